@@ -1,0 +1,93 @@
+# Each folder of sources becomes one static library. Sources are gathered
+# by pattern so that adding a file needs no edit here:
+#   foo.cc            library source
+#   foo_unittest.cc   unit test, gathered into the suite's test executable
+#   test/*.cc         test support, built into <name>_test_support
+#   *_fuzzer.cc, *_bench.cc are never part of a library.
+
+define_property(GLOBAL PROPERTY HALVEX_TEST_SOURCES_platform
+  BRIEF_DOCS "platform unit tests" FULL_DOCS "platform unit tests")
+define_property(GLOBAL PROPERTY HALVEX_TEST_SOURCES_halvex
+  BRIEF_DOCS "halvex unit tests" FULL_DOCS "halvex unit tests")
+define_property(GLOBAL PROPERTY HALVEX_TEST_LIBS_platform
+  BRIEF_DOCS "platform test libs" FULL_DOCS "platform test libs")
+define_property(GLOBAL PROPERTY HALVEX_TEST_LIBS_halvex
+  BRIEF_DOCS "halvex test libs" FULL_DOCS "halvex test libs")
+
+# halvex_component(<name> SUITE <platform|halvex> DIR <dir>
+#                  [EXCLUDE <regex>...] [DEPS <targets>...] [TEST_DEPS <targets>...])
+function(halvex_component name)
+  cmake_parse_arguments(ARG "" "SUITE;DIR" "EXCLUDE;DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS
+       ${ARG_DIR}/*.cc ${ARG_DIR}/*.c ${ARG_DIR}/*.h)
+  set(lib_sources "")
+  set(support_sources "")
+  set(test_sources "")
+  foreach(src IN LISTS all_sources)
+    file(RELATIVE_PATH rel ${ARG_DIR} ${src})
+    set(skip FALSE)
+    foreach(pattern IN LISTS ARG_EXCLUDE)
+      if(rel MATCHES "${pattern}")
+        set(skip TRUE)
+      endif()
+    endforeach()
+    if(skip OR rel MATCHES "_fuzzer\\.cc$" OR rel MATCHES "_bench\\.cc$")
+      continue()
+    endif()
+    if(rel MATCHES "_unittest\\.cc$")
+      list(APPEND test_sources ${src})
+    elseif(rel MATCHES "(^|/)test/")
+      list(APPEND support_sources ${src})
+    else()
+      list(APPEND lib_sources ${src})
+    endif()
+  endforeach()
+
+  set(has_objects FALSE)
+  foreach(src IN LISTS lib_sources)
+    if(src MATCHES "\\.cc?$")
+      set(has_objects TRUE)
+    endif()
+  endforeach()
+  if(has_objects)
+    add_library(${name} STATIC ${lib_sources})
+    set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR}/platform
+                                              ${CMAKE_SOURCE_DIR})
+  if(ARG_DEPS)
+    target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  endif()
+
+  set(test_libs ${name})
+  if(support_sources)
+    add_library(${name}_test_support STATIC ${support_sources})
+    target_link_libraries(${name}_test_support PUBLIC ${name} GTest::gtest GTest::gmock)
+    list(APPEND test_libs ${name}_test_support)
+  endif()
+  if(ARG_TEST_DEPS)
+    list(APPEND test_libs ${ARG_TEST_DEPS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY HALVEX_TEST_SOURCES_${ARG_SUITE} ${test_sources})
+  set_property(GLOBAL APPEND PROPERTY HALVEX_TEST_LIBS_${ARG_SUITE} ${test_libs})
+endfunction()
+
+function(halvex_add_test_executables)
+  foreach(suite platform halvex)
+    get_property(sources GLOBAL PROPERTY HALVEX_TEST_SOURCES_${suite})
+    get_property(libs GLOBAL PROPERTY HALVEX_TEST_LIBS_${suite})
+    if(NOT sources)
+      continue()
+    endif()
+    set(exe ${suite}_unittests)
+    add_executable(${exe} ${sources})
+    target_link_libraries(${exe} PRIVATE ${libs} base_test_support GTest::gtest GTest::gmock)
+    target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR})
+    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120
+                         PROPERTIES ENVIRONMENT "HALVEX_TEST_DATA_DIR=${CMAKE_SOURCE_DIR}")
+  endforeach()
+endfunction()
