@@ -105,8 +105,8 @@ ArgbColor GetIconColor(const std::u16string& fallback,
     std::u16string_view rest = std::u16string_view(url).substr(separator + 3);
     host = rest.substr(0, rest.find(u'/'));
   }
-  std::u16string_view hashed = host.empty() ? std::u16string_view(fallback)
-                                            : host;
+  std::u16string_view hashed =
+      host.empty() ? std::u16string_view(fallback) : host;
   uint32_t hash = kFnvOffsetBasis;
   for (char16_t unit : hashed) {
     hash ^= unit;

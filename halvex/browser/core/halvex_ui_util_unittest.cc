@@ -37,9 +37,8 @@ TEST_F(HalvexUiUtilTest, UiLanguageIsChineseOnlyForExactlyZhCN) {
     const char* locale;
     bool chinese;
   } kCases[] = {
-      {"zh-CN", true},  {"en-US", false}, {"zh-TW", false},
-      {"zh", false},    {"zh-cn", false}, {"zh-Hans-CN", false},
-      {"", false},
+      {"zh-CN", true},  {"en-US", false},      {"zh-TW", false}, {"zh", false},
+      {"zh-cn", false}, {"zh-Hans-CN", false}, {"", false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.locale);
@@ -72,8 +71,8 @@ TEST(FormatTitleWithShortUrlTest, Table) {
   // 72 units once "https://" is removed, and one unit more.
   const std::u16string k72 = u"example.com/" + std::u16string(60, u'a');
   const std::u16string k73 = k72 + u"b";
-  const std::u16string k73Short = k73.substr(0, 48) + u"\u2026" +
-                                  k73.substr(73 - 23);
+  const std::u16string k73Short =
+      k73.substr(0, 48) + u"\u2026" + k73.substr(73 - 23);
   const struct {
     const char* name;
     std::u16string title;
@@ -105,8 +104,8 @@ TEST(FormatTitleWithShortUrlTest, Table) {
 
 TEST(FormatTitleWithShortUrlTest, CutCountsUnitsAndMaySplitASurrogatePair) {
   // 47 letters, then U+1F600 as a pair, so unit 48 is the high surrogate.
-  std::u16string url = std::u16string(47, u'x') + u"\U0001F600" +
-                       std::u16string(40, u'y');
+  std::u16string url =
+      std::u16string(47, u'x') + u"\U0001F600" + std::u16string(40, u'y');
   std::u16string result = FormatTitleWithShortUrl(u"", url);
   ASSERT_EQ(72u, result.size());
   EXPECT_EQ(char16_t{0xD83D}, result[47]);
@@ -146,8 +145,7 @@ TEST(GetIconColorTest, Table) {
     ArgbColor expected;
   } kCases[] = {
       {"empty host and fallback", u"", u"", 0xFF7C3AED},
-      {"no scheme hashes fallback", u"Fallback", u"example.com/x",
-       0xFF16A34A},
+      {"no scheme hashes fallback", u"Fallback", u"example.com/x", 0xFF16A34A},
       {"host only", u"Fallback", u"https://example.com/a/b?c", 0xFFDB2777},
       {"host to end", u"", u"ftp://github.com", 0xFF0891B2},
       {"port is part of host", u"", u"http://localhost:8080/", 0xFFD97706},

@@ -21,8 +21,8 @@ inline constexpr char kUnsupportedPageAddressKey[] = "address=";
 
 // The hosts of Halvex's own pages.
 inline constexpr std::array<std::string_view, 10> kInternalPageHosts = {
-    "settings", "extensions", "favorites",  "footprints", "sites",
-    "developer", "version",   "flags",      "components", "credits",
+    "settings",  "extensions", "favorites", "footprints", "sites",
+    "developer", "version",    "flags",     "components", "credits",
 };
 
 // Further internal hosts that Halvex supports.

@@ -26,9 +26,12 @@ TEST_F(InternalUrlTest, IsInternalUrl) {
     const char* url;
     bool internal;
   } kCases[] = {
-      {"chrome://settings/", true}, {"halvex://settings/", true},
-      {"chrome:", true},            {"https://chrome.com/", false},
-      {"chromex://settings/", false}, {"about:blank", false},
+      {"chrome://settings/", true},
+      {"halvex://settings/", true},
+      {"chrome:", true},
+      {"https://chrome.com/", false},
+      {"chromex://settings/", false},
+      {"about:blank", false},
       {"", false},
   };
   for (const auto& c : kCases) {
@@ -116,8 +119,8 @@ TEST_F(InternalUrlTest, MakeDisplayUrl) {
             MakeDisplayUrl("sites", "/site/example.com").spec());
   EXPECT_EQ("halvex://sites/site/xn--fiq228c.com",
             MakeDisplayUrl("sites", "/site/xn--fiq228c.com").spec());
-  EXPECT_EQ("halvex://favorites/?q=a", MakeDisplayUrl("favorites", "/?q=a")
-                                           .spec());
+  EXPECT_EQ("halvex://favorites/?q=a",
+            MakeDisplayUrl("favorites", "/?q=a").spec());
 }
 
 TEST(InternalTextTest, ToDisplayAndInternalText) {
@@ -135,8 +138,7 @@ TEST(InternalTextTest, ToDisplayAndInternalText) {
       {u"halvex:", u"halvex:", u"chrome:"},
       {u"chrome", u"chrome", u"chrome"},
       {u"", u"", u""},
-      {u"https://example.com", u"https://example.com",
-       u"https://example.com"},
+      {u"https://example.com", u"https://example.com", u"https://example.com"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(c.display, ToDisplayText(c.text));
@@ -150,20 +152,20 @@ TEST(SupportedInternalHostTest, Table) {
     bool without_hidden;
     bool with_hidden;
   } kCases[] = {
-      {"settings", true, true},     {"extensions", true, true},
-      {"favorites", true, true},    {"footprints", true, true},
-      {"sites", true, true},        {"developer", true, true},
-      {"version", true, true},      {"flags", true, true},
-      {"components", true, true},   {"credits", true, true},
-      {"chrome-urls", true, true},  {"about", true, true},
-      {"history", true, true},      {"downloads", true, true},
-      {"bookmarks", true, true},    {"newtab", true, true},
-      {"new-tab-page", true, true}, {"print", true, true},
-      {"inspect", true, true},      {"unsupported", true, true},
+      {"settings", true, true},       {"extensions", true, true},
+      {"favorites", true, true},      {"footprints", true, true},
+      {"sites", true, true},          {"developer", true, true},
+      {"version", true, true},        {"flags", true, true},
+      {"components", true, true},     {"credits", true, true},
+      {"chrome-urls", true, true},    {"about", true, true},
+      {"history", true, true},        {"downloads", true, true},
+      {"bookmarks", true, true},      {"newtab", true, true},
+      {"new-tab-page", true, true},   {"print", true, true},
+      {"inspect", true, true},        {"unsupported", true, true},
       {"accessibility", false, true}, {"lab", false, true},
-      {"Settings", false, false},   {"gpu", false, false},
-      {"settings ", false, false},  {"", false, false},
-      {"lab2", false, false},       {"setting", false, false},
+      {"Settings", false, false},     {"gpu", false, false},
+      {"settings ", false, false},    {"", false, false},
+      {"lab2", false, false},         {"setting", false, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.host);
@@ -185,10 +187,12 @@ TEST_F(InternalUrlTest, MakeUnsupportedPageUrl) {
        "chrome://unsupported/?address=halvex%3A%2F%2Fpolicy%2F%3Fa%3D1%26b%3Dx"
        "%2By"},
       // The URL parser escapes the apostrophe of a query on its own.
-      {"chrome://x/!'()*-._~", "chrome://unsupported/"
-                               "?address=halvex%3A%2F%2Fx%2F!%27()*-._~"},
-      {"chrome://x/\xC3\xA9 a", "chrome://unsupported/"
-                               "?address=halvex%3A%2F%2Fx%2F%25C3%25A9%2520a"},
+      {"chrome://x/!'()*-._~",
+       "chrome://unsupported/"
+       "?address=halvex%3A%2F%2Fx%2F!%27()*-._~"},
+      {"chrome://x/\xC3\xA9 a",
+       "chrome://unsupported/"
+       "?address=halvex%3A%2F%2Fx%2F%25C3%25A9%2520a"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.url);
@@ -197,14 +201,14 @@ TEST_F(InternalUrlTest, MakeUnsupportedPageUrl) {
 }
 
 TEST_F(InternalUrlTest, UnsupportedPageAddressRoundTrips) {
-  for (const char* text : {"chrome://gpu/", "chrome://net-internals/#dns",
-                           "chrome://policy/?a=1&b=x+y",
-                           "chrome://media-internals/a%20b"}) {
+  for (const char* text :
+       {"chrome://gpu/", "chrome://net-internals/#dns",
+        "chrome://policy/?a=1&b=x+y", "chrome://media-internals/a%20b"}) {
     SCOPED_TRACE(text);
     GURL url(text);
-    EXPECT_EQ(ToDisplayUrl(url).spec(),
-              GetUnsupportedPageAddress(MakeUnsupportedPageUrl(url), false)
-                  .spec());
+    EXPECT_EQ(
+        ToDisplayUrl(url).spec(),
+        GetUnsupportedPageAddress(MakeUnsupportedPageUrl(url), false).spec());
   }
 }
 
@@ -227,8 +231,7 @@ TEST_F(InternalUrlTest, GetUnsupportedPageAddress) {
       {"hidden host with hidden pages",
        "chrome://unsupported/?address=halvex%3A%2F%2Flab%2F", true, ""},
       {"web address",
-       "chrome://unsupported/?address=https%3A%2F%2Fexample.com%2F", false,
-       ""},
+       "chrome://unsupported/?address=https%3A%2F%2Fexample.com%2F", false, ""},
       {"internal scheme not display",
        "chrome://unsupported/?address=chrome%3A%2F%2Fgpu%2F", false, ""},
       {"address only later",
@@ -239,11 +242,11 @@ TEST_F(InternalUrlTest, GetUnsupportedPageAddress) {
        "halvex://unsupported/?address=halvex%3A%2F%2Fgpu%2F", false, ""},
       {"empty value", "chrome://unsupported/?address=", false, ""},
       {"no query", "chrome://unsupported/", false, ""},
-      {"key case", "chrome://unsupported/?Address=halvex%3A%2F%2Fgpu%2F",
-       false, ""},
+      {"key case", "chrome://unsupported/?Address=halvex%3A%2F%2Fgpu%2F", false,
+       ""},
       {"rest of query kept",
-       "chrome://unsupported/?address=halvex%3A%2F%2Fgpu%2F%3Fa%3D1&b=2",
-       false, "halvex://gpu/?a=1&b=2"},
+       "chrome://unsupported/?address=halvex%3A%2F%2Fgpu%2F%3Fa%3D1&b=2", false,
+       "halvex://gpu/?a=1&b=2"},
       {"plus kept", "chrome://unsupported/?address=halvex://gpu/?q=a+b", false,
        "halvex://gpu/?q=a+b"},
       {"escaped plus", "chrome://unsupported/?address=halvex://gpu/?q=a%2Bb",

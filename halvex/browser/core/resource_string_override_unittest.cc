@@ -23,12 +23,13 @@ TEST(ResourceStringOverrideTest, Table) {
       {"Chrome outside the list kept", 100, u"Chrome Web Store",
        u"Chrome Web Store"},
       {"listed: Chrome replaced, Chromium kept", 9436,
-       u"Chrome blocked this file. Chromium", u"Halvex blocked this file. "
-                                              u"Chromium"},
+       u"Chrome blocked this file. Chromium",
+       u"Halvex blocked this file. "
+       u"Chromium"},
       {"listed: every Chrome", 13219, u"Chrome and Chrome",
        u"Halvex and Halvex"},
-      {"listed: ChromiumOS does not stop it", 10146,
-       u"Chrome on ChromiumOS", u"Halvex on ChromiumOS"},
+      {"listed: ChromiumOS does not stop it", 10146, u"Chrome on ChromiumOS",
+       u"Halvex on ChromiumOS"},
       {"exempt 961", 961, u"Chromium authors", u"Chromium authors"},
       {"exempt 962", 962, u"The Chromium project", u"The Chromium project"},
       {"case-sensitive", 100, u"chromium CHROMIUM", u"chromium CHROMIUM"},

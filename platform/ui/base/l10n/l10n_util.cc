@@ -63,8 +63,8 @@ std::string NormalizeLocaleName(std::string_view name) {
       result.push_back('-');
       // Regions ("cn", "419") are upper case; scripts and variants keep
       // their spelling.
-      bool region = part.size() == 2 || (part.size() == 3 && part[0] >= '0' &&
-                                         part[0] <= '9');
+      bool region = part.size() == 2 ||
+                    (part.size() == 3 && part[0] >= '0' && part[0] <= '9');
       for (char c : part) {
         result.push_back(region ? ToUpper(c) : c);
       }

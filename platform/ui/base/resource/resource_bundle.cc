@@ -10,8 +10,7 @@ namespace ui {
 namespace {
 
 ResourceBundle* g_shared_instance = nullptr;
-std::atomic<ResourceBundle::LocalizedStringOverride> g_string_override{
-    nullptr};
+std::atomic<ResourceBundle::LocalizedStringOverride> g_string_override{nullptr};
 
 // Makes untranslated or clipped texts easy to spot: accents on the ASCII
 // vowels, in brackets.
@@ -19,17 +18,39 @@ std::u16string MangleLocalizedString(const std::u16string& text) {
   std::u16string mangled = u"[";
   for (char16_t c : text) {
     switch (c) {
-      case u'a': mangled += u'\u00e5'; break;
-      case u'e': mangled += u'\u00e9'; break;
-      case u'i': mangled += u'\u00ee'; break;
-      case u'o': mangled += u'\u00f6'; break;
-      case u'u': mangled += u'\u00fc'; break;
-      case u'A': mangled += u'\u00c5'; break;
-      case u'E': mangled += u'\u00c9'; break;
-      case u'I': mangled += u'\u00ce'; break;
-      case u'O': mangled += u'\u00d6'; break;
-      case u'U': mangled += u'\u00dc'; break;
-      default: mangled += c; break;
+      case u'a':
+        mangled += u'\u00e5';
+        break;
+      case u'e':
+        mangled += u'\u00e9';
+        break;
+      case u'i':
+        mangled += u'\u00ee';
+        break;
+      case u'o':
+        mangled += u'\u00f6';
+        break;
+      case u'u':
+        mangled += u'\u00fc';
+        break;
+      case u'A':
+        mangled += u'\u00c5';
+        break;
+      case u'E':
+        mangled += u'\u00c9';
+        break;
+      case u'I':
+        mangled += u'\u00ce';
+        break;
+      case u'O':
+        mangled += u'\u00d6';
+        break;
+      case u'U':
+        mangled += u'\u00dc';
+        break;
+      default:
+        mangled += c;
+        break;
     }
   }
   mangled += u']';

@@ -47,8 +47,7 @@ class ResourceBundle {
   void SetLocaleResources(std::map<int, std::string> utf8_texts);
 
   // Makes `message_id` answer `text` ahead of the delegate and the pack.
-  void OverrideLocaleStringResource(int message_id,
-                                    const std::u16string& text);
+  void OverrideLocaleStringResource(int message_id, const std::u16string& text);
 
   // Pseudo-locale mangling (--mangle-localized-strings) of pack texts.
   void set_mangle_localized_strings(bool mangle) {

@@ -38,9 +38,10 @@ class ResourceBundleTest : public testing::Test {
  protected:
   ResourceBundleTest() : bundle_(&delegate_) {
     g_override_calls = &calls_;
-    bundle_.SetLocaleResources(
-        {{1, "from pack"}, {2, "pack two"}, {3, "pack three"},
-         {4, "\xe4\xb8\xad\xe6\x96\x87 text"}});
+    bundle_.SetLocaleResources({{1, "from pack"},
+                                {2, "pack two"},
+                                {3, "pack three"},
+                                {4, "\xe4\xb8\xad\xe6\x96\x87 text"}});
     bundle_.OverrideLocaleStringResource(3, u"overridden");
   }
   ~ResourceBundleTest() override {
@@ -92,7 +93,8 @@ TEST(ResourceBundleSharedTest, SharedInstance) {
   ResourceBundle::InitSharedInstance(nullptr);
   EXPECT_TRUE(ResourceBundle::HasSharedInstance());
   ResourceBundle::GetSharedInstance().SetLocaleResources({{7, "seven"}});
-  EXPECT_EQ(u"seven", ResourceBundle::GetSharedInstance().GetLocalizedString(7));
+  EXPECT_EQ(u"seven",
+            ResourceBundle::GetSharedInstance().GetLocalizedString(7));
   ResourceBundle::CleanupSharedInstance();
   EXPECT_FALSE(ResourceBundle::HasSharedInstance());
 }

@@ -14,7 +14,8 @@ namespace crash_reporter {
 
 namespace internal {
 
-void SetCrashKeyValue(const char* name, size_t max_length,
+void SetCrashKeyValue(const char* name,
+                      size_t max_length,
                       std::string_view value);
 void ClearCrashKeyValue(const char* name);
 bool IsCrashKeySet(const char* name);
