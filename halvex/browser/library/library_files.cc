@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "base/files/file_util.h"
@@ -13,6 +12,7 @@
 #include "base/logging.h"
 #include "base/no_destructor.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/threading/platform_thread.h"
 #include "base/uuid.h"
 
 namespace halvex {
@@ -31,7 +31,7 @@ void PauseBeforeRetry(base::TimeDelta delay) {
     RetryPause().Run(delay);
     return;
   }
-  std::this_thread::sleep_for(std::chrono::microseconds(delay.InMicroseconds()));
+  base::PlatformThread::Sleep(delay);
 }
 
 // The object held by the file at `path`, or nothing when it is missing,

@@ -52,43 +52,45 @@ std::string KeyBetween(std::string_view lo, std::string_view hi) {
 }
 
 std::string KeyBetweenCore(std::string_view lo,
-                           std::optional<std::string_view> hi) {
+                           std::optional<std::string_view> hi_bound) {
   // Each turn of the loop emits one or more leading characters of the key
   // and continues with what is left of the bounds, as a recursive
   // formulation would with its tail call.
+  bool has_hi = hi_bound.has_value();
+  std::string_view hi = hi_bound.value_or(std::string_view());
   std::string key;
   while (true) {
-    if (hi && !hi->empty()) {
+    if (has_hi && !hi.empty()) {
       // Common prefix, lo padded with "0" beyond its end.
       size_t n = 0;
-      while (n < hi->size() && (*hi)[n] == (n < lo.size() ? lo[n] : '0')) {
+      while (n < hi.size() && hi[n] == (n < lo.size() ? lo[n] : '0')) {
         ++n;
       }
       if (n >= 1) {
-        key.append(hi->substr(0, n));
+        key.append(hi.substr(0, n));
         lo = DropFirst(lo, n);
-        hi = hi->substr(n);
+        hi = hi.substr(n);
         continue;
       }
     }
-    if (hi && hi->empty()) {
-      hi.reset();
+    if (hi.empty()) {
+      has_hi = false;
     }
 
     const int dl = lo.empty() ? 0 : PositionKeyDigitValue(lo.front());
-    if (hi) {
-      const int dh = PositionKeyDigitValue(hi->front());
+    if (has_hi) {
+      const int dh = PositionKeyDigitValue(hi.front());
       if (dh - dl >= 2) {
         key += DigitChar((dl + dh + 1) / 2);
         return key;
       }
-      if (hi->size() >= 2) {
-        key += hi->front();
+      if (hi.size() >= 2) {
+        key += hi.front();
         return key;
       }
       key += DigitChar(dl);
       lo = DropFirst(lo, 1);
-      hi.reset();
+      has_hi = false;
       continue;
     }
     if (dl >= 61) {

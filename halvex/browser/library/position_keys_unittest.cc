@@ -17,17 +17,16 @@ TEST(PositionKeysTest, KeyBetweenWorkedValues) {
     const char* hi;
     const char* key;
   } cases[] = {
-      {"", "", "V"},      {"V", "", "l"},     {"y", "", "z"},
-      {"z", "", "zV"},    {"zt", "", "zx"},   {"", "V", "G"},
-      {"A", "G", "D"},    {"A", "B", "AV"},   {"V", "W", "VV"},
-      {"x", "z", "y"},    {"y", "z", "yV"},   {"AZ", "B3", "B"},
-      {"A5", "B", "AY"},  {"Az", "B", "AzV"}, {"", "1", "0V"},
-      {"", "05", "03"},   {"A", "A1", "A0V"}, {"V", "l", "d"},
-      {"B", "A", "BV"},   {"A", "A", "AV"},
+      {"", "", "V"},     {"V", "", "l"},     {"y", "", "z"},
+      {"z", "", "zV"},   {"zt", "", "zx"},   {"", "V", "G"},
+      {"A", "G", "D"},   {"A", "B", "AV"},   {"V", "W", "VV"},
+      {"x", "z", "y"},   {"y", "z", "yV"},   {"AZ", "B3", "B"},
+      {"A5", "B", "AY"}, {"Az", "B", "AzV"}, {"", "1", "0V"},
+      {"", "05", "03"},  {"A", "A1", "A0V"}, {"V", "l", "d"},
+      {"B", "A", "BV"},  {"A", "A", "AV"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(KeyBetween(c.lo, c.hi), c.key)
-        << "lo=" << c.lo << " hi=" << c.hi;
+    EXPECT_EQ(KeyBetween(c.lo, c.hi), c.key) << "lo=" << c.lo << " hi=" << c.hi;
   }
 }
 
@@ -47,8 +46,7 @@ TEST(PositionKeysTest, RepeatedAppendsAndInserts) {
     lo = KeyBetween(lo, "B");
     inserted.push_back(lo);
   }
-  EXPECT_EQ(inserted,
-            (std::vector<std::string>{"AV", "Al", "At", "Ax", "Az"}));
+  EXPECT_EQ(inserted, (std::vector<std::string>{"AV", "Al", "At", "Ax", "Az"}));
 }
 
 // hi equal to lo followed only by "0"s reads as the same fraction, so no key
@@ -60,11 +58,8 @@ TEST(PositionKeysTest, HiIsLoFollowedByZeros) {
     const char* hi;
     const char* key;
   } cases[] = {
-      {"A", "A0", "AV"},
-      {"A", "A000", "AV"},
-      {"", "0", "V"},
-      {"", "00", "V"},
-      {"AV", "AV0", "AVV"},
+      {"A", "A0", "AV"}, {"A", "A000", "AV"},  {"", "0", "V"},
+      {"", "00", "V"},   {"AV", "AV0", "AVV"},
   };
   for (const Case& c : cases) {
     const std::string key = KeyBetween(c.lo, c.hi);
@@ -114,48 +109,53 @@ TEST(PositionKeysTest, HugeKeysNeedNoRecursion) {
   EXPECT_EQ(KeyBetween(zs, zs + "0"), zs + "V");
 }
 
-// Random bounds over the alphabet, none ending in "0" (as made here): the
-// key always lies strictly between them and never ends in "0".
+// Random bounds over the alphabet, dense in "0", "z" and shared prefixes: the
+// key lies strictly between them (unless hi is lo followed by "0"s) and,
+// when neither bound ends in "0" (as keys made here never do), never ends in
+// "0" itself.
 TEST(PositionKeysTest, KeyLiesStrictlyBetweenRandomBounds) {
   std::mt19937 rng(7);
   auto random_key = [&rng]() {
-    std::uniform_int_distribution<int> length(1, 6);
-    std::uniform_int_distribution<int> digit(0, 61);
-    std::uniform_int_distribution<int> nonzero(1, 61);
+    static constexpr std::string_view kDigits = "00zzAVly19";
     std::string key;
-    const int n = length(rng);
-    for (int i = 0; i + 1 < n; ++i) {
-      key += kPositionKeyDigits[digit(rng)];
+    const int n = std::uniform_int_distribution<int>(1, 6)(rng);
+    for (int i = 0; i < n; ++i) {
+      key += rng() % 2 ? kDigits[rng() % kDigits.size()]
+                       : kPositionKeyDigits[rng() % 62];
     }
-    key += kPositionKeyDigits[nonzero(rng)];
     return key;
   };
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 50000; ++i) {
     std::string lo = random_key();
-    std::string hi = random_key();
+    std::string hi = rng() % 4 ? random_key() : lo + random_key();
     if (lo == hi) {
       continue;
     }
     if (lo > hi) {
       std::swap(lo, hi);
     }
+    const bool made_here = lo.back() != '0' && hi.back() != '0';
     const std::string key = KeyBetween(lo, hi);
     ASSERT_GT(key, lo) << lo << " " << hi;
-    ASSERT_LT(key, hi) << lo << " " << hi;
-    ASSERT_NE(key.back(), '0') << lo << " " << hi;
+    if (hi.find_first_not_of('0', lo.size()) != std::string::npos ||
+        !hi.starts_with(lo)) {
+      ASSERT_LT(key, hi) << lo << " " << hi;
+    }
     const std::string above = KeyBetween(lo, "");
     ASSERT_GT(above, lo);
-    const std::string below = KeyBetween("", hi);
-    ASSERT_LT(below, hi);
-    ASSERT_NE(below.back(), '0');
+    ASSERT_NE(above.back(), '0');
+    if (made_here) {
+      ASSERT_NE(key.back(), '0') << lo << " " << hi;
+      const std::string below = KeyBetween("", hi);
+      ASSERT_LT(below, hi);
+      ASSERT_NE(below.back(), '0');
+    }
   }
 }
 
 class AssignPositionsTest : public testing::Test {
  protected:
-  PositionMap keyed() const {
-    return {{"a", "V"}, {"b", "l"}, {"c", "t"}};
-  }
+  PositionMap keyed() const { return {{"a", "V"}, {"b", "l"}, {"c", "t"}}; }
   std::vector<std::string> KeysOf(const std::vector<std::string>& ids,
                                   const PositionMap& map) {
     std::vector<std::string> keys;
@@ -258,8 +258,9 @@ TEST_F(AssignPositionsTest, RandomListsEndStrictlyIncreasing) {
         fresh.insert(id);
       } else if (roll < 3) {
         map[id] = KeyBetween(
-            "", std::string(1, kPositionKeyDigits[std::uniform_int_distribution<
-                                   int>(1, 61)(rng)]));
+            "", std::string(
+                    1, kPositionKeyDigits[std::uniform_int_distribution<int>(
+                           1, 61)(rng)]));
       }
     }
     AssignPositions(ids, fresh, map);
