@@ -474,14 +474,41 @@ TEST(DeviceFileTest, ReadDeviceFileOfADamagedFileCarriesItsId) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   const base::FilePath device = dir.GetPath().Append(kDeviceFileName);
-  EXPECT_TRUE(ReadDeviceFile(dir.GetPath()).empty());
+  ASSERT_TRUE(ReadDeviceFile(dir.GetPath()));
+  EXPECT_TRUE(ReadDeviceFile(dir.GetPath())->empty());
   ASSERT_TRUE(base::WriteFile(device, "{\"id\":\"dv_0123abcd-4ef\",\"tabs\":"));
   ScopedLogRecorder log;
-  base::DictValue read = ReadDeviceFile(dir.GetPath());
+  base::DictValue read = ReadDeviceFile(dir.GetPath()).value();
   ASSERT_TRUE(read.FindString("id"));
   EXPECT_EQ("dv_0123abcd-4ef", *read.FindString("id"));
   EXPECT_EQ(1u, read.size());
   EXPECT_EQ(1, log.CountAtLeast(logging::LOGGING_WARNING));
+}
+
+// A device.json that is there but cannot be read is never replaced: the id it
+// holds is read again once the file can be read.
+TEST(DeviceFileTest, UnreadableDeviceFileIsLeftAlone) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath device = dir.GetPath().Append(kDeviceFileName);
+  const std::string original = R"({"id":"dv_0123abcd-4ef","name":"Mac"})";
+  ASSERT_TRUE(base::WriteFile(device, original));
+  for (base::FileOperation kind :
+       {base::FileOperation::kOpen, base::FileOperation::kRead}) {
+    std::string id;
+    {
+      base::test::ScopedFileFailureInjector injector;
+      injector.FailOperationsMatching(kind, kDeviceFileName);
+      EXPECT_FALSE(ReadDeviceFile(dir.GetPath()));
+      id = ReadOrCreateDeviceId(dir.GetPath());
+    }
+    EXPECT_EQ(15u, id.size());
+    EXPECT_NE("dv_0123abcd-4ef", id);
+    std::string text;
+    ASSERT_TRUE(base::ReadFileToString(device, &text));
+    EXPECT_EQ(original, text);
+    EXPECT_EQ("dv_0123abcd-4ef", ReadOrCreateDeviceId(dir.GetPath()));
+  }
 }
 
 }  // namespace

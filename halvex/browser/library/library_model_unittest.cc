@@ -1028,32 +1028,41 @@ TEST_F(LibraryModelTest, WrongTypesAreReadAsMissing) {
 }
 
 TEST_F(LibraryModelTest, UnreadableLibraryKeepsTheModelUnloaded) {
-  WriteFolderFile(kLibraryFileName, kTwoSpaces);
-  ScopedLogRecorder log;
-  {
-    base::test::ScopedFileFailureInjector injector;
-    injector.FailOperationsMatching(base::FileOperation::kRead,
-                                    std::string(kLibraryFileName));
-    model_ = LibraryModel::CreateForTesting(temp_dir_.GetPath());
-    model_->AddObserver(&observer_);
-    env_.RunUntilIdle();
+  // A failed look at the file counts as unreadable too: a library.json that
+  // is there must never be taken for missing and written over.
+  for (base::FileOperation kind :
+       {base::FileOperation::kOpen, base::FileOperation::kRead}) {
+    SCOPED_TRACE(base::FileOperationToString(kind));
+    WriteFolderFile(kLibraryFileName, kTwoSpaces);
+    ScopedLogRecorder log;
+    DestroyModel();
+    observer_.count = 0;
+    {
+      base::test::ScopedFileFailureInjector injector;
+      injector.FailOperationsMatching(kind, std::string(kLibraryFileName));
+      model_ = LibraryModel::CreateForTesting(temp_dir_.GetPath());
+      model_->AddObserver(&observer_);
+      env_.RunUntilIdle();
+    }
+    LibraryModel& model = *model_;
+    EXPECT_FALSE(model.loaded());
+    EXPECT_EQ(0, observer_.count);
+    EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR,
+                             "halvex: cannot read " +
+                                 file(kLibraryFileName).value()));
+    EXPECT_EQ("", model.CreateSpace(u"X", "Default", "", ""));
+    model.RenameSpace("sp_a", u"Changed");
+    model.SetActiveSpace("sp_b");
+    model.EnsureProfileForLocalProfile("Default", u"");
+    model.WriteCurrentSpace();
+    model.Save();
+    model.SaveIfPending();
+    env_.FastForwardBy(base::Seconds(10));
+    EXPECT_EQ(kTwoSpaces, ReadFolderFile(kLibraryFileName));
+    EXPECT_EQ("<missing>", ReadFolderFile(kCurrentSpaceFileName));
+    EXPECT_EQ("<missing>", ReadFolderFile(kProfileMapFileName));
+    EXPECT_TRUE(CorruptBackups().empty());
   }
-  LibraryModel& model = *model_;
-  EXPECT_FALSE(model.loaded());
-  EXPECT_EQ(0, observer_.count);
-  EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR,
-                           "halvex: cannot read " +
-                               file(kLibraryFileName).value()));
-  EXPECT_EQ("", model.CreateSpace(u"X", "Default", "", ""));
-  model.RenameSpace("sp_a", u"Changed");
-  model.SetActiveSpace("sp_b");
-  model.WriteCurrentSpace();
-  model.Save();
-  model.SaveIfPending();
-  env_.FastForwardBy(base::Seconds(10));
-  EXPECT_EQ(kTwoSpaces, ReadFolderFile(kLibraryFileName));
-  EXPECT_EQ("<missing>", ReadFolderFile(kCurrentSpaceFileName));
-  EXPECT_TRUE(CorruptBackups().empty());
 }
 
 TEST_F(LibraryModelTest, CorruptLibraryThatCannotBeMovedKeepsTheModelUnloaded) {
