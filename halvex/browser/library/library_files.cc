@@ -313,9 +313,8 @@ base::ListValue SerializeLibraryNodes(const std::vector<LibraryNode>& nodes) {
 }
 
 std::string LibraryObjectToText(const base::DictValue& library) {
-  std::optional<std::string> text =
-      base::WriteJsonWithOptions(library, base::JSONWriter::OPTIONS_PRETTY_PRINT,
-                                 kLibraryJsonMaxDepth);
+  std::optional<std::string> text = base::WriteJsonWithOptions(
+      library, base::JSONWriter::OPTIONS_PRETTY_PRINT, kLibraryJsonMaxDepth);
   return text.value_or(std::string());
 }
 
@@ -353,7 +352,8 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path) {
     if (const std::string* path = object->FindString("folder")) {
       location.folder = base::FilePath(*path);
     }
-    location.pending_upload = object->FindBool("pending_upload").value_or(false);
+    location.pending_upload =
+        object->FindBool("pending_upload").value_or(false);
     if (!location.folder.empty()) {
       std::optional<double> layout = object->FindDouble("layout");
       if (!layout || !(*layout > 1)) {

@@ -73,8 +73,8 @@ TEST(LibraryFilesTest, SpaceObjects) {
        {"sp_1||Default|||"}},
   };
   for (const Case& c : cases) {
-    std::vector<LibrarySpace> spaces = SpacesOf(
-        std::string(R"({"spaces":)") + c.spaces_json + "}");
+    std::vector<LibrarySpace> spaces =
+        SpacesOf(std::string(R"({"spaces":)") + c.spaces_json + "}");
     std::vector<std::string> lines;
     for (const LibrarySpace& s : spaces) {
       lines.push_back(s.id + "|" + base::UTF16ToUTF8(s.name) + "|" + s.profile +
@@ -127,11 +127,10 @@ TEST(LibraryFilesTest, NodeObjects) {
            {"id":"fd_1","type":"folder","children":[
              {"id":"en_2","url":"https://b.example/x"}]}])",
        "en_1=https://a.example/ fd_1(en_2=https://b.example/x)"},
-      {"folder without children is empty",
-       R"([{"id":"fd_1","type":"folder"}])", "fd_1()"},
-      {"folder with children of the wrong type is empty",
-       R"([{"id":"fd_1","type":"folder","children":{"id":"en_1"}}])",
+      {"folder without children is empty", R"([{"id":"fd_1","type":"folder"}])",
        "fd_1()"},
+      {"folder with children of the wrong type is empty",
+       R"([{"id":"fd_1","type":"folder","children":{"id":"en_1"}}])", "fd_1()"},
       {"capital Folder is an entry, dropped without url",
        R"([{"id":"fd_1","type":"Folder","children":[]},
            {"id":"fd_2","type":"Folder","url":"https://c.example/"}])",
@@ -323,8 +322,7 @@ TEST(LibraryFilesTest, SerializeThenParseGivesTheLibraryBack) {
   spaces[1].profile_ref = "pf_1";
   spaces[2].name = u"空间 \"quoted\" \\ \u0001";
   spaces[2].nodes[0].title = u"";
-  std::vector<LibraryProfile> profiles = {{"pf_1", u"Home"},
-                                          {"pf_2", u"工作"}};
+  std::vector<LibraryProfile> profiles = {{"pf_1", u"Home"}, {"pf_2", u"工作"}};
 
   std::string text =
       LibraryObjectToText(SerializeLibrary(spaces, "sp_active", profiles));
@@ -345,10 +343,9 @@ TEST(LibraryFilesTest, InvalidUrlIsWrittenWithoutAsserting) {
   entry.url = GURL("not a url");
   spaces[0].nodes.push_back(entry);
   base::DictValue library = SerializeLibrary(spaces, "", {});
-  const base::DictValue& node = (*(*library.FindList("spaces"))[0]
-                                      .GetDict()
-                                      .FindList("nodes"))[0]
-                                    .GetDict();
+  const base::DictValue& node =
+      (*(*library.FindList("spaces"))[0].GetDict().FindList("nodes"))[0]
+          .GetDict();
   ASSERT_TRUE(node.FindString("url"));
 }
 
@@ -448,8 +445,8 @@ TEST_F(WriteFileWithRetriesTest, FiveFailuresAreLoggedAndKeepTheOldFile) {
   }
   EXPECT_EQ("old", Content());
   EXPECT_EQ(4u, pauses_.size());
-  EXPECT_TRUE(
-      log.Contains(logging::LOGGING_ERROR, "halvex: cannot write " + path_.value()));
+  EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR,
+                           "halvex: cannot write " + path_.value()));
 }
 
 // --- device.json -----------------------------------------------------------
