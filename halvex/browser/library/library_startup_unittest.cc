@@ -122,9 +122,9 @@ class LibraryStartupTest : public testing::Test {
 // which shows that the library was read at start-up.
 TEST_F(LibraryStartupTest, StartUpLoadsTheLibrary) {
   ASSERT_TRUE(base::WriteFile(folder_.Append("library.json"), kLibrary));
-  EXPECT_TRUE(RunUntil(
-      [&] { return base::PathExists(folder_.Append("profile_map.json")); }))
-      << Log();
+  EXPECT_TRUE(RunUntil([&] {
+    return base::PathExists(folder_.Append("profile_map.json"));
+  })) << Log();
   EXPECT_EQ(R"({"pf_1":"Default"})", Read("profile_map.json"));
   EXPECT_EQ(kLibrary, Read("library.json"));
 }
@@ -154,8 +154,8 @@ TEST_F(LibraryStartupTest, FeatureOffLeavesTheLibraryAlone) {
   auto started_a_while_ago = [&, polls = 0]() mutable {
     return ProfileStarted() && ++polls > 20;
   };
-  EXPECT_TRUE(RunUntil(started_a_while_ago,
-                       {"--disable-features=HalvexOneWindow"}))
+  EXPECT_TRUE(
+      RunUntil(started_a_while_ago, {"--disable-features=HalvexOneWindow"}))
       << Log();
   EXPECT_EQ("[damaged", Read("library.json"));
   base::FileEnumerator files(folder_, false, base::FileEnumerator::FILES);
