@@ -194,7 +194,8 @@ class LibraryModel {
 
   // The sync cycle (library_model_sync.cc).
   void EnableSync(const SyncOpList& ops);
-  // The steps of Save with sync on, given the library text.
+  // The steps of Save with a sync folder and a merge base, given the
+  // library text.
   void SaveWithSync(std::string text);
   void OnSyncRead(int64_t appends_at_post, SyncFolderRead read);
   void AdoptMergedLibrary(ReplayResult merged);

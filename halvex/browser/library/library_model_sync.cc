@@ -204,6 +204,19 @@ std::string LibraryModel::MakeMergeBaseText(
 }
 
 void LibraryModel::SaveWithSync(std::string text) {
+  if (!sync_enabled_) {
+    // The first read of the folder is still to come. The merge base stays
+    // the one last merged, and sync_base.json goes on naming this
+    // library.json, so that the first read, after a restart too, appends
+    // these changes instead of taking the folder's library for a stale one.
+    std::string base_text =
+        MakeMergeBaseText(base_spaces_, base_profiles_, positions_, text);
+    task_runner_->PostTask(
+        FROM_HERE,
+        base::BindOnce(&WriteLibraryAndMergeBase, append_ledger_, library_path_,
+                       std::move(text), std::move(base_text), std::string()));
+    return;
+  }
   std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
   SyncOpList ops = DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
                                     profiles_, positions_, *sync_clock_);
