@@ -176,6 +176,9 @@ class LibraryModel {
   }
   // Local operations not yet known to be in this device's log.
   size_t unconfirmed_op_count_for_testing() const;
+  // Takes `read` as the reply of a read posted now (benchmarks time the UI
+  // side of a merge with it).
+  void OnSyncReadForTesting(SyncFolderRead read);
 
  private:
   explicit LibraryModel(const base::FilePath& user_data_dir);

@@ -172,6 +172,10 @@ size_t LibraryModel::unconfirmed_op_count_for_testing() const {
   return count;
 }
 
+void LibraryModel::OnSyncReadForTesting(SyncFolderRead read) {
+  OnSyncRead(appends_posted_, std::move(read));
+}
+
 // --- turning sync on and saving with it ------------------------------------
 
 void LibraryModel::EnableSync(const SyncOpList& ops) {
@@ -186,21 +190,73 @@ void LibraryModel::EnableSync(const SyncOpList& ops) {
       base::BindRepeating(&LibraryModel::SyncNow, base::Unretained(this)));
 }
 
+namespace {
+
+// The compact form of JSON text that the platform's writer pretty-printed:
+// the same tokens without the whitespace it put between them.
+std::string CompactPrettyJson(std::string_view pretty) {
+  std::string out;
+  out.reserve(pretty.size());
+  bool in_string = false;
+  bool escaped = false;
+  for (char c : pretty) {
+    if (in_string) {
+      out.push_back(c);
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+      continue;
+    }
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      continue;
+    }
+    in_string = c == '"';
+    out.push_back(c);
+  }
+  return out;
+}
+
+// sync_base.json around the merge base's library object, given as compact
+// JSON text: members in key order, written compact.
+std::string MergeBaseText(std::string_view library_json,
+                          const std::map<std::string, std::string>& positions,
+                          std::string_view text) {
+  if (library_json.empty()) {
+    return std::string();
+  }
+  base::DictValue keys;
+  for (const auto& [id, key] : positions) {
+    keys.Set(id, key);
+  }
+  std::optional<std::string> positions_json =
+      base::WriteJsonWithOptions(keys, 0, kLibraryJsonMaxDepth);
+  if (!positions_json) {
+    return std::string();
+  }
+  std::string out = "{\"library\":";
+  out.append(library_json);
+  out += ",\"local\":\"" + LibraryTextHash(text) + "\",\"positions\":";
+  out += *positions_json;
+  out += "}";
+  return out;
+}
+
+}  // namespace
+
 std::string LibraryModel::MakeMergeBaseText(
     const std::vector<LibrarySpace>& spaces,
     const std::vector<LibraryProfile>& profiles,
     const std::map<std::string, std::string>& positions,
     const std::string& text) const {
-  base::DictValue base;
-  base.Set("library", SerializeLibrary(spaces, active_space_, profiles));
-  base.Set("local", LibraryTextHash(text));
-  base::DictValue keys;
-  for (const auto& [id, key] : positions) {
-    keys.Set(id, key);
-  }
-  base.Set("positions", std::move(keys));
-  return base::WriteJsonWithOptions(base, 0, kLibraryJsonMaxDepth)
-      .value_or(std::string());
+  return MergeBaseText(base::WriteJsonWithOptions(
+                           SerializeLibrary(spaces, active_space_, profiles), 0,
+                           kLibraryJsonMaxDepth - 1)
+                           .value_or(std::string()),
+                       positions, text);
 }
 
 void LibraryModel::SaveWithSync(std::string text) {
@@ -229,8 +285,9 @@ void LibraryModel::SaveWithSync(std::string text) {
 
   task_runner_->PostTask(
       FROM_HERE, base::BindOnce(&WriteFolderSnapshot, snapshot_path_, text));
+  // The merge base is the library just serialized: its text is reused.
   std::string base_text =
-      MakeMergeBaseText(base_spaces_, base_profiles_, positions_, text);
+      MergeBaseText(CompactPrettyJson(text), positions_, text);
   std::string fallback_text;
   if (unconfirmed_base_) {
     fallback_text = MakeMergeBaseText(unconfirmed_base_->spaces,
@@ -249,15 +306,18 @@ std::unique_ptr<LibraryModel::MergeBase> LibraryModel::SnapshotBaseIfConfirmed()
   if (!appends_in_flight_.empty() || !failed_appends_.empty()) {
     return nullptr;
   }
+  // The diff changes only the positions; the base lists are taken as they
+  // are when an append follows.
   auto base = std::make_unique<MergeBase>();
-  base->spaces = base_spaces_;
-  base->profiles = base_profiles_;
   base->positions = positions_;
   return base;
 }
 
 void LibraryModel::KeepUnconfirmedBase(std::unique_ptr<MergeBase> prior) {
   if (prior) {
+    // The base lists are replaced right after; they move over.
+    prior->spaces = std::move(base_spaces_);
+    prior->profiles = std::move(base_profiles_);
     unconfirmed_base_ = std::move(prior);
   }
 }
@@ -358,10 +418,47 @@ void LibraryModel::SyncNow() {
 
 namespace {
 
+// The synced fields of spaces, nodes and profiles, as bits.
+enum SyncField : uint32_t {
+  kFieldName = 1 << 0,
+  kFieldIcon = 1 << 1,
+  kFieldColor = 1 << 2,
+  kFieldProfile = 1 << 3,
+  kFieldType = 1 << 4,
+  kFieldTitle = 1 << 5,
+  kFieldCreatedAt = 1 << 6,
+  kFieldUrl = 1 << 7,
+};
+
+uint32_t FieldBit(std::string_view key) {
+  static constexpr std::pair<std::string_view, SyncField> kFields[] = {
+      {"name", kFieldName},
+      {"icon", kFieldIcon},
+      {"color", kFieldColor},
+      {"profile", kFieldProfile},
+      {"type", kFieldType},
+      {"title", kFieldTitle},
+      {"created_at", kFieldCreatedAt},
+      {"url", kFieldUrl},
+  };
+  for (const auto& [name, bit] : kFields) {
+    if (name == key) {
+      return bit;
+    }
+  }
+  return 0;
+}
+
+// The fields every diff that creates the entity writes.
+constexpr uint32_t kSpaceFields =
+    kFieldName | kFieldIcon | kFieldColor | kFieldProfile;
+constexpr uint32_t kFolderFields = kFieldType | kFieldTitle | kFieldCreatedAt;
+constexpr uint32_t kEntryFields = kFolderFields | kFieldUrl;
+
 // What the operations of the folder hold of one entity.
 struct EntityPresence {
-  // The "set" keys written by its "node", "space" or "profile" operations.
-  std::set<std::string, std::less<>> fields;
+  // The fields written by its "node", "space" or "profile" operations.
+  uint32_t fields = 0;
   bool placed = false;      // a "place"
   bool positioned = false;  // a "space_pos"
   bool deleted = false;     // a tombstone
@@ -370,15 +467,16 @@ struct EntityPresence {
 }  // namespace
 
 struct LibraryModel::FolderContents {
-  std::unordered_map<std::string, EntityPresence> entities;
-  // Entities of the merge base that the operations do not hold whole.
-  std::unordered_set<std::string> missing;
+  // What the folder holds of each entity of the merge base it does not hold
+  // whole (nothing at all for one it does not know).
+  std::unordered_map<std::string, EntityPresence> missing;
 };
 
 namespace {
 
-void NotePresence(const SyncOpList& ops,
-                  std::unordered_map<std::string, EntityPresence>& entities) {
+using PresenceMap = std::unordered_map<std::string_view, EntityPresence>;
+
+void NotePresence(const SyncOpList& ops, PresenceMap& entities) {
   for (const SyncOp& op : ops) {
     const std::string* name = op.FindString(kOpKey);
     const std::string* id = op.FindString(kOpIdKey);
@@ -396,32 +494,19 @@ void NotePresence(const SyncOpList& ops,
     } else if (*name == kOpNode || *name == kOpSpace || *name == kOpProfile) {
       if (const base::DictValue* set = op.FindDict(kOpSetKey)) {
         for (const auto [key, value] : *set) {
-          presence.fields.insert(key);
+          presence.fields |= FieldBit(key);
         }
       }
     }
   }
 }
 
-bool HasAllFields(const EntityPresence& presence,
-                  const base::DictValue& fields) {
-  for (const auto [key, value] : fields) {
-    if (!presence.fields.contains(key)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // The entries of `fields` that no operation of the folder writes.
-base::DictValue MissingFields(const EntityPresence* presence,
+base::DictValue MissingFields(const EntityPresence& presence,
                               base::DictValue fields) {
-  if (!presence) {
-    return fields;
-  }
   base::DictValue missing;
   for (auto [key, value] : fields) {
-    if (!presence->fields.contains(key)) {
+    if (!(presence.fields & FieldBit(key))) {
       missing.Set(key, std::move(value));
     }
   }
@@ -433,46 +518,43 @@ base::DictValue MissingFields(const EntityPresence* presence,
 LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
     const SyncFolderRead& read,
     FolderContents& contents) {
-  NotePresence(read.ops, contents.entities);
+  PresenceMap entities;
+  entities.reserve(read.ops.size() / 2);
+  NotePresence(read.ops, entities);
   for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
     for (const auto& [id, append] : *appends) {
-      NotePresence(append.ops, contents.entities);
+      NotePresence(append.ops, entities);
     }
   }
   // An entity is whole when the folder deleted it, or holds every synced
   // field of it and its place among its siblings: every diff that creates
   // one writes all of that, and compaction keeps the latest writer of each.
-  auto whole = [&](const std::string& id, const base::DictValue& fields,
-                   bool needs_place, bool needs_position) {
-    auto it = contents.entities.find(id);
-    if (it == contents.entities.end()) {
-      return false;
+  auto check = [&](const std::string& id, uint32_t fields, bool needs_place,
+                   bool needs_position) {
+    auto it = entities.find(id);
+    const EntityPresence presence =
+        it == entities.end() ? EntityPresence() : it->second;
+    const bool whole =
+        presence.deleted || ((presence.fields & fields) == fields &&
+                             (!needs_place || presence.placed) &&
+                             (!needs_position || presence.positioned));
+    if (!whole) {
+      contents.missing[id] = presence;
     }
-    const EntityPresence& presence = it->second;
-    return presence.deleted || (HasAllFields(presence, fields) &&
-                                (!needs_place || presence.placed) &&
-                                (!needs_position || presence.positioned));
   };
   for (const LibraryProfile& profile : base_profiles_) {
-    base::DictValue fields;
-    fields.Set("name", "");
-    if (!whole(profile.id, fields, false, false)) {
-      contents.missing.insert(profile.id);
-    }
+    check(profile.id, kFieldName, false, false);
   }
   std::function<void(const std::vector<LibraryNode>&)> check_nodes =
       [&](const std::vector<LibraryNode>& nodes) {
         for (const LibraryNode& node : nodes) {
-          if (!whole(node.id, NodeSyncFields(node), true, false)) {
-            contents.missing.insert(node.id);
-          }
+          check(node.id, node.is_folder() ? kFolderFields : kEntryFields, true,
+                false);
           check_nodes(node.children);
         }
       };
   for (const LibrarySpace& space : base_spaces_) {
-    if (!whole(space.id, SpaceSyncFields(space), false, true)) {
-      contents.missing.insert(space.id);
-    }
+    check(space.id, kSpaceFields, false, true);
     check_nodes(space.nodes);
   }
   if (contents.missing.empty()) {
@@ -499,9 +581,10 @@ LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
 
 SyncOpList LibraryModel::MakeRepairOps(const FolderContents& contents) {
   SyncOpList ops;
-  auto presence_of = [&](const std::string& id) -> const EntityPresence* {
-    auto it = contents.entities.find(id);
-    return it == contents.entities.end() ? nullptr : &it->second;
+  // What the folder holds of `id`, when it is one found missing.
+  auto missing = [&](const std::string& id) -> const EntityPresence* {
+    auto it = contents.missing.find(id);
+    return it == contents.missing.end() ? nullptr : &it->second;
   };
   auto make = [&](const char* name, const std::string& id) {
     SyncOp op;
@@ -528,7 +611,8 @@ SyncOpList LibraryModel::MakeRepairOps(const FolderContents& contents) {
   };
 
   for (const LibraryProfile& profile : profiles_) {
-    if (contents.missing.contains(profile.id) && !presence_of(profile.id)) {
+    const EntityPresence* presence = missing(profile.id);
+    if (presence && !(presence->fields & kFieldName)) {
       SyncOp op = make(kOpProfile, profile.id);
       base::DictValue set;
       set.Set("name", base::UTF16ToUTF8(profile.name));
@@ -542,17 +626,17 @@ SyncOpList LibraryModel::MakeRepairOps(const FolderContents& contents) {
     space_ids.push_back(space.id);
   }
   for (const LibrarySpace& space : spaces_) {
-    if (!contents.missing.contains(space.id)) {
+    const EntityPresence* presence = missing(space.id);
+    if (!presence) {
       continue;
     }
-    const EntityPresence* presence = presence_of(space.id);
-    base::DictValue set = MissingFields(presence, SpaceSyncFields(space));
+    base::DictValue set = MissingFields(*presence, SpaceSyncFields(space));
     if (!set.empty()) {
       SyncOp op = make(kOpSpace, space.id);
       op.Set(kOpSetKey, std::move(set));
       ops.push_back(std::move(op));
     }
-    if (!presence || !presence->positioned) {
+    if (!presence->positioned) {
       std::vector<std::string> rekeyed;
       std::vector<std::string> ids = {space.id};
       const std::string key = key_of(space.id, space_ids, rekeyed);
@@ -574,15 +658,15 @@ SyncOpList LibraryModel::MakeRepairOps(const FolderContents& contents) {
           siblings.push_back(node.id);
         }
         for (const LibraryNode& node : nodes) {
-          if (contents.missing.contains(node.id)) {
-            const EntityPresence* presence = presence_of(node.id);
-            base::DictValue set = MissingFields(presence, NodeSyncFields(node));
+          if (const EntityPresence* presence = missing(node.id)) {
+            base::DictValue set =
+                MissingFields(*presence, NodeSyncFields(node));
             if (!set.empty()) {
               SyncOp op = make(kOpNode, node.id);
               op.Set(kOpSetKey, std::move(set));
               ops.push_back(std::move(op));
             }
-            if (!presence || !presence->placed) {
+            if (!presence->placed) {
               std::vector<std::string> rekeyed;
               std::vector<std::string> ids = {node.id};
               const std::string key = key_of(node.id, siblings, rekeyed);
@@ -744,10 +828,13 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
 
 void LibraryModel::AdoptMergedLibrary(ReplayResult merged) {
   KeepProfileBindings(spaces_, merged.spaces);
-  const std::string before =
-      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
-  spaces_ = std::move(merged.spaces);
-  profiles_ = std::move(merged.profiles);
+  // Compared with what comes out below in place of their texts: the library
+  // text is equal exactly when these are.
+  std::vector<LibrarySpace> before_spaces =
+      std::exchange(spaces_, std::move(merged.spaces));
+  std::vector<LibraryProfile> before_profiles =
+      std::exchange(profiles_, std::move(merged.profiles));
+  const std::string before_active = active_space_;
   base_spaces_ = spaces_;
   base_profiles_ = profiles_;
   if (spaces_.empty()) {
@@ -757,9 +844,8 @@ void LibraryModel::AdoptMergedLibrary(ReplayResult merged) {
     active_space_ = spaces_.front().id;
   }
   Save();
-  const std::string after =
-      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
-  if (after != before) {
+  if (spaces_ != before_spaces || profiles_ != before_profiles ||
+      active_space_ != before_active) {
     NotifyLibraryChanged();
   }
 }

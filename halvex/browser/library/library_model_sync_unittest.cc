@@ -11,6 +11,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/file_failure_injector.h"
@@ -172,9 +173,14 @@ TEST_F(LibraryModelSyncTest, FirstMacOnAnEmptyFolderPublishesItsLibrary) {
   // merge base records its hash.
   const std::string text = mac.ReadLibraryFile("library.json");
   EXPECT_EQ(Read(sync_folder_.Append("library.json")), text);
-  std::optional<base::DictValue> base =
-      base::JSONReader::ReadDict(mac.ReadLibraryFile("sync_base.json"));
+  const std::string base_text = mac.ReadLibraryFile("sync_base.json");
+  std::optional<base::DictValue> base = base::JSONReader::ReadDict(base_text);
   ASSERT_TRUE(base);
+  // Written compact by the platform's writer, the library as saved.
+  EXPECT_EQ(base::WriteJson(*base), base_text);
+  std::string active;
+  EXPECT_EQ(ParseLibrarySpaces(*base->FindDict("library"), &active),
+            model.spaces());
   EXPECT_EQ(*base->FindString("local"), LibraryTextHash(text));
   EXPECT_TRUE(base->FindDict("positions")->contains("en_mail"));
   EXPECT_TRUE(base::PathExists(sync_folder_.Append("halvex.json")));

@@ -1,0 +1,194 @@
+// Benchmarks of sync through the sync folder, on real files in a temporary
+// folder:
+// - the idle poll: the 5 s read of a folder whose logs did not change, over
+//   10 devices with 10k operations each (time per tick; the background read
+//   alone and the whole tick of a model, UI and background);
+// - the merge of 100k operations from 5 devices, as the time spent on the UI
+//   sequence (replay, adoption and the save that follows), which is what a
+//   user feels; the background read that precedes it is shown apart.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/test/task_environment.h"
+#include "base/time/time.h"
+#include "benchmark/benchmark.h"
+#include "halvex/browser/library/library_diff.h"
+#include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/library_model.h"
+#include "halvex/browser/library/sync_folder.h"
+#include "halvex/browser/library/sync_op.h"
+#include "halvex/browser/library/test/library_test_util.h"
+
+namespace halvex {
+namespace {
+
+// Writes `devices` logs into `folder`/devices, each of about `ops_per_device`
+// operations: the creation of a library of its own (about 80 %), then
+// renames of its entries.
+int64_t WriteLogs(const base::FilePath& folder,
+                  int devices,
+                  int ops_per_device) {
+  LibraryFixtureBuilder builder;
+  int64_t total = 0;
+  for (int d = 0; d < devices; ++d) {
+    const std::string device_id =
+        "dv_0000000" + base::NumberToString(d) + "-bch";
+    SyncClock clock(device_id);
+    PositionMap positions;
+    // About two operations per entry.
+    std::vector<LibrarySpace> spaces = builder.Build(2, ops_per_device / 5, 3);
+    SyncOpList ops = DiffLibraryToOps({}, {}, spaces, {}, positions, clock);
+    for (size_t round = 0; static_cast<int>(ops.size()) < ops_per_device;
+         ++round) {
+      const std::vector<LibraryNode>& nodes = spaces[round % 2].nodes;
+      SyncOp op;
+      op.Set(kOpKey, kOpNode);
+      op.Set(kOpIdKey, nodes[round % nodes.size()].id);
+      op.Set(kOpStampKey, clock.Next());
+      base::DictValue set;
+      set.Set("title", "Renamed " + base::NumberToString(round));
+      op.Set(kOpSetKey, std::move(set));
+      ops.push_back(std::move(op));
+    }
+    total += static_cast<int64_t>(ops.size());
+    CHECK(AppendToOpLog(OpLogPath(folder, device_id), JoinOpLines(ops)));
+  }
+  return total;
+}
+
+// A model over its own user-data folder, synced with `folder`.
+std::unique_ptr<LibraryModel> StartModel(base::test::TaskEnvironment& env,
+                                         const base::FilePath& user_data,
+                                         const base::FilePath& folder) {
+  const base::FilePath library_folder = user_data.Append(kLibraryFolderName);
+  CHECK(base::CreateDirectory(library_folder));
+  LibraryLocation location;
+  location.folder = folder;
+  CHECK(WriteLocationFile(library_folder, location));
+  std::unique_ptr<LibraryModel> model =
+      LibraryModel::CreateForTesting(user_data);
+  env.RunUntilIdle();
+  CHECK(model->sync_enabled());
+  // The first steady read merges; later ones are idle.
+  env.FastForwardBy(base::Seconds(5));
+  env.RunUntilIdle();
+  return model;
+}
+
+void BM_IdlePollRead(benchmark::State& state) {
+  base::ScopedTempDir dir;
+  CHECK(dir.CreateUniqueTempDir());
+  const int64_t ops = WriteLogs(dir.GetPath(), 10, 10000);
+  const SyncFolderRead first = ReadSyncFolder(dir.GetPath(), {}, "");
+  CHECK_EQ(static_cast<int64_t>(first.ops.size()), ops);
+  for (auto _ : state) {
+    SyncFolderRead read = ReadSyncFolder(dir.GetPath(), first.snapshots.stamps,
+                                         first.fingerprint);
+    CHECK(read.unchanged);
+    benchmark::DoNotOptimize(read);
+  }
+  state.counters["ops_in_folder"] = static_cast<double>(ops);
+  state.counters["ticks_per_s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_IdlePollRead)->Unit(benchmark::kMicrosecond);
+
+void BM_IdlePollTick(benchmark::State& state) {
+  base::test::TaskEnvironment env(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  base::ScopedTempDir dir;
+  CHECK(dir.CreateUniqueTempDir());
+  const base::FilePath folder = dir.GetPath().Append("Cloud");
+  const int64_t ops = WriteLogs(folder, 10, 10000);
+  std::unique_ptr<LibraryModel> model =
+      StartModel(env, dir.GetPath().Append("mac"), folder);
+  for (auto _ : state) {
+    env.FastForwardBy(base::Seconds(5));
+    env.RunUntilIdle();
+  }
+  state.counters["ops_in_folder"] = static_cast<double>(ops);
+  state.counters["ticks_per_s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+// Fewer ticks than make an hour: the hourly compaction read of every log is
+// not an idle tick (BM_MergeRead shows what such a read costs).
+BENCHMARK(BM_IdlePollTick)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+// The background read of a folder whose logs changed: every log is read
+// and parsed.
+void BM_MergeRead(benchmark::State& state) {
+  base::ScopedTempDir dir;
+  CHECK(dir.CreateUniqueTempDir());
+  const int64_t ops = WriteLogs(dir.GetPath(), 5, 20000);
+  for (auto _ : state) {
+    SyncFolderRead read = ReadSyncFolder(dir.GetPath(), {}, "");
+    benchmark::DoNotOptimize(read);
+  }
+  state.counters["ops_per_s"] =
+      benchmark::Counter(static_cast<double>(ops * state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MergeRead)->Unit(benchmark::kMillisecond);
+
+// The UI side of one merge of 100k operations from 5 devices: from the read's
+// reply to the adopted library and the save it posts. Each iteration merges
+// a read with one more change than the last.
+void BM_MergeOnUiSequence(benchmark::State& state) {
+  base::test::TaskEnvironment env(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  base::ScopedTempDir dir;
+  CHECK(dir.CreateUniqueTempDir());
+  const base::FilePath folder = dir.GetPath().Append("Cloud");
+  const int64_t ops = WriteLogs(folder, 5, 20000);
+  std::unique_ptr<LibraryModel> model =
+      StartModel(env, dir.GetPath().Append("mac"), folder);
+  // The other devices' operations and the model's own.
+  const SyncFolderRead full = ReadSyncFolder(folder, {}, "");
+  CHECK_GE(static_cast<int64_t>(full.ops.size()), ops);
+  const std::string space_id = model->spaces().at(0).id;
+  SyncClock other("dv_99999999-bch");
+  other.Observe(MaxOpTime(full.ops) + 1);
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SyncFolderRead read;
+    read.exists = true;
+    read.fingerprint = "round " + base::NumberToString(++round);
+    read.snapshots.folder = folder;
+    read.ops = CloneOps(full.ops);
+    read.placeholder_count = full.placeholder_count;
+    read.file_count = full.file_count;
+    SyncOp rename;
+    rename.Set(kOpKey, kOpSpace);
+    rename.Set(kOpIdKey, space_id);
+    rename.Set(kOpStampKey, other.Next());
+    base::DictValue set;
+    set.Set("name", "Space " + base::NumberToString(round));
+    rename.Set(kOpSetKey, std::move(set));
+    read.ops.push_back(std::move(rename));
+    state.ResumeTiming();
+
+    model->OnSyncReadForTesting(std::move(read));
+
+    state.PauseTiming();
+    // The writes the merge posted run off the UI sequence.
+    env.RunUntilIdle();
+    state.ResumeTiming();
+  }
+  state.counters["ops_merged"] = static_cast<double>(ops);
+  state.counters["ops_per_s"] =
+      benchmark::Counter(static_cast<double>(ops * state.iterations()),
+                         benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MergeOnUiSequence)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace halvex
+
+BENCHMARK_MAIN();
