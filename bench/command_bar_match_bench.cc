@@ -26,18 +26,16 @@ constexpr size_t kSizes[] = {1000, 10000, 100000};
 constexpr size_t kRowLimit = 8;
 
 const char16_t* const kLatinWords[] = {
-    u"github",   u"news",     u"weather",  u"docs",    u"mail",
-    u"calendar", u"maps",     u"video",    u"music",   u"shop",
-    u"cloud",    u"drive",    u"photos",   u"sports",  u"finance",
-    u"travel",   u"recipes",  u"code",     u"review",  u"forum",
-    u"wiki",     u"search",   u"store",    u"blog",    u"learn",
-    u"guide",    u"api",      u"reference", u"support", u"account",
-    u"settings", u"download", u"release",  u"project", u"issue",
-    u"pull",     u"request",  u"chart",    u"market",  u"stock",
-    u"health",   u"science",  u"space",    u"history", u"movie",
-    u"game",     u"book",     u"library",  u"open",    u"source",
-    u"python",   u"rust",     u"linux",    u"kernel",  u"browser",
-    u"design",   u"studio",   u"team",     u"chat",    u"meeting",
+    u"github",   u"news",     u"weather", u"docs",      u"mail",    u"calendar",
+    u"maps",     u"video",    u"music",   u"shop",      u"cloud",   u"drive",
+    u"photos",   u"sports",   u"finance", u"travel",    u"recipes", u"code",
+    u"review",   u"forum",    u"wiki",    u"search",    u"store",   u"blog",
+    u"learn",    u"guide",    u"api",     u"reference", u"support", u"account",
+    u"settings", u"download", u"release", u"project",   u"issue",   u"pull",
+    u"request",  u"chart",    u"market",  u"stock",     u"health",  u"science",
+    u"space",    u"history",  u"movie",   u"game",      u"book",    u"library",
+    u"open",     u"source",   u"python",  u"rust",      u"linux",   u"kernel",
+    u"browser",  u"design",   u"studio",  u"team",      u"chat",    u"meeting",
 };
 
 const char16_t* const kChineseWords[] = {
@@ -48,8 +46,7 @@ const char16_t* const kChineseWords[] = {
     u"文档", u"邮箱", u"翻译", u"直播", u"股票", u"长城", u"重庆", u"行业",
 };
 
-const char16_t* const kTopLevel[] = {u".com", u".org", u".net", u".io",
-                                     u".cn"};
+const char16_t* const kTopLevel[] = {u".com", u".org", u".net", u".io", u".cn"};
 
 struct Query {
   const char* kind;
@@ -58,11 +55,9 @@ struct Query {
 
 // Words typed part way, as on a keystroke in the middle of typing.
 const Query kQueries[] = {
-    {"latin", u"git"},          {"latin", u"new spo"},
-    {"latin", u"ope sou pyt"},  {"cjk", u"北京"},
-    {"cjk", u"新闻 体育"},      {"cjk", u"中国 科技 大学"},
-    {"pinyin", u"bj"},          {"pinyin", u"xw ty"},
-    {"pinyin", u"zg kj dx"},
+    {"latin", u"git"}, {"latin", u"new spo"}, {"latin", u"ope sou pyt"},
+    {"cjk", u"北京"},  {"cjk", u"新闻 体育"}, {"cjk", u"中国 科技 大学"},
+    {"pinyin", u"bj"}, {"pinyin", u"xw ty"},  {"pinyin", u"zg kj dx"},
 };
 
 // Full and abbreviated pinyin, for the comparison with pinyin matchers.
@@ -190,8 +185,7 @@ bool WriteCorpus(const char* path) {
 
 void BM_Rank(benchmark::State& state, const Query* query, size_t size) {
   const auto& all = Corpus();
-  std::vector<CommandBarCandidate> candidates(all.begin(),
-                                              all.begin() + size);
+  std::vector<CommandBarCandidate> candidates(all.begin(), all.begin() + size);
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         RankCandidates(query->text, candidates, kRowLimit));
@@ -250,8 +244,8 @@ void RegisterAll() {
   for (size_t q = 0; q < std::size(kPinyinQueries); ++q) {
     for (size_t size : kSizes) {
       std::string name = "PinyinTitles/" +
-                         base::UTF16ToUTF8(kPinyinQueries[q]) +
-                         "/" + std::to_string(size);
+                         base::UTF16ToUTF8(kPinyinQueries[q]) + "/" +
+                         std::to_string(size);
       benchmark::RegisterBenchmark(name.c_str(), BM_PinyinMatchScore,
                                    &kPinyinQueries[q], size)
           ->Unit(benchmark::kMicrosecond);

@@ -68,8 +68,7 @@ bool TypedTextTracker::Update(std::u16string_view new_text, bool composing) {
   if (new_text.empty()) {
     shortened = false;
   } else if (text.size() >= new_text.size() &&
-             std::u16string_view(text).substr(0, new_text.size()) ==
-                 new_text) {
+             std::u16string_view(text).substr(0, new_text.size()) == new_text) {
     shortened = true;
   }
   text.assign(new_text);
@@ -129,9 +128,8 @@ std::u16string HostOfText(std::u16string_view text) {
 std::u16string InlineCompletion(
     std::u16string_view typed,
     const std::vector<CompletionCandidate>& candidates) {
-  if (typed.empty() ||
-      typed.find_first_of(u"\t\n /:>\u3000\u300B\uFF1E") !=
-          std::u16string_view::npos) {
+  if (typed.empty() || typed.find_first_of(u"\t\n /:>\u3000\u300B\uFF1E") !=
+                           std::u16string_view::npos) {
     return std::u16string();
   }
   std::u16string lowered(typed);
@@ -246,9 +244,8 @@ std::vector<std::string> OldestTexts(
   };
   std::vector<size_t> order(entries.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return time_of(a) < time_of(b);
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return time_of(a) < time_of(b); });
   std::vector<std::string> oldest;
   const size_t count = entries.size() - keep;
   oldest.reserve(count);

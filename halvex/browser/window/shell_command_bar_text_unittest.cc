@@ -44,8 +44,8 @@ TEST(DisplayUrlTest, ShortensLongAddresses) {
 
 TEST(DisplayUrlTest, NeverCutsASurrogatePair) {
   // A pair at units 50 and 51: cutting at 51 would keep only its high half.
-  std::u16string text = std::u16string(50, u'a') + u"\U0001F600" +
-                        std::u16string(10, u'z');
+  std::u16string text =
+      std::u16string(50, u'a') + u"\U0001F600" + std::u16string(10, u'z');
   std::u16string shown = DisplayUrl(text, 52);
   EXPECT_FALSE(HasLoneSurrogate(shown));
   EXPECT_EQ(shown, std::u16string(50, u'a') + u"…");
@@ -192,10 +192,14 @@ TEST(QueryKeyTest, LoneSurrogatesBecomeReplacementCharacters) {
   const char16_t high[] = {u'a', 0xD800, u'b', 0};
   const char16_t low[] = {0xDC00, 0};
   const char16_t reversed[] = {0xDE00, 0xD83D, 0};
-  EXPECT_EQ(NormalizedQueryKey(high), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(NormalizedQueryKey(high),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(NormalizedQueryKey(low), "\xEF\xBF\xBD");
   EXPECT_EQ(NormalizedQueryKey(reversed), "\xEF\xBF\xBD\xEF\xBF\xBD");
-  EXPECT_EQ(UrlKeyUtf8(high), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(UrlKeyUtf8(high),
+            "a\xEF\xBF\xBD"
+            "b");
 }
 
 TEST(QueryKeyTest, UrlAndCommandKeys) {
@@ -272,11 +276,11 @@ TEST(UsageMemoryTest, OldestTexts) {
   // Equal times keep list order; a time that is not a number goes first.
   EXPECT_EQ(OldestTexts({{"a", 5}, {"b", 1}, {"c", 1}, {"d", 9}}, 2),
             (std::vector<std::string>{"b", "c"}));
-  EXPECT_EQ(OldestTexts({{"a", 5},
-                         {"b", std::numeric_limits<double>::quiet_NaN()},
-                         {"c", 1}},
-                        1),
-            (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(
+      OldestTexts(
+          {{"a", 5}, {"b", std::numeric_limits<double>::quiet_NaN()}, {"c", 1}},
+          1),
+      (std::vector<std::string>{"b", "c"}));
 }
 
 }  // namespace

@@ -85,30 +85,31 @@ bool StartsWith(std::u32string_view text, std::string_view prefix) {
 // a token that fails late would otherwise take exponential time.
 class PinyinSearch {
  public:
-  // Fewest abbreviated characters of any match; kNoMatch when none.
-  static constexpr int kNoMatch = std::numeric_limits<int>::max();
+  // Fewest abbreviated characters of any match (at most 25); kNoMatch when
+  // none.
+  static constexpr int kNoMatch = std::numeric_limits<int8_t>::max();
 
   PinyinSearch(std::u32string_view text,
                size_t start,
                std::u32string_view token)
       : text_(text), start_(start), token_(token) {
-    const size_t depth =
-        std::min(kMaxPinyinDepth, text.size() > start ? text.size() - start : 0);
+    const size_t depth = std::min(
+        kMaxPinyinDepth, text.size() > start ? text.size() - start : 0);
     memo_.assign(depth * (token.size() + 1), kUnknown);
   }
 
   int Run() { return Visit(start_, 0); }
 
  private:
-  static constexpr int kUnknown = -1;
+  static constexpr int8_t kUnknown = -1;
 
   int Visit(size_t pos, size_t offset) {
     if (pos >= text_.size() || pos - start_ >= kMaxPinyinDepth) {
       return kNoMatch;
     }
-    int& slot = memo_[(pos - start_) * (token_.size() + 1) + offset];
+    int8_t& slot = memo_[(pos - start_) * (token_.size() + 1) + offset];
     if (slot == kUnknown) {
-      slot = Compute(pos, offset);
+      slot = static_cast<int8_t>(Compute(pos, offset));
     }
     return slot;
   }
@@ -154,7 +155,7 @@ class PinyinSearch {
   const std::u32string_view text_;
   const size_t start_;
   const std::u32string_view token_;
-  std::vector<int> memo_;
+  std::vector<int8_t> memo_;
 };
 
 }  // namespace
@@ -177,8 +178,15 @@ PinyinReadingList PinyinReadings(char32_t c) {
 PinyinMatch MatchPinyin(std::u32string_view text,
                         size_t start,
                         std::u32string_view token) {
-  if (token.size() < 2 || !IsLowerAsciiLetters(token) ||
-      start >= text.size()) {
+  if (token.size() < 2 || !IsLowerAsciiLetters(token) || start >= text.size()) {
+    return PinyinMatch::kNone;
+  }
+  // Most characters of a title cannot start the token at all; answer those
+  // before setting up the search.
+  PinyinReadingList first = PinyinReadings(text[start]);
+  if (std::none_of(first.begin(), first.end(), [&token](std::string_view y) {
+        return token[0] == static_cast<unsigned char>(y[0]);
+      })) {
     return PinyinMatch::kNone;
   }
   int abbreviated = PinyinSearch(text, start, token).Run();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 
 namespace halvex {
@@ -27,8 +28,11 @@ class PinyinReadingList {
  public:
   class Iterator {
    public:
+    using iterator_category = std::forward_iterator_tag;
     using value_type = std::string_view;
     using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
     Iterator() = default;
     explicit Iterator(const uint16_t* entry) : entry_(entry) {}
     std::string_view operator*() const;

@@ -67,9 +67,9 @@ TEST(PinyinTableTest, SyllablesAtFixedPlaces) {
   struct Case {
     size_t index;
     const char* syllable;
-  } cases[] = {{0, "a"},   {1, "ai"},   {119, "hng"},  {190, "lve"},
-               {191, "m"},   {211, "n"},  {221, "ng"},   {237, "nve"},
-               {238, "o"},   {393, "zhei"}, {414, "zuo"}};
+  } cases[] = {{0, "a"},   {1, "ai"},     {119, "hng"}, {190, "lve"},
+               {191, "m"}, {211, "n"},    {221, "ng"},  {237, "nve"},
+               {238, "o"}, {393, "zhei"}, {414, "zuo"}};
   for (const Case& c : cases) {
     EXPECT_EQ(kPinyinSyllables[c.index].syllable, c.syllable) << c.index;
   }
@@ -95,8 +95,8 @@ TEST(PinyinReadingsTest, CharactersWithSeveralReadings) {
 }
 
 TEST(PinyinReadingsTest, NothingOutsideTheTable) {
-  for (char32_t c : {U'a', U' ', U'ア', U'\u33FF', U'\uA000', U'\U00020000',
-                     U'\u3400'}) {
+  for (char32_t c :
+       {U'a', U' ', U'ア', U'\u33FF', U'\uA000', U'\U00020000', U'\u3400'}) {
     EXPECT_TRUE(PinyinReadings(c).empty()) << static_cast<uint32_t>(c);
   }
 }
@@ -248,20 +248,20 @@ int ReferenceSearch(std::u32string_view t,
 }
 
 TEST(MatchPinyinTest, SameAnswersAsPlainSearch) {
-  const std::u32string titles[] = {U"中华人民共和国", U"长城行重", U"北京大学",
-                                   U"银行行长", U"啊呵阿嗄", U"上海市长宁区"};
+  const std::u32string titles[] = {U"中华人民共和国", U"长城行重",
+                                   U"北京大学",       U"银行行长",
+                                   U"啊呵阿嗄",       U"上海市长宁区"};
   const std::u32string tokens[] = {
-      U"zh",      U"zhhrmghg", U"zhrmghg",   U"zhonghua", U"zhonghuar",
-      U"chang",   U"changc",   U"zcxz",      U"zhchhz",   U"beijingd",
-      U"bjdx",    U"beijingdaxue", U"yhhz",  U"yinhangh", U"hhzz",
-      U"aaaa",    U"ahas",     U"shanghaishi", U"shhsczq", U"shsczn",
+      U"zh",        U"zhhrmghg",     U"zhrmghg",     U"zhonghua", U"zhonghuar",
+      U"chang",     U"changc",       U"zcxz",        U"zhchhz",   U"beijingd",
+      U"bjdx",      U"beijingdaxue", U"yhhz",        U"yinhangh", U"hhzz",
+      U"aaaa",      U"ahas",         U"shanghaishi", U"shhsczq",  U"shsczn",
       U"xingzhong", U"hangchongtong"};
   for (const std::u32string& title : titles) {
     for (size_t start = 0; start < title.size(); ++start) {
       for (const std::u32string& token : tokens) {
         int ref = ReferenceSearch(title, start, start, token);
-        PinyinMatch expected =
-            ref >= 1000 ? kNone : (ref == 0 ? kFull : kAbbr);
+        PinyinMatch expected = ref >= 1000 ? kNone : (ref == 0 ? kFull : kAbbr);
         EXPECT_EQ(MatchPinyin(title, start, token), expected)
             << "start " << start << " token size " << token.size();
       }

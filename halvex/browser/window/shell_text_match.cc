@@ -343,8 +343,8 @@ std::optional<double> MatchScore(const std::vector<std::u32string>& tokens,
     if (in_title > 0) {
       covered += token.size();
     }
-    double value = std::max(
-        in_title, FindTokenScore(folded_address, token, 0.75, 0.4));
+    double value =
+        std::max(in_title, FindTokenScore(folded_address, token, 0.75, 0.4));
     if (value < 0.9 && token.size() >= 2 && !folded_title.empty()) {
       value = std::max(value, PinyinScore(folded_title, token));
     }
@@ -384,10 +384,9 @@ std::vector<RankedCandidate> RankCandidates(
       double m = match.value_or(0.45);
       double p = candidate.prior < 0 ? 0.5 : std::min(candidate.prior, 1.0);
       // Recency halves every three days.
-      double recency =
-          candidate.age_seconds >= 0
-              ? std::exp2(-(candidate.age_seconds / 86400.0) / 3.0)
-              : p;
+      double recency = candidate.age_seconds >= 0
+                           ? std::exp2(-(candidate.age_seconds / 86400.0) / 3.0)
+                           : p;
       double frequency =
           candidate.visits >= 0
               ? std::min(std::log2(static_cast<double>(candidate.visits) + 1) /
@@ -395,8 +394,7 @@ std::vector<RankedCandidate> RankCandidates(
                          1.0)
               : p;
       score = m * (0.6 + 0.25 * recency + 0.15 * frequency) *
-              GroupWeight(candidate.group) *
-              (candidate.preferred ? 1.0 : 0.95);
+              GroupWeight(candidate.group) * (candidate.preferred ? 1.0 : 0.95);
     }
     RankEntry entry{i, score, candidate.must_show, candidate.group,
                     candidate.preferred};
@@ -431,10 +429,9 @@ std::vector<RankedCandidate> RankCandidates(
     kept.must_show = kept.must_show || entry.must_show;
   }
 
-  std::stable_sort(merged.begin(), merged.end(),
-                   [](const RankEntry& a, const RankEntry& b) {
-                     return a.score > b.score;
-                   });
+  std::stable_sort(
+      merged.begin(), merged.end(),
+      [](const RankEntry& a, const RankEntry& b) { return a.score > b.score; });
 
   if (merged.size() > limit) {
     std::vector<RankEntry> kept(merged.begin(), merged.begin() + limit);
@@ -442,8 +439,9 @@ std::vector<RankedCandidate> RankCandidates(
       if (!merged[i].must_show) {
         continue;
       }
-      auto lowest = std::find_if(kept.rbegin(), kept.rend(),
-                                 [](const RankEntry& e) { return !e.must_show; });
+      auto lowest =
+          std::find_if(kept.rbegin(), kept.rend(),
+                       [](const RankEntry& e) { return !e.must_show; });
       if (lowest == kept.rend()) {
         break;
       }

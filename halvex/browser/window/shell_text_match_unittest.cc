@@ -15,27 +15,22 @@ TEST(NormalizeForMatchTest, FoldingTable) {
     char16_t in;
     char32_t out;
   } cases[] = {
-      {u'A', U'a'},       {u'Z', U'z'},        {u'@', U'@'},
-      {u'[', U'['},       {0x00C0, 0x00E0},    {0x00C9, 0x00E9},
-      {0x00D7, 0x00D7},   {0x00DE, 0x00FE},    {0x00DF, 0x00DF},
-      {0x00E9, 0x00E9},   {0x0100, 0x0101},    {0x0101, 0x0101},
-      {0x0136, 0x0137},   {0x0138, 0x0138},    {0x0139, 0x013A},
-      {0x013A, 0x013A},   {0x0147, 0x0148},    {0x0148, 0x0148},
-      {0x0149, 0x0149},   {0x014A, 0x014B},    {0x0176, 0x0177},
-      {0x0178, 0x00FF},   {0x0179, 0x017A},    {0x017D, 0x017E},
-      {0x017E, 0x017E},   {0x1E00, 0x1E01},    {0x1EA0, 0x1EA1},
-      {0x0391, 0x03B1},   {0x03A9, 0x03C9},    {0x03A2, 0x03A2},
-      {0x0386, 0x03AC},   {0x0388, 0x03AD},    {0x0389, 0x03AE},
-      {0x038A, 0x03AF},   {0x038C, 0x03CC},    {0x038E, 0x03CD},
-      {0x038F, 0x03CE},   {0x03C2, 0x03C3},    {0x0410, 0x0430},
-      {u'П', U'п'},       {0x042F, 0x044F},    {0x0400, 0x0450},
-      {0x0401, 0x0451},   {0x040F, 0x045F},    {0x0460, 0x0461},
-      {0x0480, 0x0481},   {0x0482, 0x0482},    {0x048A, 0x048B},
-      {0x04BE, 0x04BF},   {0x04C1, 0x04C1},    {0x04D0, 0x04D1},
-      {0x052E, 0x052F},   {0x0531, 0x0561},    {0x0556, 0x0586},
-      {0xFF21, U'a'},     {0xFF41, U'a'},      {0xFF01, U'!'},
-      {0xFF10, U'0'},     {0xFF5E, U'~'},      {0xFF5F, 0xFF5F},
-      {0x3000, U' '},     {u'北', U'北'},      {0x2160, 0x2160},
+      {u'A', U'a'},     {u'Z', U'z'},     {u'@', U'@'},     {u'[', U'['},
+      {0x00C0, 0x00E0}, {0x00C9, 0x00E9}, {0x00D7, 0x00D7}, {0x00DE, 0x00FE},
+      {0x00DF, 0x00DF}, {0x00E9, 0x00E9}, {0x0100, 0x0101}, {0x0101, 0x0101},
+      {0x0136, 0x0137}, {0x0138, 0x0138}, {0x0139, 0x013A}, {0x013A, 0x013A},
+      {0x0147, 0x0148}, {0x0148, 0x0148}, {0x0149, 0x0149}, {0x014A, 0x014B},
+      {0x0176, 0x0177}, {0x0178, 0x00FF}, {0x0179, 0x017A}, {0x017D, 0x017E},
+      {0x017E, 0x017E}, {0x1E00, 0x1E01}, {0x1EA0, 0x1EA1}, {0x0391, 0x03B1},
+      {0x03A9, 0x03C9}, {0x03A2, 0x03A2}, {0x0386, 0x03AC}, {0x0388, 0x03AD},
+      {0x0389, 0x03AE}, {0x038A, 0x03AF}, {0x038C, 0x03CC}, {0x038E, 0x03CD},
+      {0x038F, 0x03CE}, {0x03C2, 0x03C3}, {0x0410, 0x0430}, {u'П', U'п'},
+      {0x042F, 0x044F}, {0x0400, 0x0450}, {0x0401, 0x0451}, {0x040F, 0x045F},
+      {0x0460, 0x0461}, {0x0480, 0x0481}, {0x0482, 0x0482}, {0x048A, 0x048B},
+      {0x04BE, 0x04BF}, {0x04C1, 0x04C1}, {0x04D0, 0x04D1}, {0x052E, 0x052F},
+      {0x0531, 0x0561}, {0x0556, 0x0586}, {0xFF21, U'a'},   {0xFF41, U'a'},
+      {0xFF01, U'!'},   {0xFF10, U'0'},   {0xFF5E, U'~'},   {0xFF5F, 0xFF5F},
+      {0x3000, U' '},   {u'北', U'北'},   {0x2160, 0x2160},
   };
   for (const Case& c : cases) {
     std::u16string text(1, c.in);
@@ -94,10 +89,9 @@ TEST(CharacterClassTest, CjkIdeographs) {
     char32_t c;
     bool ideograph;
   } cases[] = {
-      {0x33FF, false},  {0x3400, true},   {0x4E00, true},
-      {0x9FFF, true},   {0xA000, false},  {0xF8FF, false},
-      {0xF900, true},   {0xFAFF, true},   {0xFB00, false},
-      {0x1FFFF, false}, {0x20000, true},  {0x323AF, true},
+      {0x33FF, false},  {0x3400, true},   {0x4E00, true},  {0x9FFF, true},
+      {0xA000, false},  {0xF8FF, false},  {0xF900, true},  {0xFAFF, true},
+      {0xFB00, false},  {0x1FFFF, false}, {0x20000, true}, {0x323AF, true},
       {0x323B0, false}, {U'a', false},    {0x3042, false},
   };
   for (const Case& c : cases) {
@@ -112,19 +106,15 @@ TEST(CommandQueryTest, PrefixesAndTrimming) {
     bool command;
     const char16_t* rest;
   } cases[] = {
-      {u"  >word", true, u"word"},
-      {u" >  word ", true, u"word"},
-      {u"》设置", true, u"设置"},
-      {u"＞tab", true, u"tab"},
-      {u"\u3000>x", true, u"x"},
-      {u">", true, u""},
-      {u"a>b", false, u""},
-      {u"word", false, u""},
-      {u"", false, u""},
-      {u"  \u3000\t", false, u""},
+      {u"  >word", true, u"word"}, {u" >  word ", true, u"word"},
+      {u"》设置", true, u"设置"},  {u"＞tab", true, u"tab"},
+      {u"\u3000>x", true, u"x"},   {u">", true, u""},
+      {u"a>b", false, u""},        {u"word", false, u""},
+      {u"", false, u""},           {u"  \u3000\t", false, u""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(IsCommandQuery(c.text), c.command) << std::u16string(c.text).size();
+    EXPECT_EQ(IsCommandQuery(c.text), c.command)
+        << std::u16string(c.text).size();
     EXPECT_EQ(CommandQueryText(c.text), c.rest);
   }
   EXPECT_EQ(TrimMatchWhitespace(u"\u00A0 a b\u200B\r\n"), u"a b");
@@ -205,7 +195,8 @@ TEST(FindTokenScoreTest, Positions) {
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(FindTokenScore(c.text, c.token, c.start, c.inner),
                      c.expected)
-        << std::u32string(c.text).size() << " " << std::u32string(c.token).size();
+        << std::u32string(c.text).size() << " "
+        << std::u32string(c.token).size();
   }
 }
 
@@ -326,9 +317,10 @@ TEST(RankCandidatesTest, GroupWeightsAndFrequency) {
     int32_t visits;
     double expected;
   } cases[] = {
-      {0, 32, 1.0},   {1, 32, 0.97}, {2, 32, 0.92}, {3, 32, 0.8},
-      {-5, 32, 0.8},  {0, 0, 0.85},  {0, 1000, 1.0},
-      {0, 1, 0.85 + 0.15 * 1.0 / std::log2(33.0)},
+      {0, 32, 1.0},   {1, 32, 0.97},
+      {2, 32, 0.92},  {3, 32, 0.8},
+      {-5, 32, 0.8},  {0, 0, 0.85},
+      {0, 1000, 1.0}, {0, 1, 0.85 + 0.15 * 1.0 / std::log2(33.0)},
   };
   for (const Case& test : cases) {
     CommandBarCandidate c = Candidate(u"a.com", test.group);
@@ -416,9 +408,10 @@ TEST(RankCandidatesTest, RowLimitAndMustShow) {
   auto make = [](std::vector<bool> must_show) {
     std::vector<CommandBarCandidate> c;
     for (size_t i = 0; i < must_show.size(); ++i) {
-      c.push_back(Candidate(u"site" + std::u16string(1, static_cast<char16_t>(u'a' + i)) +
-                                u".com", 3,
-                            0.9 - 0.1 * static_cast<double>(i)));
+      c.push_back(Candidate(
+          u"site" + std::u16string(1, static_cast<char16_t>(u'a' + i)) +
+              u".com",
+          3, 0.9 - 0.1 * static_cast<double>(i)));
       c.back().must_show = must_show[i];
     }
     return c;
@@ -456,11 +449,8 @@ TEST(RankCandidatesTest, QueryFiltersRows) {
 }
 
 const std::vector<std::vector<std::u16string>> kItems = {
-    {u"New Tab", u"tab new"},
-    {u"Close Tab"},
-    {},
-    {u"Settings", u"设置"},
-    {u"Open Settings"},
+    {u"New Tab", u"tab new"}, {u"Close Tab"},     {},
+    {u"Settings", u"设置"},   {u"Open Settings"},
 };
 
 TEST(ScoreItemsTest, BestStringCountsAndOrder) {
@@ -479,14 +469,8 @@ TEST(ScoreItemsTest, TopCommandMatches) {
     const char16_t* query;
     std::vector<size_t> expected;
   } cases[] = {
-      {u"t", {}},
-      {u"  t  ", {}},
-      {u">tab", {}},
-      {u"》tab", {}},
-      {u"tab", {0, 1}},
-      {u"set", {3, 4}},
-      {u"t a", {0, 1}},
-      {u"zzz", {}},
+      {u"t", {}},       {u"  t  ", {}},   {u">tab", {}},    {u"》tab", {}},
+      {u"tab", {0, 1}}, {u"set", {3, 4}}, {u"t a", {0, 1}}, {u"zzz", {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TopCommandMatches(c.query, kItems), c.expected)
