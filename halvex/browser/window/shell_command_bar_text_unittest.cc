@@ -25,6 +25,72 @@ bool HasLoneSurrogate(std::u16string_view text) {
   return false;
 }
 
+// Strict UTF-8: no surrogates, no overlong forms, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = s[i];
+    size_t n;
+    char32_t cp;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      n = 1;
+      cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      n = 2;
+      cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      n = 3;
+      cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + n >= s.size()) {
+      return false;
+    }
+    for (size_t k = 1; k <= n; ++k) {
+      unsigned char d = s[i + k];
+      if ((d & 0xC0) != 0x80) {
+        return false;
+      }
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    const char32_t min[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < min[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      return false;
+    }
+    i += n + 1;
+  }
+  return true;
+}
+
+// Texts of random units drawn from a mix of ASCII, whitespace, separators,
+// Han characters, full-width forms and surrogate halves.
+std::vector<std::u16string> RandomTexts(size_t count) {
+  const char16_t alphabet[] = {u'a',   u'B',   u'z',   u'0',   u' ',   u'/',
+                               u':',   u'#',   u'!',   u'.',   u'>',   u'@',
+                               u'?',   0x3000, 0x00A0, 0x2000, u'北',  u'京',
+                               u'行',  u'中',  0xFF21, 0xFF1E, 0x300B, 0x00C0,
+                               0x0410, 0xD83D, 0xDE00, 0xD800, 0xDFFF, 0x2026};
+  uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  std::vector<std::u16string> texts;
+  for (size_t i = 0; i < count; ++i) {
+    std::u16string text;
+    size_t length = next() % 70;
+    for (size_t k = 0; k < length; ++k) {
+      text.push_back(alphabet[next() % std::size(alphabet)]);
+    }
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
 TEST(DisplayUrlTest, ShortensLongAddresses) {
   const std::u16string sixty(60, u'a');
   std::u16string shown = DisplayUrl(u"https://www." + sixty, 52);
@@ -200,6 +266,21 @@ TEST(QueryKeyTest, LoneSurrogatesBecomeReplacementCharacters) {
   EXPECT_EQ(UrlKeyUtf8(high),
             "a\xEF\xBF\xBD"
             "b");
+}
+
+TEST(QueryKeyTest, ArbitraryTextGivesValidKeys) {
+  for (const std::u16string& text : RandomTexts(3000)) {
+    EXPECT_TRUE(IsValidUtf8(NormalizedQueryKey(text)));
+    EXPECT_TRUE(IsValidUtf8(UrlKeyUtf8(text)));
+    std::u16string shown = DisplayUrl(text, 20);
+    EXPECT_LE(shown.size(), 20u);
+    if (!HasLoneSurrogate(text)) {
+      EXPECT_FALSE(HasLoneSurrogate(shown));
+    }
+    std::u16string host = HostOfText(text);
+    EXPECT_LE(host.size(), text.size());
+    InlineCompletion(text, {{host + u"x", 1}, {text + u"y", 2}});
+  }
 }
 
 TEST(QueryKeyTest, UrlAndCommandKeys) {

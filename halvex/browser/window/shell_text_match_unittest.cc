@@ -448,6 +448,48 @@ TEST(RankCandidatesTest, QueryFiltersRows) {
             (std::vector<size_t>{1}));
 }
 
+TEST(RankCandidatesTest, ArbitraryTextKeepsInvariants) {
+  const char16_t alphabet[] = {u'a',  u'B',  u'g',   u'i',   u't',   u' ',
+                               u'/',  u'#',  u'.',   u'>',   0x3000, u'北',
+                               u'京', u'哪', 0xFF21, 0xD83D, 0xDE00, 0xD800};
+  uint32_t state = 7;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  auto text = [&](size_t max) {
+    std::u16string t;
+    for (size_t k = next() % max; k > 0; --k) {
+      t.push_back(alphabet[next() % std::size(alphabet)]);
+    }
+    return t;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<CommandBarCandidate> candidates(next() % 30);
+    for (CommandBarCandidate& c : candidates) {
+      c.title = text(40);
+      c.url = text(40);
+      c.group = static_cast<int32_t>(next() % 8) - 1;
+      c.must_show = next() % 4 == 0;
+      c.keep_unmatched = next() % 3 == 0;
+      c.age_seconds = static_cast<double>(next() % 1000000) - 1000;
+      c.visits = static_cast<int32_t>(next() % 100) - 5;
+    }
+    const size_t limit = next() % 10;
+    std::vector<RankedCandidate> ranked =
+        RankCandidates(text(12), candidates, limit);
+    EXPECT_LE(ranked.size(), limit);
+    std::vector<bool> seen(candidates.size());
+    for (const RankedCandidate& r : ranked) {
+      ASSERT_LT(r.index, candidates.size());
+      EXPECT_FALSE(seen[r.index]);
+      seen[r.index] = true;
+      EXPECT_TRUE(std::isfinite(r.score));
+      EXPECT_GE(r.score, 0);
+    }
+  }
+}
+
 const std::vector<std::vector<std::u16string>> kItems = {
     {u"New Tab", u"tab new"}, {u"Close Tab"},     {},
     {u"Settings", u"设置"},   {u"Open Settings"},
