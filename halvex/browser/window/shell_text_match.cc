@@ -382,7 +382,9 @@ std::vector<RankedCandidate> RankCandidates(
         continue;
       }
       double m = match.value_or(0.45);
-      double p = candidate.prior < 0 ? 0.5 : std::min(candidate.prior, 1.0);
+      // A prior that is not a number counts as unknown, like a negative one,
+      // so that scores stay comparable when sorting.
+      double p = candidate.prior >= 0 ? std::min(candidate.prior, 1.0) : 0.5;
       // Recency halves every three days.
       double recency = candidate.age_seconds >= 0
                            ? std::exp2(-(candidate.age_seconds / 86400.0) / 3.0)

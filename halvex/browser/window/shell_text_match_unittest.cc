@@ -301,8 +301,9 @@ TEST(RankCandidatesTest, EmptyQueryOrdersByUsageGroupAndPreference) {
   // Prior above 1 counts as 1.
   c[2] = Candidate(u"c.com", 7);
   c[2].prior = 2;
-  // Nothing known: prior 0.5.
+  // Nothing known: prior 0.5; a prior that is not a number is unknown too.
   c[3] = Candidate(u"d.com", -1);
+  c[3].prior = std::numeric_limits<double>::quiet_NaN();
   std::vector<RankedCandidate> ranked = RankCandidates(u"", c, 10);
   ASSERT_EQ(Indices(ranked), (std::vector<size_t>{1, 2, 0, 3}));
   EXPECT_DOUBLE_EQ(ranked[0].score, 0.92 * 0.95);
