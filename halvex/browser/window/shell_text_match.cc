@@ -187,18 +187,25 @@ bool IsCjkIdeograph(char32_t c) {
 }
 
 std::u32string NormalizeForMatch(const char16_t* text, size_t length) {
-  std::u32string out;
-  out.reserve(length);
+  // Never more code points than units: write in place, then trim.
+  std::u32string out(length, U'\0');
+  size_t n = 0;
   for (size_t i = 0; i < length; ++i) {
     char32_t c = text[i];
+    if (c < 0x80) {
+      // Most titles and addresses are ASCII.
+      out[n++] = c >= U'A' && c <= U'Z' ? c + 0x20 : c;
+      continue;
+    }
     if (IsHighSurrogate(text[i]) && i + 1 < length &&
         IsLowSurrogate(text[i + 1])) {
       c = 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) +
           (static_cast<char32_t>(text[i + 1]) - 0xDC00);
       ++i;
     }
-    out.push_back(FoldCase(FoldWidth(c)));
+    out[n++] = FoldCase(FoldWidth(c));
   }
+  out.resize(n);
   return out;
 }
 
