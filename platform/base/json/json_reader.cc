@@ -247,7 +247,8 @@ class JSONParser {
       return MakeError();
     }
     if (next != input_end_) {
-      // Past the end: the value took the added ']' as its own.
+      // More text after the value, or a value that ran past the end of the
+      // input and took the added ']' as its own.
       FailToken(next, kUnexpectedData);
       return MakeError();
     }
