@@ -1,6 +1,7 @@
 #include "halvex/browser/window/shell_pinyin.h"
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,6 +109,19 @@ struct MatchCase {
   PinyinMatch expected;
 };
 
+// Names each case after its token, its start and its index, so that a
+// failing case can be found and names stay the same between builds.
+std::string MatchCaseName(const testing::TestParamInfo<MatchCase>& info) {
+  std::string name;
+  for (const char32_t* c = info.param.token; *c; ++c) {
+    name += (*c < 0x80 && std::isalnum(static_cast<int>(*c)))
+                ? static_cast<char>(*c)
+                : '_';
+  }
+  return name + "_at" + std::to_string(info.param.start) + "_" +
+         std::to_string(info.index);
+}
+
 class MatchPinyinTest : public testing::TestWithParam<MatchCase> {};
 
 TEST_P(MatchPinyinTest, Matches) {
@@ -152,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A later full reading is preferred to an earlier abbreviated one.
         MatchCase{U"长城", 0, U"changcheng", kFull},
         MatchCase{U"长城", 0, U"zc", kAbbr},
-        MatchCase{U"a北京", 0, U"beijing", kNone}));
+        MatchCase{U"a北京", 0, U"beijing", kNone}),
+    MatchCaseName);
 
 std::u32string Repeat(char32_t c, size_t n) {
   return std::u32string(n, c);
