@@ -1,0 +1,101 @@
+#include "base/strings/utf_string_conversions.h"
+
+#include <cstdint>
+
+#include "base/logging.h"
+#include "base/strings/string_util.h"
+#include "unicode/utf16.h"
+#include "unicode/utf8.h"
+
+namespace base {
+
+namespace {
+
+constexpr UChar32 kReplacementCharacter = 0xFFFD;
+
+void AppendUTF16(UChar32 c, std::u16string* output) {
+  if (c <= 0xFFFF) {
+    output->push_back(static_cast<char16_t>(c));
+  } else {
+    output->push_back(static_cast<char16_t>(U16_LEAD(c)));
+    output->push_back(static_cast<char16_t>(U16_TRAIL(c)));
+  }
+}
+
+void AppendUTF8(UChar32 c, std::string* output) {
+  uint8_t buffer[U8_MAX_LENGTH];
+  int32_t length = 0;
+  U8_APPEND_UNSAFE(buffer, length, c);
+  output->append(reinterpret_cast<const char*>(buffer),
+                 static_cast<size_t>(length));
+}
+
+}  // namespace
+
+bool UTF8ToUTF16(const char* src, size_t src_len, std::u16string* output) {
+  output->clear();
+  output->reserve(src_len);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(src);
+  const int64_t length = static_cast<int64_t>(src_len);
+  bool valid = true;
+  int64_t i = 0;
+  while (i < length) {
+    UChar32 c;
+    // U8_NEXT rejects surrogates and overlong forms and consumes the
+    // maximal ill-formed subpart, so each bad stretch gives one U+FFFD.
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) {
+      valid = false;
+      c = kReplacementCharacter;
+    }
+    AppendUTF16(c, output);
+  }
+  return valid;
+}
+
+std::u16string UTF8ToUTF16(std::string_view utf8) {
+  std::u16string result;
+  UTF8ToUTF16(utf8.data(), utf8.size(), &result);
+  return result;
+}
+
+bool UTF16ToUTF8(const char16_t* src, size_t src_len, std::string* output) {
+  output->clear();
+  output->reserve(src_len);
+  const int64_t length = static_cast<int64_t>(src_len);
+  bool valid = true;
+  int64_t i = 0;
+  while (i < length) {
+    UChar32 c;
+    U16_NEXT(src, i, length, c);
+    if (U_IS_SURROGATE(c)) {
+      valid = false;
+      c = kReplacementCharacter;
+    }
+    AppendUTF8(c, output);
+  }
+  return valid;
+}
+
+std::string UTF16ToUTF8(std::u16string_view utf16) {
+  std::string result;
+  UTF16ToUTF8(utf16.data(), utf16.size(), &result);
+  return result;
+}
+
+std::u16string ASCIIToUTF16(std::string_view ascii) {
+  CHECK(IsStringASCII(ascii)) << "ASCIIToUTF16 of non-ASCII text";
+  return std::u16string(ascii.begin(), ascii.end());
+}
+
+std::string UTF16ToASCII(std::u16string_view utf16) {
+  CHECK(IsStringASCII(utf16)) << "UTF16ToASCII of non-ASCII text";
+  std::string result;
+  result.reserve(utf16.size());
+  for (char16_t c : utf16) {
+    result.push_back(static_cast<char>(c));
+  }
+  return result;
+}
+
+}  // namespace base
