@@ -1,0 +1,12 @@
+#include "halvex/browser/core/shell_row.h"
+
+namespace halvex {
+
+ShellRow::ShellRow() = default;
+ShellRow::ShellRow(const ShellRow&) = default;
+ShellRow::ShellRow(ShellRow&&) noexcept = default;
+ShellRow& ShellRow::operator=(const ShellRow&) = default;
+ShellRow& ShellRow::operator=(ShellRow&&) noexcept = default;
+ShellRow::~ShellRow() = default;
+
+}  // namespace halvex

@@ -1,0 +1,28 @@
+// The browser process's global object: the services that live as long as
+// the process. `g_browser_process` is null before start-up creates it and
+// after shutdown deletes it.
+#ifndef CHROME_BROWSER_BROWSER_PROCESS_H_
+#define CHROME_BROWSER_BROWSER_PROCESS_H_
+
+#include <string>
+
+class PrefService;
+
+class BrowserProcess {
+ public:
+  BrowserProcess();
+  BrowserProcess(const BrowserProcess&) = delete;
+  BrowserProcess& operator=(const BrowserProcess&) = delete;
+  virtual ~BrowserProcess();
+
+  // The preferences of the installation ("Local State"); null until loaded.
+  virtual PrefService* local_state() = 0;
+
+  // The UI locale, such as "en-US" or "zh-CN".
+  virtual const std::string& GetApplicationLocale() = 0;
+  virtual void SetApplicationLocale(const std::string& locale) = 0;
+};
+
+extern BrowserProcess* g_browser_process;
+
+#endif  // CHROME_BROWSER_BROWSER_PROCESS_H_

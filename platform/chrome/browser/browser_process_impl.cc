@@ -1,0 +1,44 @@
+#include "chrome/browser/browser_process_impl.h"
+
+#include "base/logging.h"
+#include "chrome/browser/prefs/browser_prefs.h"
+#include "chrome/common/chrome_constants.h"
+#include "components/prefs/json_pref_store.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+
+BrowserProcessImpl::BrowserProcessImpl(const base::FilePath& user_data_dir,
+                                       const std::string& locale)
+    : user_data_dir_(user_data_dir), locale_(locale) {
+  CHECK(!g_browser_process) << "a browser process already exists";
+  g_browser_process = this;
+}
+
+BrowserProcessImpl::~BrowserProcessImpl() {
+  if (local_state_) {
+    local_state_->CommitPendingWrite();
+    local_state_.reset();
+  }
+  g_browser_process = nullptr;
+}
+
+void BrowserProcessImpl::Init() {
+  auto registry = base::MakeRefCounted<PrefRegistrySimple>();
+  RegisterLocalState(registry.get());
+  local_state_ = std::make_unique<PrefService>(
+      registry, base::MakeRefCounted<JsonPrefStore>(
+                    user_data_dir_.Append(chrome::kLocalStateFilename)));
+  MigrateObsoleteLocalStatePrefs(local_state_.get());
+}
+
+PrefService* BrowserProcessImpl::local_state() {
+  return local_state_.get();
+}
+
+const std::string& BrowserProcessImpl::GetApplicationLocale() {
+  return locale_;
+}
+
+void BrowserProcessImpl::SetApplicationLocale(const std::string& locale) {
+  locale_ = locale;
+}

@@ -1,0 +1,35 @@
+// The browser process object of the running browser: owns the local state,
+// read from "<user-data>/Local State" by Init and written back when the
+// object goes away.
+#ifndef CHROME_BROWSER_BROWSER_PROCESS_IMPL_H_
+#define CHROME_BROWSER_BROWSER_PROCESS_IMPL_H_
+
+#include <memory>
+#include <string>
+
+#include "base/files/file_path.h"
+#include "chrome/browser/browser_process.h"
+
+class BrowserProcessImpl : public BrowserProcess {
+ public:
+  // Becomes g_browser_process.
+  BrowserProcessImpl(const base::FilePath& user_data_dir,
+                     const std::string& locale);
+  ~BrowserProcessImpl() override;
+
+  // Registers the local-state preferences, loads them and migrates them.
+  void Init();
+
+  const base::FilePath& user_data_dir() const { return user_data_dir_; }
+
+  PrefService* local_state() override;
+  const std::string& GetApplicationLocale() override;
+  void SetApplicationLocale(const std::string& locale) override;
+
+ private:
+  const base::FilePath user_data_dir_;
+  std::string locale_;
+  std::unique_ptr<PrefService> local_state_;
+};
+
+#endif  // CHROME_BROWSER_BROWSER_PROCESS_IMPL_H_

@@ -1,0 +1,131 @@
+#include "chrome/browser/chrome_browser_main.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "base/command_line.h"
+#include "base/feature_list.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/path_service.h"
+#include "base/run_loop.h"
+#include "base/task/single_thread_task_executor.h"
+#include "base/task/single_thread_task_runner.h"
+#include "base/task/thread_pool/thread_pool_instance.h"
+#include "chrome/browser/browser_process_impl.h"
+#include "chrome/browser/profiles/profile_impl.h"
+#include "chrome/common/chrome_constants.h"
+#include "chrome/common/chrome_paths.h"
+#include "chrome/common/chrome_switches.h"
+#include "components/prefs/pref_service.h"
+#include "ui/base/l10n/l10n_util.h"
+#include "ui/base/resource/resource_bundle.h"
+
+namespace {
+
+// Waits for SIGINT or SIGTERM on its own thread (the signals are blocked
+// everywhere else) and quits the UI loop from there.
+class ShutdownSignalWatcher {
+ public:
+  // Blocks the signals in the calling thread, and so in every thread
+  // started after it.
+  static void BlockSignals() {
+    sigset_t set = Signals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  }
+
+  ShutdownSignalWatcher(scoped_refptr<base::SingleThreadTaskRunner> ui,
+                        base::OnceClosure quit)
+      : thread_([this, ui = std::move(ui), quit = std::move(quit)]() mutable {
+          sigset_t set = Signals();
+          int signal = 0;
+          while (sigwait(&set, &signal) != 0) {
+          }
+          if (stopping_.load()) {
+            return;
+          }
+          LOG(INFO) << "Halvex quitting on signal " << signal;
+          ui->PostTask(FROM_HERE, std::move(quit));
+        }) {}
+
+  ~ShutdownSignalWatcher() {
+    stopping_.store(true);
+    // Wakes the watcher when the loop ended for another reason; a pending
+    // signal that already woke it is harmless.
+    pthread_kill(thread_.native_handle(), SIGTERM);
+    thread_.join();
+  }
+
+ private:
+  static sigset_t Signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    return set;
+  }
+
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+}  // namespace
+
+int ChromeBrowserMain(const base::CommandLine& command_line) {
+  ShutdownSignalWatcher::BlockSignals();
+
+  chrome::RegisterPathProvider();
+  base::FilePath user_data_dir;
+  if (!base::PathService::Get(chrome::DIR_USER_DATA, &user_data_dir) ||
+      !base::CreateDirectory(user_data_dir)) {
+    LOG(ERROR) << "Cannot use the user-data folder " << user_data_dir;
+    return 1;
+  }
+
+  std::string locale =
+      l10n_util::GetApplicationLocale(command_line.GetSwitchValueASCII("lang"));
+
+  // Preferences are registered and read before the feature list exists.
+  auto browser_process =
+      std::make_unique<BrowserProcessImpl>(user_data_dir, locale);
+  browser_process->Init();
+
+  base::FeatureList::InitInstanceFromCommandLine(command_line);
+
+  ui::ResourceBundle::InitSharedInstance(nullptr);
+  ui::ResourceBundle::GetSharedInstance().set_mangle_localized_strings(
+      command_line.HasSwitch("mangle-localized-strings"));
+
+  int exit_code = 0;
+  {
+    base::SingleThreadTaskExecutor executor;
+    base::ThreadPoolInstance::CreateAndStartWithDefaultParams("Browser");
+
+    auto profile = std::make_unique<ProfileImpl>(
+        user_data_dir.Append(chrome::kInitialProfile), locale);
+    LOG(INFO) << "Halvex running with user data in " << user_data_dir << " ("
+              << locale << ")";
+
+    base::RunLoop run_loop;
+    {
+      ShutdownSignalWatcher watcher(executor.task_runner(),
+                                    run_loop.QuitClosure());
+      run_loop.Run();
+    }
+
+    profile->GetPrefs()->CommitPendingWrite();
+    profile.reset();
+    browser_process->local_state()->CommitPendingWrite();
+    base::ThreadPoolInstance::Get()->Shutdown();
+  }
+
+  ui::ResourceBundle::CleanupSharedInstance();
+  browser_process.reset();
+  return exit_code;
+}

@@ -1,0 +1,69 @@
+#include "chrome/browser/prefs/browser_prefs.h"
+
+#include "base/files/file_path.h"
+#include "chrome/common/pref_names.h"
+#include "components/content_settings/core/browser/content_settings_default_provider.h"
+#include "components/pref_registry/pref_registry_syncable.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+#include "halvex/browser/core/halvex_prefs.h"
+
+namespace {
+
+// The value of session.restore_on_startup that opens a new tab.
+constexpr int kRestoreOnStartupNewTab = 5;
+
+}  // namespace
+
+void RegisterLocalState(PrefRegistrySimple* registry) {
+  // First run.
+  registry->RegisterBooleanPref(prefs::kFirstRunFinished, false);
+  // Performance tuning.
+  registry->RegisterIntegerPref(prefs::kMemorySaverModeState, 0);
+
+  // Halvex: after the platform preferences whose defaults it changes.
+  halvex::RegisterProductLocalStatePrefs(registry);
+}
+
+void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
+                          const std::string& locale) {
+  using Flags = user_prefs::PrefRegistrySyncable;
+
+  // Session start-up.
+  registry->RegisterIntegerPref(prefs::kRestoreOnStartup,
+                                kRestoreOnStartupNewTab, Flags::SYNCABLE_PREF);
+  // Extensions.
+  registry->RegisterBooleanPref(prefs::kExtensionsPinnedByDefault, true);
+  // Password manager.
+  registry->RegisterBooleanPref(prefs::kCredentialsEnableService, true,
+                                Flags::SYNCABLE_PRIORITY_PREF);
+  registry->RegisterBooleanPref(prefs::kCredentialsEnableAutosignin, true,
+                                Flags::SYNCABLE_PRIORITY_PREF);
+  registry->RegisterBooleanPref(prefs::kCredentialsEnablePasskeys, true,
+                                Flags::SYNCABLE_PREF);
+  registry->RegisterBooleanPref(prefs::kPasswordLeakDetectionEnabled, true,
+                                Flags::SYNCABLE_PREF);
+  // Autofill.
+  registry->RegisterBooleanPref(prefs::kAutofillProfileEnabled, true,
+                                Flags::SYNCABLE_PREF);
+  registry->RegisterBooleanPref(prefs::kAutofillCreditCardEnabled, true,
+                                Flags::SYNCABLE_PREF);
+  // Safe browsing.
+  registry->RegisterBooleanPref(prefs::kSafeBrowsingEnabled, true,
+                                Flags::SYNCABLE_PREF);
+  // Content settings.
+  content_settings::DefaultProvider::RegisterProfilePrefs(registry);
+
+  // Halvex: the last registration step.
+  halvex::RegisterProductProfilePrefs(registry);
+}
+
+void MigrateObsoleteLocalStatePrefs(PrefService* local_state) {
+  // No local-state preference is obsolete in this version.
+}
+
+void MigrateObsoleteProfilePrefs(PrefService* profile_prefs,
+                                 const base::FilePath& profile_path) {
+  // Halvex: before the platform's own migrations.
+  halvex::MigrateProductProfilePrefs(profile_prefs);
+}

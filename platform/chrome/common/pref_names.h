@@ -1,0 +1,34 @@
+// Names of the platform preferences that the browser layer registers.
+#ifndef CHROME_COMMON_PREF_NAMES_H_
+#define CHROME_COMMON_PREF_NAMES_H_
+
+namespace prefs {
+
+// Local state.
+inline constexpr char kFirstRunFinished[] = "browser.first_run_finished";
+// The memory-saving mode: 0 off, 2 on.
+inline constexpr char kMemorySaverModeState[] =
+    "performance_tuning.high_efficiency_mode.state";
+
+// Profile.
+// What start-up opens: 1 the last session, 4 given pages, 5 a new tab,
+// 6 the last session and given pages.
+inline constexpr char kRestoreOnStartup[] = "session.restore_on_startup";
+inline constexpr char kExtensionsPinnedByDefault[] =
+    "extensions.pinned_by_default";
+inline constexpr char kCredentialsEnableService[] =
+    "credentials_enable_service";
+inline constexpr char kCredentialsEnableAutosignin[] =
+    "credentials_enable_autosignin";
+inline constexpr char kCredentialsEnablePasskeys[] =
+    "credentials_enable_passkeys";
+inline constexpr char kPasswordLeakDetectionEnabled[] =
+    "profile.password_manager_leak_detection";
+inline constexpr char kAutofillProfileEnabled[] = "autofill.profile_enabled";
+inline constexpr char kAutofillCreditCardEnabled[] =
+    "autofill.credit_card_enabled";
+inline constexpr char kSafeBrowsingEnabled[] = "safebrowsing.enabled";
+
+}  // namespace prefs
+
+#endif  // CHROME_COMMON_PREF_NAMES_H_

@@ -1,0 +1,48 @@
+#include "chrome/test/base/testing_browser_process.h"
+
+#include "base/logging.h"
+
+// static
+void TestingBrowserProcess::CreateInstance() {
+  CHECK(!g_browser_process) << "a browser process already exists";
+  g_browser_process = new TestingBrowserProcess();
+}
+
+// static
+void TestingBrowserProcess::DeleteInstance() {
+  BrowserProcess* process = g_browser_process;
+  g_browser_process = nullptr;
+  delete process;
+}
+
+// static
+TestingBrowserProcess* TestingBrowserProcess::GetGlobal() {
+  return static_cast<TestingBrowserProcess*>(g_browser_process);
+}
+
+TestingBrowserProcess::TestingBrowserProcess() = default;
+TestingBrowserProcess::~TestingBrowserProcess() = default;
+
+PrefService* TestingBrowserProcess::local_state() {
+  return local_state_;
+}
+
+const std::string& TestingBrowserProcess::GetApplicationLocale() {
+  return locale_;
+}
+
+void TestingBrowserProcess::SetApplicationLocale(const std::string& locale) {
+  locale_ = locale;
+}
+
+void TestingBrowserProcess::SetLocalState(PrefService* local_state) {
+  local_state_ = local_state;
+}
+
+ScopedTestingBrowserProcess::ScopedTestingBrowserProcess() {
+  TestingBrowserProcess::CreateInstance();
+}
+
+ScopedTestingBrowserProcess::~ScopedTestingBrowserProcess() {
+  TestingBrowserProcess::DeleteInstance();
+}

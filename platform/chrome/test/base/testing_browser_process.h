@@ -1,0 +1,45 @@
+// A browser process object for tests: installed as g_browser_process by
+// CreateInstance and removed by DeleteInstance; the locale and the local
+// state are set by the test.
+#ifndef CHROME_TEST_BASE_TESTING_BROWSER_PROCESS_H_
+#define CHROME_TEST_BASE_TESTING_BROWSER_PROCESS_H_
+
+#include <string>
+
+#include "chrome/browser/browser_process.h"
+
+class TestingBrowserProcess : public BrowserProcess {
+ public:
+  static void CreateInstance();
+  static void DeleteInstance();
+  static TestingBrowserProcess* GetGlobal();
+
+  TestingBrowserProcess();
+  ~TestingBrowserProcess() override;
+
+  PrefService* local_state() override;
+  const std::string& GetApplicationLocale() override;
+  void SetApplicationLocale(const std::string& locale) override;
+
+  // Not owned; the test keeps it alive while it is set.
+  void SetLocalState(PrefService* local_state);
+
+ private:
+  std::string locale_ = "en-US";
+  PrefService* local_state_ = nullptr;
+};
+
+// Creates the testing browser process for the scope of a test.
+class ScopedTestingBrowserProcess {
+ public:
+  ScopedTestingBrowserProcess();
+  ScopedTestingBrowserProcess(const ScopedTestingBrowserProcess&) = delete;
+  ScopedTestingBrowserProcess& operator=(const ScopedTestingBrowserProcess&) =
+      delete;
+  ~ScopedTestingBrowserProcess();
+
+  TestingBrowserProcess* get() { return TestingBrowserProcess::GetGlobal(); }
+  TestingBrowserProcess* operator->() { return get(); }
+};
+
+#endif  // CHROME_TEST_BASE_TESTING_BROWSER_PROCESS_H_

@@ -1,0 +1,34 @@
+// A profile for tests: every profile preference registered, over a memory
+// store; the path is the test's to choose (it is not touched).
+#ifndef CHROME_TEST_BASE_TESTING_PROFILE_H_
+#define CHROME_TEST_BASE_TESTING_PROFILE_H_
+
+#include <memory>
+
+#include "base/files/file_path.h"
+#include "chrome/browser/profiles/profile.h"
+#include "components/sync_preferences/test/testing_pref_service_syncable.h"
+
+class TestingProfile : public Profile {
+ public:
+  TestingProfile();
+  explicit TestingProfile(const base::FilePath& path);
+  ~TestingProfile() override;
+
+  base::FilePath GetPath() const override;
+  bool IsOffTheRecord() const override;
+  PrefService* GetPrefs() override;
+  const PrefService* GetPrefs() const override;
+
+  sync_preferences::TestingPrefServiceSyncable* GetTestingPrefService();
+  void set_off_the_record(bool off_the_record) {
+    off_the_record_ = off_the_record;
+  }
+
+ private:
+  const base::FilePath path_;
+  bool off_the_record_ = false;
+  std::unique_ptr<sync_preferences::TestingPrefServiceSyncable> prefs_;
+};
+
+#endif  // CHROME_TEST_BASE_TESTING_PROFILE_H_

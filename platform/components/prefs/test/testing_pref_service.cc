@@ -1,0 +1,3 @@
+#include "components/prefs/test/testing_pref_service.h"
+
+template class TestingPrefServiceBase<PrefRegistrySimple>;

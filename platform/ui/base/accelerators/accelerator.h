@@ -1,0 +1,42 @@
+// A keyboard shortcut: a key code and the modifier flags held with it.
+#ifndef UI_BASE_ACCELERATORS_ACCELERATOR_H_
+#define UI_BASE_ACCELERATORS_ACCELERATOR_H_
+
+#include "ui/events/event_constants.h"
+#include "ui/events/keycodes/keyboard_codes.h"
+
+namespace ui {
+
+class Accelerator {
+ public:
+  // No key (VKEY_UNKNOWN) and no modifiers.
+  Accelerator() = default;
+  Accelerator(KeyboardCode key_code, int modifiers)
+      : key_code_(key_code), modifiers_(modifiers) {}
+  Accelerator(const Accelerator&) = default;
+  Accelerator& operator=(const Accelerator&) = default;
+
+  KeyboardCode key_code() const { return key_code_; }
+  int modifiers() const { return modifiers_; }
+
+  bool IsShiftDown() const { return modifiers_ & EF_SHIFT_DOWN; }
+  bool IsCtrlDown() const { return modifiers_ & EF_CONTROL_DOWN; }
+  bool IsAltDown() const { return modifiers_ & EF_ALT_DOWN; }
+  bool IsCmdDown() const { return modifiers_ & EF_COMMAND_DOWN; }
+
+  friend bool operator==(const Accelerator&, const Accelerator&) = default;
+  friend bool operator<(const Accelerator& a, const Accelerator& b) {
+    if (a.key_code_ != b.key_code_) {
+      return a.key_code_ < b.key_code_;
+    }
+    return a.modifiers_ < b.modifiers_;
+  }
+
+ private:
+  KeyboardCode key_code_ = VKEY_UNKNOWN;
+  int modifiers_ = EF_NONE;
+};
+
+}  // namespace ui
+
+#endif  // UI_BASE_ACCELERATORS_ACCELERATOR_H_

@@ -1,0 +1,78 @@
+#include "ui/base/l10n/l10n_util.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace l10n_util {
+namespace {
+
+// Sets the three locale variables for one test and restores them after.
+class ScopedLocaleEnvironment {
+ public:
+  ScopedLocaleEnvironment(const char* lc_all,
+                          const char* lc_messages,
+                          const char* lang) {
+    const char* values[] = {lc_all, lc_messages, lang};
+    for (int i = 0; i < 3; ++i) {
+      const char* old = std::getenv(kNames[i]);
+      saved_[i] = old ? std::optional<std::string>(old) : std::nullopt;
+      Set(kNames[i], values[i]);
+    }
+  }
+  ~ScopedLocaleEnvironment() {
+    for (int i = 0; i < 3; ++i) {
+      Set(kNames[i], saved_[i] ? saved_[i]->c_str() : nullptr);
+    }
+  }
+
+ private:
+  static void Set(const char* name, const char* value) {
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  static constexpr const char* kNames[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+  std::optional<std::string> saved_[3];
+};
+
+TEST(L10nUtilTest, ApplicationLocaleTable) {
+  const struct {
+    const char* name;
+    const char* requested;
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    const char* expected;
+  } kCases[] = {
+      {"switch wins", "zh-CN", "en_US.UTF-8", nullptr, nullptr, "zh-CN"},
+      {"switch in posix form", "zh_CN", nullptr, nullptr, nullptr, "zh-CN"},
+      {"LANG", "", nullptr, nullptr, "zh_CN.UTF-8", "zh-CN"},
+      {"LC_MESSAGES before LANG", "", nullptr, "zh_CN.UTF-8", "en_US.UTF-8",
+       "zh-CN"},
+      {"LC_ALL first", "", "en_GB.UTF-8", "zh_CN.UTF-8", "zh_CN.UTF-8",
+       "en-GB"},
+      {"empty LC_ALL skipped", "", "", nullptr, "zh_CN.UTF-8", "zh-CN"},
+      {"modifier dropped", "", nullptr, nullptr, "de_DE.UTF-8@euro", "de-DE"},
+      {"traditional chinese", "", nullptr, nullptr, "zh_TW.UTF-8", "zh-TW"},
+      {"bare language", "", nullptr, nullptr, "zh", "zh"},
+      {"C locale", "", "C", nullptr, "zh_CN.UTF-8", "en-US"},
+      {"POSIX", "", nullptr, nullptr, "POSIX", "en-US"},
+      {"C.UTF-8", "", nullptr, nullptr, "C.UTF-8", "en-US"},
+      {"nothing set", "", nullptr, nullptr, nullptr, "en-US"},
+      {"malformed", "", nullptr, nullptr, "12_34", "en-US"},
+      {"malformed switch", "-", nullptr, nullptr, nullptr, "en-US"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ScopedLocaleEnvironment environment(c.lc_all, c.lc_messages, c.lang);
+    EXPECT_EQ(c.expected, GetApplicationLocale(c.requested));
+  }
+}
+
+}  // namespace
+}  // namespace l10n_util

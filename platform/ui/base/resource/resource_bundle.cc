@@ -1,0 +1,134 @@
+#include "ui/base/resource/resource_bundle.h"
+
+#include <atomic>
+
+#include "base/logging.h"
+#include "base/strings/utf_string_conversions.h"
+
+namespace ui {
+
+namespace {
+
+ResourceBundle* g_shared_instance = nullptr;
+std::atomic<ResourceBundle::LocalizedStringOverride> g_string_override{nullptr};
+
+// Makes untranslated or clipped texts easy to spot: accents on the ASCII
+// vowels, in brackets.
+std::u16string MangleLocalizedString(const std::u16string& text) {
+  std::u16string mangled = u"[";
+  for (char16_t c : text) {
+    switch (c) {
+      case u'a':
+        mangled += u'\u00e5';
+        break;
+      case u'e':
+        mangled += u'\u00e9';
+        break;
+      case u'i':
+        mangled += u'\u00ee';
+        break;
+      case u'o':
+        mangled += u'\u00f6';
+        break;
+      case u'u':
+        mangled += u'\u00fc';
+        break;
+      case u'A':
+        mangled += u'\u00c5';
+        break;
+      case u'E':
+        mangled += u'\u00c9';
+        break;
+      case u'I':
+        mangled += u'\u00ce';
+        break;
+      case u'O':
+        mangled += u'\u00d6';
+        break;
+      case u'U':
+        mangled += u'\u00dc';
+        break;
+      default:
+        mangled += c;
+        break;
+    }
+  }
+  mangled += u']';
+  return mangled;
+}
+
+}  // namespace
+
+// static
+void ResourceBundle::InitSharedInstance(Delegate* delegate) {
+  CHECK(!g_shared_instance) << "the resource bundle is already set up";
+  g_shared_instance = new ResourceBundle(delegate);
+}
+
+// static
+void ResourceBundle::CleanupSharedInstance() {
+  delete g_shared_instance;
+  g_shared_instance = nullptr;
+}
+
+// static
+bool ResourceBundle::HasSharedInstance() {
+  return g_shared_instance != nullptr;
+}
+
+// static
+ResourceBundle& ResourceBundle::GetSharedInstance() {
+  CHECK(g_shared_instance) << "the resource bundle is not set up";
+  return *g_shared_instance;
+}
+
+// static
+void ResourceBundle::SetLocalizedStringOverride(
+    LocalizedStringOverride function) {
+  g_string_override.store(function);
+}
+
+// static
+ResourceBundle::LocalizedStringOverride
+ResourceBundle::GetLocalizedStringOverride() {
+  return g_string_override.load();
+}
+
+ResourceBundle::ResourceBundle(Delegate* delegate) : delegate_(delegate) {}
+
+ResourceBundle::~ResourceBundle() = default;
+
+void ResourceBundle::SetLocaleResources(std::map<int, std::string> utf8_texts) {
+  locale_texts_ = std::move(utf8_texts);
+}
+
+void ResourceBundle::OverrideLocaleStringResource(int message_id,
+                                                  const std::u16string& text) {
+  overridden_locale_strings_[message_id] = text;
+}
+
+std::u16string ResourceBundle::GetLocalizedString(int message_id) {
+  auto overridden = overridden_locale_strings_.find(message_id);
+  if (overridden != overridden_locale_strings_.end()) {
+    return overridden->second;
+  }
+  std::u16string text;
+  if (delegate_ && delegate_->GetLocalizedString(message_id, &text)) {
+    return text;
+  }
+  auto found = locale_texts_.find(message_id);
+  if (found == locale_texts_.end()) {
+    LOG(WARNING) << "unable to find message id " << message_id;
+    return std::u16string();
+  }
+  text = base::UTF8ToUTF16(found->second);
+  if (LocalizedStringOverride string_override = g_string_override.load()) {
+    string_override(message_id, &text);
+  }
+  if (mangle_localized_strings_) {
+    text = MangleLocalizedString(text);
+  }
+  return text;
+}
+
+}  // namespace ui
