@@ -54,8 +54,12 @@ void SessionService::WindowClosing(SessionID window_id) {
   }
   if (other_open_window) {
     ScheduleCommand(sessions::CreateWindowClosedCommand(window_id));
-  } else {
-    pending_window_close_ids_.insert(window_id);
+    return;
+  }
+  pending_window_close_ids_.insert(window_id);
+  // A rebuild needs the window; after it has gone there is none to make.
+  if (command_storage_manager()->pending_reset()) {
+    Save();
   }
 }
 
@@ -127,9 +131,11 @@ void SessionService::RebuildCommandsIfRequired() {
   storage->ClearPendingCommands();
   sessions::SessionCommands commands;
   for (Browser* browser : *BrowserList::GetInstance()) {
-    if (ShouldTrackBrowser(browser) &&
-        ShouldTrackChangesToWindow(browser->session_id()) &&
-        !window_closing_ids_.contains(browser->session_id())) {
+    const SessionID id = browser->session_id();
+    const bool closed = window_closing_ids_.contains(id) &&
+                        !pending_window_close_ids_.contains(id);
+    if (ShouldTrackBrowser(browser) && ShouldTrackChangesToWindow(id) &&
+        !closed) {
       BuildCommandsForBrowser(browser, &commands);
     }
   }
