@@ -20,10 +20,10 @@ if(HALVEX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Fuzz builds instrument every library for libFuzzer; the fuzz targets add
-# the fuzzer's main (fuzz/CMakeLists.txt).
-if(HALVEX_BUILD_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
-                      -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+# Fuzz builds (clang, in a build folder of their own, see tools/fuzz): every
+# library gets libFuzzer's coverage instrumentation and AddressSanitizer, so
+# that the fuzz targets see inside the code they drive.
+if(HALVEX_BUILD_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address)
 endif()

@@ -30,6 +30,7 @@
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
 #include "components/prefs/pref_service.h"
+#include "halvex/browser/library/library_startup.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/base/resource/resource_bundle.h"
 
@@ -117,6 +118,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
         ProfileManager::GetDefaultProfileDir(user_data_dir));
     LOG(INFO) << "Halvex running with user data in " << user_data_dir << " ("
               << locale << ")";
+    halvex::StartLibraryAtStartup();
     // Notes how the previous run ended, and that this one runs.
     ExitTypeService::GetInstanceForProfile(profile);
     StartupBrowserCreator::LaunchBrowser(command_line, profile,
@@ -132,6 +134,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     // Quitting: the session is saved whole and the run ends cleanly, then
     // the windows close without being recorded as closed.
     browser_shutdown::NotifyAppTerminating();
+    halvex::SaveLibraryAtShutdown();
     chrome::CloseAllBrowsers();
     base::RunLoop().RunUntilIdle();
     profile->GetPrefs()->CommitPendingWrite();
