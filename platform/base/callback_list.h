@@ -26,7 +26,8 @@ class CallbackListSubscription {
   explicit CallbackListSubscription(OnceClosure remove)
       : remove_(std::move(remove)) {}
   CallbackListSubscription(CallbackListSubscription&&) noexcept = default;
-  CallbackListSubscription& operator=(CallbackListSubscription&& other) noexcept {
+  CallbackListSubscription& operator=(
+      CallbackListSubscription&& other) noexcept {
     Run();
     remove_ = std::move(other.remove_);
     return *this;

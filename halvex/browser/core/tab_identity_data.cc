@@ -165,8 +165,7 @@ std::string GetTabUid(content::WebContents* contents) {
 std::string CreateTabUid(content::WebContents* contents) {
   // The first group of a new random UUID and its second group: 48 random
   // bits.
-  const std::string uuid =
-      base::Uuid::GenerateRandomV4().AsLowercaseString();
+  const std::string uuid = base::Uuid::GenerateRandomV4().AsLowercaseString();
   const std::string uid = "tb_" + uuid.substr(0, 8) + uuid.substr(9, 4);
   ReplaceRecord<TabUidRecord>(contents, uid);
   WriteSessionValue(contents, kTabUidKey, uid);
