@@ -24,14 +24,16 @@ constexpr size_t kMaxDepth = 200;
 size_t Depth(simdjson::dom::element element) {
   size_t deepest = 0;
   if (element.is_array()) {
-    for (simdjson::dom::element child : element.get_array().value_unsafe()) {
+    // Keep the array in a local: the result holding it is a temporary.
+    const simdjson::dom::array array = element.get_array().value_unsafe();
+    for (simdjson::dom::element child : array) {
       deepest = std::max(deepest, Depth(child));
     }
     return deepest + 1;
   }
   if (element.is_object()) {
-    for (simdjson::dom::key_value_pair member :
-         element.get_object().value_unsafe()) {
+    const simdjson::dom::object object = element.get_object().value_unsafe();
+    for (simdjson::dom::key_value_pair member : object) {
       deepest = std::max(deepest, Depth(member.value));
     }
     return deepest + 1;
@@ -44,15 +46,16 @@ base::Value FromDom(simdjson::dom::element element) {
   switch (element.type()) {
     case simdjson::dom::element_type::ARRAY: {
       base::Value::List list;
-      for (simdjson::dom::element child : element.get_array().value_unsafe()) {
+      const simdjson::dom::array array = element.get_array().value_unsafe();
+      for (simdjson::dom::element child : array) {
         list.Append(FromDom(child));
       }
       return base::Value(std::move(list));
     }
     case simdjson::dom::element_type::OBJECT: {
       base::Value::Dict dict;
-      for (simdjson::dom::key_value_pair member :
-           element.get_object().value_unsafe()) {
+      const simdjson::dom::object object = element.get_object().value_unsafe();
+      for (simdjson::dom::key_value_pair member : object) {
         dict.Set(member.key, FromDom(member.value));  // The last one wins.
       }
       return base::Value(std::move(dict));
