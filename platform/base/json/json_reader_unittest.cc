@@ -1,6 +1,7 @@
 #include "base/json/json_reader.h"
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ struct ReadCase {
   // The compact text of the value, or "error: " and the message.
   std::string expected;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class JSONReaderCaseTest : public testing::TestWithParam<ReadCase> {};
 

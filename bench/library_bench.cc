@@ -1,0 +1,154 @@
+// Loading and saving the library at 1k, 10k and 50k entries (20 spaces, each
+// nested five folders deep), each beside the bare work on the same bytes: a
+// simdjson DOM parse of the file read, and a plain write. FindNode is
+// measured at 50k entries, where it is a linear scan.
+#include <benchmark/benchmark.h>
+
+#include <simdjson.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/logging.h"
+#include "base/test/task_environment.h"
+#include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/library_model.h"
+#include "halvex/browser/library/test/library_test_util.h"
+
+namespace halvex {
+namespace {
+
+constexpr int kSpaces = 20;
+constexpr int kDepth = 5;
+
+// A user-data folder holding a library of `entries` entries.
+struct LibraryOnDisk {
+  explicit LibraryOnDisk(int entries) {
+    CHECK(dir.CreateUniqueTempDir());
+    LibraryFixtureBuilder builder;
+    std::vector<LibrarySpace> spaces =
+        builder.Build(kSpaces, entries / kSpaces, kDepth);
+    last_entry_id = builder.last_entry_id();
+    text = LibraryObjectToText(SerializeLibrary(spaces, spaces[0].id, {}));
+    CHECK(!text.empty());
+    folder = dir.GetPath().Append(kLibraryFolderName);
+    CHECK(base::CreateDirectory(folder));
+    library_path = folder.Append(kLibraryFileName);
+    CHECK(base::WriteFile(library_path, text));
+  }
+
+  base::ScopedTempDir dir;
+  base::FilePath folder;
+  base::FilePath library_path;
+  std::string text;
+  std::string last_entry_id;
+};
+
+void SetCounters(benchmark::State& state, int entries, size_t bytes) {
+  state.SetItemsProcessed(state.iterations() * entries);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+  state.counters["entries"] = entries;
+  state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+// LoadLibraryFiles on the background sequence, then OnLoaded on the UI
+// sequence (the model's own load).
+void BM_Load(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  base::test::TaskEnvironment env;
+  LibraryOnDisk disk(entries);
+  for (auto _ : state) {
+    std::unique_ptr<LibraryModel> model =
+        LibraryModel::CreateForTesting(disk.dir.GetPath());
+    env.RunUntilIdle();
+    CHECK(model->loaded());
+    CHECK_EQ(static_cast<size_t>(kSpaces), model->spaces().size());
+    state.PauseTiming();
+    model.reset();
+    state.ResumeTiming();
+  }
+  SetCounters(state, entries, disk.text.size());
+}
+
+// The same bytes read and parsed into a simdjson DOM, and nothing else.
+void BM_BareParse(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  LibraryOnDisk disk(entries);
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    std::string bytes;
+    CHECK(base::ReadFileToString(disk.library_path, &bytes));
+    simdjson::dom::element root;
+    auto error = parser.parse(bytes).get(root);
+    CHECK(!error);
+    benchmark::DoNotOptimize(root);
+  }
+  SetCounters(state, entries, disk.text.size());
+}
+
+// Normalise, serialise and write library.json with the atomic write.
+void BM_Save(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  base::test::TaskEnvironment env;
+  LibraryOnDisk disk(entries);
+  std::unique_ptr<LibraryModel> model =
+      LibraryModel::CreateForTesting(disk.dir.GetPath());
+  env.RunUntilIdle();
+  CHECK(model->loaded());
+  const std::string space = model->spaces()[0].id;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    model->RenameSpace(space, ++round % 2 ? u"Odd" : u"Even");
+    state.ResumeTiming();
+    model->Save();
+    env.RunUntilIdle();
+  }
+  SetCounters(state, entries, disk.text.size());
+}
+
+// The same bytes written with a plain write.
+void BM_PlainWrite(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  LibraryOnDisk disk(entries);
+  const base::FilePath path = disk.folder.Append("plain.json");
+  for (auto _ : state) {
+    CHECK(base::WriteFile(path, disk.text));
+  }
+  SetCounters(state, entries, disk.text.size());
+}
+
+// The deepest entry of the last space: the whole library is walked.
+void BM_FindNode(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  base::test::TaskEnvironment env;
+  LibraryOnDisk disk(entries);
+  std::unique_ptr<LibraryModel> model =
+      LibraryModel::CreateForTesting(disk.dir.GetPath());
+  env.RunUntilIdle();
+  CHECK(model->FindNode(disk.last_entry_id));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(model->FindNode(disk.last_entry_id));
+  }
+  state.SetItemsProcessed(state.iterations() * entries);
+  state.counters["entries"] = entries;
+}
+
+BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_BareParse)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_FindNode)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace halvex
+
+BENCHMARK_MAIN();

@@ -1,0 +1,465 @@
+#include "halvex/browser/library/library_files.h"
+
+#include <cctype>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "base/files/file_util.h"
+#include "base/files/important_file_writer.h"
+#include "base/hash/hash.h"
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/logging.h"
+#include "base/no_destructor.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/uuid.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr int kWriteAttempts = 5;
+
+RetryPauseCallback& RetryPause() {
+  static base::NoDestructor<RetryPauseCallback> pause;
+  return *pause;
+}
+
+void PauseBeforeRetry(base::TimeDelta delay) {
+  if (RetryPause()) {
+    RetryPause().Run(delay);
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::microseconds(delay.InMicroseconds()));
+}
+
+// The object held by the file at `path`, or nothing when it is missing,
+// unreadable or not an object.
+std::optional<base::DictValue> ReadJsonObjectFile(const base::FilePath& path) {
+  std::string text;
+  if (!base::ReadFileToString(path, &text)) {
+    return std::nullopt;
+  }
+  return ParseLibraryJsonObject(text);
+}
+
+bool IsDeviceIdChar(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || c == '-';
+}
+
+// Looks in the bytes of a damaged device.json for the member "id" holding a
+// device id ("dv_" + 8 hex digits, "-", 3 hex digits).
+std::string SalvageDeviceId(std::string_view bytes) {
+  constexpr std::string_view kKey = "\"id\"";
+  size_t from = 0;
+  while (true) {
+    size_t at = bytes.find(kKey, from);
+    if (at == std::string_view::npos) {
+      return std::string();
+    }
+    from = at + 1;
+    size_t i = at + kKey.size();
+    auto skip_space = [&] {
+      while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' ||
+                                  bytes[i] == '\n' || bytes[i] == '\r')) {
+        ++i;
+      }
+    };
+    skip_space();
+    if (i >= bytes.size() || bytes[i] != ':') {
+      continue;
+    }
+    ++i;
+    skip_space();
+    if (i >= bytes.size() || bytes[i] != '"') {
+      continue;
+    }
+    ++i;
+    constexpr size_t kIdLength = 15;
+    if (bytes.size() - i < kIdLength + 1) {
+      continue;
+    }
+    std::string_view id = bytes.substr(i, kIdLength);
+    if (bytes[i + kIdLength] != '"' || !id.starts_with(kDeviceIdPrefix)) {
+      continue;
+    }
+    bool well_formed = true;
+    for (size_t k = 3; k < kIdLength; ++k) {
+      bool hyphen_place = k == 11;
+      if (hyphen_place ? id[k] != '-'
+                       : (!IsDeviceIdChar(id[k]) || id[k] == '-')) {
+        well_formed = false;
+        break;
+      }
+    }
+    if (well_formed) {
+      return std::string(id);
+    }
+  }
+}
+
+void ParseNodesInto(const base::ListValue& list,
+                    std::vector<LibraryNode>* nodes) {
+  for (const base::Value& element : list) {
+    const base::DictValue* object = element.GetIfDict();
+    if (!object) {
+      continue;
+    }
+    const std::string* id = object->FindString("id");
+    if (!id) {
+      continue;
+    }
+    LibraryNode node;
+    node.id = *id;
+    const std::string* type = object->FindString("type");
+    if (type && *type == "folder") {
+      node.kind = LibraryNodeKind::kFolder;
+      if (const base::ListValue* children = object->FindList("children")) {
+        ParseNodesInto(*children, &node.children);
+      }
+    } else {
+      node.kind = LibraryNodeKind::kEntry;
+      const std::string* url = object->FindString("url");
+      if (!url) {
+        continue;
+      }
+      GURL parsed(*url);
+      if (!parsed.is_valid()) {
+        continue;
+      }
+      node.url = std::move(parsed);
+    }
+    if (const std::string* title = object->FindString("title")) {
+      node.title = base::UTF8ToUTF16(*title);
+    }
+    if (const std::string* created_at = object->FindString("created_at")) {
+      node.created_at = *created_at;
+    }
+    nodes->push_back(std::move(node));
+  }
+}
+
+}  // namespace
+
+// --- library.json and its records ------------------------------------------
+
+std::vector<LibrarySpace> ParseLibrarySpaces(const base::DictValue& library,
+                                             std::string* active_space) {
+  if (const std::string* active = library.FindString("active_space")) {
+    *active_space = *active;
+  }
+  std::vector<LibrarySpace> spaces;
+  const base::ListValue* list = library.FindList("spaces");
+  if (!list) {
+    return spaces;
+  }
+  for (const base::Value& element : *list) {
+    const base::DictValue* object = element.GetIfDict();
+    if (!object) {
+      continue;
+    }
+    const std::string* id = object->FindString("id");
+    const std::string* profile = object->FindString("profile");
+    if (!id || !profile) {
+      continue;
+    }
+    LibrarySpace space;
+    space.id = *id;
+    space.profile = *profile;
+    if (const std::string* name = object->FindString("name")) {
+      space.name = base::UTF8ToUTF16(*name);
+    } else {
+      space.name = DefaultSpaceName(*profile);
+    }
+    if (const std::string* icon = object->FindString("icon")) {
+      space.icon = *icon;
+    }
+    if (const std::string* color = object->FindString("color");
+        color && IsValidSpaceColor(*color)) {
+      space.color = *color;
+    }
+    if (const std::string* profile_ref = object->FindString("profile_ref")) {
+      space.profile_ref = *profile_ref;
+    }
+    const base::ListValue* nodes = object->FindList("nodes");
+    if (!nodes) {
+      nodes = object->FindList("entries");
+    }
+    if (nodes) {
+      space.nodes = ParseLibraryNodes(*nodes);
+    }
+    spaces.push_back(std::move(space));
+  }
+  return spaces;
+}
+
+std::vector<LibraryProfile> ParseLibraryProfiles(
+    const base::DictValue& library) {
+  std::vector<LibraryProfile> profiles;
+  const base::ListValue* list = library.FindList("profiles");
+  if (!list) {
+    return profiles;
+  }
+  for (const base::Value& element : *list) {
+    const base::DictValue* object = element.GetIfDict();
+    if (!object) {
+      continue;
+    }
+    const std::string* id = object->FindString("id");
+    const std::string* name = object->FindString("name");
+    if (!id || !name) {
+      continue;
+    }
+    profiles.push_back({*id, base::UTF8ToUTF16(*name)});
+  }
+  return profiles;
+}
+
+std::vector<LibraryNode> ParseLibraryNodes(const base::ListValue& nodes) {
+  std::vector<LibraryNode> result;
+  ParseNodesInto(nodes, &result);
+  return result;
+}
+
+base::DictValue SerializeLibrary(const std::vector<LibrarySpace>& spaces,
+                                 std::string_view active_space,
+                                 const std::vector<LibraryProfile>& profiles) {
+  base::ListValue space_list;
+  for (const LibrarySpace& space : spaces) {
+    base::DictValue object;
+    object.Set("id", space.id);
+    object.Set("name", base::UTF16ToUTF8(space.name));
+    if (!space.icon.empty()) {
+      object.Set("icon", space.icon);
+    }
+    if (!space.color.empty()) {
+      object.Set("color", space.color);
+    }
+    object.Set("profile", space.profile);
+    if (!space.profile_ref.empty()) {
+      object.Set("profile_ref", space.profile_ref);
+    }
+    object.Set("nodes", SerializeLibraryNodes(space.nodes));
+    space_list.Append(std::move(object));
+  }
+
+  base::DictValue library;
+  library.Set("schema_version", kLibrarySchemaVersion);
+  library.Set("active_space", std::string(active_space));
+  if (!profiles.empty()) {
+    base::ListValue profile_list;
+    for (const LibraryProfile& profile : profiles) {
+      base::DictValue object;
+      object.Set("id", profile.id);
+      object.Set("name", base::UTF16ToUTF8(profile.name));
+      profile_list.Append(std::move(object));
+    }
+    library.Set("profiles", std::move(profile_list));
+  }
+  library.Set("spaces", std::move(space_list));
+  return library;
+}
+
+base::ListValue SerializeLibraryNodes(const std::vector<LibraryNode>& nodes) {
+  base::ListValue list;
+  for (const LibraryNode& node : nodes) {
+    base::DictValue object;
+    object.Set("id", node.id);
+    object.Set("type", node.is_folder() ? "folder" : "entry");
+    object.Set("title", base::UTF16ToUTF8(node.title));
+    object.Set("created_at", node.created_at);
+    if (node.is_folder()) {
+      object.Set("children", SerializeLibraryNodes(node.children));
+    } else {
+      // Never asserts validity: an entry's URL is written as it is held.
+      object.Set("url", node.url.possibly_invalid_spec());
+    }
+    list.Append(std::move(object));
+  }
+  return list;
+}
+
+std::string LibraryObjectToText(const base::DictValue& library) {
+  std::optional<std::string> text =
+      base::WriteJsonWithOptions(library, base::JSONWriter::OPTIONS_PRETTY_PRINT,
+                                 kLibraryJsonMaxDepth);
+  return text.value_or(std::string());
+}
+
+std::optional<base::DictValue> ParseLibraryJsonObject(std::string_view text) {
+  std::optional<base::Value> value =
+      base::JSONReader::Read(text, base::JSON_PARSE_RFC, kLibraryJsonMaxDepth);
+  if (!value || !value->is_dict()) {
+    return std::nullopt;
+  }
+  return std::move(*value).TakeDict();
+}
+
+std::string LibraryTextHash(std::string_view bytes) {
+  return std::to_string(base::PersistentHash(bytes));
+}
+
+// --- the load --------------------------------------------------------------
+
+LoadedLibraryFiles::LoadedLibraryFiles() = default;
+LoadedLibraryFiles::LoadedLibraryFiles(LoadedLibraryFiles&&) = default;
+LoadedLibraryFiles& LoadedLibraryFiles::operator=(LoadedLibraryFiles&&) =
+    default;
+LoadedLibraryFiles::~LoadedLibraryFiles() = default;
+
+LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path) {
+  LoadedLibraryFiles loaded;
+  const base::FilePath folder = library_path.DirName();
+  MigrateLegacyLibraryDir(folder);
+  // A failure shows later as files that cannot be found.
+  base::CreateDirectory(folder);
+
+  LibraryLocation location;
+  if (std::optional<base::DictValue> object =
+          ReadJsonObjectFile(folder.Append(kLocationFileName))) {
+    if (const std::string* path = object->FindString("folder")) {
+      location.folder = base::FilePath(*path);
+    }
+    location.pending_upload = object->FindBool("pending_upload").value_or(false);
+    if (!location.folder.empty()) {
+      std::optional<double> layout = object->FindDouble("layout");
+      if (!layout || !(*layout > 1)) {
+        location.folder = location.folder.Append(kLibraryFolderName);
+        WriteLocationFile(folder, location);
+      }
+    }
+  }
+  loaded.sync_folder = location.folder;
+
+  if (!loaded.sync_folder.empty()) {
+    loaded.device_id = ReadOrCreateDeviceId(folder);
+    loaded.sync_base = ReadJsonObjectFile(folder.Append(kSyncBaseFileName));
+  }
+  loaded.profile_map = ReadJsonObjectFile(folder.Append(kProfileMapFileName));
+  loaded.current_space =
+      ReadJsonObjectFile(folder.Append(kCurrentSpaceFileName));
+
+  if (!base::PathExists(library_path)) {
+    return loaded;
+  }
+  std::string bytes;
+  if (!base::ReadFileToString(library_path, &bytes)) {
+    LOG(ERROR) << "halvex: cannot read " << library_path.value();
+    loaded.unreadable = true;
+    return loaded;
+  }
+  loaded.library_hash = LibraryTextHash(bytes);
+  loaded.library = ParseLibraryJsonObject(bytes);
+  if (loaded.library) {
+    return loaded;
+  }
+
+  // Never replace an earlier backup: move to a name nothing holds yet.
+  int64_t ms = base::Time::Now().InMillisecondsSinceUnixEpoch();
+  base::FilePath backup;
+  do {
+    backup = folder.Append("library.corrupt-" + std::to_string(ms) + ".json");
+    ++ms;
+  } while (base::PathExists(backup));
+  if (!base::Move(library_path, backup)) {
+    LOG(ERROR) << "halvex: cannot back up corrupt " << library_path.value();
+    loaded.unreadable = true;
+    return loaded;
+  }
+  LOG(WARNING) << "halvex: corrupt library moved to " << backup.value();
+  return loaded;
+}
+
+void MigrateLegacyLibraryDir(const base::FilePath& library_folder) {
+  if (base::PathExists(library_folder)) {
+    return;
+  }
+  const base::FilePath legacy =
+      library_folder.DirName().Append(kLegacyLibraryFolderName);
+  if (!base::DirectoryExists(legacy)) {
+    return;
+  }
+  base::Move(legacy, library_folder);
+}
+
+bool WriteLocationFile(const base::FilePath& library_folder,
+                       const LibraryLocation& location) {
+  const base::FilePath path = library_folder.Append(kLocationFileName);
+  if (location.folder.empty()) {
+    return base::DeleteFile(path);
+  }
+  base::DictValue object;
+  object.Set("folder", location.folder.value());
+  object.Set("layout", kLocationLayout);
+  object.Set("pending_upload", location.pending_upload);
+  return WriteCompactJsonFile(path, object);
+}
+
+base::DictValue ReadDeviceFile(const base::FilePath& library_folder) {
+  const base::FilePath path = library_folder.Append(kDeviceFileName);
+  std::string bytes;
+  if (!base::ReadFileToString(path, &bytes)) {
+    return base::DictValue();
+  }
+  if (std::optional<base::DictValue> object = ParseLibraryJsonObject(bytes)) {
+    return std::move(*object);
+  }
+  base::DictValue salvaged;
+  std::string id = SalvageDeviceId(bytes);
+  if (!id.empty()) {
+    LOG(WARNING) << "halvex: damaged " << path.value()
+                 << "; keeping its device id " << id;
+    salvaged.Set("id", std::move(id));
+  }
+  return salvaged;
+}
+
+std::string ReadOrCreateDeviceId(const base::FilePath& library_folder,
+                                 std::string_view known_id) {
+  base::DictValue device = ReadDeviceFile(library_folder);
+  if (const std::string* id = device.FindString("id")) {
+    return *id;
+  }
+  std::string id;
+  if (!known_id.empty()) {
+    id = std::string(known_id);
+  } else {
+    id = kDeviceIdPrefix +
+         base::Uuid::GenerateRandomV4().AsLowercaseString().substr(0, 12);
+  }
+  device.Set("id", id);
+  WriteCompactJsonFile(library_folder.Append(kDeviceFileName), device);
+  return id;
+}
+
+// --- writes ----------------------------------------------------------------
+
+bool WriteCompactJsonFile(const base::FilePath& path,
+                          const base::DictValue& value) {
+  std::optional<std::string> text =
+      base::WriteJsonWithOptions(value, 0, kLibraryJsonMaxDepth);
+  if (!text) {
+    return false;
+  }
+  return base::ImportantFileWriter::WriteFileAtomically(path, *text);
+}
+
+bool WriteFileWithRetries(const base::FilePath& path, std::string_view text) {
+  for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+    if (base::ImportantFileWriter::WriteFileAtomically(path, text)) {
+      return true;
+    }
+    if (attempt < kWriteAttempts) {
+      PauseBeforeRetry(base::Milliseconds(200 * attempt));
+    }
+  }
+  LOG(ERROR) << "halvex: cannot write " << path.value();
+  return false;
+}
+
+void SetRetryPauseForTesting(RetryPauseCallback pause) {
+  RetryPause() = std::move(pause);
+}
+
+}  // namespace halvex

@@ -1,0 +1,142 @@
+// The files of the library folder <user-data>/Halvex/: their JSON forms,
+// the conversion between library.json and the records, and the file work
+// of the load and the writes. Everything here that touches the disk runs on
+// the library's background task runner and works on what it is given.
+#ifndef HALVEX_BROWSER_LIBRARY_LIBRARY_FILES_H_
+#define HALVEX_BROWSER_LIBRARY_LIBRARY_FILES_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/functional/callback.h"
+#include "base/time/time.h"
+#include "base/values.h"
+#include "halvex/browser/library/library_records.h"
+
+namespace halvex {
+
+// Names inside the library folder.
+inline constexpr char kLibraryFolderName[] = "Halvex";
+inline constexpr char kLegacyLibraryFolderName[] = "Norvik";
+inline constexpr char kLibraryFileName[] = "library.json";
+inline constexpr char kCurrentSpaceFileName[] = "current_space.json";
+inline constexpr char kProfileMapFileName[] = "profile_map.json";
+inline constexpr char kLocationFileName[] = "location.json";
+inline constexpr char kSyncBaseFileName[] = "sync_base.json";
+inline constexpr char kDeviceFileName[] = "device.json";
+
+// Nesting limit of every library file, read and written.
+inline constexpr size_t kLibraryJsonMaxDepth = 200;
+
+// The value of "schema_version" written to library.json.
+inline constexpr int kLibrarySchemaVersion = 2;
+
+// The value of "layout" in location.json: "folder" is the sync folder.
+inline constexpr int kLocationLayout = 2;
+
+// --- library.json and its records ------------------------------------------
+
+// The spaces of a library object. Writes `*active_space` only when the
+// object has a string "active_space".
+std::vector<LibrarySpace> ParseLibrarySpaces(const base::DictValue& library,
+                                             std::string* active_space);
+std::vector<LibraryProfile> ParseLibraryProfiles(
+    const base::DictValue& library);
+// The nodes of an array of node objects, recursively through "children".
+std::vector<LibraryNode> ParseLibraryNodes(const base::ListValue& nodes);
+
+base::DictValue SerializeLibrary(const std::vector<LibrarySpace>& spaces,
+                                 std::string_view active_space,
+                                 const std::vector<LibraryProfile>& profiles);
+base::ListValue SerializeLibraryNodes(const std::vector<LibraryNode>& nodes);
+
+// The library object as library.json holds it: pretty-printed, nesting at
+// most kLibraryJsonMaxDepth. Empty when the writer refuses the value (a
+// tree nested beyond the limit); such a text is never written.
+std::string LibraryObjectToText(const base::DictValue& library);
+
+// Strict JSON with the library files' nesting limit; the object, or nothing
+// when `text` does not parse or is not an object.
+std::optional<base::DictValue> ParseLibraryJsonObject(std::string_view text);
+
+// Decimal text of the persistent 32-bit hash of `bytes`.
+std::string LibraryTextHash(std::string_view bytes);
+
+// --- the load --------------------------------------------------------------
+
+// What LoadLibraryFiles read, handed to the UI thread.
+struct LoadedLibraryFiles {
+  LoadedLibraryFiles();
+  LoadedLibraryFiles(LoadedLibraryFiles&&);
+  LoadedLibraryFiles& operator=(LoadedLibraryFiles&&);
+  ~LoadedLibraryFiles();
+
+  // The library.json object, or absent.
+  std::optional<base::DictValue> library;
+  // library.json existed but could not be read, or did not parse and could
+  // not be moved aside.
+  bool unreadable = false;
+  // The sync folder from location.json, or empty.
+  base::FilePath sync_folder;
+  // This Mac's device id; empty when no sync folder is configured.
+  std::string device_id;
+  std::optional<base::DictValue> sync_base;
+  // Decimal hash of the bytes read from library.json; empty when not read.
+  std::string library_hash;
+  std::optional<base::DictValue> profile_map;
+  std::optional<base::DictValue> current_space;
+};
+
+// location.json in memory.
+struct LibraryLocation {
+  base::FilePath folder;
+  bool pending_upload = false;
+};
+
+// Reads the library folder beside `library_path`
+// (<user-data>/Halvex/library.json), moving a former-name folder into place
+// and a damaged library.json aside first.
+LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path);
+
+// Moves <parent>/Norvik to `library_folder` when `library_folder` does not
+// exist and the former-name folder is a directory.
+void MigrateLegacyLibraryDir(const base::FilePath& library_folder);
+
+// Writes location.json in `library_folder` (one atomic write), or deletes it
+// when `location.folder` is empty.
+bool WriteLocationFile(const base::FilePath& library_folder,
+                       const LibraryLocation& location);
+
+// The object held by device.json, or an empty object. A file that does not
+// parse still yields the device id found in its bytes, so that no writer of
+// the file costs the device its id.
+base::DictValue ReadDeviceFile(const base::FilePath& library_folder);
+
+// This Mac's device id from device.json; a new one, written to the file with
+// the file's other members kept, when it holds none. `known_id`, when not
+// empty, is the id to keep when the file has lost its own.
+std::string ReadOrCreateDeviceId(const base::FilePath& library_folder,
+                                 std::string_view known_id = {});
+
+// --- writes ----------------------------------------------------------------
+
+// One atomic write of `value` written compact; the result of the write.
+bool WriteCompactJsonFile(const base::FilePath& path,
+                          const base::DictValue& value);
+
+// Up to five atomic writes of `text` to `path`, pausing 200, 400, 600 and
+// 800 ms after the first four failures. Logs "halvex: cannot write <path>"
+// and returns false when all five fail.
+bool WriteFileWithRetries(const base::FilePath& path, std::string_view text);
+
+// Replaces the pause between attempts of WriteFileWithRetries (the thread
+// sleeps otherwise); a null callback restores the sleep.
+using RetryPauseCallback = base::RepeatingCallback<void(base::TimeDelta)>;
+void SetRetryPauseForTesting(RetryPauseCallback pause);
+
+}  // namespace halvex
+
+#endif  // HALVEX_BROWSER_LIBRARY_LIBRARY_FILES_H_

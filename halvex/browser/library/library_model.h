@@ -1,0 +1,209 @@
+// LibraryModel: the process-wide library of spaces, favorites and library
+// profiles that every Halvex window shares, kept in <user-data>/Halvex/.
+#ifndef HALVEX_BROWSER_LIBRARY_LIBRARY_MODEL_H_
+#define HALVEX_BROWSER_LIBRARY_LIBRARY_MODEL_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/memory/weak_ptr.h"
+#include "base/observer_list.h"
+#include "base/observer_list_types.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
+#include "base/values.h"
+#include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/library_records.h"
+#include "url/gurl.h"
+
+namespace halvex {
+
+class LibraryModel {
+ public:
+  class Observer : public base::CheckedObserver {
+   public:
+    ~Observer() override;
+    // After the load, after every committed change and after every merge.
+    virtual void OnLibraryChanged() = 0;
+  };
+
+  // The process-wide instance, created on the first call over the
+  // platform's user-data directory and never destroyed.
+  static LibraryModel* Get();
+
+  // An independent instance over `user_data_dir`, for tests. It loads
+  // <user_data_dir>/Halvex/library.json like the process-wide one.
+  static std::unique_ptr<LibraryModel> CreateForTesting(
+      const base::FilePath& user_data_dir);
+
+  LibraryModel(const LibraryModel&) = delete;
+  LibraryModel& operator=(const LibraryModel&) = delete;
+  ~LibraryModel();
+
+  // Read access. The lookups return pointers into the model's lists, valid
+  // until the next mutation, load or merge.
+  bool loaded() const { return loaded_; }
+  const std::vector<LibrarySpace>& spaces() const { return spaces_; }
+  const std::vector<LibraryProfile>& profiles() const { return profiles_; }
+  const std::string& active_space() const { return active_space_; }
+  const base::FilePath& sync_folder() const { return sync_folder_; }
+  bool sync_enabled() const { return sync_enabled_; }
+  const std::string& device_id() const { return device_id_; }
+  bool sync_folder_missing() const { return sync_folder_missing_; }
+  base::Time last_sync_time() const { return last_sync_time_; }
+  int64_t sync_placeholder_count() const { return sync_placeholder_count_; }
+  int64_t sync_file_count() const { return sync_file_count_; }
+
+  void AddObserver(Observer* observer);
+  void RemoveObserver(Observer* observer);
+  void NotifyLibraryChanged();
+
+  const LibrarySpace* FindSpace(std::string_view space_id) const;
+  const LibraryNode* FindNode(std::string_view node_id) const;
+  const LibraryNode* FindEntry(std::string_view node_id) const;
+  const std::string& GetSpaceProfile(std::string_view space_id) const;
+
+  // Spaces.
+  std::string CreateSpace(const std::u16string& name,
+                          const std::string& local_profile,
+                          const std::string& icon,
+                          const std::string& color);
+  void RemoveSpace(std::string_view space_id);
+  void RenameSpace(std::string_view space_id, const std::u16string& name);
+  void SetSpaceIcon(std::string_view space_id, const std::string& icon);
+  void SetSpaceColor(std::string_view space_id, const std::string& color);
+  bool MoveSpace(std::string_view space_id, size_t index);
+  void SetActiveSpace(std::string_view space_id);
+
+  // Entries and folders.
+  std::string AddEntry(std::string_view space_id,
+                       const std::u16string& title,
+                       const GURL& url,
+                       std::string_view parent_id,
+                       int32_t index);
+  std::string AddFolder(std::string_view space_id,
+                        const std::u16string& title,
+                        std::string_view parent_id,
+                        int32_t index);
+  void RemoveNode(std::string_view node_id);
+  int32_t MoveNode(std::string_view node_id,
+                   std::string_view new_parent_id,
+                   int32_t index);
+  bool MoveNodeToSpace(std::string_view node_id, std::string_view space_id);
+  void RenameNode(std::string_view node_id, const std::u16string& title);
+  // Refused (nothing changes) when `url` is not valid: such an entry could
+  // not be read back from library.json.
+  void UpdateEntry(std::string_view entry_id,
+                   const std::u16string& title,
+                   const GURL& url);
+
+  // Batches nest; the outermost EndBatch commits what changed inside.
+  void BeginBatch();
+  void EndBatch();
+
+  void RequestSave();
+  void SaveIfPending();
+  void WriteCurrentSpace();
+  void Save();
+
+  // Library profiles.
+  std::u16string GetProfileName(std::string_view profile_id) const;
+  std::string FindProfileIdForLocalProfile(
+      std::string_view local_profile) const;
+  std::string EnsureProfileForLocalProfile(const std::string& local_profile,
+                                           const std::u16string& display_name);
+  void SetSpaceProfile(std::string_view space_id,
+                       const std::string& local_profile);
+  void RenameLocalProfile(std::string_view local_profile,
+                          const std::u16string& name);
+  bool RemoveLocalProfile(std::string_view local_profile);
+  const LibrarySpace* EnsureSpaceForProfile(const std::string& local_profile);
+  void SaveProfileMap();
+  bool Normalize();
+
+  // The repeating read of the sync folder, started by the load when a sync
+  // folder is configured.
+  void StartSync();
+  void SyncNow();
+
+  // State for tests.
+  const std::map<std::string, std::string>& profile_map_for_testing() const {
+    return profile_map_;
+  }
+  bool has_merge_base_for_testing() const { return has_merge_base_; }
+  const std::vector<LibrarySpace>& base_spaces_for_testing() const {
+    return base_spaces_;
+  }
+  const std::vector<LibraryProfile>& base_profiles_for_testing() const {
+    return base_profiles_;
+  }
+  const std::map<std::string, std::string>& positions_for_testing() const {
+    return positions_;
+  }
+  bool save_timer_running_for_testing() const {
+    return save_timer_.IsRunning();
+  }
+  bool sync_timer_running_for_testing() const {
+    return sync_timer_.IsRunning();
+  }
+  const base::FilePath& library_path_for_testing() const {
+    return library_path_;
+  }
+
+ private:
+  explicit LibraryModel(const base::FilePath& user_data_dir);
+
+  void OnLoaded(LoadedLibraryFiles files);
+  // Saves and notifies outside a batch; marks the change pending inside.
+  void Commit();
+
+  LibrarySpace* FindMutableSpace(std::string_view space_id);
+  // The node with `node_id` in the first space that holds it.
+  struct NodeInSpace {
+    LibrarySpace* space = nullptr;
+    LibraryNodeLocation location;
+  };
+  NodeInSpace FindMutableNode(std::string_view node_id);
+
+  scoped_refptr<base::SequencedTaskRunner> task_runner_;
+  base::FilePath library_path_;
+  base::FilePath snapshot_path_;
+  base::FilePath sync_folder_;
+
+  bool sync_folder_missing_ = false;
+  base::Time last_sync_time_;
+  int64_t sync_placeholder_count_ = 0;
+  int64_t sync_file_count_ = 0;
+  bool switching_folder_ = false;
+
+  bool loaded_ = false;
+  int32_t batch_depth_ = 0;
+  bool pending_change_ = false;
+  std::string active_space_;
+  std::vector<LibrarySpace> spaces_;
+  std::vector<LibraryProfile> profiles_;
+  std::map<std::string, std::string> profile_map_;
+  bool sync_enabled_ = false;
+  bool has_merge_base_ = false;
+  std::string device_id_;
+  std::vector<LibrarySpace> base_spaces_;
+  std::vector<LibraryProfile> base_profiles_;
+  std::map<std::string, std::string> positions_;
+  int64_t appends_posted_ = 0;
+  std::string folder_fingerprint_;
+  base::RepeatingTimer sync_timer_;
+  base::OneShotTimer save_timer_;
+  base::Time last_compaction_;
+  base::ObserverList<Observer> observers_;
+  base::WeakPtrFactory<LibraryModel> weak_factory_{this};
+};
+
+}  // namespace halvex
+
+#endif  // HALVEX_BROWSER_LIBRARY_LIBRARY_MODEL_H_

@@ -1,0 +1,259 @@
+#include "base/json/json_writer.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "base/json/json_reader.h"
+#include "base/values.h"
+#include "gtest/gtest.h"
+
+namespace base {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr int kPretty = JSONWriter::OPTIONS_PRETTY_PRINT;
+
+// A small library-shaped document with every kind of value and nesting.
+Value::Dict SampleLibrary() {
+  return Value::Dict()
+      .Set("schema_version", 2)
+      .Set("active_space", "")
+      .Set("spaces",
+           Value::List().Append(
+               Value::Dict()
+                   .Set("id", "sp_1")
+                   .Set("name", "\xE5\xB7\xA5\xE4\xBD\x9C")  // 工作
+                   .Set("nodes",
+                        Value::List()
+                            .Append(Value::Dict()
+                                        .Set("id", "en_1")
+                                        .Set("type", "entry")
+                                        .Set("url", "https://example.com/"))
+                            .Append(Value::Dict()
+                                        .Set("children", Value::List())
+                                        .Set("id", "fo_1")
+                                        .Set("type", "folder")))
+                   .Set("profile", "Default")))
+      .Set("weights", Value::List().Append(0.5).Append(3.0).Append(true))
+      .Set("empty", Value::Dict());
+}
+
+TEST(JSONWriterTest, CompactForm) {
+  Value::Dict dict = Value::Dict()
+                         .Set("c", Value::Dict().Set("d", "x"))
+                         .Set("b", Value::List().Append(1).Append(2))
+                         .Set("a", 1);
+  EXPECT_EQ(WriteJson(dict), R"({"a":1,"b":[1,2],"c":{"d":"x"}})");
+
+  EXPECT_EQ(
+      WriteJson(SampleLibrary()),
+      "{\"active_space\":\"\",\"empty\":{},\"schema_version\":2,\"spaces\":[{"
+      "\"id\":\"sp_1\",\"name\":\"\xE5\xB7\xA5\xE4\xBD\x9C\",\"nodes\":[{"
+      "\"id\":\"en_1\",\"type\":\"entry\",\"url\":\"https://example.com/\"},{"
+      "\"children\":[],\"id\":\"fo_1\",\"type\":\"folder\"}],\"profile\":"
+      "\"Default\"}],\"weights\":[0.5,3.0,true]}");
+}
+
+TEST(JSONWriterTest, PrettyForm) {
+  EXPECT_EQ(WriteJsonWithOptions(SampleLibrary(), kPretty),
+            "{\n"
+            "   \"active_space\": \"\",\n"
+            "   \"empty\": {\n"
+            "   },\n"
+            "   \"schema_version\": 2,\n"
+            "   \"spaces\": [ {\n"
+            "      \"id\": \"sp_1\",\n"
+            "      \"name\": \"\xE5\xB7\xA5\xE4\xBD\x9C\",\n"
+            "      \"nodes\": [ {\n"
+            "         \"id\": \"en_1\",\n"
+            "         \"type\": \"entry\",\n"
+            "         \"url\": \"https://example.com/\"\n"
+            "      }, {\n"
+            "         \"children\": [  ],\n"
+            "         \"id\": \"fo_1\",\n"
+            "         \"type\": \"folder\"\n"
+            "      } ],\n"
+            "      \"profile\": \"Default\"\n"
+            "   } ],\n"
+            "   \"weights\": [ 0.5, 3.0, true ]\n"
+            "}\n");
+}
+
+TEST(JSONWriterTest, PrettyFormOfTopLevelScalarsAndEmptyContainers) {
+  struct {
+    Value value;
+    const char* pretty;
+    const char* compact;
+  } cases[] = {
+      {Value(Value::Dict()), "{\n}\n", "{}"},
+      {Value(Value::List()), "[  ]\n", "[]"},
+      {Value(), "null\n", "null"},
+      {Value(7), "7\n", "7"},
+      {Value(Value::List().Append(Value::List().Append(1)).Append(
+           Value::List())),
+       "[ [ 1 ], [  ] ]\n", "[[1],[]]"},
+      {Value(Value::List().Append(Value::Dict())), "[ {\n} ]\n", "[{}]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WriteJsonWithOptions(c.value, kPretty), c.pretty);
+    EXPECT_EQ(WriteJson(c.value), c.compact);
+  }
+}
+
+TEST(JSONWriterTest, WriteReplacesOutputAndTakesDictsAndLists) {
+  std::string json = "old text";
+  ASSERT_TRUE(JSONWriter::Write(Value::List().Append("x"), &json));
+  EXPECT_EQ(json, R"(["x"])");
+  ASSERT_TRUE(JSONWriter::WriteWithOptions(Value::Dict().Set("k", 1), kPretty,
+                                           &json));
+  EXPECT_EQ(json, "{\n   \"k\": 1\n}\n");
+}
+
+TEST(JSONWriterTest, Doubles) {
+  struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {3.0, "3.0"},
+      {-3.0, "-3.0"},
+      {0.0, "0.0"},
+      {-0.0, "-0.0"},
+      {0.1, "0.1"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1.0 / 3.0, "0.3333333333333333"},
+      {-2.5, "-2.5"},
+      {123456.789, "123456.789"},
+      {2147483648.0, "2147483648.0"},
+      {1712345678901.0, "1712345678901.0"},
+      {1e20, "100000000000000000000.0"},
+      {1e21, "1e+21"},
+      {1.5e300, "1.5e+300"},
+      {1e300, "1e+300"},
+      {0.000001, "0.000001"},
+      {1e-7, "1e-7"},
+      {1.25e-7, "1.25e-7"},
+      {5e-324, "5e-324"},
+      {DBL_MAX, "1.7976931348623157e+308"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WriteJson(Value(c.value)), c.text) << c.value;
+  }
+}
+
+TEST(JSONWriterTest, OmitDoubleTypePreservation) {
+  constexpr uint32_t kOmit = JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION;
+  struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {3.0, "3"},
+      {-0.0, "0"},
+      {1e18, "1000000000000000000"},
+      {0.5, "0.5"},
+      {1e21, "1e+21"},  // Beyond 64 bits: kept as a double.
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WriteJsonWithOptions(Value(c.value), kOmit), c.text) << c.value;
+  }
+}
+
+TEST(JSONWriterTest, NonFiniteDoublesCannotBeWritten) {
+  for (double value : {std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_FALSE(WriteJson(Value(value)));
+    EXPECT_FALSE(WriteJsonWithOptions(
+        Value::Dict().Set("a", Value::List().Append(value)), kPretty));
+    std::string json = "old";
+    EXPECT_FALSE(JSONWriter::Write(Value(value), &json));
+    EXPECT_EQ(json, "");
+  }
+  // DebugString still shows them.
+  EXPECT_EQ(Value(std::numeric_limits<double>::infinity()).DebugString(),
+            "Infinity\n");
+}
+
+TEST(JSONWriterTest, StringEscapes) {
+  struct {
+    std::string value;
+    const char* text;
+  } cases[] = {
+      {"plain ASCII /> ~", R"("plain ASCII /> ~")"},
+      {"quote \" backslash \\", R"("quote \" backslash \\")"},
+      {"\b\f\n\r\t", R"("\b\f\n\r\t")"},
+      {std::string("\x00\x01\x1f\x7f", 4), "\"\\u0000\\u0001\\u001F\x7f\""},
+      {"</script>", R"("\u003C/script>")"},
+      {"line\xE2\x80\xA8para\xE2\x80\xA9", R"("line\u2028para\u2029")"},
+      {"\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9 \xF0\x9F\x98\x80",
+       "\"\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9 \xF0\x9F\x98\x80\""},
+      // Invalid UTF-8: each bad sequence becomes one U+FFFD.
+      {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},
+      {"\xE4\xB8", "\"\xEF\xBF\xBD\""},
+      {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WriteJson(Value(c.value)), c.text) << c.value;
+  }
+  // Keys are escaped the same way.
+  EXPECT_EQ(WriteJson(Value::Dict().Set("a\"<\n", 1)),
+            R"({"a\"\u003C\n":1})");
+}
+
+TEST(JSONWriterTest, MembersInBytewiseKeyOrder) {
+  Value::Dict dict;
+  for (const char* key : {"\xC3\xA9", "ab", "a", "B", "", "_", "A"}) {
+    dict.Set(key, 0);
+  }
+  EXPECT_EQ(WriteJson(dict),
+            "{\"\":0,\"A\":0,\"B\":0,\"_\":0,\"a\":0,\"ab\":0,\"\xC3\xA9\":0}");
+}
+
+Value NestedLists(int depth) {
+  Value value{Value::List()};
+  for (int i = 1; i < depth; ++i) {
+    value = Value(Value::List().Append(std::move(value)));
+  }
+  return value;
+}
+
+TEST(JSONWriterTest, NestingLimit) {
+  EXPECT_TRUE(WriteJson(NestedLists(200)));
+  EXPECT_FALSE(WriteJson(NestedLists(201)));
+  EXPECT_FALSE(WriteJsonWithOptions(NestedLists(201), kPretty));
+  EXPECT_TRUE(WriteJson(NestedLists(201), 201));
+  EXPECT_FALSE(WriteJson(Value::Dict().Set("a", Value::Dict()), 1));
+  EXPECT_TRUE(WriteJson(Value(1), 0));
+}
+
+TEST(JSONWriterTest, RoundTripsThroughTheReader) {
+  Value::Dict dict = SampleLibrary();
+  dict.Set("tricky_doubles", Value::List()
+                                 .Append(0.1 + 0.2)
+                                 .Append(5e-324)
+                                 .Append(DBL_MAX)
+                                 .Append(-0.0)
+                                 .Append(1e21)
+                                 .Append(2147483648.0)
+                                 .Append(-1.0));
+  dict.Set("ints", Value::List().Append(0).Append(-2147483647 - 1).Append(
+                       2147483647));
+  dict.Set("text", "\"\\/<\b\x01\x7f\xE2\x80\xA8 \xE4\xB8\xAD\0"s);
+  for (int options : {0, kPretty}) {
+    std::optional<std::string> json = WriteJsonWithOptions(dict, options);
+    ASSERT_TRUE(json);
+    std::optional<Value> read = JSONReader::Read(*json);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetDict(), dict);
+    // The sign of -0.0 survives too, which == does not show.
+    EXPECT_TRUE(std::signbit(
+        (*read->GetDict().FindList("tricky_doubles"))[3].GetDouble()));
+    // And writing again gives the same text.
+    EXPECT_EQ(WriteJsonWithOptions(*read, options), json);
+  }
+}
+
+}  // namespace
+}  // namespace base
