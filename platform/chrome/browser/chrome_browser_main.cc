@@ -19,6 +19,7 @@
 #include "base/task/single_thread_task_runner.h"
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "chrome/browser/browser_process_impl.h"
+#include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/profiles/profile_impl.h"
 #include "chrome/common/chrome_constants.h"
 #include "chrome/common/chrome_paths.h"
@@ -114,8 +115,18 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
 
     base::RunLoop run_loop;
     {
-      ShutdownSignalWatcher watcher(executor.task_runner(),
-                                    run_loop.QuitClosure());
+      // A signal quits the way the application menu would: the
+      // application-terminating callbacks run on the UI thread first, so
+      // their last writes are posted before the loop ends and before the
+      // preferences are committed.
+      ShutdownSignalWatcher watcher(
+          executor.task_runner(),
+          base::BindOnce(
+              [](base::OnceClosure quit) {
+                chrome::AttemptExit();
+                std::move(quit).Run();
+              },
+              run_loop.QuitClosure()));
       run_loop.Run();
     }
 

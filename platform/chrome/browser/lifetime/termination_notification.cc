@@ -1,0 +1,37 @@
+#include "chrome/browser/lifetime/termination_notification.h"
+
+#include <utility>
+
+#include "base/no_destructor.h"
+
+namespace browser_shutdown {
+
+namespace {
+
+base::OnceClosureList& AppTerminatingCallbacks() {
+  static base::NoDestructor<base::OnceClosureList> callbacks;
+  return *callbacks;
+}
+
+bool g_notified = false;
+
+}  // namespace
+
+base::CallbackListSubscription AddAppTerminatingCallback(
+    base::OnceClosure app_terminating_callback) {
+  return AppTerminatingCallbacks().Add(std::move(app_terminating_callback));
+}
+
+void NotifyAppTerminating() {
+  if (g_notified) {
+    return;
+  }
+  g_notified = true;
+  AppTerminatingCallbacks().Notify();
+}
+
+void ResetAppTerminatingForTesting() {
+  g_notified = false;
+}
+
+}  // namespace browser_shutdown
