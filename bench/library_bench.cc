@@ -140,12 +140,18 @@ void BM_FindNode(benchmark::State& state) {
 
 BENCHMARK(BM_Load)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(
     benchmark::kMillisecond);
-BENCHMARK(BM_BareParse)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_BareParse)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(
     benchmark::kMillisecond);
-BENCHMARK(BM_PlainWrite)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNode)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

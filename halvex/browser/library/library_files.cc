@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <string>
-#include <thread>
 #include <utility>
 
+#include "base/files/file.h"
 #include "base/files/file_util.h"
 #include "base/files/important_file_writer.h"
 #include "base/hash/hash.h"
@@ -13,6 +13,7 @@
 #include "base/logging.h"
 #include "base/no_destructor.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/threading/platform_thread.h"
 #include "base/uuid.h"
 
 namespace halvex {
@@ -31,7 +32,38 @@ void PauseBeforeRetry(base::TimeDelta delay) {
     RetryPause().Run(delay);
     return;
   }
-  std::this_thread::sleep_for(std::chrono::microseconds(delay.InMicroseconds()));
+  base::PlatformThread::Sleep(delay);
+}
+
+enum class FileRead { kRead, kMissing, kFailed };
+
+// Reads the file at `path`. Only a file known not to exist is missing: any
+// other failure, a failed look at the file included, is a failed read, so
+// that a file that is there is never taken for absent and written over.
+FileRead ReadExistingFile(const base::FilePath& path, std::string* bytes) {
+  bytes->clear();
+  base::File file(path, base::File::FLAG_OPEN | base::File::FLAG_READ);
+  if (!file.IsValid()) {
+    return file.error_details() == base::File::FILE_ERROR_NOT_FOUND
+               ? FileRead::kMissing
+               : FileRead::kFailed;
+  }
+  constexpr int kChunk = 64 * 1024;
+  std::string buffer;
+  while (true) {
+    const size_t size = buffer.size();
+    buffer.resize(size + kChunk);
+    const int count = file.ReadAtCurrentPos(buffer.data() + size, kChunk);
+    if (count < 0) {
+      return FileRead::kFailed;
+    }
+    buffer.resize(size + static_cast<size_t>(count));
+    if (count == 0) {
+      break;
+    }
+  }
+  *bytes = std::move(buffer);
+  return FileRead::kRead;
 }
 
 // The object held by the file at `path`, or nothing when it is missing,
@@ -281,9 +313,8 @@ base::ListValue SerializeLibraryNodes(const std::vector<LibraryNode>& nodes) {
 }
 
 std::string LibraryObjectToText(const base::DictValue& library) {
-  std::optional<std::string> text =
-      base::WriteJsonWithOptions(library, base::JSONWriter::OPTIONS_PRETTY_PRINT,
-                                 kLibraryJsonMaxDepth);
+  std::optional<std::string> text = base::WriteJsonWithOptions(
+      library, base::JSONWriter::OPTIONS_PRETTY_PRINT, kLibraryJsonMaxDepth);
   return text.value_or(std::string());
 }
 
@@ -321,7 +352,8 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path) {
     if (const std::string* path = object->FindString("folder")) {
       location.folder = base::FilePath(*path);
     }
-    location.pending_upload = object->FindBool("pending_upload").value_or(false);
+    location.pending_upload =
+        object->FindBool("pending_upload").value_or(false);
     if (!location.folder.empty()) {
       std::optional<double> layout = object->FindDouble("layout");
       if (!layout || !(*layout > 1)) {
@@ -340,14 +372,16 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path) {
   loaded.current_space =
       ReadJsonObjectFile(folder.Append(kCurrentSpaceFileName));
 
-  if (!base::PathExists(library_path)) {
-    return loaded;
-  }
   std::string bytes;
-  if (!base::ReadFileToString(library_path, &bytes)) {
-    LOG(ERROR) << "halvex: cannot read " << library_path.value();
-    loaded.unreadable = true;
-    return loaded;
+  switch (ReadExistingFile(library_path, &bytes)) {
+    case FileRead::kMissing:
+      return loaded;
+    case FileRead::kFailed:
+      LOG(ERROR) << "halvex: cannot read " << library_path.value();
+      loaded.unreadable = true;
+      return loaded;
+    case FileRead::kRead:
+      break;
   }
   loaded.library_hash = LibraryTextHash(bytes);
   loaded.library = ParseLibraryJsonObject(bytes);
@@ -396,14 +430,20 @@ bool WriteLocationFile(const base::FilePath& library_folder,
   return WriteCompactJsonFile(path, object);
 }
 
-base::DictValue ReadDeviceFile(const base::FilePath& library_folder) {
+std::optional<base::DictValue> ReadDeviceFile(
+    const base::FilePath& library_folder) {
   const base::FilePath path = library_folder.Append(kDeviceFileName);
   std::string bytes;
-  if (!base::ReadFileToString(path, &bytes)) {
-    return base::DictValue();
+  switch (ReadExistingFile(path, &bytes)) {
+    case FileRead::kMissing:
+      return base::DictValue();
+    case FileRead::kFailed:
+      return std::nullopt;
+    case FileRead::kRead:
+      break;
   }
   if (std::optional<base::DictValue> object = ParseLibraryJsonObject(bytes)) {
-    return std::move(*object);
+    return object;
   }
   base::DictValue salvaged;
   std::string id = SalvageDeviceId(bytes);
@@ -417,9 +457,11 @@ base::DictValue ReadDeviceFile(const base::FilePath& library_folder) {
 
 std::string ReadOrCreateDeviceId(const base::FilePath& library_folder,
                                  std::string_view known_id) {
-  base::DictValue device = ReadDeviceFile(library_folder);
-  if (const std::string* id = device.FindString("id")) {
-    return *id;
+  std::optional<base::DictValue> device = ReadDeviceFile(library_folder);
+  if (device) {
+    if (const std::string* id = device->FindString("id")) {
+      return *id;
+    }
   }
   std::string id;
   if (!known_id.empty()) {
@@ -428,8 +470,10 @@ std::string ReadOrCreateDeviceId(const base::FilePath& library_folder,
     id = kDeviceIdPrefix +
          base::Uuid::GenerateRandomV4().AsLowercaseString().substr(0, 12);
   }
-  device.Set("id", id);
-  WriteCompactJsonFile(library_folder.Append(kDeviceFileName), device);
+  if (device) {
+    device->Set("id", id);
+    WriteCompactJsonFile(library_folder.Append(kDeviceFileName), *device);
+  }
   return id;
 }
 

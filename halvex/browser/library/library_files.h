@@ -110,14 +110,19 @@ void MigrateLegacyLibraryDir(const base::FilePath& library_folder);
 bool WriteLocationFile(const base::FilePath& library_folder,
                        const LibraryLocation& location);
 
-// The object held by device.json, or an empty object. A file that does not
-// parse still yields the device id found in its bytes, so that no writer of
-// the file costs the device its id.
-base::DictValue ReadDeviceFile(const base::FilePath& library_folder);
+// The object held by device.json: an empty object when the file is missing,
+// nothing when it exists but cannot be read (a writer must then leave it
+// alone). A file that does not parse yields an object holding only the
+// device id found in its bytes, so that no writer of the file costs the
+// device its id.
+std::optional<base::DictValue> ReadDeviceFile(
+    const base::FilePath& library_folder);
 
 // This Mac's device id from device.json; a new one, written to the file with
 // the file's other members kept, when it holds none. `known_id`, when not
-// empty, is the id to keep when the file has lost its own.
+// empty, is the id to keep when the file has lost its own. A file that
+// exists but cannot be read is not overwritten: the id made then serves
+// this run only.
 std::string ReadOrCreateDeviceId(const base::FilePath& library_folder,
                                  std::string_view known_id = {});
 

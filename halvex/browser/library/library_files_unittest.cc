@@ -73,8 +73,8 @@ TEST(LibraryFilesTest, SpaceObjects) {
        {"sp_1||Default|||"}},
   };
   for (const Case& c : cases) {
-    std::vector<LibrarySpace> spaces = SpacesOf(
-        std::string(R"({"spaces":)") + c.spaces_json + "}");
+    std::vector<LibrarySpace> spaces =
+        SpacesOf(std::string(R"({"spaces":)") + c.spaces_json + "}");
     std::vector<std::string> lines;
     for (const LibrarySpace& s : spaces) {
       lines.push_back(s.id + "|" + base::UTF16ToUTF8(s.name) + "|" + s.profile +
@@ -127,11 +127,10 @@ TEST(LibraryFilesTest, NodeObjects) {
            {"id":"fd_1","type":"folder","children":[
              {"id":"en_2","url":"https://b.example/x"}]}])",
        "en_1=https://a.example/ fd_1(en_2=https://b.example/x)"},
-      {"folder without children is empty",
-       R"([{"id":"fd_1","type":"folder"}])", "fd_1()"},
-      {"folder with children of the wrong type is empty",
-       R"([{"id":"fd_1","type":"folder","children":{"id":"en_1"}}])",
+      {"folder without children is empty", R"([{"id":"fd_1","type":"folder"}])",
        "fd_1()"},
+      {"folder with children of the wrong type is empty",
+       R"([{"id":"fd_1","type":"folder","children":{"id":"en_1"}}])", "fd_1()"},
       {"capital Folder is an entry, dropped without url",
        R"([{"id":"fd_1","type":"Folder","children":[]},
            {"id":"fd_2","type":"Folder","url":"https://c.example/"}])",
@@ -323,8 +322,7 @@ TEST(LibraryFilesTest, SerializeThenParseGivesTheLibraryBack) {
   spaces[1].profile_ref = "pf_1";
   spaces[2].name = u"空间 \"quoted\" \\ \u0001";
   spaces[2].nodes[0].title = u"";
-  std::vector<LibraryProfile> profiles = {{"pf_1", u"Home"},
-                                          {"pf_2", u"工作"}};
+  std::vector<LibraryProfile> profiles = {{"pf_1", u"Home"}, {"pf_2", u"工作"}};
 
   std::string text =
       LibraryObjectToText(SerializeLibrary(spaces, "sp_active", profiles));
@@ -345,10 +343,9 @@ TEST(LibraryFilesTest, InvalidUrlIsWrittenWithoutAsserting) {
   entry.url = GURL("not a url");
   spaces[0].nodes.push_back(entry);
   base::DictValue library = SerializeLibrary(spaces, "", {});
-  const base::DictValue& node = (*(*library.FindList("spaces"))[0]
-                                      .GetDict()
-                                      .FindList("nodes"))[0]
-                                    .GetDict();
+  const base::DictValue& node =
+      (*(*library.FindList("spaces"))[0].GetDict().FindList("nodes"))[0]
+          .GetDict();
   ASSERT_TRUE(node.FindString("url"));
 }
 
@@ -448,8 +445,8 @@ TEST_F(WriteFileWithRetriesTest, FiveFailuresAreLoggedAndKeepTheOldFile) {
   }
   EXPECT_EQ("old", Content());
   EXPECT_EQ(4u, pauses_.size());
-  EXPECT_TRUE(
-      log.Contains(logging::LOGGING_ERROR, "halvex: cannot write " + path_.value()));
+  EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR,
+                           "halvex: cannot write " + path_.value()));
 }
 
 // --- device.json -----------------------------------------------------------
@@ -474,14 +471,41 @@ TEST(DeviceFileTest, ReadDeviceFileOfADamagedFileCarriesItsId) {
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
   const base::FilePath device = dir.GetPath().Append(kDeviceFileName);
-  EXPECT_TRUE(ReadDeviceFile(dir.GetPath()).empty());
+  ASSERT_TRUE(ReadDeviceFile(dir.GetPath()));
+  EXPECT_TRUE(ReadDeviceFile(dir.GetPath())->empty());
   ASSERT_TRUE(base::WriteFile(device, "{\"id\":\"dv_0123abcd-4ef\",\"tabs\":"));
   ScopedLogRecorder log;
-  base::DictValue read = ReadDeviceFile(dir.GetPath());
+  base::DictValue read = ReadDeviceFile(dir.GetPath()).value();
   ASSERT_TRUE(read.FindString("id"));
   EXPECT_EQ("dv_0123abcd-4ef", *read.FindString("id"));
   EXPECT_EQ(1u, read.size());
   EXPECT_EQ(1, log.CountAtLeast(logging::LOGGING_WARNING));
+}
+
+// A device.json that is there but cannot be read is never replaced: the id it
+// holds is read again once the file can be read.
+TEST(DeviceFileTest, UnreadableDeviceFileIsLeftAlone) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath device = dir.GetPath().Append(kDeviceFileName);
+  const std::string original = R"({"id":"dv_0123abcd-4ef","name":"Mac"})";
+  ASSERT_TRUE(base::WriteFile(device, original));
+  for (base::FileOperation kind :
+       {base::FileOperation::kOpen, base::FileOperation::kRead}) {
+    std::string id;
+    {
+      base::test::ScopedFileFailureInjector injector;
+      injector.FailOperationsMatching(kind, kDeviceFileName);
+      EXPECT_FALSE(ReadDeviceFile(dir.GetPath()));
+      id = ReadOrCreateDeviceId(dir.GetPath());
+    }
+    EXPECT_EQ(15u, id.size());
+    EXPECT_NE("dv_0123abcd-4ef", id);
+    std::string text;
+    ASSERT_TRUE(base::ReadFileToString(device, &text));
+    EXPECT_EQ(original, text);
+    EXPECT_EQ("dv_0123abcd-4ef", ReadOrCreateDeviceId(dir.GetPath()));
+  }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "base/functional/bind.h"
-#include "base/no_destructor.h"
 #include "base/logging.h"
+#include "base/no_destructor.h"
 #include "base/path_service.h"
 #include "base/task/thread_pool.h"
 #include "base/time/time_to_iso8601.h"
@@ -170,8 +170,9 @@ void LibraryModel::RequestSave() {
   if (!loaded_ || save_timer_.IsRunning()) {
     return;
   }
-  save_timer_.Start(FROM_HERE, kSaveDelay,
-                    base::BindOnce(&LibraryModel::Save, base::Unretained(this)));
+  save_timer_.Start(
+      FROM_HERE, kSaveDelay,
+      base::BindOnce(&LibraryModel::Save, base::Unretained(this)));
 }
 
 void LibraryModel::SaveIfPending() {
@@ -208,9 +209,9 @@ void LibraryModel::Save() {
                << ": the library is nested too deeply to be written";
     return;
   }
-  task_runner_->PostTask(FROM_HERE, base::BindOnce(&WriteLibraryText,
-                                                   library_path_,
-                                                   std::move(text)));
+  task_runner_->PostTask(
+      FROM_HERE,
+      base::BindOnce(&WriteLibraryText, library_path_, std::move(text)));
 }
 
 // --- spaces ----------------------------------------------------------------
@@ -240,8 +241,9 @@ void LibraryModel::RemoveSpace(std::string_view space_id) {
   if (!loaded_ || spaces_.size() < 2) {
     return;
   }
-  auto it = std::find_if(spaces_.begin(), spaces_.end(),
-                         [&](const LibrarySpace& s) { return s.id == space_id; });
+  auto it =
+      std::find_if(spaces_.begin(), spaces_.end(),
+                   [&](const LibrarySpace& s) { return s.id == space_id; });
   if (it == spaces_.end()) {
     return;
   }
@@ -290,8 +292,9 @@ bool LibraryModel::MoveSpace(std::string_view space_id, size_t index) {
   if (!loaded_) {
     return false;
   }
-  auto it = std::find_if(spaces_.begin(), spaces_.end(),
-                         [&](const LibrarySpace& s) { return s.id == space_id; });
+  auto it =
+      std::find_if(spaces_.begin(), spaces_.end(),
+                   [&](const LibrarySpace& s) { return s.id == space_id; });
   if (it == spaces_.end()) {
     return false;
   }
@@ -406,7 +409,8 @@ int32_t LibraryModel::MoveNode(std::string_view node_id,
       return -1;
     }
     const LibraryNode& node = found.location.node();
-    if (node.is_folder() && FindNodeInList(node.children, new_parent_id).found) {
+    if (node.is_folder() &&
+        FindNodeInList(node.children, new_parent_id).found) {
       return -1;
     }
     LibraryNodeLocation parent = FindNodeInList(space.nodes, new_parent_id);
@@ -429,7 +433,8 @@ int32_t LibraryModel::MoveNode(std::string_view node_id,
     --adjusted;
   }
   const int64_t size = static_cast<int64_t>(target->size());
-  const int64_t final_index = (adjusted < 0 || adjusted >= size) ? size : adjusted;
+  const int64_t final_index =
+      (adjusted < 0 || adjusted >= size) ? size : adjusted;
   target->insert(target->begin() + final_index, std::move(node));
   Commit();
   return static_cast<int32_t>(final_index);
@@ -489,8 +494,7 @@ void LibraryModel::UpdateEntry(std::string_view entry_id,
 
 // --- library profiles ------------------------------------------------------
 
-std::u16string LibraryModel::GetProfileName(
-    std::string_view profile_id) const {
+std::u16string LibraryModel::GetProfileName(std::string_view profile_id) const {
   for (const LibraryProfile& profile : profiles_) {
     if (profile.id == profile_id) {
       return profile.name;
@@ -526,9 +530,9 @@ std::string LibraryModel::EnsureProfileForLocalProfile(
       return id;
     }
   }
-  profiles_.push_back(
-      {id, display_name.empty() ? DefaultSpaceName(local_profile)
-                                : display_name});
+  profiles_.push_back({id, display_name.empty()
+                               ? DefaultSpaceName(local_profile)
+                               : display_name});
   Commit();
   return id;
 }
@@ -580,8 +584,9 @@ bool LibraryModel::RemoveLocalProfile(std::string_view local_profile) {
   }
   profile_map_.erase(id);
   SaveProfileMap();
-  std::erase_if(profiles_,
-                [&](const LibraryProfile& profile) { return profile.id == id; });
+  std::erase_if(profiles_, [&](const LibraryProfile& profile) {
+    return profile.id == id;
+  });
   Commit();
   return true;
 }
@@ -624,11 +629,10 @@ bool LibraryModel::Normalize() {
     if (space.profile_ref.empty()) {
       continue;
     }
-    const bool has_record =
-        std::any_of(profiles_.begin(), profiles_.end(),
-                    [&](const LibraryProfile& profile) {
-                      return profile.id == space.profile_ref;
-                    });
+    const bool has_record = std::any_of(
+        profiles_.begin(), profiles_.end(), [&](const LibraryProfile& profile) {
+          return profile.id == space.profile_ref;
+        });
     if (!has_record) {
       profiles_.push_back({space.profile_ref, DefaultSpaceName(space.profile)});
       changed = true;
@@ -697,7 +701,8 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
       if (const base::DictValue* base_library =
               files.sync_base->FindDict("library")) {
         std::string discarded_active_space;
-        base_spaces_ = ParseLibrarySpaces(*base_library, &discarded_active_space);
+        base_spaces_ =
+            ParseLibrarySpaces(*base_library, &discarded_active_space);
         base_profiles_ = ParseLibraryProfiles(*base_library);
       }
       if (const base::DictValue* positions =
@@ -718,9 +723,9 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
 // --- sync ------------------------------------------------------------------
 
 void LibraryModel::StartSync() {
-  sync_timer_.Start(FROM_HERE, kSyncPeriod,
-                    base::BindRepeating(&LibraryModel::SyncNow,
-                                        base::Unretained(this)));
+  sync_timer_.Start(
+      FROM_HERE, kSyncPeriod,
+      base::BindRepeating(&LibraryModel::SyncNow, base::Unretained(this)));
   SyncNow();
 }
 

@@ -176,8 +176,8 @@ TEST_F(LibraryModelTest, NothingIsFoundBeforeTheLoadCompletes) {
   EXPECT_EQ(nullptr, model_->FindEntry("en_1"));
   EXPECT_EQ("", model_->GetSpaceProfile("sp_a"));
   EXPECT_EQ("", model_->CreateSpace(u"X", "Default", "", ""));
-  EXPECT_EQ("", model_->AddEntry("sp_a", u"X", GURL("https://x.example/"), "",
-                                 -1));
+  EXPECT_EQ("",
+            model_->AddEntry("sp_a", u"X", GURL("https://x.example/"), "", -1));
   EXPECT_FALSE(model_->MoveSpace("sp_a", 1));
   model_->RequestSave();
   EXPECT_FALSE(model_->save_timer_running_for_testing());
@@ -314,17 +314,16 @@ TEST_F(LibraryModelTest, SpaceAttributeChanges) {
        [&] { return model.FindSpace("sp_a")->icon.empty(); }},
       {"colour", [&] { model.SetSpaceColor("sp_a", "green"); }, true,
        [&] { return model.FindSpace("sp_a")->color == "green"; }},
-      {"unknown colour", [&] { model.SetSpaceColor("sp_a", "purple"); },
-       false, [&] { return model.FindSpace("sp_a")->color == "green"; }},
-      {"capitalised colour", [&] { model.SetSpaceColor("sp_a", "Red"); },
-       false, [&] { return model.FindSpace("sp_a")->color == "green"; }},
+      {"unknown colour", [&] { model.SetSpaceColor("sp_a", "purple"); }, false,
+       [&] { return model.FindSpace("sp_a")->color == "green"; }},
+      {"capitalised colour", [&] { model.SetSpaceColor("sp_a", "Red"); }, false,
+       [&] { return model.FindSpace("sp_a")->color == "green"; }},
       {"same colour", [&] { model.SetSpaceColor("sp_a", "green"); }, false,
        [] { return true; }},
       {"clear colour", [&] { model.SetSpaceColor("sp_a", ""); }, true,
        [&] { return model.FindSpace("sp_a")->color.empty(); }},
-      {"colour of unknown space",
-       [&] { model.SetSpaceColor("sp_x", "red"); }, false,
-       [] { return true; }},
+      {"colour of unknown space", [&] { model.SetSpaceColor("sp_x", "red"); },
+       false, [] { return true; }},
   };
   for (const Case& c : cases) {
     const int before = observer_.count;
@@ -381,8 +380,8 @@ TEST_F(LibraryModelTest, AddEntryPositions) {
   WriteFolderFile(kLibraryFileName, kTwoSpaces);
   for (const Case& c : cases) {
     LibraryModel& model = Load();
-    std::string id = model.AddEntry("sp_a", u"New", GURL("https://new.example/"),
-                                    "", c.index);
+    std::string id = model.AddEntry("sp_a", u"New",
+                                    GURL("https://new.example/"), "", c.index);
     ASSERT_FALSE(id.empty());
     const std::vector<LibraryNode>& nodes = model.FindSpace("sp_a")->nodes;
     ASSERT_EQ(4u, nodes.size());
@@ -449,10 +448,14 @@ TEST_F(LibraryModelTest, AddNodeFailuresChangeNothing) {
     const char* name;
     std::function<std::string()> add;
   } cases[] = {
-      {"entry into an entry", [&] { return model.AddEntry("sp_a", u"", url, "en_1", 0); }},
-      {"folder into an entry", [&] { return model.AddFolder("sp_a", u"", "en_1", 0); }},
-      {"unknown space", [&] { return model.AddEntry("sp_x", u"", url, "", 0); }},
-      {"unknown parent", [&] { return model.AddEntry("sp_a", u"", url, "fd_x", 0); }},
+      {"entry into an entry",
+       [&] { return model.AddEntry("sp_a", u"", url, "en_1", 0); }},
+      {"folder into an entry",
+       [&] { return model.AddFolder("sp_a", u"", "en_1", 0); }},
+      {"unknown space",
+       [&] { return model.AddEntry("sp_x", u"", url, "", 0); }},
+      {"unknown parent",
+       [&] { return model.AddEntry("sp_a", u"", url, "fd_x", 0); }},
       {"parent in another space",
        [&] { return model.AddEntry("sp_b", u"", url, "fd_1", 0); }},
       {"invalid url",
@@ -855,8 +858,7 @@ TEST_F(LibraryModelTest, NormalizeAtTheLoad) {
       {"id":"sp_3","profile":"Loose"},
       {"id":"sp_4","profile":"","profile_ref":"pf_unbound"}],
       "profiles":[{"id":"pf_mapped","name":"Mapped"}]})");
-  WriteFolderFile(kProfileMapFileName,
-                  R"({"pf_mapped":"New","pf_other":7})");
+  WriteFolderFile(kProfileMapFileName, R"({"pf_mapped":"New","pf_other":7})");
   LibraryModel& model = Load();
   // The missing record is added under the space's default name.
   EXPECT_EQ(u"Personal", model.GetProfileName("pf_missing"));
@@ -912,10 +914,8 @@ TEST_F(LibraryModelTest, CurrentSpaceFile) {
     const char* current_space;
     const char* active;
   } cases[] = {
-      {R"({"space":"sp_b"})", "sp_b"},
-      {R"({"space":"sp_removed"})", "sp_a"},
-      {R"({"space":5})", "sp_a"},
-      {R"(["sp_b"])", "sp_a"},
+      {R"({"space":"sp_b"})", "sp_b"}, {R"({"space":"sp_removed"})", "sp_a"},
+      {R"({"space":5})", "sp_a"},      {R"(["sp_b"])", "sp_a"},
       {R"({"space":"sp_b")", "sp_a"},
   };
   WriteFolderFile(kLibraryFileName, kTwoSpaces);
@@ -967,9 +967,9 @@ TEST_F(LibraryModelTest, DamagedLibraryFileIsMovedAside) {
     ASSERT_EQ(1u, backups.size());
     EXPECT_EQ(c.text, ReadFolderFile(backups[0]));
     EXPECT_FALSE(base::PathExists(file(kLibraryFileName)));
-    EXPECT_TRUE(log.Contains(logging::LOGGING_WARNING,
-                             "halvex: corrupt library moved to " +
-                                 file(backups[0]).value()));
+    EXPECT_TRUE(log.Contains(
+        logging::LOGGING_WARNING,
+        "halvex: corrupt library moved to " + file(backups[0]).value()));
 
     // A later save writes a new library beside the backup.
     model.CreateSpace(u"New", "Default", "", "");
@@ -1028,32 +1028,41 @@ TEST_F(LibraryModelTest, WrongTypesAreReadAsMissing) {
 }
 
 TEST_F(LibraryModelTest, UnreadableLibraryKeepsTheModelUnloaded) {
-  WriteFolderFile(kLibraryFileName, kTwoSpaces);
-  ScopedLogRecorder log;
-  {
-    base::test::ScopedFileFailureInjector injector;
-    injector.FailOperationsMatching(base::FileOperation::kRead,
-                                    std::string(kLibraryFileName));
-    model_ = LibraryModel::CreateForTesting(temp_dir_.GetPath());
-    model_->AddObserver(&observer_);
-    env_.RunUntilIdle();
+  // A failed look at the file counts as unreadable too: a library.json that
+  // is there must never be taken for missing and written over.
+  for (base::FileOperation kind :
+       {base::FileOperation::kOpen, base::FileOperation::kRead}) {
+    SCOPED_TRACE(base::FileOperationToString(kind));
+    WriteFolderFile(kLibraryFileName, kTwoSpaces);
+    ScopedLogRecorder log;
+    DestroyModel();
+    observer_.count = 0;
+    {
+      base::test::ScopedFileFailureInjector injector;
+      injector.FailOperationsMatching(kind, std::string(kLibraryFileName));
+      model_ = LibraryModel::CreateForTesting(temp_dir_.GetPath());
+      model_->AddObserver(&observer_);
+      env_.RunUntilIdle();
+    }
+    LibraryModel& model = *model_;
+    EXPECT_FALSE(model.loaded());
+    EXPECT_EQ(0, observer_.count);
+    EXPECT_TRUE(
+        log.Contains(logging::LOGGING_ERROR,
+                     "halvex: cannot read " + file(kLibraryFileName).value()));
+    EXPECT_EQ("", model.CreateSpace(u"X", "Default", "", ""));
+    model.RenameSpace("sp_a", u"Changed");
+    model.SetActiveSpace("sp_b");
+    model.EnsureProfileForLocalProfile("Default", u"");
+    model.WriteCurrentSpace();
+    model.Save();
+    model.SaveIfPending();
+    env_.FastForwardBy(base::Seconds(10));
+    EXPECT_EQ(kTwoSpaces, ReadFolderFile(kLibraryFileName));
+    EXPECT_EQ("<missing>", ReadFolderFile(kCurrentSpaceFileName));
+    EXPECT_EQ("<missing>", ReadFolderFile(kProfileMapFileName));
+    EXPECT_TRUE(CorruptBackups().empty());
   }
-  LibraryModel& model = *model_;
-  EXPECT_FALSE(model.loaded());
-  EXPECT_EQ(0, observer_.count);
-  EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR,
-                           "halvex: cannot read " +
-                               file(kLibraryFileName).value()));
-  EXPECT_EQ("", model.CreateSpace(u"X", "Default", "", ""));
-  model.RenameSpace("sp_a", u"Changed");
-  model.SetActiveSpace("sp_b");
-  model.WriteCurrentSpace();
-  model.Save();
-  model.SaveIfPending();
-  env_.FastForwardBy(base::Seconds(10));
-  EXPECT_EQ(kTwoSpaces, ReadFolderFile(kLibraryFileName));
-  EXPECT_EQ("<missing>", ReadFolderFile(kCurrentSpaceFileName));
-  EXPECT_TRUE(CorruptBackups().empty());
 }
 
 TEST_F(LibraryModelTest, CorruptLibraryThatCannotBeMovedKeepsTheModelUnloaded) {
@@ -1068,9 +1077,9 @@ TEST_F(LibraryModelTest, CorruptLibraryThatCannotBeMovedKeepsTheModelUnloaded) {
   }
   EXPECT_FALSE(model_->loaded());
   EXPECT_EQ(0, observer_.count);
-  EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR,
-                           "halvex: cannot back up corrupt " +
-                               file(kLibraryFileName).value()));
+  EXPECT_TRUE(log.Contains(
+      logging::LOGGING_ERROR,
+      "halvex: cannot back up corrupt " + file(kLibraryFileName).value()));
   model_->CreateSpace(u"X", "", "", "");
   env_.FastForwardBy(base::Seconds(10));
   EXPECT_EQ("[damaged]", ReadFolderFile(kLibraryFileName));
@@ -1080,9 +1089,8 @@ TEST_F(LibraryModelTest, CorruptLibraryThatCannotBeMovedKeepsTheModelUnloaded) {
 
 TEST_F(LibraryModelTest, LocationOfTheOldLayoutIsConverted) {
   const base::FilePath sync_parent = temp_dir_.GetPath().Append("Cloud");
-  WriteFolderFile(kLocationFileName,
-                  "{\"folder\":\"" + sync_parent.value() +
-                      "\",\"pending_upload\":true}");
+  WriteFolderFile(kLocationFileName, "{\"folder\":\"" + sync_parent.value() +
+                                         "\",\"pending_upload\":true}");
   LibraryModel& model = Load();
   EXPECT_EQ(sync_parent.Append("Halvex"), model.sync_folder());
   EXPECT_EQ("{\"folder\":\"" + sync_parent.Append("Halvex").value() +
@@ -1169,9 +1177,8 @@ TEST_F(LibraryModelTest, MergeBaseMatchingTheLibraryIsLoaded) {
   WriteFolderFile(kLibraryFileName, kTwoSpaces);
   const std::string hash = LibraryTextHash(kTwoSpaces);
   WriteFolderFile(kSyncBaseFileName,
-                  "{\"library\":" + std::string(kTwoSpaces) +
-                      ",\"local\":\"" + hash +
-                      "\",\"positions\":{\"sp_a\":\"a0\",\"sp_b\":5}}");
+                  "{\"library\":" + std::string(kTwoSpaces) + ",\"local\":\"" +
+                      hash + "\",\"positions\":{\"sp_a\":\"a0\",\"sp_b\":5}}");
   LibraryModel& model = Load();
   EXPECT_TRUE(model.has_merge_base_for_testing());
   EXPECT_EQ(model.spaces(), model.base_spaces_for_testing());
@@ -1293,9 +1300,9 @@ TEST_F(LibraryModelTest, LibraryFileIsOldWhenEveryAttemptFails) {
       env_.RunUntilIdle();
     }
     EXPECT_EQ(kTwoSpaces, ReadFolderFile(kLibraryFileName));
-    EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR,
-                             "halvex: cannot write " +
-                                 file(kLibraryFileName).value()));
+    EXPECT_TRUE(
+        log.Contains(logging::LOGGING_ERROR,
+                     "halvex: cannot write " + file(kLibraryFileName).value()));
     EXPECT_EQ(std::vector<base::TimeDelta>(
                   {base::Milliseconds(200), base::Milliseconds(400),
                    base::Milliseconds(600), base::Milliseconds(800)}),
@@ -1319,9 +1326,9 @@ TEST_F(LibraryModelTest, TooDeepLibraryIsNotWrittenOverTheOldOne) {
   ScopedLogRecorder log;
   FlushSaves();
   EXPECT_EQ(kTwoSpaces, ReadFolderFile(kLibraryFileName));
-  EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR,
-                           "halvex: cannot write " +
-                               file(kLibraryFileName).value()));
+  EXPECT_TRUE(
+      log.Contains(logging::LOGGING_ERROR,
+                   "halvex: cannot write " + file(kLibraryFileName).value()));
 }
 
 // --- the process-wide instance ---------------------------------------------
@@ -1338,8 +1345,7 @@ TEST(LibraryModelInstanceTest, GetReturnsOneInstanceAndLoadsOnce) {
                                            dir.GetPath());
         CHECK(base::CreateDirectory(dir.GetPath().Append("Halvex")));
         CHECK(base::WriteFile(
-            dir.GetPath().Append("Halvex").Append("library.json"),
-            kTwoSpaces));
+            dir.GetPath().Append("Halvex").Append("library.json"), kTwoSpaces));
         base::test::ScopedFileFailureInjector injector;
         LibraryModel* first = LibraryModel::Get();
         LibraryModel* second = LibraryModel::Get();

@@ -1,6 +1,5 @@
 #include "halvex/browser/library/library_records.h"
 
-#include <array>
 #include <string_view>
 
 #include "base/strings/utf_string_conversions.h"
@@ -10,9 +9,6 @@
 namespace halvex {
 
 namespace {
-
-constexpr std::array<std::string_view, 8> kSpaceColorKeys = {
-    "amber", "cyan", "blue", "green", "red", "violet", "pink", "teal"};
 
 template <typename NodeList>
 NodeListLocation<NodeList> FindIn(NodeList& nodes, std::string_view id) {
@@ -77,8 +73,8 @@ ConstLibraryNodeLocation FindNodeInList(const std::vector<LibraryNode>& nodes,
 }
 
 bool IsValidSpaceColor(std::string_view color) {
-  for (std::string_view key : kSpaceColorKeys) {
-    if (color == key) {
+  for (const SpaceColor& entry : kSpaceColors) {
+    if (color == entry.key) {
       return true;
     }
   }

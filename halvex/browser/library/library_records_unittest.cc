@@ -4,8 +4,8 @@
 #include <string>
 
 #include "chrome/test/base/testing_browser_process.h"
-#include "halvex/browser/core/halvex_ui_util.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/core/halvex_ui_util.h"
 
 namespace halvex {
 namespace {
@@ -28,8 +28,8 @@ LibraryNode Folder(const std::string& id, std::vector<LibraryNode> children) {
 
 TEST(LibraryRecordsTest, MakeLibraryIdIsPrefixAndLowerCaseVersion4Uuid) {
   std::set<std::string> seen;
-  for (const char* prefix : {kSpaceIdPrefix, kEntryIdPrefix, kFolderIdPrefix,
-                             kProfileIdPrefix}) {
+  for (const char* prefix :
+       {kSpaceIdPrefix, kEntryIdPrefix, kFolderIdPrefix, kProfileIdPrefix}) {
     std::string id = MakeLibraryId(prefix);
     ASSERT_EQ(39u, id.size()) << id;
     EXPECT_EQ(prefix, id.substr(0, 3));
@@ -52,8 +52,8 @@ TEST(LibraryRecordsTest, FindNodeInListReportsTheInnermostList) {
   std::vector<LibraryNode> nodes;
   nodes.push_back(Entry("en_a"));
   nodes.push_back(Folder(
-      "fd_1", {Folder("fd_2", {Entry("en_b"), Folder("fd_3", {Entry("en_x"),
-                                                               Entry("en_c")})}),
+      "fd_1", {Folder("fd_2", {Entry("en_b"),
+                               Folder("fd_3", {Entry("en_x"), Entry("en_c")})}),
                Entry("en_d")}));
   nodes.push_back(Entry("en_e"));
 
@@ -107,11 +107,10 @@ TEST(LibraryRecordsTest, IsValidSpaceColor) {
     const char* color;
     bool valid;
   } cases[] = {
-      {"red", true},     {"amber", true},  {"green", true},
-      {"teal", true},    {"cyan", true},   {"blue", true},
-      {"violet", true},  {"pink", true},   {"Red", false},
-      {"", false},       {"purple", false}, {"red ", false},
-      {" red", false},   {"VIOLET", false}, {"re", false},
+      {"red", true},   {"amber", true},   {"green", true},   {"teal", true},
+      {"cyan", true},  {"blue", true},    {"violet", true},  {"pink", true},
+      {"Red", false},  {"", false},       {"purple", false}, {"red ", false},
+      {" red", false}, {"VIOLET", false}, {"re", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.valid, IsValidSpaceColor(c.color)) << "\"" << c.color << "\"";

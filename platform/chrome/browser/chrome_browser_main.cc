@@ -25,6 +25,7 @@
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
 #include "components/prefs/pref_service.h"
+#include "halvex/browser/library/library_startup.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/base/resource/resource_bundle.h"
 
@@ -112,6 +113,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
         user_data_dir.Append(chrome::kInitialProfile), locale);
     LOG(INFO) << "Halvex running with user data in " << user_data_dir << " ("
               << locale << ")";
+    halvex::StartLibraryAtStartup();
 
     base::RunLoop run_loop;
     {
@@ -130,6 +132,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
       run_loop.Run();
     }
 
+    halvex::SaveLibraryAtShutdown();
     profile->GetPrefs()->CommitPendingWrite();
     profile.reset();
     browser_process->local_state()->CommitPendingWrite();
