@@ -11,6 +11,7 @@
 #include "base/time/time_to_iso8601.h"
 #include "chrome/common/chrome_paths.h"
 #include "halvex/browser/core/internal_url.h"
+#include "halvex/browser/library/device_tabs.h"
 
 namespace halvex {
 
@@ -53,7 +54,11 @@ LibraryModel::Observer::~Observer() = default;
 LibraryModel* LibraryModel::Get() {
   // Never destroyed: posted replies and timers may still refer to it while
   // the process shuts down.
-  static LibraryModel* const instance = new LibraryModel(UserDataDir());
+  static LibraryModel* const instance = [] {
+    LibraryModel* model = new LibraryModel(UserDataDir());
+    model->is_process_instance_ = true;
+    return model;
+  }();
   return instance;
 }
 
@@ -686,6 +691,9 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
   sync_placeholder_count_ = 0;
   sync_file_count_ = 0;
   loaded_ = true;
+  if (is_process_instance_) {
+    DeviceTabs::Get();
+  }
   Normalize();
 
   if (!sync_folder_.empty()) {

@@ -59,6 +59,11 @@ class LibraryModel {
   base::Time last_sync_time() const { return last_sync_time_; }
   int64_t sync_placeholder_count() const { return sync_placeholder_count_; }
   int64_t sync_file_count() const { return sync_file_count_; }
+  // The runner of every file task of the library and of the device tabs.
+  const scoped_refptr<base::SequencedTaskRunner>& task_runner() const {
+    return task_runner_;
+  }
+  const base::FilePath& library_path() const { return library_path_; }
 
   void AddObserver(Observer* observer);
   void RemoveObserver(Observer* observer);
@@ -155,6 +160,7 @@ class LibraryModel {
   const base::FilePath& library_path_for_testing() const {
     return library_path_;
   }
+  void set_sync_enabled_for_testing(bool enabled) { sync_enabled_ = enabled; }
 
  private:
   explicit LibraryModel(const base::FilePath& user_data_dir);
@@ -171,6 +177,9 @@ class LibraryModel {
   };
   NodeInSpace FindMutableNode(std::string_view node_id);
 
+  // Set on the instance of LibraryModel::Get: only it creates the device
+  // tabs when it has loaded.
+  bool is_process_instance_ = false;
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
   base::FilePath library_path_;
   base::FilePath snapshot_path_;
