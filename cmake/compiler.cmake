@@ -19,3 +19,11 @@ if(HALVEX_SANITIZE)
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Fuzz builds instrument every library for libFuzzer; the fuzz targets add
+# the fuzzer's main (fuzz/CMakeLists.txt).
+if(HALVEX_BUILD_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

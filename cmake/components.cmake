@@ -64,7 +64,8 @@ function(halvex_component name)
   endif()
 
   set(test_libs ${name})
-  if(support_sources)
+  # Test support needs GoogleTest, which builds without tests (fuzz) lack.
+  if(support_sources AND TARGET GTest::gtest)
     add_library(${name}_test_support STATIC ${support_sources})
     target_link_libraries(${name}_test_support PUBLIC ${name} GTest::gtest GTest::gmock)
     list(APPEND test_libs ${name}_test_support)
