@@ -20,10 +20,13 @@ if(HALVEX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Fuzz builds instrument every library for libFuzzer; the fuzz targets add
-# the fuzzer's main (fuzz/CMakeLists.txt).
 if(HALVEX_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "HALVEX_BUILD_FUZZ needs clang: -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  # Every source gets libFuzzer's coverage instrumentation and the sanitizers;
+  # the fuzz targets add libFuzzer's driver when they link.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined
-                      -fno-omit-frame-pointer)
+                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

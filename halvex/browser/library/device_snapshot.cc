@@ -1,40 +1,22 @@
 #include "halvex/browser/library/device_snapshot.h"
 
 #include <algorithm>
-#include <chrono>
 #include <set>
-#include <thread>
 #include <utility>
 
 #include "base/files/file_util.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
-#include "base/no_destructor.h"
 #include "base/strings/strcat.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/time/time_to_iso8601.h"
 #include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/sync_folder.h"
 
 namespace halvex {
 
 namespace {
-
-constexpr int kWriteAttempts = 5;
-
-RetryPauseCallback& SnapshotRetryPause() {
-  static base::NoDestructor<RetryPauseCallback> pause;
-  return *pause;
-}
-
-void PauseBeforeRetry(base::TimeDelta delay) {
-  if (SnapshotRetryPause()) {
-    SnapshotRetryPause().Run(delay);
-    return;
-  }
-  std::this_thread::sleep_for(
-      std::chrono::microseconds(delay.InMicroseconds()));
-}
 
 // Characters [begin, begin + length) of `text` as a whole decimal number.
 bool ParseField(std::string_view text, size_t begin, size_t length, int* out) {
@@ -57,16 +39,10 @@ bool RemoteDevice::operator==(const RemoteDevice& other) const {
          tabs == other.tabs;
 }
 
-DeviceSnapshotRead::DeviceSnapshotRead() = default;
-DeviceSnapshotRead::DeviceSnapshotRead(DeviceSnapshotRead&&) noexcept = default;
-DeviceSnapshotRead& DeviceSnapshotRead::operator=(
-    DeviceSnapshotRead&&) noexcept = default;
-DeviceSnapshotRead::~DeviceSnapshotRead() = default;
-
 base::FilePath DeviceSnapshotPath(const base::FilePath& folder,
                                   std::string_view device_id) {
-  return folder.Append(kDeviceSnapshotFolderName)
-      .Append(base::StrCat({device_id, kDeviceSnapshotSuffix}));
+  return folder.Append(kSyncTabsDirName)
+      .Append(base::StrCat({device_id, kTabSnapshotSuffix}));
 }
 
 std::string FormatSnapshotTime(base::Time time) {
@@ -205,20 +181,6 @@ void SortRemoteDevices(std::vector<RemoteDevice>& devices) {
 
 // --- background file work --------------------------------------------------
 
-bool WriteSnapshotWithRetries(const base::FilePath& path,
-                              std::string_view text) {
-  for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
-    if (base::WriteFile(path, text)) {
-      return true;
-    }
-    if (attempt < kWriteAttempts) {
-      PauseBeforeRetry(base::Milliseconds(200 * attempt));
-    }
-  }
-  LOG(ERROR) << "halvex: cannot write " << path.value();
-  return false;
-}
-
 void WriteSnapshotFile(const base::FilePath& sync_folder,
                        const base::FilePath& path,
                        const std::string& text) {
@@ -230,10 +192,6 @@ void WriteSnapshotFile(const base::FilePath& sync_folder,
   WriteSnapshotWithRetries(path, text);
   VLOG(1) << "halvex: device tabs written in "
           << (base::TimeTicks::Now() - start).InMicroseconds() << " us";
-}
-
-void SetSnapshotRetryPauseForTesting(RetryPauseCallback pause) {
-  SnapshotRetryPause() = std::move(pause);
 }
 
 }  // namespace halvex

@@ -15,12 +15,10 @@
 #include "base/files/file_path.h"
 #include "base/time/time.h"
 #include "base/values.h"
-#include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/device_snapshot_read.h"
 
 namespace halvex {
 
-inline constexpr char kDeviceSnapshotFolderName[] = "tabs";
-inline constexpr char kDeviceSnapshotSuffix[] = ".tabs.json";
 inline constexpr int kDeviceSnapshotSchema = 1;
 inline constexpr char kDeviceSnapshotPlatform[] = "mac";
 
@@ -63,22 +61,6 @@ struct RemoteDevice {
   std::vector<DeviceTab> tabs;
 };
 
-// What one read of the sync folder found of the tab snapshots.
-struct DeviceSnapshotRead {
-  DeviceSnapshotRead();
-  DeviceSnapshotRead(DeviceSnapshotRead&&) noexcept;
-  DeviceSnapshotRead& operator=(DeviceSnapshotRead&&) noexcept;
-  ~DeviceSnapshotRead();
-
-  // The sync folder the read was made for.
-  base::FilePath folder;
-  // Every snapshot file present: file name -> stamp ("<size>:<mtime ms>").
-  std::map<std::string, std::string> stamps;
-  // Each file read in this pass (new or changed stamp): its object, or
-  // nothing when the read failed, the file was empty or held no object.
-  std::map<std::string, std::optional<base::DictValue>> snapshots;
-};
-
 // <folder>/tabs/<device_id>.tabs.json.
 base::FilePath DeviceSnapshotPath(const base::FilePath& folder,
                                   std::string_view device_id);
@@ -116,21 +98,11 @@ void SortRemoteDevices(std::vector<RemoteDevice>& devices);
 
 // --- background file work --------------------------------------------------
 
-// A plain write (create or truncate) of `text` to `path`, up to five
-// attempts with pauses of 200, 400, 600 and 800 ms between them. Logs
-// "halvex: cannot write <path>" and returns false when all five fail.
-bool WriteSnapshotWithRetries(const base::FilePath& path,
-                              std::string_view text);
-
 // Writes this Mac's snapshot when `sync_folder` exists, creating its "tabs"
 // folder; a vanished sync folder is never re-created here.
 void WriteSnapshotFile(const base::FilePath& sync_folder,
                        const base::FilePath& path,
                        const std::string& text);
-
-// Replaces the pause between attempts of WriteSnapshotWithRetries (the
-// thread sleeps otherwise); a null callback restores the sleep.
-void SetSnapshotRetryPauseForTesting(RetryPauseCallback pause);
 
 }  // namespace halvex
 

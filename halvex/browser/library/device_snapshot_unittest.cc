@@ -6,13 +6,9 @@
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
-#include "base/functional/bind.h"
 #include "base/json/json_reader.h"
-#include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
-#include "base/test/file_failure_injector.h"
 #include "gtest/gtest.h"
-#include "halvex/browser/library/test/library_test_util.h"
 
 namespace halvex {
 namespace {
@@ -257,17 +253,7 @@ TEST(DeviceSnapshotTest, DevicesSortByNameCodeUnitsThenById) {
 
 class SnapshotWriteTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(temp_dir_.CreateUniqueTempDir());
-    SetSnapshotRetryPauseForTesting(base::BindRepeating(
-        [](std::vector<base::TimeDelta>* pauses, base::TimeDelta pause) {
-          pauses->push_back(pause);
-        },
-        &pauses_));
-  }
-  void TearDown() override {
-    SetSnapshotRetryPauseForTesting(RetryPauseCallback());
-  }
+  void SetUp() override { ASSERT_TRUE(temp_dir_.CreateUniqueTempDir()); }
 
   base::FilePath folder() const { return temp_dir_.GetPath(); }
 
@@ -278,49 +264,7 @@ class SnapshotWriteTest : public testing::Test {
   }
 
   base::ScopedTempDir temp_dir_;
-  std::vector<base::TimeDelta> pauses_;
 };
-
-TEST_F(SnapshotWriteTest, RetriesWithGrowingPausesUntilAWriteSucceeds) {
-  const base::FilePath path = folder().Append("snapshot");
-  ASSERT_TRUE(base::WriteFile(path, "a much longer old content"));
-  base::test::ScopedFileFailureInjector injector;
-  injector.FailOperationsMatching(base::FileOperation::kOpen, "snapshot");
-  // Fails the first two attempts only.
-  int attempts = 0;
-  SetSnapshotRetryPauseForTesting(base::BindRepeating(
-      [](std::vector<base::TimeDelta>* pauses, int* attempts,
-         base::test::ScopedFileFailureInjector* injector,
-         base::TimeDelta pause) {
-        pauses->push_back(pause);
-        if (++*attempts == 2) {
-          injector->ClearFailures();
-        }
-      },
-      &pauses_, &attempts, &injector));
-  EXPECT_TRUE(WriteSnapshotWithRetries(path, "new"));
-  EXPECT_EQ((std::vector<base::TimeDelta>{base::Milliseconds(200),
-                                          base::Milliseconds(400)}),
-            pauses_);
-  EXPECT_EQ("new", Read(path));
-}
-
-TEST_F(SnapshotWriteTest, FiveFailedAttemptsLogThePathAndKeepTheOldFile) {
-  const base::FilePath path = folder().Append("snapshot");
-  ASSERT_TRUE(base::WriteFile(path, "old"));
-  ScopedLogRecorder log;
-  base::test::ScopedFileFailureInjector injector;
-  injector.FailOperationsMatching(base::FileOperation::kOpen, "snapshot");
-  EXPECT_FALSE(WriteSnapshotWithRetries(path, "new"));
-  EXPECT_EQ((std::vector<base::TimeDelta>{
-                base::Milliseconds(200), base::Milliseconds(400),
-                base::Milliseconds(600), base::Milliseconds(800)}),
-            pauses_);
-  EXPECT_TRUE(log.Contains(logging::LOGGING_ERROR,
-                           "halvex: cannot write " + path.value()));
-  injector.ClearFailures();
-  EXPECT_EQ("old", Read(path));
-}
 
 TEST_F(SnapshotWriteTest, SnapshotFileCreatesTabsFolderInAnExistingFolder) {
   const base::FilePath path = DeviceSnapshotPath(folder(), "dv_me");

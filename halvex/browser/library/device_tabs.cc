@@ -55,6 +55,7 @@ std::unique_ptr<DeviceTabs> DeviceTabs::CreateForTesting(LibraryModel* model) {
 
 DeviceTabs::DeviceTabs(LibraryModel* model) : model_(model) {
   model_->AddObserver(this);
+  model_->SetDeviceTabsSyncClient(this);
   model_->task_runner()->PostTaskAndReplyWithResult(
       FROM_HERE, base::BindOnce(&ReadDeviceSettings, SettingsPath()),
       base::BindOnce(&DeviceTabs::OnSettingsRead, weak_factory_.GetWeakPtr()));
@@ -70,6 +71,7 @@ DeviceTabs::DeviceTabs(LibraryModel* model) : model_(model) {
 }
 
 DeviceTabs::~DeviceTabs() {
+  model_->SetDeviceTabsSyncClient(nullptr);
   model_->RemoveObserver(this);
   if (g_testing_instance == this) {
     g_testing_instance = nullptr;
@@ -208,8 +210,7 @@ void DeviceTabs::RemoveObserver(Observer* observer) {
   observers_.RemoveObserver(observer);
 }
 
-std::map<std::string, std::string> DeviceTabs::GetCachedFileStamps(
-    const base::FilePath& folder) const {
+DeviceFileStamps DeviceTabs::GetCachedFileStamps(const base::FilePath& folder) {
   if (folder != stamps_folder_) {
     return {};
   }
@@ -231,15 +232,15 @@ void DeviceTabs::OnSnapshotsRead(DeviceSnapshotRead read) {
   // Devices whose file is gone from the folder.
   const size_t before = all_devices_.size();
   std::erase_if(all_devices_, [&](const RemoteDevice& device) {
-    return !read.stamps.contains(device.id + kDeviceSnapshotSuffix);
+    return !read.stamps.contains(device.id + kTabSnapshotSuffix);
   });
   changed = changed || all_devices_.size() != before;
 
-  const std::string own_file = model_->device_id() + kDeviceSnapshotSuffix;
-  constexpr size_t kSuffixLength = sizeof(kDeviceSnapshotSuffix) - 1;
+  const std::string own_file = model_->device_id() + kTabSnapshotSuffix;
+  constexpr size_t kSuffixLength = sizeof(kTabSnapshotSuffix) - 1;
   for (const auto& [file_name, object] : read.snapshots) {
     if (file_name == own_file || !object || file_name.size() <= kSuffixLength ||
-        !file_name.ends_with(kDeviceSnapshotSuffix)) {
+        !file_name.ends_with(kTabSnapshotSuffix)) {
       continue;
     }
     const std::string id =

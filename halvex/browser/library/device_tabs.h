@@ -22,11 +22,12 @@
 #include "base/timer/timer.h"
 #include "halvex/browser/library/device_settings.h"
 #include "halvex/browser/library/device_snapshot.h"
+#include "halvex/browser/library/device_snapshot_read.h"
 #include "halvex/browser/library/library_model.h"
 
 namespace halvex {
 
-class DeviceTabs : public LibraryModel::Observer {
+class DeviceTabs : public LibraryModel::Observer, public DeviceTabsSyncClient {
  public:
   // Told whenever the list of other devices or this Mac's device settings
   // change; implementers then read devices() and the settings again.
@@ -58,12 +59,11 @@ class DeviceTabs : public LibraryModel::Observer {
   void RemoveDevice(const std::string& id);
   // The snapshot stamps of the last read of `folder` (empty for another
   // folder), handed to the next read so that only changed files are read.
-  std::map<std::string, std::string> GetCachedFileStamps(
-      const base::FilePath& folder) const;
+  DeviceFileStamps GetCachedFileStamps(const base::FilePath& folder) override;
   // The last sync read found no sync folder: snapshot writes are held.
-  void MarkFolderUnavailable();
+  void MarkFolderUnavailable() override;
   // The sync cycle's read of the other devices' snapshots.
-  void OnSnapshotsRead(DeviceSnapshotRead read);
+  void OnSnapshotsRead(DeviceSnapshotRead read) override;
 
   // --- device settings -----------------------------------------------------
 

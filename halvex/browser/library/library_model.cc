@@ -214,6 +214,10 @@ void LibraryModel::Save() {
                << ": the library is nested too deeply to be written";
     return;
   }
+  if (sync_enabled_) {
+    SaveWithSync(std::move(text));
+    return;
+  }
   task_runner_->PostTask(
       FROM_HERE,
       base::BindOnce(&WriteLibraryText, library_path_, std::move(text)));
@@ -735,18 +739,6 @@ void LibraryModel::StartSync() {
       FROM_HERE, kSyncPeriod,
       base::BindRepeating(&LibraryModel::SyncNow, base::Unretained(this)));
   SyncNow();
-}
-
-void LibraryModel::SyncNow() {
-  if (!loaded_ || sync_folder_.empty() || switching_folder_ ||
-      batch_depth_ > 0) {
-    return;
-  }
-  // A pending save goes first, so that its file tasks are queued ahead of
-  // the read of the folder.
-  if (save_timer_.IsRunning()) {
-    Save();
-  }
 }
 
 }  // namespace halvex

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Times the npm packages fractional-indexing and yjs on the workloads of
+# sync_bench, in the same run and on the same machine, and prints the
+# figures side by side with their ratios. Run by tools/bench with its build
+# folder; the npm packages go into <build>/npm, never into the source tree.
+# Skipped (successfully) when Node.js or the packages are not to be had.
+set -euo pipefail
+build=$(cd "${1:?usage: sync_compare.sh <build dir>}" && pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  echo "sync_compare: Node.js not found, comparison skipped"
+  exit 0
+fi
+if [ ! -x "$build/bench/sync_bench" ]; then
+  echo "sync_compare: $build/bench/sync_bench not built, comparison skipped"
+  exit 0
+fi
+
+npm_dir="$build/npm"
+if [ ! -f "$npm_dir/node_modules/fractional-indexing/package.json" ] ||
+   [ ! -f "$npm_dir/node_modules/yjs/package.json" ]; then
+  mkdir -p "$npm_dir"
+  [ -f "$npm_dir/package.json" ] || echo '{"private": true}' >"$npm_dir/package.json"
+  if ! npm install --prefix "$npm_dir" --no-audit --no-fund --loglevel=error \
+       fractional-indexing@4 yjs@13; then
+    echo "sync_compare: npm install failed, comparison skipped"
+    exit 0
+  fi
+fi
+
+work="$build/sync_workloads"
+mkdir -p "$work"
+"$build/bench/sync_bench" --write_workloads="$work"
+echo "sync_compare: running sync_bench on the compared workloads"
+"$build/bench/sync_bench" \
+  --benchmark_filter='BM_(KeyBetween|KeyAppend|KeyInsertIntoOneGap|ReplayOps)' \
+  --benchmark_out="$work/halvex.json" --benchmark_out_format=json >/dev/null
+node --expose-gc "$root/bench/sync_compare.mjs" "$npm_dir" "$work"

@@ -1,0 +1,466 @@
+#include "halvex/browser/library/op_replay.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/strings/stringprintf.h"
+
+#include "gtest/gtest.h"
+#include "halvex/browser/library/library_diff.h"
+#include "halvex/browser/library/test/sync_test_util.h"
+
+namespace halvex {
+namespace {
+
+using test::DescribeLibrary;
+using test::Entry;
+using test::Folder;
+using test::Profile;
+using test::Space;
+
+// Operation lines for the tests: stamps are [time, device, sequence].
+std::string SpaceLine(int time,
+                      std::string_view device,
+                      std::string_view id,
+                      std::string_view set_json) {
+  return base::StringPrintf(
+      R"({"op":"space","id":"%s","c":[%d,"%s",%d],"set":%s})",
+      std::string(id).c_str(), time, std::string(device).c_str(), time,
+      std::string(set_json).c_str());
+}
+
+class OpReplayTest : public testing::Test {
+ protected:
+  // Replays the lines (a log text) and describes the result.
+  std::string Replay(const std::string& text) {
+    SyncOpList ops = ParseOpLines(text);
+    ReplayResult result = ReplayOps(ops, positions_);
+    return DescribeLibrary(result.spaces, result.profiles);
+  }
+
+  PositionMap positions_;
+};
+
+// Lines of a small library: space sp_1 with entry en_1 and folder fd_1.
+constexpr char kBaseLines[] =
+    R"({"op":"space","id":"sp_1","c":[10,"dv_a",1],"set":{"color":"blue","icon":"","name":"Work","profile":""}})"
+    "\n"
+    R"({"op":"space_pos","id":"sp_1","c":[11,"dv_a",2],"pos":"V"})"
+    "\n"
+    R"({"op":"node","id":"en_1","c":[12,"dv_a",3],"set":{"created_at":"t1","title":"One","type":"entry","url":"https://one.example/"}})"
+    "\n"
+    R"({"op":"node","id":"fd_1","c":[13,"dv_a",4],"set":{"created_at":"t2","title":"F","type":"folder"}})"
+    "\n"
+    R"({"op":"place","id":"en_1","c":[14,"dv_a",5],"space":"sp_1","parent":"","pos":"V"})"
+    "\n"
+    R"({"op":"place","id":"fd_1","c":[15,"dv_a",6],"space":"sp_1","parent":"","pos":"l"})"
+    "\n";
+
+TEST_F(OpReplayTest, BuildsSpacesNodesAndPositions) {
+  EXPECT_EQ(Replay(kBaseLines),
+            "space sp_1 'Work' icon= color=blue profile=\n"
+            "  en_1 'One' https://one.example/ t1\n"
+            "  fd_1 'F' folder t2\n");
+  EXPECT_EQ(positions_,
+            (PositionMap{{"sp_1", "V"}, {"en_1", "V"}, {"fd_1", "l"}}));
+}
+
+TEST_F(OpReplayTest, PositionMapIsClearedFirst) {
+  positions_["stale"] = "V";
+  Replay(kBaseLines);
+  EXPECT_FALSE(positions_.contains("stale"));
+}
+
+TEST_F(OpReplayTest, FieldsMergeOneByOneAndLaterStampsWin) {
+  std::string text = kBaseLines;
+  // dv_b renames at 20 while dv_c recolours at 21; dv_c's rename at 19 loses.
+  text += R"({"op":"space","id":"sp_1","c":[20,"dv_b",1],"set":{"name":"B"}})"
+          "\n";
+  text +=
+      R"({"op":"space","id":"sp_1","c":[21,"dv_c",2],"set":{"color":"red"}})"
+      "\n";
+  text += R"({"op":"space","id":"sp_1","c":[19,"dv_c",1],"set":{"name":"C"}})"
+          "\n";
+  EXPECT_EQ(Replay(text),
+            "space sp_1 'B' icon= color=red profile=\n"
+            "  en_1 'One' https://one.example/ t1\n"
+            "  fd_1 'F' folder t2\n");
+}
+
+TEST_F(OpReplayTest, TombstonesStick) {
+  std::string text = kBaseLines;
+  text += R"({"op":"del","id":"en_1","c":[20,"dv_b",1]})"
+          "\n";
+  // Edited and placed again on another device after the delete.
+  text +=
+      R"({"op":"node","id":"en_1","c":[21,"dv_c",1],"set":{"title":"Back"}})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"en_1","c":[22,"dv_c",2],"space":"sp_1","parent":"","pos":"z"})"
+      "\n";
+  EXPECT_EQ(Replay(text),
+            "space sp_1 'Work' icon= color=blue profile=\n"
+            "  fd_1 'F' folder t2\n");
+  EXPECT_FALSE(positions_.contains("en_1"));
+}
+
+TEST_F(OpReplayTest, PlaceIntoADeletedSpaceDropsTheNode) {
+  std::string text = kBaseLines;
+  text +=
+      R"({"op":"space","id":"sp_2","c":[20,"dv_a",7],"set":{"name":"Gone"}})"
+      "\n";
+  text += R"({"op":"space_del","id":"sp_2","c":[21,"dv_b",1]})"
+          "\n";
+  text +=
+      R"({"op":"place","id":"en_1","c":[22,"dv_a",8],"space":"sp_2","parent":"","pos":"V"})"
+      "\n";
+  EXPECT_EQ(Replay(text),
+            "space sp_1 'Work' icon= color=blue profile=\n"
+            "  fd_1 'F' folder t2\n");
+}
+
+TEST_F(OpReplayTest, OrphansGoToTheTopLevelOfTheirSpace) {
+  std::string text = kBaseLines;
+  text +=
+      R"({"op":"space","id":"sp_2","c":[20,"dv_a",7],"set":{"name":"Other"}})"
+      "\n";
+  text +=
+      R"({"op":"node","id":"fd_2","c":[21,"dv_a",8],"set":{"title":"F2","type":"folder"}})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"fd_2","c":[22,"dv_a",9],"space":"sp_2","parent":"","pos":"V"})"
+      "\n";
+  text +=
+      R"({"op":"node","id":"en_2","c":[23,"dv_a",10],"set":{"title":"Under entry","type":"entry","url":"https://two.example/"}})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"en_2","c":[24,"dv_a",11],"space":"sp_1","parent":"en_1","pos":"a"})"
+      "\n";
+  text +=
+      R"({"op":"node","id":"en_3","c":[25,"dv_a",12],"set":{"title":"Foreign folder","type":"entry","url":"https://three.example/"}})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"en_3","c":[26,"dv_a",13],"space":"sp_1","parent":"fd_2","pos":"b"})"
+      "\n";
+  text +=
+      R"({"op":"node","id":"en_4","c":[27,"dv_a",14],"set":{"title":"Missing","type":"entry","url":"https://four.example/"}})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"en_4","c":[28,"dv_a",15],"space":"sp_1","parent":"fd_9","pos":"c"})"
+      "\n";
+  // sp_2 never had a "space_pos", so it comes first.
+  EXPECT_EQ(Replay(text),
+            "space sp_2 'Other' icon= color= profile=\n"
+            "  fd_2 'F2' folder \n"
+            "space sp_1 'Work' icon= color=blue profile=\n"
+            "  en_1 'One' https://one.example/ t1\n"
+            "  en_2 'Under entry' https://two.example/ \n"
+            "  en_3 'Foreign folder' https://three.example/ \n"
+            "  en_4 'Missing' https://four.example/ \n"
+            "  fd_1 'F' folder t2\n");
+}
+
+TEST_F(OpReplayTest, CrossedFoldersBreakAtTheLaterPlace) {
+  std::string text = kBaseLines;
+  text +=
+      R"({"op":"node","id":"fd_2","c":[20,"dv_a",7],"set":{"title":"G","type":"folder"}})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"fd_2","c":[21,"dv_a",8],"space":"sp_1","parent":"","pos":"t"})"
+      "\n";
+  // dv_a puts fd_2 into fd_1 while dv_b puts fd_1 into fd_2, later.
+  text +=
+      R"({"op":"place","id":"fd_2","c":[30,"dv_a",9],"space":"sp_1","parent":"fd_1","pos":"V"})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"fd_1","c":[30,"dv_b",1],"space":"sp_1","parent":"fd_2","pos":"V"})"
+      "\n";
+  EXPECT_EQ(Replay(text),
+            "space sp_1 'Work' icon= color=blue profile=\n"
+            "  en_1 'One' https://one.example/ t1\n"
+            "  fd_1 'F' folder t2\n"
+            "    fd_2 'G' folder \n");
+  // fd_1 keeps the key of its last place, V, tying with en_1 (ordered by id).
+  EXPECT_EQ(positions_.at("fd_1"), "V");
+}
+
+TEST_F(OpReplayTest, LongerCycleBreaksOnceAtTheLatestPlace) {
+  std::string text = kBaseLines;
+  for (int i = 2; i <= 4; ++i) {
+    text += base::StringPrintf(
+        R"({"op":"node","id":"fd_%d","c":[%d,"dv_a",%d],"set":{"type":"folder"}})"
+        "\n",
+        i, 20 + i, 20 + i);
+  }
+  // fd_2 -> fd_3 -> fd_4 -> fd_2; fd_3's place is the latest.
+  text +=
+      R"({"op":"place","id":"fd_2","c":[40,"dv_a",40],"space":"sp_1","parent":"fd_3","pos":"V"})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"fd_3","c":[42,"dv_a",42],"space":"sp_1","parent":"fd_4","pos":"V"})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"fd_4","c":[41,"dv_a",41],"space":"sp_1","parent":"fd_2","pos":"V"})"
+      "\n";
+  EXPECT_EQ(Replay(text),
+            "space sp_1 'Work' icon= color=blue profile=\n"
+            "  en_1 'One' https://one.example/ t1\n"
+            "  fd_3 '' folder \n"
+            "    fd_2 '' folder \n"
+            "      fd_4 '' folder \n"
+            "  fd_1 'F' folder t2\n");
+}
+
+TEST_F(OpReplayTest, HalfKnownEntitiesAreNotListed) {
+  std::string text = kBaseLines;
+  text += R"({"op":"space_pos","id":"sp_9","c":[20,"dv_a",7],"pos":"a"})"
+          "\n";
+  text +=
+      R"({"op":"place","id":"en_9","c":[21,"dv_a",8],"space":"sp_1","parent":"","pos":"a"})"
+      "\n";
+  text +=
+      R"({"op":"node","id":"en_8","c":[22,"dv_a",9],"set":{"type":"entry","url":"https://eight.example/"}})"
+      "\n";
+  const std::string expected =
+      "space sp_1 'Work' icon= color=blue profile=\n"
+      "  en_1 'One' https://one.example/ t1\n"
+      "  fd_1 'F' folder t2\n";
+  EXPECT_EQ(Replay(text), expected);
+  EXPECT_FALSE(positions_.contains("en_8"));
+}
+
+TEST_F(OpReplayTest, SpaceAndSiblingOrder) {
+  std::string text;
+  text += SpaceLine(1, "dv_a", "sp_c", R"({"name":"c"})") + "\n";
+  text += SpaceLine(2, "dv_a", "sp_b", R"({"name":"b"})") + "\n";
+  text += SpaceLine(3, "dv_a", "sp_a", R"({"name":"a"})") + "\n";
+  text += SpaceLine(4, "dv_a", "sp_d", R"({"name":"d"})") + "\n";
+  text += R"({"op":"space_pos","id":"sp_a","c":[5,"dv_a",5],"pos":"V"})"
+          "\n";
+  text += R"({"op":"space_pos","id":"sp_d","c":[6,"dv_a",6],"pos":"G"})"
+          "\n";
+  for (const char* id : {"en_b", "en_a", "en_c"}) {
+    text += base::StringPrintf(
+        R"({"op":"node","id":"%s","c":[7,"dv_%s",1],"set":{"type":"entry","url":"https://x.example/"}})"
+        "\n"
+        R"({"op":"place","id":"%s","c":[8,"dv_%s",1],"space":"sp_a","parent":"","pos":"%s"})"
+        "\n",
+        id, id, id, id, std::string(id) == "en_c" ? "G" : "V");
+  }
+  EXPECT_EQ(Replay(text),
+            "space sp_b 'b' icon= color= profile=\n"
+            "space sp_c 'c' icon= color= profile=\n"
+            "space sp_d 'd' icon= color= profile=\n"
+            "space sp_a 'a' icon= color= profile=\n"
+            "  en_c '' https://x.example/ \n"
+            "  en_a '' https://x.example/ \n"
+            "  en_b '' https://x.example/ \n");
+  EXPECT_EQ(positions_.at("sp_b"), "");
+}
+
+TEST_F(OpReplayTest, Profiles) {
+  const std::string text =
+      R"({"op":"profile","id":"pf_b","c":[1,"dv_a",1],"set":{"name":"B"}})"
+      "\n"
+      R"({"op":"profile","id":"pf_a","c":[2,"dv_a",2],"set":{"name":"A"}})"
+      "\n"
+      R"({"op":"profile","id":"pf_b","c":[3,"dv_a",3],"set":{"name":"B2"}})"
+      "\n"
+      R"({"op":"profile","id":"pf_c","c":[4,"dv_a",4],"set":{"name":"C"}})"
+      "\n"
+      R"({"op":"profile_del","id":"pf_c","c":[5,"dv_a",5]})"
+      "\n"
+      R"({"op":"profile","id":"pf_c","c":[6,"dv_b",1],"set":{"name":"C again"}})"
+      "\n"
+      R"({"op":"profile","id":"pf_d","c":[7,"dv_a",6],"set":{"name":7}})"
+      "\n";
+  EXPECT_EQ(Replay(text),
+            "profile pf_b 'B2'\n"
+            "profile pf_a 'A'\n"
+            "profile pf_d ''\n");
+}
+
+TEST_F(OpReplayTest, EntriesWithoutAValidUrlAreLeftOutButKeepTheirKey) {
+  std::string text = kBaseLines;
+  text +=
+      R"({"op":"node","id":"en_2","c":[20,"dv_a",7],"set":{"type":"entry","url":""}})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"en_2","c":[21,"dv_a",8],"space":"sp_1","parent":"","pos":"x"})"
+      "\n";
+  text +=
+      R"({"op":"node","id":"en_3","c":[22,"dv_a",9],"set":{"type":"entry","url":"not a url"}})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"en_3","c":[23,"dv_a",10],"space":"sp_1","parent":"","pos":"y"})"
+      "\n";
+  text +=
+      R"({"op":"node","id":"en_4","c":[24,"dv_a",11],"set":{"type":"entry"}})"
+      "\n";
+  text +=
+      R"({"op":"place","id":"en_4","c":[25,"dv_a",12],"space":"sp_1","parent":"","pos":"z"})"
+      "\n";
+  EXPECT_EQ(Replay(text),
+            "space sp_1 'Work' icon= color=blue profile=\n"
+            "  en_1 'One' https://one.example/ t1\n"
+            "  fd_1 'F' folder t2\n");
+  EXPECT_EQ(positions_.at("en_2"), "x");
+  EXPECT_EQ(positions_.at("en_3"), "y");
+  EXPECT_EQ(positions_.at("en_4"), "z");
+}
+
+TEST_F(OpReplayTest, WrongTypesAreIgnored) {
+  std::string text = kBaseLines;
+  for (
+      const char* line : {
+          R"({"op":"node","c":[20,"dv_a",7],"set":{"title":"no id"}})",
+          R"({"op":"node","id":"","c":[20,"dv_a",8],"set":{"title":"empty"}})",
+          R"({"op":"node","id":7,"c":[20,"dv_a",9],"set":{"title":"number"}})",
+          R"({"op":"node","id":"en_1","c":[21,"dv_a",10],"set":"title"})",
+          R"({"op":"node","id":"en_1","c":[22,"dv_a",11],"set":{"title":5,"created_at":["x"]}})",
+          R"({"op":"place","id":"en_1","c":[23,"dv_a",12],"space":"sp_1","pos":"z"})",
+          R"({"op":"place","id":"en_1","c":[24,"dv_a",13],"space":"sp_1","parent":"","pos":5})",
+          R"({"op":"space","id":"sp_1","c":[25,"dv_a",14],"set":{"color":"mauve","name":3}})",
+          R"({"op":"space_pos","id":"sp_1","c":[26,"dv_a",15],"pos":null})",
+          R"({"op":"unknown","id":"sp_1","c":[27,"dv_a",16]})",
+      }) {
+    text += line;
+    text += "\n";
+  }
+  // The wrong-typed fields were copied into the record but are not used:
+  // the title and creation time read as empty and the colour as none.
+  EXPECT_EQ(Replay(text),
+            "space sp_1 '' icon= color= profile=\n"
+            "  en_1 '' https://one.example/ \n"
+            "  fd_1 'F' folder t2\n");
+  EXPECT_EQ(positions_.at("en_1"), "V");
+}
+
+// The depth of replayed folders is bounded, so a log nesting folders without
+// end neither overflows the stack nor loses a node.
+TEST_F(OpReplayTest, DeepFolderChainsAreCut) {
+  constexpr int kChain = 5000;
+  std::string text = SpaceLine(1, "dv_a", "sp_1", R"({"name":"S"})") + "\n";
+  for (int i = 0; i < kChain; ++i) {
+    text += base::StringPrintf(
+        R"({"op":"node","id":"fd_%05d","c":[2,"dv_a",%d],"set":{"type":"folder"}})"
+        "\n",
+        i, 2 * i + 2);
+    text += base::StringPrintf(
+        R"({"op":"place","id":"fd_%05d","c":[3,"dv_a",%d],"space":"sp_1","parent":"%s","pos":"V"})"
+        "\n",
+        i, 2 * i + 3,
+        i == 0 ? "" : base::StringPrintf("fd_%05d", i - 1).c_str());
+  }
+  SyncOpList ops = ParseOpLines(text);
+  ReplayResult result = ReplayOps(ops, positions_);
+  ASSERT_EQ(result.spaces.size(), 1u);
+  size_t total = 0;
+  size_t max_depth = 0;
+  std::vector<std::pair<const LibraryNode*, size_t>> stack;
+  for (const LibraryNode& node : result.spaces[0].nodes) {
+    stack.emplace_back(&node, 1);
+  }
+  while (!stack.empty()) {
+    auto [node, depth] = stack.back();
+    stack.pop_back();
+    ++total;
+    max_depth = std::max(max_depth, depth);
+    for (const LibraryNode& child : node->children) {
+      stack.emplace_back(&child, depth + 1);
+    }
+  }
+  EXPECT_EQ(total, static_cast<size_t>(kChain));
+  EXPECT_EQ(max_depth, 64u);
+  EXPECT_EQ(result.spaces[0].nodes.size(), (kChain + 63) / 64u);
+}
+
+TEST_F(OpReplayTest, SameResultInAnyOrderAndWithDuplicates) {
+  std::string text = kBaseLines;
+  text += R"({"op":"space","id":"sp_1","c":[20,"dv_b",1],"set":{"name":"B"}})"
+          "\n";
+  text +=
+      R"({"op":"place","id":"en_1","c":[21,"dv_b",2],"space":"sp_1","parent":"fd_1","pos":"V"})"
+      "\n";
+  text += R"({"op":"profile","id":"pf_1","c":[22,"dv_b",3],"set":{"name":"P"}})"
+          "\n";
+  text += R"({"op":"profile","id":"pf_2","c":[22,"dv_c",1],"set":{"name":"Q"}})"
+          "\n";
+  text += R"({"op":"del","id":"fd_1","c":[23,"dv_c",2]})"
+          "\n";
+  const SyncOpList ops = ParseOpLines(text);
+  SyncOpList first = CloneOps(ops);
+  PositionMap first_positions;
+  ReplayResult expected = ReplayOps(first, first_positions);
+
+  std::mt19937 rng(3);
+  for (int round = 0; round < 50; ++round) {
+    SyncOpList shuffled = CloneOps(ops);
+    for (int i = 0; i < 3; ++i) {
+      shuffled.push_back(shuffled[rng() % shuffled.size()].Clone());
+    }
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    PositionMap positions;
+    ReplayResult result = ReplayOps(shuffled, positions);
+    EXPECT_EQ(result.spaces, expected.spaces);
+    EXPECT_EQ(result.profiles, expected.profiles);
+    EXPECT_EQ(positions, first_positions);
+  }
+}
+
+TEST_F(OpReplayTest, ReplayOfADiffRebuildsTheLibrary) {
+  std::vector<LibrarySpace> spaces;
+  spaces.push_back(
+      Space("sp_2", "Work",
+            {Entry("en_1", "One", "https://one.example/"),
+             Folder("fd_1", "Folder",
+                    {Entry("en_2", "Two", "https://two.example/"),
+                     Folder("fd_2", "Inner",
+                            {Entry("en_3", "3", "halvex://settings")})}),
+             Entry("en_0", "Zero", "https://zero.example/")},
+            "teal", "star", "pf_1"));
+  spaces.push_back(Space("sp_1", "Home"));
+  const std::vector<LibraryProfile> profiles = {Profile("pf_2", "Second"),
+                                                Profile("pf_1", "First")};
+  SyncClock clock("dv_a");
+  PositionMap diff_positions;
+  SyncOpList ops =
+      DiffLibraryToOps({}, {}, spaces, profiles, diff_positions, clock);
+  ReplayResult result = ReplayOps(ops, positions_);
+  EXPECT_EQ(DescribeLibrary(result.spaces, result.profiles),
+            DescribeLibrary(spaces, profiles));
+  EXPECT_EQ(result.spaces, spaces);
+  EXPECT_EQ(positions_, diff_positions);
+}
+
+TEST(PositionIdCompareTest, KeysThenIds) {
+  EXPECT_LT(PositionIdCompare("", "b", "V", "a"), 0);
+  EXPECT_LT(PositionIdCompare("V", "a", "V", "b"), 0);
+  EXPECT_GT(PositionIdCompare("V", "b", "V", "a"), 0);
+  EXPECT_EQ(PositionIdCompare("V", "a", "V", "a"), 0);
+  EXPECT_LT(PositionIdCompare("V", "z", "VV", "a"), 0);
+  EXPECT_GT(PositionIdCompare("\xc3", "a", "z", "a"), 0);
+}
+
+TEST(MergeDictIntoTest, ReplacesAndAdds) {
+  base::DictValue target;
+  target.Set("a", "1");
+  target.Set("b", "2");
+  base::DictValue source;
+  source.Set("b", "3");
+  source.Set("c", 4);
+  MergeDictInto(target, &source);
+  base::DictValue expected;
+  expected.Set("a", "1");
+  expected.Set("b", "3");
+  expected.Set("c", 4);
+  EXPECT_EQ(target, expected);
+  MergeDictInto(target, nullptr);
+  EXPECT_EQ(target, expected);
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,154 @@
+#include "halvex/browser/library/position_keys.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace halvex {
+
+namespace {
+
+char DigitChar(int digit) {
+  return kPositionKeyDigits[static_cast<size_t>(digit)];
+}
+
+std::string_view DropFirst(std::string_view text, size_t count) {
+  return text.substr(std::min(count, text.size()));
+}
+
+// True when `hi` is `lo` followed by one or more "0"s: the two read as the
+// same fraction although `lo` sorts first, so no key lies between them.
+bool IsLoFollowedByZeros(std::string_view lo, std::string_view hi) {
+  if (hi.size() <= lo.size() || !hi.starts_with(lo)) {
+    return false;
+  }
+  return hi.find_first_not_of('0', lo.size()) == std::string_view::npos;
+}
+
+}  // namespace
+
+int PositionKeyDigitValue(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'A' && c <= 'Z') {
+    return c - 'A' + 10;
+  }
+  if (c >= 'a' && c <= 'z') {
+    return c - 'a' + 36;
+  }
+  return 0;
+}
+
+std::string KeyBetween(std::string_view lo, std::string_view hi) {
+  if (hi.empty()) {
+    return KeyBetweenCore(lo, std::nullopt);
+  }
+  if (lo >= hi || IsLoFollowedByZeros(lo, hi)) {
+    std::string key(lo);
+    key += 'V';
+    return key;
+  }
+  return KeyBetweenCore(lo, hi);
+}
+
+std::string KeyBetweenCore(std::string_view lo,
+                           std::optional<std::string_view> hi_bound) {
+  // Each turn of the loop emits one or more leading characters of the key
+  // and continues with what is left of the bounds, as a recursive
+  // formulation would with its tail call.
+  bool has_hi = hi_bound.has_value();
+  std::string_view hi = hi_bound.value_or(std::string_view());
+  std::string key;
+  while (true) {
+    if (has_hi && !hi.empty()) {
+      // Common prefix, lo padded with "0" beyond its end.
+      size_t n = 0;
+      while (n < hi.size() && hi[n] == (n < lo.size() ? lo[n] : '0')) {
+        ++n;
+      }
+      if (n >= 1) {
+        key.append(hi.substr(0, n));
+        lo = DropFirst(lo, n);
+        hi = hi.substr(n);
+        continue;
+      }
+    }
+    if (hi.empty()) {
+      has_hi = false;
+    }
+
+    const int dl = lo.empty() ? 0 : PositionKeyDigitValue(lo.front());
+    if (has_hi) {
+      const int dh = PositionKeyDigitValue(hi.front());
+      if (dh - dl >= 2) {
+        key += DigitChar((dl + dh + 1) / 2);
+        return key;
+      }
+      if (hi.size() >= 2) {
+        key += hi.front();
+        return key;
+      }
+      key += DigitChar(dl);
+      lo = DropFirst(lo, 1);
+      has_hi = false;
+      continue;
+    }
+    if (dl >= 61) {
+      key += 'z';
+      lo = DropFirst(lo, 1);
+      continue;
+    }
+    key += DigitChar((dl + 63) / 2);
+    return key;
+  }
+}
+
+std::vector<std::string> AssignPositions(const std::vector<std::string>& ids,
+                                         const std::set<std::string>& fresh,
+                                         PositionMap& map) {
+  // Keep pass: a greedy walk that keeps each key above the last kept one.
+  std::vector<bool> kept(ids.size(), false);
+  std::string_view last;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (fresh.contains(ids[i])) {
+      continue;
+    }
+    auto it = map.find(ids[i]);
+    if (it == map.end() || it->second.empty()) {
+      continue;
+    }
+    const std::string& key = it->second;
+    if (!last.empty() && !(key > last)) {
+      continue;
+    }
+    kept[i] = true;
+    last = key;
+  }
+
+  // Fill pass: each maximal run of ids without a kept key gets keys between
+  // its neighbours.
+  std::vector<std::string> assigned;
+  size_t j = 0;
+  while (j < ids.size()) {
+    if (kept[j]) {
+      ++j;
+      continue;
+    }
+    size_t b = j;
+    while (b < ids.size() && !kept[b]) {
+      ++b;
+    }
+    std::string lo = j == 0 ? std::string() : map[ids[j - 1]];
+    const std::string hi = b == ids.size() ? std::string() : map[ids[b]];
+    for (size_t i = j; i < b; ++i) {
+      std::string key = KeyBetween(lo, hi);
+      map[ids[i]] = key;
+      assigned.push_back(ids[i]);
+      lo = std::move(key);
+    }
+    j = b;
+  }
+  return assigned;
+}
+
+}  // namespace halvex

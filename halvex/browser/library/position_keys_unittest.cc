@@ -1,0 +1,278 @@
+#include "halvex/browser/library/position_keys.h"
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+namespace halvex {
+namespace {
+
+TEST(PositionKeysTest, KeyBetweenWorkedValues) {
+  struct Case {
+    const char* lo;
+    const char* hi;
+    const char* key;
+  } cases[] = {
+      {"", "", "V"},     {"V", "", "l"},     {"y", "", "z"},
+      {"z", "", "zV"},   {"zt", "", "zx"},   {"", "V", "G"},
+      {"A", "G", "D"},   {"A", "B", "AV"},   {"V", "W", "VV"},
+      {"x", "z", "y"},   {"y", "z", "yV"},   {"AZ", "B3", "B"},
+      {"A5", "B", "AY"}, {"Az", "B", "AzV"}, {"", "1", "0V"},
+      {"", "05", "03"},  {"A", "A1", "A0V"}, {"V", "l", "d"},
+      {"B", "A", "BV"},  {"A", "A", "AV"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyBetween(c.lo, c.hi), c.key) << "lo=" << c.lo << " hi=" << c.hi;
+  }
+}
+
+TEST(PositionKeysTest, RepeatedAppendsAndInserts) {
+  std::vector<std::string> appended;
+  std::string last;
+  for (int i = 0; i < 8; ++i) {
+    last = KeyBetween(last, "");
+    appended.push_back(last);
+  }
+  EXPECT_EQ(appended, (std::vector<std::string>{"V", "l", "t", "x", "z", "zV",
+                                                "zl", "zt"}));
+
+  std::vector<std::string> inserted;
+  std::string lo = "A";
+  for (int i = 0; i < 5; ++i) {
+    lo = KeyBetween(lo, "B");
+    inserted.push_back(lo);
+  }
+  EXPECT_EQ(inserted, (std::vector<std::string>{"AV", "Al", "At", "Ax", "Az"}));
+}
+
+// hi equal to lo followed only by "0"s reads as the same fraction, so no key
+// lies between; the answer is the out-of-order one, which stays above lo and
+// keeps repeated calls increasing.
+TEST(PositionKeysTest, HiIsLoFollowedByZeros) {
+  struct Case {
+    const char* lo;
+    const char* hi;
+    const char* key;
+  } cases[] = {
+      {"A", "A0", "AV"}, {"A", "A000", "AV"},  {"", "0", "V"},
+      {"", "00", "V"},   {"AV", "AV0", "AVV"},
+  };
+  for (const Case& c : cases) {
+    const std::string key = KeyBetween(c.lo, c.hi);
+    EXPECT_EQ(key, c.key) << "lo=" << c.lo << " hi=" << c.hi;
+    EXPECT_GT(key, c.lo);
+    EXPECT_GT(KeyBetween(key, c.hi), key);
+  }
+  // The core alone treats the exhausted upper bound as absent.
+  EXPECT_EQ(KeyBetweenCore("A", std::string_view("A0")), "A0V");
+  EXPECT_EQ(KeyBetweenCore("A", std::string_view()), "a");
+}
+
+TEST(PositionKeysTest, CharactersOutsideTheAlphabetReadAsZero) {
+  EXPECT_EQ(PositionKeyDigitValue('0'), 0);
+  EXPECT_EQ(PositionKeyDigitValue('Z'), 35);
+  EXPECT_EQ(PositionKeyDigitValue('z'), 61);
+  EXPECT_EQ(PositionKeyDigitValue('-'), 0);
+  EXPECT_EQ(PositionKeyDigitValue('\xff'), 0);
+  // "-" reads as digit 0, so the key is the one below "B" from nothing.
+  EXPECT_EQ(KeyBetween("-", "B"), "6");
+  EXPECT_EQ(KeyBetween("", "B"), "6");
+  // An upper bound outside the alphabet has digit 0 too: no gap of two
+  // digits, a one-character hi, so lo's digit is followed by a free key.
+  EXPECT_EQ(KeyBetween("A", "\xff"), "AV");
+}
+
+TEST(PositionKeysTest, HugeKeysNeedNoRecursion) {
+  // A corrupt log could carry keys of any length; each of these used to
+  // cost one stack frame per character.
+  const std::string zs(1'000'000, 'z');
+  const std::string appended = KeyBetween(zs, "");
+  EXPECT_EQ(appended.size(), zs.size() + 1);
+  EXPECT_GT(appended, zs);
+
+  const std::string lo = "A" + std::string(1'000'000, 'z');
+  const std::string between = KeyBetween(lo, "B");
+  EXPECT_GT(between, lo);
+  EXPECT_LT(between, std::string("B"));
+
+  const std::string common(1'000'000, 'V');
+  const std::string lo2 = common + "A";
+  const std::string hi2 = common + "B";
+  const std::string key2 = KeyBetween(lo2, hi2);
+  EXPECT_GT(key2, lo2);
+  EXPECT_LT(key2, hi2);
+
+  EXPECT_EQ(KeyBetween(zs, zs + "0"), zs + "V");
+}
+
+// Random bounds over the alphabet, dense in "0", "z" and shared prefixes: the
+// key lies strictly between them (unless hi is lo followed by "0"s) and,
+// when neither bound ends in "0" (as keys made here never do), never ends in
+// "0" itself.
+TEST(PositionKeysTest, KeyLiesStrictlyBetweenRandomBounds) {
+  std::mt19937 rng(7);
+  auto random_key = [&rng]() {
+    static constexpr std::string_view kDigits = "00zzAVly19";
+    std::string key;
+    const int n = std::uniform_int_distribution<int>(1, 6)(rng);
+    for (int i = 0; i < n; ++i) {
+      key += rng() % 2 ? kDigits[rng() % kDigits.size()]
+                       : kPositionKeyDigits[rng() % 62];
+    }
+    return key;
+  };
+  for (int i = 0; i < 50000; ++i) {
+    std::string lo = random_key();
+    std::string hi = rng() % 4 ? random_key() : lo + random_key();
+    if (lo == hi) {
+      continue;
+    }
+    if (lo > hi) {
+      std::swap(lo, hi);
+    }
+    const bool made_here = lo.back() != '0' && hi.back() != '0';
+    const std::string key = KeyBetween(lo, hi);
+    ASSERT_GT(key, lo) << lo << " " << hi;
+    if (hi.find_first_not_of('0', lo.size()) != std::string::npos ||
+        !hi.starts_with(lo)) {
+      ASSERT_LT(key, hi) << lo << " " << hi;
+    }
+    const std::string above = KeyBetween(lo, "");
+    ASSERT_GT(above, lo);
+    ASSERT_NE(above.back(), '0');
+    if (made_here) {
+      ASSERT_NE(key.back(), '0') << lo << " " << hi;
+      const std::string below = KeyBetween("", hi);
+      ASSERT_LT(below, hi);
+      ASSERT_NE(below.back(), '0');
+    }
+  }
+}
+
+class AssignPositionsTest : public testing::Test {
+ protected:
+  PositionMap keyed() const { return {{"a", "V"}, {"b", "l"}, {"c", "t"}}; }
+  std::vector<std::string> KeysOf(const std::vector<std::string>& ids,
+                                  const PositionMap& map) {
+    std::vector<std::string> keys;
+    for (const std::string& id : ids) {
+      keys.push_back(map.at(id));
+    }
+    return keys;
+  }
+};
+
+TEST_F(AssignPositionsTest, EmptyMapGivesAppendKeys) {
+  PositionMap map;
+  EXPECT_EQ(AssignPositions({"a", "b", "c"}, {}, map),
+            (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(map, keyed());
+}
+
+TEST_F(AssignPositionsTest, ReorderedLists) {
+  struct Case {
+    std::vector<std::string> order;
+    std::vector<std::string> assigned;
+    PositionMap changed;
+  } cases[] = {
+      {{"a", "b", "c"}, {}, {}},
+      {{"b", "a", "c"}, {"a"}, {{"a", "p"}}},
+      {{"a", "c", "b"}, {"b"}, {{"b", "x"}}},
+      {{"c", "a", "b"}, {"a", "b"}, {{"a", "x"}, {"b", "z"}}},
+  };
+  for (const Case& c : cases) {
+    PositionMap map = keyed();
+    EXPECT_EQ(AssignPositions(c.order, {}, map), c.assigned);
+    PositionMap expected = keyed();
+    for (const auto& [id, key] : c.changed) {
+      expected[id] = key;
+    }
+    EXPECT_EQ(map, expected);
+  }
+}
+
+TEST_F(AssignPositionsTest, FreshIdsGetNewKeys) {
+  struct Case {
+    std::vector<std::string> order;
+    std::string key;
+  } cases[] = {
+      {{"a", "n", "b", "c"}, "d"},
+      {{"n", "a", "b", "c"}, "G"},
+      {{"a", "b", "c", "n"}, "x"},
+  };
+  for (const Case& c : cases) {
+    PositionMap map = keyed();
+    EXPECT_EQ(AssignPositions(c.order, {"n"}, map),
+              std::vector<std::string>{"n"});
+    EXPECT_EQ(map.at("n"), c.key);
+    EXPECT_EQ(map.size(), 4u);
+  }
+
+  // A fresh id is re-keyed even when its old key would fit.
+  PositionMap map = keyed();
+  map["n"] = "d";
+  EXPECT_EQ(AssignPositions({"a", "n", "b", "c"}, {"n"}, map),
+            std::vector<std::string>{"n"});
+  EXPECT_EQ(map.at("n"), "d");
+  map["n"] = "e";
+  AssignPositions({"a", "n", "b", "c"}, {"n"}, map);
+  EXPECT_EQ(map.at("n"), "d");
+}
+
+TEST_F(AssignPositionsTest, RemovedIdsKeepTheirEntries) {
+  PositionMap map = keyed();
+  EXPECT_TRUE(AssignPositions({"a", "c"}, {}, map).empty());
+  EXPECT_EQ(map, keyed());
+}
+
+// An empty key (which a foreign log can carry) is no key: the id is
+// re-keyed instead of kept beside another empty key.
+TEST_F(AssignPositionsTest, EmptyKeyCountsAsNone) {
+  PositionMap map = {{"a", ""}, {"b", ""}};
+  EXPECT_EQ(AssignPositions({"a", "b"}, {}, map),
+            (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(map.at("a"), "V");
+  EXPECT_EQ(map.at("b"), "l");
+}
+
+// Whatever the map held, the keys of the list increase afterwards, and
+// repeating the call changes nothing.
+TEST_F(AssignPositionsTest, RandomListsEndStrictlyIncreasing) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 500; ++round) {
+    PositionMap map;
+    std::vector<std::string> ids;
+    const int n = std::uniform_int_distribution<int>(0, 12)(rng);
+    for (int i = 0; i < n; ++i) {
+      ids.push_back("id" + std::to_string(i));
+    }
+    std::shuffle(ids.begin(), ids.end(), rng);
+    std::set<std::string> fresh;
+    for (const std::string& id : ids) {
+      const int roll = std::uniform_int_distribution<int>(0, 3)(rng);
+      if (roll == 0) {
+        fresh.insert(id);
+      } else if (roll < 3) {
+        map[id] = KeyBetween(
+            "", std::string(
+                    1, kPositionKeyDigits[std::uniform_int_distribution<int>(
+                           1, 61)(rng)]));
+      }
+    }
+    AssignPositions(ids, fresh, map);
+    const std::vector<std::string> keys = KeysOf(ids, map);
+    for (size_t i = 1; i < keys.size(); ++i) {
+      ASSERT_LT(keys[i - 1], keys[i]);
+    }
+    const PositionMap before = map;
+    EXPECT_TRUE(AssignPositions(ids, {}, map).empty());
+    EXPECT_EQ(map, before);
+  }
+}
+
+}  // namespace
+}  // namespace halvex
