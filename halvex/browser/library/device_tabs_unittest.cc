@@ -15,6 +15,8 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/file_failure_injector.h"
 #include "base/test/task_environment.h"
+#include "chrome/browser/lifetime/application_lifetime.h"
+#include "chrome/browser/lifetime/browser_shutdown.h"
 #include "chrome/browser/lifetime/termination_notification.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/library/device_snapshot.h"
@@ -72,6 +74,7 @@ class DeviceTabsTest : public testing::Test {
     model_.reset();
     task_environment_.RunUntilIdle();
     browser_shutdown::ResetAppTerminatingForTesting();
+    browser_shutdown::SetTryingToQuit(false);
     SetRetryPauseForTesting(RetryPauseCallback());
   }
 
@@ -286,7 +289,7 @@ TEST_F(DeviceTabsTest, QuitSnapshotBypassesSpacingAndEndsAllWrites) {
   device_tabs_->SetTabsForTesting({Tab(1), Tab(2)});
   task_environment_.FastForwardBy(base::Seconds(3));
   // 3 s after the last write: a normal write would wait another 7 s.
-  browser_shutdown::NotifyAppTerminating();
+  chrome::AttemptExit();
   task_environment_.RunUntilIdle();
   std::optional<base::DictValue> snapshot = OwnSnapshot();
   ASSERT_TRUE(snapshot);
@@ -308,7 +311,7 @@ TEST_F(DeviceTabsTest, QuitWithSyncOffWritesNothing) {
   Start(/*device_json=*/{}, /*with_sync_folder=*/false);
   device_tabs_->SetTabsForTesting({Tab(1)});
   task_environment_.FastForwardBy(base::Seconds(5));
-  browser_shutdown::NotifyAppTerminating();
+  chrome::AttemptExit();
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(base::IsDirectoryEmpty(sync_folder_));
 }
@@ -319,7 +322,7 @@ TEST_F(DeviceTabsTest, QuitWritesTheLibrarysPendingSaveToo) {
   task_environment_.FastForwardBy(base::Seconds(2));
   model_->RenameSpace(id, u"Renamed");
   ASSERT_TRUE(model_->save_timer_running_for_testing());
-  browser_shutdown::NotifyAppTerminating();
+  chrome::AttemptExit();
   EXPECT_FALSE(model_->save_timer_running_for_testing());
   task_environment_.RunUntilIdle();
   EXPECT_NE(std::string::npos,
@@ -358,7 +361,7 @@ TEST_F(DeviceTabsTest, NothingIsWrittenBeforeTheSettingsAreRead) {
   device_tabs_ = DeviceTabs::CreateForTesting(model_.get());
   // The settings read is posted but has not run.
   device_tabs_->SetTabsForTesting({Tab(1)});
-  browser_shutdown::NotifyAppTerminating();
+  chrome::AttemptExit();
   task_environment_.FastForwardBy(base::Seconds(60));
   EXPECT_TRUE(device_tabs_->settings_loaded_for_testing());
   EXPECT_FALSE(OwnSnapshot());

@@ -1,18 +1,19 @@
 #include "chrome/browser/lifetime/termination_notification.h"
 
+#include <utility>
+
 #include "base/no_destructor.h"
-#include "chrome/browser/lifetime/browser_shutdown.h"
 
 namespace browser_shutdown {
 
 namespace {
 
-bool g_notified = false;
-
 base::OnceClosureList& AppTerminatingCallbacks() {
   static base::NoDestructor<base::OnceClosureList> callbacks;
   return *callbacks;
 }
+
+bool g_notified = false;
 
 }  // namespace
 
@@ -26,13 +27,11 @@ void NotifyAppTerminating() {
     return;
   }
   g_notified = true;
-  SetTryingToQuit(true);
   AppTerminatingCallbacks().Notify();
 }
 
 void ResetAppTerminatingForTesting() {
   g_notified = false;
-  SetTryingToQuit(false);
 }
 
 }  // namespace browser_shutdown

@@ -1,5 +1,6 @@
-// The application-terminating notification: sent once when the browser
-// starts to quit, before its windows close.
+// The application-terminating notification: parties that must finish work
+// before the process ends (a last snapshot, a pending save) add a callback;
+// the list is notified once, when the application starts to terminate.
 #ifndef CHROME_BROWSER_LIFETIME_TERMINATION_NOTIFICATION_H_
 #define CHROME_BROWSER_LIFETIME_TERMINATION_NOTIFICATION_H_
 
@@ -8,16 +9,17 @@
 
 namespace browser_shutdown {
 
-// |app_terminating_callback| runs when the notification is sent, unless
-// the subscription has gone by then.
+// Adds `app_terminating_callback`, run once on the UI thread when the
+// application terminates, unless the subscription is gone by then.
+// Callbacks run in the order they were added.
 [[nodiscard]] base::CallbackListSubscription AddAppTerminatingCallback(
     base::OnceClosure app_terminating_callback);
 
-// Sends the notification: sets the quitting state and runs the callbacks.
-// Later calls do nothing (until ResetAppTerminatingForTesting).
+// Runs the application-terminating callbacks; only the first call in the
+// process has an effect.
 void NotifyAppTerminating();
 
-// Forgets that the notification was sent and clears the quitting state.
+// Makes the next NotifyAppTerminating run the callbacks again.
 void ResetAppTerminatingForTesting();
 
 }  // namespace browser_shutdown
