@@ -34,6 +34,10 @@ void BrowserProcessImpl::Init() {
   MigrateObsoleteLocalStatePrefs(local_state_.get());
 }
 
+void BrowserProcessImpl::StartTearDown() {
+  profile_manager_.reset();
+}
+
 PrefService* BrowserProcessImpl::local_state() {
   return local_state_.get();
 }

@@ -22,6 +22,10 @@ class BrowserProcessImpl : public BrowserProcess {
   // Registers the local-state preferences, loads them and migrates them.
   void Init();
 
+  // Destroys the profiles (their services write what they hold) while
+  // the task machinery still runs.
+  void StartTearDown();
+
   const base::FilePath& user_data_dir() const { return user_data_dir_; }
 
   PrefService* local_state() override;

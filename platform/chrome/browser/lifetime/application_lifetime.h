@@ -1,4 +1,4 @@
-// Ending the application.
+// Ending the application and its browser windows.
 #ifndef CHROME_BROWSER_LIFETIME_APPLICATION_LIFETIME_H_
 #define CHROME_BROWSER_LIFETIME_APPLICATION_LIFETIME_H_
 
@@ -9,6 +9,9 @@ namespace chrome {
 // (UI) thread. The caller then ends the UI loop; tasks that the callbacks
 // posted to runners that block shutdown still run before the process exits.
 void AttemptExit();
+
+// Closes every browser window, the newest first.
+void CloseAllBrowsers();
 
 }  // namespace chrome
 

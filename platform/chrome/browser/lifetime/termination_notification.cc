@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/no_destructor.h"
+#include "chrome/browser/lifetime/browser_shutdown.h"
 
 namespace browser_shutdown {
 
@@ -27,11 +28,13 @@ void NotifyAppTerminating() {
     return;
   }
   g_notified = true;
+  SetTryingToQuit(true);
   AppTerminatingCallbacks().Notify();
 }
 
 void ResetAppTerminatingForTesting() {
   g_notified = false;
+  SetTryingToQuit(false);
 }
 
 }  // namespace browser_shutdown

@@ -15,11 +15,12 @@ namespace browser_shutdown {
 [[nodiscard]] base::CallbackListSubscription AddAppTerminatingCallback(
     base::OnceClosure app_terminating_callback);
 
-// Runs the application-terminating callbacks; only the first call in the
-// process has an effect.
+// Marks the browser as trying to quit and runs the application-terminating
+// callbacks; only the first call in the process has an effect.
 void NotifyAppTerminating();
 
-// Makes the next NotifyAppTerminating run the callbacks again.
+// Makes the next NotifyAppTerminating run the callbacks again, and clears
+// the quitting state.
 void ResetAppTerminatingForTesting();
 
 }  // namespace browser_shutdown
