@@ -1,14 +1,27 @@
 #include "halvex/browser/library/device_tabs.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
+#include "chrome/browser/lifetime/browser_shutdown.h"
 #include "chrome/browser/lifetime/termination_notification.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_window/internal/global_browser_collection.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/library/device_tab_windows.h"
+#include "url/gurl.h"
 
 namespace halvex {
 
@@ -19,6 +32,30 @@ constexpr base::TimeDelta kWriteSpacing = base::Seconds(10);
 constexpr base::TimeDelta kTitleOnlyWriteSpacing = base::Seconds(30);
 
 DeviceTabs* g_testing_instance = nullptr;
+
+// Schemes of pages that mean nothing on another device: internal and local
+// pages, and addresses that carry their content or a script.
+constexpr std::string_view kUnpublishedSchemes[] = {
+    "about",         "chrome",   "halvex",      "chrome-untrusted",
+    "chrome-search", "devtools", "view-source", "file",
+    "filesystem",    "blob",     "data",        "javascript"};
+
+bool IsPublishedUrl(const GURL& url) {
+  if (!url.is_valid() || url.spec().empty()) {
+    return false;
+  }
+  return std::find(std::begin(kUnpublishedSchemes),
+                   std::end(kUnpublishedSchemes),
+                   url.scheme()) == std::end(kUnpublishedSchemes);
+}
+
+// A browser whose tabs are published: a normal window (not a popup or an
+// application window) of a profile that is not off the record.
+bool IsEligibleBrowser(Browser* browser) {
+  return browser->type() == Browser::TYPE_NORMAL &&
+         browser->tab_strip_model() && browser->profile() &&
+         !browser->profile()->IsOffTheRecord();
+}
 
 // Same length and, entry by entry, the same id and URL: only titles or
 // window numbers differ.
@@ -65,12 +102,24 @@ DeviceTabs::DeviceTabs(LibraryModel* model) : model_(model) {
     // The settings are read and saved, but no list is built or written.
     return;
   }
+  browser_collection_observation_.Observe(
+      GlobalBrowserCollection::GetInstance());
+  GlobalBrowserCollection::GetInstance()->ForEach(
+      [this](Browser* browser) {
+        ObserveTabStrip(browser);
+        return true;
+      },
+      BrowserCollection::Order::kCreation);
   quit_subscription_ =
       browser_shutdown::AddAppTerminatingCallback(base::BindOnce(
           &DeviceTabs::OnAppTerminating, weak_factory_.GetWeakPtr()));
+  Rebuild();
 }
 
 DeviceTabs::~DeviceTabs() {
+  for (TabStripModel* model : observed_tab_strips_) {
+    model->RemoveObserver(this);
+  }
   model_->SetDeviceTabsSyncClient(nullptr);
   model_->RemoveObserver(this);
   if (g_testing_instance == this) {
@@ -78,11 +127,51 @@ DeviceTabs::~DeviceTabs() {
   }
 }
 
-void DeviceTabs::SetTabsForTesting(std::vector<DeviceTab> tabs) {
-  UpdateTabs(std::move(tabs));
+// --- this Mac's tab list -----------------------------------------------------
+
+void DeviceTabs::ObserveTabStrip(Browser* browser) {
+  TabStripModel* model = browser->tab_strip_model();
+  if (!model || !observed_tab_strips_.insert(model).second) {
+    return;
+  }
+  model->AddObserver(this);
 }
 
-// --- this Mac's tab list -----------------------------------------------------
+void DeviceTabs::OnBrowserAdded(Browser* browser) {
+  ObserveTabStrip(browser);
+  suspended_ = false;
+  Rebuild();
+}
+
+void DeviceTabs::OnBrowserRemoved(Browser* browser) {
+  Rebuild();
+}
+
+void DeviceTabs::OnTabStripModelChanged(
+    TabStripModel* tab_strip_model,
+    const TabStripModelChange& change,
+    const TabStripSelectionChange& selection) {
+  if (change.type() == TabStripModelChange::kSelectionOnly) {
+    return;
+  }
+  if (!suspended_ && IsLastWindowClosing(tab_strip_model)) {
+    suspended_ = true;
+  }
+  Rebuild();
+}
+
+void DeviceTabs::TabChangedAt(content::WebContents* contents,
+                              int index,
+                              TabChangeType change_type) {
+  // Loading-state changes leave the address and the title as they were.
+  if (change_type == TabChangeType::kAll) {
+    Rebuild();
+  }
+}
+
+void DeviceTabs::OnTabStripModelDestroyed(TabStripModel* tab_strip_model) {
+  observed_tab_strips_.erase(tab_strip_model);
+}
 
 void DeviceTabs::OnLibraryChanged() {
   // Sync turned off: the other devices are forgotten (their removal marks
@@ -93,6 +182,137 @@ void DeviceTabs::OnLibraryChanged() {
     stamps_folder_.clear();
     UpdateDevices();
   }
+  // The order of the spaces may have changed.
+  Rebuild();
+}
+
+bool DeviceTabs::IsLastWindowClosing(TabStripModel* model) const {
+  if (!model || !model->closing_all()) {
+    return false;
+  }
+  DeviceTabWindow closing = nullptr;
+  bool found = false;
+  GlobalBrowserCollection::GetInstance()->ForEach(
+      [&](Browser* browser) {
+        if (browser->tab_strip_model() != model) {
+          return true;
+        }
+        closing = GetDeviceTabWindowOfBrowser(browser);
+        found = true;
+        return false;
+      },
+      BrowserCollection::Order::kCreation);
+  if (!found || !closing) {
+    return false;
+  }
+  bool other_window_has_tabs = false;
+  GlobalBrowserCollection::GetInstance()->ForEach(
+      [&](Browser* browser) {
+        if (!IsEligibleBrowser(browser) ||
+            browser->tab_strip_model()->empty() ||
+            GetDeviceTabWindowOfBrowser(browser) == closing) {
+          return true;
+        }
+        other_window_has_tabs = true;
+        return false;
+      },
+      BrowserCollection::Order::kCreation);
+  return !other_window_has_tabs;
+}
+
+void DeviceTabs::RefreshIfSettled() {
+  if (!suspended_) {
+    for (TabStripModel* model : observed_tab_strips_) {
+      if (IsLastWindowClosing(model)) {
+        suspended_ = true;
+        break;
+      }
+    }
+  }
+  Rebuild();
+}
+
+void DeviceTabs::Rebuild() {
+  const base::TimeTicks start = base::TimeTicks::Now();
+  if (shut_down_ || suspended_ || browser_shutdown::IsTryingToQuit() ||
+      !IsOneWindowEnabled()) {
+    return;
+  }
+  const std::vector<DeviceTabWindow> windows = GetDeviceTabWindows();
+  const std::vector<LibrarySpace>& spaces = model_->spaces();
+
+  struct Collected {
+    size_t window;
+    size_t space;
+    content::WebContents* contents;
+  };
+  std::vector<Collected> collected;
+  GlobalBrowserCollection::GetInstance()->ForEach(
+      [&](Browser* browser) {
+        if (!IsEligibleBrowser(browser)) {
+          return true;
+        }
+        const DeviceTabWindow shown_in = GetDeviceTabWindowOfBrowser(browser);
+        const size_t window =
+            std::find(windows.begin(), windows.end(), shown_in) -
+            windows.begin();
+        TabStripModel* model = browser->tab_strip_model();
+        for (int i = 0; i < model->count(); ++i) {
+          content::WebContents* contents = model->GetWebContentsAt(i);
+          if (!contents || !IsPublishedUrl(contents->GetVisibleURL())) {
+            continue;
+          }
+          size_t space = spaces.size();
+          if (IsTabInBox(contents)) {
+            space = spaces.size() + 1;
+          } else if (std::optional<std::string> space_id =
+                         GetTabSpaceId(contents)) {
+            auto it = std::find_if(
+                spaces.begin(), spaces.end(),
+                [&](const LibrarySpace& s) { return s.id == *space_id; });
+            space = it - spaces.begin();
+          }
+          collected.push_back({window, space, contents});
+        }
+        return true;
+      },
+      BrowserCollection::Order::kCreation);
+
+  std::stable_sort(collected.begin(), collected.end(),
+                   [](const Collected& a, const Collected& b) {
+                     return a.window != b.window ? a.window < b.window
+                                                 : a.space < b.space;
+                   });
+
+  // Windows are numbered only when the tabs are in more than one.
+  std::map<size_t, int32_t> window_numbers;
+  if (!collected.empty() &&
+      collected.front().window != collected.back().window) {
+    for (const Collected& tab : collected) {
+      window_numbers.emplace(tab.window,
+                             static_cast<int32_t>(window_numbers.size() + 1));
+    }
+  }
+
+  std::vector<DeviceTab> tabs;
+  tabs.reserve(collected.size());
+  std::set<std::string> uids;
+  for (const Collected& tab : collected) {
+    std::string uid = GetTabUid(tab.contents);
+    // A duplicated tab carries the uid of its original along: the later
+    // one in this list gets a new one, which it keeps.
+    if (!uids.insert(uid).second) {
+      uid = CreateTabUid(tab.contents);
+      uids.insert(uid);
+    }
+    auto number = window_numbers.find(tab.window);
+    tabs.push_back({std::move(uid), tab.contents->GetVisibleURL().spec(),
+                    tab.contents->GetTitle(),
+                    number == window_numbers.end() ? 0 : number->second});
+  }
+  VLOG(2) << "halvex: device tabs rebuilt " << tabs.size() << " in "
+          << (base::TimeTicks::Now() - start).InMicroseconds() << " us";
+  UpdateTabs(std::move(tabs));
 }
 
 void DeviceTabs::UpdateTabs(std::vector<DeviceTab> tabs) {
@@ -106,7 +326,8 @@ void DeviceTabs::UpdateTabs(std::vector<DeviceTab> tabs) {
 // --- snapshot writes ---------------------------------------------------------
 
 void DeviceTabs::ScheduleWrite(bool force) {
-  if (shut_down_) {
+  // Without the feature this Mac builds no list and writes no snapshot.
+  if (shut_down_ || !IsOneWindowEnabled()) {
     return;
   }
   force_write_ = force_write_ || force;
@@ -192,12 +413,14 @@ void DeviceTabs::Write(bool quit) {
 }
 
 void DeviceTabs::OnAppTerminating() {
-  // The quit snapshot bypasses the timer, change detection and spacing.
+  // The quit snapshot bypasses the timer, change detection and spacing, and
+  // carries the tabs as they stood when quitting began.
   if (WriteGateOpen()) {
     Write(/*quit=*/true);
   }
   write_timer_.Stop();
   shut_down_ = true;
+  browser_collection_observation_.Reset();
 }
 
 // --- other devices -----------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,30 @@
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
+#include "base/scoped_observation.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
+#include "chrome/browser/ui/browser_window/public/browser_collection.h"
+#include "chrome/browser/ui/browser_window/public/browser_collection_observer.h"
+#include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
 #include "halvex/browser/library/device_settings.h"
 #include "halvex/browser/library/device_snapshot.h"
 #include "halvex/browser/library/device_snapshot_read.h"
 #include "halvex/browser/library/library_model.h"
 
+class Browser;
+class TabStripModel;
+
+namespace content {
+class WebContents;
+}
+
 namespace halvex {
 
-class DeviceTabs : public LibraryModel::Observer, public DeviceTabsSyncClient {
+class DeviceTabs : public BrowserCollectionObserver,
+                   public TabStripModelObserver,
+                   public LibraryModel::Observer,
+                   public DeviceTabsSyncClient {
  public:
   // Told whenever the list of other devices or this Mac's device settings
   // change; implementers then read devices() and the settings again.
@@ -47,6 +62,10 @@ class DeviceTabs : public LibraryModel::Observer, public DeviceTabsSyncClient {
   DeviceTabs(const DeviceTabs&) = delete;
   DeviceTabs& operator=(const DeviceTabs&) = delete;
   ~DeviceTabs() override;
+
+  // Called by the shell window each time it updates its Temporary Box view,
+  // once the library has loaded and while no session restore runs.
+  void RefreshIfSettled();
 
   // --- other devices -------------------------------------------------------
 
@@ -81,15 +100,34 @@ class DeviceTabs : public LibraryModel::Observer, public DeviceTabsSyncClient {
   bool write_timer_running_for_testing() const {
     return write_timer_.IsRunning();
   }
-  // Takes `tabs` as this Mac's new tab list, as a rebuild would.
-  void SetTabsForTesting(std::vector<DeviceTab> tabs);
+  bool suspended_for_testing() const { return suspended_; }
 
  private:
   explicit DeviceTabs(LibraryModel* model);
 
+  // BrowserCollectionObserver:
+  void OnBrowserAdded(Browser* browser) override;
+  void OnBrowserRemoved(Browser* browser) override;
+
+  // TabStripModelObserver:
+  void OnTabStripModelChanged(
+      TabStripModel* tab_strip_model,
+      const TabStripModelChange& change,
+      const TabStripSelectionChange& selection) override;
+  void TabChangedAt(content::WebContents* contents,
+                    int index,
+                    TabChangeType change_type) override;
+  void OnTabStripModelDestroyed(TabStripModel* tab_strip_model) override;
+
   // LibraryModel::Observer:
   void OnLibraryChanged() override;
 
+  // Starts observing the browser's tab strip unless it already does.
+  void ObserveTabStrip(Browser* browser);
+  // The last window with tabs closes all of them.
+  bool IsLastWindowClosing(TabStripModel* model) const;
+  // Builds this Mac's tab list from the browsers.
+  void Rebuild();
   // Replaces `tabs_` by `tabs` when they differ, and schedules a write.
   void UpdateTabs(std::vector<DeviceTab> tabs);
 
@@ -130,6 +168,9 @@ class DeviceTabs : public LibraryModel::Observer, public DeviceTabsSyncClient {
   bool shut_down_ = false;
   bool suspended_ = false;
   base::OneShotTimer write_timer_;
+  std::set<TabStripModel*> observed_tab_strips_;
+  base::ScopedObservation<BrowserCollection, BrowserCollectionObserver>
+      browser_collection_observation_{this};
   base::CallbackListSubscription quit_subscription_;
   base::CallbackListSubscription library_flush_subscription_;
   base::ObserverList<Observer> observers_;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files/file_util.h"
@@ -14,16 +15,28 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/file_failure_injector.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/lifetime/browser_shutdown.h"
 #include "chrome/browser/lifetime/termination_notification.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_tabstrip.h"
+#include "chrome/browser/ui/browser_window.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/test/base/testing_profile.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/device_snapshot.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/sync_folder_switch.h"
 #include "halvex/browser/library/this_mac_name.h"
+#include "url/gurl.h"
 
 namespace halvex {
 namespace {
@@ -36,10 +49,8 @@ class RecordingObserver : public DeviceTabs::Observer {
   int calls = 0;
 };
 
-DeviceTab Tab(int n, std::u16string title = u"Title", int32_t window = 0) {
-  return {base::StrCat({"tb_00000000000", base::NumberToString(n)}),
-          base::StrCat({"https://site", base::NumberToString(n), ".example/"}),
-          std::move(title), window};
+std::string Site(int n) {
+  return base::StrCat({"https://site", base::NumberToString(n), ".example/"});
 }
 
 std::string Snapshot(const std::string& name,
@@ -67,11 +78,15 @@ class DeviceTabsTest : public testing::Test {
     ASSERT_TRUE(base::CreateDirectory(library_folder_));
     ASSERT_TRUE(base::CreateDirectory(sync_folder_));
     SetRetryPauseForTesting(base::BindRepeating([](base::TimeDelta) {}));
+    profile_ = std::make_unique<TestingProfile>();
   }
 
   void TearDown() override {
+    chrome::CloseAllBrowsers();
+    task_environment_.RunUntilIdle();
     device_tabs_.reset();
     model_.reset();
+    profile_.reset();
     task_environment_.RunUntilIdle();
     browser_shutdown::ResetAppTerminatingForTesting();
     browser_shutdown::SetTryingToQuit(false);
@@ -97,6 +112,37 @@ class DeviceTabsTest : public testing::Test {
     task_environment_.RunUntilIdle();
     ASSERT_TRUE(model_->loaded());
     ASSERT_TRUE(device_tabs_->settings_loaded_for_testing());
+  }
+
+  // A shown browser of the test profile (or of its off-the-record one).
+  Browser* CreateBrowser(Browser::Type type = Browser::TYPE_NORMAL,
+                         bool off_the_record = false) {
+    Profile* profile = off_the_record ? profile_->GetPrimaryOTRProfile(true)
+                                      : static_cast<Profile*>(profile_.get());
+    Browser* browser =
+        Browser::Create(Browser::CreateParams(type, profile, true));
+    browser->window()->Show();
+    return browser;
+  }
+
+  content::WebContents* AddTab(Browser* browser,
+                               const std::string& url,
+                               const std::u16string& title = u"") {
+    content::WebContents* contents =
+        chrome::AddTabAt(browser, GURL(url), -1, /*foreground=*/true);
+    if (!title.empty()) {
+      contents->UpdateTitleForEntry(nullptr, title);
+    }
+    return contents;
+  }
+
+  // The published list as (url, window) pairs.
+  std::vector<std::pair<std::string, int32_t>> Published() {
+    std::vector<std::pair<std::string, int32_t>> published;
+    for (const DeviceTab& tab : device_tabs_->tabs_for_testing()) {
+      published.emplace_back(tab.url, tab.window);
+    }
+    return published;
   }
 
   // Up to and past the next read of the sync folder.
@@ -183,6 +229,7 @@ class DeviceTabsTest : public testing::Test {
   base::FilePath user_data_;
   base::FilePath library_folder_;
   base::FilePath sync_folder_;
+  std::unique_ptr<TestingProfile> profile_;
   std::unique_ptr<LibraryModel> model_;
   std::unique_ptr<DeviceTabs> device_tabs_;
   int file_writes_ = 0;
@@ -192,7 +239,7 @@ class DeviceTabsTest : public testing::Test {
 
 TEST_F(DeviceTabsTest, FirstReadForcesTheFirstSnapshotTwoSecondsLater) {
   Start();
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  AddTab(CreateBrowser(), Site(1));
   task_environment_.FastForwardBy(base::Milliseconds(1999));
   EXPECT_FALSE(OwnSnapshot());
   task_environment_.FastForwardBy(base::Milliseconds(1));
@@ -200,16 +247,17 @@ TEST_F(DeviceTabsTest, FirstReadForcesTheFirstSnapshotTwoSecondsLater) {
   ASSERT_TRUE(snapshot);
   EXPECT_EQ(kDeviceId, *snapshot->FindString("device"));
   EXPECT_EQ("running", *snapshot->FindString("state"));
+  EXPECT_EQ("mac", *snapshot->FindString("platform"));
+  EXPECT_EQ(1, *snapshot->FindInt("schema"));
   EXPECT_EQ(base::UTF16ToUTF8(GetThisMacName()), *snapshot->FindString("name"));
-  EXPECT_EQ(std::vector<std::string>{"https://site1.example/"},
-            OwnSnapshotUrls());
+  EXPECT_EQ(std::vector<std::string>{Site(1)}, OwnSnapshotUrls());
 }
 
 TEST_F(DeviceTabsTest, FolderMissingAtStartUpHoldsTheSnapshotUntilItAppears) {
   ASSERT_TRUE(base::DeletePathRecursively(sync_folder_));
   Start();
   EXPECT_TRUE(model_->sync_folder_missing());
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  AddTab(CreateBrowser(), Site(1));
   task_environment_.FastForwardBy(base::Seconds(30));
   EXPECT_FALSE(base::PathExists(sync_folder_));
 
@@ -218,20 +266,21 @@ TEST_F(DeviceTabsTest, FolderMissingAtStartUpHoldsTheSnapshotUntilItAppears) {
   task_environment_.FastForwardBy(base::Seconds(5));
   EXPECT_FALSE(OwnSnapshot());
   task_environment_.FastForwardBy(base::Seconds(2));
-  EXPECT_EQ(std::vector<std::string>{"https://site1.example/"},
-            OwnSnapshotUrls());
+  EXPECT_EQ(std::vector<std::string>{Site(1)}, OwnSnapshotUrls());
 }
 
 TEST_F(DeviceTabsTest, BurstOfTitleChangesGivesOneWritePerThirtySeconds) {
   Start();
-  device_tabs_->SetTabsForTesting({Tab(1), Tab(2)});
+  Browser* browser = CreateBrowser();
+  content::WebContents* first = AddTab(browser, Site(1));
+  AddTab(browser, Site(2));
   task_environment_.FastForwardBy(base::Seconds(2));
   ASSERT_TRUE(OwnSnapshot());
   // A new title every second for 95 s, beginning 1 s after the write.
   const std::vector<int> writes = WritesDuring(95, [&](int s) {
     if (s >= 1) {
-      device_tabs_->SetTabsForTesting(
-          {Tab(1, u"Title " + base::NumberToString16(s)), Tab(2)});
+      first->UpdateTitleForEntry(nullptr,
+                                 u"Title " + base::NumberToString16(s));
     }
   });
   EXPECT_EQ((std::vector<int>{30, 60, 90}), writes);
@@ -239,54 +288,71 @@ TEST_F(DeviceTabsTest, BurstOfTitleChangesGivesOneWritePerThirtySeconds) {
 
 TEST_F(DeviceTabsTest, WindowNumbersOnlyAlsoWaitThirtySeconds) {
   Start();
-  device_tabs_->SetTabsForTesting({Tab(1), Tab(2)});
+  Browser* first = CreateBrowser();
+  Browser* second = CreateBrowser();
+  AddTab(first, Site(1));
+  AddTab(second, Site(2));
+  AddTab(second, Site(3));
   task_environment_.FastForwardBy(base::Seconds(2));
+  ASSERT_EQ((std::vector<std::pair<std::string, int32_t>>{
+                {Site(1), 1}, {Site(2), 2}, {Site(3), 2}}),
+            Published());
+  // The second window's first tab joins the first window: the same tabs in
+  // the same order, only their window numbers change.
   const std::vector<int> writes = WritesDuring(40, [&](int s) {
     if (s == 0) {
-      device_tabs_->SetTabsForTesting(
-          {Tab(1, u"Title", 1), Tab(2, u"Title", 2)});
+      first->tab_strip_model()->AppendWebContents(
+          second->tab_strip_model()->DetachWebContentsAtForInsertion(0),
+          /*foreground=*/false);
     }
   });
+  EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{
+                {Site(1), 1}, {Site(2), 1}, {Site(3), 2}}),
+            Published());
   EXPECT_EQ(std::vector<int>{30}, writes);
 }
 
 TEST_F(DeviceTabsTest, UrlChangeWaitsAtLeastTenSecondsAfterTheLastWrite) {
   Start();
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  Browser* browser = CreateBrowser();
+  AddTab(browser, Site(1));
   task_environment_.FastForwardBy(base::Seconds(2));
   ASSERT_TRUE(OwnSnapshot());
   const std::vector<int> writes = WritesDuring(40, [&](int s) {
     if (s == 1) {
-      device_tabs_->SetTabsForTesting({Tab(1), Tab(2)});  // a tab opened
+      AddTab(browser, Site(2));  // a tab opened
     }
     if (s == 25) {
-      device_tabs_->SetTabsForTesting({Tab(2)});  // long after: 2 s delay
+      // Long after the last write: only the 2 s delay.
+      browser->tab_strip_model()->CloseWebContentsAt(0,
+                                                     TabStripModel::CLOSE_NONE);
     }
   });
   EXPECT_EQ((std::vector<int>{10, 27}), writes);
-  EXPECT_EQ(std::vector<std::string>{"https://site2.example/"},
-            OwnSnapshotUrls());
+  EXPECT_EQ(std::vector<std::string>{Site(2)}, OwnSnapshotUrls());
 }
 
 TEST_F(DeviceTabsTest, UnchangedListWritesNothing) {
   Start();
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  Browser* browser = CreateBrowser();
+  content::WebContents* contents = AddTab(browser, Site(1), u"Title");
   task_environment_.FastForwardBy(base::Seconds(2));
   const std::string first = WrittenAt();
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  browser->tab_strip_model()->UpdateWebContentsStateAt(0, TabChangeType::kAll);
   EXPECT_FALSE(device_tabs_->write_timer_running_for_testing());
   // A change undone before the timer runs finds nothing to write.
-  device_tabs_->SetTabsForTesting({Tab(1, u"Other")});
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  contents->UpdateTitleForEntry(nullptr, u"Other");
+  contents->UpdateTitleForEntry(nullptr, u"Title");
   task_environment_.FastForwardBy(base::Seconds(60));
   EXPECT_EQ(first, WrittenAt());
 }
 
 TEST_F(DeviceTabsTest, QuitSnapshotBypassesSpacingAndEndsAllWrites) {
   Start();
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  Browser* browser = CreateBrowser();
+  AddTab(browser, Site(1));
   task_environment_.FastForwardBy(base::Seconds(2));
-  device_tabs_->SetTabsForTesting({Tab(1), Tab(2)});
+  AddTab(browser, Site(2));
   task_environment_.FastForwardBy(base::Seconds(3));
   // 3 s after the last write: a normal write would wait another 7 s.
   chrome::AttemptExit();
@@ -294,13 +360,11 @@ TEST_F(DeviceTabsTest, QuitSnapshotBypassesSpacingAndEndsAllWrites) {
   std::optional<base::DictValue> snapshot = OwnSnapshot();
   ASSERT_TRUE(snapshot);
   EXPECT_EQ("quit", *snapshot->FindString("state"));
-  EXPECT_EQ((std::vector<std::string>{"https://site1.example/",
-                                      "https://site2.example/"}),
-            OwnSnapshotUrls());
+  EXPECT_EQ((std::vector<std::string>{Site(1), Site(2)}), OwnSnapshotUrls());
   const std::string quit_at = WrittenAt();
 
   // Nothing is written afterwards.
-  device_tabs_->SetTabsForTesting({Tab(3)});
+  AddTab(browser, Site(3));
   device_tabs_->SetShareTabs(false);
   task_environment_.FastForwardBy(base::Seconds(60));
   EXPECT_EQ(quit_at, WrittenAt());
@@ -309,7 +373,7 @@ TEST_F(DeviceTabsTest, QuitSnapshotBypassesSpacingAndEndsAllWrites) {
 
 TEST_F(DeviceTabsTest, QuitWithSyncOffWritesNothing) {
   Start(/*device_json=*/{}, /*with_sync_folder=*/false);
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  AddTab(CreateBrowser(), Site(1));
   task_environment_.FastForwardBy(base::Seconds(5));
   chrome::AttemptExit();
   task_environment_.RunUntilIdle();
@@ -331,13 +395,14 @@ TEST_F(DeviceTabsTest, QuitWritesTheLibrarysPendingSaveToo) {
 
 TEST_F(DeviceTabsTest, VanishedFolderHoldsWritesUntilAReadFindsItAgain) {
   Start();
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  Browser* browser = CreateBrowser();
+  AddTab(browser, Site(1));
   task_environment_.FastForwardBy(base::Seconds(2));
   ASSERT_TRUE(OwnSnapshot());
 
   ASSERT_TRUE(base::DeletePathRecursively(sync_folder_));
   NextSyncRead();  // at 5 s: the folder is gone
-  device_tabs_->SetTabsForTesting({Tab(1), Tab(2)});
+  AddTab(browser, Site(2));
   task_environment_.FastForwardBy(base::Seconds(60));
   EXPECT_FALSE(base::PathExists(sync_folder_));
 
@@ -347,9 +412,7 @@ TEST_F(DeviceTabsTest, VanishedFolderHoldsWritesUntilAReadFindsItAgain) {
   task_environment_.FastForwardBy(base::Seconds(3));
   EXPECT_FALSE(OwnSnapshot());
   task_environment_.FastForwardBy(base::Seconds(2));
-  EXPECT_EQ((std::vector<std::string>{"https://site1.example/",
-                                      "https://site2.example/"}),
-            OwnSnapshotUrls());
+  EXPECT_EQ((std::vector<std::string>{Site(1), Site(2)}), OwnSnapshotUrls());
 }
 
 TEST_F(DeviceTabsTest, NothingIsWrittenBeforeTheSettingsAreRead) {
@@ -360,7 +423,7 @@ TEST_F(DeviceTabsTest, NothingIsWrittenBeforeTheSettingsAreRead) {
   ASSERT_TRUE(model_->sync_enabled());
   device_tabs_ = DeviceTabs::CreateForTesting(model_.get());
   // The settings read is posted but has not run.
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  AddTab(CreateBrowser(), Site(1));
   chrome::AttemptExit();
   task_environment_.FastForwardBy(base::Seconds(60));
   EXPECT_TRUE(device_tabs_->settings_loaded_for_testing());
@@ -369,7 +432,8 @@ TEST_F(DeviceTabsTest, NothingIsWrittenBeforeTheSettingsAreRead) {
 
 TEST_F(DeviceTabsTest, SharingOffPublishesNoTabsAndSaysSo) {
   Start();
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  Browser* browser = CreateBrowser();
+  AddTab(browser, Site(1));
   task_environment_.FastForwardBy(base::Seconds(2));
 
   device_tabs_->SetShareTabs(false);
@@ -385,7 +449,7 @@ TEST_F(DeviceTabsTest, SharingOffPublishesNoTabsAndSaysSo) {
 
   // Tab changes while not sharing publish nothing new.
   const std::string private_at = WrittenAt();
-  device_tabs_->SetTabsForTesting({Tab(1), Tab(2)});
+  AddTab(browser, Site(2));
   task_environment_.FastForwardBy(base::Seconds(60));
   EXPECT_EQ(private_at, WrittenAt());
 
@@ -394,6 +458,290 @@ TEST_F(DeviceTabsTest, SharingOffPublishesNoTabsAndSaysSo) {
   snapshot = OwnSnapshot();
   EXPECT_FALSE(snapshot->Find("recording"));
   EXPECT_EQ(2u, snapshot->FindList("tabs")->size());
+}
+
+// --- this Mac's tab list -----------------------------------------------------
+
+TEST_F(DeviceTabsTest, TabsOfOneWindowCarryNoWindowNumber) {
+  Start();
+  Browser* browser = CreateBrowser();
+  AddTab(browser, "https://a.example/", u"A");
+  AddTab(browser, "https://b.example/path?q=1#f", u"B");
+  EXPECT_EQ(
+      (std::vector<std::pair<std::string, int32_t>>{
+          {"https://a.example/", 0}, {"https://b.example/path?q=1#f", 0}}),
+      Published());
+  task_environment_.FastForwardBy(base::Seconds(2));
+  std::optional<base::DictValue> snapshot = OwnSnapshot();
+  ASSERT_TRUE(snapshot);
+  const base::ListValue& tabs = *snapshot->FindList("tabs");
+  ASSERT_EQ(2u, tabs.size());
+  EXPECT_FALSE(tabs[0].GetDict().Find("window"));
+  EXPECT_EQ("A", *tabs[0].GetDict().FindString("title"));
+  const std::string uid = *tabs[0].GetDict().FindString("id");
+  EXPECT_EQ(15u, uid.size());
+  EXPECT_EQ(0u, uid.find("tb_"));
+}
+
+TEST_F(DeviceTabsTest, TabsOfTwoWindowsAreNumberedInWindowOrder) {
+  Start();
+  Browser* first = CreateBrowser();
+  Browser* second = CreateBrowser();
+  AddTab(second, "https://second.example/");
+  AddTab(first, "https://first.example/");
+  AddTab(second, "https://second.example/two");
+  EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{
+                {"https://first.example/", 1},
+                {"https://second.example/", 2},
+                {"https://second.example/two", 2}}),
+            Published());
+  // A window without published tabs takes no number.
+  Browser* third = CreateBrowser();
+  AddTab(third, "about:blank");
+  first->window()->Close();
+  EXPECT_EQ(
+      (std::vector<std::pair<std::string, int32_t>>{
+          {"https://second.example/", 0}, {"https://second.example/two", 0}}),
+      Published());
+}
+
+TEST_F(DeviceTabsTest, InternalLocalAndScriptPagesAreNotPublished) {
+  Start();
+  Browser* browser = CreateBrowser();
+  const char* const kHidden[] = {
+      "about:blank",
+      "about:blank#halvex-empty",
+      "chrome://settings/",
+      "halvex://favorites/",
+      "chrome-untrusted://print/",
+      "chrome-search://local-ntp/",
+      "devtools://devtools/inspector.html",
+      "view-source:https://a.example/",
+      "file:///Users/me/notes.txt",
+      "filesystem:https://a.example/temporary/x",
+      "blob:https://a.example/3f2c",
+      "data:text/html,hello",
+      "javascript:alert(1)",
+      "not a url",
+      "",
+  };
+  for (const char* url : kHidden) {
+    AddTab(browser, url);
+  }
+  EXPECT_TRUE(device_tabs_->tabs_for_testing().empty());
+  AddTab(browser, "http://plain.example/");
+  AddTab(browser, "ftp://files.example/");
+  EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{
+                {"http://plain.example/", 0}, {"ftp://files.example/", 0}}),
+            Published());
+}
+
+TEST_F(DeviceTabsTest, PrivatePopupAndAppWindowsAreNotPublished) {
+  Start();
+  AddTab(CreateBrowser(Browser::TYPE_NORMAL, /*off_the_record=*/true),
+         "https://private.example/");
+  AddTab(CreateBrowser(Browser::TYPE_POPUP), "https://popup.example/");
+  AddTab(CreateBrowser(Browser::TYPE_APP), "https://app.example/");
+  AddTab(CreateBrowser(Browser::TYPE_APP_POPUP), "https://app-popup.example/");
+  EXPECT_TRUE(device_tabs_->tabs_for_testing().empty());
+  AddTab(CreateBrowser(), "https://normal.example/");
+  // The other windows are no windows of the snapshot either.
+  EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{
+                {"https://normal.example/", 0}}),
+            Published());
+}
+
+TEST_F(DeviceTabsTest, TabsFollowWindowsThenSpacesThenTheTemporaryBox) {
+  Start();
+  const std::string home = model_->CreateSpace(u"Home", "Default", "", "");
+  const std::string work = model_->CreateSpace(u"Work", "Default", "", "");
+  Browser* first = CreateBrowser();
+  Browser* second = CreateBrowser();
+  auto tab = [&](Browser* browser, const std::string& url,
+                 std::optional<std::string> space, bool box = false) {
+    content::WebContents* contents = AddTab(browser, url);
+    if (space) {
+      SetTabSpaceId(contents, *space);
+    }
+    SetTabInBox(contents, box);
+  };
+  tab(second, "https://s2-work/", work);
+  tab(first, "https://box/", home, /*box=*/true);
+  tab(first, "https://unknown/", std::string("sp_gone"));
+  tab(first, "https://work/", work);
+  tab(first, "https://none/", std::nullopt);
+  tab(first, "https://home/", home);
+  tab(first, "https://work-2/", work);
+  tab(first, "https://empty-space/", std::string());
+  // The records were set after the tabs opened: the next full tab change
+  // rebuilds the list.
+  first->tab_strip_model()->UpdateWebContentsStateAt(0, TabChangeType::kAll);
+  EXPECT_EQ(
+      (std::vector<std::pair<std::string, int32_t>>{{"https://home/", 1},
+                                                    {"https://work/", 1},
+                                                    {"https://work-2/", 1},
+                                                    {"https://unknown/", 1},
+                                                    {"https://none/", 1},
+                                                    {"https://empty-space/", 1},
+                                                    {"https://box/", 1},
+                                                    {"https://s2-work/", 2}}),
+      Published());
+
+  // Moving the spaces reorders the list.
+  ASSERT_TRUE(model_->MoveSpace(work, 0));
+  EXPECT_EQ("https://work/", Published()[0].first);
+}
+
+TEST_F(DeviceTabsTest, DuplicatedTabGetsANewUidWhichItKeeps) {
+  Start();
+  Browser* browser = CreateBrowser();
+  content::WebContents* original = AddTab(browser, "https://a.example/");
+  const std::string uid = GetTabUid(original);
+  // A copy of the tab carries the uid along (as a restored duplicate does).
+  std::unique_ptr<content::WebContents> copy = content::WebContents::Create(
+      content::WebContents::CreateParams(profile_.get()));
+  ApplyTabSessionData(copy.get(), {{kTabUidKey, uid}});
+  content::WebContents* duplicate = copy.get();
+  browser->tab_strip_model()->AppendWebContents(std::move(copy), true);
+  duplicate->GetController().LoadURLWithParams(
+      content::NavigationController::LoadURLParams(GURL("https://a.example/")));
+
+  const std::vector<DeviceTab>& tabs = device_tabs_->tabs_for_testing();
+  ASSERT_EQ(2u, tabs.size());
+  EXPECT_EQ(uid, tabs[0].id);
+  EXPECT_NE(uid, tabs[1].id);
+  EXPECT_EQ(tabs[1].id, GetTabUid(duplicate));
+  EXPECT_EQ(uid, GetTabUid(original));
+  // Later rebuilds keep both.
+  duplicate->UpdateTitleForEntry(nullptr, u"Copy");
+  EXPECT_EQ(tabs[1].id, device_tabs_->tabs_for_testing()[1].id);
+}
+
+TEST_F(DeviceTabsTest, TitleChangesRebuildAndLoadingChangesDoNot) {
+  Start();
+  Browser* browser = CreateBrowser();
+  content::WebContents* contents = AddTab(browser, "https://a.example/", u"A");
+  task_environment_.FastForwardBy(base::Seconds(2));
+  ASSERT_TRUE(OwnSnapshot());
+
+  // A title reaches the snapshot 30 s after the last write.
+  const std::vector<int> writes = WritesDuring(40, [&](int s) {
+    if (s == 0) {
+      contents->UpdateTitleForEntry(nullptr, u"A, retitled");
+    }
+  });
+  EXPECT_EQ(std::vector<int>{30}, writes);
+  EXPECT_EQ(u"A, retitled", device_tabs_->tabs_for_testing()[0].title);
+
+  // A loading-only change does not even rebuild: a title changed behind
+  // the model's back stays unseen.
+  std::vector<DeviceTab> before = device_tabs_->tabs_for_testing();
+  contents->GetController().GetVisibleEntry()->SetTitle(u"Unseen");
+  browser->tab_strip_model()->UpdateWebContentsStateAt(
+      0, TabChangeType::kLoadingOnly);
+  EXPECT_EQ(before, device_tabs_->tabs_for_testing());
+  browser->tab_strip_model()->UpdateWebContentsStateAt(0, TabChangeType::kAll);
+  EXPECT_EQ(u"Unseen", device_tabs_->tabs_for_testing()[0].title);
+}
+
+TEST_F(DeviceTabsTest, NavigationReachesTheSnapshotAfterTenSeconds) {
+  Start();
+  Browser* browser = CreateBrowser();
+  content::WebContents* contents = AddTab(browser, "https://a.example/");
+  task_environment_.FastForwardBy(base::Seconds(2));
+  const std::vector<int> writes = WritesDuring(15, [&](int s) {
+    if (s == 0) {
+      contents->GetController().LoadURLWithParams(
+          content::NavigationController::LoadURLParams(
+              GURL("https://b.example/")));
+    }
+  });
+  EXPECT_EQ(std::vector<int>{10}, writes);
+  EXPECT_EQ(std::vector<std::string>{"https://b.example/"}, OwnSnapshotUrls());
+}
+
+TEST_F(DeviceTabsTest, ClosingOneOfTwoWindowsDropsItsTabs) {
+  Start();
+  Browser* first = CreateBrowser();
+  Browser* second = CreateBrowser();
+  AddTab(first, "https://first.example/");
+  AddTab(second, "https://second.example/");
+  second->window()->Close();
+  EXPECT_FALSE(device_tabs_->suspended_for_testing());
+  EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{
+                {"https://first.example/", 0}}),
+            Published());
+}
+
+TEST_F(DeviceTabsTest, ClosingTheLastWindowKeepsItsTabsUntilANewWindow) {
+  Start();
+  Browser* browser = CreateBrowser();
+  AddTab(browser, "https://a.example/");
+  AddTab(browser, "https://b.example/");
+  CreateBrowser();  // an empty window: no tabs, not counted
+  task_environment_.FastForwardBy(base::Seconds(2));
+  browser->window()->Close();
+  EXPECT_TRUE(device_tabs_->suspended_for_testing());
+  EXPECT_EQ(2u, device_tabs_->tabs_for_testing().size());
+  task_environment_.FastForwardBy(base::Seconds(60));
+  EXPECT_EQ(2u, OwnSnapshotUrls().size());
+  EXPECT_EQ("running", *OwnSnapshot()->FindString("state"));
+  // The shell window's refresh does not end the suspension.
+  device_tabs_->RefreshIfSettled();
+  EXPECT_TRUE(device_tabs_->suspended_for_testing());
+
+  Browser* next = CreateBrowser();
+  EXPECT_FALSE(device_tabs_->suspended_for_testing());
+  EXPECT_TRUE(device_tabs_->tabs_for_testing().empty());
+  AddTab(next, "https://c.example/");
+  EXPECT_EQ(
+      (std::vector<std::pair<std::string, int32_t>>{{"https://c.example/", 0}}),
+      Published());
+}
+
+TEST_F(DeviceTabsTest, QuitSnapshotHoldsTheTabsOpenWhenQuittingBegan) {
+  Start();
+  Browser* first = CreateBrowser();
+  Browser* second = CreateBrowser();
+  AddTab(first, "https://first.example/");
+  AddTab(second, "https://second.example/");
+  task_environment_.FastForwardBy(base::Seconds(2));
+  // As the start-up quits: the notification, then every window closes.
+  chrome::AttemptExit();
+  chrome::CloseAllBrowsers();
+  task_environment_.FastForwardBy(base::Seconds(60));
+  std::optional<base::DictValue> snapshot = OwnSnapshot();
+  ASSERT_TRUE(snapshot);
+  EXPECT_EQ("quit", *snapshot->FindString("state"));
+  EXPECT_EQ((std::vector<std::string>{"https://first.example/",
+                                      "https://second.example/"}),
+            OwnSnapshotUrls());
+}
+
+TEST_F(DeviceTabsTest, FeatureOffBuildsAndWritesNothingButKeepsSettings) {
+  base::test::ScopedFeatureList features;
+  features.InitAndDisableFeature(kHalvexOneWindow);
+  Start();
+  AddTab(CreateBrowser(), "https://a.example/");
+  EXPECT_TRUE(device_tabs_->tabs_for_testing().empty());
+  device_tabs_->SetShareTabs(false);
+  task_environment_.FastForwardBy(base::Seconds(60));
+  chrome::AttemptExit();
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(OwnSnapshot());
+  EXPECT_EQ(DeviceJsonWith(",\"tabs\":false"),
+            ReadLibraryFile(kDeviceFileName));
+}
+
+TEST_F(DeviceTabsTest, BrowsersOpenBeforeTheDeviceTabsAreWatched) {
+  Browser* browser = CreateBrowser();
+  AddTab(browser, "https://early.example/");
+  Start();
+  EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{
+                {"https://early.example/", 0}}),
+            Published());
+  AddTab(browser, "https://later.example/");
+  EXPECT_EQ(2u, device_tabs_->tabs_for_testing().size());
 }
 
 // --- device settings ---------------------------------------------------------
@@ -430,7 +778,7 @@ TEST_F(DeviceTabsTest, DeviceNameRules) {
 
 TEST_F(DeviceTabsTest, NameChangeReachesTheSnapshotWithinTheSpacing) {
   Start();
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  AddTab(CreateBrowser(), Site(1));
   task_environment_.FastForwardBy(base::Seconds(2));
   const std::vector<int> writes = WritesDuring(15, [&](int s) {
     if (s == 0) {
@@ -675,7 +1023,7 @@ TEST_F(DeviceTabsTest, FolderSwitchReplacesTheDevicesAndMovesTheSnapshot) {
   ASSERT_TRUE(base::WriteFile(other.Append("tabs").Append("dv_new.tabs.json"),
                               Snapshot("New", t)));
   Start();
-  device_tabs_->SetTabsForTesting({Tab(1)});
+  AddTab(CreateBrowser(), Site(1));
   task_environment_.FastForwardBy(base::Seconds(2));
   ASSERT_EQ(std::vector<std::string>{"dv_old"}, Ids(device_tabs_->devices()));
 
