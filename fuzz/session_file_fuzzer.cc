@@ -12,7 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Damaged input is logged on every run; keep the output readable.
   static const bool quiet = [] {
-    logging::SetLogMessageHandler([](logging::LogSeverity, const std::string&) {});
+    logging::SetLogMessageHandler(
+        [](logging::LogSeverity, const std::string&) {});
     return true;
   }();
   (void)quiet;

@@ -33,8 +33,8 @@ const char* PickleIterator::Advance(size_t size) {
   const char* current = payload_ + read_index_;
   const size_t padded = AlignUp(size);
   // The writer pads every value; a short final pad still counts as the end.
-  read_index_ = padded > end_index_ - read_index_ ? end_index_
-                                                   : read_index_ + padded;
+  read_index_ =
+      padded > end_index_ - read_index_ ? end_index_ : read_index_ + padded;
   return current;
 }
 

@@ -84,16 +84,17 @@ TEST(PickleTest, DamagedBytesFailToRead) {
     std::string bytes;
   } cases[] = {
       {"no header", std::string("\x04\x00", 2)},
-      {"payload size beyond the data", std::string("\x08\x00\x00\x00\x01\x00\x00\x00", 8)},
+      {"payload size beyond the data",
+       std::string("\x08\x00\x00\x00\x01\x00\x00\x00", 8)},
       {"string longer than the payload",
        std::string("\x08\x00\x00\x00\x10\x00\x00\x00"
                    "abcd",
                    12)},
-      {"negative string length", std::string("\x04\x00\x00\x00\xff\xff\xff\xff", 8)},
-      {"huge string16 length",
-       std::string("\x08\x00\x00\x00\xff\xff\xff\x7f"
-                   "abcd",
-                   12)},
+      {"negative string length",
+       std::string("\x04\x00\x00\x00\xff\xff\xff\xff", 8)},
+      {"huge string16 length", std::string("\x08\x00\x00\x00\xff\xff\xff\x7f"
+                                           "abcd",
+                                           12)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -47,8 +47,7 @@ TEST(SupportsUserDataTest, TakeHandsOverWithoutDestroying) {
   std::vector<int> destroyed;
   Holder holder;
   holder.SetUserData(&g_key_a, std::make_unique<TrackedData>(&destroyed, 1));
-  std::unique_ptr<SupportsUserData::Data> taken =
-      holder.TakeUserData(&g_key_a);
+  std::unique_ptr<SupportsUserData::Data> taken = holder.TakeUserData(&g_key_a);
   ASSERT_TRUE(taken);
   EXPECT_TRUE(destroyed.empty());
   EXPECT_EQ(nullptr, holder.GetUserData(&g_key_a));

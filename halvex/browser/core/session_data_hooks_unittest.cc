@@ -80,9 +80,7 @@ class ScopedFakeShellWindows {
           return data;
         }));
   }
-  ~ScopedFakeShellWindows() {
-    SetShellWindowSessionDataProviderForTesting({});
-  }
+  ~ScopedFakeShellWindows() { SetShellWindowSessionDataProviderForTesting({}); }
 };
 
 class SessionDataHooksTest : public testing::Test {
@@ -249,7 +247,8 @@ TEST_F(SessionDataHooksTest, LegacyKeysRestoreTheRecords) {
   commands.push_back(sessions::CreateSetWindowTypeCommand(
       window, sessions::SessionWindow::TYPE_NORMAL));
   commands.push_back(sessions::CreateSetTabWindowCommand(window, tab));
-  commands.push_back(sessions::CreateUpdateTabNavigationCommand(tab, navigation));
+  commands.push_back(
+      sessions::CreateUpdateTabNavigationCommand(tab, navigation));
   for (const auto& [key, value] :
        std::map<std::string, std::string>{{"norvik.entry_id", "en_old"},
                                           {"norvik.space_id", "sp_old"},
@@ -277,10 +276,9 @@ class RestoreWatcher : public BrowserListObserver {
   ~RestoreWatcher() override { BrowserList::RemoveObserver(this); }
 
   void OnBrowserAdded(Browser* browser) override {
-    seen.push_back(std::string(IsShellSessionRestoreRunning() ? "running "
-                                                              : "idle ") +
-                   RestoringWindowKey() +
-                   (IsRestoringWindowBarHidden() ? " hidden" : ""));
+    seen.push_back(
+        std::string(IsShellSessionRestoreRunning() ? "running " : "idle ") +
+        RestoringWindowKey() + (IsRestoringWindowBarHidden() ? " hidden" : ""));
   }
   std::vector<std::string> seen;
 };
@@ -339,9 +337,10 @@ class InsertedVisibility : public TabStripModelObserver,
   void OnBrowserRemoved(Browser* browser) override {
     browser->tab_strip_model()->RemoveObserver(this);
   }
-  void OnTabStripModelChanged(TabStripModel* model,
-                              const TabStripModelChange& change,
-                              const TabStripSelectionChange& selection) override {
+  void OnTabStripModelChanged(
+      TabStripModel* model,
+      const TabStripModelChange& change,
+      const TabStripSelectionChange& selection) override {
     if (const auto* insert = change.GetInsert()) {
       for (const auto& inserted : insert->contents) {
         hidden.push_back(inserted.contents->GetVisibility() ==
@@ -486,8 +485,8 @@ TEST_F(SessionDataHooksTest, ExitTypeWatchesStartupBrowsersWithTheFeatureOn) {
       {true, Browser::TYPE_NORMAL, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.feature_on << " " << c.type << " "
-                                    << c.omitted);
+    SCOPED_TRACE(testing::Message()
+                 << c.feature_on << " " << c.type << " " << c.omitted);
     base::test::ScopedFeatureList features;
     if (!c.feature_on) {
       features.InitAndDisableFeature(kHalvexOneWindow);
@@ -524,9 +523,8 @@ TEST_F(SessionDataHooksTest, ExitTypeCleanRunStaysClean) {
       ExitTypeService::GetInstanceForProfile(env_->profile());
   EXPECT_EQ(ExitType::kClean, service->last_session_exit_type());
   EXPECT_FALSE(service->waiting_for_user_to_ack_crash());
-  EXPECT_EQ("Crashed",
-            env_->profile()->GetPrefs()->GetString(
-                ExitTypeService::kPrefExitType));
+  EXPECT_EQ("Crashed", env_->profile()->GetPrefs()->GetString(
+                           ExitTypeService::kPrefExitType));
   env_->Quit();
   StartRun();
   EXPECT_EQ(ExitType::kClean,

@@ -131,31 +131,37 @@ void ApplyTextRecord(content::WebContents* contents,
 }  // namespace
 
 std::optional<std::string> GetTabEntryId(content::WebContents* contents) {
+  CHECK(contents);
   return ReadRecord<TabEntryIdRecord>(contents);
 }
 
 void SetTabEntryId(content::WebContents* contents,
                    const std::string& entry_id) {
+  CHECK(contents);
   ReplaceRecord<TabEntryIdRecord>(contents, entry_id);
   WriteSessionValue(contents, kTabEntryIdKey, entry_id);
 }
 
 void ClearTabEntryId(content::WebContents* contents) {
+  CHECK(contents);
   contents->RemoveUserData(TabEntryIdRecord::UserDataKey());
   WriteSessionValue(contents, kTabEntryIdKey, std::string());
 }
 
 std::optional<std::string> GetTabSpaceId(content::WebContents* contents) {
+  CHECK(contents);
   return ReadRecord<TabSpaceIdRecord>(contents);
 }
 
 void SetTabSpaceId(content::WebContents* contents,
                    const std::string& space_id) {
+  CHECK(contents);
   ReplaceRecord<TabSpaceIdRecord>(contents, space_id);
   WriteSessionValue(contents, kTabSpaceIdKey, space_id);
 }
 
 std::string GetTabUid(content::WebContents* contents) {
+  CHECK(contents);
   if (const TabUidRecord* record = TabUidRecord::FromWebContents(contents)) {
     return record->value();
   }
@@ -163,10 +169,10 @@ std::string GetTabUid(content::WebContents* contents) {
 }
 
 std::string CreateTabUid(content::WebContents* contents) {
+  CHECK(contents);
   // The first group of a new random UUID and its second group: 48 random
   // bits.
-  const std::string uuid =
-      base::Uuid::GenerateRandomV4().AsLowercaseString();
+  const std::string uuid = base::Uuid::GenerateRandomV4().AsLowercaseString();
   const std::string uid = "tb_" + uuid.substr(0, 8) + uuid.substr(9, 4);
   ReplaceRecord<TabUidRecord>(contents, uid);
   WriteSessionValue(contents, kTabUidKey, uid);
@@ -191,6 +197,7 @@ void SetTabInBox(content::WebContents* contents, bool in_box) {
 }
 
 TabSessionData BuildTabSessionData(content::WebContents* contents) {
+  CHECK(contents);
   TabSessionData data;
   if (std::optional<std::string> entry_id = GetTabEntryId(contents)) {
     data[kTabEntryIdKey] = *entry_id;
@@ -209,6 +216,7 @@ TabSessionData BuildTabSessionData(content::WebContents* contents) {
 
 void ApplyTabSessionData(content::WebContents* contents,
                          const TabSessionData& data) {
+  CHECK(contents);
   ApplyTextRecord<TabEntryIdRecord>(contents, data, kTabEntryIdKey);
   ApplyTextRecord<TabSpaceIdRecord>(contents, data, kTabSpaceIdKey);
   ApplyTextRecord<TabUidRecord>(contents, data, kTabUidKey);

@@ -238,9 +238,8 @@ TEST_F(TabIdentityDataTest, ApplyKeepsExistingRecordsAndWritesNothing) {
 }
 
 TEST_F(TabIdentityDataTest, EmptySavedUidGivesANewOne) {
-  std::unique_ptr<content::WebContents> contents =
-      content::WebContents::Create(
-          content::WebContents::CreateParams(env_->profile()));
+  std::unique_ptr<content::WebContents> contents = content::WebContents::Create(
+      content::WebContents::CreateParams(env_->profile()));
   ApplyTabSessionData(contents.get(), {{"halvex.tab_uid", ""}});
   EXPECT_TRUE(BuildTabSessionData(contents.get()).empty());
   EXPECT_EQ(15u, GetTabUid(contents.get()).size());

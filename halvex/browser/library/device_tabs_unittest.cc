@@ -18,7 +18,6 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
-#include "chrome/browser/lifetime/browser_shutdown.h"
 #include "chrome/browser/lifetime/termination_notification.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
@@ -89,7 +88,6 @@ class DeviceTabsTest : public testing::Test {
     profile_.reset();
     task_environment_.RunUntilIdle();
     browser_shutdown::ResetAppTerminatingForTesting();
-    browser_shutdown::SetTryingToQuit(false);
     SetRetryPauseForTesting(RetryPauseCallback());
   }
 
@@ -355,7 +353,7 @@ TEST_F(DeviceTabsTest, QuitSnapshotBypassesSpacingAndEndsAllWrites) {
   AddTab(browser, Site(2));
   task_environment_.FastForwardBy(base::Seconds(3));
   // 3 s after the last write: a normal write would wait another 7 s.
-  chrome::AttemptExit();
+  browser_shutdown::NotifyAppTerminating();
   task_environment_.RunUntilIdle();
   std::optional<base::DictValue> snapshot = OwnSnapshot();
   ASSERT_TRUE(snapshot);
@@ -375,7 +373,7 @@ TEST_F(DeviceTabsTest, QuitWithSyncOffWritesNothing) {
   Start(/*device_json=*/{}, /*with_sync_folder=*/false);
   AddTab(CreateBrowser(), Site(1));
   task_environment_.FastForwardBy(base::Seconds(5));
-  chrome::AttemptExit();
+  browser_shutdown::NotifyAppTerminating();
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(base::IsDirectoryEmpty(sync_folder_));
 }
@@ -386,7 +384,7 @@ TEST_F(DeviceTabsTest, QuitWritesTheLibrarysPendingSaveToo) {
   task_environment_.FastForwardBy(base::Seconds(2));
   model_->RenameSpace(id, u"Renamed");
   ASSERT_TRUE(model_->save_timer_running_for_testing());
-  chrome::AttemptExit();
+  browser_shutdown::NotifyAppTerminating();
   EXPECT_FALSE(model_->save_timer_running_for_testing());
   task_environment_.RunUntilIdle();
   EXPECT_NE(std::string::npos,
@@ -424,7 +422,7 @@ TEST_F(DeviceTabsTest, NothingIsWrittenBeforeTheSettingsAreRead) {
   device_tabs_ = DeviceTabs::CreateForTesting(model_.get());
   // The settings read is posted but has not run.
   AddTab(CreateBrowser(), Site(1));
-  chrome::AttemptExit();
+  browser_shutdown::NotifyAppTerminating();
   task_environment_.FastForwardBy(base::Seconds(60));
   EXPECT_TRUE(device_tabs_->settings_loaded_for_testing());
   EXPECT_FALSE(OwnSnapshot());
@@ -707,7 +705,7 @@ TEST_F(DeviceTabsTest, QuitSnapshotHoldsTheTabsOpenWhenQuittingBegan) {
   AddTab(second, "https://second.example/");
   task_environment_.FastForwardBy(base::Seconds(2));
   // As the start-up quits: the notification, then every window closes.
-  chrome::AttemptExit();
+  browser_shutdown::NotifyAppTerminating();
   chrome::CloseAllBrowsers();
   task_environment_.FastForwardBy(base::Seconds(60));
   std::optional<base::DictValue> snapshot = OwnSnapshot();
@@ -726,7 +724,7 @@ TEST_F(DeviceTabsTest, FeatureOffBuildsAndWritesNothingButKeepsSettings) {
   EXPECT_TRUE(device_tabs_->tabs_for_testing().empty());
   device_tabs_->SetShareTabs(false);
   task_environment_.FastForwardBy(base::Seconds(60));
-  chrome::AttemptExit();
+  browser_shutdown::NotifyAppTerminating();
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(OwnSnapshot());
   EXPECT_EQ(DeviceJsonWith(",\"tabs\":false"),

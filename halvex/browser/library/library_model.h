@@ -188,6 +188,13 @@ class LibraryModel {
   void OnLoaded(LoadedLibraryFiles files);
   // Saves and notifies outside a batch; marks the change pending inside.
   void Commit();
+  // Inserts a new entry or folder at `index` of the space's top level or of
+  // the folder `parent_id`, stamped with the current time; returns its id,
+  // or empty when the space or the parent folder does not exist.
+  std::string AddNode(std::string_view space_id,
+                      std::string_view parent_id,
+                      int32_t index,
+                      LibraryNode node);
 
   LibrarySpace* FindMutableSpace(std::string_view space_id);
   // The node with `node_id` in the first space that holds it.

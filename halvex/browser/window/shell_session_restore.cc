@@ -23,8 +23,7 @@ RestoreState& State() {
 
 }  // namespace
 
-std::map<std::string, std::string> GetShellWindowSessionData(
-    Browser* browser) {
+std::map<std::string, std::string> GetShellWindowSessionData(Browser* browser) {
   const RestoreState& state = State();
   if (state.provider_for_testing) {
     return state.provider_for_testing.Run(browser);

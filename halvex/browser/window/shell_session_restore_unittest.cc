@@ -13,8 +13,8 @@ TEST(ShellSessionRestoreTest, RestoringWindowDataIsSetAndPutBack) {
   EXPECT_FALSE(IsRestoringWindowBarHidden());
 
   RestoringWindowData outer;
-  SetRestoringWindowData(&outer, {{"halvex.window", "w_1"},
-                                  {"halvex.bar_hidden", "1"}});
+  SetRestoringWindowData(
+      &outer, {{"halvex.window", "w_1"}, {"halvex.bar_hidden", "1"}});
   EXPECT_EQ("", outer.key);
   EXPECT_FALSE(outer.bar_hidden);
   EXPECT_EQ("w_1", RestoringWindowKey());

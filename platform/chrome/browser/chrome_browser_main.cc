@@ -126,28 +126,17 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
 
     base::RunLoop run_loop;
     {
-      // A signal quits the way the application menu would: the
-      // application-terminating callbacks run on the UI thread first, so
-      // their last writes are posted before the loop ends and before the
-      // preferences are committed.
-      ShutdownSignalWatcher watcher(
-          executor.task_runner(),
-          base::BindOnce(
-              [](base::OnceClosure quit) {
-                chrome::AttemptExit();
-                std::move(quit).Run();
-              },
-              run_loop.QuitClosure()));
+      ShutdownSignalWatcher watcher(executor.task_runner(),
+                                    run_loop.QuitClosure());
       run_loop.Run();
     }
 
-    // Quitting (already begun when a signal ended the loop): the session is
-    // saved whole and the run ends cleanly, then the windows close without
-    // being recorded as closed.
-    chrome::AttemptExit();
+    // Quitting: the session is saved whole and the run ends cleanly, then
+    // the windows close without being recorded as closed.
+    browser_shutdown::NotifyAppTerminating();
+    halvex::SaveLibraryAtShutdown();
     chrome::CloseAllBrowsers();
     base::RunLoop().RunUntilIdle();
-    halvex::SaveLibraryAtShutdown();
     profile->GetPrefs()->CommitPendingWrite();
     browser_process->StartTearDown();
     browser_process->local_state()->CommitPendingWrite();

@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "chrome/browser/lifetime/browser_shutdown.h"
-#include "chrome/browser/lifetime/termination_notification.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/browser_window.h"
 
 namespace chrome {
-
-void AttemptExit() {
-  browser_shutdown::SetTryingToQuit(true);
-  browser_shutdown::NotifyAppTerminating();
-}
 
 void CloseAllBrowsers() {
   BrowserList* list = BrowserList::GetInstance();

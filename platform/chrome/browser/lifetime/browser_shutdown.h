@@ -1,12 +1,11 @@
-// Process-wide shutdown state of the browser.
+// The browser's quitting state.
 #ifndef CHROME_BROWSER_LIFETIME_BROWSER_SHUTDOWN_H_
 #define CHROME_BROWSER_LIFETIME_BROWSER_SHUTDOWN_H_
 
 namespace browser_shutdown {
 
-// True once the application has begun to quit (set by chrome::AttemptExit);
-// work that would only be thrown away, such as recomputing what windows
-// show, stops then.
+// True once the browser has begun to quit: windows that close now are
+// closing because of it.
 bool IsTryingToQuit();
 void SetTryingToQuit(bool quitting);
 

@@ -1,7 +1,5 @@
 #include "chrome/browser/lifetime/termination_notification.h"
 
-#include <utility>
-
 #include "base/no_destructor.h"
 #include "chrome/browser/lifetime/browser_shutdown.h"
 
@@ -9,12 +7,12 @@ namespace browser_shutdown {
 
 namespace {
 
+bool g_notified = false;
+
 base::OnceClosureList& AppTerminatingCallbacks() {
   static base::NoDestructor<base::OnceClosureList> callbacks;
   return *callbacks;
 }
-
-bool g_notified = false;
 
 }  // namespace
 

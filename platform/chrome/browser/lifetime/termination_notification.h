@@ -1,6 +1,5 @@
-// The application-terminating notification: parties that must finish work
-// before the process ends (a last snapshot, a pending save) add a callback;
-// the list is notified once, when the application starts to terminate.
+// The application-terminating notification: sent once when the browser
+// starts to quit, before its windows close.
 #ifndef CHROME_BROWSER_LIFETIME_TERMINATION_NOTIFICATION_H_
 #define CHROME_BROWSER_LIFETIME_TERMINATION_NOTIFICATION_H_
 
@@ -9,18 +8,16 @@
 
 namespace browser_shutdown {
 
-// Adds `app_terminating_callback`, run once on the UI thread when the
-// application terminates, unless the subscription is gone by then.
-// Callbacks run in the order they were added.
+// |app_terminating_callback| runs when the notification is sent, unless
+// the subscription has gone by then.
 [[nodiscard]] base::CallbackListSubscription AddAppTerminatingCallback(
     base::OnceClosure app_terminating_callback);
 
-// Marks the browser as trying to quit and runs the application-terminating
-// callbacks; only the first call in the process has an effect.
+// Sends the notification: sets the quitting state and runs the callbacks.
+// Later calls do nothing (until ResetAppTerminatingForTesting).
 void NotifyAppTerminating();
 
-// Makes the next NotifyAppTerminating run the callbacks again, and clears
-// the quitting state.
+// Forgets that the notification was sent and clears the quitting state.
 void ResetAppTerminatingForTesting();
 
 }  // namespace browser_shutdown

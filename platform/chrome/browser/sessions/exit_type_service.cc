@@ -94,9 +94,9 @@ ExitTypeService::ExitTypeService(Profile* profile) : profile_(profile) {
       OnBrowserAdded(browser);
     }
   }
-  app_terminating_subscription_ = browser_shutdown::AddAppTerminatingCallback(
-      base::BindOnce(&ExitTypeService::OnAppTerminating,
-                     weak_factory_.GetWeakPtr()));
+  app_terminating_subscription_ =
+      browser_shutdown::AddAppTerminatingCallback(base::BindOnce(
+          &ExitTypeService::OnAppTerminating, weak_factory_.GetWeakPtr()));
 }
 
 ExitTypeService::~ExitTypeService() {

@@ -23,8 +23,7 @@ class ShellSessionRestoreScope {
  public:
   ShellSessionRestoreScope() { halvex::BeginShellSessionRestore(); }
   ShellSessionRestoreScope(const ShellSessionRestoreScope&) = delete;
-  ShellSessionRestoreScope& operator=(const ShellSessionRestoreScope&) =
-      delete;
+  ShellSessionRestoreScope& operator=(const ShellSessionRestoreScope&) = delete;
   ~ShellSessionRestoreScope() { End(); }
 
   void End() {

@@ -54,8 +54,7 @@ void AddWindow(SessionCommands* commands,
     commands->push_back(
         sessions::CreateSetTabIndexInWindowCommand(tab, static_cast<int>(i)));
   }
-  commands->push_back(
-      sessions::CreateSetSelectedTabInWindowCommand(window, 0));
+  commands->push_back(sessions::CreateSetSelectedTabInWindowCommand(window, 0));
 }
 
 std::string Encode(const SessionCommands& commands) {
@@ -120,10 +119,9 @@ TEST_F(SessionRestoreTest, WindowsComeBackWithTheirState) {
   EXPECT_EQ(2, browsers[0]->tab_strip_model()->count());
   EXPECT_TRUE(browsers[1]->window()->IsMinimized());
   // Every tab of a minimised window comes back hidden.
-  EXPECT_EQ(content::Visibility::HIDDEN, browsers[1]
-                                             ->tab_strip_model()
-                                             ->GetWebContentsAt(0)
-                                             ->GetVisibility());
+  EXPECT_EQ(
+      content::Visibility::HIDDEN,
+      browsers[1]->tab_strip_model()->GetWebContentsAt(0)->GetVisibility());
   EXPECT_TRUE(browsers[2]->is_type_popup());
   for (Browser* browser : browsers) {
     EXPECT_TRUE(browser->window()->IsVisible());
@@ -141,8 +139,8 @@ TEST_F(SessionRestoreTest, DamagedFilesRestoreWhatTheyCan) {
   const std::string first_data = Encode(first);
   SessionCommands second;
   AddWindow(&second, {"https://second.test/"});
-  std::string second_commands = Encode(second).substr(
-      sessions::kSessionFileHeaderSize);
+  std::string second_commands =
+      Encode(second).substr(sessions::kSessionFileHeaderSize);
 
   struct Case {
     const char* name;
@@ -155,7 +153,8 @@ TEST_F(SessionRestoreTest, DamagedFilesRestoreWhatTheyCan) {
       {"cut inside the last command (the selected tab)",
        first_data + second_commands.substr(0, second_commands.size() - 3),
        {{"https://first.test/"}, {"https://second.test/"}}},
-      {"cut inside a size", first_data + second_commands.substr(0, 2),
+      {"cut inside a size",
+       first_data + second_commands.substr(0, 2),
        {{"https://first.test/"}}},
       {"not a session file", "GIF89a" + first_data, {}},
       {"header only", sessions::EncodeSessionFileHeader(), {}},
@@ -214,8 +213,10 @@ class StartupTest : public SessionRestoreTest {
   static std::vector<std::string> Urls(Browser* browser) {
     std::vector<std::string> urls;
     for (int i = 0; i < browser->tab_strip_model()->count(); ++i) {
-      urls.push_back(
-          browser->tab_strip_model()->GetWebContentsAt(i)->GetVisibleURL().spec());
+      urls.push_back(browser->tab_strip_model()
+                         ->GetWebContentsAt(i)
+                         ->GetVisibleURL()
+                         .spec());
     }
     return urls;
   }
@@ -231,9 +232,9 @@ TEST_F(StartupTest, RestoresWhenThePreferenceAsks) {
     WritePreviousSession(Encode(commands));
     std::vector<Browser*> browsers = Launch(value, {"https://arg.test/"});
     ASSERT_EQ(1u, browsers.size());
-    EXPECT_EQ((std::vector<std::string>{"https://saved.test/",
-                                        "https://arg.test/"}),
-              Urls(browsers[0]));
+    EXPECT_EQ(
+        (std::vector<std::string>{"https://saved.test/", "https://arg.test/"}),
+        Urls(browsers[0]));
   }
 }
 
@@ -254,8 +255,9 @@ TEST_F(StartupTest, EmptySessionOpensTheGivenAddresses) {
   std::vector<Browser*> browsers =
       Launch(1, {"https://one.test/", "not an address", "https://two.test/"});
   ASSERT_EQ(1u, browsers.size());
-  EXPECT_EQ((std::vector<std::string>{"https://one.test/", "https://two.test/"}),
-            Urls(browsers[0]));
+  EXPECT_EQ(
+      (std::vector<std::string>{"https://one.test/", "https://two.test/"}),
+      Urls(browsers[0]));
   EXPECT_EQ(0, browsers[0]->tab_strip_model()->active_index());
 }
 

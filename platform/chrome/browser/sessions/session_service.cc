@@ -24,9 +24,9 @@ SessionService::SessionService(Profile* profile) : SessionServiceBase(profile) {
   }
   // The file of this run starts with everything open now.
   ScheduleResetCommands();
-  app_terminating_subscription_ = browser_shutdown::AddAppTerminatingCallback(
-      base::BindOnce(&SessionService::OnAppTerminating,
-                     weak_factory_.GetWeakPtr()));
+  app_terminating_subscription_ =
+      browser_shutdown::AddAppTerminatingCallback(base::BindOnce(
+          &SessionService::OnAppTerminating, weak_factory_.GetWeakPtr()));
 }
 
 SessionService::~SessionService() {

@@ -64,8 +64,7 @@ bool SessionServiceBase::ShouldTrackBrowser(Browser* browser) const {
          (browser->is_type_normal() || browser->is_type_popup());
 }
 
-bool SessionServiceBase::ShouldTrackChangesToWindow(
-    SessionID window_id) const {
+bool SessionServiceBase::ShouldTrackChangesToWindow(SessionID window_id) const {
   return windows_tracking_.contains(window_id);
 }
 
@@ -142,8 +141,7 @@ void SessionServiceBase::AddTabExtraData(SessionID window_id,
                                          const std::string& key,
                                          const std::string& data) {
   if (ShouldTrackChangesToWindow(window_id)) {
-    ScheduleCommand(
-        sessions::CreateAddTabExtraDataCommand(tab_id, key, data));
+    ScheduleCommand(sessions::CreateAddTabExtraDataCommand(tab_id, key, data));
   }
 }
 
@@ -205,8 +203,8 @@ void SessionServiceBase::BuildCommandsForBrowser(
   commands->push_back(sessions::CreateSetWindowTypeCommand(
       window_id, WindowTypeForBrowserType(browser->type())));
   if (!browser->app_name().empty()) {
-    commands->push_back(
-        sessions::CreateSetWindowAppNameCommand(window_id, browser->app_name()));
+    commands->push_back(sessions::CreateSetWindowAppNameCommand(
+        window_id, browser->app_name()));
   }
   if (!browser->user_title().empty()) {
     commands->push_back(sessions::CreateSetWindowUserTitleCommand(

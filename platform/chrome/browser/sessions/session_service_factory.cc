@@ -37,8 +37,8 @@ SessionService* SessionServiceFactory::GetForProfileIfExisting(
   if (!profile) {
     return nullptr;
   }
-  auto* holder =
-      static_cast<SessionServiceHolder*>(profile->GetUserData(kSessionServiceKey));
+  auto* holder = static_cast<SessionServiceHolder*>(
+      profile->GetUserData(kSessionServiceKey));
   return holder ? &holder->service : nullptr;
 }
 

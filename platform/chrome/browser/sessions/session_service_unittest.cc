@@ -64,7 +64,8 @@ class SessionServiceTest : public testing::Test {
       urls.emplace_back();
       TabStripModel* tabs = browser->tab_strip_model();
       for (int i = 0; i < tabs->count(); ++i) {
-        urls.back().push_back(tabs->GetWebContentsAt(i)->GetVisibleURL().spec());
+        urls.back().push_back(
+            tabs->GetWebContentsAt(i)->GetVisibleURL().spec());
       }
     }
     return urls;
@@ -87,9 +88,8 @@ TEST_F(SessionServiceTest, ChangesAreSavedAfterTheDelay) {
   env_->AddTab(browser, GURL("https://a.test/"));
   env_->task_environment().FastForwardBy(
       sessions::CommandStorageManager::kSaveDelay - base::Milliseconds(1));
-  EXPECT_FALSE(base::PathExists(service()
-                                    ->command_storage_manager()
-                                    ->current_session_path()));
+  EXPECT_FALSE(base::PathExists(
+      service()->command_storage_manager()->current_session_path()));
   env_->task_environment().FastForwardBy(base::Milliseconds(1));
   auto windows = ReadCurrentSession();
   ASSERT_EQ(1u, windows.size());
@@ -97,7 +97,9 @@ TEST_F(SessionServiceTest, ChangesAreSavedAfterTheDelay) {
 
   // Later changes are appended to the file.
   env_->AddTab(browser, GURL("https://b.test/"));
-  browser->tab_strip_model()->GetWebContentsAt(0)->GetController()
+  browser->tab_strip_model()
+      ->GetWebContentsAt(0)
+      ->GetController()
       .LoadURLWithParams(content::NavigationController::LoadURLParams(
           GURL("https://a2.test/")));
   env_->task_environment().FastForwardBy(
@@ -132,10 +134,10 @@ TEST_F(SessionServiceTest, QuitAndRestart) {
   StartRun();
   std::vector<Browser*> restored = env_->RestoreLastSession();
   ASSERT_EQ(2u, restored.size());
-  EXPECT_EQ((std::vector<std::vector<std::string>>{
-                {"https://b.test/", "https://a.test/1"},
-                {"https://popup.test/"}}),
-            Urls(restored));
+  EXPECT_EQ(
+      (std::vector<std::vector<std::string>>{
+          {"https://b.test/", "https://a.test/1"}, {"https://popup.test/"}}),
+      Urls(restored));
   Browser* normal = restored[0];
   EXPECT_TRUE(normal->is_type_normal());
   EXPECT_TRUE(restored[1]->is_type_popup());

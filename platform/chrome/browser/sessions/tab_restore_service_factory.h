@@ -15,8 +15,7 @@ class TabRestoreServiceFactory {
 
   // Made on first use.
   static sessions::TabRestoreService* GetForProfile(Profile* profile);
-  static sessions::TabRestoreService* GetForProfileIfExisting(
-      Profile* profile);
+  static sessions::TabRestoreService* GetForProfileIfExisting(Profile* profile);
 };
 
 #endif  // CHROME_BROWSER_SESSIONS_TAB_RESTORE_SERVICE_FACTORY_H_

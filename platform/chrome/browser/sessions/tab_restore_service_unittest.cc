@@ -27,8 +27,8 @@ using sessions::tab_restore::Window;
 class TabRestoreServiceTest : public testing::Test {
  protected:
   Browser* CreateBrowser(const std::vector<std::string>& urls) {
-    Browser* browser =
-        Browser::Create(Browser::CreateParams(&profile_, /*user_gesture=*/true));
+    Browser* browser = Browser::Create(
+        Browser::CreateParams(&profile_, /*user_gesture=*/true));
     for (const std::string& url : urls) {
       chrome::AddTabAt(browser, GURL(url), -1, /*foreground=*/true);
     }

@@ -205,8 +205,7 @@ void Browser::OnActiveTabChanged(const TabStripSelectionChange& selection) {
   if (SessionService* session_service =
           SessionServiceFactory::GetForProfileIfExisting(profile_)) {
     if (selection.new_index != TabStripModel::kNoTab) {
-      session_service->SetSelectedTabInWindow(session_id_,
-                                              selection.new_index);
+      session_service->SetSelectedTabInWindow(session_id_, selection.new_index);
     }
   }
   if (!IsWindowShowingTabs()) {

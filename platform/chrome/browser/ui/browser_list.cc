@@ -75,8 +75,7 @@ Browser* BrowserList::GetLastActive() const {
              : browsers_ordered_by_activation_.back();
 }
 
-BrowserList::BrowserVector BrowserList::GetBrowsersOrderedByActivation()
-    const {
+BrowserList::BrowserVector BrowserList::GetBrowsersOrderedByActivation() const {
   BrowserVector ordered(browsers_ordered_by_activation_.rbegin(),
                         browsers_ordered_by_activation_.rend());
   // Browsers never active follow, newest first.

@@ -33,8 +33,8 @@ std::unique_ptr<content::WebContents> CreateRestoredTab(
       sessions::ContentSerializedNavigationBuilder::ToNavigationEntries(
           navigations, browser->profile());
   contents->GetController().Restore(
-      selected_navigation, content::NavigationController::RestoreType::kRestored,
-      &entries);
+      selected_navigation,
+      content::NavigationController::RestoreType::kRestored, &entries);
 
   // Halvex: the tab gets its records back.
   halvex::ApplyTabSessionData(contents.get(), extra_data);

@@ -15,14 +15,14 @@ content::WebContents* AddTabAt(Browser* browser,
                                int index,
                                bool foreground) {
   TabStripModel* tab_strip = browser->tab_strip_model();
-  std::unique_ptr<content::WebContents> contents =
-      content::WebContents::Create(
-          content::WebContents::CreateParams(browser->profile()));
+  std::unique_ptr<content::WebContents> contents = content::WebContents::Create(
+      content::WebContents::CreateParams(browser->profile()));
   content::WebContents* raw = contents.get();
   TabHelpers::AttachTabHelpers(raw);
   const int add_types =
-      foreground ? (TabStripModel::ADD_ACTIVE | TabStripModel::ADD_INHERIT_OPENER)
-                 : TabStripModel::ADD_NONE;
+      foreground
+          ? (TabStripModel::ADD_ACTIVE | TabStripModel::ADD_INHERIT_OPENER)
+          : TabStripModel::ADD_NONE;
   tab_strip->InsertWebContentsAt(index < 0 ? tab_strip->count() : index,
                                  std::move(contents), add_types);
   // In the strip first, so that the session hears of the navigation.

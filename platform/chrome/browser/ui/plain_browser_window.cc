@@ -17,8 +17,8 @@ BrowserWindow* BrowserWindow::CreateBrowserWindow(
 PlainBrowserWindow::PlainBrowserWindow(std::unique_ptr<Browser> browser)
     : browser_(std::move(browser)) {
   const Browser::CreateParams& params = browser_->create_params();
-  bounds_ = params.initial_bounds.IsEmpty() ? kDefaultBounds
-                                            : params.initial_bounds;
+  bounds_ =
+      params.initial_bounds.IsEmpty() ? kDefaultBounds : params.initial_bounds;
   minimized_ = params.initial_show_state == ui::SHOW_STATE_MINIMIZED;
   maximized_ = params.initial_show_state == ui::SHOW_STATE_MAXIMIZED;
   workspace_ = params.initial_workspace;
@@ -146,8 +146,7 @@ std::string PlainBrowserWindow::GetWorkspace() const {
 
 void PlainBrowserWindow::SaveWindowPlacement() {
   if (SessionService* session_service =
-          SessionServiceFactory::GetForProfileIfExisting(
-              browser_->profile())) {
+          SessionServiceFactory::GetForProfileIfExisting(browser_->profile())) {
     session_service->SetWindowBounds(browser_->session_id(), bounds_,
                                      GetRestoredState());
   }

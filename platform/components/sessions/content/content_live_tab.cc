@@ -28,10 +28,9 @@ int ContentLiveTab::GetEntryCount() {
 SerializedNavigationEntry ContentLiveTab::GetEntryAtIndex(int index) {
   content::NavigationEntry* entry =
       GetWebContents().GetController().GetEntryAtIndex(index);
-  return entry
-             ? ContentSerializedNavigationBuilder::FromNavigationEntry(index,
-                                                                       *entry)
-             : SerializedNavigationEntry();
+  return entry ? ContentSerializedNavigationBuilder::FromNavigationEntry(index,
+                                                                         *entry)
+               : SerializedNavigationEntry();
 }
 
 WEB_CONTENTS_USER_DATA_KEY_IMPL(ContentLiveTab);

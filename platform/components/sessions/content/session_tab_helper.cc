@@ -38,8 +38,7 @@ void SessionTabHelper::SetWindowID(SessionID window_id) {
 }
 
 void SessionTabHelper::NavigationEntryCommitted() {
-  content::NavigationController& controller =
-      GetWebContents().GetController();
+  content::NavigationController& controller = GetWebContents().GetController();
   const int index = controller.GetLastCommittedEntryIndex();
   if (index < 0) {
     return;
@@ -53,15 +52,13 @@ void SessionTabHelper::NavigationEntryCommitted() {
 void SessionTabHelper::NavigationListPruned(
     const content::PrunedDetails& pruned_details) {
   if (SessionTabHelperDelegate* delegate = GetDelegate()) {
-    delegate->TabNavigationPathPruned(window_id_, session_id_,
-                                      pruned_details.index,
-                                      pruned_details.count);
+    delegate->TabNavigationPathPruned(
+        window_id_, session_id_, pruned_details.index, pruned_details.count);
   }
 }
 
 void SessionTabHelper::TitleWasSet(content::NavigationEntry* entry) {
-  content::NavigationController& controller =
-      GetWebContents().GetController();
+  content::NavigationController& controller = GetWebContents().GetController();
   for (int i = 0; i < controller.GetEntryCount(); ++i) {
     if (controller.GetEntryAtIndex(i) == entry) {
       UpdateNavigation(i);

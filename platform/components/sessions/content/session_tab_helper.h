@@ -11,9 +11,8 @@ namespace sessions {
 
 class SessionTabHelperDelegate;
 
-class SessionTabHelper
-    : public content::WebContentsUserData<SessionTabHelper>,
-      public content::WebContentsObserver {
+class SessionTabHelper : public content::WebContentsUserData<SessionTabHelper>,
+                         public content::WebContentsObserver {
  public:
   // Finds the delegate of a tab (null: its changes go nowhere).
   using DelegateLookup =

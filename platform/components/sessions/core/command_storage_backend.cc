@@ -31,8 +31,8 @@ std::string EncodeCommands(const SessionCommands& commands) {
   std::string data;
   for (const auto& command : commands) {
     if (!AppendEncodedCommand(*command, &data)) {
-      LOG(ERROR) << "session: dropping command " << int{command->id()}
-                 << " of " << command->size() << " bytes";
+      LOG(ERROR) << "session: dropping command " << int{command->id()} << " of "
+                 << command->size() << " bytes";
     }
   }
   return data;
@@ -108,7 +108,8 @@ bool CommandStorageBackend::AppendCommands(const SessionCommands& commands,
     return false;
   }
   if (truncate) {
-    const std::string data = EncodeSessionFileHeader() + EncodeCommands(commands);
+    const std::string data =
+        EncodeSessionFileHeader() + EncodeCommands(commands);
     if (!base::ImportantFileWriter::WriteFileAtomically(current_session_path_,
                                                         data, "Session")) {
       LOG(ERROR) << "session: cannot write " << current_session_path_;

@@ -82,9 +82,7 @@ class CommandStorageBackend {
   const base::FilePath& current_session_path() const {
     return current_session_path_;
   }
-  const base::FilePath& last_session_path() const {
-    return last_session_path_;
-  }
+  const base::FilePath& last_session_path() const { return last_session_path_; }
 
   // With |truncate|, replaces the current session file by a header and
   // |commands| in one atomic step; otherwise appends |commands| to it (a

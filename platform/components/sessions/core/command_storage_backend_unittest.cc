@@ -84,9 +84,8 @@ TEST(SessionFileFormatTest, TruncationKeepsWholeCommands) {
       ++whole;
     }
     ASSERT_EQ(whole, parsed.commands.size());
-    const bool on_boundary =
-        cut == kSessionFileHeaderSize ||
-        (whole > 0 && command_ends[whole - 1] == cut);
+    const bool on_boundary = cut == kSessionFileHeaderSize ||
+                             (whole > 0 && command_ends[whole - 1] == cut);
     EXPECT_EQ(!on_boundary, parsed.damaged);
   }
 }
@@ -108,7 +107,8 @@ TEST(SessionFileFormatTest, DamageStopsReading) {
          SessionCommands c;
          c.push_back(MakeCommand(1, 1, "x"));
          return c;
-       }()) + std::string("\x00\x00\x00\x00", 4) + good.substr(8),
+       }()) +
+           std::string("\x00\x00\x00\x00", 4) + good.substr(8),
        1},
       {"size beyond the limit",
        good.substr(0, 8) + std::string("\xff\xff\xff\x7f", 4) + good.substr(8),

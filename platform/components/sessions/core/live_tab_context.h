@@ -29,8 +29,7 @@ class LiveTabContext {
   // The data kept with the tab at |index| in its closed-tab entry.
   virtual std::map<std::string, std::string> GetExtraDataForTab(
       int index) const = 0;
-  virtual std::map<std::string, std::string> GetExtraDataForWindow()
-      const = 0;
+  virtual std::map<std::string, std::string> GetExtraDataForWindow() const = 0;
   virtual bool IsTabPinned(int index) const = 0;
   virtual gfx::Rect GetRestoredBounds() const = 0;
   virtual ui::WindowShowState GetRestoredState() const = 0;

@@ -31,8 +31,7 @@ void SerializedNavigationEntry::WriteToPickle(size_t max_size,
   pickle->WriteInt64(timestamp_.ToDeltaSinceUnixEpoch().InMicroseconds());
 }
 
-bool SerializedNavigationEntry::ReadFromPickle(
-    base::PickleIterator* iterator) {
+bool SerializedNavigationEntry::ReadFromPickle(base::PickleIterator* iterator) {
   std::string spec;
   int64_t timestamp = 0;
   if (!iterator->ReadInt(&index_) || !iterator->ReadString(&spec) ||
@@ -40,8 +39,8 @@ bool SerializedNavigationEntry::ReadFromPickle(
     return false;
   }
   virtual_url_ = GURL(spec);
-  timestamp_ = base::Time::FromDeltaSinceUnixEpoch(
-      base::Microseconds(timestamp));
+  timestamp_ =
+      base::Time::FromDeltaSinceUnixEpoch(base::Microseconds(timestamp));
   return true;
 }
 

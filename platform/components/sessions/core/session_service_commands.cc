@@ -215,10 +215,9 @@ class Replay {
         }
         SessionWindow* window = GetWindow(id);
         window->bounds = gfx::Rect(x, y, width, height);
-        window->show_state =
-            show_state >= 0 && show_state < ui::SHOW_STATE_END
-                ? static_cast<ui::WindowShowState>(show_state)
-                : ui::SHOW_STATE_NORMAL;
+        window->show_state = show_state >= 0 && show_state < ui::SHOW_STATE_END
+                                 ? static_cast<ui::WindowShowState>(show_state)
+                                 : ui::SHOW_STATE_NORMAL;
         return true;
       }
       case kCommandSetWindowAppName:
@@ -253,10 +252,9 @@ class Replay {
         }
         windows_.erase(id);
         // Tabs that still name the window are dropped with it.
-        std::erase_if(tabs_,
-                      [id](const auto& entry) {
-                        return entry.second->window_id == id;
-                      });
+        std::erase_if(tabs_, [id](const auto& entry) {
+          return entry.second->window_id == id;
+        });
         if (active_window_id_ == id) {
           active_window_id_ = SessionID::InvalidValue();
         }
@@ -317,8 +315,7 @@ class Replay {
       }
       default:
         ++stats_->unknown_commands;
-        VLOG(1) << "session: skipping unknown command "
-                << int{command.id()};
+        VLOG(1) << "session: skipping unknown command " << int{command.id()};
         return true;
     }
   }
@@ -414,8 +411,7 @@ std::unique_ptr<SessionCommand> CreateTabClosedCommand(SessionID tab_id) {
   return IdAndTimeCommand(kCommandTabClosed, tab_id, base::Time::Now());
 }
 
-std::unique_ptr<SessionCommand> CreateWindowClosedCommand(
-    SessionID window_id) {
+std::unique_ptr<SessionCommand> CreateWindowClosedCommand(SessionID window_id) {
   return IdAndTimeCommand(kCommandWindowClosed, window_id, base::Time::Now());
 }
 
@@ -438,10 +434,8 @@ std::unique_ptr<SessionCommand> CreateSetWindowWorkspaceCommand(
   return IdAndStringCommand(kCommandSetWindowWorkspace2, window_id, workspace);
 }
 
-std::unique_ptr<SessionCommand> CreateTabNavigationPathPrunedCommand(
-    SessionID tab_id,
-    int index,
-    int count) {
+std::unique_ptr<SessionCommand>
+CreateTabNavigationPathPrunedCommand(SessionID tab_id, int index, int count) {
   base::Pickle pickle;
   pickle.WriteInt(tab_id.id());
   pickle.WriteInt(index);

@@ -45,8 +45,7 @@ namespace sessions {
 inline constexpr SessionCommand::id_type kCommandSetTabWindow = 0;
 inline constexpr SessionCommand::id_type kCommandSetTabIndexInWindow = 2;
 inline constexpr SessionCommand::id_type kCommandUpdateTabNavigation = 6;
-inline constexpr SessionCommand::id_type kCommandSetSelectedNavigationIndex =
-    7;
+inline constexpr SessionCommand::id_type kCommandSetSelectedNavigationIndex = 7;
 inline constexpr SessionCommand::id_type kCommandSetSelectedTabInIndex = 8;
 inline constexpr SessionCommand::id_type kCommandSetWindowType = 9;
 inline constexpr SessionCommand::id_type kCommandSetPinnedState = 12;
@@ -98,10 +97,8 @@ std::unique_ptr<SessionCommand> CreateLastActiveTimeCommand(
 std::unique_ptr<SessionCommand> CreateSetWindowWorkspaceCommand(
     SessionID window_id,
     const std::string& workspace);
-std::unique_ptr<SessionCommand> CreateTabNavigationPathPrunedCommand(
-    SessionID tab_id,
-    int index,
-    int count);
+std::unique_ptr<SessionCommand>
+CreateTabNavigationPathPrunedCommand(SessionID tab_id, int index, int count);
 std::unique_ptr<SessionCommand> CreateSetWindowUserTitleCommand(
     SessionID window_id,
     const std::string& user_title);

@@ -35,12 +35,15 @@ class SessionCommandsTest : public testing::Test {
     Add(CreateSetWindowTypeCommand(window, SessionWindow::TYPE_NORMAL));
     Add(CreateAddWindowExtraDataCommand(window, "halvex.window", "w1"));
     Add(CreateSetTabWindowCommand(window, tab1));
-    Add(CreateUpdateTabNavigationCommand(tab1, Navigation(0, "https://a.test/")));
+    Add(CreateUpdateTabNavigationCommand(tab1,
+                                         Navigation(0, "https://a.test/")));
     Add(CreateSetSelectedNavigationIndexCommand(tab1, 0));
     Add(CreateSetTabIndexInWindowCommand(tab1, 1));
-    Add(CreateAddTabExtraDataCommand(tab1, "halvex.tab_uid", "tb_000000000001"));
+    Add(CreateAddTabExtraDataCommand(tab1, "halvex.tab_uid",
+                                     "tb_000000000001"));
     Add(CreateSetTabWindowCommand(window, tab2));
-    Add(CreateUpdateTabNavigationCommand(tab2, Navigation(0, "https://b.test/")));
+    Add(CreateUpdateTabNavigationCommand(tab2,
+                                         Navigation(0, "https://b.test/")));
     Add(CreateSetSelectedNavigationIndexCommand(tab2, 0));
     Add(CreateSetTabIndexInWindowCommand(tab2, 0));
     Add(CreatePinnedStateCommand(tab2, true));
@@ -96,8 +99,10 @@ TEST_F(SessionCommandsTest, LaterCommandsWin) {
   AddWindowWithTabs(window_, tab1_, tab2_);
   Add(CreateAddTabExtraDataCommand(tab1_, "halvex.box", "1"));
   Add(CreateAddTabExtraDataCommand(tab1_, "halvex.box", ""));
-  Add(CreateUpdateTabNavigationCommand(tab1_, Navigation(1, "https://c.test/")));
-  Add(CreateUpdateTabNavigationCommand(tab1_, Navigation(0, "https://d.test/")));
+  Add(CreateUpdateTabNavigationCommand(tab1_,
+                                       Navigation(1, "https://c.test/")));
+  Add(CreateUpdateTabNavigationCommand(tab1_,
+                                       Navigation(0, "https://d.test/")));
   Add(CreateSetSelectedNavigationIndexCommand(tab1_, 1));
   auto windows = Restore();
   ASSERT_EQ(1u, windows.size());

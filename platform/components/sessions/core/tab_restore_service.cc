@@ -161,8 +161,7 @@ std::vector<LiveTab*> TabRestoreService::RestoreEntryById(
     const auto& window = static_cast<const tab_restore::Window&>(*entry);
     if (LiveTabContext* target = client_->CreateLiveTabContext(window)) {
       for (size_t i = 0; i < window.tabs.size(); ++i) {
-        const bool select =
-            static_cast<int>(i) == window.selected_tab_index;
+        const bool select = static_cast<int>(i) == window.selected_tab_index;
         if (LiveTab* live_tab = target->AddRestoredTab(
                 *window.tabs[i], static_cast<int>(i), select)) {
           restored.push_back(live_tab);

@@ -49,8 +49,7 @@ class TabRestoreService {
   // is still open, else in |context|, else in a new window; a window in a
   // new window. Returns the reopened tabs.
   std::vector<LiveTab*> RestoreMostRecentEntry(LiveTabContext* context);
-  std::vector<LiveTab*> RestoreEntryById(LiveTabContext* context,
-                                         SessionID id);
+  std::vector<LiveTab*> RestoreEntryById(LiveTabContext* context, SessionID id);
   // Drops the entry with |id| (nothing happens when there is none).
   void RemoveEntryById(SessionID id);
   void ClearEntries();

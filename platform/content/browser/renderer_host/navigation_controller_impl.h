@@ -15,8 +15,7 @@ class NavigationControllerImpl : public NavigationController {
  public:
   explicit NavigationControllerImpl(WebContentsImpl* web_contents);
   NavigationControllerImpl(const NavigationControllerImpl&) = delete;
-  NavigationControllerImpl& operator=(const NavigationControllerImpl&) =
-      delete;
+  NavigationControllerImpl& operator=(const NavigationControllerImpl&) = delete;
   ~NavigationControllerImpl() override;
 
   WebContents* DeprecatedGetWebContents() override;

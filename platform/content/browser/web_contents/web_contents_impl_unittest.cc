@@ -109,10 +109,9 @@ TEST_F(WebContentsTest, BackForwardAndPruning) {
 
   RecordingObserver observer(contents_.get());
   Load("https://d.test/");
-  EXPECT_EQ(
-      (std::vector<std::string>{"pruned 2+1", "finish https://d.test/",
-                                "committed"}),
-      observer.events);
+  EXPECT_EQ((std::vector<std::string>{"pruned 2+1", "finish https://d.test/",
+                                      "committed"}),
+            observer.events);
   ASSERT_EQ(3, controller.GetEntryCount());
   EXPECT_EQ(GURL("https://d.test/"), controller.GetEntryAtIndex(2)->GetURL());
   EXPECT_EQ(2, controller.GetLastCommittedEntryIndex());

@@ -27,9 +27,9 @@ class WebContentsUserData : public base::SupportsUserData::Data {
   template <typename... Args>
   static void CreateForWebContents(WebContents* contents, Args&&... args) {
     if (!FromWebContents(contents)) {
-      contents->SetUserData(UserDataKey(),
-                            std::unique_ptr<T>(new T(
-                                contents, std::forward<Args>(args)...)));
+      contents->SetUserData(
+          UserDataKey(),
+          std::unique_ptr<T>(new T(contents, std::forward<Args>(args)...)));
     }
   }
 

@@ -62,8 +62,8 @@ void StartupBrowserCreator::LaunchBrowser(
     return;
   }
   SessionRestore::RestoreSession(
-      profile, base::BindOnce(&FinishLaunch, profile, std::move(urls),
-                              std::move(done)));
+      profile,
+      base::BindOnce(&FinishLaunch, profile, std::move(urls), std::move(done)));
 }
 
 // static

@@ -48,16 +48,16 @@ int TabStripModel::GetIndexOfWebContents(
   return kNoTab;
 }
 
-content::WebContents* TabStripModel::GetOpenerOfWebContentsAt(
-    int index) const {
+content::WebContents* TabStripModel::GetOpenerOfWebContentsAt(int index) const {
   return ContainsIndex(index) ? tabs_[index].opener : nullptr;
 }
 
 void TabStripModel::AppendWebContents(
     std::unique_ptr<content::WebContents> contents,
     bool foreground) {
-  InsertWebContentsAt(count(), std::move(contents),
-                      foreground ? (ADD_ACTIVE | ADD_INHERIT_OPENER) : ADD_NONE);
+  InsertWebContentsAt(
+      count(), std::move(contents),
+      foreground ? (ADD_ACTIVE | ADD_INHERIT_OPENER) : ADD_NONE);
 }
 
 int TabStripModel::InsertWebContentsAt(
@@ -205,8 +205,7 @@ std::unique_ptr<content::WebContents> TabStripModel::RemoveWebContentsAt(
   const int old_active_index = active_index_;
   int new_active_index = active_index_;
   if (index == active_index_) {
-    new_active_index =
-        count() == 1 ? kNoTab : DetermineNewSelectedIndex(index);
+    new_active_index = count() == 1 ? kNoTab : DetermineNewSelectedIndex(index);
     if (new_active_index > index) {
       --new_active_index;
     }

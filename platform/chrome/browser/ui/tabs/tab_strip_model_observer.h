@@ -82,10 +82,10 @@ class TabStripModelObserver : public base::CheckedObserver {
   TabStripModelObserver(const TabStripModelObserver&) = delete;
   TabStripModelObserver& operator=(const TabStripModelObserver&) = delete;
 
-  virtual void OnTabStripModelChanged(TabStripModel* tab_strip_model,
-                                      const TabStripModelChange& change,
-                                      const TabStripSelectionChange& selection) {
-  }
+  virtual void OnTabStripModelChanged(
+      TabStripModel* tab_strip_model,
+      const TabStripModelChange& change,
+      const TabStripSelectionChange& selection) {}
   // The tab at |index| changed (see TabChangeType).
   virtual void TabChangedAt(content::WebContents* contents,
                             int index,

@@ -23,16 +23,18 @@ class RecordingDelegate : public TabStripModelDelegate {
 // Writes each notification as a line of text.
 class RecordingObserver : public TabStripModelObserver {
  public:
-  void OnTabStripModelChanged(TabStripModel* model,
-                              const TabStripModelChange& change,
-                              const TabStripSelectionChange& selection) override {
+  void OnTabStripModelChanged(
+      TabStripModel* model,
+      const TabStripModelChange& change,
+      const TabStripSelectionChange& selection) override {
     std::string line;
     switch (change.type()) {
       case TabStripModelChange::kSelectionOnly:
         line = "selection";
         break;
       case TabStripModelChange::kInserted:
-        line = "insert " + std::to_string(change.GetInsert()->contents[0].index);
+        line =
+            "insert " + std::to_string(change.GetInsert()->contents[0].index);
         break;
       case TabStripModelChange::kRemoved: {
         const auto& removed = change.GetRemove()->contents[0];

@@ -1,23 +1,21 @@
-#include "chrome/browser/lifetime/application_lifetime.h"
+#include "chrome/browser/lifetime/termination_notification.h"
 
 #include <string>
 
 #include "base/functional/bind.h"
 #include "chrome/browser/lifetime/browser_shutdown.h"
-#include "chrome/browser/lifetime/termination_notification.h"
 #include "gtest/gtest.h"
 
 namespace {
 
-class ApplicationLifetimeTest : public testing::Test {
+class TerminationNotificationTest : public testing::Test {
  protected:
-  ~ApplicationLifetimeTest() override {
-    browser_shutdown::SetTryingToQuit(false);
+  ~TerminationNotificationTest() override {
     browser_shutdown::ResetAppTerminatingForTesting();
   }
 };
 
-TEST_F(ApplicationLifetimeTest, AttemptExitQuitsFirstThenNotifiesOnce) {
+TEST_F(TerminationNotificationTest, QuittingIsSetBeforeTheCallbacksRunOnce) {
   std::string seen;
   base::CallbackListSubscription subscription =
       browser_shutdown::AddAppTerminatingCallback(base::BindOnce(
@@ -26,14 +24,13 @@ TEST_F(ApplicationLifetimeTest, AttemptExitQuitsFirstThenNotifiesOnce) {
           },
           &seen));
   EXPECT_FALSE(browser_shutdown::IsTryingToQuit());
-  chrome::AttemptExit();
-  chrome::AttemptExit();
+  browser_shutdown::NotifyAppTerminating();
   browser_shutdown::NotifyAppTerminating();
   EXPECT_EQ("quitting;", seen);
   EXPECT_TRUE(browser_shutdown::IsTryingToQuit());
 }
 
-TEST_F(ApplicationLifetimeTest, CallbacksRunInOrderAndDroppedOnesDoNot) {
+TEST_F(TerminationNotificationTest, CallbacksRunInOrderAndDroppedOnesDoNot) {
   std::string seen;
   auto note = [](std::string* s, const char* n) { *s += n; };
   base::CallbackListSubscription a =
