@@ -214,7 +214,7 @@ void LibraryModel::Save() {
                << ": the library is nested too deeply to be written";
     return;
   }
-  if (sync_enabled_) {
+  if (sync_enabled_ || (has_merge_base_ && !sync_folder_.empty())) {
     SaveWithSync(std::move(text));
     return;
   }

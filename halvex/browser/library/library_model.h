@@ -209,7 +209,8 @@ class LibraryModel {
   bool is_process_instance_ = false;
   // The sync cycle (library_model_sync.cc).
   void EnableSync(const SyncOpList& ops);
-  // The steps of Save with sync on, given the library text.
+  // The steps of Save with a sync folder and a merge base, given the
+  // library text.
   void SaveWithSync(std::string text);
   void OnSyncRead(int64_t appends_at_post, SyncFolderRead read);
   void AdoptMergedLibrary(ReplayResult merged);
@@ -224,20 +225,29 @@ class LibraryModel {
   void ResetOpAppends();
   // What a read lacks of the merge base.
   enum class FolderLoss {
-    // Every entity of the merge base is in the logs.
+    // The logs hold every entity of the merge base whole.
     kNone,
-    // Entities are missing while logs are not downloaded: no merge now.
+    // Entities are missing while logs are not downloaded or could not be
+    // read: no merge now.
     kWaiting,
-    // Entities are missing for good: they were taken out of the merge base,
-    // so that the next diff writes them to this device's log again.
-    kRepaired,
+    // Entities are missing for good: the folder was deleted, emptied or
+    // lost logs.
+    kLost,
   };
-  FolderLoss HoldOrRepairFolderLoss(const SyncFolderRead& read);
+  // What the logs of a read hold of each entity, and the entities of the
+  // merge base they do not hold whole.
+  struct FolderContents;
+  FolderLoss CheckFolderLoss(const SyncFolderRead& read,
+                             FolderContents& contents);
+  // Stamped operations that write back into the folder, from the local
+  // library, what `contents` lacks of the entities found missing.
+  SyncOpList MakeRepairOps(const FolderContents& contents);
   // The merge base, as sync_base.json holds it, with the hash of `text`.
-  std::string MakeMergeBaseText(const std::vector<LibrarySpace>& spaces,
-                                const std::vector<LibraryProfile>& profiles,
-                                const std::map<std::string, std::string>& positions,
-                                const std::string& text) const;
+  std::string MakeMergeBaseText(
+      const std::vector<LibrarySpace>& spaces,
+      const std::vector<LibraryProfile>& profiles,
+      const std::map<std::string, std::string>& positions,
+      const std::string& text) const;
   // Writes a copy of the library before the folder's replaces it.
   void BackUpLibraryBeforeReplacing();
   struct MergeBase;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "base/json/json_writer.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/time/time.h"
 #include "halvex/browser/library/device_snapshot_read.h"
 #include "halvex/browser/library/library_diff.h"
@@ -24,6 +26,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/op_compaction.h"
 #include "halvex/browser/library/op_replay.h"
+#include "halvex/browser/library/position_keys.h"
 #include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/library/sync_folder_switch.h"
 #include "halvex/browser/library/sync_switches.h"
@@ -34,9 +37,6 @@ namespace {
 
 constexpr base::TimeDelta kSyncPeriod = base::Seconds(5);
 constexpr base::TimeDelta kMaxCompactionInterval = base::Hours(1);
-// A compacted log is written only when it saves this many bytes and brings
-// the log below 70 % of its size.
-constexpr uint64_t kMinCompactionSaving = 16384;
 
 // The append task: appends `text` to the log and records the outcome where
 // the merge-base writes of later saves look for it.
@@ -103,24 +103,6 @@ bool IsOwnOp(const SyncOp& op, std::string_view device_id) {
   }
   const std::string* device = (*stamp)[1].GetIfString();
   return device && *device == device_id;
-}
-
-void CollectNodeIds(const std::vector<LibraryNode>& nodes,
-                    std::vector<const std::string*>& ids) {
-  for (const LibraryNode& node : nodes) {
-    ids.push_back(&node.id);
-    CollectNodeIds(node.children, ids);
-  }
-}
-
-// Removes the nodes named in `ids` from `nodes`, each with its subtree.
-void RemoveNodes(std::vector<LibraryNode>& nodes,
-                 const std::unordered_set<std::string>& ids) {
-  std::erase_if(nodes,
-                [&](const LibraryNode& node) { return ids.contains(node.id); });
-  for (LibraryNode& node : nodes) {
-    RemoveNodes(node.children, ids);
-  }
 }
 
 // Copies the device-local profile binding of each space of `from` into the
@@ -222,6 +204,19 @@ std::string LibraryModel::MakeMergeBaseText(
 }
 
 void LibraryModel::SaveWithSync(std::string text) {
+  if (!sync_enabled_) {
+    // The first read of the folder is still to come. The merge base stays
+    // the one last merged, and sync_base.json goes on naming this
+    // library.json, so that the first read, after a restart too, appends
+    // these changes instead of taking the folder's library for a stale one.
+    std::string base_text =
+        MakeMergeBaseText(base_spaces_, base_profiles_, positions_, text);
+    task_runner_->PostTask(
+        FROM_HERE,
+        base::BindOnce(&WriteLibraryAndMergeBase, append_ledger_, library_path_,
+                       std::move(text), std::move(base_text), std::string()));
+    return;
+  }
   std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
   SyncOpList ops = DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
                                     profiles_, positions_, *sync_clock_);
@@ -361,72 +356,253 @@ void LibraryModel::SyncNow() {
                      appends_posted_));
 }
 
-LibraryModel::FolderLoss LibraryModel::HoldOrRepairFolderLoss(
-    const SyncFolderRead& read) {
-  std::unordered_set<std::string_view> mentioned;
-  mentioned.reserve(read.ops.size());
-  auto mention = [&](const SyncOpList& ops) {
-    for (const SyncOp& op : ops) {
-      if (const std::string* id = op.FindString(kOpIdKey)) {
-        mentioned.insert(*id);
+namespace {
+
+// What the operations of the folder hold of one entity.
+struct EntityPresence {
+  // The "set" keys written by its "node", "space" or "profile" operations.
+  std::set<std::string, std::less<>> fields;
+  bool placed = false;      // a "place"
+  bool positioned = false;  // a "space_pos"
+  bool deleted = false;     // a tombstone
+};
+
+}  // namespace
+
+struct LibraryModel::FolderContents {
+  std::unordered_map<std::string, EntityPresence> entities;
+  // Entities of the merge base that the operations do not hold whole.
+  std::unordered_set<std::string> missing;
+};
+
+namespace {
+
+void NotePresence(const SyncOpList& ops,
+                  std::unordered_map<std::string, EntityPresence>& entities) {
+  for (const SyncOp& op : ops) {
+    const std::string* name = op.FindString(kOpKey);
+    const std::string* id = op.FindString(kOpIdKey);
+    if (!name || !id || id->empty()) {
+      continue;
+    }
+    EntityPresence& presence = entities[*id];
+    if (*name == kOpPlace) {
+      presence.placed = true;
+    } else if (*name == kOpSpacePos) {
+      presence.positioned = true;
+    } else if (*name == kOpDel || *name == kOpSpaceDel ||
+               *name == kOpProfileDel) {
+      presence.deleted = true;
+    } else if (*name == kOpNode || *name == kOpSpace || *name == kOpProfile) {
+      if (const base::DictValue* set = op.FindDict(kOpSetKey)) {
+        for (const auto [key, value] : *set) {
+          presence.fields.insert(key);
+        }
       }
     }
-  };
-  mention(read.ops);
-  for (const auto& [id, append] : appends_in_flight_) {
-    mention(append.ops);
   }
-  for (const auto& [id, append] : failed_appends_) {
-    mention(append.ops);
-  }
+}
 
-  std::vector<const std::string*> ids;
-  for (const LibraryProfile& profile : base_profiles_) {
-    ids.push_back(&profile.id);
-  }
-  for (const LibrarySpace& space : base_spaces_) {
-    ids.push_back(&space.id);
-    CollectNodeIds(space.nodes, ids);
-  }
-  std::unordered_set<std::string> lost;
-  for (const std::string* id : ids) {
-    if (!mentioned.contains(*id)) {
-      lost.insert(*id);
+bool HasAllFields(const EntityPresence& presence,
+                  const base::DictValue& fields) {
+  for (const auto [key, value] : fields) {
+    if (!presence.fields.contains(key)) {
+      return false;
     }
   }
-  if (lost.empty()) {
+  return true;
+}
+
+// The entries of `fields` that no operation of the folder writes.
+base::DictValue MissingFields(const EntityPresence* presence,
+                              base::DictValue fields) {
+  if (!presence) {
+    return fields;
+  }
+  base::DictValue missing;
+  for (auto [key, value] : fields) {
+    if (!presence->fields.contains(key)) {
+      missing.Set(key, std::move(value));
+    }
+  }
+  return missing;
+}
+
+}  // namespace
+
+LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
+    const SyncFolderRead& read,
+    FolderContents& contents) {
+  NotePresence(read.ops, contents.entities);
+  for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
+    for (const auto& [id, append] : *appends) {
+      NotePresence(append.ops, contents.entities);
+    }
+  }
+  // An entity is whole when the folder deleted it, or holds every synced
+  // field of it and its place among its siblings: every diff that creates
+  // one writes all of that, and compaction keeps the latest writer of each.
+  auto whole = [&](const std::string& id, const base::DictValue& fields,
+                   bool needs_place, bool needs_position) {
+    auto it = contents.entities.find(id);
+    if (it == contents.entities.end()) {
+      return false;
+    }
+    const EntityPresence& presence = it->second;
+    return presence.deleted || (HasAllFields(presence, fields) &&
+                                (!needs_place || presence.placed) &&
+                                (!needs_position || presence.positioned));
+  };
+  for (const LibraryProfile& profile : base_profiles_) {
+    base::DictValue fields;
+    fields.Set("name", "");
+    if (!whole(profile.id, fields, false, false)) {
+      contents.missing.insert(profile.id);
+    }
+  }
+  std::function<void(const std::vector<LibraryNode>&)> check_nodes =
+      [&](const std::vector<LibraryNode>& nodes) {
+        for (const LibraryNode& node : nodes) {
+          if (!whole(node.id, NodeSyncFields(node), true, false)) {
+            contents.missing.insert(node.id);
+          }
+          check_nodes(node.children);
+        }
+      };
+  for (const LibrarySpace& space : base_spaces_) {
+    if (!whole(space.id, SpaceSyncFields(space), false, true)) {
+      contents.missing.insert(space.id);
+    }
+    check_nodes(space.nodes);
+  }
+  if (contents.missing.empty()) {
     folder_loss_logged_ = false;
     return FolderLoss::kNone;
   }
-
-  if (read.placeholder_count > 0) {
+  if (read.placeholder_count > 0 || read.unread_count > 0) {
     if (!folder_loss_logged_) {
-      LOG(WARNING) << "halvex: the sync folder's logs lack " << lost.size()
-                   << " item(s) merged before while " << read.placeholder_count
-                   << " log(s) are not downloaded; keeping the local library "
-                      "until they are";
+      LOG(WARNING) << "halvex: the sync folder's logs lack "
+                   << contents.missing.size() << " item(s) merged before while "
+                   << read.placeholder_count + read.unread_count
+                   << " log(s) are not downloaded or cannot be read; keeping "
+                      "the local library until they are";
       folder_loss_logged_ = true;
     }
     return FolderLoss::kWaiting;
   }
-
-  // The folder was deleted, emptied or lost logs: what is left would replay
-  // into a smaller library. Keep the local one and write what the folder
-  // lost into this device's log again, by leaving it out of the merge base.
-  LOG(WARNING) << "halvex: the sync folder has lost " << lost.size()
+  LOG(WARNING) << "halvex: the sync folder has lost " << contents.missing.size()
                << " item(s) of the library merged before; keeping the local "
                   "library and writing them to the folder again";
   folder_loss_logged_ = false;
-  std::erase_if(base_profiles_, [&](const LibraryProfile& profile) {
-    return lost.contains(profile.id);
-  });
-  std::erase_if(base_spaces_, [&](const LibrarySpace& space) {
-    return lost.contains(space.id);
-  });
-  for (LibrarySpace& space : base_spaces_) {
-    RemoveNodes(space.nodes, lost);
+  return FolderLoss::kLost;
+}
+
+SyncOpList LibraryModel::MakeRepairOps(const FolderContents& contents) {
+  SyncOpList ops;
+  auto presence_of = [&](const std::string& id) -> const EntityPresence* {
+    auto it = contents.entities.find(id);
+    return it == contents.entities.end() ? nullptr : &it->second;
+  };
+  auto make = [&](const char* name, const std::string& id) {
+    SyncOp op;
+    op.Set(kOpKey, name);
+    op.Set(kOpIdKey, id);
+    op.Set(kOpStampKey, sync_clock_->Next());
+    return op;
+  };
+  // The key of `id` among `siblings`; a new one when it has none, and then
+  // also for the siblings that had to move (their ids land in `rekeyed`).
+  auto key_of = [&](const std::string& id,
+                    const std::vector<std::string>& siblings,
+                    std::vector<std::string>& rekeyed) {
+    auto it = positions_.find(id);
+    if (it != positions_.end() && !it->second.empty()) {
+      return it->second;
+    }
+    for (std::string& moved : AssignPositions(siblings, {id}, positions_)) {
+      if (moved != id) {
+        rekeyed.push_back(std::move(moved));
+      }
+    }
+    return positions_[id];
+  };
+
+  for (const LibraryProfile& profile : profiles_) {
+    if (contents.missing.contains(profile.id) && !presence_of(profile.id)) {
+      SyncOp op = make(kOpProfile, profile.id);
+      base::DictValue set;
+      set.Set("name", base::UTF16ToUTF8(profile.name));
+      op.Set(kOpSetKey, std::move(set));
+      ops.push_back(std::move(op));
+    }
   }
-  return FolderLoss::kRepaired;
+
+  std::vector<std::string> space_ids;
+  for (const LibrarySpace& space : spaces_) {
+    space_ids.push_back(space.id);
+  }
+  for (const LibrarySpace& space : spaces_) {
+    if (!contents.missing.contains(space.id)) {
+      continue;
+    }
+    const EntityPresence* presence = presence_of(space.id);
+    base::DictValue set = MissingFields(presence, SpaceSyncFields(space));
+    if (!set.empty()) {
+      SyncOp op = make(kOpSpace, space.id);
+      op.Set(kOpSetKey, std::move(set));
+      ops.push_back(std::move(op));
+    }
+    if (!presence || !presence->positioned) {
+      std::vector<std::string> rekeyed;
+      std::vector<std::string> ids = {space.id};
+      const std::string key = key_of(space.id, space_ids, rekeyed);
+      ids.insert(ids.end(), rekeyed.begin(), rekeyed.end());
+      for (const std::string& id : ids) {
+        SyncOp op = make(kOpSpacePos, id);
+        op.Set(kOpPosKey, id == space.id ? key : positions_[id]);
+        ops.push_back(std::move(op));
+      }
+    }
+  }
+
+  std::function<void(const LibrarySpace&, const std::string&,
+                     const std::vector<LibraryNode>&)>
+      repair_nodes = [&](const LibrarySpace& space, const std::string& parent,
+                         const std::vector<LibraryNode>& nodes) {
+        std::vector<std::string> siblings;
+        for (const LibraryNode& node : nodes) {
+          siblings.push_back(node.id);
+        }
+        for (const LibraryNode& node : nodes) {
+          if (contents.missing.contains(node.id)) {
+            const EntityPresence* presence = presence_of(node.id);
+            base::DictValue set = MissingFields(presence, NodeSyncFields(node));
+            if (!set.empty()) {
+              SyncOp op = make(kOpNode, node.id);
+              op.Set(kOpSetKey, std::move(set));
+              ops.push_back(std::move(op));
+            }
+            if (!presence || !presence->placed) {
+              std::vector<std::string> rekeyed;
+              std::vector<std::string> ids = {node.id};
+              const std::string key = key_of(node.id, siblings, rekeyed);
+              ids.insert(ids.end(), rekeyed.begin(), rekeyed.end());
+              for (const std::string& id : ids) {
+                SyncOp op = make(kOpPlace, id);
+                op.Set(kOpSpaceKey, space.id);
+                op.Set(kOpParentKey, parent);
+                op.Set(kOpPosKey, id == node.id ? key : positions_[id]);
+                ops.push_back(std::move(op));
+              }
+            }
+          }
+          repair_nodes(space, node.id, node.children);
+        }
+      };
+  for (const LibrarySpace& space : spaces_) {
+    repair_nodes(space, std::string(), space.nodes);
+  }
+  return ops;
 }
 
 void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
@@ -466,22 +642,25 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
     if (read.unchanged) {
       return;
     }
-    if (read.fingerprint != folder_fingerprint_) {
-      switch (HoldOrRepairFolderLoss(read)) {
-        case FolderLoss::kNone:
-          break;
-        case FolderLoss::kWaiting:
-          // Read again only when the listing changes.
-          folder_fingerprint_ = read.fingerprint;
-          return;
-        case FolderLoss::kRepaired:
-          // Appends what the folder lost; the merge below includes it.
-          Save();
-          break;
+    // An empty listing equals the fingerprint of a folder never merged, yet
+    // it is checked too: it is what a folder emptied since shows.
+    FolderContents contents;
+    FolderLoss loss = FolderLoss::kNone;
+    if (read.fingerprint != folder_fingerprint_ || read.fingerprint.empty()) {
+      loss = CheckFolderLoss(read, contents);
+      if (loss == FolderLoss::kWaiting) {
+        // Read again only when the listing changes.
+        folder_fingerprint_ = read.fingerprint;
+        return;
       }
     }
     if (IsCompactionDue()) {
       CompactOwnLog(read.ops);
+    }
+    if (loss == FolderLoss::kLost) {
+      // Written back after the compacted log, and part of the merge below as
+      // an append not yet confirmed.
+      PostOpAppend(MakeRepairOps(contents), /*count_in_appends_posted=*/true);
     }
     if (read.fingerprint == folder_fingerprint_) {
       return;
@@ -529,9 +708,12 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
       profile_map_.clear();
       SaveProfileMap();
     }
-  } else if (has_merge_base_ &&
-             HoldOrRepairFolderLoss(read) == FolderLoss::kWaiting) {
-    // Sync stays off until the logs are downloaded; every read until then
+  }
+  FolderContents contents;
+  const FolderLoss loss =
+      has_merge_base_ ? CheckFolderLoss(read, contents) : FolderLoss::kNone;
+  if (loss == FolderLoss::kWaiting) {
+    // Sync stays off until the logs can be read; every read until then
     // reads all logs.
     return;
   }
@@ -540,8 +722,14 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
   EnableSync(ops);
   CompactOwnLog(ops);
   std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
-  SyncOpList local_ops = DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
-                                          profiles_, positions_, *sync_clock_);
+  SyncOpList local_ops;
+  if (loss == FolderLoss::kLost) {
+    local_ops = MakeRepairOps(contents);
+  }
+  for (SyncOp& op : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
+                                     profiles_, positions_, *sync_clock_)) {
+    local_ops.push_back(std::move(op));
+  }
   if (!local_ops.empty()) {
     for (const SyncOp& op : local_ops) {
       ops.push_back(op.Clone());
@@ -597,8 +785,7 @@ void LibraryModel::CompactOwnLog(SyncOpList& ops) {
   }
   std::string text = JoinOpLines(kept);
   const uint64_t new_size = text.size();
-  if (old_size < new_size + kMinCompactionSaving ||
-      new_size * 10 >= old_size * 7) {
+  if (!IsCompactionWorthWriting(old_size, new_size)) {
     return;
   }
   LOG(INFO) << "halvex: compacting this device's sync log from " << old_lines

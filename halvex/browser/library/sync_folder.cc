@@ -161,6 +161,7 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
   for (const base::FilePath& log : logs) {
     std::string text;
     if (!base::ReadFileToString(log, &text)) {
+      ++read.unread_count;
       continue;
     }
     SyncOpList ops = ParseOpLines(text);
@@ -213,6 +214,11 @@ bool ReplaceOpLog(const base::FilePath& path, std::string_view text) {
   return WithRetries(path, [&] {
     return base::ImportantFileWriter::WriteFileAtomically(path, text);
   });
+}
+
+bool IsCompactionWorthWriting(uint64_t old_size, uint64_t new_size) {
+  constexpr uint64_t kMinSaving = 16384;
+  return old_size >= new_size + kMinSaving && new_size * 10 < old_size * 7;
 }
 
 bool WriteSnapshotWithRetries(const base::FilePath& path,

@@ -54,6 +54,8 @@ struct SyncFolderRead {
   // Log placeholders in "devices", and log files plus log placeholders.
   int64_t placeholder_count = 0;
   int64_t file_count = 0;
+  // Log files listed but not read because reading them failed.
+  int64_t unread_count = 0;
 };
 
 // "." + the file's name + ".icloud", beside it: what iCloud Drive keeps in
@@ -95,6 +97,11 @@ bool AppendToOpLog(const base::FilePath& path, std::string_view text);
 // 800 ms; logs "halvex: cannot write <path>" when all fail. Nothing is
 // written while the log is present only as its placeholder.
 bool ReplaceOpLog(const base::FilePath& path, std::string_view text);
+
+// Whether a compacted log of `new_size` bytes is worth writing over one of
+// `old_size`: it must save at least 16384 bytes and come below 70 % of the
+// old size.
+bool IsCompactionWorthWriting(uint64_t old_size, uint64_t new_size);
 
 // Writes `text` to `path` in place (create or truncate), up to five
 // attempts with pauses of 200, 400, 600 and 800 ms; logs
