@@ -506,4 +506,8 @@ void SetRetryPauseForTesting(RetryPauseCallback pause) {
   RetryPause() = std::move(pause);
 }
 
+void PauseBeforeWriteRetry(base::TimeDelta delay) {
+  PauseBeforeRetry(delay);
+}
+
 }  // namespace halvex

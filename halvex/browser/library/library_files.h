@@ -142,6 +142,10 @@ bool WriteFileWithRetries(const base::FilePath& path, std::string_view text);
 using RetryPauseCallback = base::RepeatingCallback<void(base::TimeDelta)>;
 void SetRetryPauseForTesting(RetryPauseCallback pause);
 
+// The pause between two attempts of a write with retries: a sleep of
+// `delay` on the calling sequence, or the callback set for tests.
+void PauseBeforeWriteRetry(base::TimeDelta delay);
+
 }  // namespace halvex
 
 #endif  // HALVEX_BROWSER_LIBRARY_LIBRARY_FILES_H_

@@ -11,6 +11,7 @@
 #include "base/time/time_to_iso8601.h"
 #include "chrome/common/chrome_paths.h"
 #include "halvex/browser/core/internal_url.h"
+#include "halvex/browser/library/device_tabs.h"
 
 namespace halvex {
 
@@ -53,7 +54,11 @@ LibraryModel::Observer::~Observer() = default;
 LibraryModel* LibraryModel::Get() {
   // Never destroyed: posted replies and timers may still refer to it while
   // the process shuts down.
-  static LibraryModel* const instance = new LibraryModel(UserDataDir());
+  static LibraryModel* const instance = [] {
+    LibraryModel* model = new LibraryModel(UserDataDir());
+    model->is_process_instance_ = true;
+    return model;
+  }();
   return instance;
 }
 
@@ -207,6 +212,10 @@ void LibraryModel::Save() {
     // Writing nothing would destroy the library already on disk.
     LOG(ERROR) << "halvex: cannot write " << library_path_.value()
                << ": the library is nested too deeply to be written";
+    return;
+  }
+  if (sync_enabled_ || (has_merge_base_ && !sync_folder_.empty())) {
+    SaveWithSync(std::move(text));
     return;
   }
   task_runner_->PostTask(
@@ -680,6 +689,9 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
   sync_placeholder_count_ = 0;
   sync_file_count_ = 0;
   loaded_ = true;
+  if (is_process_instance_) {
+    DeviceTabs::Get();
+  }
   Normalize();
 
   if (!sync_folder_.empty()) {
@@ -721,18 +733,6 @@ void LibraryModel::StartSync() {
       FROM_HERE, kSyncPeriod,
       base::BindRepeating(&LibraryModel::SyncNow, base::Unretained(this)));
   SyncNow();
-}
-
-void LibraryModel::SyncNow() {
-  if (!loaded_ || sync_folder_.empty() || switching_folder_ ||
-      batch_depth_ > 0) {
-    return;
-  }
-  // A pending save goes first, so that its file tasks are queued ahead of
-  // the read of the folder.
-  if (save_timer_.IsRunning()) {
-    Save();
-  }
 }
 
 }  // namespace halvex

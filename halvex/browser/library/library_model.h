@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
@@ -20,9 +22,15 @@
 #include "base/values.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_records.h"
+#include "halvex/browser/library/sync_op.h"
 #include "url/gurl.h"
 
 namespace halvex {
+
+class DeviceTabsSyncClient;
+struct ReplayResult;
+struct SyncFolderCheck;
+struct SyncFolderRead;
 
 class LibraryModel {
  public:
@@ -59,6 +67,11 @@ class LibraryModel {
   base::Time last_sync_time() const { return last_sync_time_; }
   int64_t sync_placeholder_count() const { return sync_placeholder_count_; }
   int64_t sync_file_count() const { return sync_file_count_; }
+  // The runner of every file task of the library and of the device tabs.
+  const scoped_refptr<base::SequencedTaskRunner>& task_runner() const {
+    return task_runner_;
+  }
+  const base::FilePath& library_path() const { return library_path_; }
 
   void AddObserver(Observer* observer);
   void RemoveObserver(Observer* observer);
@@ -132,6 +145,17 @@ class LibraryModel {
   void StartSync();
   void SyncNow();
 
+  // Switches the sync folder (`mode` is a SyncFolderMode) or, given an empty
+  // folder, turns sync off; `callback` gets a SyncFolderResult, at once or
+  // when the folder has been examined.
+  void MoveTo(const base::FilePath& folder,
+              int32_t mode,
+              base::OnceCallback<void(int32_t)> callback);
+  // The next read compacts this device's log.
+  bool IsCompactionDue() const;
+  // The device tabs' side of the sync read; none until they register.
+  void SetDeviceTabsSyncClient(DeviceTabsSyncClient* client);
+
   // State for tests.
   const std::map<std::string, std::string>& profile_map_for_testing() const {
     return profile_map_;
@@ -155,6 +179,8 @@ class LibraryModel {
   const base::FilePath& library_path_for_testing() const {
     return library_path_;
   }
+  // Local operations not yet known to be in this device's log.
+  size_t unconfirmed_op_count_for_testing() const;
 
  private:
   explicit LibraryModel(const base::FilePath& user_data_dir);
@@ -178,6 +204,59 @@ class LibraryModel {
   };
   NodeInSpace FindMutableNode(std::string_view node_id);
 
+  // Set on the instance of LibraryModel::Get: only it creates the device
+  // tabs when it has loaded.
+  bool is_process_instance_ = false;
+  // The sync cycle (library_model_sync.cc).
+  void EnableSync(const SyncOpList& ops);
+  // The steps of Save with a sync folder and a merge base, given the
+  // library text.
+  void SaveWithSync(std::string text);
+  void OnSyncRead(int64_t appends_at_post, SyncFolderRead read);
+  void AdoptMergedLibrary(ReplayResult merged);
+  void CompactOwnLog(SyncOpList& ops);
+  void OnSyncFolderExamined(base::OnceCallback<void(int32_t)> callback,
+                            SyncFolderCheck check);
+  // Posts the append of `ops`, with the operations of failed appends, to
+  // this device's log.
+  void PostOpAppend(SyncOpList ops, bool count_in_appends_posted);
+  void OnOpsAppended(int64_t append_id, bool appended);
+  // Forgets every append not yet confirmed (sync off, new folder).
+  void ResetOpAppends();
+  // What a read lacks of the merge base.
+  enum class FolderLoss {
+    // The logs hold every entity of the merge base whole.
+    kNone,
+    // Entities are missing while logs are not downloaded or could not be
+    // read: no merge now.
+    kWaiting,
+    // Entities are missing for good: the folder was deleted, emptied or
+    // lost logs.
+    kLost,
+  };
+  // What the logs of a read hold of each entity, and the entities of the
+  // merge base they do not hold whole.
+  struct FolderContents;
+  FolderLoss CheckFolderLoss(const SyncFolderRead& read,
+                             FolderContents& contents);
+  // Stamped operations that write back into the folder, from the local
+  // library, what `contents` lacks of the entities found missing.
+  SyncOpList MakeRepairOps(const FolderContents& contents);
+  // The merge base, as sync_base.json holds it, with the hash of `text`.
+  std::string MakeMergeBaseText(
+      const std::vector<LibrarySpace>& spaces,
+      const std::vector<LibraryProfile>& profiles,
+      const std::map<std::string, std::string>& positions,
+      const std::string& text) const;
+  // Writes a copy of the library before the folder's replaces it.
+  void BackUpLibraryBeforeReplacing();
+  struct MergeBase;
+  // The merge base, when no append is outstanding: what a diff about to be
+  // appended starts from.
+  std::unique_ptr<MergeBase> SnapshotBaseIfConfirmed() const;
+  // Keeps `prior` as the last confirmed merge base when an append follows.
+  void KeepUnconfirmedBase(std::unique_ptr<MergeBase> prior);
+
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
   base::FilePath library_path_;
   base::FilePath snapshot_path_;
@@ -199,6 +278,7 @@ class LibraryModel {
   bool sync_enabled_ = false;
   bool has_merge_base_ = false;
   std::string device_id_;
+  std::unique_ptr<SyncClock> sync_clock_;
   std::vector<LibrarySpace> base_spaces_;
   std::vector<LibraryProfile> base_profiles_;
   std::map<std::string, std::string> positions_;
@@ -207,6 +287,50 @@ class LibraryModel {
   base::RepeatingTimer sync_timer_;
   base::OneShotTimer save_timer_;
   base::Time last_compaction_;
+
+  // Appends of local operations: those posted whose outcome has not come
+  // back, and those that failed and are appended again, by append number.
+  // `covers` holds the numbers of the earlier failed appends whose
+  // operations an append carries again.
+  struct OpAppend {
+    OpAppend();
+    OpAppend(OpAppend&&) noexcept;
+    OpAppend& operator=(OpAppend&&) noexcept;
+    ~OpAppend();
+    SyncOpList ops;
+    std::set<int64_t> covers;
+  };
+  std::map<int64_t, OpAppend> appends_in_flight_;
+  std::map<int64_t, OpAppend> failed_appends_;
+  int64_t next_append_id_ = 0;
+  // The merge base as it was before the first append not yet confirmed:
+  // what sync_base.json records while some local operations may be missing
+  // from the log, so that a restart appends them again.
+  struct MergeBase {
+    MergeBase();
+    MergeBase(const MergeBase&) = delete;
+    MergeBase& operator=(const MergeBase&) = delete;
+    MergeBase(MergeBase&&) noexcept;
+    MergeBase& operator=(MergeBase&&) noexcept;
+    ~MergeBase();
+    std::vector<LibrarySpace> spaces;
+    std::vector<LibraryProfile> profiles;
+    std::map<std::string, std::string> positions;
+  };
+  std::unique_ptr<MergeBase> unconfirmed_base_;
+  // The append outcomes as the background runner sees them, shared by the
+  // append tasks and the merge-base writes; touched only on the runner.
+  // The numbers of the appends that failed and whose operations no later
+  // successful append carried, as the background runner sees them: shared
+  // by the append tasks and the merge-base writes, touched only on the
+  // runner.
+  std::shared_ptr<std::set<int64_t>> append_ledger_ =
+      std::make_shared<std::set<int64_t>>();
+  // A read that lacked merged entities while logs were still downloading
+  // has been logged.
+  bool folder_loss_logged_ = false;
+  DeviceTabsSyncClient* device_tabs_ = nullptr;
+
   base::ObserverList<Observer> observers_;
   base::WeakPtrFactory<LibraryModel> weak_factory_{this};
 };

@@ -1,0 +1,911 @@
+// The library model's sync cycle: the sync steps of a save, the 5 s read of
+// the sync folder and its merge, the compaction of this device's log and
+// the switching of the sync folder.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+
+#include "base/command_line.h"
+#include "base/files/file_util.h"
+#include "base/files/important_file_writer.h"
+#include "base/functional/bind.h"
+#include "base/json/json_writer.h"
+#include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/time/time.h"
+#include "halvex/browser/library/device_snapshot_read.h"
+#include "halvex/browser/library/library_diff.h"
+#include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/library_model.h"
+#include "halvex/browser/library/op_compaction.h"
+#include "halvex/browser/library/op_replay.h"
+#include "halvex/browser/library/position_keys.h"
+#include "halvex/browser/library/sync_folder.h"
+#include "halvex/browser/library/sync_folder_switch.h"
+#include "halvex/browser/library/sync_switches.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr base::TimeDelta kSyncPeriod = base::Seconds(5);
+constexpr base::TimeDelta kMaxCompactionInterval = base::Hours(1);
+
+// The append task: appends `text` to the log and records the outcome where
+// the merge-base writes of later saves look for it.
+bool AppendOpsToLog(const std::shared_ptr<std::set<int64_t>>& failed,
+                    const base::FilePath& path,
+                    const std::string& text,
+                    int64_t append_id,
+                    const std::set<int64_t>& covers) {
+  const bool appended = AppendToOpLog(path, text);
+  if (appended) {
+    for (int64_t id : covers) {
+      failed->erase(id);
+    }
+  } else {
+    failed->insert(append_id);
+  }
+  return appended;
+}
+
+// The local library and, only when that succeeded, its merge base. While
+// some local operations are not in the log the older base is recorded, so
+// that the next start appends them again.
+void WriteLibraryAndMergeBase(const std::shared_ptr<std::set<int64_t>>& failed,
+                              const base::FilePath& library_path,
+                              const std::string& text,
+                              const std::string& base_text,
+                              const std::string& fallback_base_text) {
+  if (!WriteFileWithRetries(library_path, text)) {
+    return;
+  }
+  const std::string& chosen = failed->empty() || fallback_base_text.empty()
+                                  ? base_text
+                                  : fallback_base_text;
+  if (chosen.empty()) {
+    return;
+  }
+  base::ImportantFileWriter::WriteFileAtomically(
+      library_path.DirName().Append(kSyncBaseFileName), chosen);
+}
+
+void WriteBackup(const base::FilePath& path, const std::string& text) {
+  base::ImportantFileWriter::WriteFileAtomically(path, text);
+}
+
+void WriteFolderSnapshot(const base::FilePath& path, const std::string& text) {
+  WriteSnapshotWithRetries(path, text);
+}
+
+void WriteCompactedLog(const base::FilePath& path, const std::string& text) {
+  ReplaceOpLog(path, text);
+}
+
+void TurnOffSyncFiles(const base::FilePath& library_folder) {
+  WriteLocationFile(library_folder, LibraryLocation());
+  base::DeleteFile(library_folder.Append(kSyncBaseFileName));
+}
+
+// True when the operation's stamp names `device_id` (a "c" of exactly three
+// elements whose second is that string).
+bool IsOwnOp(const SyncOp& op, std::string_view device_id) {
+  const base::ListValue* stamp = op.FindList(kOpStampKey);
+  if (!stamp || stamp->size() != 3) {
+    return false;
+  }
+  const std::string* device = (*stamp)[1].GetIfString();
+  return device && *device == device_id;
+}
+
+// Copies the device-local profile binding of each space of `from` into the
+// space with the same id in `to`.
+void KeepProfileBindings(const std::vector<LibrarySpace>& from,
+                         std::vector<LibrarySpace>& to) {
+  for (LibrarySpace& space : to) {
+    auto it = std::find_if(from.begin(), from.end(),
+                           [&](const auto& old) { return old.id == space.id; });
+    if (it != from.end()) {
+      space.profile = it->profile;
+    }
+  }
+}
+
+}  // namespace
+
+LibraryModel::OpAppend::OpAppend() = default;
+LibraryModel::OpAppend::OpAppend(OpAppend&&) noexcept = default;
+LibraryModel::OpAppend& LibraryModel::OpAppend::operator=(OpAppend&&) noexcept =
+    default;
+LibraryModel::OpAppend::~OpAppend() = default;
+
+LibraryModel::MergeBase::MergeBase() = default;
+LibraryModel::MergeBase::MergeBase(MergeBase&&) noexcept = default;
+LibraryModel::MergeBase& LibraryModel::MergeBase::operator=(
+    MergeBase&&) noexcept = default;
+LibraryModel::MergeBase::~MergeBase() = default;
+
+base::TimeDelta GetSyncSettleTime() {
+  constexpr base::TimeDelta kDefault = base::Seconds(86400);
+  if (!base::CommandLine::InitializedForCurrentProcess()) {
+    return kDefault;
+  }
+  const base::CommandLine* command_line =
+      base::CommandLine::ForCurrentProcess();
+  if (!command_line->HasSwitch(switches::kHalvexSyncSettleSeconds)) {
+    return kDefault;
+  }
+  int seconds = 0;
+  if (!base::StringToInt(
+          command_line->GetSwitchValueASCII(switches::kHalvexSyncSettleSeconds),
+          &seconds) ||
+      seconds < 0) {
+    return kDefault;
+  }
+  return base::Seconds(seconds);
+}
+
+void LibraryModel::SetDeviceTabsSyncClient(DeviceTabsSyncClient* client) {
+  device_tabs_ = client;
+}
+
+bool LibraryModel::IsCompactionDue() const {
+  return base::Time::Now() - last_compaction_ >=
+         std::min(GetSyncSettleTime(), kMaxCompactionInterval);
+}
+
+size_t LibraryModel::unconfirmed_op_count_for_testing() const {
+  size_t count = 0;
+  for (const auto& [id, append] : appends_in_flight_) {
+    count += append.ops.size();
+  }
+  for (const auto& [id, append] : failed_appends_) {
+    count += append.ops.size();
+  }
+  return count;
+}
+
+// --- turning sync on and saving with it ------------------------------------
+
+void LibraryModel::EnableSync(const SyncOpList& ops) {
+  sync_clock_ = std::make_unique<SyncClock>(device_id_);
+  sync_clock_->Observe(MaxOpTime(ops));
+  sync_clock_->set_sequence(MaxOwnOpSequence(ops, device_id_));
+  snapshot_path_ = sync_folder_.Append(kSyncLibraryFileName);
+  sync_enabled_ = true;
+  sync_folder_missing_ = false;
+  sync_timer_.Start(
+      FROM_HERE, kSyncPeriod,
+      base::BindRepeating(&LibraryModel::SyncNow, base::Unretained(this)));
+}
+
+std::string LibraryModel::MakeMergeBaseText(
+    const std::vector<LibrarySpace>& spaces,
+    const std::vector<LibraryProfile>& profiles,
+    const std::map<std::string, std::string>& positions,
+    const std::string& text) const {
+  base::DictValue base;
+  base.Set("library", SerializeLibrary(spaces, active_space_, profiles));
+  base.Set("local", LibraryTextHash(text));
+  base::DictValue keys;
+  for (const auto& [id, key] : positions) {
+    keys.Set(id, key);
+  }
+  base.Set("positions", std::move(keys));
+  return base::WriteJsonWithOptions(base, 0, kLibraryJsonMaxDepth)
+      .value_or(std::string());
+}
+
+void LibraryModel::SaveWithSync(std::string text) {
+  if (!sync_enabled_) {
+    // The first read of the folder is still to come. The merge base stays
+    // the one last merged, and sync_base.json goes on naming this
+    // library.json, so that the first read, after a restart too, appends
+    // these changes instead of taking the folder's library for a stale one.
+    std::string base_text =
+        MakeMergeBaseText(base_spaces_, base_profiles_, positions_, text);
+    task_runner_->PostTask(
+        FROM_HERE,
+        base::BindOnce(&WriteLibraryAndMergeBase, append_ledger_, library_path_,
+                       std::move(text), std::move(base_text), std::string()));
+    return;
+  }
+  std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
+  SyncOpList ops = DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
+                                    profiles_, positions_, *sync_clock_);
+  if (!ops.empty() || !failed_appends_.empty()) {
+    KeepUnconfirmedBase(std::move(prior));
+    PostOpAppend(std::move(ops), /*count_in_appends_posted=*/true);
+  }
+  base_spaces_ = spaces_;
+  base_profiles_ = profiles_;
+
+  task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(&WriteFolderSnapshot, snapshot_path_, text));
+  std::string base_text =
+      MakeMergeBaseText(base_spaces_, base_profiles_, positions_, text);
+  std::string fallback_text;
+  if (unconfirmed_base_) {
+    fallback_text = MakeMergeBaseText(unconfirmed_base_->spaces,
+                                      unconfirmed_base_->profiles,
+                                      unconfirmed_base_->positions, text);
+  }
+  task_runner_->PostTask(
+      FROM_HERE,
+      base::BindOnce(&WriteLibraryAndMergeBase, append_ledger_, library_path_,
+                     std::move(text), std::move(base_text),
+                     std::move(fallback_text)));
+}
+
+std::unique_ptr<LibraryModel::MergeBase> LibraryModel::SnapshotBaseIfConfirmed()
+    const {
+  if (!appends_in_flight_.empty() || !failed_appends_.empty()) {
+    return nullptr;
+  }
+  auto base = std::make_unique<MergeBase>();
+  base->spaces = base_spaces_;
+  base->profiles = base_profiles_;
+  base->positions = positions_;
+  return base;
+}
+
+void LibraryModel::KeepUnconfirmedBase(std::unique_ptr<MergeBase> prior) {
+  if (prior) {
+    unconfirmed_base_ = std::move(prior);
+  }
+}
+
+void LibraryModel::PostOpAppend(SyncOpList ops, bool count_in_appends_posted) {
+  OpAppend append;
+  for (auto& [id, failed] : failed_appends_) {
+    append.covers.insert(failed.covers.begin(), failed.covers.end());
+    for (SyncOp& op : failed.ops) {
+      append.ops.push_back(std::move(op));
+    }
+  }
+  failed_appends_.clear();
+  for (SyncOp& op : ops) {
+    append.ops.push_back(std::move(op));
+  }
+  if (append.ops.empty()) {
+    return;
+  }
+  const int64_t append_id = ++next_append_id_;
+  append.covers.insert(append_id);
+  if (count_in_appends_posted) {
+    ++appends_posted_;
+  }
+  task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&AppendOpsToLog, append_ledger_,
+                     OpLogPath(sync_folder_, device_id_),
+                     JoinOpLines(append.ops), append_id, append.covers),
+      base::BindOnce(&LibraryModel::OnOpsAppended, weak_factory_.GetWeakPtr(),
+                     append_id));
+  appends_in_flight_[append_id] = std::move(append);
+}
+
+void LibraryModel::OnOpsAppended(int64_t append_id, bool appended) {
+  auto it = appends_in_flight_.find(append_id);
+  if (it == appends_in_flight_.end()) {
+    // Sync was turned off or moved to another folder meanwhile.
+    return;
+  }
+  OpAppend append = std::move(it->second);
+  appends_in_flight_.erase(it);
+  if (!appended) {
+    // Kept, and carried by the next append: the merge base has already moved
+    // past these operations, so nothing else would write them.
+    failed_appends_[append_id] = std::move(append);
+    return;
+  }
+  if (appends_in_flight_.empty() && failed_appends_.empty() &&
+      unconfirmed_base_) {
+    unconfirmed_base_.reset();
+    if (append.covers.size() > 1) {
+      // Operations of an earlier failed append are in the log now; record
+      // the merge base that includes them.
+      Save();
+    }
+  }
+}
+
+void LibraryModel::ResetOpAppends() {
+  appends_in_flight_.clear();
+  failed_appends_.clear();
+  unconfirmed_base_.reset();
+  append_ledger_ = std::make_shared<std::set<int64_t>>();
+  folder_loss_logged_ = false;
+}
+
+// --- the read --------------------------------------------------------------
+
+void LibraryModel::SyncNow() {
+  if (!loaded_ || sync_folder_.empty() || switching_folder_ ||
+      batch_depth_ > 0) {
+    return;
+  }
+  // A pending save goes first, so that its file tasks are queued ahead of
+  // the read of the folder.
+  if (save_timer_.IsRunning()) {
+    Save();
+  }
+  if (sync_enabled_ && !failed_appends_.empty()) {
+    PostOpAppend(SyncOpList(), /*count_in_appends_posted=*/true);
+  }
+  DeviceFileStamps stamps;
+  if (device_tabs_) {
+    stamps = device_tabs_->GetCachedFileStamps(sync_folder_);
+  }
+  std::string fingerprint;
+  if (sync_enabled_ && !folder_fingerprint_.empty() && !IsCompactionDue()) {
+    fingerprint = folder_fingerprint_;
+  }
+  task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&ReadSyncFolder, sync_folder_, std::move(stamps),
+                     std::move(fingerprint)),
+      base::BindOnce(&LibraryModel::OnSyncRead, weak_factory_.GetWeakPtr(),
+                     appends_posted_));
+}
+
+namespace {
+
+// What the operations of the folder hold of one entity.
+struct EntityPresence {
+  // The "set" keys written by its "node", "space" or "profile" operations.
+  std::set<std::string, std::less<>> fields;
+  bool placed = false;      // a "place"
+  bool positioned = false;  // a "space_pos"
+  bool deleted = false;     // a tombstone
+};
+
+}  // namespace
+
+struct LibraryModel::FolderContents {
+  std::unordered_map<std::string, EntityPresence> entities;
+  // Entities of the merge base that the operations do not hold whole.
+  std::unordered_set<std::string> missing;
+};
+
+namespace {
+
+void NotePresence(const SyncOpList& ops,
+                  std::unordered_map<std::string, EntityPresence>& entities) {
+  for (const SyncOp& op : ops) {
+    const std::string* name = op.FindString(kOpKey);
+    const std::string* id = op.FindString(kOpIdKey);
+    if (!name || !id || id->empty()) {
+      continue;
+    }
+    EntityPresence& presence = entities[*id];
+    if (*name == kOpPlace) {
+      presence.placed = true;
+    } else if (*name == kOpSpacePos) {
+      presence.positioned = true;
+    } else if (*name == kOpDel || *name == kOpSpaceDel ||
+               *name == kOpProfileDel) {
+      presence.deleted = true;
+    } else if (*name == kOpNode || *name == kOpSpace || *name == kOpProfile) {
+      if (const base::DictValue* set = op.FindDict(kOpSetKey)) {
+        for (const auto [key, value] : *set) {
+          presence.fields.insert(key);
+        }
+      }
+    }
+  }
+}
+
+bool HasAllFields(const EntityPresence& presence,
+                  const base::DictValue& fields) {
+  for (const auto [key, value] : fields) {
+    if (!presence.fields.contains(key)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The entries of `fields` that no operation of the folder writes.
+base::DictValue MissingFields(const EntityPresence* presence,
+                              base::DictValue fields) {
+  if (!presence) {
+    return fields;
+  }
+  base::DictValue missing;
+  for (auto [key, value] : fields) {
+    if (!presence->fields.contains(key)) {
+      missing.Set(key, std::move(value));
+    }
+  }
+  return missing;
+}
+
+}  // namespace
+
+LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
+    const SyncFolderRead& read,
+    FolderContents& contents) {
+  NotePresence(read.ops, contents.entities);
+  for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
+    for (const auto& [id, append] : *appends) {
+      NotePresence(append.ops, contents.entities);
+    }
+  }
+  // An entity is whole when the folder deleted it, or holds every synced
+  // field of it and its place among its siblings: every diff that creates
+  // one writes all of that, and compaction keeps the latest writer of each.
+  auto whole = [&](const std::string& id, const base::DictValue& fields,
+                   bool needs_place, bool needs_position) {
+    auto it = contents.entities.find(id);
+    if (it == contents.entities.end()) {
+      return false;
+    }
+    const EntityPresence& presence = it->second;
+    return presence.deleted || (HasAllFields(presence, fields) &&
+                                (!needs_place || presence.placed) &&
+                                (!needs_position || presence.positioned));
+  };
+  for (const LibraryProfile& profile : base_profiles_) {
+    base::DictValue fields;
+    fields.Set("name", "");
+    if (!whole(profile.id, fields, false, false)) {
+      contents.missing.insert(profile.id);
+    }
+  }
+  std::function<void(const std::vector<LibraryNode>&)> check_nodes =
+      [&](const std::vector<LibraryNode>& nodes) {
+        for (const LibraryNode& node : nodes) {
+          if (!whole(node.id, NodeSyncFields(node), true, false)) {
+            contents.missing.insert(node.id);
+          }
+          check_nodes(node.children);
+        }
+      };
+  for (const LibrarySpace& space : base_spaces_) {
+    if (!whole(space.id, SpaceSyncFields(space), false, true)) {
+      contents.missing.insert(space.id);
+    }
+    check_nodes(space.nodes);
+  }
+  if (contents.missing.empty()) {
+    folder_loss_logged_ = false;
+    return FolderLoss::kNone;
+  }
+  if (read.placeholder_count > 0 || read.unread_count > 0) {
+    if (!folder_loss_logged_) {
+      LOG(WARNING) << "halvex: the sync folder's logs lack "
+                   << contents.missing.size() << " item(s) merged before while "
+                   << read.placeholder_count + read.unread_count
+                   << " log(s) are not downloaded or cannot be read; keeping "
+                      "the local library until they are";
+      folder_loss_logged_ = true;
+    }
+    return FolderLoss::kWaiting;
+  }
+  LOG(WARNING) << "halvex: the sync folder has lost " << contents.missing.size()
+               << " item(s) of the library merged before; keeping the local "
+                  "library and writing them to the folder again";
+  folder_loss_logged_ = false;
+  return FolderLoss::kLost;
+}
+
+SyncOpList LibraryModel::MakeRepairOps(const FolderContents& contents) {
+  SyncOpList ops;
+  auto presence_of = [&](const std::string& id) -> const EntityPresence* {
+    auto it = contents.entities.find(id);
+    return it == contents.entities.end() ? nullptr : &it->second;
+  };
+  auto make = [&](const char* name, const std::string& id) {
+    SyncOp op;
+    op.Set(kOpKey, name);
+    op.Set(kOpIdKey, id);
+    op.Set(kOpStampKey, sync_clock_->Next());
+    return op;
+  };
+  // The key of `id` among `siblings`; a new one when it has none, and then
+  // also for the siblings that had to move (their ids land in `rekeyed`).
+  auto key_of = [&](const std::string& id,
+                    const std::vector<std::string>& siblings,
+                    std::vector<std::string>& rekeyed) {
+    auto it = positions_.find(id);
+    if (it != positions_.end() && !it->second.empty()) {
+      return it->second;
+    }
+    for (std::string& moved : AssignPositions(siblings, {id}, positions_)) {
+      if (moved != id) {
+        rekeyed.push_back(std::move(moved));
+      }
+    }
+    return positions_[id];
+  };
+
+  for (const LibraryProfile& profile : profiles_) {
+    if (contents.missing.contains(profile.id) && !presence_of(profile.id)) {
+      SyncOp op = make(kOpProfile, profile.id);
+      base::DictValue set;
+      set.Set("name", base::UTF16ToUTF8(profile.name));
+      op.Set(kOpSetKey, std::move(set));
+      ops.push_back(std::move(op));
+    }
+  }
+
+  std::vector<std::string> space_ids;
+  for (const LibrarySpace& space : spaces_) {
+    space_ids.push_back(space.id);
+  }
+  for (const LibrarySpace& space : spaces_) {
+    if (!contents.missing.contains(space.id)) {
+      continue;
+    }
+    const EntityPresence* presence = presence_of(space.id);
+    base::DictValue set = MissingFields(presence, SpaceSyncFields(space));
+    if (!set.empty()) {
+      SyncOp op = make(kOpSpace, space.id);
+      op.Set(kOpSetKey, std::move(set));
+      ops.push_back(std::move(op));
+    }
+    if (!presence || !presence->positioned) {
+      std::vector<std::string> rekeyed;
+      std::vector<std::string> ids = {space.id};
+      const std::string key = key_of(space.id, space_ids, rekeyed);
+      ids.insert(ids.end(), rekeyed.begin(), rekeyed.end());
+      for (const std::string& id : ids) {
+        SyncOp op = make(kOpSpacePos, id);
+        op.Set(kOpPosKey, id == space.id ? key : positions_[id]);
+        ops.push_back(std::move(op));
+      }
+    }
+  }
+
+  std::function<void(const LibrarySpace&, const std::string&,
+                     const std::vector<LibraryNode>&)>
+      repair_nodes = [&](const LibrarySpace& space, const std::string& parent,
+                         const std::vector<LibraryNode>& nodes) {
+        std::vector<std::string> siblings;
+        for (const LibraryNode& node : nodes) {
+          siblings.push_back(node.id);
+        }
+        for (const LibraryNode& node : nodes) {
+          if (contents.missing.contains(node.id)) {
+            const EntityPresence* presence = presence_of(node.id);
+            base::DictValue set = MissingFields(presence, NodeSyncFields(node));
+            if (!set.empty()) {
+              SyncOp op = make(kOpNode, node.id);
+              op.Set(kOpSetKey, std::move(set));
+              ops.push_back(std::move(op));
+            }
+            if (!presence || !presence->placed) {
+              std::vector<std::string> rekeyed;
+              std::vector<std::string> ids = {node.id};
+              const std::string key = key_of(node.id, siblings, rekeyed);
+              ids.insert(ids.end(), rekeyed.begin(), rekeyed.end());
+              for (const std::string& id : ids) {
+                SyncOp op = make(kOpPlace, id);
+                op.Set(kOpSpaceKey, space.id);
+                op.Set(kOpParentKey, parent);
+                op.Set(kOpPosKey, id == node.id ? key : positions_[id]);
+                ops.push_back(std::move(op));
+              }
+            }
+          }
+          repair_nodes(space, node.id, node.children);
+        }
+      };
+  for (const LibrarySpace& space : spaces_) {
+    repair_nodes(space, std::string(), space.nodes);
+  }
+  return ops;
+}
+
+void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
+  if (sync_folder_.empty() || switching_folder_) {
+    return;
+  }
+  if (!read.exists) {
+    if (device_tabs_) {
+      device_tabs_->MarkFolderUnavailable();
+    }
+    if (sync_enabled_ || sync_folder_missing_) {
+      return;
+    }
+    sync_folder_missing_ = true;
+    NotifyLibraryChanged();
+    return;
+  }
+  if (device_tabs_ && read.snapshots.folder == sync_folder_) {
+    device_tabs_->OnSnapshotsRead(std::move(read.snapshots));
+  }
+  if (read.placeholder_count != sync_placeholder_count_ ||
+      read.file_count != sync_file_count_) {
+    sync_placeholder_count_ = read.placeholder_count;
+    sync_file_count_ = read.file_count;
+    NotifyLibraryChanged();
+  }
+
+  if (sync_enabled_) {
+    // A merge now would drop local changes not yet in the log: an append
+    // posted after this read, a save still waiting, or an open batch.
+    if (appends_posted_ != appends_at_post || save_timer_.IsRunning() ||
+        batch_depth_ > 0) {
+      SyncNow();
+      return;
+    }
+    last_sync_time_ = base::Time::Now();
+    if (read.unchanged) {
+      return;
+    }
+    // An empty listing equals the fingerprint of a folder never merged, yet
+    // it is checked too: it is what a folder emptied since shows.
+    FolderContents contents;
+    FolderLoss loss = FolderLoss::kNone;
+    if (read.fingerprint != folder_fingerprint_ || read.fingerprint.empty()) {
+      loss = CheckFolderLoss(read, contents);
+      if (loss == FolderLoss::kWaiting) {
+        // Read again only when the listing changes.
+        folder_fingerprint_ = read.fingerprint;
+        return;
+      }
+    }
+    if (IsCompactionDue()) {
+      CompactOwnLog(read.ops);
+    }
+    if (loss == FolderLoss::kLost) {
+      // Written back after the compacted log, and part of the merge below as
+      // an append not yet confirmed.
+      PostOpAppend(MakeRepairOps(contents), /*count_in_appends_posted=*/true);
+    }
+    if (read.fingerprint == folder_fingerprint_) {
+      return;
+    }
+    folder_fingerprint_ = read.fingerprint;
+    sync_clock_->Observe(MaxOpTime(read.ops));
+    SyncOpList ops = std::move(read.ops);
+    // Local operations whose append has not reached the log yet take part,
+    // so that the merge does not undo them.
+    for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
+      for (const auto& [id, append] : *appends) {
+        for (const SyncOp& op : append.ops) {
+          ops.push_back(op.Clone());
+        }
+      }
+    }
+    PositionMap positions;
+    ReplayResult merged = ReplayOps(ops, positions);
+    positions_ = std::move(positions);
+    AdoptMergedLibrary(std::move(merged));
+    return;
+  }
+
+  // The first read since the load or since the folder was configured.
+  if (!has_merge_base_ && !read.ops.empty()) {
+    SyncOpList copy = CloneOps(read.ops);
+    PositionMap positions;
+    ReplayResult replayed = ReplayOps(copy, positions);
+    if (replayed.spaces.empty() && !spaces_.empty()) {
+      // Nothing of the folder's would be left but an empty default space:
+      // keep the local library and append all of it.
+      LOG(WARNING) << "halvex: the sync folder's operations leave no space; "
+                      "keeping the local library";
+      base_spaces_.clear();
+      base_profiles_.clear();
+      positions_.clear();
+    } else {
+      BackUpLibraryBeforeReplacing();
+      KeepProfileBindings(spaces_, replayed.spaces);
+      positions_ = std::move(positions);
+      base_spaces_ = replayed.spaces;
+      base_profiles_ = replayed.profiles;
+      spaces_ = std::move(replayed.spaces);
+      profiles_ = std::move(replayed.profiles);
+      profile_map_.clear();
+      SaveProfileMap();
+    }
+  }
+  FolderContents contents;
+  const FolderLoss loss =
+      has_merge_base_ ? CheckFolderLoss(read, contents) : FolderLoss::kNone;
+  if (loss == FolderLoss::kWaiting) {
+    // Sync stays off until the logs can be read; every read until then
+    // reads all logs.
+    return;
+  }
+  has_merge_base_ = true;
+  SyncOpList ops = std::move(read.ops);
+  EnableSync(ops);
+  CompactOwnLog(ops);
+  std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
+  SyncOpList local_ops;
+  if (loss == FolderLoss::kLost) {
+    local_ops = MakeRepairOps(contents);
+  }
+  for (SyncOp& op : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
+                                     profiles_, positions_, *sync_clock_)) {
+    local_ops.push_back(std::move(op));
+  }
+  if (!local_ops.empty()) {
+    for (const SyncOp& op : local_ops) {
+      ops.push_back(op.Clone());
+    }
+    KeepUnconfirmedBase(std::move(prior));
+    PostOpAppend(std::move(local_ops), /*count_in_appends_posted=*/false);
+  }
+  last_sync_time_ = base::Time::Now();
+  ReplayResult merged = ReplayOps(ops, positions_);
+  AdoptMergedLibrary(std::move(merged));
+}
+
+void LibraryModel::AdoptMergedLibrary(ReplayResult merged) {
+  KeepProfileBindings(spaces_, merged.spaces);
+  const std::string before =
+      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
+  spaces_ = std::move(merged.spaces);
+  profiles_ = std::move(merged.profiles);
+  base_spaces_ = spaces_;
+  base_profiles_ = profiles_;
+  if (spaces_.empty()) {
+    EnsureSpaceForProfile("Default");
+  }
+  if (!FindSpace(active_space_) && !spaces_.empty()) {
+    active_space_ = spaces_.front().id;
+  }
+  Save();
+  const std::string after =
+      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
+  if (after != before) {
+    NotifyLibraryChanged();
+  }
+}
+
+void LibraryModel::CompactOwnLog(SyncOpList& ops) {
+  const base::Time now = base::Time::Now();
+  last_compaction_ = now;
+  const int64_t cutoff =
+      (now - GetSyncSettleTime()).InMillisecondsSinceUnixEpoch();
+  SyncOpList kept = CompactOps(ops, device_id_, cutoff);
+
+  uint64_t old_lines = 0;
+  uint64_t old_size = 0;
+  for (const SyncOp& op : ops) {
+    if (!IsOwnOp(op, device_id_)) {
+      continue;
+    }
+    ++old_lines;
+    old_size += base::WriteJsonWithOptions(op, 0, kOpLineMaxDepth)
+                    .value_or(std::string())
+                    .size() +
+                1;
+  }
+  std::string text = JoinOpLines(kept);
+  const uint64_t new_size = text.size();
+  if (!IsCompactionWorthWriting(old_size, new_size)) {
+    return;
+  }
+  LOG(INFO) << "halvex: compacting this device's sync log from " << old_lines
+            << " lines (" << old_size << " bytes) to " << kept.size() << " ("
+            << new_size << ")";
+  task_runner_->PostTask(
+      FROM_HERE,
+      base::BindOnce(&WriteCompactedLog, OpLogPath(sync_folder_, device_id_),
+                     std::move(text)));
+  std::erase_if(ops, [&](const SyncOp& op) { return IsOwnOp(op, device_id_); });
+  for (SyncOp& op : kept) {
+    ops.push_back(std::move(op));
+  }
+}
+
+void LibraryModel::BackUpLibraryBeforeReplacing() {
+  std::string text =
+      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
+  if (text.empty()) {
+    return;
+  }
+  task_runner_->PostTask(FROM_HERE,
+                         base::BindOnce(&WriteBackup,
+                                        library_path_.DirName().Append(
+                                            MakeBackupName("before-switch")),
+                                        std::move(text)));
+}
+
+// --- switching the folder --------------------------------------------------
+
+void LibraryModel::MoveTo(const base::FilePath& folder,
+                          int32_t mode,
+                          base::OnceCallback<void(int32_t)> callback) {
+  CHECK(callback) << "LibraryModel::MoveTo needs a callback";
+  if (!loaded_ || switching_folder_) {
+    std::move(callback).Run(kSyncFolderNothingDone);
+    return;
+  }
+  if (folder.empty()) {
+    sync_timer_.Stop();
+    sync_enabled_ = false;
+    sync_clock_.reset();
+    folder_fingerprint_.clear();
+    sync_folder_.clear();
+    snapshot_path_ = library_path_;
+    sync_folder_missing_ = false;
+    last_sync_time_ = base::Time();
+    sync_placeholder_count_ = 0;
+    sync_file_count_ = 0;
+    base_spaces_.clear();
+    base_profiles_.clear();
+    positions_.clear();
+    has_merge_base_ = false;
+    ResetOpAppends();
+    task_runner_->PostTask(
+        FROM_HERE, base::BindOnce(&TurnOffSyncFiles, library_path_.DirName()));
+    Save();
+    NotifyLibraryChanged();
+    std::move(callback).Run(kSyncFolderDone);
+    return;
+  }
+  switching_folder_ = true;
+  std::string text =
+      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
+  task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&CheckSyncFolderChoice, library_path_, folder, mode,
+                     std::move(text)),
+      base::BindOnce(&LibraryModel::OnSyncFolderExamined,
+                     weak_factory_.GetWeakPtr(), std::move(callback)));
+}
+
+void LibraryModel::OnSyncFolderExamined(
+    base::OnceCallback<void(int32_t)> callback,
+    SyncFolderCheck check) {
+  switching_folder_ = false;
+  if (check.code != kSyncFolderDone) {
+    std::move(callback).Run(check.code);
+    return;
+  }
+  sync_timer_.Stop();
+  sync_enabled_ = false;
+  sync_clock_.reset();
+  folder_fingerprint_.clear();
+  sync_folder_ = check.folder;
+  sync_folder_missing_ = false;
+  last_sync_time_ = base::Time();
+  sync_placeholder_count_ = 0;
+  sync_file_count_ = 0;
+  device_id_ = check.device_id;
+  positions_.clear();
+  base_spaces_.clear();
+  base_profiles_.clear();
+  ResetOpAppends();
+
+  if (!check.ops.empty()) {
+    SyncOpList copy = CloneOps(check.ops);
+    ReplayResult replayed = ReplayOps(copy, positions_);
+    base_spaces_ = replayed.spaces;
+    base_profiles_ = replayed.profiles;
+    if (check.take_folder_library) {
+      KeepProfileBindings(spaces_, replayed.spaces);
+      spaces_ = std::move(replayed.spaces);
+      profiles_ = std::move(replayed.profiles);
+      profile_map_.clear();
+      SaveProfileMap();
+    }
+  } else if (check.take_folder_library && check.library) {
+    std::string ignored_active_space;
+    spaces_ = ParseLibrarySpaces(*check.library, &ignored_active_space);
+    profiles_ = ParseLibraryProfiles(*check.library);
+  }
+  if (!FindSpace(active_space_) && !spaces_.empty()) {
+    active_space_ = spaces_.front().id;
+  }
+  has_merge_base_ = true;
+  EnableSync(check.ops);
+  Save();
+  NotifyLibraryChanged();
+  std::move(callback).Run(kSyncFolderDone);
+}
+
+}  // namespace halvex

@@ -1,0 +1,692 @@
+// The sync cycle and the folder switch of the library model, over real
+// files in a temporary sync folder and mock time.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/files/file_enumerator.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/json/json_reader.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/file_failure_injector.h"
+#include "base/test/scoped_command_line.h"
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/library_model.h"
+#include "halvex/browser/library/op_replay.h"
+#include "halvex/browser/library/sync_folder.h"
+#include "halvex/browser/library/sync_folder_switch.h"
+#include "halvex/browser/library/sync_switches.h"
+#include "halvex/browser/library/test/library_test_util.h"
+#include "halvex/browser/library/test/sync_test_util.h"
+#include "halvex/browser/library/test/synced_device.h"
+
+namespace halvex {
+namespace {
+
+using base::FileOperation;
+using base::test::ScopedFileFailureInjector;
+using base::test::TaskEnvironment;
+using test::DescribeLibrary;
+using test::SyncedDevice;
+
+constexpr base::TimeDelta kPoll = base::Seconds(5);
+
+// One space bound to the local profile "Default" through the library
+// profile "pf_home", with an entry and a folder holding an entry.
+constexpr char kHomeLibrary[] = R"({
+  "schema_version": 2, "active_space": "sp_home",
+  "profiles": [{"id": "pf_home", "name": "Me"}],
+  "spaces": [{"id": "sp_home", "name": "Home", "profile": "Default",
+    "profile_ref": "pf_home", "color": "teal", "nodes": [
+      {"id": "en_news", "type": "entry", "title": "News",
+       "url": "https://news.example/", "created_at": "2026-01-01T00:00:00.000Z"},
+      {"id": "fd_work", "type": "folder", "title": "Work", "children": [
+        {"id": "en_mail", "type": "entry", "title": "Mail",
+         "url": "https://mail.example/"}]}]}]})";
+
+constexpr char kOfficeLibrary[] = R"({
+  "schema_version": 2, "active_space": "sp_office",
+  "spaces": [{"id": "sp_office", "name": "Office", "profile": "Work",
+    "nodes": [{"id": "en_wiki", "type": "entry", "title": "Wiki",
+               "url": "https://wiki.example/"}]}]})";
+
+class LibraryModelSyncTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_dir_.CreateUniqueTempDir());
+    sync_folder_ = temp_dir_.GetPath().Append("Cloud").Append("Halvex");
+    ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    SetRetryPauseForTesting(base::BindRepeating([](base::TimeDelta) {}));
+  }
+  void TearDown() override {
+    devices_.clear();
+    SetRetryPauseForTesting(RetryPauseCallback());
+  }
+
+  // A new Mac over its own user-data folder, started and through its
+  // first read.
+  SyncedDevice& AddDevice(const std::string& library_json = std::string(),
+                          bool with_sync_folder = true) {
+    devices_.push_back(std::make_unique<SyncedDevice>(
+        temp_dir_.GetPath().Append("mac" +
+                                   base::NumberToString(devices_.size())),
+        with_sync_folder ? sync_folder_ : base::FilePath(), library_json));
+    SyncedDevice& device = *devices_.back();
+    device.Start();
+    env_.RunUntilIdle();
+    return device;
+  }
+
+  void Poll(int periods = 1) {
+    env_.FastForwardBy(kPoll * periods);
+    env_.RunUntilIdle();
+  }
+
+  base::FilePath LogOf(const SyncedDevice& device) const {
+    return OpLogPath(sync_folder_, device.model().device_id());
+  }
+
+  SyncOpList ReadLog(const base::FilePath& log) const {
+    std::string text;
+    if (!base::ReadFileToString(log, &text)) {
+      return SyncOpList();
+    }
+    return ParseOpLines(text);
+  }
+
+  // The library that the folder's logs replay into.
+  std::string DescribeFolder() const {
+    SyncOpList ops = ReadSyncFolder(sync_folder_, {}, "").ops;
+    PositionMap positions;
+    ReplayResult result = ReplayOps(ops, positions);
+    return DescribeLibrary(result.spaces, result.profiles);
+  }
+
+  static std::string Read(const base::FilePath& path) {
+    std::string text;
+    if (!base::ReadFileToString(path, &text)) {
+      return "<missing>";
+    }
+    return text;
+  }
+
+  static std::vector<std::string> Matching(const base::FilePath& dir,
+                                           const std::string& pattern) {
+    std::vector<std::string> names;
+    base::FileEnumerator files(dir, false, base::FileEnumerator::FILES,
+                               pattern);
+    for (base::FilePath path = files.Next(); !path.empty();
+         path = files.Next()) {
+      names.push_back(path.BaseName().value());
+    }
+    return names;
+  }
+
+  // Runs MoveTo and its examination; the result code.
+  int32_t MoveTo(SyncedDevice& device,
+                 const base::FilePath& folder,
+                 int32_t mode) {
+    std::optional<int32_t> code;
+    device.model().MoveTo(folder, mode,
+                          base::BindOnce([](std::optional<int32_t>* out,
+                                            int32_t result) { *out = result; },
+                                         &code));
+    env_.RunUntilIdle();
+    EXPECT_TRUE(code.has_value());
+    return code.value_or(-1);
+  }
+
+  TaskEnvironment env_{TaskEnvironment::TimeSource::MOCK_TIME};
+  base::ScopedTempDir temp_dir_;
+  base::FilePath sync_folder_;
+  std::vector<std::unique_ptr<SyncedDevice>> devices_;
+};
+
+// --- the first read ---------------------------------------------------------
+
+TEST_F(LibraryModelSyncTest, FirstMacOnAnEmptyFolderPublishesItsLibrary) {
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  LibraryModel& model = mac.model();
+  ASSERT_TRUE(model.loaded());
+  EXPECT_TRUE(model.sync_enabled());
+  EXPECT_EQ(model.device_id().size(), 15u);
+  EXPECT_TRUE(model.sync_timer_running_for_testing());
+  EXPECT_FALSE(model.last_sync_time().is_null());
+
+  // The log replays into the local library, which stayed as it was.
+  const std::string local = mac.Describe();
+  EXPECT_NE(local.find("space sp_home 'Home' icon= color=teal profile=pf_home"),
+            std::string::npos)
+      << local;
+  EXPECT_EQ(DescribeFolder(), local);
+  EXPECT_EQ(model.GetSpaceProfile("sp_home"), "Default");
+
+  // The folder's snapshot and the local library hold the same text, and the
+  // merge base records its hash.
+  const std::string text = mac.ReadLibraryFile("library.json");
+  EXPECT_EQ(Read(sync_folder_.Append("library.json")), text);
+  std::optional<base::DictValue> base =
+      base::JSONReader::ReadDict(mac.ReadLibraryFile("sync_base.json"));
+  ASSERT_TRUE(base);
+  EXPECT_EQ(*base->FindString("local"), LibraryTextHash(text));
+  EXPECT_TRUE(base->FindDict("positions")->contains("en_mail"));
+  EXPECT_TRUE(base::PathExists(sync_folder_.Append("halvex.json")));
+}
+
+TEST_F(LibraryModelSyncTest, SecondMacWithoutMergeBaseTakesTheFolderLibrary) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice(kOfficeLibrary);
+  EXPECT_EQ(office.Describe(), home.Describe());
+  EXPECT_EQ(office.model().FindSpace("sp_office"), nullptr);
+  // Nothing of the earlier library went into the folder.
+  for (const SyncOp& op : ReadLog(LogOf(office))) {
+    EXPECT_NE(*op.FindString("id"), "sp_office");
+    EXPECT_NE(*op.FindString("id"), "en_wiki");
+  }
+  EXPECT_TRUE(office.model().profile_map_for_testing().empty() ||
+              office.model().profile_map_for_testing().begin()->first ==
+                  "pf_home");
+  // The library it replaced was backed up beside library.json first.
+  const std::vector<std::string> backups =
+      Matching(office.library_folder(), "library.before-switch-*.json");
+  ASSERT_EQ(backups.size(), 1u);
+  std::optional<base::DictValue> backup =
+      ParseLibraryJsonObject(office.ReadLibraryFile(backups[0]));
+  ASSERT_TRUE(backup);
+  std::string active;
+  EXPECT_EQ(ParseLibrarySpaces(*backup, &active).at(0).id, "sp_office");
+  // The first Mac made no backup.
+  EXPECT_TRUE(Matching(home.library_folder(), "library.before-*").empty());
+}
+
+TEST_F(LibraryModelSyncTest,
+       FolderWhoseLogsLeaveNoSpaceDoesNotEmptyTheLibrary) {
+  ASSERT_TRUE(base::CreateDirectory(sync_folder_.Append("devices")));
+  // Another Mac created a space and deleted it again.
+  ASSERT_TRUE(base::WriteFile(
+      OpLogPath(sync_folder_, "dv_00000000-000"),
+      R"({"c":[1.0,"dv_00000000-000",1.0],"id":"sp_x","op":"space","set":{"name":"X"}})"
+      "\n"
+      R"({"c":[2.0,"dv_00000000-000",2.0],"id":"sp_x","op":"space_del"})"
+      "\n"));
+  ScopedLogRecorder logs;
+  SyncedDevice& office = AddDevice(kOfficeLibrary);
+  ASSERT_TRUE(office.model().FindSpace("sp_office"));
+  EXPECT_TRUE(
+      logs.Contains(logging::LOGGING_WARNING, "keeping the local library"));
+  EXPECT_NE(DescribeFolder().find("sp_office"), std::string::npos);
+}
+
+TEST_F(LibraryModelSyncTest, ChangesMadeBeforeTheFirstReadAreAppendedByIt) {
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  mac.Quit();
+  // Sync off at the next start until the first read: rename the space
+  // before it runs.
+  mac.Start();
+  env_.RunUntilIdle();
+  ASSERT_TRUE(mac.model().sync_enabled());
+  mac.model().RenameSpace("sp_home", u"Casa");
+  Poll(2);
+  EXPECT_NE(DescribeFolder().find("'Casa'"), std::string::npos);
+}
+
+TEST_F(LibraryModelSyncTest, MergeWithoutSpacesCreatesADefaultSpace) {
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  // Another Mac deleted the only space.
+  ASSERT_TRUE(base::WriteFile(
+      OpLogPath(sync_folder_, "dv_00000000-000"),
+      R"({"c":[99999999999999.0,"dv_00000000-000",1.0],"id":"sp_home","op":"space_del"})"
+      "\n"));
+  Poll();
+  ASSERT_EQ(mac.model().spaces().size(), 1u);
+  const LibrarySpace& space = mac.model().spaces()[0];
+  EXPECT_EQ(space.profile, "Default");
+  EXPECT_EQ(space.name, u"Personal");
+  EXPECT_EQ(mac.model().active_space(), space.id);
+  EXPECT_NE(DescribeFolder().find(space.id), std::string::npos);
+}
+
+// --- the steady cycle -------------------------------------------------------
+
+TEST_F(LibraryModelSyncTest, TwoMacsSeeEachOthersChangesWithinTwoPolls) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  ASSERT_EQ(office.Describe(), home.Describe());
+
+  const std::string space =
+      office.model().CreateSpace(u"Travel", "Default", "", "blue");
+  home.model().AddEntry("sp_home", u"Maps", GURL("https://maps.example/"), "",
+                        0);
+  home.model().RenameNode("fd_work", u"Job");
+  Poll(2);
+  EXPECT_EQ(home.Describe(), office.Describe());
+  ASSERT_TRUE(home.model().FindSpace(space));
+  EXPECT_EQ(home.model().FindSpace(space)->color, "blue");
+  EXPECT_EQ(office.model().FindNode("fd_work")->title, u"Job");
+  EXPECT_EQ(office.model().spaces()[0].nodes[0].title, u"Maps");
+}
+
+TEST_F(LibraryModelSyncTest, UnchangedFolderCostsOnlyAListing) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  AddDevice();
+  Poll(2);
+  const int notifications = home.notifications();
+  const base::Time last = home.model().last_sync_time();
+  ScopedFileFailureInjector injector;
+  Poll();
+  for (const auto& op : injector.operations()) {
+    if (op.path.value().ends_with(".jsonl")) {
+      EXPECT_NE(op.operation, FileOperation::kOpen) << op;
+    }
+    EXPECT_NE(op.operation, FileOperation::kWrite) << op;
+  }
+  EXPECT_EQ(home.notifications(), notifications);
+  EXPECT_GT(home.model().last_sync_time(), last);
+}
+
+TEST_F(LibraryModelSyncTest, SnapshotsAreHandedToTheDeviceTabs) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  ASSERT_TRUE(base::CreateDirectory(sync_folder_.Append("tabs")));
+  ASSERT_TRUE(
+      base::WriteFile(sync_folder_.Append("tabs").Append("dv_other.tabs.json"),
+                      R"({"schema":1,"tabs":[]})"));
+  const size_t reads = home.tabs().reads().size();
+  Poll();
+  ASSERT_EQ(home.tabs().reads().size(), reads + 1);
+  const DeviceSnapshotRead& read = home.tabs().reads().back();
+  EXPECT_EQ(read.folder, sync_folder_);
+  EXPECT_TRUE(read.snapshots.contains("dv_other.tabs.json"));
+  // The next read passes the stamps back: nothing is read again.
+  Poll();
+  EXPECT_EQ(home.tabs().stamp_requests().back(), sync_folder_);
+  EXPECT_TRUE(home.tabs().reads().back().snapshots.empty());
+  EXPECT_EQ(home.tabs().reads().back().stamps.size(), 1u);
+}
+
+TEST_F(LibraryModelSyncTest, PlaceholdersAloneNotifyWithoutAMerge) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  const int notifications = home.notifications();
+  ASSERT_TRUE(base::WriteFile(
+      sync_folder_.Append("devices").Append(".dv_other.jsonl.icloud"), "x"));
+  Poll();
+  EXPECT_EQ(home.model().sync_placeholder_count(), 1);
+  EXPECT_EQ(home.model().sync_file_count(), 2);
+  EXPECT_EQ(home.notifications(), notifications + 1);
+  Poll();
+  EXPECT_EQ(home.notifications(), notifications + 1);
+}
+
+TEST_F(LibraryModelSyncTest, SaveAfterTheReadWasPostedDropsTheRead) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  const size_t requests = office.tabs().stamp_requests().size();
+  office.model().SyncNow();
+  office.model().RenameSpace("sp_home", u"Renamed");
+  office.model().Save();
+  home.model().RenameNode("en_news", u"Daily");
+  home.model().Save();
+  env_.RunUntilIdle();
+  // The reply was dropped and a new read posted at once; the local rename
+  // survived the merge.
+  EXPECT_EQ(office.tabs().stamp_requests().size(), requests + 2);
+  EXPECT_EQ(office.model().FindSpace("sp_home")->name, u"Renamed");
+  EXPECT_EQ(office.model().FindNode("en_news")->title, u"Daily");
+}
+
+TEST_F(LibraryModelSyncTest, ReadArrivingDuringABatchIsNotMerged) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  home.model().RenameNode("en_news", u"Daily");
+  home.model().Save();
+  env_.RunUntilIdle();
+  office.model().SyncNow();
+  office.model().BeginBatch();
+  office.model().RenameSpace("sp_home", u"Renamed");
+  env_.RunUntilIdle();
+  office.model().EndBatch();
+  EXPECT_EQ(office.model().FindSpace("sp_home")->name, u"Renamed");
+  Poll(2);
+  EXPECT_EQ(office.model().FindSpace("sp_home")->name, u"Renamed");
+  EXPECT_EQ(office.model().FindNode("en_news")->title, u"Daily");
+  EXPECT_EQ(home.Describe(), office.Describe());
+}
+
+TEST_F(LibraryModelSyncTest, FolderMissingAtStartIsReportedOnce) {
+  ASSERT_TRUE(base::DeletePathRecursively(sync_folder_));
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  EXPECT_TRUE(mac.model().sync_folder_missing());
+  EXPECT_FALSE(mac.model().sync_enabled());
+  EXPECT_EQ(mac.tabs().unavailable_count(), 1);
+  const int notifications = mac.notifications();
+  Poll();
+  EXPECT_EQ(mac.notifications(), notifications);
+  EXPECT_EQ(mac.tabs().unavailable_count(), 2);
+  EXPECT_FALSE(base::PathExists(sync_folder_));
+  // The folder appears: sync starts.
+  ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+  Poll();
+  EXPECT_FALSE(mac.model().sync_folder_missing());
+  EXPECT_TRUE(mac.model().sync_enabled());
+  EXPECT_EQ(DescribeFolder(), mac.Describe());
+}
+
+TEST_F(LibraryModelSyncTest, ZeroSettleTimeMakesEveryReadFull) {
+  base::test::ScopedCommandLine command_line;
+  command_line.GetProcessCommandLine()->AppendSwitchASCII(
+      switches::kHalvexSyncSettleSeconds, "0");
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  EXPECT_TRUE(mac.model().IsCompactionDue());
+  ScopedFileFailureInjector injector;
+  Poll();
+  bool opened_log = false;
+  for (const auto& op : injector.operations()) {
+    opened_log |= op.operation == FileOperation::kOpen && op.path == LogOf(mac);
+  }
+  EXPECT_TRUE(opened_log);
+}
+
+TEST_F(LibraryModelSyncTest, CompactionRewritesTheOwnLogThroughARename) {
+  base::test::ScopedCommandLine command_line;
+  command_line.GetProcessCommandLine()->AppendSwitchASCII(
+      switches::kHalvexSyncSettleSeconds, "0");
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  // Many renames of one space: all but the last are superseded.
+  for (int i = 0; i < 400; ++i) {
+    mac.model().RenameSpace("sp_home",
+                            u"Name number " + base::NumberToString16(i));
+    mac.model().Save();
+  }
+  env_.RunUntilIdle();
+  const std::string before = DescribeFolder();
+  int64_t old_size = 0;
+  ASSERT_TRUE(base::GetFileSize(LogOf(mac), &old_size));
+  ASSERT_GT(old_size, 40000);
+  ScopedLogRecorder logs;
+  ScopedFileFailureInjector injector;
+  Poll();
+  int64_t new_size = 0;
+  ASSERT_TRUE(base::GetFileSize(LogOf(mac), &new_size));
+  EXPECT_LT(new_size * 10, old_size * 7);
+  EXPECT_EQ(DescribeFolder(), before);
+  EXPECT_TRUE(logs.Contains(logging::LOGGING_INFO,
+                            "halvex: compacting this device's sync log from"));
+  bool renamed_into_place = false;
+  for (const auto& op : injector.operations()) {
+    renamed_into_place |=
+        op.operation == FileOperation::kRename && op.target == LogOf(mac);
+  }
+  EXPECT_TRUE(renamed_into_place);
+}
+
+TEST_F(LibraryModelSyncTest, CompactionThresholds) {
+  struct Case {
+    uint64_t old_size;
+    uint64_t new_size;
+    bool rewrite;
+  } cases[] = {
+      {20000, 3000, true},    {20000, 4000, false}, {100000, 69000, true},
+      {100000, 70000, false}, {16384, 0, true},     {16383, 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsCompactionWorthWriting(c.old_size, c.new_size), c.rewrite)
+        << c.old_size << " -> " << c.new_size;
+  }
+}
+
+// --- faults mended ----------------------------------------------------------
+
+TEST_F(LibraryModelSyncTest, DeletedFolderNeverShrinksTheLocalLibrary) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  office.model().CreateSpace(u"Travel", "Default", "", "");
+  Poll(2);
+  const std::string library = home.Describe();
+  ASSERT_EQ(library, office.Describe());
+
+  ASSERT_TRUE(base::DeletePathRecursively(sync_folder_));
+  ScopedLogRecorder logs;
+  Poll();
+  EXPECT_EQ(home.Describe(), library);
+  // A change while it is gone: its append creates the folder anew with only
+  // that change in it.
+  home.model().RenameNode("en_mail", u"Post");
+  Poll(2);
+  EXPECT_TRUE(logs.Contains(logging::LOGGING_WARNING, "has lost"));
+  EXPECT_NE(home.Describe().find("'Post'"), std::string::npos);
+  EXPECT_NE(home.Describe().find("Travel"), std::string::npos);
+  EXPECT_EQ(home.model().spaces().size(), 2u);
+  Poll(2);
+  EXPECT_EQ(office.Describe(), home.Describe());
+  EXPECT_EQ(DescribeFolder(), home.Describe());
+}
+
+TEST_F(LibraryModelSyncTest, FolderThatComesBackEmptyIsFilledAgain) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  const std::string library = home.Describe();
+  ASSERT_TRUE(base::DeletePathRecursively(sync_folder_));
+  Poll();
+  ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+  Poll();
+  EXPECT_EQ(home.Describe(), library);
+  EXPECT_EQ(DescribeFolder(), library);
+  // A restart over the restored folder keeps it all.
+  home.Quit();
+  home.Start();
+  env_.RunUntilIdle();
+  EXPECT_EQ(home.Describe(), library);
+}
+
+TEST_F(LibraryModelSyncTest, LostLogOfAnotherMacIsWrittenAgain) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  const std::string travel =
+      office.model().CreateSpace(u"Travel", "Default", "", "");
+  office.model().AddEntry(travel, u"Trains", GURL("https://trains.example/"),
+                          "", -1);
+  Poll(2);
+  const std::string library = home.Describe();
+  const base::FilePath office_log = LogOf(office);
+  office.Quit();
+  ASSERT_TRUE(base::DeleteFile(office_log));
+  ScopedLogRecorder logs;
+  Poll();
+  EXPECT_EQ(home.Describe(), library);
+  EXPECT_TRUE(logs.Contains(logging::LOGGING_WARNING, "has lost 2 item(s)"));
+  EXPECT_EQ(DescribeFolder(), library);
+}
+
+TEST_F(LibraryModelSyncTest, LogsNotDownloadedHoldTheMergeBack) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  const std::string travel =
+      office.model().CreateSpace(u"Travel", "Default", "", "");
+  Poll(2);
+  const std::string library = home.Describe();
+  // The other Mac's log is evicted while a change of its own is merged.
+  const base::FilePath office_log = LogOf(office);
+  const std::string office_text = Read(office_log);
+  office.Quit();
+  ASSERT_TRUE(base::DeleteFile(office_log));
+  ASSERT_TRUE(base::WriteFile(PlaceholderPath(office_log), "x"));
+  ScopedLogRecorder logs;
+  Poll();
+  EXPECT_EQ(home.Describe(), library);
+  EXPECT_TRUE(home.model().FindSpace(travel));
+  EXPECT_TRUE(logs.Contains(logging::LOGGING_WARNING, "not downloaded"));
+  // Nothing was written in its place.
+  EXPECT_EQ(DescribeFolder().find(travel), std::string::npos);
+  // Downloaded again: merged as before.
+  ASSERT_TRUE(base::WriteFile(office_log, office_text));
+  ASSERT_TRUE(base::DeleteFile(PlaceholderPath(office_log)));
+  Poll();
+  EXPECT_EQ(home.Describe(), library);
+  EXPECT_EQ(DescribeFolder(), library);
+}
+
+TEST_F(LibraryModelSyncTest, FailedAppendIsKeptAndAppendedAgain) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  ScopedLogRecorder logs;
+  {
+    ScopedFileFailureInjector injector;
+    injector.FailOperationsMatching(FileOperation::kAppend,
+                                    LogOf(home).value());
+    home.model().RenameSpace("sp_home", u"Casa");
+    Poll(3);
+    // The merges did not undo the rename.
+    EXPECT_EQ(home.model().FindSpace("sp_home")->name, u"Casa");
+    EXPECT_GT(home.model().unconfirmed_op_count_for_testing(), 0u);
+    EXPECT_TRUE(
+        logs.Contains(logging::LOGGING_ERROR,
+                      "halvex: cannot append to " + LogOf(home).value()));
+    EXPECT_EQ(office.model().FindSpace("sp_home")->name, u"Home");
+  }
+  Poll(2);
+  EXPECT_EQ(home.model().unconfirmed_op_count_for_testing(), 0u);
+  EXPECT_EQ(office.model().FindSpace("sp_home")->name, u"Casa");
+  EXPECT_EQ(home.Describe(), office.Describe());
+}
+
+TEST_F(LibraryModelSyncTest, FailedAppendIsAppendedAfterARestart) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  {
+    ScopedFileFailureInjector injector;
+    injector.FailOperationsMatching(FileOperation::kAppend,
+                                    LogOf(home).value());
+    home.model().RenameNode("en_news", u"Daily");
+    home.model().Save();
+    env_.RunUntilIdle();
+    home.Quit();
+  }
+  EXPECT_EQ(DescribeFolder().find("'Daily'"), std::string::npos);
+  home.Start();
+  env_.RunUntilIdle();
+  EXPECT_EQ(home.model().FindNode("en_news")->title, u"Daily");
+  EXPECT_NE(DescribeFolder().find("'Daily'"), std::string::npos);
+  EXPECT_EQ(DescribeFolder(), home.Describe());
+}
+
+TEST_F(LibraryModelSyncTest, OwnLogNotDownloadedIsNotOverwritten) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  const base::FilePath log = LogOf(home);
+  const std::string text = Read(log);
+  ASSERT_TRUE(base::DeleteFile(log));
+  ASSERT_TRUE(base::WriteFile(PlaceholderPath(log), "x"));
+  home.model().RenameSpace("sp_home", u"Casa");
+  Poll(2);
+  EXPECT_FALSE(base::PathExists(log));
+  EXPECT_EQ(home.model().FindSpace("sp_home")->name, u"Casa");
+  // Downloaded: the change is appended to the whole log.
+  ASSERT_TRUE(base::WriteFile(log, text));
+  ASSERT_TRUE(base::DeleteFile(PlaceholderPath(log)));
+  Poll(2);
+  EXPECT_TRUE(Read(log).starts_with(text));
+  EXPECT_EQ(DescribeFolder(), home.Describe());
+  EXPECT_NE(DescribeFolder().find("'Casa'"), std::string::npos);
+}
+
+// --- switching the folder ----------------------------------------------------
+
+TEST_F(LibraryModelSyncTest,
+       MoveToAnswersNothingDoneBeforeTheLoadAndWhileBusy) {
+  SyncedDevice mac(temp_dir_.GetPath().Append("solo"), base::FilePath(),
+                   kHomeLibrary);
+  mac.Start();
+  std::vector<int32_t> codes;
+  auto record = [&] {
+    return base::BindOnce(
+        [](std::vector<int32_t>* out, int32_t code) { out->push_back(code); },
+        &codes);
+  };
+  mac.model().MoveTo(sync_folder_, kSyncFolderModePicked, record());
+  EXPECT_EQ(codes, std::vector<int32_t>{kSyncFolderNothingDone});
+  env_.RunUntilIdle();
+  mac.model().MoveTo(sync_folder_, kSyncFolderModePicked, record());
+  mac.model().MoveTo(sync_folder_, kSyncFolderModePicked, record());
+  EXPECT_EQ(codes, (std::vector<int32_t>{kSyncFolderNothingDone,
+                                         kSyncFolderNothingDone}));
+  env_.RunUntilIdle();
+  EXPECT_EQ(codes,
+            (std::vector<int32_t>{kSyncFolderNothingDone,
+                                  kSyncFolderNothingDone, kSyncFolderDone}));
+  EXPECT_TRUE(mac.model().sync_enabled());
+  EXPECT_EQ(DescribeFolder(), mac.Describe());
+}
+
+TEST_F(LibraryModelSyncTest, TurningSyncOffAndOnAgain) {
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  const std::string device_id = mac.model().device_id();
+  const int notifications = mac.notifications();
+  EXPECT_EQ(MoveTo(mac, base::FilePath(), kSyncFolderModePicked),
+            kSyncFolderDone);
+  EXPECT_FALSE(mac.model().sync_enabled());
+  EXPECT_FALSE(mac.model().sync_timer_running_for_testing());
+  EXPECT_TRUE(mac.model().sync_folder().empty());
+  EXPECT_EQ(mac.model().device_id(), device_id);
+  EXPECT_EQ(mac.notifications(), notifications + 1);
+  EXPECT_EQ(mac.ReadLibraryFile("location.json"), "<missing>");
+  EXPECT_EQ(mac.ReadLibraryFile("sync_base.json"), "<missing>");
+  // Changes now reach library.json only.
+  mac.model().RenameSpace("sp_home", u"Offline");
+  Poll();
+  EXPECT_NE(mac.ReadLibraryFile("library.json").find("Offline"),
+            std::string::npos);
+  EXPECT_EQ(DescribeFolder().find("Offline"), std::string::npos);
+
+  // On again, keeping this Mac's library over the folder's.
+  EXPECT_EQ(MoveTo(mac, sync_folder_, kSyncFolderModePicked),
+            kSyncFolderHasLibrary);
+  EXPECT_EQ(MoveTo(mac, sync_folder_, kSyncFolderModeKeepLocal),
+            kSyncFolderDone);
+  EXPECT_EQ(mac.model().device_id(), device_id);
+  EXPECT_EQ(DescribeFolder(), mac.Describe());
+  EXPECT_NE(DescribeFolder().find("Offline"), std::string::npos);
+}
+
+TEST_F(LibraryModelSyncTest, TakingTheFolderLibraryReplacesThisMacsLibrary) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice(kOfficeLibrary, /*with_sync_folder=*/false);
+  ASSERT_TRUE(office.model().FindSpace("sp_office"));
+  EXPECT_EQ(MoveTo(office, sync_folder_, kSyncFolderModeDefault),
+            kSyncFolderHasLibrary);
+  EXPECT_EQ(MoveTo(office, sync_folder_, kSyncFolderModeTakeFolder),
+            kSyncFolderDone);
+  EXPECT_EQ(office.Describe(), home.Describe());
+  EXPECT_TRUE(office.model().profile_map_for_testing().empty() ||
+              !office.model().profile_map_for_testing().contains("pf_office"));
+  EXPECT_EQ(
+      Matching(office.library_folder(), "library.before-switch-*.json").size(),
+      1u);
+  EXPECT_EQ(office.model().active_space(), "sp_home");
+  // Both go on syncing.
+  office.model().RenameSpace("sp_home", u"Shared");
+  Poll(2);
+  EXPECT_EQ(home.model().FindSpace("sp_home")->name, u"Shared");
+}
+
+TEST_F(LibraryModelSyncTest, KeepingThisMacsLibraryOverAFolderLibraryFile) {
+  ASSERT_TRUE(
+      base::WriteFile(sync_folder_.Append("library.json"), kOfficeLibrary));
+  SyncedDevice& mac = AddDevice(kHomeLibrary, /*with_sync_folder=*/false);
+  EXPECT_EQ(MoveTo(mac, sync_folder_, kSyncFolderModeUseAsFound),
+            kSyncFolderHasLibrary);
+  EXPECT_EQ(MoveTo(mac, sync_folder_, kSyncFolderModeKeepLocal),
+            kSyncFolderDone);
+  ASSERT_EQ(Matching(sync_folder_, "library.replaced-*.json").size(), 1u);
+  EXPECT_EQ(Read(sync_folder_.Append(
+                Matching(sync_folder_, "library.replaced-*.json")[0])),
+            kOfficeLibrary);
+  EXPECT_EQ(Read(sync_folder_.Append("library.json")),
+            mac.ReadLibraryFile("library.json"));
+  EXPECT_EQ(DescribeFolder(), mac.Describe());
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,128 @@
+// The sync folder: the directory that several Macs share through a
+// file-syncing service. It holds the marker file "halvex.json", the library
+// snapshot "library.json", one operation log per device in "devices" and one
+// tab snapshot per device in "tabs"; files the service has not downloaded yet
+// are present only as placeholders "." + name + ".icloud", which are counted
+// and never read.
+//
+// Everything here blocks and runs on the library model's background runner;
+// it works on the paths and texts it is given.
+#ifndef HALVEX_BROWSER_LIBRARY_SYNC_FOLDER_H_
+#define HALVEX_BROWSER_LIBRARY_SYNC_FOLDER_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "base/files/file_path.h"
+#include "base/time/time.h"
+#include "halvex/browser/library/device_snapshot_read.h"
+#include "halvex/browser/library/sync_op.h"
+
+namespace halvex {
+
+// Names inside the sync folder.
+inline constexpr char kSyncMarkerFileName[] = "halvex.json";
+inline constexpr char kSyncLibraryFileName[] = "library.json";
+inline constexpr char kSyncDevicesDirName[] = "devices";
+inline constexpr char kOpLogSuffix[] = ".jsonl";
+
+// What the marker file says.
+inline constexpr char kSyncMarkerKind[] = "halvex-sync-folder";
+inline constexpr int kSyncMarkerVersion = 1;
+
+// The result of one read of the sync folder.
+struct SyncFolderRead {
+  SyncFolderRead();
+  SyncFolderRead(SyncFolderRead&&) noexcept;
+  SyncFolderRead& operator=(SyncFolderRead&&) noexcept;
+  ~SyncFolderRead();
+
+  // The folder is an existing directory; when false nothing else is set.
+  bool exists = false;
+  // The operations of every log read: logs in ascending byte order of their
+  // paths, each log's operations in line order. Empty when `unchanged`.
+  SyncOpList ops;
+  // The listing fingerprint of "devices".
+  std::string fingerprint;
+  // The caller's fingerprint was not empty and equals `fingerprint`; no log
+  // was read.
+  bool unchanged = false;
+  // The other devices' tab snapshots, read on every read of an existing
+  // folder.
+  DeviceSnapshotRead snapshots;
+  // Log placeholders in "devices", and log files plus log placeholders.
+  int64_t placeholder_count = 0;
+  int64_t file_count = 0;
+  // Log files listed but not read because reading them failed.
+  int64_t unread_count = 0;
+};
+
+// "." + the file's name + ".icloud", beside it: what iCloud Drive keeps in
+// place of a file it has not downloaded yet.
+base::FilePath PlaceholderPath(const base::FilePath& file);
+
+// True when `folder` holds "halvex.json", "library.json" or its
+// placeholder, or a directory "devices" (tested in that order).
+bool IsSyncFolder(const base::FilePath& folder);
+
+// Writes the marker file (one atomic write, failure ignored) unless an
+// entry of that name is already there.
+void EnsureSyncFolderMarker(const base::FilePath& folder);
+
+// <folder>/devices/<device id>.jsonl.
+base::FilePath OpLogPath(const base::FilePath& folder,
+                         std::string_view device_id);
+
+// Reads the sync folder: lists "devices" (files "*.jsonl" and placeholders
+// ".*.jsonl.icloud"), builds the listing fingerprint and, unless it equals
+// `previous_fingerprint` (when that is not empty), reads every log. Also
+// reads the tab snapshots changed since `previous_stamps`. Writes the marker
+// file when it is missing; creates nothing else.
+SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
+                              DeviceFileStamps previous_stamps,
+                              const std::string& previous_fingerprint);
+
+// Appends `text` (operation lines, each ending in "\n") to the log at
+// `path`, after a "\n" when the log's last byte is not one; creates the
+// directory and the file when missing. One attempt. A log that is missing
+// while its placeholder exists is not downloaded yet: writing a new file in
+// its place would replace the whole log for every device, so nothing is
+// written. Returns whether the text reached the log; failures are logged.
+bool AppendToOpLog(const base::FilePath& path, std::string_view text);
+
+// Replaces the whole log at `path` by `text`: each attempt writes a new file
+// beside it and renames it into place, so a crash or a full disk leaves the
+// old log whole. Up to five attempts, with pauses of 200, 400, 600 and
+// 800 ms; logs "halvex: cannot write <path>" when all fail. Nothing is
+// written while the log is present only as its placeholder.
+bool ReplaceOpLog(const base::FilePath& path, std::string_view text);
+
+// Whether a compacted log of `new_size` bytes is worth writing over one of
+// `old_size`: it must save at least 16384 bytes and come below 70 % of the
+// old size.
+bool IsCompactionWorthWriting(uint64_t old_size, uint64_t new_size);
+
+// Writes `text` to `path` in place (create or truncate), up to five
+// attempts with pauses of 200, 400, 600 and 800 ms; logs
+// "halvex: cannot write <path>" when all fail. For the files of the sync
+// folder that other Macs read as they are: the library snapshot and the tab
+// snapshots.
+bool WriteSnapshotWithRetries(const base::FilePath& path,
+                              std::string_view text);
+
+// How long other devices' operations must have aged before they count as
+// evidence in the compaction of this device's log: the value of
+// --halvex-sync-settle-seconds when it is a whole number of seconds, 0 or
+// more; else one day.
+base::TimeDelta GetSyncSettleTime();
+
+// The proposed sync folder: "Halvex" in the iCloud Drive directory (the
+// value of --halvex-icloud-drive-for-testing, else
+// ~/Library/Mobile Documents/com~apple~CloudDocs) when that directory
+// exists; else empty.
+base::FilePath GetDefaultSyncFolder();
+
+}  // namespace halvex
+
+#endif  // HALVEX_BROWSER_LIBRARY_SYNC_FOLDER_H_

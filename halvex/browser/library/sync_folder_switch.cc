@@ -1,0 +1,128 @@
+#include "halvex/browser/library/sync_folder_switch.h"
+
+#include <utility>
+
+#include "base/files/file_enumerator.h"
+#include "base/files/file_util.h"
+#include "base/files/important_file_writer.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/time/time.h"
+#include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/sync_folder.h"
+
+namespace halvex {
+
+namespace {
+
+// True when `folder` holds an entry whose name does not begin with ".".
+bool HasVisibleEntry(const base::FilePath& folder) {
+  base::FileEnumerator entries(
+      folder, /*recursive=*/false,
+      base::FileEnumerator::FILES | base::FileEnumerator::DIRECTORIES);
+  for (base::FilePath path = entries.Next(); !path.empty();
+       path = entries.Next()) {
+    if (!entries.GetInfo().GetName().value().starts_with('.')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+SyncFolderCheck::SyncFolderCheck() = default;
+SyncFolderCheck::SyncFolderCheck(SyncFolderCheck&&) noexcept = default;
+SyncFolderCheck& SyncFolderCheck::operator=(SyncFolderCheck&&) noexcept =
+    default;
+SyncFolderCheck::~SyncFolderCheck() = default;
+
+std::string MakeBackupName(std::string_view word) {
+  return "library." + std::string(word) + "-" +
+         base::NumberToString(
+             base::Time::Now().InMillisecondsSinceUnixEpoch()) +
+         ".json";
+}
+
+SyncFolderCheck CheckSyncFolderChoice(const base::FilePath& library_path,
+                                      const base::FilePath& folder,
+                                      int32_t mode,
+                                      const std::string& library_text) {
+  SyncFolderCheck check;
+  check.folder = folder;
+  check.take_folder_library = mode == kSyncFolderModeTakeFolder;
+  const base::FilePath user_data_folder = library_path.DirName();
+
+  const bool creates =
+      mode == kSyncFolderModeCreate || mode == kSyncFolderModeDefault;
+  if (creates && !base::DirectoryExists(folder)) {
+    if (!base::DirectoryExists(folder.DirName()) ||
+        !base::CreateDirectory(folder)) {
+      check.code = kSyncFolderUnusable;
+      return check;
+    }
+  }
+  if (!base::DirectoryExists(folder)) {
+    check.code = kSyncFolderUnusable;
+    return check;
+  }
+  const base::FilePath folder_library = folder.Append(kSyncLibraryFileName);
+  if (base::PathExists(PlaceholderPath(folder_library))) {
+    check.code = kSyncFolderUnusable;
+    return check;
+  }
+  const bool tests_foreign =
+      mode == kSyncFolderModePicked || mode == kSyncFolderModeDefault;
+  if (tests_foreign && !IsSyncFolder(folder)) {
+    if (IsSyncFolder(folder.Append(kLibraryFolderName))) {
+      check.code = kSyncFolderSubfolderIsSyncFolder;
+      return check;
+    }
+    if (HasVisibleEntry(folder)) {
+      check.code = kSyncFolderNotEmpty;
+      return check;
+    }
+  }
+
+  check.ops = ReadSyncFolder(folder, DeviceFileStamps(), std::string()).ops;
+
+  const bool library_file_exists = base::PathExists(folder_library);
+  if (library_file_exists) {
+    std::string text;
+    if (base::ReadFileToString(folder_library, &text)) {
+      check.library = ParseLibraryJsonObject(text);
+    }
+    if (!check.library || !check.library->FindList("spaces")) {
+      if (check.take_folder_library && check.ops.empty()) {
+        check.code = kSyncFolderNoLibrary;
+        return check;
+      }
+      check.library.reset();
+    }
+  }
+  const bool holds_library =
+      !check.ops.empty() || check.library || library_file_exists;
+  if (holds_library && mode != kSyncFolderModeKeepLocal &&
+      mode != kSyncFolderModeTakeFolder) {
+    check.code = kSyncFolderHasLibrary;
+    return check;
+  }
+
+  if (check.take_folder_library && holds_library) {
+    base::ImportantFileWriter::WriteFileAtomically(
+        user_data_folder.Append(MakeBackupName("before-switch")), library_text);
+  } else if (holds_library && check.ops.empty()) {
+    base::CopyFile(folder_library, folder.Append(MakeBackupName("replaced")));
+  }
+
+  check.device_id = ReadOrCreateDeviceId(user_data_folder);
+  EnsureSyncFolderMarker(folder);
+  LibraryLocation location;
+  location.folder = folder;
+  location.pending_upload = false;
+  if (WriteLocationFile(user_data_folder, location)) {
+    check.code = kSyncFolderDone;
+  }
+  return check;
+}
+
+}  // namespace halvex
