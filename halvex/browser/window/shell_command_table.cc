@@ -95,7 +95,7 @@ bool AlwaysAvailable(const ShellCommandState&) {
 }
 
 // clang-format off
-const std::array<ShellCommandTableRow, kShellCommandCount> kShellCommandTable = {{
+constexpr std::array<ShellCommandTableRow, kShellCommandCount> kShellCommandTable = {{
     {"page.copy_url", u"复制网址", u"Copy Address", u"复制链接|copy link|url", "copy", 0, kShortcutNone, &HasPageWithAddress, nullptr, nullptr, true, false, 0},
     {"page.favorite", u"收藏当前网页", u"Add This Page to Favorites", u"favorite|bookmark", "entry", 0, kShortcutPlatform, &CanFavoritePage, u"收藏到当前空间", u"Add to This Space's Favorites", true, false, IDC_BOOKMARK_THIS_TAB},
     {"page.unfavorite", u"取消收藏当前网页", u"Remove This Page from Favorites", u"unfavorite", "entry", 0, kShortcutNone, &CanUnfavoritePage, u"取消收藏", u"Remove from Favorites", true, false, 0},
