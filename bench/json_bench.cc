@@ -68,8 +68,8 @@ base::Value::Dict Folder(Random& random, int depth, int width, int& counter) {
       .Set("children", std::move(children))
       .Set("created_at", "2024-03-01T12:00:00.000Z")
       .Set("id", "fo_" + UuidLike(random))
-      .Set("title", "\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9 " +
-                        std::to_string(counter))
+      .Set("title",
+           "\xE6\x96\x87\xE4\xBB\xB6\xE5\xA4\xB9 " + std::to_string(counter))
       .Set("type", "folder");
 }
 
@@ -83,8 +83,8 @@ const base::Value& Library() {
       base::Value::Dict space =
           base::Value::Dict()
               .Set("id", "sp_" + UuidLike(random))
-              .Set("name", "\xE7\xA9\xBA\xE9\x97\xB4 " +
-                               std::to_string(spaces.size()))
+              .Set("name",
+                   "\xE7\xA9\xBA\xE9\x97\xB4 " + std::to_string(spaces.size()))
               .Set("nodes",
                    base::Value::List().Append(Folder(random, 3, 12, counter)))
               .Set("profile", "Default");
@@ -108,8 +108,7 @@ const std::string& PrettyText() {
 }
 
 const std::string& CompactText() {
-  static const std::string* text =
-      new std::string(*base::WriteJson(Library()));
+  static const std::string* text = new std::string(*base::WriteJson(Library()));
   return *text;
 }
 

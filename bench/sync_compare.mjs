@@ -166,7 +166,23 @@ function applyOp(doc, op) {
   });
 }
 
+// Making the documents slows down faster than linearly with the number of
+// root types (about 1 s for 10k operations, 50 s for 100k here), so larger
+// workloads are skipped unless SYNC_COMPARE_YJS_MAX_OPS allows them.
+const yjsMaxOps = Number(process.env.SYNC_COMPARE_YJS_MAX_OPS ?? 100000);
+let lastBuildMs = null;
 for (const count of [10000, 100000, 1000000]) {
+  const ours = halvexRun(`BM_ReplayOps/ops:${count}/process_time/real_time`) ??
+               halvexRun(`BM_ReplayOps/ops:${count}/real_time`);
+  const opsPerSec = (ms) => (count / ms) * 1000;
+  if (count > yjsMaxOps) {
+    const note = `yjs skipped above ${yjsMaxOps} ops (SYNC_COMPARE_YJS_MAX_OPS)` +
+                 (lastBuildMs ? `; making the previous workload's documents took ${(lastBuildMs / 1000).toFixed(0)} s` : "");
+    row(`replay ${count} ops of 5 devices`, ours && opsPerSec(ours.ms), null, "ops/s", note);
+    row(`replay ${count} ops: heap`, ours && ours.run.peak_heap_bytes / 2 ** 20, null, "MiB");
+    continue;
+  }
+  console.error(`sync_compare: yjs on ${count} operations`);
   const text = readFileSync(join(workDir, `replay_${count}.jsonl`), "utf8");
   const ops = text.split("\n").filter(Boolean).map((l) => JSON.parse(l));
   const devices = new Map();
@@ -179,6 +195,7 @@ for (const count of [10000, 100000, 1000000]) {
   const updates = [];
   const states = [];
   let clientId = 1;
+  const buildStart = performance.now();
   for (const deviceOps of devices.values()) {
     const doc = new Y.Doc();
     doc.clientID = clientId++;
@@ -187,6 +204,7 @@ for (const count of [10000, 100000, 1000000]) {
     states.push(Y.encodeStateAsUpdate(doc));
     doc.destroy();
   }
+  lastBuildMs = performance.now() - buildStart;
   const ids = [...new Set(ops.map((op) => op.id))];
 
   // The replay: a fresh document takes every device's updates and yields
@@ -202,11 +220,8 @@ for (const count of [10000, 100000, 1000000]) {
     doc.destroy();
     return { fields, heap };
   };
-  const ours = halvexRun(`BM_ReplayOps/ops:${count}/process_time/real_time`) ??
-               halvexRun(`BM_ReplayOps/ops:${count}/real_time`);
-  const perOp = time(() => merge(updates), count >= 1000000 ? 0 : 300);
-  const perDevice = time(() => merge(states), count >= 1000000 ? 0 : 300);
-  const opsPerSec = (ms) => (count / ms) * 1000;
+  const perOp = time(() => merge(updates));
+  const perDevice = time(() => merge(states));
   row(`replay ${count} ops of 5 devices: yjs, one update per op`,
       ours && opsPerSec(ours.ms), opsPerSec(perOp.ms), "ops/s");
   row(`replay ${count} ops of 5 devices: yjs, one state update per device`,

@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
-# Times the npm packages fractional-indexing and yjs on the workloads of
-# sync_bench, in the same run and on the same machine, and prints the
-# figures side by side with their ratios. Run by tools/bench with its build
-# folder; the npm packages go into <build>/npm, never into the source tree.
-# Skipped (successfully) when Node.js or the packages are not to be had.
+# Runs sync_bench and, where Node.js is present, times the npm packages
+# fractional-indexing and yjs on the same workloads, in the same run and on
+# the same machine, and prints the figures side by side with their ratios.
+# Run by tools/bench with its build folder; the npm packages go into
+# <build>/npm, never into the source tree.
+#
+#   bench/sync_compare.sh BUILD [benchmark flags]
 set -euo pipefail
-build=$(cd "${1:?usage: sync_compare.sh <build dir>}" && pwd)
+build=$(cd "${1:?usage: sync_compare.sh <build dir> [benchmark flags]}" && pwd)
+shift
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+work="$build/sync_workloads"
+mkdir -p "$work"
+"$build/bench/sync_bench" --write_workloads="$work"
+"$build/bench/sync_bench" \
+  --benchmark_out="$work/halvex.json" --benchmark_out_format=json "$@"
 
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   echo "sync_compare: Node.js not found, comparison skipped"
-  exit 0
-fi
-if [ ! -x "$build/bench/sync_bench" ]; then
-  echo "sync_compare: $build/bench/sync_bench not built, comparison skipped"
   exit 0
 fi
 
@@ -29,11 +34,4 @@ if [ ! -f "$npm_dir/node_modules/fractional-indexing/package.json" ] ||
   fi
 fi
 
-work="$build/sync_workloads"
-mkdir -p "$work"
-"$build/bench/sync_bench" --write_workloads="$work"
-echo "sync_compare: running sync_bench on the compared workloads"
-"$build/bench/sync_bench" \
-  --benchmark_filter='BM_(KeyBetween|KeyAppend|KeyInsertIntoOneGap|ReplayOps)' \
-  --benchmark_out="$work/halvex.json" --benchmark_out_format=json >/dev/null
 node --expose-gc "$root/bench/sync_compare.mjs" "$npm_dir" "$work"

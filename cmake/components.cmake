@@ -64,7 +64,9 @@ function(halvex_component name)
   endif()
 
   set(test_libs ${name})
-  if(support_sources)
+  # Test support links GoogleTest, which is only looked for when tests or
+  # benchmarks are built.
+  if(support_sources AND (HALVEX_BUILD_TESTS OR HALVEX_BUILD_BENCH))
     add_library(${name}_test_support STATIC ${support_sources})
     target_link_libraries(${name}_test_support PUBLIC ${name} GTest::gtest GTest::gmock)
     list(APPEND test_libs ${name}_test_support)

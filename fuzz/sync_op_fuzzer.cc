@@ -82,8 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // With distinct stamps the input order cannot matter.
   if (stamps.size() == ops.size()) {
-    SyncOpList backward(ops.rbegin(), ops.rend());
-    backward = CloneOps(backward);
+    SyncOpList backward;
+    for (auto it = ops.rbegin(); it != ops.rend(); ++it) {
+      backward.push_back(it->Clone());
+    }
     PositionMap backward_positions;
     const ReplayResult again = ReplayOps(backward, backward_positions);
     CHECK(again.spaces == result.spaces);

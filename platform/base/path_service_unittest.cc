@@ -8,6 +8,7 @@
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/test/scoped_environment_variable_override.h"
 #include "base/test/scoped_path_override.h"
 #include "gtest/gtest.h"
 
@@ -33,27 +34,6 @@ bool TestProvider(int key, FilePath* result) {
   return false;
 }
 
-class ScopedEnvironmentVariable {
- public:
-  ScopedEnvironmentVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = ::getenv(name)) {
-      old_ = old;
-    }
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnvironmentVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 class PathServiceTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(temp_dir_.CreateUniqueTempDir()); }
@@ -75,8 +55,10 @@ TEST_F(PathServiceTest, BaseKeys) {
 
   const FilePath fake_home = temp_dir_.GetPath().Append("home");
   const FilePath fake_tmp = temp_dir_.GetPath().Append("tmp");
-  ScopedEnvironmentVariable home("HOME", fake_home.value().c_str());
-  ScopedEnvironmentVariable tmp("TMPDIR", fake_tmp.value().c_str());
+  base::ScopedEnvironmentVariableOverride home("HOME",
+                                               fake_home.value().c_str());
+  base::ScopedEnvironmentVariableOverride tmp("TMPDIR",
+                                              fake_tmp.value().c_str());
   EXPECT_EQ(PathService::CheckedGet(DIR_HOME), fake_home);
   EXPECT_EQ(PathService::CheckedGet(DIR_TEMP), fake_tmp);
 

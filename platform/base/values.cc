@@ -37,7 +37,9 @@ Value::Dict::~Dict() = default;
 Value::Dict::Dict(std::vector<std::pair<std::string, Value>> members) {
   // Parsed objects usually arrive sorted already (our own files are written
   // in key order), so the sort is skipped when it would change nothing.
-  auto key_less = [](const auto& a, const auto& b) { return a.first < b.first; };
+  auto key_less = [](const auto& a, const auto& b) {
+    return a.first < b.first;
+  };
   if (!std::is_sorted(members.begin(), members.end(), key_less)) {
     std::stable_sort(members.begin(), members.end(), key_less);
   }
@@ -637,7 +639,7 @@ Value::List* Value::GetIfList() {
   return std::get_if<List>(&data_);
 }
 
-#define CHECK_VALUE_TYPE(expected)                                     \
+#define CHECK_VALUE_TYPE(expected)                                    \
   CHECK(type() == (expected)) << "Value is a " << GetTypeName(type()) \
                               << ", not a " << GetTypeName(expected)
 

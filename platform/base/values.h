@@ -422,8 +422,7 @@ class ValueView {
 
   template <typename Visitor>
   decltype(auto) Visit(Visitor&& visitor) const {
-    return std::visit([&](auto* pointer) { return visitor(*pointer); },
-                      data_);
+    return std::visit([&](auto* pointer) { return visitor(*pointer); }, data_);
   }
 
  private:

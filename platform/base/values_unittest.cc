@@ -87,8 +87,8 @@ TEST(ValueTest, CloneIsDeepAndIndependent) {
   EXPECT_EQ(clone, original);
   (*clone.GetDict().FindList("list"))[0].GetDict().Set("x", 2);
   EXPECT_NE(clone, original);
-  EXPECT_EQ(
-      (*original.GetDict().FindList("list"))[0].GetDict().FindInt("x"), 1);
+  EXPECT_EQ((*original.GetDict().FindList("list"))[0].GetDict().FindInt("x"),
+            1);
 }
 
 TEST(ValueTest, DebugStringIsPrettyJson) {
@@ -224,12 +224,11 @@ TEST(DictTest, EqualityComparesKeysAndValues) {
 }
 
 TEST(DictTest, MergeIsRecursiveForDictionaries) {
-  Value::Dict dict =
-      Value::Dict()
-          .Set("keep", 1)
-          .Set("replace", Value::List().Append(1))
-          .Set("nested", Value::Dict().Set("a", 1).Set("b", 1))
-          .Set("dict_over_int", 5);
+  Value::Dict dict = Value::Dict()
+                         .Set("keep", 1)
+                         .Set("replace", Value::List().Append(1))
+                         .Set("nested", Value::Dict().Set("a", 1).Set("b", 1))
+                         .Set("dict_over_int", 5);
   dict.Merge(Value::Dict()
                  .Set("replace", "text")
                  .Set("nested", Value::Dict().Set("b", 2).Set("c", 3))

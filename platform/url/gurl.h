@@ -46,7 +46,7 @@ class GURL {
   // True when there is no text at all (also after parsing "").
   bool is_empty() const { return spec_.empty(); }
 
-  // The canonical text of a valid URL. Asking for the spec of an invalid,
+  // The canonical text of a valid URL. Asking for it on an invalid,
   // non-empty URL is a caller's bug: it is logged and the empty text is
   // returned, so nothing built from it can look like a real address.
   const std::string& spec() const;

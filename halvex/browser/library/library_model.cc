@@ -11,6 +11,7 @@
 #include "base/time/time_to_iso8601.h"
 #include "chrome/common/chrome_paths.h"
 #include "halvex/browser/core/internal_url.h"
+#include "halvex/browser/library/device_tabs.h"
 
 namespace halvex {
 
@@ -53,7 +54,11 @@ LibraryModel::Observer::~Observer() = default;
 LibraryModel* LibraryModel::Get() {
   // Never destroyed: posted replies and timers may still refer to it while
   // the process shuts down.
-  static LibraryModel* const instance = new LibraryModel(UserDataDir());
+  static LibraryModel* const instance = [] {
+    LibraryModel* model = new LibraryModel(UserDataDir());
+    model->is_process_instance_ = true;
+    return model;
+  }();
   return instance;
 }
 
@@ -331,37 +336,32 @@ std::string LibraryModel::AddEntry(std::string_view space_id,
                                    const GURL& url,
                                    std::string_view parent_id,
                                    int32_t index) {
-  if (!loaded_ || !url.is_valid()) {
+  if (!url.is_valid()) {
     return std::string();
-  }
-  LibrarySpace* space = FindMutableSpace(space_id);
-  if (!space) {
-    return std::string();
-  }
-  std::vector<LibraryNode>* list = &space->nodes;
-  if (!parent_id.empty()) {
-    LibraryNodeLocation parent = FindNodeInList(space->nodes, parent_id);
-    if (!parent.found || !parent.node().is_folder()) {
-      return std::string();
-    }
-    list = &parent.node().children;
   }
   LibraryNode node;
   node.kind = LibraryNodeKind::kEntry;
   node.id = MakeLibraryId(kEntryIdPrefix);
   node.title = title;
   node.url = ToDisplayUrl(url);
-  node.created_at = base::TimeFormatAsIso8601(base::Time::Now());
-  std::string id = node.id;
-  InsertAt(*list, index, std::move(node));
-  Commit();
-  return id;
+  return AddNode(space_id, parent_id, index, std::move(node));
 }
 
 std::string LibraryModel::AddFolder(std::string_view space_id,
                                     const std::u16string& title,
                                     std::string_view parent_id,
                                     int32_t index) {
+  LibraryNode node;
+  node.kind = LibraryNodeKind::kFolder;
+  node.id = MakeLibraryId(kFolderIdPrefix);
+  node.title = title;
+  return AddNode(space_id, parent_id, index, std::move(node));
+}
+
+std::string LibraryModel::AddNode(std::string_view space_id,
+                                  std::string_view parent_id,
+                                  int32_t index,
+                                  LibraryNode node) {
   if (!loaded_) {
     return std::string();
   }
@@ -377,10 +377,6 @@ std::string LibraryModel::AddFolder(std::string_view space_id,
     }
     list = &parent.node().children;
   }
-  LibraryNode node;
-  node.kind = LibraryNodeKind::kFolder;
-  node.id = MakeLibraryId(kFolderIdPrefix);
-  node.title = title;
   node.created_at = base::TimeFormatAsIso8601(base::Time::Now());
   std::string id = node.id;
   InsertAt(*list, index, std::move(node));
@@ -454,7 +450,10 @@ bool LibraryModel::MoveNodeToSpace(std::string_view node_id,
     return false;
   }
   NodeInSpace found = FindMutableNode(node_id);
-  if (!found.space || found.space == target) {
+  // Ids are not de-duplicated on load, so the node may also sit in the
+  // target space after an earlier space holding the same id.
+  if (!found.space || found.space == target ||
+      FindNodeInList(target->nodes, node_id).found) {
     return false;
   }
   std::vector<LibraryNode>& list = *found.location.list;
@@ -690,6 +689,9 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
   sync_placeholder_count_ = 0;
   sync_file_count_ = 0;
   loaded_ = true;
+  if (is_process_instance_) {
+    DeviceTabs::Get();
+  }
   Normalize();
 
   if (!sync_folder_.empty()) {

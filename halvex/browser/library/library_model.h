@@ -67,6 +67,11 @@ class LibraryModel {
   base::Time last_sync_time() const { return last_sync_time_; }
   int64_t sync_placeholder_count() const { return sync_placeholder_count_; }
   int64_t sync_file_count() const { return sync_file_count_; }
+  // The runner of every file task of the library and of the device tabs.
+  const scoped_refptr<base::SequencedTaskRunner>& task_runner() const {
+    return task_runner_;
+  }
+  const base::FilePath& library_path() const { return library_path_; }
 
   void AddObserver(Observer* observer);
   void RemoveObserver(Observer* observer);
@@ -186,6 +191,13 @@ class LibraryModel {
   void OnLoaded(LoadedLibraryFiles files);
   // Saves and notifies outside a batch; marks the change pending inside.
   void Commit();
+  // Inserts a new entry or folder at `index` of the space's top level or of
+  // the folder `parent_id`, stamped with the current time; returns its id,
+  // or empty when the space or the parent folder does not exist.
+  std::string AddNode(std::string_view space_id,
+                      std::string_view parent_id,
+                      int32_t index,
+                      LibraryNode node);
 
   LibrarySpace* FindMutableSpace(std::string_view space_id);
   // The node with `node_id` in the first space that holds it.
@@ -195,6 +207,9 @@ class LibraryModel {
   };
   NodeInSpace FindMutableNode(std::string_view node_id);
 
+  // Set on the instance of LibraryModel::Get: only it creates the device
+  // tabs when it has loaded.
+  bool is_process_instance_ = false;
   // The sync cycle (library_model_sync.cc).
   void EnableSync(const SyncOpList& ops);
   // The steps of Save with a sync folder and a merge base, given the

@@ -584,6 +584,21 @@ TEST_F(LibraryModelTest, MoveNodeToSpace) {
   EXPECT_EQ(2, observer_.count);
 }
 
+TEST_F(LibraryModelTest, MoveNodeToSpaceRefusesANodeTheTargetAlreadyHolds) {
+  // Ids are not de-duplicated on load: the same entry id in both spaces.
+  WriteFolderFile(kLibraryFileName, R"({"spaces": [
+    {"id": "sp_a", "name": "A", "profile": "Default", "nodes": [
+      {"id": "en_x", "type": "entry", "title": "X", "url": "https://x.example/"}]},
+    {"id": "sp_b", "name": "B", "profile": "Default", "nodes": [
+      {"id": "en_x", "type": "entry", "title": "X", "url": "https://x.example/"}]}
+  ]})");
+  LibraryModel& model = Load();
+  EXPECT_FALSE(model.MoveNodeToSpace("en_x", "sp_b"));
+  EXPECT_EQ(1u, model.FindSpace("sp_a")->nodes.size());
+  EXPECT_EQ(1u, model.FindSpace("sp_b")->nodes.size());
+  EXPECT_EQ(1, observer_.count);
+}
+
 TEST_F(LibraryModelTest, RenameNodeAndUpdateEntry) {
   WriteFolderFile(kLibraryFileName, kTwoSpaces);
   LibraryModel& model = Load();

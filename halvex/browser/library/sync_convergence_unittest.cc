@@ -108,9 +108,19 @@ void CollectNodes(std::vector<LibraryNode>& nodes, std::vector<NodeRef>& out) {
   }
 }
 
+// What the runs of one shard did, so that a simulation that stopped
+// exercising the engine shows up as a failure instead of an easy pass.
+struct Stats {
+  size_t ops_made = 0;
+  size_t own_ops_folded = 0;
+  size_t entries_listed = 0;
+  // Fields or places that more than one device wrote.
+  size_t shared_fields = 0;
+};
+
 class World {
  public:
-  explicit World(uint32_t seed) : rng_(seed) {
+  World(uint32_t seed, Stats& stats) : rng_(seed), stats_(stats) {
     g_world_ms = 1'700'000'000'000 + static_cast<int64_t>(rng_() % 100000);
     const int count = Uniform(2, 5);
     for (int i = 0; i < count; ++i) {
@@ -178,7 +188,11 @@ class World {
   }
 
   void Mutate(Device& d) {
-    const int kind = Uniform(0, 13);
+    // Adding is the most common change, so that libraries grow.
+    int kind = Uniform(0, 15);
+    if (kind >= 14) {
+      kind = 4;
+    }
     std::vector<NodeRef> nodes;
     for (LibrarySpace& space : d.spaces) {
       CollectNodes(space.nodes, nodes);
@@ -315,6 +329,7 @@ class World {
     if (ops.empty()) {
       return;
     }
+    stats_.ops_made += ops.size();
     for (const SyncOp& op : ops) {
       all_ops_.push_back(op.Clone());
     }
@@ -378,6 +393,7 @@ class World {
     const int64_t now =
         (base::Time::Now() - base::Time::UnixEpoch()).InMilliseconds();
     SyncOpList kept = CompactOps(known, d.id, now - kSettleMs);
+    stats_.own_ops_folded += d.log_versions.back()->size() - kept.size();
     d.log_versions.push_back(
         std::make_shared<const SyncOpList>(std::move(kept)));
   }
@@ -466,6 +482,23 @@ class World {
         }
       }
     }
+    stats_.entries_listed += listed.size();
+    std::map<std::string, std::set<std::string>> writers;
+    for (const SyncOp& op : all_ops_) {
+      const std::string slot =
+          *op.FindString(kOpKey) + "\n" + *op.FindString(kOpIdKey);
+      const std::string device = ParseOpStamp(op).device_id;
+      if (const base::DictValue* set = op.FindDict(kOpSetKey)) {
+        for (const auto [field, unused] : *set) {
+          writers[slot + "\n" + field].insert(device);
+        }
+      } else {
+        writers[slot].insert(device);
+      }
+    }
+    for (const auto& [slot, devices] : writers) {
+      stats_.shared_fields += devices.size() > 1;
+    }
     for (const std::string& id : created_entries_) {
       if (deleted_entries_.contains(id)) {
         EXPECT_FALSE(listed.contains(id)) << id << " came back";
@@ -481,6 +514,7 @@ class World {
   }
 
   std::mt19937 rng_;
+  Stats& stats_;
   std::vector<std::unique_ptr<Device>> devices_;
   SyncOpList all_ops_;
   std::set<std::string> created_entries_;
@@ -496,14 +530,23 @@ class SyncConvergenceTest : public testing::TestWithParam<int> {
 TEST_P(SyncConvergenceTest, DevicesAgree) {
   const int64_t seeds = EnvInt("HALVEX_SYNC_SEEDS", 300);
   const int64_t first_seed = EnvInt("HALVEX_SYNC_FIRST_SEED", 1);
+  Stats stats;
+  size_t runs = 0;
   for (int64_t seed = first_seed + GetParam(); seed < first_seed + seeds;
        seed += kShards) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    World world(static_cast<uint32_t>(seed));
+    World world(static_cast<uint32_t>(seed), stats);
     world.Run();
     if (HasFailure()) {
       break;
     }
+    ++runs;
+  }
+  if (runs >= 10) {
+    EXPECT_GT(stats.ops_made, 50 * runs);
+    EXPECT_GT(stats.own_ops_folded, 0u);
+    EXPECT_GT(stats.entries_listed, runs);
+    EXPECT_GT(stats.shared_fields, 0u);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "base/files/file_enumerator.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/file_failure_injector.h"
+#include "base/test/scoped_environment_variable_override.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -36,31 +37,6 @@ std::vector<std::string> ListNames(const FilePath& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-class ScopedEnvironmentVariable {
- public:
-  ScopedEnvironmentVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = ::getenv(name)) {
-      old_ = old;
-    }
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnvironmentVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class FileUtilTest : public testing::Test {
  protected:
@@ -406,22 +382,24 @@ TEST_F(FileUtilTest, AbsoluteAndNormalizedPaths) {
 TEST_F(FileUtilTest, TempAndHomeDirectoriesFollowTheEnvironment) {
   FilePath dir;
   {
-    ScopedEnvironmentVariable tmpdir("TMPDIR", Path("t").value().c_str());
+    base::ScopedEnvironmentVariableOverride tmpdir("TMPDIR",
+                                                   Path("t").value().c_str());
     ASSERT_TRUE(GetTempDir(&dir));
     EXPECT_EQ(dir, Path("t"));
   }
   {
-    ScopedEnvironmentVariable tmpdir("TMPDIR", nullptr);
+    base::ScopedEnvironmentVariableOverride tmpdir("TMPDIR", nullptr);
     ASSERT_TRUE(GetTempDir(&dir));
     EXPECT_EQ(dir, FilePath("/tmp"));
   }
   {
-    ScopedEnvironmentVariable home("HOME", Path("home").value().c_str());
+    base::ScopedEnvironmentVariableOverride home("HOME",
+                                                 Path("home").value().c_str());
     EXPECT_EQ(GetHomeDir(), Path("home"));
   }
   {
     // Without $HOME the account's directory is used.
-    ScopedEnvironmentVariable home("HOME", nullptr);
+    base::ScopedEnvironmentVariableOverride home("HOME", nullptr);
     EXPECT_FALSE(GetHomeDir().empty());
   }
   FilePath current;

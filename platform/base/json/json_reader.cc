@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,8 +51,7 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The JSON number grammar, to tell a malformed number from one that is well
-// formed but out of range when simdjson refuses it.
+// The JSON number grammar.
 bool IsJsonNumberSyntax(std::string_view text) {
   size_t i = 0;
   auto digits = [&] {
@@ -84,6 +85,59 @@ bool IsJsonNumberSyntax(std::string_view text) {
     }
   }
   return i == text.size();
+}
+
+// Converts a number of the JSON grammar to the nearest double; zero for one
+// too small to tell from zero, nullopt for one too large.
+std::optional<double> NumberToDouble(std::string_view text) {
+  double value;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error == std::errc() && stop == end) {
+    return value;
+  }
+  // Out of range: which way decides the power of ten of the first
+  // significant digit, roughly; out-of-range numbers are far from 10^0.
+  const bool negative = text.front() == '-';
+  const double zero = negative ? -0.0 : 0.0;
+  size_t i = negative ? 1 : 0;
+  int64_t integer_digits = 0;
+  int64_t leading_fraction_zeros = 0;
+  bool significant = false;
+  bool fraction = false;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      fraction = true;
+    } else if (!significant && text[i] == '0') {
+      leading_fraction_zeros += fraction ? 1 : 0;
+    } else {
+      significant = true;
+      integer_digits += fraction ? 0 : 1;
+    }
+  }
+  if (!significant) {
+    return zero;
+  }
+  int64_t exponent = 0;
+  if (i < text.size()) {
+    ++i;
+    const bool negative_exponent = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-') {
+      ++i;
+    }
+    constexpr int64_t kSaturated = int64_t{1} << 50;
+    for (; i < text.size() && exponent < kSaturated; ++i) {
+      exponent = exponent * 10 + (text[i] - '0');
+    }
+    exponent = negative_exponent ? -exponent : exponent;
+  }
+  const int64_t magnitude =
+      exponent +
+      (integer_digits > 0 ? integer_digits : -leading_fraction_zeros);
+  if (magnitude <= 0) {
+    return zero;
+  }
+  return std::nullopt;
 }
 
 bool ReadHex4(const char* p, uint32_t* value) {
@@ -193,7 +247,8 @@ class JSONParser {
       return MakeError();
     }
     if (next != input_end_) {
-      // Past the end: the value took the added ']' as its own.
+      // More text after the value, or a value that ran past the end of the
+      // input and took the added ']' as its own.
       FailToken(next, kUnexpectedData);
       return MakeError();
     }
@@ -232,7 +287,7 @@ class JSONParser {
         break;
       }
       case ondemand::json_type::number:
-        if (!ParseNumber(value, token, out)) {
+        if (!ParseNumber(token, out)) {
           return false;
         }
         break;
@@ -330,18 +385,17 @@ class JSONParser {
     return true;
   }
 
-  bool ParseNumber(ondemand::value& value,
-                   std::string_view token,
-                   Value* out) {
+  // Numbers are checked and converted here rather than by simdjson, whose
+  // On-Demand number parser (3.0.1) returns wrong values for some long
+  // fractions (it reads 0.5555555555555555555555 as 0.000308...) and refuses
+  // exponents of more than 19 digits. std::from_chars rounds correctly.
+  bool ParseNumber(std::string_view token, Value* out) {
     std::string_view text = token;
     while (!text.empty() && IsJsonWhitespace(text.back())) {
       text.remove_suffix(1);
     }
-    double number;
-    if (value.get_double().get(number)) {
-      return Fail(IsJsonNumberSyntax(text) ? kUnrepresentableNumber
-                                           : kInvalidNumber,
-                  token.data());
+    if (!IsJsonNumberSyntax(text)) {
+      return Fail(kInvalidNumber, token.data());
     }
     if (text.find_first_of(".eE") == std::string_view::npos) {
       int integer;
@@ -352,7 +406,11 @@ class JSONParser {
         return true;
       }
     }
-    *out = Value(number);
+    std::optional<double> number = NumberToDouble(text);
+    if (!number) {
+      return Fail(kUnrepresentableNumber, token.data());
+    }
+    *out = Value(*number);
     return true;
   }
 
@@ -505,8 +563,7 @@ class JSONParser {
             return;
           }
           if (c == '\\') {
-            if (p + 1 < input_end_ &&
-                static_cast<unsigned char>(p[1]) < 0x20) {
+            if (p + 1 < input_end_ && static_cast<unsigned char>(p[1]) < 0x20) {
               Fail(kControlCharacter, p + 1);
               return;
             }
@@ -614,8 +671,8 @@ class JSONParser {
     error_message_ = message;
     // Buffer offsets are one past input offsets because of the added '['.
     error_offset_ =
-        body_offset_ + static_cast<size_t>(std::max(where, begin_ + 1) -
-                                           (begin_ + 1));
+        body_offset_ +
+        static_cast<size_t>(std::max(where, begin_ + 1) - (begin_ + 1));
     return false;
   }
 

@@ -56,7 +56,8 @@ const ReadCase kReadCases[] = {
     {"TopLevelTrue", " true ", kRfc, "true"},
     {"TopLevelString", "\"x\"", kRfc, "\"x\""},
     {"TopLevelList", "[1, \"a\", null, false]", kRfc, "[1,\"a\",null,false]"},
-    {"TopLevelDict", "{ \"a\" : { \"b\" : [ ] } }\n", kRfc, "{\"a\":{\"b\":[]}}"},
+    {"TopLevelDict", "{ \"a\" : { \"b\" : [ ] } }\n", kRfc,
+     "{\"a\":{\"b\":[]}}"},
 
     // Numbers: int when written as an integer that fits, double otherwise.
     {"Zero", "0", kRfc, "0"},
@@ -73,6 +74,25 @@ const ReadCase kReadCases[] = {
      "1.2345678901234568e+29"},
     {"Fraction", "[0.1, -2.5, 1E-7]", kRfc, "[0.1,-2.5,1e-7]"},
     {"UnderflowIsZero", "1e-400", kRfc, "0.0"},
+    {"UnderflowWithHugeExponent",
+     "[5e-82147483648247483647, -1e-99999999999999999999]", kRfc, "[0.0,-0.0]"},
+    {"UnderflowByLeadingZeros", "0." + std::string(400, '0') + "1", kRfc,
+     "0.0"},
+    {"ZeroWithHugeExponent", "0e99999999999999999999", kRfc, "0.0"},
+    {"OverflowWithHugeExponent", "1e99999999999999999999", kRfc,
+     "error: Line: 1, column: 1, Number cannot be represented."},
+    {"OverflowByDigits", "1" + std::string(400, '0'), kRfc,
+     "error: Line: 1, column: 1, Number cannot be represented."},
+    {"LongMantissa", "1." + std::string(500, '0') + "1", kRfc, "1.0"},
+    {"LongFractionsRoundCorrectly",
+     "[-0.5555555555555555555555, 0.12345678901234567890123456789]", kRfc,
+     "[-0.5555555555555556,0.12345678901234568]"},
+    {"SmallestDoubles", "[5e-324, 2.5e-324, 2e-324, 2.2250738585072014e-308]",
+     kRfc, "[5e-324,5e-324,0.0,2.2250738585072014e-308]"},
+    {"LargestDouble", "[1.7976931348623157e308]", kRfc,
+     "[1.7976931348623157e+308]"},
+    {"JustAboveLargestDouble", "[1.7976931348623159e308]", kRfc,
+     "error: Line: 1, column: 2, Number cannot be represented."},
     {"OverflowRefused", "1e400", kRfc,
      "error: Line: 1, column: 1, Number cannot be represented."},
     {"NegativeOverflowRefused", "[-1e400]", kRfc,
@@ -98,18 +118,17 @@ const ReadCase kReadCases[] = {
      "error: Line: 1, column: 1, Unexpected token."},
 
     // Strings.
-    {"Escapes", R"("\"\\\/\b\f\n\r\t\u00e9")", kRfc,
-     R"("\"\\/\b\f\n\r\té")"},
+    {"Escapes", R"("\"\\\/\b\f\n\r\t\u00e9")", kRfc, R"("\"\\/\b\f\n\r\té")"},
     {"EscapedNul", R"("a\u0000b")", kRfc, R"("a\u0000b")"},
     {"SurrogatePair", R"("\ud83d\ude00")", kRfc, "\"\xF0\x9F\x98\x80\""},
     {"LoneLeadSurrogate", R"("\ud800")", kRfc, "\"\xEF\xBF\xBD\""},
     {"LoneTrailSurrogate", R"("\udc00x")", kRfc, "\"\xEF\xBF\xBDx\""},
     {"LeadFollowedByNonSurrogate", R"("\uD800\u0041")", kRfc,
-     "\"\xEF\xBF\xBD" "A\""},
+     "\"\xEF\xBF\xBD"
+     "A\""},
     {"TwoLeads", R"(["\ud800\ud800", 1])", kRfc,
      "[\"\xEF\xBF\xBD\xEF\xBF\xBD\",1]"},
-    {"LoneSurrogateInKey", R"({"\udfff": 1})", kRfc,
-     "{\"\xEF\xBF\xBD\":1}"},
+    {"LoneSurrogateInKey", R"({"\udfff": 1})", kRfc, "{\"\xEF\xBF\xBD\":1}"},
     {"CjkText", "\"\xE4\xB8\xAD\xE6\x96\x87\"", kRfc,
      "\"\xE4\xB8\xAD\xE6\x96\x87\""},
     {"InvalidEscape", R"("a\x")", kRfc,
@@ -217,12 +236,10 @@ const ReadCase kReadCases[] = {
      "{\"a\":1}"},
     {"CommentKeepsLines", "/*\n*/ [1 2]", kComments,
      "error: Line: 2, column: 7, Expected ',' or ']'."},
-    {"CommentMarkerInString", "\"// /* x */\"", kComments,
-     "\"// /* x */\""},
+    {"CommentMarkerInString", "\"// /* x */\"", kComments, "\"// /* x */\""},
     {"UnterminatedComment", "[1] /* x", kComments,
      "error: Line: 1, column: 5, Unterminated comment."},
-    {"CommentBeforeTrailingComma", "[1, /* c */ ]", kComments | kCommas,
-     "[1]"},
+    {"CommentBeforeTrailingComma", "[1, /* c */ ]", kComments | kCommas, "[1]"},
     {"TrailingCommasDoNotAllowComments", "[1,] // x", kCommas,
      "error: Line: 1, column: 6, Comments are not allowed."},
 };
@@ -261,11 +278,13 @@ TEST(JSONReaderTest, NestingLimitIs200ForListsAndDicts) {
   EXPECT_TRUE(innermost->GetList().empty());
   EXPECT_TRUE(JSONReader::Read(NestedDicts(200)));
 
-  auto too_deep_lists = JSONReader::ReadAndReturnValueWithError(NestedLists(201));
+  auto too_deep_lists =
+      JSONReader::ReadAndReturnValueWithError(NestedLists(201));
   ASSERT_FALSE(too_deep_lists.has_value());
   EXPECT_EQ(too_deep_lists.error().message,
             "Line: 1, column: 201, Too much nesting.");
-  auto too_deep_dicts = JSONReader::ReadAndReturnValueWithError(NestedDicts(201));
+  auto too_deep_dicts =
+      JSONReader::ReadAndReturnValueWithError(NestedDicts(201));
   ASSERT_FALSE(too_deep_dicts.has_value());
   EXPECT_EQ(too_deep_dicts.error().message,
             "Line: 1, column: 1001, Too much nesting.");

@@ -92,8 +92,8 @@ TEST(JSONWriterTest, PrettyFormOfTopLevelScalarsAndEmptyContainers) {
       {Value(Value::List()), "[  ]\n", "[]"},
       {Value(), "null\n", "null"},
       {Value(7), "7\n", "7"},
-      {Value(Value::List().Append(Value::List().Append(1)).Append(
-           Value::List())),
+      {Value(
+           Value::List().Append(Value::List().Append(1)).Append(Value::List())),
        "[ [ 1 ], [  ] ]\n", "[[1],[]]"},
       {Value(Value::List().Append(Value::Dict())), "[ {\n} ]\n", "[{}]"},
   };
@@ -107,8 +107,8 @@ TEST(JSONWriterTest, WriteReplacesOutputAndTakesDictsAndLists) {
   std::string json = "old text";
   ASSERT_TRUE(JSONWriter::Write(Value::List().Append("x"), &json));
   EXPECT_EQ(json, R"(["x"])");
-  ASSERT_TRUE(JSONWriter::WriteWithOptions(Value::Dict().Set("k", 1), kPretty,
-                                           &json));
+  ASSERT_TRUE(
+      JSONWriter::WriteWithOptions(Value::Dict().Set("k", 1), kPretty, &json));
   EXPECT_EQ(json, "{\n   \"k\": 1\n}\n");
 }
 
@@ -149,11 +149,8 @@ TEST(JSONWriterTest, OmitDoubleTypePreservation) {
     double value;
     const char* text;
   } cases[] = {
-      {3.0, "3"},
-      {-0.0, "0"},
-      {1e18, "1000000000000000000"},
-      {0.5, "0.5"},
-      {1e21, "1e+21"},  // Beyond 64 bits: kept as a double.
+      {3.0, "3"},   {-0.0, "0"},     {1e18, "1000000000000000000"},
+      {0.5, "0.5"}, {1e21, "1e+21"},  // Beyond 64 bits: kept as a double.
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WriteJsonWithOptions(Value(c.value), kOmit), c.text) << c.value;
@@ -190,7 +187,10 @@ TEST(JSONWriterTest, StringEscapes) {
       {"\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9 \xF0\x9F\x98\x80",
        "\"\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9 \xF0\x9F\x98\x80\""},
       // Invalid UTF-8: each bad sequence becomes one U+FFFD.
-      {"a\xFF" "b", "\"a\xEF\xBF\xBD" "b\""},
+      {"a\xFF"
+       "b",
+       "\"a\xEF\xBF\xBD"
+       "b\""},
       {"\xE4\xB8", "\"\xEF\xBF\xBD\""},
       {"\xED\xA0\x80", "\"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""},
   };
@@ -198,8 +198,7 @@ TEST(JSONWriterTest, StringEscapes) {
     EXPECT_EQ(WriteJson(Value(c.value)), c.text) << c.value;
   }
   // Keys are escaped the same way.
-  EXPECT_EQ(WriteJson(Value::Dict().Set("a\"<\n", 1)),
-            R"({"a\"\u003C\n":1})");
+  EXPECT_EQ(WriteJson(Value::Dict().Set("a\"<\n", 1)), R"({"a\"\u003C\n":1})");
 }
 
 TEST(JSONWriterTest, MembersInBytewiseKeyOrder) {
@@ -238,8 +237,8 @@ TEST(JSONWriterTest, RoundTripsThroughTheReader) {
                                  .Append(1e21)
                                  .Append(2147483648.0)
                                  .Append(-1.0));
-  dict.Set("ints", Value::List().Append(0).Append(-2147483647 - 1).Append(
-                       2147483647));
+  dict.Set("ints",
+           Value::List().Append(0).Append(-2147483647 - 1).Append(2147483647));
   dict.Set("text", "\"\\/<\b\x01\x7f\xE2\x80\xA8 \xE4\xB8\xAD\0"s);
   for (int options : {0, kPretty}) {
     std::optional<std::string> json = WriteJsonWithOptions(dict, options);

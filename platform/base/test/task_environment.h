@@ -128,7 +128,7 @@ class TaskEnvironment {
   const bool with_thread_pool_;
   std::unique_ptr<MockClock> mock_clock_;
   std::unique_ptr<subtle::ScopedTimeClockOverrides> clock_overrides_;
-  scoped_refptr<internal::TaskDriver> driver_;
+  scoped_refptr<base::internal::TaskDriver> driver_;
   scoped_refptr<SingleThreadTaskRunner> main_task_runner_;
   std::unique_ptr<SingleThreadTaskRunner::CurrentDefaultHandle>
       current_default_handle_;

@@ -17,12 +17,20 @@
 
 namespace base {
 
+namespace internal {
+
+// What converts to the held type of `Self` (not a `Self` or a tag itself).
+template <typename U, typename T, typename Self>
+concept ConvertsTo = std::constructible_from<T, U&&> &&
+                     !std::is_same_v<std::remove_cvref_t<U>, Self> &&
+                     !std::is_same_v<std::remove_cvref_t<U>, std::in_place_t>;
+
+}  // namespace internal
+
 template <typename E>
 class unexpected {
  public:
-  template <typename G = E>
-    requires(std::constructible_from<E, G &&> &&
-             !std::is_same_v<std::remove_cvref_t<G>, unexpected>)
+  template <internal::ConvertsTo<E, unexpected<E>> G = E>
   explicit unexpected(G&& error) : error_(std::forward<G>(error)) {}
 
   E& error() & { return error_; }
@@ -42,14 +50,10 @@ class expected {
   using value_type = T;
   using error_type = E;
 
-  expected()
-    requires std::default_initializable<T>
-      : data_(std::in_place_index<0>) {}
+  template <std::default_initializable U = T>
+  expected() : data_(std::in_place_index<0>) {}
 
-  template <typename U = T>
-    requires(std::constructible_from<T, U &&> &&
-             !std::is_same_v<std::remove_cvref_t<U>, expected> &&
-             !std::is_same_v<std::remove_cvref_t<U>, std::in_place_t>)
+  template <internal::ConvertsTo<T, expected<T, E>> U = T>
   explicit(!std::is_convertible_v<U&&, T>) expected(U&& value)
       : data_(std::in_place_index<0>, std::forward<U>(value)) {}
 

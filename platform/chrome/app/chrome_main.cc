@@ -1,8 +1,7 @@
 // The framework's entry point.
-#include <cstdlib>
-
 #include "base/command_line.h"
 #include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
 #include "chrome/browser/chrome_browser_main.h"
 
 extern "C" __attribute__((visibility("default"))) int
@@ -10,9 +9,10 @@ ChromeMain(int argc, const char** argv, const char* process_type) {
   base::CommandLine::Init(argc, argv);
   const base::CommandLine& command_line =
       *base::CommandLine::ForCurrentProcess();
-  if (command_line.HasSwitch("v")) {
-    logging::SetVlogVerbosity(
-        std::atoi(command_line.GetSwitchValueASCII("v").c_str()));
+  int verbosity = 0;
+  if (command_line.HasSwitch("v") &&
+      base::StringToInt(command_line.GetSwitchValueASCII("v"), &verbosity)) {
+    logging::SetVlogVerbosity(verbosity);
   }
   if (process_type && *process_type) {
     // Helper processes host no browser.

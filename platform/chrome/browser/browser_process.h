@@ -7,6 +7,7 @@
 #include <string>
 
 class PrefService;
+class ProfileManager;
 
 class BrowserProcess {
  public:
@@ -17,6 +18,9 @@ class BrowserProcess {
 
   // The preferences of the installation ("Local State"); null until loaded.
   virtual PrefService* local_state() = 0;
+
+  // The profiles of the user-data folder; null when the process has none.
+  virtual ProfileManager* profile_manager() = 0;
 
   // The UI locale, such as "en-US" or "zh-CN".
   virtual const std::string& GetApplicationLocale() = 0;

@@ -2,6 +2,7 @@
 
 #include "base/logging.h"
 #include "chrome/browser/prefs/browser_prefs.h"
+#include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/common/chrome_constants.h"
 #include "components/prefs/json_pref_store.h"
 #include "components/prefs/pref_registry_simple.h"
@@ -15,6 +16,8 @@ BrowserProcessImpl::BrowserProcessImpl(const base::FilePath& user_data_dir,
 }
 
 BrowserProcessImpl::~BrowserProcessImpl() {
+  // Profiles go before the local state.
+  profile_manager_.reset();
   if (local_state_) {
     local_state_->CommitPendingWrite();
     local_state_.reset();
@@ -31,8 +34,19 @@ void BrowserProcessImpl::Init() {
   MigrateObsoleteLocalStatePrefs(local_state_.get());
 }
 
+void BrowserProcessImpl::StartTearDown() {
+  profile_manager_.reset();
+}
+
 PrefService* BrowserProcessImpl::local_state() {
   return local_state_.get();
+}
+
+ProfileManager* BrowserProcessImpl::profile_manager() {
+  if (!profile_manager_) {
+    profile_manager_ = std::make_unique<ProfileManager>(user_data_dir_);
+  }
+  return profile_manager_.get();
 }
 
 const std::string& BrowserProcessImpl::GetApplicationLocale() {

@@ -10,6 +10,8 @@
 #include "base/files/file_path.h"
 #include "chrome/browser/browser_process.h"
 
+class ProfileManager;
+
 class BrowserProcessImpl : public BrowserProcess {
  public:
   // Becomes g_browser_process.
@@ -20,9 +22,15 @@ class BrowserProcessImpl : public BrowserProcess {
   // Registers the local-state preferences, loads them and migrates them.
   void Init();
 
+  // Destroys the profiles (their services write what they hold) while
+  // the task machinery still runs.
+  void StartTearDown();
+
   const base::FilePath& user_data_dir() const { return user_data_dir_; }
 
   PrefService* local_state() override;
+  // Made on first use, over the user-data folder.
+  ProfileManager* profile_manager() override;
   const std::string& GetApplicationLocale() override;
   void SetApplicationLocale(const std::string& locale) override;
 
@@ -30,6 +38,7 @@ class BrowserProcessImpl : public BrowserProcess {
   const base::FilePath user_data_dir_;
   std::string locale_;
   std::unique_ptr<PrefService> local_state_;
+  std::unique_ptr<ProfileManager> profile_manager_;
 };
 
 #endif  // CHROME_BROWSER_BROWSER_PROCESS_IMPL_H_

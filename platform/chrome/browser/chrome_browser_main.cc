@@ -12,6 +12,7 @@
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/logging.h"
 #include "base/path_service.h"
 #include "base/run_loop.h"
@@ -19,7 +20,12 @@
 #include "base/task/single_thread_task_runner.h"
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "chrome/browser/browser_process_impl.h"
-#include "chrome/browser/profiles/profile_impl.h"
+#include "chrome/browser/lifetime/application_lifetime.h"
+#include "chrome/browser/lifetime/termination_notification.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/profiles/profile_manager.h"
+#include "chrome/browser/sessions/exit_type_service.h"
+#include "chrome/browser/ui/startup/startup_browser_creator.h"
 #include "chrome/common/chrome_constants.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
@@ -108,11 +114,15 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     base::SingleThreadTaskExecutor executor;
     base::ThreadPoolInstance::CreateAndStartWithDefaultParams("Browser");
 
-    auto profile = std::make_unique<ProfileImpl>(
-        user_data_dir.Append(chrome::kInitialProfile), locale);
+    Profile* profile = browser_process->profile_manager()->GetProfile(
+        ProfileManager::GetDefaultProfileDir(user_data_dir));
     LOG(INFO) << "Halvex running with user data in " << user_data_dir << " ("
               << locale << ")";
     halvex::StartLibraryAtStartup();
+    // Notes how the previous run ended, and that this one runs.
+    ExitTypeService::GetInstanceForProfile(profile);
+    StartupBrowserCreator::LaunchBrowser(command_line, profile,
+                                         base::DoNothing());
 
     base::RunLoop run_loop;
     {
@@ -121,9 +131,14 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
       run_loop.Run();
     }
 
+    // Quitting: the session is saved whole and the run ends cleanly, then
+    // the windows close without being recorded as closed.
+    browser_shutdown::NotifyAppTerminating();
     halvex::SaveLibraryAtShutdown();
+    chrome::CloseAllBrowsers();
+    base::RunLoop().RunUntilIdle();
     profile->GetPrefs()->CommitPendingWrite();
-    profile.reset();
+    browser_process->StartTearDown();
     browser_process->local_state()->CommitPendingWrite();
     base::ThreadPoolInstance::Get()->Shutdown();
   }

@@ -12,37 +12,13 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/path_service.h"
 #include "base/test/scoped_command_line.h"
+#include "base/test/scoped_environment_variable_override.h"
 #include "base/test/scoped_path_override.h"
 #include "chrome/common/chrome_switches.h"
 #include "gtest/gtest.h"
 
 namespace chrome {
 namespace {
-
-class ScopedEnvironmentVariable {
- public:
-  ScopedEnvironmentVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = ::getenv(name)) {
-      old_ = old;
-    }
-    if (value) {
-      ::setenv(name, value, 1);
-    } else {
-      ::unsetenv(name);
-    }
-  }
-  ~ScopedEnvironmentVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Points $HOME and $XDG_CONFIG_HOME into a temporary directory so that
 // nothing here reaches the real home folder.
@@ -58,8 +34,8 @@ class ChromePathsTest : public testing::Test {
 
   base::ScopedTempDir temp_dir_;
   base::FilePath home_;
-  std::optional<ScopedEnvironmentVariable> home_variable_;
-  std::optional<ScopedEnvironmentVariable> xdg_variable_;
+  std::optional<base::ScopedEnvironmentVariableOverride> home_variable_;
+  std::optional<base::ScopedEnvironmentVariableOverride> xdg_variable_;
   base::test::ScopedCommandLine command_line_;
 };
 
@@ -74,7 +50,8 @@ TEST_F(ChromePathsTest, DefaultUserDataDirectory) {
       {"/xdg/config", "/xdg/config/halvex"},
   };
   for (const Case& c : cases) {
-    ScopedEnvironmentVariable xdg("XDG_CONFIG_HOME", c.xdg_config_home);
+    base::ScopedEnvironmentVariableOverride xdg("XDG_CONFIG_HOME",
+                                                c.xdg_config_home);
     base::FilePath path;
     ASSERT_TRUE(GetDefaultUserDataDirectory(&path));
     EXPECT_EQ(path.value(), c.expected)
@@ -85,7 +62,8 @@ TEST_F(ChromePathsTest, DefaultUserDataDirectory) {
 
 TEST_F(ChromePathsTest, UserDataFromTheDefaultIsCreated) {
   const base::FilePath xdg = temp_dir_.GetPath().Append("config");
-  ScopedEnvironmentVariable variable("XDG_CONFIG_HOME", xdg.value().c_str());
+  base::ScopedEnvironmentVariableOverride variable("XDG_CONFIG_HOME",
+                                                   xdg.value().c_str());
   base::FilePath user_data;
   ASSERT_TRUE(base::PathService::Get(DIR_USER_DATA, &user_data));
   EXPECT_EQ(user_data, xdg.Append("halvex"));

@@ -32,67 +32,8 @@ bool JsonPrefStore::IsInitializationComplete() const {
   return initialized_;
 }
 
-bool JsonPrefStore::GetValue(std::string_view key,
-                             const base::Value** result) const {
-  const base::Value* value = prefs_.FindByDottedPath(key);
-  if (!value) {
-    return false;
-  }
-  if (result) {
-    *result = value;
-  }
-  return true;
-}
-
-base::Value::Dict JsonPrefStore::GetValues() const {
-  return prefs_.Clone();
-}
-
-bool JsonPrefStore::GetMutableValue(std::string_view key,
-                                    base::Value** result) {
-  base::Value* value = prefs_.FindByDottedPath(key);
-  if (!value) {
-    return false;
-  }
-  if (result) {
-    *result = value;
-  }
-  return true;
-}
-
-void JsonPrefStore::SetValue(std::string_view key,
-                             base::Value value,
-                             uint32_t flags) {
-  const base::Value* old_value = prefs_.FindByDottedPath(key);
-  if (old_value && *old_value == value) {
-    return;
-  }
-  prefs_.SetByDottedPath(key, std::move(value));
+void JsonPrefStore::OnValuesChanged(uint32_t flags) {
   ScheduleWrite(flags);
-  NotifyPrefValueChanged(key);
-}
-
-void JsonPrefStore::SetValueSilently(std::string_view key,
-                                     base::Value value,
-                                     uint32_t flags) {
-  const base::Value* old_value = prefs_.FindByDottedPath(key);
-  if (old_value && *old_value == value) {
-    return;
-  }
-  prefs_.SetByDottedPath(key, std::move(value));
-  ScheduleWrite(flags);
-}
-
-void JsonPrefStore::RemoveValue(std::string_view key, uint32_t flags) {
-  if (prefs_.RemoveByDottedPath(key)) {
-    ScheduleWrite(flags);
-    NotifyPrefValueChanged(key);
-  }
-}
-
-void JsonPrefStore::ReportValueChanged(std::string_view key, uint32_t flags) {
-  ScheduleWrite(flags);
-  NotifyPrefValueChanged(key);
 }
 
 bool JsonPrefStore::ReadOnly() const {
@@ -104,7 +45,7 @@ PersistentPrefStore::PrefReadError JsonPrefStore::GetReadError() const {
 }
 
 PersistentPrefStore::PrefReadError JsonPrefStore::ReadPrefs() {
-  prefs_.clear();
+  values().clear();
   read_error_ = PREF_READ_ERROR_NONE;
   std::string contents;
   if (!base::PathExists(path_)) {
@@ -122,7 +63,7 @@ PersistentPrefStore::PrefReadError JsonPrefStore::ReadPrefs() {
       LOG(ERROR) << "Preferences file " << path_ << " is not a dictionary";
       read_error_ = PREF_READ_ERROR_JSON_TYPE;
     } else {
-      prefs_ = std::move(*parsed).TakeDict();
+      values() = std::move(*parsed).TakeDict();
     }
   }
 
@@ -190,7 +131,7 @@ bool JsonPrefStore::WriteNow() {
     return false;
   }
   std::string data;
-  if (!base::JSONWriter::Write(base::Value(prefs_.Clone()), &data)) {
+  if (!base::JSONWriter::Write(base::Value(values().Clone()), &data)) {
     LOG(ERROR) << "Cannot serialise the preferences of " << path_;
     return false;
   }

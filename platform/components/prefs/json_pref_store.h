@@ -13,9 +13,9 @@
 #include "base/files/file_path.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
-#include "components/prefs/persistent_pref_store.h"
+#include "components/prefs/value_map_pref_store.h"
 
-class JsonPrefStore : public PersistentPrefStore {
+class JsonPrefStore : public ValueMapPrefStore {
  public:
   // The delay between a change and its write.
   static constexpr base::TimeDelta kCommitInterval = base::Seconds(10);
@@ -28,20 +28,8 @@ class JsonPrefStore : public PersistentPrefStore {
 
   // PrefStore:
   bool IsInitializationComplete() const override;
-  bool GetValue(std::string_view key,
-                const base::Value** result) const override;
-  base::Value::Dict GetValues() const override;
 
   // PersistentPrefStore:
-  bool GetMutableValue(std::string_view key, base::Value** result) override;
-  void SetValue(std::string_view key,
-                base::Value value,
-                uint32_t flags) override;
-  void SetValueSilently(std::string_view key,
-                        base::Value value,
-                        uint32_t flags) override;
-  void RemoveValue(std::string_view key, uint32_t flags) override;
-  void ReportValueChanged(std::string_view key, uint32_t flags) override;
   bool ReadOnly() const override;
   PrefReadError GetReadError() const override;
   PrefReadError ReadPrefs() override;
@@ -50,6 +38,9 @@ class JsonPrefStore : public PersistentPrefStore {
  protected:
   // Writes what is pending.
   ~JsonPrefStore() override;
+
+  // ValueMapPrefStore:
+  void OnValuesChanged(uint32_t flags) override;
 
  private:
   // Marks the values changed; starts the write timer unless `flags` say the
@@ -60,7 +51,6 @@ class JsonPrefStore : public PersistentPrefStore {
   bool WriteNow();
 
   const base::FilePath path_;
-  base::Value::Dict prefs_;
   bool initialized_ = false;
   bool read_only_ = false;
   PrefReadError read_error_ = PREF_READ_ERROR_NONE;

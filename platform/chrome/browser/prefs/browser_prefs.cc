@@ -1,6 +1,7 @@
 #include "chrome/browser/prefs/browser_prefs.h"
 
 #include "base/files/file_path.h"
+#include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/common/pref_names.h"
 #include "components/content_settings/core/browser/content_settings_default_provider.h"
 #include "components/pref_registry/pref_registry_syncable.h"
@@ -32,6 +33,7 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   // Session start-up.
   registry->RegisterIntegerPref(prefs::kRestoreOnStartup,
                                 kRestoreOnStartupNewTab, Flags::SYNCABLE_PREF);
+  ExitTypeService::RegisterProfilePrefs(registry);
   // Extensions.
   registry->RegisterBooleanPref(prefs::kExtensionsPinnedByDefault, true);
   // Password manager.

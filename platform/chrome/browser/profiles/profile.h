@@ -1,4 +1,6 @@
-// A browser profile: a browser context with its own preferences.
+// A browser profile: a browser context with its own preferences. A regular
+// profile may have one off-the-record profile, which it owns; that one
+// keeps nothing on disk.
 #ifndef CHROME_BROWSER_PROFILES_PROFILE_H_
 #define CHROME_BROWSER_PROFILES_PROFILE_H_
 
@@ -16,6 +18,23 @@ class Profile : public content::BrowserContext {
 
   virtual PrefService* GetPrefs() = 0;
   virtual const PrefService* GetPrefs() const = 0;
+
+  // The regular profile: this one, or the one this off-the-record
+  // profile belongs to.
+  virtual Profile* GetOriginalProfile() = 0;
+  // The off-the-record profile of the original profile; made when missing
+  // and |create_if_needed|, else null when there is none.
+  virtual Profile* GetPrimaryOTRProfile(bool create_if_needed) = 0;
+  virtual bool HasPrimaryOTRProfile() = 0;
+  // Destroys |otr_profile|, the off-the-record profile of this one.
+  virtual void DestroyOffTheRecordProfile(Profile* otr_profile) = 0;
+
+  bool IsRegularProfile() const { return !IsOffTheRecord(); }
+
+ protected:
+  // Destroys the services attached to the profile. Subclasses call it first
+  // in their destructor, while the preferences the services use still live.
+  void ShutdownServices() { ClearAllUserData(); }
 };
 
 #endif  // CHROME_BROWSER_PROFILES_PROFILE_H_

@@ -3,6 +3,7 @@
 #include "base/files/file_util.h"
 #include "base/logging.h"
 #include "chrome/browser/prefs/browser_prefs.h"
+#include "chrome/browser/profiles/off_the_record_profile_impl.h"
 #include "chrome/common/chrome_constants.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/json_pref_store.h"
@@ -22,6 +23,8 @@ ProfileImpl::ProfileImpl(const base::FilePath& path, const std::string& locale)
 }
 
 ProfileImpl::~ProfileImpl() {
+  off_the_record_profile_.reset();
+  ShutdownServices();
   prefs_->CommitPendingWrite();
 }
 
@@ -39,4 +42,25 @@ PrefService* ProfileImpl::GetPrefs() {
 
 const PrefService* ProfileImpl::GetPrefs() const {
   return prefs_.get();
+}
+
+Profile* ProfileImpl::GetOriginalProfile() {
+  return this;
+}
+
+Profile* ProfileImpl::GetPrimaryOTRProfile(bool create_if_needed) {
+  if (!off_the_record_profile_ && create_if_needed) {
+    off_the_record_profile_ = std::make_unique<OffTheRecordProfileImpl>(this);
+  }
+  return off_the_record_profile_.get();
+}
+
+bool ProfileImpl::HasPrimaryOTRProfile() {
+  return off_the_record_profile_ != nullptr;
+}
+
+void ProfileImpl::DestroyOffTheRecordProfile(Profile* otr_profile) {
+  if (otr_profile && otr_profile == off_the_record_profile_.get()) {
+    off_the_record_profile_.reset();
+  }
 }

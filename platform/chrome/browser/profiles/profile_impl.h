@@ -20,10 +20,15 @@ class ProfileImpl : public Profile {
   bool IsOffTheRecord() const override;
   PrefService* GetPrefs() override;
   const PrefService* GetPrefs() const override;
+  Profile* GetOriginalProfile() override;
+  Profile* GetPrimaryOTRProfile(bool create_if_needed) override;
+  bool HasPrimaryOTRProfile() override;
+  void DestroyOffTheRecordProfile(Profile* otr_profile) override;
 
  private:
   const base::FilePath path_;
   std::unique_ptr<PrefService> prefs_;
+  std::unique_ptr<Profile> off_the_record_profile_;
 };
 
 #endif  // CHROME_BROWSER_PROFILES_PROFILE_IMPL_H_

@@ -23,6 +23,15 @@ TestingBrowserProcess* TestingBrowserProcess::GetGlobal() {
 TestingBrowserProcess::TestingBrowserProcess() = default;
 TestingBrowserProcess::~TestingBrowserProcess() = default;
 
+ProfileManager* TestingBrowserProcess::profile_manager() {
+  return profile_manager_.get();
+}
+
+void TestingBrowserProcess::SetProfileManager(
+    std::unique_ptr<ProfileManager> profile_manager) {
+  profile_manager_ = std::move(profile_manager);
+}
+
 PrefService* TestingBrowserProcess::local_state() {
   return local_state_;
 }

@@ -4,9 +4,11 @@
 #ifndef CHROME_TEST_BASE_TESTING_BROWSER_PROCESS_H_
 #define CHROME_TEST_BASE_TESTING_BROWSER_PROCESS_H_
 
+#include <memory>
 #include <string>
 
 #include "chrome/browser/browser_process.h"
+#include "chrome/browser/profiles/profile_manager.h"
 
 class TestingBrowserProcess : public BrowserProcess {
  public:
@@ -18,15 +20,19 @@ class TestingBrowserProcess : public BrowserProcess {
   ~TestingBrowserProcess() override;
 
   PrefService* local_state() override;
+  ProfileManager* profile_manager() override;
   const std::string& GetApplicationLocale() override;
   void SetApplicationLocale(const std::string& locale) override;
 
   // Not owned; the test keeps it alive while it is set.
   void SetLocalState(PrefService* local_state);
+  // Owned; replaces (and destroys) the previous one. Null removes it.
+  void SetProfileManager(std::unique_ptr<ProfileManager> profile_manager);
 
  private:
   std::string locale_ = "en-US";
   PrefService* local_state_ = nullptr;
+  std::unique_ptr<ProfileManager> profile_manager_;
 };
 
 // Creates the testing browser process for the scope of a test.

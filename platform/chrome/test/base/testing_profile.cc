@@ -1,6 +1,7 @@
 #include "chrome/test/base/testing_profile.h"
 
 #include "chrome/browser/prefs/browser_prefs.h"
+#include "chrome/browser/profiles/off_the_record_profile_impl.h"
 
 TestingProfile::TestingProfile() : TestingProfile(base::FilePath()) {}
 
@@ -10,7 +11,10 @@ TestingProfile::TestingProfile(const base::FilePath& path)
   RegisterProfilePrefs(prefs_->registry(), "en-US");
 }
 
-TestingProfile::~TestingProfile() = default;
+TestingProfile::~TestingProfile() {
+  off_the_record_profile_.reset();
+  ShutdownServices();
+}
 
 base::FilePath TestingProfile::GetPath() const {
   return path_;
@@ -31,4 +35,25 @@ const PrefService* TestingProfile::GetPrefs() const {
 sync_preferences::TestingPrefServiceSyncable*
 TestingProfile::GetTestingPrefService() {
   return prefs_.get();
+}
+
+Profile* TestingProfile::GetOriginalProfile() {
+  return this;
+}
+
+Profile* TestingProfile::GetPrimaryOTRProfile(bool create_if_needed) {
+  if (!off_the_record_profile_ && create_if_needed) {
+    off_the_record_profile_ = std::make_unique<OffTheRecordProfileImpl>(this);
+  }
+  return off_the_record_profile_.get();
+}
+
+bool TestingProfile::HasPrimaryOTRProfile() {
+  return off_the_record_profile_ != nullptr;
+}
+
+void TestingProfile::DestroyOffTheRecordProfile(Profile* otr_profile) {
+  if (otr_profile && otr_profile == off_the_record_profile_.get()) {
+    off_the_record_profile_.reset();
+  }
 }

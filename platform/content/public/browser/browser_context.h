@@ -1,18 +1,20 @@
 // The state of one browsing session of the content layer: a profile, or
-// its off-the-record counterpart.
+// its off-the-record counterpart. The services of a context are attached to
+// it as user data.
 #ifndef CONTENT_PUBLIC_BROWSER_BROWSER_CONTEXT_H_
 #define CONTENT_PUBLIC_BROWSER_BROWSER_CONTEXT_H_
 
 #include "base/files/file_path.h"
+#include "base/supports_user_data.h"
 
 namespace content {
 
-class BrowserContext {
+class BrowserContext : public base::SupportsUserData {
  public:
   BrowserContext();
   BrowserContext(const BrowserContext&) = delete;
   BrowserContext& operator=(const BrowserContext&) = delete;
-  virtual ~BrowserContext();
+  ~BrowserContext() override;
 
   // The folder of the context's files.
   virtual base::FilePath GetPath() const = 0;

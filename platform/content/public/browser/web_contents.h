@@ -1,25 +1,62 @@
-// The contents of one tab.
+// The contents of one tab: its history (NavigationController), the address
+// and title shown, its visibility and the data other code attaches to it.
+// No engine renders the pages; a navigation commits the address it was
+// given and the title is what the page (or a test) sets.
 #ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
 #define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
 
 #include <memory>
+#include <string>
+
+#include "base/supports_user_data.h"
+#include "base/time/time.h"
+#include "content/public/browser/visibility.h"
+#include "url/gurl.h"
 
 namespace content {
 
 class BrowserContext;
+class NavigationController;
+class NavigationEntry;
+class WebContentsDelegate;
 
-class WebContents {
+class WebContents : public base::SupportsUserData {
  public:
   struct CreateParams {
     explicit CreateParams(BrowserContext* context) : browser_context(context) {}
     BrowserContext* browser_context;
+    // The new contents starts hidden.
+    bool initially_hidden = false;
+    // The last time the tab was active (a restored tab brings its own);
+    // null means now.
+    base::Time last_active_time;
   };
 
   static std::unique_ptr<WebContents> Create(const CreateParams& params);
 
-  virtual ~WebContents() = default;
+  ~WebContents() override = default;
 
   virtual BrowserContext* GetBrowserContext() const = 0;
+  virtual NavigationController& GetController() = 0;
+
+  virtual WebContentsDelegate* GetDelegate() = 0;
+  virtual void SetDelegate(WebContentsDelegate* delegate) = 0;
+
+  // The address of the entry shown; empty before the first navigation.
+  virtual const GURL& GetVisibleURL() = 0;
+  virtual const GURL& GetLastCommittedURL() = 0;
+  // The title of the entry shown; empty when the page gave none.
+  virtual const std::u16string& GetTitle() = 0;
+  // The page set |entry|'s title (null: the entry shown). Observers and
+  // the delegate hear of it.
+  virtual void UpdateTitleForEntry(NavigationEntry* entry,
+                                   const std::u16string& title) = 0;
+
+  virtual Visibility GetVisibility() = 0;
+  // The tab is now shown (it becomes the active tab as of now) or hidden.
+  virtual void WasShown() = 0;
+  virtual void WasHidden() = 0;
+  virtual base::Time GetLastActiveTime() = 0;
 };
 
 }  // namespace content

@@ -54,6 +54,38 @@ enum KeyboardCode {
   VKEY_Z = 0x5A,
   VKEY_OEM_COMMA = 0xBC,
   VKEY_OEM_PERIOD = 0xBE,
+  VKEY_F1 = 0x70,
+  VKEY_F2 = 0x71,
+  VKEY_F3 = 0x72,
+  VKEY_F4 = 0x73,
+  VKEY_F5 = 0x74,
+  VKEY_F6 = 0x75,
+  VKEY_F7 = 0x76,
+  VKEY_F8 = 0x77,
+  VKEY_F9 = 0x78,
+  VKEY_F10 = 0x79,
+  VKEY_F11 = 0x7A,
+  VKEY_F12 = 0x7B,
+  VKEY_F13 = 0x7C,
+  VKEY_F14 = 0x7D,
+  VKEY_F15 = 0x7E,
+  VKEY_F16 = 0x7F,
+  VKEY_F17 = 0x80,
+  VKEY_F18 = 0x81,
+  VKEY_F19 = 0x82,
+  VKEY_F20 = 0x83,
+  VKEY_F21 = 0x84,
+  VKEY_F22 = 0x85,
+  VKEY_F23 = 0x86,
+  VKEY_F24 = 0x87,
+  // Grave accent and tilde.
+  VKEY_OEM_3 = 0xC0,
+  // Left bracket.
+  VKEY_OEM_4 = 0xDB,
+  // Backslash.
+  VKEY_OEM_5 = 0xDC,
+  // Right bracket.
+  VKEY_OEM_6 = 0xDD,
 };
 
 }  // namespace ui

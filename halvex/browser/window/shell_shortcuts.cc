@@ -1,0 +1,293 @@
+#include "halvex/browser/window/shell_shortcuts.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "ui/events/event_constants.h"
+#include "ui/events/keycodes/keyboard_codes.h"
+
+namespace halvex {
+
+namespace {
+
+#if defined(__APPLE__)
+constexpr bool kMacForm = true;
+#else
+constexpr bool kMacForm = false;
+#endif
+
+struct NamedKey {
+  std::string_view name;
+  ui::KeyboardCode code;
+};
+
+// Sorted by name for binary search.
+constexpr NamedKey kNamedKeys[] = {
+    {"Down", ui::VKEY_DOWN}, {"Esc", ui::VKEY_ESCAPE},
+    {"Left", ui::VKEY_LEFT}, {"Right", ui::VKEY_RIGHT},
+    {"Tab", ui::VKEY_TAB},   {"Up", ui::VKEY_UP},
+};
+
+ui::KeyboardCode KeyCodeForName(std::string_view key) {
+  if (key.size() == 1) {
+    char c = key[0];
+    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) {
+      return static_cast<ui::KeyboardCode>(c);
+    }
+    switch (c) {
+      case ',':
+        return ui::VKEY_OEM_COMMA;
+      case '[':
+        return ui::VKEY_OEM_4;
+      case '\\':
+        return ui::VKEY_OEM_5;
+      case ']':
+        return ui::VKEY_OEM_6;
+      case '`':
+        return ui::VKEY_OEM_3;
+      default:
+        return ui::VKEY_UNKNOWN;
+    }
+  }
+  const NamedKey* end = std::end(kNamedKeys);
+  const NamedKey* it = std::lower_bound(
+      std::begin(kNamedKeys), end, key,
+      [](const NamedKey& a, std::string_view b) { return a.name < b; });
+  if (it != end && it->name == key) {
+    return it->code;
+  }
+  if ((key.size() == 2 || key.size() == 3) && key[0] == 'F') {
+    int n = 0;
+    for (char c : key.substr(1)) {
+      if (c < '0' || c > '9') {
+        return ui::VKEY_UNKNOWN;
+      }
+      n = n * 10 + (c - '0');
+    }
+    if (n >= 1 && n <= 12) {
+      return static_cast<ui::KeyboardCode>(ui::VKEY_F1 + n - 1);
+    }
+  }
+  return ui::VKEY_UNKNOWN;
+}
+
+bool IsFunctionKey(ui::KeyboardCode code) {
+  return code >= ui::VKEY_F1 && code <= ui::VKEY_F24;
+}
+
+std::u16string Ascii(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
+
+std::u16string KeyText(ui::KeyboardCode code, bool mac_form) {
+  if ((code >= ui::VKEY_0 && code <= ui::VKEY_9) ||
+      (code >= ui::VKEY_A && code <= ui::VKEY_Z)) {
+    return std::u16string(1, static_cast<char16_t>(code));
+  }
+  if (IsFunctionKey(code)) {
+    return u"F" + Ascii(std::to_string(code - ui::VKEY_F1 + 1));
+  }
+  switch (code) {
+    case ui::VKEY_OEM_COMMA:
+      // Spelled out like the platform does outside macOS.
+      return mac_form ? u"," : u"Comma";
+    case ui::VKEY_OEM_PERIOD:
+      return u".";
+    case ui::VKEY_OEM_4:
+      return u"[";
+    case ui::VKEY_OEM_5:
+      return u"\\";
+    case ui::VKEY_OEM_6:
+      return u"]";
+    case ui::VKEY_OEM_3:
+      return u"`";
+    case ui::VKEY_TAB:
+      return mac_form ? u"⇥" : u"Tab";
+    case ui::VKEY_RETURN:
+      return mac_form ? u"↩" : u"Enter";
+    case ui::VKEY_ESCAPE:
+      return mac_form ? u"esc" : u"Esc";
+    case ui::VKEY_SPACE:
+      return u"Space";
+    case ui::VKEY_LEFT:
+      return mac_form ? u"←" : u"Left";
+    case ui::VKEY_RIGHT:
+      return mac_form ? u"→" : u"Right";
+    case ui::VKEY_UP:
+      return mac_form ? u"↑" : u"Up";
+    case ui::VKEY_DOWN:
+      return mac_form ? u"↓" : u"Down";
+    default:
+      return std::u16string();
+  }
+}
+
+// The accelerator's text before the product's corrections.
+std::u16string BaseAcceleratorText(const ui::Accelerator& accelerator,
+                                   bool mac_form) {
+  std::u16string text;
+  if (mac_form) {
+    if (accelerator.IsCtrlDown()) {
+      text += u"⌃";
+    }
+    if (accelerator.IsAltDown()) {
+      text += u"⌥";
+    }
+    if (accelerator.IsShiftDown()) {
+      text += u"⇧";
+    }
+    if (accelerator.IsCmdDown()) {
+      text += u"⌘";
+    }
+  } else {
+    if (accelerator.IsCtrlDown()) {
+      text += u"Ctrl+";
+    }
+    if (accelerator.IsAltDown()) {
+      text += u"Alt+";
+    }
+    if (accelerator.IsShiftDown()) {
+      text += u"Shift+";
+    }
+    if (accelerator.IsCmdDown()) {
+      text += u"Cmd+";
+    }
+  }
+  return text + KeyText(accelerator.key_code(), mac_form);
+}
+
+}  // namespace
+
+const std::vector<ShellShortcut>& GetShellShortcuts() {
+  // Never freed: rows are handed out by pointer for the whole process.
+  static const std::vector<ShellShortcut>* shortcuts =
+      new std::vector<ShellShortcut>(kShellShortcuts.begin(),
+                                     kShellShortcuts.end());
+  return *shortcuts;
+}
+
+const ShellShortcut* LookUpShellShortcut(std::string_view id) {
+  for (const ShellShortcut& row : GetShellShortcuts()) {
+    if (row.id == id) {
+      return &row;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<ShellShortcutBinding> ShortcutBindings(const ShellShortcut& row,
+                                                   bool other_set) {
+  std::vector<ShellShortcutBinding> bindings;
+  for (const ShellShortcutBinding& binding : other_set ? row.other : row.mac) {
+    if (!binding.key.empty()) {
+      bindings.push_back(binding);
+    }
+  }
+  return bindings;
+}
+
+ui::Accelerator ShortcutBindingToAccelerator(
+    const ShellShortcutBinding& binding) {
+  ui::KeyboardCode code = KeyCodeForName(binding.key);
+  if (code == ui::VKEY_UNKNOWN) {
+    return ui::Accelerator();
+  }
+  int flags = ui::EF_NONE;
+  if (binding.modifiers & kShortcutCommand) {
+    flags |= ui::EF_COMMAND_DOWN;
+  }
+  if (binding.modifiers & kShortcutControl) {
+    flags |= ui::EF_CONTROL_DOWN;
+  }
+  if (binding.modifiers & kShortcutOption) {
+    flags |= ui::EF_ALT_DOWN;
+  }
+  if (binding.modifiers & kShortcutShift) {
+    flags |= ui::EF_SHIFT_DOWN;
+  }
+  return ui::Accelerator(code, flags);
+}
+
+std::string_view FindShellShortcut(const ui::Accelerator& accelerator) {
+  if (accelerator.key_code() == ui::VKEY_UNKNOWN) {
+    return std::string_view();
+  }
+  for (const ShellShortcut& row : GetShellShortcuts()) {
+    for (const ShellShortcutBinding& binding : ShortcutBindings(row, false)) {
+      if (binding.no_accelerator == 0 &&
+          ShortcutBindingToAccelerator(binding) == accelerator) {
+        return row.id;
+      }
+    }
+  }
+  return std::string_view();
+}
+
+std::vector<ShellAcceleratorEntry> ShellShortcutAccelerators() {
+  std::vector<ShellAcceleratorEntry> entries;
+  for (const ShellShortcut& row : GetShellShortcuts()) {
+    for (const ShellShortcutBinding& binding : ShortcutBindings(row, false)) {
+      if (binding.no_accelerator == 0) {
+        entries.push_back(
+            {ShortcutBindingToAccelerator(binding), row.high_priority});
+      }
+    }
+  }
+  return entries;
+}
+
+ui::Accelerator ShortcutAcceleratorForCommand(std::string_view id) {
+  const ShellShortcut* row = LookUpShellShortcut(id);
+  if (!row) {
+    return ui::Accelerator();
+  }
+  std::vector<ShellShortcutBinding> bindings = ShortcutBindings(*row, false);
+  if (bindings.empty()) {
+    return ui::Accelerator();
+  }
+  return ShortcutBindingToAccelerator(bindings.front());
+}
+
+std::u16string ShortcutAcceleratorText(const ui::Accelerator& accelerator) {
+  return ShortcutAcceleratorText(accelerator, kMacForm);
+}
+
+std::u16string ShortcutAcceleratorText(const ui::Accelerator& accelerator,
+                                       bool mac_form) {
+  std::u16string text = BaseAcceleratorText(accelerator, mac_form);
+  ui::KeyboardCode code = accelerator.key_code();
+  if (IsFunctionKey(code)) {
+    // Make sure the function key's name ends the text, once.
+    std::u16string name = u"F" + Ascii(std::to_string(code - ui::VKEY_F1 + 1));
+    if (text.size() < name.size() ||
+        text.compare(text.size() - name.size(), name.size(), name) != 0) {
+      text += name;
+    }
+  }
+  if (code == ui::VKEY_OEM_COMMA && !text.empty() && text.back() != u',') {
+    // A spelled-out comma key after the last "+" reads as ",".
+    size_t plus = text.rfind(u'+');
+    if (plus != std::u16string::npos) {
+      text.replace(plus + 1, std::u16string::npos, u",");
+    }
+  }
+  return text;
+}
+
+std::u16string ShortcutLabelForCommand(std::string_view id) {
+  const ShellShortcut* row = LookUpShellShortcut(id);
+  if (!row) {
+    return std::u16string();
+  }
+  std::vector<ShellShortcutBinding> bindings = ShortcutBindings(*row, false);
+  if (bindings.empty()) {
+    return std::u16string();
+  }
+  return ShortcutAcceleratorText(
+      ShortcutBindingToAccelerator(bindings.front()));
+}
+
+void OnShellAcceleratorsRegistered() {}
+
+}  // namespace halvex

@@ -1,0 +1,109 @@
+// Matching of typed text against command bar rows: case and width folding,
+// tokens, word-start scoring, pinyin for Chinese titles, and the ranking of
+// candidate rows.
+#ifndef HALVEX_BROWSER_WINDOW_SHELL_TEXT_MATCH_H_
+#define HALVEX_BROWSER_WINDOW_SHELL_TEXT_MATCH_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvex {
+
+// One candidate row handed to RankCandidates.
+struct CommandBarCandidate {
+  // Weight class of the row's section: 0, 1 and 2 weigh 1.0, 0.97 and 0.92,
+  // any other value 0.8. A lower group wins a merge; group 6 never merges.
+  int32_t group = 0;
+  std::u16string title;
+  // Matched with the address weights; also the merge key.
+  std::u16string url;
+  // False multiplies the score by 0.95.
+  bool preferred = true;
+  // Seconds since last use; negative when unknown.
+  double age_seconds = -1;
+  // Times used; negative when unknown.
+  int32_t visits = -1;
+  // Stands in for recency and frequency when unknown; negative means 0.5.
+  double prior = -1;
+  // Keeps the row, with match score 0.45, when the query misses it.
+  bool keep_unmatched = false;
+  // When zero or more, the final score as it is; otherwise computed.
+  double fixed_score = -1;
+  // Survives the row limit.
+  bool must_show = false;
+};
+
+struct RankedCandidate {
+  size_t index = 0;
+  double score = 0;
+};
+
+bool IsMatchWhitespace(char32_t c);
+// A code point that ends a word.
+bool IsMatchSeparator(char32_t c);
+bool IsCjkIdeograph(char32_t c);
+
+// Folds case and full-width forms into a string of code points; unpaired
+// surrogates stay as code points of their own.
+std::u32string NormalizeForMatch(const char16_t* text, size_t length);
+std::u32string NormalizeForMatch(std::u16string_view text);
+
+// The folded text split at match whitespace, without empty tokens.
+std::vector<std::u32string> TokenizeQuery(std::u16string_view text);
+
+std::u16string_view TrimMatchWhitespace(std::u16string_view text);
+
+// True when the trimmed text starts with ">", "》" or "＞".
+bool IsCommandQuery(std::u16string_view text);
+// For a command query, the trimmed text after the prefix; otherwise empty.
+std::u16string_view CommandQueryText(std::u16string_view text);
+
+// The text without a leading "https://" or "http://" and then "www.".
+std::u16string_view StripUrlPrefix(std::u16string_view text);
+
+// Key under which two addresses count as the same page: no scheme, no
+// "www.", no plain fragment, no trailing "/", host in lower case.
+std::u16string UrlKey(std::u16string_view url);
+
+// Best score of `token` in `text`: 1 at the start, `start` after a
+// separator, `inner` elsewhere (at least 0.7 inside Han text); 0 when absent.
+double FindTokenScore(std::u32string_view text,
+                      std::u32string_view token,
+                      double start,
+                      double inner);
+
+// How well the tokens match a row; no value when some token matches neither
+// the title, the address nor the pinyin of the title.
+std::optional<double> MatchScore(const std::vector<std::u32string>& tokens,
+                                 std::u16string_view title,
+                                 std::u16string_view address);
+
+// Scores, merges by address and orders the candidates; at most `limit`
+// results, except that rows which must show take the places of the lowest
+// ones that need not.
+std::vector<RankedCandidate> RankCandidates(
+    std::u16string_view query,
+    const std::vector<CommandBarCandidate>& candidates,
+    size_t limit);
+
+// Items that match the query (each item scores by its best string), best
+// first; equal scores keep list order.
+std::vector<RankedCandidate> ScoreItems(
+    std::u16string_view query,
+    const std::vector<std::vector<std::u16string>>& items);
+std::vector<size_t> RankItems(
+    std::u16string_view query,
+    const std::vector<std::vector<std::u16string>>& items);
+// At most the 2 best items, for a query of 2 or more code points that is not
+// a command query.
+std::vector<size_t> TopCommandMatches(
+    std::u16string_view query,
+    const std::vector<std::vector<std::u16string>>& items);
+
+}  // namespace halvex
+
+#endif  // HALVEX_BROWSER_WINDOW_SHELL_TEXT_MATCH_H_

@@ -1,0 +1,56 @@
+#include "base/callback_list.h"
+
+#include <memory>
+#include <vector>
+
+#include "gtest/gtest.h"
+
+namespace base {
+namespace {
+
+TEST(OnceClosureListTest, RunsEachCallbackOnceInOrder) {
+  OnceClosureList list;
+  std::vector<int> runs;
+  CallbackListSubscription a = list.Add(BindOnce([&] { runs.push_back(1); }));
+  CallbackListSubscription b = list.Add(BindOnce([&] { runs.push_back(2); }));
+  list.Notify();
+  list.Notify();
+  EXPECT_EQ((std::vector<int>{1, 2}), runs);
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(OnceClosureListTest, DroppedSubscriptionRemovesTheCallback) {
+  OnceClosureList list;
+  int runs = 0;
+  {
+    CallbackListSubscription gone = list.Add(BindOnce([&] { ++runs; }));
+  }
+  EXPECT_TRUE(list.empty());
+  list.Notify();
+  EXPECT_EQ(0, runs);
+}
+
+TEST(OnceClosureListTest, CallbackMayDropALaterOne) {
+  OnceClosureList list;
+  std::vector<int> runs;
+  auto later = std::make_unique<CallbackListSubscription>();
+  CallbackListSubscription first = list.Add(BindOnce([&] {
+    runs.push_back(1);
+    later.reset();
+  }));
+  *later = list.Add(BindOnce([&] { runs.push_back(2); }));
+  list.Notify();
+  EXPECT_EQ(std::vector<int>{1}, runs);
+}
+
+TEST(OnceClosureListTest, SubscriptionMayOutliveTheList) {
+  CallbackListSubscription subscription;
+  {
+    OnceClosureList list;
+    subscription = list.Add(BindOnce([] {}));
+  }
+  // Destroying the subscription now does nothing.
+}
+
+}  // namespace
+}  // namespace base

@@ -1,0 +1,59 @@
+#include "chrome/browser/profiles/profile_manager.h"
+
+#include "base/logging.h"
+#include "chrome/browser/browser_process.h"
+#include "chrome/browser/profiles/profile_impl.h"
+#include "chrome/common/chrome_constants.h"
+
+ProfileManager::ProfileManager(const base::FilePath& user_data_dir)
+    : user_data_dir_(user_data_dir) {}
+
+ProfileManager::~ProfileManager() {
+  // Off-the-record profiles go with their regular profiles.
+  while (!profiles_.empty()) {
+    auto node = profiles_.extract(profiles_.begin());
+    node.mapped().reset();
+  }
+}
+
+// static
+base::FilePath ProfileManager::GetDefaultProfileDir(
+    const base::FilePath& user_data_dir) {
+  return user_data_dir.Append(chrome::kInitialProfile);
+}
+
+// static
+Profile* ProfileManager::GetLastUsedProfile() {
+  ProfileManager* manager =
+      g_browser_process ? g_browser_process->profile_manager() : nullptr;
+  if (!manager) {
+    return nullptr;
+  }
+  return manager->GetProfile(GetDefaultProfileDir(manager->user_data_dir()));
+}
+
+Profile* ProfileManager::GetProfile(const base::FilePath& profile_dir) {
+  if (Profile* profile = GetProfileByPath(profile_dir)) {
+    return profile;
+  }
+  const std::string locale =
+      g_browser_process ? g_browser_process->GetApplicationLocale() : "en-US";
+  auto profile = std::make_unique<ProfileImpl>(profile_dir, locale);
+  Profile* raw = profile.get();
+  profiles_[profile_dir] = std::move(profile);
+  return raw;
+}
+
+Profile* ProfileManager::GetProfileByPath(
+    const base::FilePath& profile_dir) const {
+  auto it = profiles_.find(profile_dir);
+  return it == profiles_.end() ? nullptr : it->second.get();
+}
+
+std::vector<Profile*> ProfileManager::GetLoadedProfiles() const {
+  std::vector<Profile*> profiles;
+  for (const auto& [path, profile] : profiles_) {
+    profiles.push_back(profile.get());
+  }
+  return profiles;
+}

@@ -1,0 +1,50 @@
+// The window of a browser. The platform's factory, CreateBrowserWindow,
+// gives every new browser its window, which owns the browser; closing the
+// window closes the browser's tabs and destroys both.
+#ifndef CHROME_BROWSER_UI_BROWSER_WINDOW_H_
+#define CHROME_BROWSER_UI_BROWSER_WINDOW_H_
+
+#include <memory>
+#include <string>
+
+#include "ui/base/ui_base_types.h"
+#include "ui/gfx/geometry/rect.h"
+
+class Browser;
+
+class BrowserWindow {
+ public:
+  // Makes the window of |browser|, which it takes.
+  static BrowserWindow* CreateBrowserWindow(std::unique_ptr<Browser> browser,
+                                            bool user_gesture,
+                                            bool in_tab_dragging);
+
+  virtual ~BrowserWindow() = default;
+
+  // Shows the window and makes it active (a minimised one stays so).
+  virtual void Show() = 0;
+  // Shows the window without making it active.
+  virtual void ShowInactive() = 0;
+  // Closes the window: the browser records the close, its tabs close, and
+  // the window and the browser are destroyed before this returns.
+  virtual void Close() = 0;
+  virtual void Activate() = 0;
+  virtual void Deactivate() = 0;
+  virtual bool IsActive() const = 0;
+  virtual bool IsVisible() const = 0;
+  virtual void Minimize() = 0;
+  virtual void Maximize() = 0;
+  // Back from minimised or maximised.
+  virtual void Restore() = 0;
+  virtual bool IsMinimized() const = 0;
+  virtual bool IsMaximized() const = 0;
+  virtual gfx::Rect GetBounds() const = 0;
+  virtual void SetBounds(const gfx::Rect& bounds) = 0;
+  // The bounds and the state the window returns to when shown again.
+  virtual gfx::Rect GetRestoredBounds() const = 0;
+  virtual ui::WindowShowState GetRestoredState() const = 0;
+  // The desktop the window is on; empty where there are none.
+  virtual std::string GetWorkspace() const = 0;
+};
+
+#endif  // CHROME_BROWSER_UI_BROWSER_WINDOW_H_

@@ -1,0 +1,38 @@
+// Opens a profile's browsers when the browser starts.
+#ifndef CHROME_BROWSER_UI_STARTUP_STARTUP_BROWSER_CREATOR_H_
+#define CHROME_BROWSER_UI_STARTUP_STARTUP_BROWSER_CREATOR_H_
+
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "url/gurl.h"
+
+class Browser;
+class Profile;
+
+namespace base {
+class CommandLine;
+}
+
+class StartupBrowserCreator {
+ public:
+  // The page of a new tab.
+  static constexpr char kNewTabURL[] = "chrome://newtab/";
+
+  StartupBrowserCreator() = delete;
+
+  // Restores |profile|'s last session when its session.restore_on_startup
+  // asks for it and the session had windows; otherwise opens a browser
+  // with a new tab. The addresses given on |command_line| open as tabs of
+  // the last browser opened. |done| gets the browsers that are open then.
+  static void LaunchBrowser(
+      const base::CommandLine& command_line,
+      Profile* profile,
+      base::OnceCallback<void(const std::vector<Browser*>&)> done);
+
+  // The valid addresses among |command_line|'s arguments, in order.
+  static std::vector<GURL> GetURLsFromCommandLine(
+      const base::CommandLine& command_line);
+};
+
+#endif  // CHROME_BROWSER_UI_STARTUP_STARTUP_BROWSER_CREATOR_H_

@@ -1,0 +1,137 @@
+// The tabs of one browser, in order: pinned tabs first, one active tab
+// (none only while the strip is empty). The model owns the tabs' contents.
+#ifndef CHROME_BROWSER_UI_TABS_TAB_STRIP_MODEL_H_
+#define CHROME_BROWSER_UI_TABS_TAB_STRIP_MODEL_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "base/observer_list.h"
+#include "chrome/browser/ui/tabs/tab_change_type.h"
+#include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
+
+namespace content {
+class WebContents;
+}
+
+class Profile;
+class TabStripModelDelegate;
+
+class TabStripModel {
+ public:
+  static constexpr int kNoTab = -1;
+
+  // How InsertWebContentsAt places a tab; a mask.
+  enum AddTabTypes {
+    ADD_NONE = 0,
+    // The new tab becomes the active tab.
+    ADD_ACTIVE = 1 << 0,
+    // The new tab is pinned (and goes among the pinned tabs).
+    ADD_PINNED = 1 << 1,
+    // The active tab becomes the new tab's opener.
+    ADD_INHERIT_OPENER = 1 << 2,
+  };
+
+  // How CloseWebContentsAt closes a tab; a mask.
+  enum CloseTypes {
+    CLOSE_NONE = 0,
+    CLOSE_USER_GESTURE = 1 << 0,
+    // Remember the tab among the recently closed tabs.
+    CLOSE_CREATE_HISTORICAL_TAB = 1 << 1,
+  };
+
+  TabStripModel(TabStripModelDelegate* delegate, Profile* profile);
+  TabStripModel(const TabStripModel&) = delete;
+  TabStripModel& operator=(const TabStripModel&) = delete;
+  ~TabStripModel();
+
+  TabStripModelDelegate* delegate() const { return delegate_; }
+  Profile* profile() const { return profile_; }
+
+  void AddObserver(TabStripModelObserver* observer);
+  void RemoveObserver(TabStripModelObserver* observer);
+
+  int count() const { return static_cast<int>(tabs_.size()); }
+  bool empty() const { return tabs_.empty(); }
+  bool ContainsIndex(int index) const { return index >= 0 && index < count(); }
+  int active_index() const { return active_index_; }
+  // While CloseAllTabs runs and after it (the browser is going away).
+  bool closing_all() const { return closing_all_; }
+
+  content::WebContents* GetActiveWebContents() const;
+  // Null for an index out of range.
+  content::WebContents* GetWebContentsAt(int index) const;
+  int GetIndexOfWebContents(const content::WebContents* contents) const;
+  // The tab that was active when the tab at |index| opened with
+  // ADD_INHERIT_OPENER, while it is still in the strip; else null.
+  content::WebContents* GetOpenerOfWebContentsAt(int index) const;
+
+  // Adds a tab at the end; |foreground| makes it active and the active
+  // tab its opener.
+  void AppendWebContents(std::unique_ptr<content::WebContents> contents,
+                         bool foreground);
+  // Adds a tab at |index|, moved into the pinned or the unpinned part as
+  // the tab is pinned or not; returns where it went. The first tab of an
+  // empty strip becomes active whatever |add_types| says.
+  int InsertWebContentsAt(int index,
+                          std::unique_ptr<content::WebContents> contents,
+                          int add_types);
+  void ActivateTabAt(int index);
+
+  // Closes the tab at |index| (destroying its contents). False when there
+  // is no such tab.
+  bool CloseWebContentsAt(int index, uint32_t close_types);
+  // Closes every tab, from the last to the first, each remembered among
+  // the recently closed tabs unless its browser's closing records it.
+  void CloseAllTabs();
+  // Removes the tab at |index| to insert it elsewhere; null when there is
+  // no such tab.
+  std::unique_ptr<content::WebContents> DetachWebContentsAtForInsertion(
+      int index);
+  // Moves the tab at |index| to |to_position| (kept in its pinned or
+  // unpinned part); returns where it went, or kNoTab.
+  int MoveWebContentsAt(int index, int to_position, bool select_after_move);
+
+  bool IsTabPinned(int index) const;
+  // Pins or unpins the tab, moving it to the edge between the two parts.
+  void SetTabPinned(int index, bool pinned);
+  int IndexOfFirstNonPinnedTab() const;
+
+  // Tells the observers that the tab at |index| changed.
+  void UpdateWebContentsStateAt(int index, TabChangeType change_type);
+
+ private:
+  struct Tab {
+    Tab();
+    Tab(Tab&&) noexcept;
+    Tab& operator=(Tab&&) noexcept;
+    ~Tab();
+    std::unique_ptr<content::WebContents> contents;
+    bool pinned = false;
+    content::WebContents* opener = nullptr;
+  };
+
+  std::unique_ptr<content::WebContents> RemoveWebContentsAt(
+      int index,
+      TabStripModelChange::RemoveReason reason);
+  // The tab to activate when the active tab at |index| is removed, as an
+  // index before the removal.
+  int DetermineNewSelectedIndex(int index) const;
+  int ConstrainIndex(int index, bool pinned, bool for_insertion) const;
+  void MoveTab(int from, int to);
+  TabStripSelectionChange MakeSelection(content::WebContents* old_contents,
+                                        int old_index) const;
+  void Notify(const TabStripModelChange& change,
+              const TabStripSelectionChange& selection);
+
+  TabStripModelDelegate* const delegate_;
+  Profile* const profile_;
+  std::vector<Tab> tabs_;
+  int active_index_ = kNoTab;
+  bool closing_all_ = false;
+  base::ObserverList<TabStripModelObserver> observers_;
+};
+
+#endif  // CHROME_BROWSER_UI_TABS_TAB_STRIP_MODEL_H_

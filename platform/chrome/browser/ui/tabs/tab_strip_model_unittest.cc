@@ -1,0 +1,230 @@
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/test/task_environment.h"
+#include "chrome/browser/ui/tabs/tab_strip_model_delegate.h"
+#include "chrome/test/base/testing_profile.h"
+#include "content/public/browser/web_contents.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+class RecordingDelegate : public TabStripModelDelegate {
+ public:
+  void CreateHistoricalTab(content::WebContents* contents) override {
+    historical.push_back(contents);
+  }
+  std::vector<content::WebContents*> historical;
+};
+
+// Writes each notification as a line of text.
+class RecordingObserver : public TabStripModelObserver {
+ public:
+  void OnTabStripModelChanged(
+      TabStripModel* model,
+      const TabStripModelChange& change,
+      const TabStripSelectionChange& selection) override {
+    std::string line;
+    switch (change.type()) {
+      case TabStripModelChange::kSelectionOnly:
+        line = "selection";
+        break;
+      case TabStripModelChange::kInserted:
+        line =
+            "insert " + std::to_string(change.GetInsert()->contents[0].index);
+        break;
+      case TabStripModelChange::kRemoved: {
+        const auto& removed = change.GetRemove()->contents[0];
+        line = "remove " + std::to_string(removed.index) +
+               (removed.remove_reason ==
+                        TabStripModelChange::RemoveReason::kDeleted
+                    ? " deleted"
+                    : " detached");
+        break;
+      }
+      case TabStripModelChange::kMoved:
+        line = "move " + std::to_string(change.GetMove()->from_index) + ">" +
+               std::to_string(change.GetMove()->to_index);
+        break;
+    }
+    if (selection.active_tab_changed()) {
+      line += " active " + std::to_string(selection.new_index);
+    }
+    events.push_back(line);
+  }
+  void TabChangedAt(content::WebContents* contents,
+                    int index,
+                    TabChangeType change_type) override {
+    events.push_back("changed " + std::to_string(index));
+  }
+  void TabPinnedStateChanged(TabStripModel* model,
+                             content::WebContents* contents,
+                             int index) override {
+    events.push_back("pinned " + std::to_string(index));
+  }
+  void TabStripEmpty() override { events.push_back("empty"); }
+  void OnTabStripModelDestroyed(TabStripModel* model) override {
+    events.push_back("destroyed");
+  }
+
+  std::vector<std::string> events;
+};
+
+class TabStripModelTest : public testing::Test {
+ protected:
+  std::unique_ptr<content::WebContents> NewContents() {
+    return content::WebContents::Create(
+        content::WebContents::CreateParams(&profile_));
+  }
+
+  // Appends |count| tabs; the first one is active.
+  std::vector<content::WebContents*> AddTabs(int count) {
+    std::vector<content::WebContents*> added;
+    for (int i = 0; i < count; ++i) {
+      auto contents = NewContents();
+      added.push_back(contents.get());
+      model_->InsertWebContentsAt(model_->count(), std::move(contents),
+                                  TabStripModel::ADD_NONE);
+    }
+    return added;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  TestingProfile profile_;
+  RecordingDelegate delegate_;
+  std::unique_ptr<TabStripModel> model_ =
+      std::make_unique<TabStripModel>(&delegate_, &profile_);
+  RecordingObserver observer_;
+};
+
+TEST_F(TabStripModelTest, FirstTabBecomesActive) {
+  model_->AddObserver(&observer_);
+  auto tabs = AddTabs(2);
+  EXPECT_EQ(0, model_->active_index());
+  EXPECT_EQ(tabs[0], model_->GetActiveWebContents());
+  EXPECT_EQ((std::vector<std::string>{"insert 0 active 0", "insert 1"}),
+            observer_.events);
+  model_->RemoveObserver(&observer_);
+}
+
+TEST_F(TabStripModelTest, ForegroundTabRemembersItsOpener) {
+  auto tabs = AddTabs(2);
+  auto child = NewContents();
+  content::WebContents* raw = child.get();
+  model_->AppendWebContents(std::move(child), /*foreground=*/true);
+  EXPECT_EQ(2, model_->active_index());
+  EXPECT_EQ(tabs[0], model_->GetOpenerOfWebContentsAt(2));
+  // Closing it goes back to its opener.
+  model_->CloseWebContentsAt(model_->GetIndexOfWebContents(raw),
+                             TabStripModel::CLOSE_NONE);
+  EXPECT_EQ(0, model_->active_index());
+}
+
+// The tab to activate when the active tab goes: the right neighbour, else
+// the left one.
+TEST_F(TabStripModelTest, ClosingTheActiveTabActivatesANeighbour) {
+  auto tabs = AddTabs(3);
+  model_->ActivateTabAt(1);
+  model_->AddObserver(&observer_);
+  model_->CloseWebContentsAt(1, TabStripModel::CLOSE_NONE);
+  EXPECT_EQ(tabs[2], model_->GetActiveWebContents());
+  EXPECT_EQ(1, model_->active_index());
+  model_->CloseWebContentsAt(1, TabStripModel::CLOSE_NONE);
+  EXPECT_EQ(tabs[0], model_->GetActiveWebContents());
+  model_->CloseWebContentsAt(0, TabStripModel::CLOSE_NONE);
+  EXPECT_EQ(TabStripModel::kNoTab, model_->active_index());
+  EXPECT_EQ((std::vector<std::string>{"remove 1 deleted active 1",
+                                      "remove 1 deleted active 0",
+                                      "remove 0 deleted active -1", "empty"}),
+            observer_.events);
+  model_->RemoveObserver(&observer_);
+}
+
+TEST_F(TabStripModelTest, ClosingATabBeforeTheActiveOneKeepsIt) {
+  auto tabs = AddTabs(3);
+  model_->ActivateTabAt(2);
+  model_->CloseWebContentsAt(0, TabStripModel::CLOSE_NONE);
+  EXPECT_EQ(tabs[2], model_->GetActiveWebContents());
+  EXPECT_EQ(1, model_->active_index());
+}
+
+TEST_F(TabStripModelTest, HistoricalTabsOnlyWhenAsked) {
+  auto tabs = AddTabs(3);
+  model_->CloseWebContentsAt(2, TabStripModel::CLOSE_NONE);
+  model_->CloseWebContentsAt(1, TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+  EXPECT_EQ(std::vector<content::WebContents*>{tabs[1]}, delegate_.historical);
+  EXPECT_FALSE(model_->CloseWebContentsAt(5, TabStripModel::CLOSE_NONE));
+}
+
+TEST_F(TabStripModelTest, CloseAllTabsFromTheEnd) {
+  auto tabs = AddTabs(3);
+  model_->AddObserver(&observer_);
+  model_->CloseAllTabs();
+  EXPECT_TRUE(model_->empty());
+  EXPECT_TRUE(model_->closing_all());
+  EXPECT_EQ((std::vector<content::WebContents*>{tabs[2], tabs[1], tabs[0]}),
+            delegate_.historical);
+  EXPECT_EQ("empty", observer_.events.back());
+  model_->RemoveObserver(&observer_);
+}
+
+TEST_F(TabStripModelTest, PinnedTabsStayFirst) {
+  auto tabs = AddTabs(3);
+  model_->AddObserver(&observer_);
+  model_->SetTabPinned(2, true);
+  EXPECT_TRUE(model_->IsTabPinned(0));
+  EXPECT_EQ(tabs[2], model_->GetWebContentsAt(0));
+  EXPECT_EQ(1, model_->IndexOfFirstNonPinnedTab());
+  // An unpinned tab cannot move among the pinned ones, nor a pinned one
+  // after them.
+  EXPECT_EQ(1, model_->MoveWebContentsAt(2, 0, false));
+  EXPECT_EQ(0, model_->MoveWebContentsAt(0, 2, false));
+  // Inserting unpinned at the front goes after the pinned tabs.
+  EXPECT_EQ(1, model_->InsertWebContentsAt(0, NewContents(),
+                                           TabStripModel::ADD_NONE));
+  EXPECT_EQ(1, model_->InsertWebContentsAt(4, NewContents(),
+                                           TabStripModel::ADD_PINNED));
+  model_->SetTabPinned(0, false);
+  EXPECT_EQ(tabs[2], model_->GetWebContentsAt(1));
+  EXPECT_EQ(1, model_->IndexOfFirstNonPinnedTab());
+  EXPECT_EQ("move 2>0", observer_.events[0]);
+  EXPECT_EQ("pinned 0", observer_.events[1]);
+  model_->RemoveObserver(&observer_);
+}
+
+TEST_F(TabStripModelTest, MoveKeepsTheActiveTab) {
+  auto tabs = AddTabs(3);
+  model_->ActivateTabAt(1);
+  model_->MoveWebContentsAt(1, 2, /*select_after_move=*/false);
+  EXPECT_EQ(tabs[1], model_->GetActiveWebContents());
+  EXPECT_EQ(2, model_->active_index());
+  model_->MoveWebContentsAt(0, 2, /*select_after_move=*/true);
+  EXPECT_EQ(tabs[0], model_->GetActiveWebContents());
+}
+
+TEST_F(TabStripModelTest, DetachHandsTheContentsOver) {
+  auto tabs = AddTabs(2);
+  model_->AddObserver(&observer_);
+  std::unique_ptr<content::WebContents> detached =
+      model_->DetachWebContentsAtForInsertion(0);
+  EXPECT_EQ(tabs[0], detached.get());
+  EXPECT_EQ(1, model_->count());
+  EXPECT_EQ("remove 0 detached active 0", observer_.events[0]);
+  EXPECT_EQ(nullptr, model_->DetachWebContentsAtForInsertion(3));
+  model_->RemoveObserver(&observer_);
+}
+
+TEST_F(TabStripModelTest, ChangesAndDestructionReachObservers) {
+  AddTabs(1);
+  model_->AddObserver(&observer_);
+  model_->UpdateWebContentsStateAt(0, TabChangeType::kAll);
+  model_->UpdateWebContentsStateAt(7, TabChangeType::kAll);
+  model_.reset();
+  EXPECT_EQ((std::vector<std::string>{"changed 0", "destroyed"}),
+            observer_.events);
+}
+
+}  // namespace

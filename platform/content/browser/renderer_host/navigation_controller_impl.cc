@@ -1,0 +1,125 @@
+#include "content/browser/renderer_host/navigation_controller_impl.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "base/logging.h"
+#include "content/browser/web_contents/web_contents_impl.h"
+
+namespace content {
+
+NavigationControllerImpl::NavigationControllerImpl(
+    WebContentsImpl* web_contents)
+    : web_contents_(web_contents) {}
+
+NavigationControllerImpl::~NavigationControllerImpl() = default;
+
+WebContents* NavigationControllerImpl::DeprecatedGetWebContents() {
+  return web_contents_;
+}
+
+int NavigationControllerImpl::GetEntryCount() {
+  return static_cast<int>(entries_.size());
+}
+
+NavigationEntry* NavigationControllerImpl::GetEntryAtIndex(int index) {
+  if (index < 0 || index >= GetEntryCount()) {
+    return nullptr;
+  }
+  return entries_[index].get();
+}
+
+int NavigationControllerImpl::GetLastCommittedEntryIndex() {
+  return last_committed_entry_index_;
+}
+
+NavigationEntry* NavigationControllerImpl::GetLastCommittedEntry() {
+  return GetEntryAtIndex(last_committed_entry_index_);
+}
+
+NavigationEntry* NavigationControllerImpl::GetVisibleEntry() {
+  return GetLastCommittedEntry();
+}
+
+void NavigationControllerImpl::LoadURLWithParams(const LoadURLParams& params) {
+  // A new navigation drops the entries after the current one.
+  const int forward_count = GetEntryCount() - last_committed_entry_index_ - 1;
+  if (forward_count > 0) {
+    PruneEntries(last_committed_entry_index_ + 1, forward_count);
+  }
+  auto entry = NavigationEntry::Create();
+  entry->SetURL(params.url);
+  entry->SetTimestamp(base::Time::Now());
+  entries_.push_back(std::move(entry));
+  last_committed_entry_index_ = GetEntryCount() - 1;
+  if (GetEntryCount() > kMaxEntryCount) {
+    PruneEntries(0, GetEntryCount() - kMaxEntryCount);
+  }
+  web_contents_->DidCommitNavigation(params.url, /*did_replace_entry=*/false);
+}
+
+bool NavigationControllerImpl::CanGoBack() {
+  return last_committed_entry_index_ > 0;
+}
+
+bool NavigationControllerImpl::CanGoForward() {
+  return last_committed_entry_index_ >= 0 &&
+         last_committed_entry_index_ < GetEntryCount() - 1;
+}
+
+void NavigationControllerImpl::GoBack() {
+  if (CanGoBack()) {
+    GoToIndex(last_committed_entry_index_ - 1);
+  }
+}
+
+void NavigationControllerImpl::GoForward() {
+  if (CanGoForward()) {
+    GoToIndex(last_committed_entry_index_ + 1);
+  }
+}
+
+void NavigationControllerImpl::GoToIndex(int index) {
+  if (index < 0 || index >= GetEntryCount()) {
+    return;
+  }
+  last_committed_entry_index_ = index;
+  NavigationEntry* entry = entries_[index].get();
+  entry->SetTimestamp(base::Time::Now());
+  web_contents_->DidCommitNavigation(entry->GetURL(),
+                                     /*did_replace_entry=*/false);
+}
+
+void NavigationControllerImpl::Restore(
+    int selected_navigation,
+    RestoreType type,
+    std::vector<std::unique_ptr<NavigationEntry>>* entries) {
+  CHECK(entries_.empty()) << "Restore needs a tab without history";
+  if (entries->empty()) {
+    return;
+  }
+  for (auto& entry : *entries) {
+    entries_.push_back(std::move(entry));
+  }
+  entries->clear();
+  if (GetEntryCount() > kMaxEntryCount) {
+    const int extra = GetEntryCount() - kMaxEntryCount;
+    entries_.erase(entries_.begin(), entries_.begin() + extra);
+    selected_navigation -= extra;
+  }
+  last_committed_entry_index_ =
+      std::clamp(selected_navigation, 0, GetEntryCount() - 1);
+  web_contents_->DidRestoreNavigation();
+}
+
+void NavigationControllerImpl::PruneEntries(int index, int count) {
+  entries_.erase(entries_.begin() + index, entries_.begin() + index + count);
+  if (last_committed_entry_index_ >= index + count) {
+    last_committed_entry_index_ -= count;
+  } else if (last_committed_entry_index_ >= index) {
+    last_committed_entry_index_ = std::min(index, GetEntryCount() - 1);
+  }
+  web_contents_->DidPruneNavigations(PrunedDetails{index, count});
+}
+
+}  // namespace content

@@ -1,0 +1,36 @@
+#ifndef CONTENT_BROWSER_RENDERER_HOST_NAVIGATION_ENTRY_IMPL_H_
+#define CONTENT_BROWSER_RENDERER_HOST_NAVIGATION_ENTRY_IMPL_H_
+
+#include <string>
+
+#include "content/public/browser/navigation_entry.h"
+
+namespace content {
+
+class NavigationEntryImpl : public NavigationEntry {
+ public:
+  NavigationEntryImpl();
+  ~NavigationEntryImpl() override;
+
+  const GURL& GetURL() const override;
+  void SetURL(const GURL& url) override;
+  const GURL& GetVirtualURL() const override;
+  void SetVirtualURL(const GURL& url) override;
+  const std::u16string& GetTitle() const override;
+  void SetTitle(const std::u16string& title) override;
+  base::Time GetTimestamp() const override;
+  void SetTimestamp(base::Time timestamp) override;
+  int GetUniqueID() const override;
+
+ private:
+  const int unique_id_;
+  GURL url_;
+  // Empty when the virtual address is the loaded one.
+  GURL virtual_url_;
+  std::u16string title_;
+  base::Time timestamp_;
+};
+
+}  // namespace content
+
+#endif  // CONTENT_BROWSER_RENDERER_HOST_NAVIGATION_ENTRY_IMPL_H_

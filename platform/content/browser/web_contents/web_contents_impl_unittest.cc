@@ -1,0 +1,207 @@
+#include "content/browser/web_contents/web_contents_impl.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/test/task_environment.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/navigation_handle.h"
+#include "content/public/browser/web_contents_delegate.h"
+#include "content/public/browser/web_contents_observer.h"
+#include "content/public/browser/web_contents_user_data.h"
+#include "content/public/test/test_browser_context.h"
+#include "gtest/gtest.h"
+
+namespace content {
+namespace {
+
+// Records what a web contents reports, as text.
+class RecordingObserver : public WebContentsObserver {
+ public:
+  explicit RecordingObserver(WebContents* contents)
+      : WebContentsObserver(contents) {}
+
+  void DidFinishNavigation(NavigationHandle* handle) override {
+    events.push_back("finish " + handle->GetURL().spec());
+  }
+  void NavigationEntryCommitted() override { events.push_back("committed"); }
+  void NavigationListPruned(const PrunedDetails& details) override {
+    events.push_back("pruned " + std::to_string(details.index) + "+" +
+                     std::to_string(details.count));
+  }
+  void TitleWasSet(NavigationEntry* entry) override {
+    events.push_back("title");
+  }
+  void OnVisibilityChanged(Visibility visibility) override {
+    events.push_back(visibility == Visibility::VISIBLE ? "shown" : "hidden");
+  }
+  void WebContentsDestroyed() override { events.push_back("destroyed"); }
+
+  std::vector<std::string> events;
+};
+
+class RecordingDelegate : public WebContentsDelegate {
+ public:
+  void NavigationStateChanged(WebContents* source,
+                              InvalidateTypes changed_flags) override {
+    flags.push_back(changed_flags);
+  }
+  std::vector<int> flags;
+};
+
+class Helper : public WebContentsUserData<Helper> {
+ public:
+  ~Helper() override { *destroyed = true; }
+  bool* destroyed;
+
+ private:
+  friend class WebContentsUserData<Helper>;
+  Helper(WebContents* contents, bool* destroyed_flag)
+      : WebContentsUserData(*contents), destroyed(destroyed_flag) {}
+  WEB_CONTENTS_USER_DATA_KEY_DECL();
+};
+WEB_CONTENTS_USER_DATA_KEY_IMPL(Helper);
+
+class WebContentsTest : public testing::Test {
+ protected:
+  void Load(const std::string& url) {
+    contents_->GetController().LoadURLWithParams(
+        NavigationController::LoadURLParams(GURL(url)));
+  }
+
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  TestBrowserContext context_;
+  std::unique_ptr<WebContents> contents_ =
+      WebContents::Create(WebContents::CreateParams(&context_));
+};
+
+TEST_F(WebContentsTest, NavigationCommitsTheGivenAddress) {
+  RecordingObserver observer(contents_.get());
+  RecordingDelegate delegate;
+  contents_->SetDelegate(&delegate);
+  EXPECT_TRUE(contents_->GetVisibleURL().is_empty());
+  Load("https://a.test/x");
+  EXPECT_EQ(GURL("https://a.test/x"), contents_->GetVisibleURL());
+  EXPECT_EQ(GURL("https://a.test/x"), contents_->GetLastCommittedURL());
+  EXPECT_EQ(1, contents_->GetController().GetEntryCount());
+  EXPECT_EQ((std::vector<std::string>{"finish https://a.test/x", "committed"}),
+            observer.events);
+  ASSERT_EQ(1u, delegate.flags.size());
+  EXPECT_TRUE(delegate.flags[0] & INVALIDATE_TYPE_URL);
+  contents_->SetDelegate(nullptr);
+}
+
+TEST_F(WebContentsTest, BackForwardAndPruning) {
+  NavigationController& controller = contents_->GetController();
+  Load("https://a.test/");
+  Load("https://b.test/");
+  Load("https://c.test/");
+  EXPECT_FALSE(controller.CanGoForward());
+  controller.GoBack();
+  controller.GoBack();
+  EXPECT_EQ(GURL("https://a.test/"), contents_->GetVisibleURL());
+  EXPECT_FALSE(controller.CanGoBack());
+  controller.GoForward();
+  EXPECT_EQ(GURL("https://b.test/"), contents_->GetVisibleURL());
+
+  RecordingObserver observer(contents_.get());
+  Load("https://d.test/");
+  EXPECT_EQ((std::vector<std::string>{"pruned 2+1", "finish https://d.test/",
+                                      "committed"}),
+            observer.events);
+  ASSERT_EQ(3, controller.GetEntryCount());
+  EXPECT_EQ(GURL("https://d.test/"), controller.GetEntryAtIndex(2)->GetURL());
+  EXPECT_EQ(2, controller.GetLastCommittedEntryIndex());
+}
+
+TEST_F(WebContentsTest, HistoryKeepsTheNewestEntries) {
+  NavigationController& controller = contents_->GetController();
+  for (int i = 0; i < NavigationController::kMaxEntryCount; ++i) {
+    Load("https://n" + std::to_string(i) + ".test/");
+  }
+  RecordingObserver observer(contents_.get());
+  Load("https://last.test/");
+  EXPECT_EQ("pruned 0+1", observer.events[0]);
+  EXPECT_EQ(NavigationController::kMaxEntryCount, controller.GetEntryCount());
+  EXPECT_EQ(GURL("https://n1.test/"), controller.GetEntryAtIndex(0)->GetURL());
+  EXPECT_EQ(NavigationController::kMaxEntryCount - 1,
+            controller.GetLastCommittedEntryIndex());
+}
+
+TEST_F(WebContentsTest, TitleOfTheShownEntry) {
+  RecordingDelegate delegate;
+  contents_->SetDelegate(&delegate);
+  EXPECT_EQ(u"", contents_->GetTitle());
+  contents_->UpdateTitleForEntry(nullptr, u"nothing to title");
+  Load("https://a.test/");
+  delegate.flags.clear();
+  RecordingObserver observer(contents_.get());
+  contents_->UpdateTitleForEntry(nullptr, u"A");
+  contents_->UpdateTitleForEntry(nullptr, u"A");
+  EXPECT_EQ(u"A", contents_->GetTitle());
+  EXPECT_EQ(std::vector<std::string>{"title"}, observer.events);
+  EXPECT_EQ(std::vector<int>{INVALIDATE_TYPE_TITLE}, delegate.flags);
+  contents_->SetDelegate(nullptr);
+}
+
+TEST_F(WebContentsTest, RestoreTakesTheEntries) {
+  std::vector<std::unique_ptr<NavigationEntry>> entries;
+  for (const char* url : {"https://a.test/", "https://b.test/"}) {
+    entries.push_back(NavigationEntry::Create());
+    entries.back()->SetURL(GURL(url));
+    entries.back()->SetTitle(u"T");
+  }
+  RecordingObserver observer(contents_.get());
+  contents_->GetController().Restore(
+      0, NavigationController::RestoreType::kRestored, &entries);
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(GURL("https://a.test/"), contents_->GetVisibleURL());
+  EXPECT_EQ(u"T", contents_->GetTitle());
+  EXPECT_TRUE(contents_->GetController().CanGoForward());
+  EXPECT_EQ(std::vector<std::string>{"committed"}, observer.events);
+}
+
+TEST_F(WebContentsTest, VisibilityAndLastActiveTime) {
+  auto hidden = [&] {
+    WebContents::CreateParams params(&context_);
+    params.initially_hidden = true;
+    params.last_active_time = base::Time::FromMillisecondsSinceUnixEpoch(5);
+    return WebContents::Create(params);
+  }();
+  EXPECT_EQ(Visibility::HIDDEN, hidden->GetVisibility());
+  EXPECT_EQ(base::Time::FromMillisecondsSinceUnixEpoch(5),
+            hidden->GetLastActiveTime());
+  RecordingObserver observer(hidden.get());
+  task_environment_.FastForwardBy(base::Seconds(3));
+  hidden->WasShown();
+  EXPECT_EQ(Visibility::VISIBLE, hidden->GetVisibility());
+  EXPECT_EQ(base::Time::Now(), hidden->GetLastActiveTime());
+  hidden->WasHidden();
+  hidden->WasHidden();
+  EXPECT_EQ((std::vector<std::string>{"shown", "hidden"}), observer.events);
+}
+
+TEST_F(WebContentsTest, UserDataAndObserversEndWithTheContents) {
+  bool destroyed = false;
+  Helper::CreateForWebContents(contents_.get(), &destroyed);
+  Helper* helper = Helper::FromWebContents(contents_.get());
+  ASSERT_TRUE(helper);
+  EXPECT_EQ(contents_.get(), &helper->GetWebContents());
+  // A second create keeps the first helper.
+  bool other = false;
+  Helper::CreateForWebContents(contents_.get(), &other);
+  EXPECT_EQ(helper, Helper::FromWebContents(contents_.get()));
+
+  RecordingObserver observer(contents_.get());
+  contents_.reset();
+  EXPECT_TRUE(destroyed);
+  EXPECT_FALSE(other);
+  EXPECT_EQ(std::vector<std::string>{"destroyed"}, observer.events);
+  EXPECT_EQ(nullptr, observer.web_contents());
+}
+
+}  // namespace
+}  // namespace content

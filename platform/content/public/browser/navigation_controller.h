@@ -1,0 +1,63 @@
+// The history of one tab. Without a web engine, a navigation commits at
+// once: the address given becomes the new current entry, and the entries
+// after the previous current one are dropped.
+#ifndef CONTENT_PUBLIC_BROWSER_NAVIGATION_CONTROLLER_H_
+#define CONTENT_PUBLIC_BROWSER_NAVIGATION_CONTROLLER_H_
+
+#include <memory>
+#include <vector>
+
+#include "url/gurl.h"
+
+namespace content {
+
+class NavigationEntry;
+class WebContents;
+
+class NavigationController {
+ public:
+  // How restored entries came to be.
+  enum class RestoreType { kRestored, kNotRestored };
+
+  struct LoadURLParams {
+    explicit LoadURLParams(const GURL& url) : url(url) {}
+    GURL url;
+  };
+
+  // The most entries a tab keeps; the oldest go first.
+  static constexpr int kMaxEntryCount = 50;
+
+  virtual ~NavigationController() = default;
+
+  virtual WebContents* DeprecatedGetWebContents() = 0;
+
+  virtual int GetEntryCount() = 0;
+  // Null for an index out of range.
+  virtual NavigationEntry* GetEntryAtIndex(int index) = 0;
+  // -1 while nothing has been committed.
+  virtual int GetLastCommittedEntryIndex() = 0;
+  virtual NavigationEntry* GetLastCommittedEntry() = 0;
+  // The entry shown: the committed one (navigations commit at once).
+  virtual NavigationEntry* GetVisibleEntry() = 0;
+
+  // Commits a navigation to |params.url|.
+  virtual void LoadURLWithParams(const LoadURLParams& params) = 0;
+
+  virtual bool CanGoBack() = 0;
+  virtual bool CanGoForward() = 0;
+  virtual void GoBack() = 0;
+  virtual void GoForward() = 0;
+  // Makes the entry at |index| current; ignored when out of range.
+  virtual void GoToIndex(int index) = 0;
+
+  // Takes |entries| (left empty) as the history of a tab that has none yet
+  // and makes |selected_navigation| current.
+  virtual void Restore(
+      int selected_navigation,
+      RestoreType type,
+      std::vector<std::unique_ptr<NavigationEntry>>* entries) = 0;
+};
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_BROWSER_NAVIGATION_CONTROLLER_H_

@@ -1,0 +1,60 @@
+// Watches one web contents. Observation ends when the observer or the
+// contents goes away (the observer's web_contents() then turns null).
+#ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_OBSERVER_H_
+#define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_OBSERVER_H_
+
+#include "base/observer_list_types.h"
+#include "content/public/browser/visibility.h"
+
+namespace content {
+
+class NavigationEntry;
+class NavigationHandle;
+class WebContents;
+class WebContentsImpl;
+
+// Entries removed from a tab's history: |count| entries from |index|.
+struct PrunedDetails {
+  int index = 0;
+  int count = 0;
+};
+
+class WebContentsObserver : public base::CheckedObserver {
+ public:
+  WebContentsObserver(const WebContentsObserver&) = delete;
+  WebContentsObserver& operator=(const WebContentsObserver&) = delete;
+
+  // A navigation committed; |navigation_handle| tells which.
+  virtual void DidFinishNavigation(NavigationHandle* navigation_handle) {}
+  // The current entry changed: a new navigation committed, the tab went
+  // back or forward, or its history was restored.
+  virtual void NavigationEntryCommitted() {}
+  // Entries were removed from the history.
+  virtual void NavigationListPruned(const PrunedDetails& pruned_details) {}
+  // The entry's title changed.
+  virtual void TitleWasSet(NavigationEntry* entry) {}
+  virtual void OnVisibilityChanged(Visibility visibility) {}
+  // The contents is being destroyed; web_contents() is still valid here.
+  virtual void WebContentsDestroyed() {}
+
+  WebContents* web_contents() const { return web_contents_; }
+
+ protected:
+  explicit WebContentsObserver(WebContents* web_contents);
+  WebContentsObserver();
+  ~WebContentsObserver() override;
+
+  // Starts watching |web_contents| (null stops), ending a previous watch.
+  void Observe(WebContents* web_contents);
+
+ private:
+  friend class WebContentsImpl;
+
+  void ResetWebContents();
+
+  WebContents* web_contents_ = nullptr;
+};
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_OBSERVER_H_
