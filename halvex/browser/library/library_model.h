@@ -221,8 +221,10 @@ class LibraryModel {
   void OnSyncFolderExamined(base::OnceCallback<void(int32_t)> callback,
                             SyncFolderCheck check);
   // Posts the append of `ops`, with the operations of failed appends, to
-  // this device's log.
-  void PostOpAppend(SyncOpList ops, bool count_in_appends_posted);
+  // this device's log; `from` names the posting operation.
+  void PostOpAppend(SyncOpList ops,
+                    bool count_in_appends_posted,
+                    const char* from);
   void OnOpsAppended(int64_t append_id, bool appended);
   // Forgets every append not yet confirmed (sync off, new folder).
   void ResetOpAppends();

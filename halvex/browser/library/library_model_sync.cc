@@ -16,6 +16,7 @@
 #include "base/files/important_file_writer.h"
 #include "base/functional/bind.h"
 #include "base/json/json_writer.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
@@ -37,6 +38,14 @@ namespace {
 
 constexpr base::TimeDelta kSyncPeriod = base::Seconds(5);
 constexpr base::TimeDelta kMaxCompactionInterval = base::Hours(1);
+
+// The source location of a post: the operation that posts it, as the task
+// runner's traces show it.
+base::Location PostedBy(const char* operation,
+                        const char* file = __builtin_FILE(),
+                        int line = __builtin_LINE()) {
+  return base::Location(operation, file, line);
+}
 
 // The append task: appends `text` to the log and records the outcome where
 // the merge-base writes of later saves look for it.
@@ -186,7 +195,7 @@ void LibraryModel::EnableSync(const SyncOpList& ops) {
   sync_enabled_ = true;
   sync_folder_missing_ = false;
   sync_timer_.Start(
-      FROM_HERE, kSyncPeriod,
+      PostedBy("EnableSync"), kSyncPeriod,
       base::BindRepeating(&LibraryModel::SyncNow, base::Unretained(this)));
 }
 
@@ -268,7 +277,7 @@ void LibraryModel::SaveWithSync(std::string text) {
     std::string base_text =
         MakeMergeBaseText(base_spaces_, base_profiles_, positions_, text);
     task_runner_->PostTask(
-        FROM_HERE,
+        PostedBy("Save"),
         base::BindOnce(&WriteLibraryAndMergeBase, append_ledger_, library_path_,
                        std::move(text), std::move(base_text), std::string()));
     return;
@@ -278,13 +287,14 @@ void LibraryModel::SaveWithSync(std::string text) {
                                     profiles_, positions_, *sync_clock_);
   if (!ops.empty() || !failed_appends_.empty()) {
     KeepUnconfirmedBase(std::move(prior));
-    PostOpAppend(std::move(ops), /*count_in_appends_posted=*/true);
+    PostOpAppend(std::move(ops), /*count_in_appends_posted=*/true, "Save");
   }
   base_spaces_ = spaces_;
   base_profiles_ = profiles_;
 
   task_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&WriteFolderSnapshot, snapshot_path_, text));
+      PostedBy("Save"),
+      base::BindOnce(&WriteFolderSnapshot, snapshot_path_, text));
   // The merge base is the library just serialized: its text is reused.
   std::string base_text =
       MergeBaseText(CompactPrettyJson(text), positions_, text);
@@ -295,7 +305,7 @@ void LibraryModel::SaveWithSync(std::string text) {
                                       unconfirmed_base_->positions, text);
   }
   task_runner_->PostTask(
-      FROM_HERE,
+      PostedBy("Save"),
       base::BindOnce(&WriteLibraryAndMergeBase, append_ledger_, library_path_,
                      std::move(text), std::move(base_text),
                      std::move(fallback_text)));
@@ -322,7 +332,9 @@ void LibraryModel::KeepUnconfirmedBase(std::unique_ptr<MergeBase> prior) {
   }
 }
 
-void LibraryModel::PostOpAppend(SyncOpList ops, bool count_in_appends_posted) {
+void LibraryModel::PostOpAppend(SyncOpList ops,
+                                bool count_in_appends_posted,
+                                const char* from) {
   OpAppend append;
   for (auto& [id, failed] : failed_appends_) {
     append.covers.insert(failed.covers.begin(), failed.covers.end());
@@ -343,7 +355,7 @@ void LibraryModel::PostOpAppend(SyncOpList ops, bool count_in_appends_posted) {
     ++appends_posted_;
   }
   task_runner_->PostTaskAndReplyWithResult(
-      FROM_HERE,
+      PostedBy(from),
       base::BindOnce(&AppendOpsToLog, append_ledger_,
                      OpLogPath(sync_folder_, device_id_),
                      JoinOpLines(append.ops), append_id, append.covers),
@@ -398,7 +410,7 @@ void LibraryModel::SyncNow() {
     Save();
   }
   if (sync_enabled_ && !failed_appends_.empty()) {
-    PostOpAppend(SyncOpList(), /*count_in_appends_posted=*/true);
+    PostOpAppend(SyncOpList(), /*count_in_appends_posted=*/true, "SyncNow");
   }
   DeviceFileStamps stamps;
   if (device_tabs_) {
@@ -409,7 +421,7 @@ void LibraryModel::SyncNow() {
     fingerprint = folder_fingerprint_;
   }
   task_runner_->PostTaskAndReplyWithResult(
-      FROM_HERE,
+      PostedBy("SyncNow"),
       base::BindOnce(&ReadSyncFolder, sync_folder_, std::move(stamps),
                      std::move(fingerprint)),
       base::BindOnce(&LibraryModel::OnSyncRead, weak_factory_.GetWeakPtr(),
@@ -744,7 +756,8 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
     if (loss == FolderLoss::kLost) {
       // Written back after the compacted log, and part of the merge below as
       // an append not yet confirmed.
-      PostOpAppend(MakeRepairOps(contents), /*count_in_appends_posted=*/true);
+      PostOpAppend(MakeRepairOps(contents), /*count_in_appends_posted=*/true,
+                   "OnSyncRead");
     }
     if (read.fingerprint == folder_fingerprint_) {
       return;
@@ -819,7 +832,8 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
       ops.push_back(op.Clone());
     }
     KeepUnconfirmedBase(std::move(prior));
-    PostOpAppend(std::move(local_ops), /*count_in_appends_posted=*/false);
+    PostOpAppend(std::move(local_ops), /*count_in_appends_posted=*/false,
+                 "OnSyncRead");
   }
   last_sync_time_ = base::Time::Now();
   ReplayResult merged = ReplayOps(ops, positions_);
@@ -878,7 +892,7 @@ void LibraryModel::CompactOwnLog(SyncOpList& ops) {
             << " lines (" << old_size << " bytes) to " << kept.size() << " ("
             << new_size << ")";
   task_runner_->PostTask(
-      FROM_HERE,
+      PostedBy("CompactOwnLog"),
       base::BindOnce(&WriteCompactedLog, OpLogPath(sync_folder_, device_id_),
                      std::move(text)));
   std::erase_if(ops, [&](const SyncOp& op) { return IsOwnOp(op, device_id_); });
@@ -893,7 +907,7 @@ void LibraryModel::BackUpLibraryBeforeReplacing() {
   if (text.empty()) {
     return;
   }
-  task_runner_->PostTask(FROM_HERE,
+  task_runner_->PostTask(PostedBy("OnSyncRead"),
                          base::BindOnce(&WriteBackup,
                                         library_path_.DirName().Append(
                                             MakeBackupName("before-switch")),
@@ -927,7 +941,8 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
     has_merge_base_ = false;
     ResetOpAppends();
     task_runner_->PostTask(
-        FROM_HERE, base::BindOnce(&TurnOffSyncFiles, library_path_.DirName()));
+        PostedBy("MoveTo"),
+        base::BindOnce(&TurnOffSyncFiles, library_path_.DirName()));
     Save();
     NotifyLibraryChanged();
     std::move(callback).Run(kSyncFolderDone);
@@ -937,7 +952,7 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
   std::string text =
       LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
   task_runner_->PostTaskAndReplyWithResult(
-      FROM_HERE,
+      PostedBy("MoveTo"),
       base::BindOnce(&CheckSyncFolderChoice, library_path_, folder, mode,
                      std::move(text)),
       base::BindOnce(&LibraryModel::OnSyncFolderExamined,
