@@ -15,43 +15,25 @@ std::atomic<ResourceBundle::LocalizedStringOverride> g_string_override{nullptr};
 // Makes untranslated or clipped texts easy to spot: accents on the ASCII
 // vowels, in brackets.
 std::u16string MangleLocalizedString(const std::u16string& text) {
+  static constexpr struct {
+    char16_t plain;
+    char16_t accented;
+  } kAccents[] = {
+      {u'a', u'\u00e5'}, {u'e', u'\u00e9'}, {u'i', u'\u00ee'},
+      {u'o', u'\u00f6'}, {u'u', u'\u00fc'}, {u'A', u'\u00c5'},
+      {u'E', u'\u00c9'}, {u'I', u'\u00ce'}, {u'O', u'\u00d6'},
+      {u'U', u'\u00dc'},
+  };
   std::u16string mangled = u"[";
   for (char16_t c : text) {
-    switch (c) {
-      case u'a':
-        mangled += u'\u00e5';
+    char16_t out = c;
+    for (const auto& accent : kAccents) {
+      if (accent.plain == c) {
+        out = accent.accented;
         break;
-      case u'e':
-        mangled += u'\u00e9';
-        break;
-      case u'i':
-        mangled += u'\u00ee';
-        break;
-      case u'o':
-        mangled += u'\u00f6';
-        break;
-      case u'u':
-        mangled += u'\u00fc';
-        break;
-      case u'A':
-        mangled += u'\u00c5';
-        break;
-      case u'E':
-        mangled += u'\u00c9';
-        break;
-      case u'I':
-        mangled += u'\u00ce';
-        break;
-      case u'O':
-        mangled += u'\u00d6';
-        break;
-      case u'U':
-        mangled += u'\u00dc';
-        break;
-      default:
-        mangled += c;
-        break;
+      }
     }
+    mangled += out;
   }
   mangled += u']';
   return mangled;
