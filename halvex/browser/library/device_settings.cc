@@ -5,9 +5,9 @@
 
 #include "base/files/file_util.h"
 #include "base/strings/utf_string_conversions.h"
+#include "halvex/browser/core/mac_device_name.h"
 #include "halvex/browser/library/device_snapshot.h"
 #include "halvex/browser/library/library_files.h"
-#include "halvex/browser/library/this_mac_name.h"
 
 namespace halvex {
 

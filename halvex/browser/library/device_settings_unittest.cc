@@ -9,9 +9,9 @@
 #include "base/test/file_failure_injector.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/core/mac_device_name.h"
 #include "halvex/browser/library/device_snapshot.h"
 #include "halvex/browser/library/library_files.h"
-#include "halvex/browser/library/this_mac_name.h"
 
 namespace halvex {
 namespace {

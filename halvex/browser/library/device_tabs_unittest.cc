@@ -29,12 +29,12 @@
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/core/mac_device_name.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/device_snapshot.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/sync_folder_switch.h"
-#include "halvex/browser/library/this_mac_name.h"
 #include "url/gurl.h"
 
 namespace halvex {
