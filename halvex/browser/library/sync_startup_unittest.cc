@@ -148,10 +148,17 @@ TEST_F(SyncStartupTest, RunningBrowserSyncsWithTheFolderOfLocationJson) {
   EXPECT_TRUE(WaitFor([&] { return FolderSpaces() == "sp_1;"; }, 30))
       << FolderSpaces() << Log();
   EXPECT_TRUE(base::PathExists(sync_folder_.Append("halvex.json")));
-  EXPECT_EQ(Read(sync_folder_.Append("library.json")),
-            Read(folder_.Append("library.json")));
+  // The folder's library copy is written after the append; wait for it.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return Read(sync_folder_.Append("library.json")) ==
+               Read(folder_.Append("library.json"));
+      },
+      30))
+      << Log();
 
-  // Another Mac's space reaches this one within two polls.
+  // Another Mac's space reaches this one at a later poll. (The two-poll
+  // bound is checked under mock time; a loaded test machine gets slack.)
   ASSERT_TRUE(
       base::WriteFile(OpLogPath(sync_folder_, "dv_00000000-000"), kRemoteLog));
   EXPECT_TRUE(WaitFor(
@@ -159,7 +166,7 @@ TEST_F(SyncStartupTest, RunningBrowserSyncsWithTheFolderOfLocationJson) {
         return Read(folder_.Append("library.json")).find("sp_remote") !=
                std::string::npos;
       },
-      10))
+      30))
       << Log();
   Stop();
   EXPECT_NE(Read(folder_.Append("sync_base.json")).find("sp_remote"),
