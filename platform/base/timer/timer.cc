@@ -108,23 +108,28 @@ void OneShotTimer::RunUserTask() {
   std::move(task).Run();
 }
 
-RepeatingTimer::RepeatingTimer() = default;
-RepeatingTimer::~RepeatingTimer() = default;
+namespace internal {
 
-void RepeatingTimer::Start(const Location& posted_from,
-                           TimeDelta delay,
-                           RepeatingClosure user_task) {
+RetainingTaskTimer::RetainingTaskTimer() = default;
+RetainingTaskTimer::~RetainingTaskTimer() = default;
+
+void RetainingTaskTimer::Start(const Location& posted_from,
+                               TimeDelta delay,
+                               RepeatingClosure user_task) {
   CHECK(user_task);
   user_task_ = std::move(user_task);
   StartInternal(posted_from, delay);
 }
 
-void RepeatingTimer::OnStop() {}
+}  // namespace internal
+
+RepeatingTimer::RepeatingTimer() = default;
+RepeatingTimer::~RepeatingTimer() = default;
 
 void RepeatingTimer::RunUserTask() {
   // A copy, since the task may destroy the timer; the next run is
   // scheduled first so that the task can stop it.
-  const RepeatingClosure task = user_task_;
+  const RepeatingClosure task = user_task();
   ScheduleNewTask(delay_);
   task.Run();
 }
@@ -132,18 +137,8 @@ void RepeatingTimer::RunUserTask() {
 RetainingOneShotTimer::RetainingOneShotTimer() = default;
 RetainingOneShotTimer::~RetainingOneShotTimer() = default;
 
-void RetainingOneShotTimer::Start(const Location& posted_from,
-                                  TimeDelta delay,
-                                  RepeatingClosure user_task) {
-  CHECK(user_task);
-  user_task_ = std::move(user_task);
-  StartInternal(posted_from, delay);
-}
-
-void RetainingOneShotTimer::OnStop() {}
-
 void RetainingOneShotTimer::RunUserTask() {
-  const RepeatingClosure task = user_task_;
+  const RepeatingClosure task = user_task();
   is_running_ = false;
   task.Run();
 }

@@ -123,12 +123,16 @@ class OneShotTimer : public internal::DelayTimerBase {
   OnceClosure user_task_;
 };
 
-class RepeatingTimer : public internal::DelayTimerBase {
- public:
-  RepeatingTimer();
-  ~RepeatingTimer() override;
+namespace internal {
 
-  // Runs `user_task` every `delay`, the first time `delay` from now.
+// A delay timer whose repeating task stays with it across runs and stops,
+// so Reset() can run it again.
+class RetainingTaskTimer : public DelayTimerBase {
+ public:
+  ~RetainingTaskTimer() override;
+
+  // Runs `user_task` `delay` from now; restarting a running timer replaces
+  // its task and delay.
   void Start(const Location& posted_from,
              TimeDelta delay,
              RepeatingClosure user_task);
@@ -142,40 +146,37 @@ class RepeatingTimer : public internal::DelayTimerBase {
 
   const RepeatingClosure& user_task() const { return user_task_; }
 
+ protected:
+  RetainingTaskTimer();
+
  private:
-  void OnStop() override;
-  void RunUserTask() override;
+  void OnStop() override {}
   bool HasUserTask() const override { return !user_task_.is_null(); }
 
   RepeatingClosure user_task_;
 };
 
+}  // namespace internal
+
+// Runs its task every `delay`, the first time `delay` after Start().
+class RepeatingTimer : public internal::RetainingTaskTimer {
+ public:
+  RepeatingTimer();
+  ~RepeatingTimer() override;
+
+ private:
+  void RunUserTask() override;
+};
+
 // A one-shot timer that keeps its task after running or stopping, so
 // Reset() can run it again.
-class RetainingOneShotTimer : public internal::DelayTimerBase {
+class RetainingOneShotTimer : public internal::RetainingTaskTimer {
  public:
   RetainingOneShotTimer();
   ~RetainingOneShotTimer() override;
 
-  void Start(const Location& posted_from,
-             TimeDelta delay,
-             RepeatingClosure user_task);
-  template <class Receiver>
-  void Start(const Location& posted_from,
-             TimeDelta delay,
-             Receiver* receiver,
-             void (Receiver::*method)()) {
-    Start(posted_from, delay, BindRepeating(method, Unretained(receiver)));
-  }
-
-  const RepeatingClosure& user_task() const { return user_task_; }
-
  private:
-  void OnStop() override;
   void RunUserTask() override;
-  bool HasUserTask() const override { return !user_task_.is_null(); }
-
-  RepeatingClosure user_task_;
 };
 
 }  // namespace base
