@@ -3,6 +3,10 @@
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "chrome/browser/chrome_browser_main.h"
+#include "chrome/browser/chrome_content_browser_client.h"
+#include "chrome/common/chrome_content_client.h"
+#include "chrome/renderer/chrome_content_renderer_client.h"
+#include "content/common/url_schemes.h"
 
 extern "C" __attribute__((visibility("default"))) int
 ChromeMain(int argc, const char** argv, const char* process_type) {
@@ -14,10 +18,22 @@ ChromeMain(int argc, const char** argv, const char* process_type) {
       base::StringToInt(command_line.GetSwitchValueASCII("v"), &verbosity)) {
     logging::SetVlogVerbosity(verbosity);
   }
+  // Every process knows the same schemes before it parses a URL.
+  static ChromeContentClient content_client;
+  content::SetContentClient(&content_client);
+  content::RegisterContentSchemes();
   if (process_type && *process_type) {
-    // Helper processes host no browser.
+    // Helper processes host no browser; a renderer sets up its engine's
+    // scheme policy and has no pages to run.
+    if (command_line.GetSwitchValueASCII("type") == "renderer") {
+      static ChromeContentRendererClient renderer_client;
+      content_client.set_renderer(&renderer_client);
+      renderer_client.RenderThreadStarted();
+    }
     return 0;
   }
+  static ChromeContentBrowserClient browser_client;
+  content_client.set_browser(&browser_client);
   LOG(INFO) << "Halvex starting";
   return ChromeBrowserMain(command_line);
 }

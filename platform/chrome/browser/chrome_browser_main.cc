@@ -30,7 +30,10 @@
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
 #include "components/prefs/pref_service.h"
+#include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "halvex/browser/library/library_startup.h"
+// Halvex: its interstitial pages.
+#include "halvex/browser/ui/webui/shell_error_pages.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/base/resource/resource_bundle.h"
 
@@ -84,6 +87,22 @@ class ShutdownSignalWatcher {
 
 }  // namespace
 
+ChromeBrowserMainParts::ChromeBrowserMainParts() = default;
+ChromeBrowserMainParts::~ChromeBrowserMainParts() = default;
+
+void ChromeBrowserMainParts::AddParts(
+    std::unique_ptr<ChromeBrowserMainExtraParts> parts) {
+  extra_parts_.push_back(std::move(parts));
+}
+
+void ChromeBrowserMainParts::PreBrowserStart() {
+  // Halvex: first, before the extra parts' steps.
+  halvex::InstallInterstitialOverride();
+  for (const auto& parts : extra_parts_) {
+    parts->PreBrowserStart();
+  }
+}
+
 int ChromeBrowserMain(const base::CommandLine& command_line) {
   ShutdownSignalWatcher::BlockSignals();
 
@@ -109,6 +128,10 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
   ui::ResourceBundle::GetSharedInstance().set_mangle_localized_strings(
       command_line.HasSwitch("mangle-localized-strings"));
 
+  // The internal pages; Halvex's configs join last.
+  RegisterChromeWebUIConfigs();
+  ChromeBrowserMainParts main_parts;
+
   int exit_code = 0;
   {
     base::SingleThreadTaskExecutor executor;
@@ -118,6 +141,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
         ProfileManager::GetDefaultProfileDir(user_data_dir));
     LOG(INFO) << "Halvex running with user data in " << user_data_dir << " ("
               << locale << ")";
+    main_parts.PreBrowserStart();
     halvex::StartLibraryAtStartup();
     // Notes how the previous run ended, and that this one runs.
     ExitTypeService::GetInstanceForProfile(profile);

@@ -152,4 +152,8 @@ void WebContentsImpl::NotifyNavigationStateChanged(int changed_flags) {
   }
 }
 
+base::WeakPtr<WebContents> WebContentsImpl::GetWeakPtr() {
+  return weak_factory_.GetWeakPtr();
+}
+
 }  // namespace content

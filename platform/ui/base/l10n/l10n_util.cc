@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversions.h"
+#include "ui/base/resource/resource_bundle.h"
+
 namespace l10n_util {
 
 namespace {
@@ -88,6 +92,23 @@ std::string GetApplicationLocale(std::string_view pref_locale) {
   }
   std::string locale = NormalizeLocaleName(requested);
   return locale.empty() ? std::string(kDefaultLocale) : locale;
+}
+
+std::u16string GetStringUTF16(int message_id) {
+  if (!ui::ResourceBundle::HasSharedInstance()) {
+    return std::u16string();
+  }
+  return ui::ResourceBundle::GetSharedInstance().GetLocalizedString(message_id);
+}
+
+std::string GetStringUTF8(int message_id) {
+  return base::UTF16ToUTF8(GetStringUTF16(message_id));
+}
+
+std::u16string GetStringFUTF16(int message_id, const std::u16string& a) {
+  return base::ReplaceStringPlaceholders(GetStringUTF16(message_id),
+                                         std::vector<std::u16string>{a},
+                                         nullptr);
 }
 
 }  // namespace l10n_util

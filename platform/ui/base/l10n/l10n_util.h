@@ -18,6 +18,13 @@ std::string GetApplicationLocale(std::string_view pref_locale);
 // language tag (no 2-3 letter language, or "C" / "POSIX").
 std::string NormalizeLocaleName(std::string_view name);
 
+// The localized text of `message_id` from the shared resource bundle;
+// empty when the bundle is not set up or has no such text.
+std::u16string GetStringUTF16(int message_id);
+std::string GetStringUTF8(int message_id);
+// The text with its placeholders $1, $2... filled with `a` (and `b`).
+std::u16string GetStringFUTF16(int message_id, const std::u16string& a);
+
 }  // namespace l10n_util
 
 #endif  // UI_BASE_L10N_L10N_UTIL_H_

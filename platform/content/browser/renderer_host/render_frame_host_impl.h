@@ -1,0 +1,35 @@
+#ifndef CONTENT_BROWSER_RENDERER_HOST_RENDER_FRAME_HOST_IMPL_H_
+#define CONTENT_BROWSER_RENDERER_HOST_RENDER_FRAME_HOST_IMPL_H_
+
+#include <memory>
+
+#include "content/public/browser/render_frame_host.h"
+
+namespace content {
+
+// A frame that has committed `url`: when a WebUI config serves the address,
+// the frame has that page's WebUI and controller.
+class RenderFrameHostImpl : public RenderFrameHost {
+ public:
+  RenderFrameHostImpl(WebContents* web_contents,
+                      const GURL& url,
+                      bool is_main_frame);
+  RenderFrameHostImpl(const RenderFrameHostImpl&) = delete;
+  RenderFrameHostImpl& operator=(const RenderFrameHostImpl&) = delete;
+  ~RenderFrameHostImpl() override;
+
+  WebContents* GetWebContents() override;
+  bool IsInPrimaryMainFrame() override;
+  const GURL& GetLastCommittedURL() override;
+  WebUI* GetWebUI() override;
+
+ private:
+  WebContents* const web_contents_;
+  const GURL url_;
+  const bool is_main_frame_;
+  std::unique_ptr<WebUI> web_ui_;
+};
+
+}  // namespace content
+
+#endif  // CONTENT_BROWSER_RENDERER_HOST_RENDER_FRAME_HOST_IMPL_H_
