@@ -132,4 +132,12 @@ TEST_F(LauncherTest, DamagedLocalStateIsMovedAsideAndReplaced) {
   ReadDict(user_data_.Append("Local State"));
 }
 
+TEST_F(LauncherTest, DisplaySchemeAddressIsAnAddress) {
+  // The schemes are registered before the command line is read.
+  int status = RunUntilSignal(SIGTERM, {"halvex://settings", "chrome://gpu"});
+  ASSERT_TRUE(WIFEXITED(status)) << Log();
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  EXPECT_EQ(std::string::npos, Log().find("Not an address")) << Log();
+}
+
 }  // namespace

@@ -93,7 +93,7 @@ bool BrowserURLHandlerImpl::HandleViewSource(GURL* url, BrowserContext*) {
                 spec.substr(sizeof(halvex::kDisplayScheme)));
   }
 
-  if (IsViewSourceScheme(*url)) {
+  if (url->is_valid() && IsViewSourceScheme(*url)) {
     return true;
   }
   *url = GURL(url::kAboutBlankURL);

@@ -20,6 +20,25 @@ GURL& BypassedUrl() {
   return *url;
 }
 
+// The address an unsupported-page address carries, when loading it leads
+// back to exactly this unsupported-page address; else an empty URL. A
+// hand-made address (escaped differently, or naming a page that is not
+// redirected) is then shown as itself, so the address shown always loads
+// the page shown.
+GURL GetRoundTripUnsupportedAddress(const GURL& url) {
+  GURL carried =
+      GetUnsupportedPageAddress(url, AreHiddenInternalPagesEnabled());
+  if (!carried.is_valid()) {
+    return GURL();
+  }
+  GURL internal = ToInternalUrl(carried);
+  if (!IsUnsupportedChromeUrl(internal) ||
+      MakeUnsupportedPageUrl(internal) != url) {
+    return GURL();
+  }
+  return carried;
+}
+
 bool IsPlatformChromeHost(std::string_view host) {
   return std::find(chrome::kChromeHostURLs.begin(),
                    chrome::kChromeHostURLs.end(),
@@ -55,8 +74,7 @@ bool ReverseDisplaySchemeUrl(GURL* url, content::BrowserContext*) {
   if (!IsOneWindowEnabled() || !url->SchemeIs(kInternalScheme)) {
     return false;
   }
-  GURL carried =
-      GetUnsupportedPageAddress(*url, AreHiddenInternalPagesEnabled());
+  GURL carried = GetRoundTripUnsupportedAddress(*url);
   *url = carried.is_valid() ? carried : ToDisplayUrl(*url);
   return true;
 }
