@@ -31,6 +31,7 @@
 #include "chrome/common/chrome_switches.h"
 #include "components/prefs/pref_service.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
+#include "chrome/grit/chrome_resources.h"
 #include "halvex/browser/library/library_startup.h"
 // Halvex: its interstitial pages.
 #include "halvex/browser/ui/webui/shell_error_pages.h"
@@ -124,6 +125,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
 
   base::FeatureList::InitInstanceFromCommandLine(command_line);
 
+  ui::ResourceBundle::AddDataResources(GetChromeDataResources());
   ui::ResourceBundle::InitSharedInstance(nullptr);
   ui::ResourceBundle::GetSharedInstance().set_mangle_localized_strings(
       command_line.HasSwitch("mangle-localized-strings"));

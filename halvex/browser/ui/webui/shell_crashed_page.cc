@@ -39,7 +39,6 @@ std::string BuildHtml(const ShellCrashedPageTexts& texts) {
   data.Set("errorCode", base::UTF16ToUTF8(texts.error_code));
   data.Set("buttonTitle", base::UTF16ToUTF8(texts.button_title));
   std::string json = base::WriteJson(data).value_or("{}");
-  base::ReplaceSubstringsAfterOffset(&json, 0, "<", "\\u003C");
   EnsureShellResources();
   std::string html(
       ui::ResourceBundle::GetRawDataResource(IDR_HALVEX_CRASHED_INDEX_HTML));

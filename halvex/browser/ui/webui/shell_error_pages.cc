@@ -35,10 +35,9 @@ std::optional<std::string> BuildInterstitialPage(
   EnsureShellResources();
   base::Value::Dict data = load_time_data.Clone();
   data.Merge(GetSharedPageStrings());
-  // The data goes into a script; "<" is escaped so that none of it can end
-  // the script element.
+  // The JSON writer escapes "<", so no text of the data can end the script
+  // element it goes into.
   std::string json = base::WriteJson(data).value_or("{}");
-  base::ReplaceSubstringsAfterOffset(&json, 0, "<", "\\u003C");
   return base::ReplaceStringPlaceholders(
       ui::ResourceBundle::GetRawDataResource(
           IDR_HALVEX_INTERSTITIAL_INDEX_HTML),

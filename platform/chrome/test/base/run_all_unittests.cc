@@ -3,6 +3,7 @@
 #include "base/command_line.h"
 #include "chrome/browser/chrome_content_browser_client.h"
 #include "chrome/common/chrome_content_client.h"
+#include "chrome/grit/chrome_resources.h"
 #include "content/common/url_schemes.h"
 #include "gtest/gtest.h"
 
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
   content_client.set_browser(&browser_client);
   content::SetContentClient(&content_client);
   content::RegisterContentSchemes();
+  ui::ResourceBundle::AddDataResources(GetChromeDataResources());
   return RUN_ALL_TESTS();
 }

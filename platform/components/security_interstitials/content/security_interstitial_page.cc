@@ -60,10 +60,9 @@ std::string SecurityInterstitialPage::GetHTMLContents() {
       return std::move(*page);
     }
   }
-  // The data goes into a script: "<" is escaped so that no text of it can
-  // end the script element.
+  // The JSON writer escapes "<", so no text of the data can end the script
+  // element it goes into.
   std::string json = base::WriteJson(load_time_data).value_or("{}");
-  base::ReplaceSubstringsAfterOffset(&json, 0, "<", "\\u003C");
   return base::ReplaceStringPlaceholders(kPageTemplate, {json}, nullptr);
 }
 
