@@ -19,6 +19,7 @@
 #include "base/task/single_thread_task_executor.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/task/thread_pool/thread_pool_instance.h"
+#include "chrome/app/chrome_locale_strings.h"
 #include "chrome/browser/browser_process_impl.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/lifetime/termination_notification.h"
@@ -127,6 +128,8 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
 
   ui::ResourceBundle::AddDataResources(GetChromeDataResources());
   ui::ResourceBundle::InitSharedInstance(nullptr);
+  ui::ResourceBundle::GetSharedInstance().SetLocaleResources(
+      GetChromeLocaleStrings(locale));
   ui::ResourceBundle::GetSharedInstance().set_mangle_localized_strings(
       command_line.HasSwitch("mangle-localized-strings"));
 
