@@ -7,6 +7,7 @@
 #include "chrome/common/chrome_content_client.h"
 #include "chrome/renderer/chrome_content_renderer_client.h"
 #include "content/common/url_schemes.h"
+#include "mac/user_defaults.h"
 
 extern "C" __attribute__((visibility("default"))) int
 ChromeMain(int argc, const char** argv, const char* process_type) {
@@ -34,6 +35,8 @@ ChromeMain(int argc, const char** argv, const char* process_type) {
   }
   static ChromeContentBrowserClient browser_client;
   content_client.set_browser(&browser_client);
+  // The bundle identifier is the application's, declared by its build.
+  mac::SetMainBundleIdentifier(MAC_BUNDLE_IDENTIFIER);
   LOG(INFO) << "Halvex starting";
   return ChromeBrowserMain(command_line);
 }
