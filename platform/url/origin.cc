@@ -32,7 +32,8 @@ std::string Origin::Serialize() const {
     return "null";
   }
   std::string text = scheme_ + "://" + host_;
-  if (port_ != PORT_UNSPECIFIED_VALUE && port_ != DefaultPortForScheme(scheme_)) {
+  if (port_ != PORT_UNSPECIFIED_VALUE &&
+      port_ != DefaultPortForScheme(scheme_)) {
     text += ":" + base::NumberToString(port_);
   }
   return text;

@@ -11,6 +11,8 @@
 #include "base/test/scoped_feature_list.h"
 #include "chrome/app/chrome_locale_strings.h"
 #include "chrome/browser/extensions/extension_context_menu_model.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/translate/chrome_translate_client.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/lens/lens_overlay_entry_point_controller.h"
 #include "chrome/browser/ui/side_panel/side_panel_registry.h"
@@ -25,8 +27,6 @@
 #include "chrome/browser/ui/views/side_panel/side_panel_util.h"
 #include "chrome/browser/ui/webui/new_tab_page/new_tab_page_handler.h"
 #include "chrome/browser/ui/webui/side_panel/customize_chrome/customize_chrome_page_handler.h"
-#include "chrome/browser/translate/chrome_translate_client.h"
-#include "chrome/browser/profiles/profile.h"
 #include "chrome/grit/generated_resources.h"
 #include "chrome/test/base/test_browser_environment.h"
 #include "content/public/browser/web_contents.h"
@@ -76,10 +76,12 @@ TEST_P(ShellPlatformSurfacesTest, ExtensionMenuOpensThatExtensionsPage) {
       extensions::ExtensionContextMenuModel::PAGE_ACCESS_PERMISSIONS_PAGE, 0);
   base::RemoveActionCallback(record);
 
-  EXPECT_EQ(std::vector<std::string>{
-                "Extensions.ContextMenu.Hosts.PermissionsPageClicked"},
-            actions);
-  content::WebContents* tab = browser_->tab_strip_model()->GetActiveWebContents();
+  EXPECT_EQ(
+      std::vector<std::string>{
+          "Extensions.ContextMenu.Hosts.PermissionsPageClicked"},
+      actions);
+  content::WebContents* tab =
+      browser_->tab_strip_model()->GetActiveWebContents();
   ASSERT_TRUE(tab);
   EXPECT_EQ(enabled() ? "chrome://extensions/?id=abcdefgh"
                       : "chrome://extensions/sitePermissions",
@@ -92,10 +94,10 @@ TEST_P(ShellPlatformSurfacesTest, SidePanelGlobalEntries) {
   std::vector<SidePanelEntryId> expected = {SidePanelEntryId::kReadingList,
                                             SidePanelEntryId::kBookmarks};
   if (!enabled()) {
-    expected.insert(expected.end(), {SidePanelEntryId::kSyncedTabs,
-                                     SidePanelEntryId::kHistoryClusters,
-                                     SidePanelEntryId::kHistory,
-                                     SidePanelEntryId::kComments});
+    expected.insert(
+        expected.end(),
+        {SidePanelEntryId::kSyncedTabs, SidePanelEntryId::kHistoryClusters,
+         SidePanelEntryId::kHistory, SidePanelEntryId::kComments});
   }
   EXPECT_EQ(expected, registry.entries());
 }
@@ -229,9 +231,9 @@ TEST_P(ShellPlatformSurfacesTest, TranslateStepsGoToTheProduct) {
 
   // A tab whose translate manager went shows nothing.
   client->ResetTranslateManager();
-  EXPECT_FALSE(client->ShowTranslateUI(translate::TRANSLATE_STEP_TRANSLATING,
-                                       "en", "de",
-                                       translate::TranslateErrors::NONE, false));
+  EXPECT_FALSE(
+      client->ShowTranslateUI(translate::TRANSLATE_STEP_TRANSLATING, "en", "de",
+                              translate::TranslateErrors::NONE, false));
 }
 
 class ToastAnchorForTest : public ToastAnchor {};

@@ -12,8 +12,8 @@ bool WillHandleBrowserAboutURL(GURL* url, content::BrowserContext*) {
   GURL internal = *url;
   if (url->SchemeIs(url::kAboutScheme)) {
     // about:version -> chrome://version
-    internal = GURL(std::string(content::kChromeUIScheme) + "://" +
-                    url->GetContent());
+    internal =
+        GURL(std::string(content::kChromeUIScheme) + "://" + url->GetContent());
   }
   if (!internal.is_valid() || !internal.SchemeIs(content::kChromeUIScheme)) {
     return false;

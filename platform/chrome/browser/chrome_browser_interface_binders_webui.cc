@@ -35,7 +35,8 @@ void RegisterWebUIControllerInterfaceBinder(
     mojo::BinderMapWithContext<content::RenderFrameHost*>* map,
     const std::string& interface_name,
     WebUIControllerPredicate accepts) {
-  map->Add(interface_name, base::BindRepeating(&BindForFrame, std::move(accepts)));
+  map->Add(interface_name,
+           base::BindRepeating(&BindForFrame, std::move(accepts)));
 }
 
 }  // namespace chrome::internal

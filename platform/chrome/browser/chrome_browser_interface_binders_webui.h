@@ -36,8 +36,7 @@ void RegisterWebUIControllerInterfaceBinder(
   RegisterWebUIControllerInterfaceBinder(
       map, interface_name,
       base::BindRepeating([](content::WebUIController* controller) {
-        return ((controller->template GetAs<Controllers>() != nullptr) ||
-                ...);
+        return ((controller->template GetAs<Controllers>() != nullptr) || ...);
       }));
 }
 

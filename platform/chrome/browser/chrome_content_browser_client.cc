@@ -30,10 +30,10 @@ bool IsChromeUIHost(const GURL& url, std::string_view host) {
 
 // The platform's own pages for a failed navigation, in the order it tries
 // them: the isolated-app page, then an installed web app's offline page.
-std::unique_ptr<content::AlternativeErrorPageOverrideInfo>
-GetPlatformErrorPage(content::NavigationHandle* navigation,
-                     content::BrowserContext* browser_context,
-                     int32_t error_code) {
+std::unique_ptr<content::AlternativeErrorPageOverrideInfo> GetPlatformErrorPage(
+    content::NavigationHandle* navigation,
+    content::BrowserContext* browser_context,
+    int32_t error_code) {
   const GURL& url = navigation->GetURL();
   if (url.SchemeIs(chrome::kIsolatedAppScheme)) {
     auto info = std::make_unique<content::AlternativeErrorPageOverrideInfo>();
@@ -46,8 +46,7 @@ GetPlatformErrorPage(content::NavigationHandle* navigation,
         web_app::WebAppRegistrar::FromBrowserContext(browser_context)
             ->FindBestAppWithUrlInScope(url);
     if (app) {
-      auto info =
-          std::make_unique<content::AlternativeErrorPageOverrideInfo>();
+      auto info = std::make_unique<content::AlternativeErrorPageOverrideInfo>();
       info->alternative_error_page_params.Set("web_app_offline", *app);
       info->alternative_error_page_params.Set("url", url.spec());
       return info;

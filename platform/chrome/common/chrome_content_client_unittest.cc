@@ -18,9 +18,9 @@ bool Contains(const std::vector<std::string>& list, const std::string& item) {
 TEST(ChromeContentClientTest, UrlLibraryKnowsOnlyItsOwnSchemes) {
   url::ScopedSchemeRegistryForTests scoped;
   scoped.ResetToBuiltInSchemes();
-  EXPECT_EQ((std::vector<std::string>{"https", "http", "file", "ftp", "wss",
-                                      "ws"}),
-            url::GetStandardSchemes());
+  EXPECT_EQ(
+      (std::vector<std::string>{"https", "http", "file", "ftp", "wss", "ws"}),
+      url::GetStandardSchemes());
   // Unregistered, halvex:// has no host: it parses as an opaque address.
   EXPECT_FALSE(GURL("halvex://settings").has_host());
   EXPECT_FALSE(GURL("chrome://settings").IsStandard());
@@ -32,11 +32,14 @@ TEST(ChromeContentClientTest, DisplaySchemeIsStandardAndInNoOtherList) {
   content::RegisterContentSchemes();
 
   const std::vector<std::string> kStandard = {
-      "https",  "http",         "file",
-      "ftp",    "wss",          "ws",
-      "chrome", "chrome-untrusted", "devtools",
-      "chrome-extension", "chrome-search", "chrome-distiller",
-      "isolated-app", "chrome-experimental-site-token-provider", "halvex",
+      "https",         "http",
+      "file",          "ftp",
+      "wss",           "ws",
+      "chrome",        "chrome-untrusted",
+      "devtools",      "chrome-extension",
+      "chrome-search", "chrome-distiller",
+      "isolated-app",  "chrome-experimental-site-token-provider",
+      "halvex",
   };
   EXPECT_EQ(kStandard, url::GetStandardSchemes());
   EXPECT_EQ("halvex://settings/", GURL("HALVEX://Settings").spec());
@@ -63,10 +66,9 @@ TEST(ChromeContentClientTest, AdditionalSchemesInThePlatformsOrder) {
   ChromeContentClient client;
   content::ContentClient::Schemes schemes;
   client.AddAdditionalSchemes(&schemes);
-  auto site_token =
-      std::find(schemes.standard_schemes.begin(),
-                schemes.standard_schemes.end(),
-                "chrome-experimental-site-token-provider");
+  auto site_token = std::find(schemes.standard_schemes.begin(),
+                              schemes.standard_schemes.end(),
+                              "chrome-experimental-site-token-provider");
   ASSERT_NE(schemes.standard_schemes.end(), site_token);
   ASSERT_NE(schemes.standard_schemes.end(), site_token + 1);
   EXPECT_EQ("halvex", *(site_token + 1));

@@ -23,16 +23,17 @@ class ChromeContentRendererClientTest : public testing::Test {
 };
 
 TEST_F(ChromeContentRendererClientTest, DisplaySchemeIsolatedAfterDistiller) {
-  EXPECT_EQ((std::vector<std::string>{"chrome", "chrome-untrusted",
-                                      "chrome-search", "chrome-distiller",
-                                      "halvex"}),
-            blink::SchemeRegistry::GetDisplayIsolatedSchemes());
+  EXPECT_EQ(
+      (std::vector<std::string>{"chrome", "chrome-untrusted", "chrome-search",
+                                "chrome-distiller", "halvex"}),
+      blink::SchemeRegistry::GetDisplayIsolatedSchemes());
 }
 
 TEST_F(ChromeContentRendererClientTest, WhichOriginsMayDisplayWhat) {
   const char* const kUrls[] = {
-      "chrome://settings/", "chrome-untrusted://x/", "https://b.com/",
-      "file:///tmp/a",      "data:,hi",              "halvex://settings/",
+      "chrome://settings/", "chrome-untrusted://x/",
+      "https://b.com/",     "file:///tmp/a",
+      "data:,hi",           "halvex://settings/",
   };
   const struct {
     const char* origin;  // Null: an opaque origin.
@@ -59,7 +60,8 @@ TEST_F(ChromeContentRendererClientTest, WhichOriginsMayDisplayWhat) {
 }
 
 TEST_F(ChromeContentRendererClientTest, AllowListAndUniversalAccess) {
-  blink::SecurityOrigin web = blink::SecurityOrigin::Create(GURL("https://a.com/"));
+  blink::SecurityOrigin web =
+      blink::SecurityOrigin::Create(GURL("https://a.com/"));
   const GURL settings("halvex://settings/");
   EXPECT_FALSE(web.CanDisplay(settings));
 
@@ -74,7 +76,8 @@ TEST_F(ChromeContentRendererClientTest, AllowListAndUniversalAccess) {
   blink::SecurityOrigin opaque = blink::SecurityOrigin::CreateUniqueOpaque();
   blink::SecurityPolicy::AddOriginAccessAllowListEntry(opaque, "halvex",
                                                        "settings", true);
-  EXPECT_FALSE(blink::SecurityOrigin::CreateUniqueOpaque().CanDisplay(settings));
+  EXPECT_FALSE(
+      blink::SecurityOrigin::CreateUniqueOpaque().CanDisplay(settings));
 
   blink::SecurityOrigin universal = blink::SecurityOrigin::CreateUniqueOpaque();
   universal.GrantUniversalAccess();

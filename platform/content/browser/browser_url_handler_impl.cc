@@ -19,7 +19,7 @@ namespace {
 
 bool IsViewSourceScheme(const GURL& url) {
   static const char* const kSchemes[] = {
-      url::kHttpScheme, url::kHttpsScheme, kChromeUIScheme,
+      url::kHttpScheme, url::kHttpsScheme,      kChromeUIScheme,
       url::kFileScheme, url::kFileSystemScheme,
   };
   for (const char* scheme : kSchemes) {
@@ -28,8 +28,7 @@ bool IsViewSourceScheme(const GURL& url) {
     }
   }
   std::vector<std::string> additional;
-  if (ContentClient* client = GetContentClient();
-      client && client->browser()) {
+  if (ContentClient* client = GetContentClient(); client && client->browser()) {
     client->browser()->GetAdditionalViewSourceSchemes(&additional);
   }
   return std::any_of(
@@ -56,8 +55,7 @@ BrowserURLHandlerImpl::BrowserURLHandlerImpl(bool with_browser_client) {
   if (!with_browser_client) {
     return;
   }
-  if (ContentClient* client = GetContentClient();
-      client && client->browser()) {
+  if (ContentClient* client = GetContentClient(); client && client->browser()) {
     client->browser()->BrowserURLHandlerCreated(this);
   }
 }

@@ -85,15 +85,15 @@ TEST_F(BrowserURLHandlerImplTest, ReversePassAsksPairsOnlyForTheirAddresses) {
   // The pair's forward side does not claim c.test: only the reverse-only
   // entry is asked, and it claims.
   GURL url("https://c.test/");
-  EXPECT_TRUE(handler_.ReverseURLRewrite(&url, GURL("https://c.test/"),
-                                         nullptr));
+  EXPECT_TRUE(
+      handler_.ReverseURLRewrite(&url, GURL("https://c.test/"), nullptr));
   EXPECT_EQ((std::vector<std::string>{"forward-a", "reverse-only"}), calls_);
 
   // The pair claims what was asked for, answers and ends the pass.
   calls_.clear();
   url = GURL("https://b.test/");
-  EXPECT_TRUE(handler_.ReverseURLRewrite(&url, GURL("https://a.test/"),
-                                         nullptr));
+  EXPECT_TRUE(
+      handler_.ReverseURLRewrite(&url, GURL("https://a.test/"), nullptr));
   EXPECT_EQ("https://a.test/", url.spec());
   EXPECT_EQ((std::vector<std::string>{"forward-a", "reverse-a"}), calls_);
 
@@ -104,7 +104,8 @@ TEST_F(BrowserURLHandlerImplTest, ReversePassAsksPairsOnlyForTheirAddresses) {
 
 TEST_F(BrowserURLHandlerImplTest, DebugAddressesEndTheForwardPass) {
   handler_.AddHandlerPair(&ForwardOnly, BrowserURLHandler::null_handler());
-  for (const char* text : {"chrome://crash/", "chrome://kill", "javascript:x"}) {
+  for (const char* text :
+       {"chrome://crash/", "chrome://kill", "javascript:x"}) {
     SCOPED_TRACE(text);
     GURL url(text);
     bool reverse_on_redirect = true;

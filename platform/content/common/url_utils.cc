@@ -28,7 +28,8 @@ bool IsRendererDebugURL(const GURL& url) {
 }
 
 bool HasWebUIScheme(const GURL& url) {
-  return url.SchemeIs(kChromeUIScheme) || url.SchemeIs(kChromeUIUntrustedScheme);
+  return url.SchemeIs(kChromeUIScheme) ||
+         url.SchemeIs(kChromeUIUntrustedScheme);
 }
 
 }  // namespace content

@@ -92,8 +92,8 @@ std::vector<LoadCase> LoadCases() {
       // View-source addresses.
       {"view-source:", "about:blank", "about:blank", "about:blank",
        "about:blank"},
-      {"view-source:view-source:halvex://version", "about:blank",
-       "about:blank", "about:blank", "about:blank"},
+      {"view-source:view-source:halvex://version", "about:blank", "about:blank",
+       "about:blank", "about:blank"},
       {"view-source:javascript:alert(1)", "about:blank", "about:blank",
        "about:blank", "about:blank"},
       {"view-source:halvex://version", "chrome://version/",
@@ -129,8 +129,8 @@ TEST_P(DisplaySchemeTest, ForwardThenReversePass) {
 
 TEST_P(DisplaySchemeTest, AddressesThatDoNotParseAreNotRewritten) {
   const std::string kLong = "halvex://settings/" + std::string(2 << 20, 'a');
-  for (const std::string& text : {std::string("halvex:"),
-                                  std::string("halvex://"), kLong}) {
+  for (const std::string& text :
+       {std::string("halvex:"), std::string("halvex://"), kLong}) {
     SCOPED_TRACE(text.substr(0, 40));
     GURL url(text);
     std::unique_ptr<content::NavigationEntry> entry =
@@ -155,9 +155,7 @@ TEST_P(DisplaySchemeTest, ShownAddressLoadsTheSamePageAgain) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(FeatureOnAndOff,
-                         DisplaySchemeTest,
-                         testing::Bool());
+INSTANTIATE_TEST_SUITE_P(FeatureOnAndOff, DisplaySchemeTest, testing::Bool());
 
 TEST(DisplaySchemeChainTest, HandlersInThePlatformsOrder) {
   using content::BrowserURLHandlerImpl;

@@ -34,8 +34,7 @@ void ShowCrashedPage(content::WebContents* contents,
                      ShellCrashedPageTexts texts);
 
 // The crashed page a contents shows.
-class ShellCrashedPage
-    : public content::WebContentsUserData<ShellCrashedPage> {
+class ShellCrashedPage : public content::WebContentsUserData<ShellCrashedPage> {
  public:
   ~ShellCrashedPage() override;
 

@@ -68,8 +68,8 @@ TEST_P(ShellErrorPagesTest, HalvexPageWhereThePlatformHasNone) {
 TEST_P(ShellErrorPagesTest, PlatformAlternativesComeFirst) {
   // The isolated-app page.
   content::MockNavigationHandle app(GURL("isolated-app://abc/"), nullptr);
-  auto isolated = client_.GetAlternativeErrorPageOverrideInfo(
-      &app, &context_, net::ERR_FAILED);
+  auto isolated = client_.GetAlternativeErrorPageOverrideInfo(&app, &context_,
+                                                              net::ERR_FAILED);
   ASSERT_TRUE(isolated);
   EXPECT_FALSE(IsHalvexPage(isolated.get()));
 
@@ -80,8 +80,8 @@ TEST_P(ShellErrorPagesTest, PlatformAlternativesComeFirst) {
   auto offline = client_.GetAlternativeErrorPageOverrideInfo(
       &in_app, &context_, net::ERR_INTERNET_DISCONNECTED);
   ASSERT_TRUE(offline);
-  EXPECT_EQ("app",
-            *offline->alternative_error_page_params.FindString("web_app_offline"));
+  EXPECT_EQ("app", *offline->alternative_error_page_params.FindString(
+                       "web_app_offline"));
   auto other_error = client_.GetAlternativeErrorPageOverrideInfo(
       &in_app, &context_, net::ERR_CONNECTION_REFUSED);
   EXPECT_EQ(enabled(), IsHalvexPage(other_error.get()));
@@ -126,9 +126,8 @@ class RecordingParts : public ChromeBrowserMainExtraParts {
  public:
   explicit RecordingParts(std::vector<std::string>* html) : html_(html) {}
   void PreBrowserStart() override {
-    html_->push_back(
-        SecurityInterstitialPage(GURL("https://bad.test/"), "SSL")
-            .GetHTMLContents());
+    html_->push_back(SecurityInterstitialPage(GURL("https://bad.test/"), "SSL")
+                         .GetHTMLContents());
   }
 
  private:
@@ -145,9 +144,7 @@ TEST_P(ShellErrorPagesTest, OverrideInstalledBeforeTheExtraParts) {
             html[0].find("halvex-interstitial") != std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(FeatureOnAndOff,
-                         ShellErrorPagesTest,
-                         testing::Bool());
+INSTANTIATE_TEST_SUITE_P(FeatureOnAndOff, ShellErrorPagesTest, testing::Bool());
 
 }  // namespace
 }  // namespace halvex

@@ -23,10 +23,7 @@ constexpr char kPlatform[] = "linux";
 // The key of the space colour Halvex's pages use as their accent.
 constexpr char kAccent[] = "blue";
 
-void AddFrontEnd(content::WebUIDataSource* source,
-                 int html,
-                 int css,
-                 int js) {
+void AddFrontEnd(content::WebUIDataSource* source, int html, int css, int js) {
   source->AddResourcePath("index.html", html);
   source->AddResourcePath("index.css", css);
   source->AddResourcePath("index.js", js);
@@ -62,8 +59,10 @@ bool AddPrintPreviewStrings(content::WebUIDataSource* source) {
   AddFrontEnd(source, IDR_HALVEX_PRINT_PREVIEW_INDEX_HTML,
               IDR_HALVEX_PRINT_PREVIEW_INDEX_CSS,
               IDR_HALVEX_PRINT_PREVIEW_INDEX_JS);
-  source->AddString("halvexPageOf", Localized(u"Page $1 of $2", u"第 $1 页，共 $2 页"));
-  source->AddString("halvexPreviousPage", Localized(u"Previous Page", u"上一页"));
+  source->AddString("halvexPageOf",
+                    Localized(u"Page $1 of $2", u"第 $1 页，共 $2 页"));
+  source->AddString("halvexPreviousPage",
+                    Localized(u"Previous Page", u"上一页"));
   source->AddString("halvexNextPage", Localized(u"Next Page", u"下一页"));
   source->AddString("halvexOn", Localized(u"On", u"开"));
   source->AddString("halvexOff", Localized(u"Off", u"关"));

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "chrome/browser/chrome_content_browser_client.h"
 #include "chrome/browser/pdf/pdf_extension_util.h"
 #include "chrome/browser/plugins/plugin_response_interceptor_url_loader_throttle.h"
-#include "chrome/browser/chrome_content_browser_client.h"
 #include "chrome/browser/ui/webui/accessibility/accessibility_ui.h"
 #include "chrome/browser/ui/webui/print_preview/print_preview_ui.h"
 #include "content/public/browser/web_contents.h"
@@ -61,7 +61,8 @@ TEST_P(ShellPageLookTest, PdfViewerKeysInEveryContext) {
       ASSERT_TRUE(value) << key;
       EXPECT_EQ(enabled(), !value->empty()) << key;
     }
-    EXPECT_EQ(GetPageBackgroundStyleSheet(), *strings.FindString("halvexStyle"));
+    EXPECT_EQ(GetPageBackgroundStyleSheet(),
+              *strings.FindString("halvexStyle"));
     EXPECT_TRUE(strings.Find("presetZoomFactors"));
     EXPECT_EQ(context != PdfViewerContext::kPrintPreview,
               strings.Find("tooltipDownload") != nullptr);
@@ -73,9 +74,9 @@ TEST_P(ShellPageLookTest, PdfEmbedderPageCarriesTheBackground) {
   network::ResourceRequest request;
   request.destination = network::mojom::RequestDestination::kDocument;
   // Only a navigation's requests get the PDF throttle.
-  EXPECT_TRUE(client.CreateURLLoaderThrottles(request, &context_, 1,
-                                              std::nullopt)
-                  .empty());
+  EXPECT_TRUE(
+      client.CreateURLLoaderThrottles(request, &context_, 1, std::nullopt)
+          .empty());
   auto throttles = client.CreateURLLoaderThrottles(request, &context_, 1, 77);
   ASSERT_EQ(1u, throttles.size());
   auto* pdf = static_cast<PluginResponseInterceptorURLLoaderThrottle*>(
@@ -88,13 +89,13 @@ TEST_P(ShellPageLookTest, PdfEmbedderPageCarriesTheBackground) {
   EXPECT_FALSE(pdf->WillProcessResponse(GURL("https://a.com/x.pdf"), html));
   network::URLResponseHead head;
   head.mime_type = "application/pdf";
-  auto body = pdf->WillProcessResponse(
-      GURL("https://a.com/doc.pdf?a=\"<b>"), head);
+  auto body =
+      pdf->WillProcessResponse(GURL("https://a.com/doc.pdf?a=\"<b>"), head);
   ASSERT_TRUE(body);
   EXPECT_EQ("text/html", body->mime_type);
-  EXPECT_NE(std::string::npos,
-            body->body.find("<style>" + GetPageBackgroundStyleSheet() +
-                            "</style>"));
+  EXPECT_NE(
+      std::string::npos,
+      body->body.find("<style>" + GetPageBackgroundStyleSheet() + "</style>"));
   // The address is escaped where it goes into the page.
   EXPECT_EQ(std::string::npos, body->body.find("\"<b>"));
   EXPECT_NE(std::string::npos, body->body.find("<title>doc.pdf</title>"));
@@ -110,8 +111,8 @@ TEST_P(ShellPageLookTest, PrintPreviewFrontEnd) {
   // The platform's own strings stay either way.
   EXPECT_NE(std::string::npos, strings->data.find("\"printButton\""));
   EXPECT_NE(std::string::npos, strings->data.find("\"halvexStyle\""));
-  const bool halvex_page = index->data.find("halvexPreviousPage") !=
-                           std::string::npos;
+  const bool halvex_page =
+      index->data.find("halvexPreviousPage") != std::string::npos;
   EXPECT_EQ(enabled(), halvex_page);
   for (const char* key : {"halvexPageOf", "halvexPreviousPage",
                           "halvexNextPage", "halvexOn", "halvexOff"}) {

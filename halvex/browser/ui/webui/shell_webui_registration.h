@@ -16,16 +16,15 @@ namespace halvex {
 
 // Hosts whose Halvex config is registered whatever the feature says.
 inline constexpr std::array<std::string_view, 7> kAlwaysRegisteredPageHosts = {
-    "lab", "sites", "developer", "footprints", "favorites", "unsupported",
-    "import",
+    "lab",       "sites",       "developer", "footprints",
+    "favorites", "unsupported", "import",
 };
 
 // Hosts where, with the feature on, Halvex's config replaces the
 // platform's.
 inline constexpr std::array<std::string_view, 11> kReplacedPageHosts = {
-    "settings", "credits",     "flags",   "components", "extensions",
-    "chrome-urls", "version",  "welcome", "history",    "downloads",
-    "bookmarks",
+    "settings", "credits", "flags",   "components", "extensions", "chrome-urls",
+    "version",  "welcome", "history", "downloads",  "bookmarks",
 };
 
 // Adds Halvex's configs to the platform's config map; replaces the

@@ -65,8 +65,7 @@ TEST_P(ShellWebUIRegistrationTest, ConfigsReplacedOnlyWithTheFeatureOn) {
     if (enabled) {
       EXPECT_TRUE(ShellPage(frame.get()));
     } else {
-      EXPECT_TRUE(
-          frame->GetWebUI()->GetController()->GetAs<ChromePageUI>());
+      EXPECT_TRUE(frame->GetWebUI()->GetController()->GetAs<ChromePageUI>());
     }
   }
   // A page Halvex does not serve stays the platform's.

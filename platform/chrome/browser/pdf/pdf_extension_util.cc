@@ -14,8 +14,9 @@ namespace pdf_extension_util {
 namespace {
 
 void AddCommonStrings(base::Value::Dict* dict) {
-  dict->Set("presetZoomFactors", "[0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1, "
-                                 "1.1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4, 5]");
+  dict->Set("presetZoomFactors",
+            "[0.25, 0.33, 0.5, 0.67, 0.75, 0.8, 0.9, 1, "
+            "1.1, 1.25, 1.5, 1.75, 2, 2.5, 3, 4, 5]");
   dict->Set("pdfOopifEnabled", true);
   dict->Set("webuiRoundedIconsAttribute", "rounded-icons");
   dict->Set("errorDialogTitle", "PDF viewer");

@@ -29,15 +29,14 @@ PluginResponseInterceptorURLLoaderThrottle::WillProcessResponse(
        request_destination_ != network::mojom::RequestDestination::kIframe)) {
     return std::nullopt;
   }
-  const std::string stream_url =
-      "chrome-extension://pdf-viewer/stream/" +
-      base::NumberToString(navigation_id_);
+  const std::string stream_url = "chrome-extension://pdf-viewer/stream/" +
+                                 base::NumberToString(navigation_id_);
   std::string_view path = response_url.path_piece();
   const std::string title(path.substr(path.rfind('/') + 1));
   ReplacementBody body;
   body.mime_type = "text/html";
   body.body = pdf_extension_util::GetPdfEmbedderHtml(
-      stream_url, response_url.possibly_invalid_spec(),
-      title, background_style_);
+      stream_url, response_url.possibly_invalid_spec(), title,
+      background_style_);
   return body;
 }

@@ -24,7 +24,8 @@ struct DataSources : public base::SupportsUserData::Data {
 };
 
 DataSources* GetDataSources(BrowserContext* context, bool create) {
-  auto* sources = static_cast<DataSources*>(context->GetUserData(kDataSourcesKey));
+  auto* sources =
+      static_cast<DataSources*>(context->GetUserData(kDataSourcesKey));
   if (!sources && create) {
     auto owned = std::make_unique<DataSources>();
     sources = owned.get();
@@ -38,10 +39,10 @@ std::string GetMimeType(const std::string& path) {
     const char* extension;
     const char* mime_type;
   } kTypes[] = {
-      {".html", "text/html"},       {".css", "text/css"},
-      {".js", "text/javascript"},   {".mjs", "text/javascript"},
+      {".html", "text/html"},        {".css", "text/css"},
+      {".js", "text/javascript"},    {".mjs", "text/javascript"},
       {".json", "application/json"}, {".svg", "image/svg+xml"},
-      {".png", "image/png"},        {".pdf", "application/pdf"},
+      {".png", "image/png"},         {".pdf", "application/pdf"},
   };
   for (const auto& type : kTypes) {
     if (base::EndsWith(path, type.extension)) {
@@ -200,10 +201,10 @@ std::optional<WebUIDataResponse> WebUIDataSource::StartDataRequest(
 
   if (should_handle_ && should_handle_.Run(path)) {
     std::optional<std::string> answer;
-    handle_.Run(path, base::BindOnce(
-                          [](std::optional<std::string>* out,
-                             std::string data) { *out = std::move(data); },
-                          &answer));
+    handle_.Run(path,
+                base::BindOnce([](std::optional<std::string>* out,
+                                  std::string data) { *out = std::move(data); },
+                               &answer));
     if (!answer) {
       return std::nullopt;
     }

@@ -72,7 +72,8 @@ TEST_F(WebUIDataSourceTest, StringsAreServedOnlyWhenAsked) {
   ASSERT_TRUE(strings);
   EXPECT_EQ("text/javascript", strings->mime_type);
   EXPECT_EQ(
-      "loadTimeData.data = {\"count\":3,\"on\":true,\"title\":\"Hi \\u003Cb>\"};\n",
+      "loadTimeData.data = {\"count\":3,\"on\":true,\"title\":\"Hi "
+      "\\u003Cb>\"};\n",
       strings->data);
   auto module = Serve("chrome://page/strings.m.js");
   ASSERT_TRUE(module);
@@ -81,14 +82,16 @@ TEST_F(WebUIDataSourceTest, StringsAreServedOnlyWhenAsked) {
 
 TEST_F(WebUIDataSourceTest, PolicyDefaultsAndOverrides) {
   source_->AddResourcePath("index.html", kIndexId);
-  const std::string defaults = Serve("chrome://page/index.html")->content_security_policy;
+  const std::string defaults =
+      Serve("chrome://page/index.html")->content_security_policy;
   EXPECT_NE(std::string::npos, defaults.find("object-src 'none';"));
   EXPECT_NE(std::string::npos,
             defaults.find("script-src chrome://resources 'self';"));
 
   source_->OverrideContentSecurityPolicy(
       network::mojom::CSPDirectiveName::kScriptSrc, "script-src 'self';");
-  const std::string changed = Serve("chrome://page/index.html")->content_security_policy;
+  const std::string changed =
+      Serve("chrome://page/index.html")->content_security_policy;
   EXPECT_NE(std::string::npos, changed.find("script-src 'self';"));
   EXPECT_EQ(std::string::npos, changed.find("chrome://resources"));
 }

@@ -24,8 +24,8 @@ class WebUI {
   void SetController(std::unique_ptr<WebUIController> controller);
 
   void AddMessageHandler(std::unique_ptr<WebUIMessageHandler> handler);
-  const std::vector<std::unique_ptr<WebUIMessageHandler>>& GetHandlersForTesting()
-      const {
+  const std::vector<std::unique_ptr<WebUIMessageHandler>>&
+  GetHandlersForTesting() const {
     return handlers_;
   }
 

@@ -106,9 +106,8 @@ std::string GetStringUTF8(int message_id) {
 }
 
 std::u16string GetStringFUTF16(int message_id, const std::u16string& a) {
-  return base::ReplaceStringPlaceholders(GetStringUTF16(message_id),
-                                         std::vector<std::u16string>{a},
-                                         nullptr);
+  return base::ReplaceStringPlaceholders(
+      GetStringUTF16(message_id), std::vector<std::u16string>{a}, nullptr);
 }
 
 }  // namespace l10n_util

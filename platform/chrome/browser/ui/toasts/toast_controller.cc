@@ -97,8 +97,7 @@ bool ToastController::CreateToast(ToastParams params,
   if (spec->action_button_string_id()) {
     action = l10n_util::GetStringUTF16(*spec->action_button_string_id());
   }
-  toast_view_ = std::make_unique<ToastView>(anchor_, std::move(body),
-                                            std::move(action),
-                                            spec->has_close_button());
+  toast_view_ = std::make_unique<ToastView>(
+      anchor_, std::move(body), std::move(action), spec->has_close_button());
   return true;
 }

@@ -7,7 +7,8 @@
 
 class ToastSpecification {
  public:
-  explicit ToastSpecification(int body_string_id) : body_string_id_(body_string_id) {}
+  explicit ToastSpecification(int body_string_id)
+      : body_string_id_(body_string_id) {}
 
   int body_string_id() const { return body_string_id_; }
 

@@ -31,8 +31,7 @@ bool HostMatches(const Entry& entry, std::string_view host) {
   if (host == entry.host) {
     return true;
   }
-  return entry.allow_subdomains &&
-         base::EndsWith(host, "." + entry.host);
+  return entry.allow_subdomains && base::EndsWith(host, "." + entry.host);
 }
 
 }  // namespace
