@@ -4,6 +4,7 @@
 
 #include "base/no_destructor.h"
 #include "base/strings/string_util.h"
+#include "chrome/browser/browser_about_handler.h"
 #include "chrome/common/webui_url_constants.h"
 #include "content/public/browser/browser_url_handler.h"
 #include "halvex/browser/core/halvex_features.h"
@@ -57,15 +58,20 @@ void AddDisplaySchemeReverser(content::BrowserURLHandler* handler) {
                           &ReverseDisplaySchemeUrl);
 }
 
-bool RewriteDisplaySchemeUrl(GURL* url, content::BrowserContext*) {
+bool RewriteDisplaySchemeUrl(GURL* url, content::BrowserContext* context) {
   if (!IsOneWindowEnabled()) {
     return false;
   }
   if (url->is_valid() && url->SchemeIs(kDisplayScheme)) {
     *url = ToInternalUrl(*url);
   }
-  if (ShouldRedirectToUnsupported(*url)) {
-    *url = MakeUnsupportedPageUrl(*url);
+  // The platform's about: and alias addresses (about:gpu, chrome://sync)
+  // become internal pages only later in the chain; they are judged by the
+  // page they name, so that no alias opens a page Halvex does not serve.
+  GURL page = *url;
+  WillHandleBrowserAboutURL(&page, context);
+  if (ShouldRedirectToUnsupported(page)) {
+    *url = MakeUnsupportedPageUrl(page);
   }
   return false;
 }

@@ -67,6 +67,13 @@ std::vector<LoadCase> LoadCases() {
        "chrome://gpu/"},
       {"halvex://gpu", kGpuPage, "halvex://gpu/", "halvex://gpu/",
        "halvex://gpu/"},
+      // Aliases of a page Halvex does not serve go the same way.
+      {"about:gpu", kGpuPage, "halvex://gpu/", "chrome://gpu/",
+       "chrome://gpu/"},
+      {"chrome://sync",
+       "chrome://unsupported/?address=halvex%3A%2F%2Fsync-internals%2F",
+       "halvex://sync-internals/", "chrome://sync-internals/",
+       "chrome://sync-internals/"},
       // The unsupported page's address of itself is shown as itself.
       {kSelfWrapping, kSelfWrapping, kSelfWrappingShown, kSelfWrapping,
        kSelfWrapping},

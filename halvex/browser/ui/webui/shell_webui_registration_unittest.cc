@@ -149,6 +149,18 @@ TEST_P(ShellWebUIRegistrationTest, BinderBindsOnlyInItsPagesFrames) {
   EXPECT_FALSE(map.TryBind(&web_frame, {"unknown.Interface", 8}));
 }
 
+TEST_P(ShellWebUIRegistrationTest, FrameBindsThroughTheBrowserClient) {
+  auto lab = LoadFrame("lab");
+  EXPECT_TRUE(lab->BindInterface({"halvex.lab.mojom.PageHandlerFactory", 1}));
+  EXPECT_FALSE(lab->BindInterface({"no.such.Interface", 2}));
+  EXPECT_EQ(std::vector<std::string>{"halvex.lab.mojom.PageHandlerFactory"},
+            ShellPage(lab.get())->bound_interfaces());
+  content::RenderFrameHostImpl web_frame(contents_.get(),
+                                         GURL("https://a.com/"), true);
+  EXPECT_FALSE(
+      web_frame.BindInterface({"halvex.lab.mojom.PageHandlerFactory", 3}));
+}
+
 INSTANTIATE_TEST_SUITE_P(FeatureOnAndOff,
                          ShellWebUIRegistrationTest,
                          testing::Bool());

@@ -1,9 +1,11 @@
 #include "content/browser/renderer_host/render_frame_host_impl.h"
 
+#include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_controller.h"
 #include "content/public/browser/webui_config_map.h"
+#include "content/public/common/content_client.h"
 
 namespace content {
 
@@ -35,6 +37,21 @@ const GURL& RenderFrameHostImpl::GetLastCommittedURL() {
 
 WebUI* RenderFrameHostImpl::GetWebUI() {
   return web_ui_.get();
+}
+
+bool RenderFrameHostImpl::BindInterface(mojo::GenericPendingReceiver receiver) {
+  if (!web_ui_) {
+    return false;
+  }
+  if (!binders_) {
+    binders_ = std::make_unique<mojo::BinderMapWithContext<RenderFrameHost*>>();
+    if (ContentClient* client = GetContentClient();
+        client && client->browser()) {
+      client->browser()->RegisterBrowserInterfaceBindersForFrame(
+          this, binders_.get());
+    }
+  }
+  return binders_->TryBind(this, std::move(receiver));
 }
 
 }  // namespace content

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/public/browser/render_frame_host.h"
+#include "mojo/public/cpp/bindings/binder_map.h"
 
 namespace content {
 
@@ -23,11 +24,18 @@ class RenderFrameHostImpl : public RenderFrameHost {
   const GURL& GetLastCommittedURL() override;
   WebUI* GetWebUI() override;
 
+  // Binds a page-interface request of the frame's page through the binders
+  // the browser client gives WebUI frames; false when the frame shows no
+  // internal page or no binder knows the interface.
+  bool BindInterface(mojo::GenericPendingReceiver receiver);
+
  private:
   WebContents* const web_contents_;
   const GURL url_;
   const bool is_main_frame_;
   std::unique_ptr<WebUI> web_ui_;
+  // Filled on the first request of a WebUI frame.
+  std::unique_ptr<mojo::BinderMapWithContext<RenderFrameHost*>> binders_;
 };
 
 }  // namespace content
