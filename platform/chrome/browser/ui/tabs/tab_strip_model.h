@@ -135,6 +135,13 @@ class TabStripModel {
   // The first index of |split_id|'s tabs, or kNoTab.
   int GetIndexOfSplit(int split_id) const;
 
+  // The tab that would become active if the |count| tabs from |first|,
+  // the active one among them, went now (an index before the removal); for
+  // tests and measurements.
+  int DetermineNewSelectedIndexForTesting(int first, int count) const {
+    return DetermineNewSelectedIndex(first, count);
+  }
+
   // Tells the observers that the tab at |index| changed.
   void UpdateWebContentsStateAt(int index, TabChangeType change_type);
 
