@@ -117,9 +117,8 @@ void Measure(benchmark::State& state, int calls, const Round& round) {
 void BM_TabListGetTabCount(benchmark::State& state) {
   auto features = FeatureState(state);
   Strip strip(static_cast<int>(state.range(0)));
-  Measure(state, 1, [&] {
-    benchmark::DoNotOptimize(strip.tab_list()->GetTabCount());
-  });
+  Measure(state, 1,
+          [&] { benchmark::DoNotOptimize(strip.tab_list()->GetTabCount()); });
 }
 
 // Every visible index in turn; each call walks the strip up to its tab.
@@ -137,9 +136,8 @@ void BM_TabListGetTabEveryIndex(benchmark::State& state) {
 void BM_TabListGetAllTabs(benchmark::State& state) {
   auto features = FeatureState(state);
   Strip strip(static_cast<int>(state.range(0)));
-  Measure(state, 1, [&] {
-    benchmark::DoNotOptimize(strip.tab_list()->GetAllTabs());
-  });
+  Measure(state, 1,
+          [&] { benchmark::DoNotOptimize(strip.tab_list()->GetAllTabs()); });
 }
 
 void BM_TabStripDetermineNewSelectedIndex(benchmark::State& state) {

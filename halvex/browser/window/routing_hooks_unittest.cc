@@ -13,8 +13,8 @@
 #include "base/values.h"
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/devtools/devtools_window.h"
-#include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/extensions/api/tabs/windows_create_function.h"
+#include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/media/webrtc/tab_desktop_media_list.h"
 #include "chrome/browser/printing/background_printing_manager.h"
 #include "chrome/browser/profiles/profile_destroyer.h"
@@ -153,8 +153,8 @@ TEST_F(RoutingHooksTest, EveryHookInBothFeatureStates) {
        [&] {
          routing_.box_page_commands = {IDC_BACK};
          Browser* browser = CreateBrowserWithTabs("a");
-         const bool done = browser->command_controller()->ExecuteCommand(
-             IDC_BACK);
+         const bool done =
+             browser->command_controller()->ExecuteCommand(IDC_BACK);
          routing_.box_page_commands.clear();
          return std::string(done ? "executed" : "disabled");
        },
@@ -292,8 +292,9 @@ TEST_F(RoutingHooksTest, EveryHookInBothFeatureStates) {
        "a.testb.test", "a.testb.test"},
       {"the tab list's count",
        [&] {
-         return std::to_string(
-             CreateBrowserWithTabs("aPb")->GetTabListInterface()->GetTabCount());
+         return std::to_string(CreateBrowserWithTabs("aPb")
+                                   ->GetTabListInterface()
+                                   ->GetTabCount());
        },
        "2", "3"},
   };
@@ -349,7 +350,8 @@ TEST_F(RoutingHooksTest, WindowsCreateAcceptsOnlyPopupsAndPanels) {
       {"null creation data",
        [] { return base::Value::List().Append(base::Value()); },
        kNoBrowserWindowsError, "normal"},
-      {"no type", [] { return base::Value::List().Append(base::Value::Dict()); },
+      {"no type",
+       [] { return base::Value::List().Append(base::Value::Dict()); },
        kNoBrowserWindowsError, "normal"},
       {"normal",
        [] {
@@ -359,9 +361,9 @@ TEST_F(RoutingHooksTest, WindowsCreateAcceptsOnlyPopupsAndPanels) {
        kNoBrowserWindowsError, "normal"},
       {"popup",
        [] {
-         return base::Value::List().Append(
-             base::Value::Dict().Set("type", "popup").Set("url",
-                                                          "https://p.test/"));
+         return base::Value::List().Append(base::Value::Dict()
+                                               .Set("type", "popup")
+                                               .Set("url", "https://p.test/"));
        },
        "popup", "popup"},
       {"panel",
@@ -431,8 +433,8 @@ TEST_F(RoutingHooksTest, APrivateProfileStaysWhileItsDownloadsRun) {
     Browser* browser = CreateBrowser(Browser::TYPE_NORMAL, true);
     Profile* otr = browser->profile();
     AddTab(browser, "a");
-    printing->OwnPrintPreviewContents(content::WebContents::Create(
-        content::WebContents::CreateParams(otr)));
+    printing->OwnPrintPreviewContents(
+        content::WebContents::Create(content::WebContents::CreateParams(otr)));
     content::DownloadManager* downloads =
         content::DownloadManager::GetForBrowserContext(otr);
     // A transient download never holds the profile.
@@ -493,10 +495,10 @@ TEST_F(RoutingHooksTest, CommandsAskTheBoxPageFirstAndTheWindowAfterChecks) {
   ReloadRecorder reloads(page);
   EXPECT_TRUE(commands->ExecuteCommand(IDC_RELOAD));
   EXPECT_TRUE(commands->ExecuteCommand(IDC_RELOAD_BYPASSING_CACHE));
-  EXPECT_EQ((std::vector<content::ReloadType>{
-                content::ReloadType::NORMAL,
-                content::ReloadType::BYPASSING_CACHE}),
-            reloads.reloads);
+  EXPECT_EQ(
+      (std::vector<content::ReloadType>{content::ReloadType::NORMAL,
+                                        content::ReloadType::BYPASSING_CACHE}),
+      reloads.reloads);
   EXPECT_TRUE(commands->ExecuteCommand(IDC_FOCUS_LOCATION));
   EXPECT_EQ(1, static_cast<PlainBrowserWindow*>(plain->window())
                    ->location_bar_focus_count());
@@ -517,33 +519,68 @@ TEST_F(RoutingHooksTest, CommandsAskTheBoxPageFirstAndTheWindowAfterChecks) {
     const char* page;
   } cases[] = {
       {"back reaches the box page while the platform disables back",
-       "a", IDC_BACK, {IDC_BACK}, {}, true, {"BoxCommand 33000"}, "a"},
+       "a",
+       IDC_BACK,
+       {IDC_BACK},
+       {},
+       true,
+       {"BoxCommand 33000"},
+       "a"},
       {"a disabled command stops after the first hook",
-       "a", IDC_BACK, {}, {}, false, {"BoxCommand 33000"}, "a"},
+       "a",
+       IDC_BACK,
+       {},
+       {},
+       false,
+       {"BoxCommand 33000"},
+       "a"},
       {"an unsupported command stops after the first hook",
-       "a", 99999, {}, {}, false, {"BoxCommand 99999"}, "a"},
+       "a",
+       99999,
+       {},
+       {},
+       false,
+       {"BoxCommand 99999"},
+       "a"},
       {"no active tab returns true before the second hook",
-       "", IDC_RELOAD, {}, {IDC_RELOAD}, true, {"BoxCommand 33002"}, ""},
+       "",
+       IDC_RELOAD,
+       {},
+       {IDC_RELOAD},
+       true,
+       {"BoxCommand 33002"},
+       ""},
       {"the window runs a command after the checks",
-       "a", IDC_FOCUS_LOCATION, {}, {IDC_FOCUS_LOCATION}, true,
-       {"BoxCommand 39001", "BrowserCommand 39001"}, "a"},
+       "a",
+       IDC_FOCUS_LOCATION,
+       {},
+       {IDC_FOCUS_LOCATION},
+       true,
+       {"BoxCommand 39001", "BrowserCommand 39001"},
+       "a"},
       {"else the platform runs it",
-       "ab", IDC_CLOSE_TAB, {}, {}, true,
-       {"BoxCommand 34015", "BrowserCommand 34015"}, "a"},
+       "ab",
+       IDC_CLOSE_TAB,
+       {},
+       {},
+       true,
+       {"BoxCommand 34015", "BrowserCommand 34015"},
+       "a"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     routing_.box_page_commands = c.box_handles;
     routing_.browser_commands = c.window_handles;
     Browser* browser = CreateBrowserWithTabs(c.tabs);
-    EXPECT_EQ(c.executed, browser->command_controller()->ExecuteCommand(
-                              c.command));
+    EXPECT_EQ(c.executed,
+              browser->command_controller()->ExecuteCommand(c.command));
     EXPECT_EQ(c.calls, routing_.calls());
     content::WebContents* active =
         browser->tab_strip_model()->GetActiveWebContents();
     EXPECT_EQ(c.page, active ? NameOf(active) : "");
-    EXPECT_EQ(0, FakeShellWindowFactory::AdapterOf(browser)
-                     ->location_bar_focus_count());
+    EXPECT_EQ(
+        0,
+        FakeShellWindowFactory::AdapterOf(browser)->location_bar_focus_count());
     CloseEverything();
   }
 }
@@ -658,7 +695,8 @@ TEST_F(RoutingHooksTest, KeepingAWindowWithRunningDownloads) {
 
 TEST_F(RoutingHooksTest, PagesRefuseDragsOfTheShellWindowsRows) {
   Browser* browser = CreateBrowserWithTabs("a");
-  content::WebContents* page = browser->tab_strip_model()->GetActiveWebContents();
+  content::WebContents* page =
+      browser->tab_strip_model()->GetActiveWebContents();
   EXPECT_TRUE(browser->CanDragEnter(page));
   SetShellDragMode(true);
   EXPECT_FALSE(browser->CanDragEnter(page));
@@ -703,8 +741,8 @@ TEST_F(RoutingHooksTest, NewWindowsFromPagesGoToTheBoxOnlyWithAGesture) {
     content::WebContents* source =
         browser->tab_strip_model()->GetActiveWebContents();
     content::WebContents* opened = browser->OpenURLFromTab(
-        source, PageRequest("n", c.disposition, c.renderer_initiated,
-                            c.user_gesture));
+        source,
+        PageRequest("n", c.disposition, c.renderer_initiated, c.user_gesture));
     std::string outcome = "nothing";
     if (!opened) {
       outcome = routing_.calls().empty() ? "nothing" : "box";
@@ -716,8 +754,7 @@ TEST_F(RoutingHooksTest, NewWindowsFromPagesGoToTheBoxOnlyWithAGesture) {
     } else {
       outcome = "new browser";
       // It joins a main shell window like every normal browser.
-      EXPECT_EQ("main shell",
-                WindowKind(BrowserList::GetInstance()->get(1)));
+      EXPECT_EQ("main shell", WindowKind(BrowserList::GetInstance()->get(1)));
     }
     EXPECT_EQ(c.outcome, outcome);
     EXPECT_EQ(c.asked, !routing_.calls().empty());
@@ -757,7 +794,8 @@ TEST_F(RoutingHooksTest, OnlyAPageOfThisStripIsActivated) {
 TEST_F(RoutingHooksTest, TheShellWindowsBubbleShowsHoversAndClearsOnExit) {
   Browser* browser = CreateSplitBrowser();
   FakeShellBrowserWindow* window = FakeShellWindowFactory::AdapterOf(browser);
-  content::WebContents* second = browser->tab_strip_model()->GetWebContentsAt(1);
+  content::WebContents* second =
+      browser->tab_strip_model()->GetWebContentsAt(1);
   // Any page of the browser, shown or not.
   browser->UpdateTargetURL(second, TabUrl("link"));
   EXPECT_EQ(TabUrl("link"), window->status_bubble().url());

@@ -149,8 +149,7 @@ bool HandleShellCloseTab(Browser* browser) {
   if (IsShellEmptyTab(tab_strip->GetActiveWebContents())) {
     return true;
   }
-  const int selected =
-      static_cast<int>(tab_strip->GetSelectedIndices().size());
+  const int selected = static_cast<int>(tab_strip->GetSelectedIndices().size());
   if (!tab_strip->empty() && selected < CountTabsOutsideBox(tab_strip)) {
     return false;
   }

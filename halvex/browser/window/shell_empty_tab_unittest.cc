@@ -76,9 +76,9 @@ TEST_F(ShellEmptyTabTest, IndicesPassUnchangedOutsideAMainShellWindow) {
     if (setup == Setup::kNoShellWindow) {
       shell_windows_.reset();
     }
-    Browser* browser = CreateBrowserWithTabs(
-        "Pab", setup == Setup::kPopupWindow ? Browser::TYPE_POPUP
-                                            : Browser::TYPE_NORMAL);
+    Browser* browser = CreateBrowserWithTabs("Pab", setup == Setup::kPopupWindow
+                                                        ? Browser::TYPE_POPUP
+                                                        : Browser::TYPE_NORMAL);
     TabStripModel* tabs = browser->tab_strip_model();
     if (setup == Setup::kSplit) {
       // The placeholder is half of a split: a visible tab like any other.
@@ -255,7 +255,13 @@ TEST_F(ShellEmptyTabTest, CloseTabCommandKeepsTheBrowserWithThePlaceholder) {
     const char* after;
   } cases[] = {
       {"only real tab", "a", Browser::TYPE_NORMAL, true, {}, -1, false, "P*"},
-      {"another tab is left", "ab", Browser::TYPE_NORMAL, true, {}, -1, false,
+      {"another tab is left",
+       "ab",
+       Browser::TYPE_NORMAL,
+       true,
+       {},
+       -1,
+       false,
        "a*"},
       {"two selected of two real tabs and a box tab",
        "abc",
@@ -265,9 +271,14 @@ TEST_F(ShellEmptyTabTest, CloseTabCommandKeepsTheBrowserWithThePlaceholder) {
        1,
        false,
        "b P*"},
-      {"popup window", "a", Browser::TYPE_POPUP, true, {}, -1, false,
-       "closed"},
-      {"feature off", "a", Browser::TYPE_NORMAL, false, {}, -1, false,
+      {"popup window", "a", Browser::TYPE_POPUP, true, {}, -1, false, "closed"},
+      {"feature off",
+       "a",
+       Browser::TYPE_NORMAL,
+       false,
+       {},
+       -1,
+       false,
        "closed"},
   };
   for (const Case& c : cases) {

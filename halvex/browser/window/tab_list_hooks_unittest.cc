@@ -201,9 +201,9 @@ TEST_F(TabListHooksTest, EverythingPassesOutsideAMainShellWindow) {
     if (setup == Setup::kNoShellWindow) {
       shell_windows_.reset();
     }
-    Browser* browser = CreateBrowser(setup == Setup::kPopupWindow
-                                         ? Browser::TYPE_POPUP
-                                         : Browser::TYPE_NORMAL);
+    Browser* browser =
+        CreateBrowser(setup == Setup::kPopupWindow ? Browser::TYPE_POPUP
+                                                   : Browser::TYPE_NORMAL);
     TabListInterface* tab_list = Watch(browser);
     AddTab(browser, "a");
     AddTab(browser, "P");
@@ -236,7 +236,8 @@ TEST_F(TabListHooksTest, BadIndicesAndHandlesAreAnsweredNotObeyed) {
   tab_list->OpenTab(TabUrl("d"), INT_MAX);
   tab_list->InsertWebContentsAt(
       INT_MAX,
-      content::WebContents::Create(content::WebContents::CreateParams(&profile_)),
+      content::WebContents::Create(
+          content::WebContents::CreateParams(&profile_)),
       false);
   EXPECT_EQ(6, tabs->count());
   EXPECT_EQ("c", NameOf(tabs->GetWebContentsAt(3)));
@@ -274,8 +275,8 @@ TEST_F(TabListHooksTest, AnEmptyStripHasNoTabs) {
   EXPECT_EQ(nullptr, tab_list->GetTab(0));
   EXPECT_TRUE(tab_list->GetAllTabs().empty());
   tab_list->MoveTab(tabs::TabHandle(12345), 0);
-  EXPECT_EQ("a", RecordingTabListObserver::Name(
-                     tab_list->OpenTab(TabUrl("a"), 0)));
+  EXPECT_EQ("a",
+            RecordingTabListObserver::Name(tab_list->OpenTab(TabUrl("a"), 0)));
 }
 
 // Rebuilds the visible list from the observer calls alone.
@@ -342,8 +343,7 @@ TEST_F(TabListHooksTest, AMirrorOfTheNotificationsIsTheVisibleList) {
               tab_list->OpenTab(TabUrl(name),
                                 pick(tab_list->GetTabCount() + 2) - 1);
             } else {
-              chrome::AddTabAt(browser, TabUrl(name), pick(count + 1),
-                               pick(2));
+              chrome::AddTabAt(browser, TabUrl(name), pick(count + 1), pick(2));
             }
           }
           break;
@@ -411,8 +411,8 @@ TEST_F(TabListHooksTest, AMirrorOfTheNotificationsIsTheVisibleList) {
       for (tabs::TabInterface* tab : tab_list->GetAllTabs()) {
         visible.push_back(tab->GetHandle());
       }
-      ASSERT_EQ(visible, observer.mirror) << "step " << step << ": "
-                                          << Describe(tabs);
+      ASSERT_EQ(visible, observer.mirror)
+          << "step " << step << ": " << Describe(tabs);
       ASSERT_EQ(static_cast<int>(visible.size()), tab_list->GetTabCount());
       for (int i = 0; i < tab_list->GetTabCount(); ++i) {
         ASSERT_EQ(i, tab_list->GetIndexOfTab(tab_list->GetTab(i)->GetHandle()));

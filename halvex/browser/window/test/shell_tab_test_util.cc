@@ -27,9 +27,9 @@ void ShellTabTest::TearDown() {
 }
 
 Browser* ShellTabTest::CreateBrowser(Browser::Type type, bool off_the_record) {
-  Profile* profile = off_the_record
-                         ? profile_.GetPrimaryOTRProfile(/*create_if_needed=*/true)
-                         : &profile_;
+  Profile* profile =
+      off_the_record ? profile_.GetPrimaryOTRProfile(/*create_if_needed=*/true)
+                     : &profile_;
   Browser* browser =
       Browser::Create(Browser::CreateParams(type, profile, true));
   browser->window()->Show();

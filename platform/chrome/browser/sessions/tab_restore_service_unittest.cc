@@ -28,7 +28,9 @@ using sessions::tab_restore::Window;
 class TabRestoreServiceTest : public testing::Test {
  protected:
   // The platform's own behaviour, without the product's window hooks.
-  TabRestoreServiceTest() { features_.InitFromCommandLine("", "HalvexOneWindow"); }
+  TabRestoreServiceTest() {
+    features_.InitFromCommandLine("", "HalvexOneWindow");
+  }
 
   Browser* CreateBrowser(const std::vector<std::string>& urls) {
     Browser* browser = Browser::Create(

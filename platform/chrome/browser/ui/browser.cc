@@ -20,10 +20,10 @@
 #include "chrome/browser/ui/tab_helpers.h"
 #include "chrome/browser/ui/tabs/tab_list_bridge.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/unload_controller.h"
 #include "components/sessions/content/content_live_tab.h"
 #include "components/sessions/content/session_tab_helper.h"
 #include "components/sessions/core/tab_restore_service.h"
-#include "chrome/browser/ui/unload_controller.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/page_navigator.h"
 #include "content/public/browser/web_contents.h"
@@ -236,8 +236,8 @@ content::WebContents* Browser::OpenURLFromTab(
   // Box of the shell window.
   if (halvex::IsOneWindowEnabled() &&
       params.disposition == WindowOpenDisposition::NEW_WINDOW &&
-      params.is_renderer_initiated && params.user_gesture &&
-      is_type_normal() && halvex::OpenNewWindowFromPage(this, params)) {
+      params.is_renderer_initiated && params.user_gesture && is_type_normal() &&
+      halvex::OpenNewWindowFromPage(this, params)) {
     return nullptr;
   }
   switch (params.disposition) {
@@ -264,9 +264,9 @@ content::WebContents* Browser::OpenURLFromTab(
           params.disposition == WindowOpenDisposition::OFF_THE_RECORD
               ? profile_->GetPrimaryOTRProfile(/*create_if_needed=*/true)
               : profile_;
-      const Type type =
-          params.disposition == WindowOpenDisposition::NEW_POPUP ? TYPE_POPUP
-                                                                 : TYPE_NORMAL;
+      const Type type = params.disposition == WindowOpenDisposition::NEW_POPUP
+                            ? TYPE_POPUP
+                            : TYPE_NORMAL;
       Browser* browser =
           Browser::Create(CreateParams(type, profile, params.user_gesture));
       content::WebContents* contents =

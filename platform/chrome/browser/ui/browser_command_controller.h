@@ -14,8 +14,7 @@ class BrowserCommandController {
  public:
   explicit BrowserCommandController(Browser* browser);
   BrowserCommandController(const BrowserCommandController&) = delete;
-  BrowserCommandController& operator=(const BrowserCommandController&) =
-      delete;
+  BrowserCommandController& operator=(const BrowserCommandController&) = delete;
   ~BrowserCommandController();
 
   bool SupportsCommand(int id) const;

@@ -96,9 +96,8 @@ tabs::TabInterface* TabListBridge::InsertWebContentsAt(
   }
   const int add_types =
       should_pin ? TabStripModel::ADD_PINNED : TabStripModel::ADD_NONE;
-  const int model_index =
-      tab_strip_model_->InsertWebContentsAt(index, std::move(contents),
-                                            add_types);
+  const int model_index = tab_strip_model_->InsertWebContentsAt(
+      index, std::move(contents), add_types);
   return tab_strip_model_->GetTabAtIndex(model_index);
 }
 

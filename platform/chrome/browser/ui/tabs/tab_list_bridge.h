@@ -47,8 +47,7 @@ class TabListBridge : public TabListInterface, public TabStripModelObserver {
   void TabChangedAt(content::WebContents* contents,
                     int index,
                     TabChangeType change_type) override;
-  void OnSplitTabChanged(TabStripModel* tab_strip_model,
-                         int split_id) override;
+  void OnSplitTabChanged(TabStripModel* tab_strip_model, int split_id) override;
   void OnTabStripModelDestroyed(TabStripModel* tab_strip_model) override;
 
  private:

@@ -16,8 +16,7 @@ namespace {
 
 // The live tabs by handle.
 std::map<TabHandle::RawHandleType, TabModel*>& LiveTabs() {
-  static base::NoDestructor<std::map<TabHandle::RawHandleType, TabModel*>>
-      tabs;
+  static base::NoDestructor<std::map<TabHandle::RawHandleType, TabModel*>> tabs;
   return *tabs;
 }
 

@@ -188,8 +188,7 @@ int TabStripModel::MoveWebContentsAt(int index,
   if (!ContainsIndex(index)) {
     return kNoTab;
   }
-  to_position =
-      ConstrainIndex(to_position, tabs_[index]->IsPinned(), false);
+  to_position = ConstrainIndex(to_position, tabs_[index]->IsPinned(), false);
   if (to_position != index) {
     // A split tab moved on its own leaves its split.
     if (tabs_[index]->IsSplit()) {
@@ -256,14 +255,13 @@ int TabStripModel::AddToNewSplit(int index) {
       active->IsPinned() != other->IsPinned()) {
     return 0;
   }
-  const int target =
-      index < active_index_ ? active_index_ : active_index_ + 1;
+  const int target = index < active_index_ ? active_index_ : active_index_ + 1;
   if (target != index) {
     content::WebContents* old_active = GetActiveWebContents();
     const int old_active_index = active_index_;
     MoveTab(index, target);
-    Notify(TabStripModelChange(TabStripModelChange::Move{
-               other->GetContents(), index, target}),
+    Notify(TabStripModelChange(
+               TabStripModelChange::Move{other->GetContents(), index, target}),
            MakeSelection(old_active, old_active_index));
   }
   const int split_id = next_split_id_++;
@@ -285,18 +283,17 @@ void TabStripModel::CloseSplit(int split_id) {
   if (first == kNoTab) {
     return;
   }
-  const int count = ContainsIndex(first + 1) &&
-                            tabs_[first + 1]->GetSplit() == split_id
-                        ? 2
-                        : 1;
+  const int count =
+      ContainsIndex(first + 1) && tabs_[first + 1]->GetSplit() == split_id ? 2
+                                                                           : 1;
   if (delegate_) {
     for (int i = first; i < first + count; ++i) {
       delegate_->CreateHistoricalTab(tabs_[i]->GetContents());
     }
   }
   // Destroyed here, after the observers have heard of the removal.
-  std::vector<std::unique_ptr<content::WebContents>> contents = RemoveTabsAt(
-      first, count, TabStripModelChange::RemoveReason::kDeleted);
+  std::vector<std::unique_ptr<content::WebContents>> contents =
+      RemoveTabsAt(first, count, TabStripModelChange::RemoveReason::kDeleted);
 }
 
 content::WebContents* TabStripModel::GetSplitPartner(int index) const {
@@ -428,7 +425,8 @@ int TabStripModel::DetermineNewSelectedIndex(int first, int count) const {
   // ones, else the one before them.
   if (content::WebContents* opener = tabs_[active_index_]->opener()) {
     const int opener_index = GetIndexOfWebContents(opener);
-    if (opener_index != kNoTab && (opener_index < first || opener_index >= end)) {
+    if (opener_index != kNoTab &&
+        (opener_index < first || opener_index >= end)) {
       return opener_index;
     }
   }

@@ -24,7 +24,7 @@ class TabStripModelDelegate;
 namespace tabs {
 class TabInterface;
 class TabModel;
-}
+}  // namespace tabs
 
 class TabStripModel {
  public:
@@ -148,10 +148,8 @@ class TabStripModel {
  private:
   // Removes the |count| tabs from |first| as one change, their contents
   // handed back in order.
-  std::vector<std::unique_ptr<content::WebContents>> RemoveTabsAt(
-      int first,
-      int count,
-      TabStripModelChange::RemoveReason reason);
+  std::vector<std::unique_ptr<content::WebContents>>
+  RemoveTabsAt(int first, int count, TabStripModelChange::RemoveReason reason);
   std::unique_ptr<content::WebContents> RemoveWebContentsAt(
       int index,
       TabStripModelChange::RemoveReason reason);

@@ -99,8 +99,8 @@ class TabStripModelObserver : public base::CheckedObserver {
                                      content::WebContents* contents,
                                      int index) {}
   // The tabs of |split_id| became a split or stopped being one.
-  virtual void OnSplitTabChanged(TabStripModel* tab_strip_model,
-                                 int split_id) {}
+  virtual void OnSplitTabChanged(TabStripModel* tab_strip_model, int split_id) {
+  }
   // The last tab is gone.
   virtual void TabStripEmpty() {}
   // The model is being destroyed; it forgets its observers afterwards.

@@ -110,9 +110,8 @@ WindowsCreateFunction::Response WindowsCreateFunction::Run() {
   if (!args_.empty() && !args_[0].is_none()) {
     create_data = args_[0].GetIfDict();
     if (!create_data) {
-      return Error(
-          InvalidTypeError("Error at parameter 'createData': ", "object",
-                           args_[0]));
+      return Error(InvalidTypeError(
+          "Error at parameter 'createData': ", "object", args_[0]));
     }
   }
   // Halvex: only popup and panel windows are made; the shell window holds
