@@ -4,8 +4,9 @@
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/browser_window.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
-// Halvex: a Temporary Box page is no tab to activate.
+// Halvex: the feature switch.
 #include "halvex/browser/core/halvex_features.h"
+// Halvex: a Temporary Box page is no tab to activate.
 #include "halvex/browser/core/tab_identity_data.h"
 
 DevToolsWindow::DevToolsWindow(content::WebContents* inspected_web_contents)

@@ -27,10 +27,13 @@
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/page_navigator.h"
 #include "content/public/browser/web_contents.h"
-// Halvex: page requests go to the shell window first.
+// Halvex: the feature switch of the page-request hooks.
 #include "halvex/browser/core/halvex_features.h"
+// Halvex: the Temporary Box mark of a tab.
 #include "halvex/browser/core/tab_identity_data.h"
+// Halvex: a page closing itself leaves the placeholder tab.
 #include "halvex/browser/window/shell_empty_tab.h"
+// Halvex: page requests go to the shell window first.
 #include "halvex/browser/window/shell_routing.h"
 #include "ui/events/event.h"
 

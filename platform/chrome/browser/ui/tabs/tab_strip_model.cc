@@ -8,6 +8,7 @@
 #include "chrome/browser/ui/tabs/tab_model.h"
 #include "chrome/browser/ui/tabs/tab_strip_model_delegate.h"
 #include "content/public/browser/web_contents.h"
+// Halvex: the shell window chooses the next tab in the closing tab's space.
 #include "halvex/browser/window/shell_empty_tab.h"
 
 TabStripModel::TabStripModel(TabStripModelDelegate* delegate, Profile* profile)
