@@ -311,11 +311,11 @@ void Browser::CloseContents(content::WebContents* source) {
   if (index == TabStripModel::kNoTab) {
     return;
   }
-  // Halvex: the last real tab leaves the placeholder behind.
+  // Halvex: the last real tab leaves the placeholder behind (added at the
+  // end, so the closing tab keeps its index).
   halvex::OnShellTabClosing(this, source);
   tab_strip_model_->CloseWebContentsAt(
-      tab_strip_model_->GetIndexOfWebContents(source),
-      TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+      index, TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
 }
 
 void Browser::UpdateTargetURL(content::WebContents* source, const GURL& url) {

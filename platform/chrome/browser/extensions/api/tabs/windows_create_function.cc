@@ -123,8 +123,8 @@ WindowsCreateFunction::Response WindowsCreateFunction::Run() {
       return Error(kNoBrowserWindowsError);
     }
   }
-  static const base::Value::Dict kNoCreateData;
-  const base::Value::Dict& data = create_data ? *create_data : kNoCreateData;
+  const base::Value::Dict no_create_data;
+  const base::Value::Dict& data = create_data ? *create_data : no_create_data;
   Browser::Type type;
   std::string error;
   std::vector<GURL> urls;
