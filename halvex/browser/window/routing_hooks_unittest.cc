@@ -399,6 +399,28 @@ TEST_F(RoutingHooksTest, WindowsCreateAcceptsOnlyPopupsAndPanels) {
              base::Value::Dict().Set("type", "popup").Set("url", "no url"));
        },
        "Invalid url: \"no url\".", "Invalid url: \"no url\"."},
+      {"a list of addresses with a number in it",
+       [] {
+         return base::Value::List().Append(
+             base::Value::Dict()
+                 .Set("type", "popup")
+                 .Set("url",
+                      base::Value::List().Append("https://a.test/").Append(3)));
+       },
+       "Error at parameter 'createData': Error at property 'url': Invalid "
+       "type: expected string, found integer.",
+       "Error at parameter 'createData': Error at property 'url': Invalid "
+       "type: expected string, found integer."},
+      {"two addresses",
+       [] {
+         return base::Value::List().Append(
+             base::Value::Dict()
+                 .Set("type", "panel")
+                 .Set("url", base::Value::List()
+                                 .Append("https://a.test/")
+                                 .Append("https://b.test/")));
+       },
+       "popup 2", "popup 2"},
   };
   for (const Case& c : cases) {
     for (bool feature_on : {true, false}) {
@@ -412,7 +434,10 @@ TEST_F(RoutingHooksTest, WindowsCreateAcceptsOnlyPopupsAndPanels) {
       if (response.success) {
         outcome = response.browser->is_type_popup() ? "popup" : "normal";
         EXPECT_EQ(response.browser->session_id().id(), response.window_id);
-        EXPECT_EQ(1, response.browser->tab_strip_model()->count());
+        const int tabs = response.browser->tab_strip_model()->count();
+        if (tabs > 1) {
+          outcome += " " + std::to_string(tabs);
+        }
       } else {
         EXPECT_TRUE(BrowserList::GetInstance()->empty());
       }
