@@ -15,6 +15,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/threading/platform_thread.h"
 #include "base/uuid.h"
+#include "halvex/browser/library/sync_folder_files.h"
 
 namespace halvex {
 
@@ -460,11 +461,17 @@ std::string ReadOrCreateDeviceId(const base::FilePath& library_folder,
   std::optional<base::DictValue> device = ReadDeviceFile(library_folder);
   if (device) {
     if (const std::string* id = device->FindString("id")) {
-      return *id;
+      if (IsDeviceIdForm(*id)) {
+        return *id;
+      }
+      // It would name this device's files in the sync folder.
+      LOG(WARNING) << "halvex: the device id in "
+                   << library_folder.Append(kDeviceFileName).value()
+                   << " is not one; making a new one";
     }
   }
   std::string id;
-  if (!known_id.empty()) {
+  if (IsDeviceIdForm(known_id)) {
     id = std::string(known_id);
   } else {
     id = kDeviceIdPrefix +

@@ -119,8 +119,9 @@ std::optional<base::DictValue> ReadDeviceFile(
     const base::FilePath& library_folder);
 
 // This Mac's device id from device.json; a new one, written to the file with
-// the file's other members kept, when it holds none. `known_id`, when not
-// empty, is the id to keep when the file has lost its own. A file that
+// the file's other members kept, when it holds none or one that does not
+// have the form of a device id (IsDeviceIdForm). `known_id`, when it has
+// that form, is the id to keep when the file has lost its own. A file that
 // exists but cannot be read is not overwritten: the id made then serves
 // this run only.
 std::string ReadOrCreateDeviceId(const base::FilePath& library_folder,

@@ -321,10 +321,14 @@ TEST_F(SyncFolderTest, FailedAppendsAreReportedAndLogged) {
   const base::FilePath log = OpLogPath(folder_, "dv_aaaaaaaa-aaa");
   ScopedLogRecorder logs;
   {
+    // The log is missing: the first open finds nothing, the second would
+    // create it.
     ScopedFileFailureInjector injector;
-    injector.FailOperationsMatching(FileOperation::kOpen, "dv_aaaaaaaa");
+    injector.FailNthOperation(2, FileOperation::kOpen);
     EXPECT_FALSE(AppendToOpLog(log, "a\n"));
+    EXPECT_EQ(injector.failure_count(), 1);
   }
+  EXPECT_FALSE(base::PathExists(log));
   EXPECT_TRUE(logs.Contains(logging::LOGGING_ERROR,
                             "halvex: cannot write " + log.value()));
   Write(log, "a\n");
@@ -389,7 +393,7 @@ TEST_F(SyncFolderTest, ReplacingALogThatWasEvictedWritesNothing) {
   EXPECT_FALSE(base::PathExists(log));
 }
 
-TEST_F(SyncFolderTest, SnapshotWritesAreRetriedInPlace) {
+TEST_F(SyncFolderTest, SnapshotWritesAreRetriedAndRenamedIntoPlace) {
   const base::FilePath path = folder_.Append("library.json");
   {
     ScopedFileFailureInjector injector;
@@ -405,9 +409,13 @@ TEST_F(SyncFolderTest, SnapshotWritesAreRetriedInPlace) {
   ScopedLogRecorder logs;
   {
     ScopedFileFailureInjector injector;
-    injector.FailOperationsMatching(FileOperation::kOpen, "library.json");
+    injector.FailOperationsMatching(FileOperation::kRename, "library.json");
     EXPECT_FALSE(WriteSnapshotWithRetries(path, "{\"x\":1}"));
   }
+  // Each attempt wrote a whole new file beside the old one: the old one is
+  // whole, and nothing else is left.
+  EXPECT_EQ(Read(path), "{}");
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"library.json"});
   EXPECT_EQ(pauses_.size(), 4u);
   EXPECT_TRUE(logs.Contains(logging::LOGGING_ERROR,
                             "halvex: cannot write " + path.value()));
