@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   CHECK(halvex::WriteLocationFile(dir->GetPath(), location));
   std::string written;
-  CHECK(base::ReadFileToString(
-      dir->GetPath().Append(halvex::kLocationFileName), &written));
+  CHECK(base::ReadFileToString(dir->GetPath().Append(halvex::kLocationFileName),
+                               &written));
   bool again_converted = true;
   const halvex::LibraryLocation again =
       halvex::ParseLocationFile(written, &again_converted);

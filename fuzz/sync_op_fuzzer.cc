@@ -1,6 +1,6 @@
 // Feeds raw bytes to the sync engine as one operation log: the line parser
-// (whole and streamed), the stamps, the replay, position keys made next to the replayed keys, and
-// the diff of the replayed library against itself.
+// (whole and streamed), the stamps, the replay, position keys made next to the
+// replayed keys, and the diff of the replayed library against itself.
 
 #include <cstddef>
 #include <cstdint>

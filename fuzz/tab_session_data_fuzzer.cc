@@ -36,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   halvex::ApplyTabSessionData(contents.get(), session);
   CHECK(halvex::BuildTabSessionData(contents.get()) == written);
 
-  for (const char* key : {halvex::kTabEntryIdKey, halvex::kTabSpaceIdKey,
-                          halvex::kTabUidKey}) {
+  for (const char* key :
+       {halvex::kTabEntryIdKey, halvex::kTabSpaceIdKey, halvex::kTabUidKey}) {
     const std::string* given = halvex::FindTabSessionValue(session, key);
     auto it = written.find(key);
     if (given && !given->empty()) {

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* temp = new base::ScopedTempDir();
     CHECK(temp->CreateUniqueTempDir());
     mac::RegisterPathProvider();
-    CHECK(base::PathService::Override(mac::DIR_USER_DEFAULTS,
-                                      temp->GetPath()));
+    CHECK(base::PathService::Override(mac::DIR_USER_DEFAULTS, temp->GetPath()));
     return temp;
   }();
   const std::string domain = mac::MainBundleIdentifier();

@@ -41,8 +41,8 @@ struct DeviceSnapshotRead {
 // Lists "tabs" of `sync_folder` (regular files named
 // "<device id>.tabs.json"; the hidden placeholders of files not yet
 // downloaded do not match) and reads the files whose stamp differs from
-// `previous_stamps`, each of at most kMaxSyncFileBytes. Blocks: runs on the library's
-// background runner.
+// `previous_stamps`, each of at most kMaxSyncFileBytes. Blocks: runs on the
+// library's background runner.
 DeviceSnapshotRead ReadDeviceSnapshots(const base::FilePath& folder,
                                        const base::FilePath& sync_folder,
                                        DeviceFileStamps previous_stamps);

@@ -119,11 +119,11 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
   // Names are unique within the folder, so the sorted names give the sorted
   // entries.
   for (const SyncFolderEntry& log : logs) {
-    read.fingerprint += log.name + ":" + base::NumberToString(log.size) + ":" +
-                        base::NumberToString(log.last_modified
-                                                 .ToDeltaSinceUnixEpoch()
-                                                 .InMilliseconds()) +
-                        ";";
+    read.fingerprint +=
+        log.name + ":" + base::NumberToString(log.size) + ":" +
+        base::NumberToString(
+            log.last_modified.ToDeltaSinceUnixEpoch().InMilliseconds()) +
+        ";";
   }
 
   if (!previous_fingerprint.empty() &&

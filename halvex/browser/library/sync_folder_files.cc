@@ -121,10 +121,10 @@ std::vector<SyncFolderEntry> ListDeviceFiles(const base::FilePath& dir,
     LogOnce(dir, "a link stands where a folder should be");
     return entries;
   }
-  base::FileEnumerator files(
-      dir, /*recursive=*/false,
-      base::FileEnumerator::FILES | base::FileEnumerator::DIRECTORIES |
-          base::FileEnumerator::SHOW_SYM_LINKS);
+  base::FileEnumerator files(dir, /*recursive=*/false,
+                             base::FileEnumerator::FILES |
+                                 base::FileEnumerator::DIRECTORIES |
+                                 base::FileEnumerator::SHOW_SYM_LINKS);
   for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
     const base::FileEnumerator::FileInfo info = files.GetInfo();
     std::string name = info.GetName().value();
@@ -213,9 +213,8 @@ OpLogRead ReadOpLog(const base::FilePath& path) {
   log.ops = reader.TakeOps();
   log.skipped = reader.skipped();
   if (log.skipped.total() > 0) {
-    LOG(WARNING) << "halvex: skipped " << log.skipped.total()
-                 << " line(s) of " << path.value() << " ("
-                 << log.skipped.ToString() << ")";
+    LOG(WARNING) << "halvex: skipped " << log.skipped.total() << " line(s) of "
+                 << path.value() << " (" << log.skipped.ToString() << ")";
   }
   return log;
 }
@@ -274,8 +273,8 @@ bool AppendToSyncFolderFile(const base::FilePath& path,
   data.append(text);
   size_t offset = 0;
   while (offset < data.size()) {
-    const int piece = static_cast<int>(
-        std::min<size_t>(data.size() - offset, 1 << 30));
+    const int piece =
+        static_cast<int>(std::min<size_t>(data.size() - offset, 1 << 30));
     if (file.Write(0, data.data() + offset, piece) != piece) {
       LOG(ERROR) << "halvex: cannot append to " << path.value();
       return false;
@@ -300,8 +299,8 @@ bool CopySyncFolderFile(const base::FilePath& from, const base::FilePath& to) {
     return false;
   }
   base::FilePath temp_path;
-  base::File temp = base::CreateAndOpenTemporaryFileInDir(to.DirName(),
-                                                          &temp_path);
+  base::File temp =
+      base::CreateAndOpenTemporaryFileInDir(to.DirName(), &temp_path);
   bool ok = temp.IsValid();
   std::string chunk(kReadChunk, '\0');
   while (ok) {

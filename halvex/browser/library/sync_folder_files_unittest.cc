@@ -47,9 +47,9 @@ OpLineReader& Feed(OpLineReader& reader, std::string_view text, size_t piece) {
 }
 
 TEST(OpLineReaderTest, SkippedLinesAreCountedByReason) {
-  const std::string text = std::string(kOp) + "\n" +  // kept
-                           "not json\n" +             // junk
-                           "[1,2]\n" +                // junk: not an object
+  const std::string text = std::string(kOp) + "\n" +     // kept
+                           "not json\n" +                // junk
+                           "[1,2]\n" +                   // junk: not an object
                            R"({"op":"space"})" + "\n" +  // junk: no "c"
                            "\n   \n" +                   // blank: not counted
                            "{\"op\":\"\xff\",\"c\":[]}\n" +  // not UTF-8
@@ -127,8 +127,7 @@ TEST(DeviceIdFormTest, OnlyDeviceIdsNameFiles) {
   EXPECT_EQ(DeviceIdFromFileName("dv_a.jsonl", ".tabs.json"), std::nullopt);
   EXPECT_EQ(DeviceIdFromFileName(".jsonl", ".jsonl"), std::nullopt);
   EXPECT_EQ(DeviceIdFromFileName("notes.jsonl", ".jsonl"), std::nullopt);
-  EXPECT_EQ(DeviceIdFromFileName(".dv_a.jsonl.icloud", ".jsonl"),
-            std::nullopt);
+  EXPECT_EQ(DeviceIdFromFileName(".dv_a.jsonl.icloud", ".jsonl"), std::nullopt);
 }
 
 class SyncFolderFilesTest : public testing::Test {
@@ -161,10 +160,10 @@ class SyncFolderFilesTest : public testing::Test {
   // The names in the temporary directory outside the folder.
   std::vector<std::string> OutsideNames() const {
     std::vector<std::string> names;
-    base::FileEnumerator entries(
-        temp_dir_.GetPath(), false,
-        base::FileEnumerator::FILES | base::FileEnumerator::DIRECTORIES |
-            base::FileEnumerator::SHOW_SYM_LINKS);
+    base::FileEnumerator entries(temp_dir_.GetPath(), false,
+                                 base::FileEnumerator::FILES |
+                                     base::FileEnumerator::DIRECTORIES |
+                                     base::FileEnumerator::SHOW_SYM_LINKS);
     for (base::FilePath path = entries.Next(); !path.empty();
          path = entries.Next()) {
       names.push_back(path.BaseName().value());
@@ -218,9 +217,9 @@ TEST_F(SyncFolderFilesTest, ListingTakesRegularFilesOfDeviceIdsOnly) {
            {"dv_dir.jsonl", "a directory"},
            {"dv_sock.jsonl", "a socket"},
            {"notes.jsonl", "its name holds no device id"}}) {
-    EXPECT_TRUE(logs.Contains(logging::LOGGING_WARNING,
-                              "halvex: ignoring " + Log(name).value() + ": " +
-                                  kind))
+    EXPECT_TRUE(
+        logs.Contains(logging::LOGGING_WARNING,
+                      "halvex: ignoring " + Log(name).value() + ": " + kind))
         << name;
   }
   EXPECT_EQ(logs.CountAtLeast(logging::LOGGING_WARNING), 7);

@@ -73,11 +73,11 @@ class SyncHostileFolderTest : public testing::Test {
 
   // This Mac, with a known device id, started and through a few polls.
   void StartAndSync() {
-    device_ = std::make_unique<SyncedDevice>(
-        temp_dir_.GetPath().Append("mac"), sync_folder_, kLibrary);
-    ASSERT_TRUE(base::WriteFile(
-        device_->library_folder().Append(kDeviceFileName),
-        std::string(R"({"id":")") + kOwnId + "\"}"));
+    device_ = std::make_unique<SyncedDevice>(temp_dir_.GetPath().Append("mac"),
+                                             sync_folder_, kLibrary);
+    ASSERT_TRUE(
+        base::WriteFile(device_->library_folder().Append(kDeviceFileName),
+                        std::string(R"({"id":")") + kOwnId + "\"}"));
     device_->Start();
     env_.RunUntilIdle();
     Poll(2);
@@ -116,10 +116,10 @@ class SyncHostileFolderTest : public testing::Test {
   // Everything under the outside folder, with contents.
   std::string DescribeOutside() const {
     std::vector<std::string> lines;
-    base::FileEnumerator entries(
-        outside_, /*recursive=*/true,
-        base::FileEnumerator::FILES | base::FileEnumerator::DIRECTORIES |
-            base::FileEnumerator::SHOW_SYM_LINKS);
+    base::FileEnumerator entries(outside_, /*recursive=*/true,
+                                 base::FileEnumerator::FILES |
+                                     base::FileEnumerator::DIRECTORIES |
+                                     base::FileEnumerator::SHOW_SYM_LINKS);
     for (base::FilePath path = entries.Next(); !path.empty();
          path = entries.Next()) {
       std::string text;
@@ -295,8 +295,8 @@ TEST_F(SyncHostileFolderTest, LogSwappedForAFifoAfterTheListingIsSkipped) {
 
 TEST_F(SyncHostileFolderTest, HostileTabSnapshotsAreNotRead) {
   const base::FilePath tabs = sync_folder_.Append("tabs");
-  ASSERT_EQ(
-      ::mkfifo(tabs.Append("dv_fifo.tabs.json").value().c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(tabs.Append("dv_fifo.tabs.json").value().c_str(), 0600),
+            0);
   Link(base::FilePath("/dev/zero"), tabs.Append("dv_zero.tabs.json"));
   {
     base::File big(tabs.Append("dv_big.tabs.json"),

@@ -155,8 +155,9 @@ void ParseOpLine(std::string_view line,
   if (piece.empty()) {
     return;
   }
-  base::JSONReader::Result value = base::JSONReader::ReadAndReturnValueWithError(
-      piece, base::JSON_PARSE_RFC, kOpLineMaxDepth);
+  base::JSONReader::Result value =
+      base::JSONReader::ReadAndReturnValueWithError(piece, base::JSON_PARSE_RFC,
+                                                    kOpLineMaxDepth);
   if (!value.has_value()) {
     // The reader's messages end in what went wrong.
     const std::string& message = value.error().message;

@@ -96,8 +96,8 @@ void File::Initialize(const FilePath& path, uint32_t flags) {
       << "File needs exactly one of the open dispositions";
 
   const bool regular_only = flags & FLAG_REGULAR_ONLY;
-  CHECK(!regular_only ||
-        (disposition != FLAG_CREATE_ALWAYS && disposition != FLAG_OPEN_TRUNCATED))
+  CHECK(!regular_only || (disposition != FLAG_CREATE_ALWAYS &&
+                          disposition != FLAG_OPEN_TRUNCATED))
       << "FLAG_REGULAR_ONLY cannot truncate";
 
   int open_flags = regular_only ? O_NOFOLLOW | O_NONBLOCK : 0;

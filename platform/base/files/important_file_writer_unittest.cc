@@ -165,9 +165,8 @@ TEST_F(ImportantFileWriterTest, TargetSurvivesAFailureAtEveryStep) {
         }
         test::ScopedFileFailureInjector injector;
         ASSERT_TRUE(ImportantFileWriter::WriteFileAtomically(target_, kNew));
-        rename_step = static_cast<int>(
-                          RenameIndex(injector.operations(), target_)) +
-                      1;
+        rename_step =
+            static_cast<int>(RenameIndex(injector.operations(), target_)) + 1;
       }
       ASSERT_LT(rename_step, steps);
 
