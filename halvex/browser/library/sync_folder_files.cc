@@ -47,12 +47,17 @@ const char* EntryKind(mode_t mode) {
 
 // Logs `message` about `path` the first time this process sees the pair:
 // the folder is listed every few seconds, and an entry that stays costs one
-// line.
+// line. The pairs remembered are bounded, whatever the folder holds; past
+// the bound they are forgotten and may be logged again.
 void LogOnce(const base::FilePath& path, const std::string& message) {
+  constexpr size_t kMaxRemembered = 4096;
   static base::NoDestructor<std::mutex> lock;
   static base::NoDestructor<std::set<std::string>> logged;
   {
     std::lock_guard<std::mutex> guard(*lock);
+    if (logged->size() >= kMaxRemembered) {
+      logged->clear();
+    }
     if (!logged->insert(path.value() + '\n' + message).second) {
       return;
     }

@@ -1,5 +1,7 @@
 #include "halvex/browser/library/sync_folder.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -384,6 +386,28 @@ TEST_F(SyncFolderTest, ReplacingALogNeverLeavesItHalfWritten) {
                          base::Milliseconds(600), base::Milliseconds(800)}));
   EXPECT_TRUE(logs.Contains(logging::LOGGING_ERROR,
                             "halvex: cannot write " + log.value()));
+}
+
+TEST_F(SyncFolderTest, ReplacingALogReplacesALinkInsteadOfWritingThroughIt) {
+  const base::FilePath outside = temp_dir_.GetPath().Append("outside.txt");
+  Write(outside, "outside\n");
+  const base::FilePath log = OpLogPath(folder_, "dv_aaaaaaaa-aaa");
+  ASSERT_TRUE(base::CreateDirectory(log.DirName()));
+  ASSERT_EQ(::symlink(outside.value().c_str(), log.value().c_str()), 0);
+  EXPECT_TRUE(ReplaceOpLog(log, "x\n"));
+  EXPECT_FALSE(base::IsLink(log));
+  EXPECT_EQ(Read(log), "x\n");
+  EXPECT_EQ(Read(outside), "outside\n");
+
+  // Nor into a "devices" that is a link out of the folder.
+  const base::FilePath elsewhere = temp_dir_.GetPath().Append("elsewhere");
+  ASSERT_TRUE(base::CreateDirectory(elsewhere));
+  ASSERT_TRUE(base::DeletePathRecursively(devices()));
+  ASSERT_EQ(::symlink(elsewhere.value().c_str(), devices().value().c_str()), 0);
+  EXPECT_FALSE(ReplaceOpLog(log, "y\n"));
+  EXPECT_FALSE(AppendToOpLog(log, "y\n"));
+  EXPECT_TRUE(base::IsDirectoryEmpty(elsewhere));
+  EXPECT_TRUE(ReadSyncFolder(folder_, {}, "").ops.empty());
 }
 
 TEST_F(SyncFolderTest, ReplacingALogThatWasEvictedWritesNothing) {
