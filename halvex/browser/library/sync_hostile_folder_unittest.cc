@@ -27,6 +27,7 @@
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/sync_folder.h"
+#include "halvex/browser/library/sync_folder_switch.h"
 #include "halvex/browser/library/test/library_test_util.h"
 #include "halvex/browser/library/test/synced_device.h"
 
@@ -312,6 +313,32 @@ TEST_F(SyncHostileFolderTest, HostileTabSnapshotsAreNotRead) {
   EXPECT_TRUE(read.snapshots.snapshots.at("dv_ok.tabs.json").has_value());
   EXPECT_FALSE(read.snapshots.snapshots.at("dv_big.tabs.json").has_value());
   EXPECT_EQ(read.ops.size(), 2u);
+}
+
+TEST_F(SyncHostileFolderTest, FolderLibraryThatIsNoFileIsNotReadOrCopied) {
+  // Choosing a folder whose library.json is a link to an endless device:
+  // taking the folder's library finds none, keeping this Mac's makes no
+  // backup of it, and neither waits on it.
+  const base::FilePath user_data = temp_dir_.GetPath().Append("mac");
+  ASSERT_TRUE(base::CreateDirectory(user_data));
+  const base::FilePath library_path = user_data.Append(kLibraryFileName);
+  ASSERT_TRUE(base::DeleteFile(OpLogPath(sync_folder_, kPeerId)));
+  Link(base::FilePath("/dev/zero"), sync_folder_.Append("library.json"));
+  const std::string outside_before = DescribeOutside();
+
+  SyncFolderCheck take = CheckSyncFolderChoice(
+      library_path, sync_folder_, kSyncFolderModeTakeFolder, kLibrary);
+  EXPECT_EQ(take.code, kSyncFolderNoLibrary);
+
+  SyncFolderCheck keep = CheckSyncFolderChoice(
+      library_path, sync_folder_, kSyncFolderModeKeepLocal, kLibrary);
+  EXPECT_EQ(keep.code, kSyncFolderDone);
+  EXPECT_FALSE(keep.library.has_value());
+  base::FileEnumerator backups(sync_folder_, /*recursive=*/false,
+                               base::FileEnumerator::FILES,
+                               "library.replaced-*");
+  EXPECT_TRUE(backups.Next().empty());
+  EXPECT_EQ(DescribeOutside(), outside_before);
 }
 
 }  // namespace
