@@ -116,8 +116,7 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
             [](const SyncFolderEntry& a, const SyncFolderEntry& b) {
               return a.path.value() < b.path.value();
             });
-  // Names are unique within the folder, so the sorted names give the sorted
-  // entries.
+  // The fingerprint names each log with its size and time, in path order.
   for (const SyncFolderEntry& log : logs) {
     read.fingerprint +=
         log.name + ":" + base::NumberToString(log.size) + ":" +
