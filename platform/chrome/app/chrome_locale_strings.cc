@@ -1,6 +1,7 @@
 #include "chrome/app/chrome_locale_strings.h"
 
 #include "chrome/grit/generated_resources.h"
+#include "third_party/blink/public/strings/grit/blink_strings.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr LocaleString kStrings[] = {
     {IDS_ADDED_TO_READING_LIST_TOAST_BODY, "Added to reading list",
      "已添加到阅读清单"},
     {IDS_TOAST_BUTTON_OPEN_READING_LIST, "Open", "打开"},
+    {IDS_VIEW_SOURCE_LINE_WRAP, "Line wrap", "自动换行"},
 };
 
 }  // namespace
