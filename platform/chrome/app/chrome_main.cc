@@ -1,5 +1,6 @@
 // The framework's entry point.
 #include "base/command_line.h"
+#include "base/feature_list.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "chrome/browser/chrome_browser_main.h"
@@ -27,6 +28,9 @@ ChromeMain(int argc, const char** argv, const char* process_type) {
     // Helper processes host no browser; a renderer sets up its engine's
     // scheme policy and has no pages to run.
     if (command_line.GetSwitchValueASCII("type") == "renderer") {
+      // The renderer's features (its own HalvexOneWindow among them) come
+      // from the switches the browser hands it.
+      base::FeatureList::InitInstanceFromCommandLine(command_line);
       static ChromeContentRendererClient renderer_client;
       content_client.set_renderer(&renderer_client);
       renderer_client.RenderThreadStarted();
