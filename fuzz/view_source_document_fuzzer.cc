@@ -32,9 +32,8 @@ std::u16string Normalized(const std::u16string& source) {
 
 const blink::Element* LineContent(const blink::Element* line) {
   for (const auto& child : line->children()) {
-    if (child->IsElement() &&
-        static_cast<const blink::Element*>(child.get())
-            ->HasClass("line-content")) {
+    if (child->IsElement() && static_cast<const blink::Element*>(child.get())
+                                  ->HasClass("line-content")) {
       return static_cast<const blink::Element*>(child.get());
     }
   }
@@ -52,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
 
   blink::HTMLViewSourceDocument document(GURL("https://a.test/p.html#L2-L9"),
-                                         blink::RendererPreferences(),
-                                         nullptr);
+                                         blink::RendererPreferences(), nullptr);
   blink::HTMLViewSourceParser parser(&document);
   for (size_t i = 0; i < source.size(); i += chunk) {
     parser.Append(std::u16string_view(source).substr(i, chunk));
