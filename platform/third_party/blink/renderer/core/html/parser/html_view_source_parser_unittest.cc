@@ -196,7 +196,7 @@ class ViewSourceParserTest : public testing::Test {
 TEST_F(ViewSourceParserTest, TokensColouredAndLinked) {
   auto document = Build(
       u"<!doctype html>\n<a href=\"/x?a&b\" class=k>go</a><!--c-->"
-      u"<img src=i.png><a href=\"javascript:alert(1)\">",
+      u"<img src=i.png><a href=\"javascript:alert(1)\"></span>",
       1000);
   const std::string html = document->Serialize();
   for (const char* piece : {
@@ -208,6 +208,8 @@ TEST_F(ViewSourceParserTest, TokensColouredAndLinked) {
            "class=\"html-attribute-value html-resource-link\"",
            "<span class=\"html-comment\">&lt;!--c--&gt;</span>",
            "<span class=\"html-end-of-file\"></span>",
+           // A stray end tag, which a parser's tree drops, keeps its colour.
+           "<span class=\"html-tag\">&lt;/span&gt;</span>",
        }) {
     EXPECT_NE(std::string::npos, html.find(piece)) << piece;
   }
