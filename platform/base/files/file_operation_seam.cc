@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -98,6 +99,39 @@ FileOperationHook SetFileOperationHookForTesting(FileOperationHook hook) {
   Hook() = std::move(hook);
   g_hook_installed.store(static_cast<bool>(Hook()), std::memory_order_release);
   return previous;
+}
+
+void ExitAtFileOperationForTesting(int64_t n,
+                                   std::vector<FilePath> folders,
+                                   int exit_code) {
+  auto inside = [folders](const FilePath& path) {
+    if (folders.empty()) {
+      return true;
+    }
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const FilePath& folder) {
+                         return path == folder || folder.IsParent(path);
+                       });
+  };
+  auto count = std::make_shared<int64_t>(0);
+  SetFileOperationHookForTesting([=](FileOperation operation,
+                                     const FilePath& path,
+                                     const FilePath& target) {
+    if (!inside(path) && (target.empty() || !inside(target))) {
+      return 0;
+    }
+    if (++*count < n) {
+      return 0;
+    }
+    // One unbuffered line for the test's log, then nothing is flushed
+    // or unwound: the process ends as a kill would end it.
+    const std::string line =
+        std::string("file operation ") + std::to_string(n) + ": exit before " +
+        FileOperationToString(operation) + " " + path.value() + "\n";
+    [[maybe_unused]] ssize_t written =
+        ::write(STDERR_FILENO, line.data(), line.size());
+    ::_exit(exit_code);
+  });
 }
 
 }  // namespace internal

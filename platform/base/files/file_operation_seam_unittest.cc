@@ -150,5 +150,43 @@ TEST_F(FileFailureInjectorTest, RemovedHookLetsEverythingThrough) {
   EXPECT_TRUE(WriteFile(Path("a"), "c"));
 }
 
+// The kill action ends the process before the counted call runs: what the
+// file holds afterwards is what a kill at that instant would have left.
+TEST_F(FileFailureInjectorTest, ExitActionEndsTheProcessAtTheNthWatchedCall) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const FilePath watched = Path("watched");
+  const FilePath other = Path("other");
+  ASSERT_TRUE(CreateDirectory(watched));
+  ASSERT_TRUE(CreateDirectory(other));
+  const FilePath file = watched.Append("library.json");
+  const FilePath outside = other.Append("library.json");
+  EXPECT_EXIT(
+      {
+        internal::ExitAtFileOperationForTesting(3, {watched}, 37);
+        // Calls outside the watched folder are not counted.
+        WriteFile(outside, "x");
+        WriteFile(outside, "y");
+        // Open (1), write (2) of the first file; the append's open is 3.
+        WriteFile(file, "whole");
+        AppendToFile(file, "cut");
+        _exit(0);
+      },
+      testing::ExitedWithCode(37),
+      "file operation 3: exit before open .*watched/library.json");
+
+  // The rename target counts too, and a removed hook counts nothing.
+  EXPECT_EXIT(
+      {
+        WriteFile(outside, "x");
+        internal::ExitAtFileOperationForTesting(1, {watched}, 38);
+        Move(outside, file);
+        _exit(0);
+      },
+      testing::ExitedWithCode(38), "exit before rename");
+  internal::ExitAtFileOperationForTesting(1, {watched}, 39);
+  internal::SetFileOperationHookForTesting(nullptr);
+  EXPECT_TRUE(WriteFile(file, "kept"));
+}
+
 }  // namespace
 }  // namespace base
