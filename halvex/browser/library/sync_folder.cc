@@ -10,6 +10,7 @@
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/important_file_writer.h"
+#include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
 #include "base/path_service.h"
@@ -47,22 +48,87 @@ int64_t ModifiedMilliseconds(const base::FileEnumerator::FileInfo& info) {
   return info.GetLastModifiedTime().ToDeltaSinceUnixEpoch().InMilliseconds();
 }
 
-// The last byte of the file at `path`, or nothing when it is empty or cannot
-// be opened or read.
-std::optional<char> LastByte(const base::FilePath& path) {
-  base::File file(path, base::File::FLAG_OPEN | base::File::FLAG_READ);
+// What the end of an existing log holds after its last line break.
+struct LogTail {
+  // The log's length, and the length up to and with its last line break.
+  int64_t length = 0;
+  int64_t lines_end = 0;
+  // The bytes after the last line break are whole JSON text: a line whose
+  // writer left out the final line break. A line cut short never is.
+  bool whole_last_line = false;
+};
+
+// Reads the end of the log at `path` backwards, in growing windows, until
+// its last line break. Nothing when it cannot be opened or read.
+std::optional<LogTail> ReadLogTail(base::File& file) {
+  LogTail tail;
+  tail.length = file.GetLength();
+  if (tail.length < 0) {
+    return std::nullopt;
+  }
+  int64_t window = 4096;
+  std::string bytes;
+  while (true) {
+    const int64_t from = std::max<int64_t>(0, tail.length - window);
+    bytes.resize(static_cast<size_t>(tail.length - from));
+    if (!bytes.empty() &&
+        file.Read(from, bytes.data(), static_cast<int>(bytes.size())) !=
+            static_cast<int>(bytes.size())) {
+      return std::nullopt;
+    }
+    const size_t newline = bytes.rfind('\n');
+    if (newline != std::string::npos || from == 0) {
+      const size_t start = newline == std::string::npos ? 0 : newline + 1;
+      tail.lines_end = from + static_cast<int64_t>(start);
+      const std::string_view last =
+          std::string_view(bytes).substr(start);
+      tail.whole_last_line =
+          !last.empty() && base::JSONReader::Read(last, base::JSON_PARSE_RFC,
+                                                  kOpLineMaxDepth)
+                               .has_value();
+      return tail;
+    }
+    window *= 4;
+  }
+}
+
+// Appends `text` to the existing log at `path`. A last line that is not a
+// whole operation is this device's own append cut short by a crash or a
+// full disk: it is dropped first. A whole last line without its line break
+// gets one. An append that fails is cut back to the length before it, so
+// that it leaves no partial line either.
+bool AppendToExistingOpLog(const base::FilePath& path, std::string_view text) {
+  base::File file(path, base::File::FLAG_OPEN | base::File::FLAG_READ |
+                            base::File::FLAG_APPEND);
   if (!file.IsValid()) {
-    return std::nullopt;
+    return false;
   }
-  const int64_t length = file.GetLength();
-  if (length <= 0) {
-    return std::nullopt;
+  std::optional<LogTail> tail = ReadLogTail(file);
+  if (!tail) {
+    return false;
   }
-  char byte = 0;
-  if (file.Read(length - 1, &byte, 1) != 1) {
-    return std::nullopt;
+  int64_t end = tail->length;
+  std::string data;
+  if (tail->lines_end < tail->length) {
+    if (tail->whole_last_line) {
+      data = "\n";
+    } else {
+      if (!file.SetLength(tail->lines_end)) {
+        return false;
+      }
+      LOG(WARNING) << "halvex: dropped an unfinished line of "
+                   << tail->length - tail->lines_end << " bytes at the end of "
+                   << path.value();
+      end = tail->lines_end;
+    }
   }
-  return byte;
+  data.append(text);
+  if (file.Write(end, data.data(), static_cast<int>(data.size())) ==
+      static_cast<int>(data.size())) {
+    return true;
+  }
+  file.SetLength(end);
+  return false;
 }
 
 }  // namespace
@@ -179,13 +245,7 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
 bool AppendToOpLog(const base::FilePath& path, std::string_view text) {
   base::CreateDirectory(path.DirName());
   if (base::PathExists(path)) {
-    std::string data;
-    const std::optional<char> last = LastByte(path);
-    if (last && *last != '\n') {
-      data = "\n";
-    }
-    data.append(text);
-    if (!base::AppendToFile(path, data)) {
+    if (!AppendToExistingOpLog(path, text)) {
       LOG(ERROR) << "halvex: cannot append to " << path.value();
       return false;
     }
@@ -197,6 +257,8 @@ bool AppendToOpLog(const base::FilePath& path, std::string_view text) {
     return false;
   }
   if (!base::WriteFile(path, text)) {
+    // A partial first append would leave a cut line behind.
+    base::DeleteFile(path);
     LOG(ERROR) << "halvex: cannot write " << path.value();
     return false;
   }

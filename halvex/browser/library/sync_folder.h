@@ -84,8 +84,11 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
                               const std::string& previous_fingerprint);
 
 // Appends `text` (operation lines, each ending in "\n") to the log at
-// `path`, after a "\n" when the log's last byte is not one; creates the
-// directory and the file when missing. One attempt. A log that is missing
+// `path`, after a "\n" when the log ends in a whole line without one;
+// creates the directory and the file when missing. One attempt. Only this
+// device writes its log, so a last line cut short is its own append that a
+// crash or a full disk interrupted: it is dropped (with a warning) before
+// the text is appended, and an append that fails is cut back off. A log that is missing
 // while its placeholder exists is not downloaded yet: writing a new file in
 // its place would replace the whole log for every device, so nothing is
 // written. Returns whether the text reached the log; failures are logged.
