@@ -80,12 +80,11 @@ std::optional<LogTail> ReadLogTail(base::File& file) {
     if (newline != std::string::npos || from == 0) {
       const size_t start = newline == std::string::npos ? 0 : newline + 1;
       tail.lines_end = from + static_cast<int64_t>(start);
-      const std::string_view last =
-          std::string_view(bytes).substr(start);
+      const std::string_view last = std::string_view(bytes).substr(start);
       tail.whole_last_line =
-          !last.empty() && base::JSONReader::Read(last, base::JSON_PARSE_RFC,
-                                                  kOpLineMaxDepth)
-                               .has_value();
+          !last.empty() &&
+          base::JSONReader::Read(last, base::JSON_PARSE_RFC, kOpLineMaxDepth)
+              .has_value();
       return tail;
     }
     window *= 4;

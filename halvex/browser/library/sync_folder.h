@@ -88,9 +88,9 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
 // creates the directory and the file when missing. One attempt. Only this
 // device writes its log, so a last line cut short is its own append that a
 // crash or a full disk interrupted: it is dropped (with a warning) before
-// the text is appended, and an append that fails is cut back off. A log that is missing
-// while its placeholder exists is not downloaded yet: writing a new file in
-// its place would replace the whole log for every device, so nothing is
+// the text is appended, and an append that fails is cut back off. A log that is
+// missing while its placeholder exists is not downloaded yet: writing a new
+// file in its place would replace the whole log for every device, so nothing is
 // written. Returns whether the text reached the log; failures are logged.
 bool AppendToOpLog(const base::FilePath& path, std::string_view text);
 

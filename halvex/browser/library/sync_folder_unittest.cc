@@ -345,8 +345,8 @@ TEST_F(SyncFolderTest, AppendRepairsACutLastLineOfTheLog) {
   const base::FilePath log = OpLogPath(folder_, "dv_aaaaaaaa-aaa");
   const std::string a = std::string(kOpA) + "\n";
   const std::string b = std::string(kOpB) + "\n";
-  const std::string long_cut = std::string(kOpA).substr(0, 30) +
-                               std::string(20000, 'x');
+  const std::string long_cut =
+      std::string(kOpA).substr(0, 30) + std::string(20000, 'x');
   struct Case {
     const char* name;
     std::string before;
