@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
@@ -125,10 +126,16 @@ TEST_F(LauncherTest, DamagedLocalStateIsMovedAsideAndReplaced) {
   int status = RunUntilSignal(SIGTERM);
   ASSERT_TRUE(WIFEXITED(status)) << Log();
   EXPECT_EQ(0, WEXITSTATUS(status));
+  base::FileEnumerator backups(user_data_, false, base::FileEnumerator::FILES,
+                               "Local State.bad-*");
+  const base::FilePath backup = backups.Next();
+  ASSERT_FALSE(backup.empty());
+  EXPECT_TRUE(backups.Next().empty());
   std::string bad;
-  ASSERT_TRUE(
-      base::ReadFileToString(user_data_.Append("Local State.bad"), &bad));
+  ASSERT_TRUE(base::ReadFileToString(backup, &bad));
   EXPECT_EQ("{oops", bad);
+  // The log names the backup.
+  EXPECT_NE(Log().find(backup.value()), std::string::npos) << Log();
   ReadDict(user_data_.Append("Local State"));
 }
 
