@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "base/command_line.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "chrome/browser/prefs/session_startup_pref.h"
@@ -12,6 +14,7 @@
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/browser_window.h"
+#include "components/url_formatter/url_fixer.h"
 
 namespace {
 
@@ -70,8 +73,10 @@ void StartupBrowserCreator::LaunchBrowser(
 std::vector<GURL> StartupBrowserCreator::GetURLsFromCommandLine(
     const base::CommandLine& command_line) {
   std::vector<GURL> urls;
+  base::FilePath current_dir;
+  base::GetCurrentDirectory(&current_dir);
   for (const std::string& arg : command_line.GetArgs()) {
-    GURL url(arg);
+    GURL url = url_formatter::FixupRelativeFile(current_dir, arg);
     if (url.is_valid() && url.has_scheme()) {
       urls.push_back(url);
     } else {

@@ -30,7 +30,10 @@ class StartupBrowserCreator {
       Profile* profile,
       base::OnceCallback<void(const std::vector<Browser*>&)> done);
 
-  // The valid addresses among |command_line|'s arguments, in order.
+  // The addresses among |command_line|'s arguments, in order, each fixed up
+  // as a typed address is (url_formatter::FixupRelativeFile against the
+  // current folder); the others are logged as "Not an address: " + the
+  // argument and left out.
   static std::vector<GURL> GetURLsFromCommandLine(
       const base::CommandLine& command_line);
 };
