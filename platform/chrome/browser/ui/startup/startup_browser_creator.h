@@ -12,7 +12,8 @@ class Profile;
 
 namespace base {
 class CommandLine;
-}
+class FilePath;
+}  // namespace base
 
 class StartupBrowserCreator {
  public:
@@ -36,6 +37,18 @@ class StartupBrowserCreator {
   // argument and left out.
   static std::vector<GURL> GetURLsFromCommandLine(
       const base::CommandLine& command_line);
+  // The same, with relative file paths taken from `current_directory`.
+  static std::vector<GURL> GetURLsFromCommandLine(
+      const base::CommandLine& command_line,
+      const base::FilePath& current_directory);
+
+  // A later start over the running process's user-data folder handed over
+  // `command_line`: its addresses open as tabs of the last active browser
+  // of `profile`, or of a new browser when none is open.
+  static void ProcessCommandLineAlreadyRunning(
+      const base::CommandLine& command_line,
+      const base::FilePath& current_directory,
+      Profile* profile);
 };
 
 #endif  // CHROME_BROWSER_UI_STARTUP_STARTUP_BROWSER_CREATOR_H_
