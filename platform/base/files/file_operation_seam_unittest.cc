@@ -174,6 +174,21 @@ TEST_F(FileFailureInjectorTest, ExitActionEndsTheProcessAtTheNthWatchedCall) {
       testing::ExitedWithCode(37),
       "file operation 3: exit before open .*watched/library.json");
 
+  // A write chosen so is cut in the middle. The child is forked, so that
+  // the file it leaves is the one this test reads.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ASSERT_TRUE(WriteFile(file, ""));
+  EXPECT_EXIT(
+      {
+        internal::ExitAtFileOperationForTesting(2, {watched}, 40);
+        AppendToFile(file, "0123456789");
+        _exit(0);
+      },
+      testing::ExitedWithCode(40), "exit in the middle of append");
+  std::string cut;
+  ASSERT_TRUE(ReadFileToString(file, &cut));
+  EXPECT_EQ(cut, "01234");
+
   // The rename target counts too, and a removed hook counts nothing.
   EXPECT_EXIT(
       {
