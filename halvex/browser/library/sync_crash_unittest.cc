@@ -6,6 +6,7 @@
 // spreads n kill points over the workload instead (a quicker run).
 // HALVEX_CRASH_RANDOM_KILLS=<n> makes n random kills (3 by default).
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <atomic>
@@ -140,10 +141,18 @@ struct Scratch {
                        library_folder().value() + ":" + sync_root().value());
     }
     log_path = root.Append(name + ".log");
-    SpawnedProcess process(
-        {HALVEX_LAUNCHER_PATH, "--user-data-dir=" + user_data().value(),
-         "--halvex-sync-settle-seconds=0"},
-        log_path, std::move(env));
+    std::vector<std::string> argv = {HALVEX_LAUNCHER_PATH,
+                                     "--user-data-dir=" + user_data().value(),
+                                     "--halvex-sync-settle-seconds=0"};
+    if (file_size_limit) {
+      // The shell's ulimit, as a user would set it.
+      argv.insert(argv.begin(),
+                  {"/bin/sh", "-c",
+                   "ulimit -f " + base::NumberToString(*file_size_limit) +
+                       " && exec \"$@\"",
+                   "sh"});
+    }
+    SpawnedProcess process(std::move(argv), log_path, std::move(env));
     if (!process.started()) {
       return std::nullopt;
     }
@@ -164,6 +173,8 @@ struct Scratch {
 
   base::FilePath root;
   base::FilePath log_path;
+  // The shell's file size limit for the next runs (ulimit -f blocks).
+  std::optional<int> file_size_limit;
 };
 
 class SyncCrashTest : public testing::Test {
@@ -411,6 +422,26 @@ TEST_F(SyncCrashTest, SigkillAtRandomInstantsLosesNothing) {
                 base::Milliseconds(delay_ms));
     CheckRecovered(scratch, what);
   }
+}
+
+// A file size limit makes writes fail (as a full disk does) instead of
+// killing the browser in the middle of one: the first sync under a limit
+// smaller than the library loses nothing, and the next start without the
+// limit publishes the whole library.
+TEST_F(SyncCrashTest, FileSizeLimitIsAWriteFailureNotADeath) {
+  ASSERT_NO_FATAL_FAILURE(MakeStartState(/*published=*/false));
+  Scratch scratch(temp_dir_.GetPath().Append("limited"));
+  Restore(scratch);
+  scratch.file_size_limit = 2;
+  // Every failed write is tried five times with pauses: only the first
+  // read and the quit.
+  const std::optional<int> status =
+      scratch.Run("limited", "wait-sync\nquit\n", std::nullopt, std::nullopt);
+  ASSERT_TRUE(status);
+  EXPECT_FALSE(WIFSIGNALED(*status)) << "ended by signal " << WTERMSIG(*status);
+  EXPECT_EQ(ExitCodeOf(*status), 0);
+  scratch.file_size_limit.reset();
+  CheckRecovered(scratch, "after a run under a file size limit");
 }
 
 }  // namespace
