@@ -10,7 +10,6 @@
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/important_file_writer.h"
-#include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
 #include "base/path_service.h"
@@ -18,6 +17,7 @@
 #include "base/time/time.h"
 #include "base/time/time_to_iso8601.h"
 #include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/sync_folder_files.h"
 #include "halvex/browser/library/sync_switches.h"
 
 namespace halvex {
@@ -41,92 +41,6 @@ bool WithRetries(const base::FilePath& path, Write write) {
     }
   }
   LOG(ERROR) << "halvex: cannot write " << path.value();
-  return false;
-}
-
-int64_t ModifiedMilliseconds(const base::FileEnumerator::FileInfo& info) {
-  return info.GetLastModifiedTime().ToDeltaSinceUnixEpoch().InMilliseconds();
-}
-
-// What the end of an existing log holds after its last line break.
-struct LogTail {
-  // The log's length, and the length up to and with its last line break.
-  int64_t length = 0;
-  int64_t lines_end = 0;
-  // The bytes after the last line break are whole JSON text: a line whose
-  // writer left out the final line break. A line cut short never is.
-  bool whole_last_line = false;
-};
-
-// Reads the end of the log at `path` backwards, in growing windows, until
-// its last line break. Nothing when it cannot be opened or read.
-std::optional<LogTail> ReadLogTail(base::File& file) {
-  LogTail tail;
-  tail.length = file.GetLength();
-  if (tail.length < 0) {
-    return std::nullopt;
-  }
-  int64_t window = 4096;
-  std::string bytes;
-  while (true) {
-    const int64_t from = std::max<int64_t>(0, tail.length - window);
-    bytes.resize(static_cast<size_t>(tail.length - from));
-    if (!bytes.empty() &&
-        file.Read(from, bytes.data(), static_cast<int>(bytes.size())) !=
-            static_cast<int>(bytes.size())) {
-      return std::nullopt;
-    }
-    const size_t newline = bytes.rfind('\n');
-    if (newline != std::string::npos || from == 0) {
-      const size_t start = newline == std::string::npos ? 0 : newline + 1;
-      tail.lines_end = from + static_cast<int64_t>(start);
-      const std::string_view last = std::string_view(bytes).substr(start);
-      tail.whole_last_line =
-          !last.empty() &&
-          base::JSONReader::Read(last, base::JSON_PARSE_RFC, kOpLineMaxDepth)
-              .has_value();
-      return tail;
-    }
-    window *= 4;
-  }
-}
-
-// Appends `text` to the existing log at `path`. A last line that is not a
-// whole operation is this device's own append cut short by a crash or a
-// full disk: it is dropped first. A whole last line without its line break
-// gets one. An append that fails is cut back to the length before it, so
-// that it leaves no partial line either.
-bool AppendToExistingOpLog(const base::FilePath& path, std::string_view text) {
-  base::File file(path, base::File::FLAG_OPEN | base::File::FLAG_READ |
-                            base::File::FLAG_APPEND);
-  if (!file.IsValid()) {
-    return false;
-  }
-  std::optional<LogTail> tail = ReadLogTail(file);
-  if (!tail) {
-    return false;
-  }
-  int64_t end = tail->length;
-  std::string data;
-  if (tail->lines_end < tail->length) {
-    if (tail->whole_last_line) {
-      data = "\n";
-    } else {
-      if (!file.SetLength(tail->lines_end)) {
-        return false;
-      }
-      LOG(WARNING) << "halvex: dropped an unfinished line of "
-                   << tail->length - tail->lines_end << " bytes at the end of "
-                   << path.value();
-      end = tail->lines_end;
-    }
-  }
-  data.append(text);
-  if (file.Write(end, data.data(), static_cast<int>(data.size())) ==
-      static_cast<int>(data.size())) {
-    return true;
-  }
-  file.SetLength(end);
   return false;
 }
 
@@ -167,6 +81,9 @@ void EnsureSyncFolderMarker(const base::FilePath& folder) {
 
 base::FilePath OpLogPath(const base::FilePath& folder,
                          std::string_view device_id) {
+  if (!IsDeviceIdForm(device_id)) {
+    return base::FilePath();
+  }
   return folder.Append(kSyncDevicesDirName)
       .Append(std::string(device_id) + kOpLogSuffix);
 }
@@ -182,24 +99,11 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
   EnsureSyncFolderMarker(folder);
 
   const base::FilePath devices = folder.Append(kSyncDevicesDirName);
-  std::vector<base::FilePath> logs;
-  std::vector<std::string> entries;
-  {
-    base::FileEnumerator files(devices, /*recursive=*/false,
-                               base::FileEnumerator::FILES,
-                               std::string("*") + kOpLogSuffix);
-    for (base::FilePath path = files.Next(); !path.empty();
-         path = files.Next()) {
-      const base::FileEnumerator::FileInfo info = files.GetInfo();
-      entries.push_back(info.GetName().value() + ":" +
-                        base::NumberToString(info.GetSize()) + ":" +
-                        base::NumberToString(ModifiedMilliseconds(info)));
-      logs.push_back(std::move(path));
-    }
-  }
+  std::vector<SyncFolderEntry> logs = ListDeviceFiles(devices, kOpLogSuffix);
   {
     base::FileEnumerator placeholders(
-        devices, /*recursive=*/false, base::FileEnumerator::FILES,
+        devices, /*recursive=*/false,
+        base::FileEnumerator::FILES | base::FileEnumerator::SHOW_SYM_LINKS,
         std::string(".*") + kOpLogSuffix + kPlaceholderSuffix);
     for (base::FilePath path = placeholders.Next(); !path.empty();
          path = placeholders.Next()) {
@@ -209,13 +113,16 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
   read.file_count = static_cast<int64_t>(logs.size()) + read.placeholder_count;
 
   std::sort(logs.begin(), logs.end(),
-            [](const base::FilePath& a, const base::FilePath& b) {
-              return a.value() < b.value();
+            [](const SyncFolderEntry& a, const SyncFolderEntry& b) {
+              return a.path.value() < b.path.value();
             });
-  std::sort(entries.begin(), entries.end());
-  for (const std::string& entry : entries) {
-    read.fingerprint += entry;
-    read.fingerprint += ';';
+  // The fingerprint names each log with its size and time, in path order.
+  for (const SyncFolderEntry& log : logs) {
+    read.fingerprint +=
+        log.name + ":" + base::NumberToString(log.size) + ":" +
+        base::NumberToString(
+            log.last_modified.ToDeltaSinceUnixEpoch().InMilliseconds()) +
+        ";";
   }
 
   if (!previous_fingerprint.empty() &&
@@ -223,15 +130,14 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
     read.unchanged = true;
     logs.clear();
   }
-  for (const base::FilePath& log : logs) {
-    std::string text;
-    if (!base::ReadFileToString(log, &text)) {
+  for (const SyncFolderEntry& log : logs) {
+    OpLogRead log_read = ReadOpLog(log.path);
+    if (!log_read.read) {
       ++read.unread_count;
       continue;
     }
-    SyncOpList ops = ParseOpLines(text);
-    read.ops.reserve(read.ops.size() + ops.size());
-    for (SyncOp& op : ops) {
+    read.ops.reserve(read.ops.size() + log_read.ops.size());
+    for (SyncOp& op : log_read.ops) {
       read.ops.push_back(std::move(op));
     }
   }
@@ -242,29 +148,17 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
 }
 
 bool AppendToOpLog(const base::FilePath& path, std::string_view text) {
-  base::CreateDirectory(path.DirName());
-  if (base::PathExists(path)) {
-    if (!AppendToExistingOpLog(path, text)) {
-      LOG(ERROR) << "halvex: cannot append to " << path.value();
-      return false;
-    }
-    return true;
-  }
-  if (base::PathExists(PlaceholderPath(path))) {
-    LOG(ERROR) << "halvex: cannot append to " << path.value()
-               << ": the log is not downloaded yet";
+  if (path.empty() || !PrepareSyncSubfolder(path.DirName())) {
+    LOG(ERROR) << "halvex: cannot append to the log " << path.value();
     return false;
   }
-  if (!base::WriteFile(path, text)) {
-    // A partial first append would leave a cut line behind.
-    base::DeleteFile(path);
-    LOG(ERROR) << "halvex: cannot write " << path.value();
-    return false;
-  }
-  return true;
+  return AppendToSyncFolderFile(path, PlaceholderPath(path), text);
 }
 
 bool ReplaceOpLog(const base::FilePath& path, std::string_view text) {
+  if (path.empty() || !PrepareSyncSubfolder(path.DirName())) {
+    return false;
+  }
   if (!base::PathExists(path) && base::PathExists(PlaceholderPath(path))) {
     // Evicted since it was read: a new file would stand in for a log whose
     // lines this one may lack.
@@ -284,7 +178,12 @@ bool IsCompactionWorthWriting(uint64_t old_size, uint64_t new_size) {
 
 bool WriteSnapshotWithRetries(const base::FilePath& path,
                               std::string_view text) {
-  return WithRetries(path, [&] { return base::WriteFile(path, text); });
+  if (path.empty()) {
+    return false;
+  }
+  return WithRetries(path, [&] {
+    return base::ImportantFileWriter::WriteFileAtomically(path, text);
+  });
 }
 
 base::FilePath GetDefaultSyncFolder() {

@@ -12,6 +12,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "chrome/browser/chrome_browser_main.h"
+#include "mac/user_defaults.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ ChromeMain(int argc, const char** argv, const char* process_type) {
     // Helper processes host no browser.
     return 0;
   }
+  // The bundle identifier is the application's, declared by its build.
+  mac::SetMainBundleIdentifier(MAC_BUNDLE_IDENTIFIER);
   LOG(INFO) << "Halvex starting";
   return ChromeBrowserMain(command_line);
 }
