@@ -74,7 +74,9 @@ bool AppendOpsToLog(const std::shared_ptr<SyncLedger>& ledger,
 // The local library and, only when that succeeded, its merge base. While
 // some local operations are not in the log the older base is recorded, so
 // that the next start appends them again.
-// Returns whether library.json was written.
+// Returns whether library.json was written and, with a merge base to write,
+// whether sync_base.json holds one for this folder: until it does, appends
+// wait, so the save stays pending and is tried again.
 bool WriteLibraryAndMergeBase(const std::shared_ptr<SyncLedger>& ledger,
                               const base::FilePath& library_path,
                               const std::string& text,
@@ -94,7 +96,7 @@ bool WriteLibraryAndMergeBase(const std::shared_ptr<SyncLedger>& ledger,
           library_path.DirName().Append(kSyncBaseFileName), chosen)) {
     ledger->merge_base_written = true;
   }
-  return true;
+  return ledger->merge_base_written;
 }
 
 void WriteBackup(const base::FilePath& path, const std::string& text) {

@@ -704,6 +704,31 @@ TEST_F(LibraryModelSyncTest, FirstAppendFollowsTheMergeBaseOnDisk) {
   EXPECT_EQ(DescribeFolder(), home.Describe());
 }
 
+// Without sync_base.json on disk nothing is appended: the first append
+// waits until a save has written it, and the save is tried again at the
+// next poll.
+TEST_F(LibraryModelSyncTest, FirstAppendWaitsForTheMergeBase) {
+  ScopedLogRecorder logs;
+  std::string log;
+  {
+    ScopedFileFailureInjector injector;
+    injector.FailOperationsMatching(FileOperation::kRename, kSyncBaseFileName);
+    SyncedDevice& home = AddDevice(kHomeLibrary);
+    log = LogOf(home).value();
+    EXPECT_EQ(Read(LogOf(home)), "<missing>");
+    EXPECT_TRUE(home.model().save_failed_for_testing());
+    EXPECT_TRUE(logs.Contains(logging::LOGGING_WARNING,
+                              "halvex: not appending to " + log));
+    Poll();
+    EXPECT_EQ(Read(LogOf(home)), "<missing>");
+  }
+  SyncedDevice& home = *devices_.back();
+  Poll(2);
+  EXPECT_FALSE(home.model().save_failed_for_testing());
+  EXPECT_NE(home.ReadLibraryFile(kSyncBaseFileName), "<missing>");
+  EXPECT_EQ(DescribeFolder(), home.Describe());
+}
+
 // What a kill in the middle of the first append leaves: library.json, the
 // merge base from before the append, and this Mac's log cut mid-line. The
 // restart keeps every entry, repairs the log and publishes the library.
