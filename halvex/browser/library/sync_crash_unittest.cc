@@ -28,6 +28,7 @@
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/op_replay.h"
 #include "halvex/browser/library/sync_folder.h"
+#include "halvex/browser/library/test/sync_test_util.h"
 
 namespace halvex {
 namespace {
@@ -284,8 +285,9 @@ class SyncCrashTest : public testing::Test {
     std::optional<base::DictValue> library = ParseLibraryJsonObject(text);
     ASSERT_TRUE(library) << text;
     std::string active;
-    const std::set<std::string> local =
-        IdsOf(ParseLibrarySpaces(*library, &active));
+    const std::vector<LibrarySpace> local_spaces =
+        ParseLibrarySpaces(*library, &active);
+    const std::set<std::string> local = IdsOf(local_spaces);
 
     std::string location_text;
     ASSERT_TRUE(base::ReadFileToString(
@@ -297,8 +299,8 @@ class SyncCrashTest : public testing::Test {
         ReadSyncFolder(base::FilePath(*location->FindString("folder")), {}, "")
             .ops;
     PositionMap positions;
-    const std::set<std::string> folder =
-        IdsOf(ReplayOps(ops, positions).spaces);
+    const ReplayResult replayed = ReplayOps(ops, positions);
+    const std::set<std::string> folder = IdsOf(replayed.spaces);
 
     std::vector<std::string> lost;
     std::set_difference(required_.begin(), required_.end(), local.begin(),
@@ -306,6 +308,11 @@ class SyncCrashTest : public testing::Test {
     EXPECT_TRUE(lost.empty())
         << "lost from library.json: " << Describe({lost.begin(), lost.end()});
     EXPECT_EQ(Describe(folder), Describe(local)) << "folder and library differ";
+    // Another device reading the folder now sees this library, order and
+    // titles included.
+    EXPECT_EQ(
+        test::DescribeLibrary(replayed.spaces, replayed.profiles),
+        test::DescribeLibrary(local_spaces, ParseLibraryProfiles(*library)));
   }
 
   // The kill points of the sweep: every file operation of a clean run, or
