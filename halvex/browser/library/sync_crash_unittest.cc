@@ -14,6 +14,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_writer.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
 #include "base/test/spawned_process.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
@@ -98,6 +100,57 @@ std::set<std::string> IdsOf(const std::vector<LibrarySpace>& spaces) {
     CollectIds(space.nodes, ids);
   }
   return ids;
+}
+
+void CollectUrls(const std::vector<LibraryNode>& nodes,
+                 std::set<std::string>& urls) {
+  for (const LibraryNode& node : nodes) {
+    if (node.is_entry()) {
+      urls.insert(node.url.possibly_invalid_spec());
+    }
+    CollectUrls(node.children, urls);
+  }
+}
+std::set<std::string> UrlsOf(const std::vector<LibrarySpace>& spaces) {
+  std::set<std::string> urls;
+  for (const LibrarySpace& space : spaces) {
+    CollectUrls(space.nodes, urls);
+  }
+  return urls;
+}
+
+// The addresses that `workload` added and then saved in the steps that
+// `log` reports done ("halvex: workload step <n> done"): acknowledged.
+std::set<std::string> AcknowledgedUrls(const std::string& workload,
+                                       const std::string& log) {
+  int done = 0;
+  constexpr std::string_view kDone = "halvex: workload step ";
+  for (size_t at = log.find(kDone); at != std::string::npos;
+       at = log.find(kDone, at + 1)) {
+    int step = 0;
+    const size_t end = log.find(' ', at + kDone.size());
+    if (base::StringToInt(std::string_view(log).substr(at + kDone.size(),
+                                                       end - at - kDone.size()),
+                          &step) &&
+        log.compare(end, 5, " done") == 0) {
+      done = std::max(done, step);
+    }
+  }
+  std::set<std::string> acknowledged;
+  std::vector<std::string> added;
+  int step = 0;
+  for (const std::string& line : base::SplitString(
+           workload, "\n", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+    if (++step > done) {
+      break;
+    }
+    if (line.starts_with("add ")) {
+      added.push_back(line.substr(4, line.find(' ', 4) - 4));
+    } else if (line == "save") {
+      acknowledged.insert(added.begin(), added.end());
+    }
+  }
+  return acknowledged;
 }
 
 std::string Describe(const std::set<std::string>& ids) {
@@ -271,9 +324,12 @@ class SyncCrashTest : public testing::Test {
   }
 
   // After one more start: library.json parses and holds every entry saved
-  // before the run, the folder location.json names holds them too, and
-  // folder and library are the same library.
-  void CheckRecovered(Scratch& scratch, const std::string& what) {
+  // before the run and every one the run acknowledged (`acknowledged`
+  // addresses), the folder location.json names holds them too, and folder
+  // and library are the same library.
+  void CheckRecovered(Scratch& scratch,
+                      const std::string& what,
+                      const std::set<std::string>& acknowledged = {}) {
     SCOPED_TRACE(what);
     const std::optional<int> status =
         scratch.Run("recovery", kRecovery, std::nullopt, std::nullopt);
@@ -307,6 +363,10 @@ class SyncCrashTest : public testing::Test {
                         local.end(), std::back_inserter(lost));
     EXPECT_TRUE(lost.empty())
         << "lost from library.json: " << Describe({lost.begin(), lost.end()});
+    const std::set<std::string> urls = UrlsOf(local_spaces);
+    for (const std::string& url : acknowledged) {
+      EXPECT_TRUE(urls.contains(url)) << "lost the acknowledged " << url;
+    }
     EXPECT_EQ(Describe(folder), Describe(local)) << "folder and library differ";
     // Another device reading the folder now sees this library, order and
     // titles included.
@@ -369,6 +429,9 @@ class SyncCrashTest : public testing::Test {
     ASSERT_GT(operations, 10);
     const std::vector<int64_t> points = KillPoints(operations);
     std::atomic<size_t> next{0};
+    // Kill points after a saved edit: the workload's acknowledged entries
+    // are checked at those.
+    std::atomic<size_t> with_acknowledged{0};
     auto worker = [&](int index) {
       Scratch scratch(
           temp_dir_.GetPath().Append("w" + base::NumberToString(index)));
@@ -385,7 +448,12 @@ class SyncCrashTest : public testing::Test {
                         << scratch.Log();
           continue;
         }
-        CheckRecovered(scratch, what);
+        const std::set<std::string> acknowledged =
+            AcknowledgedUrls(workload, scratch.Log());
+        if (!acknowledged.empty()) {
+          ++with_acknowledged;
+        }
+        CheckRecovered(scratch, what, acknowledged);
       }
     };
     std::vector<std::thread> workers;
@@ -395,6 +463,7 @@ class SyncCrashTest : public testing::Test {
     for (std::thread& thread : workers) {
       thread.join();
     }
+    EXPECT_GT(with_acknowledged.load(), points.size() / 4);
   }
 
   base::ScopedTempDir temp_dir_;
@@ -427,7 +496,8 @@ TEST_F(SyncCrashTest, SigkillAtRandomInstantsLosesNothing) {
     Restore(scratch);
     scratch.Run("killed", kSteadyWorkload, std::nullopt,
                 base::Milliseconds(delay_ms));
-    CheckRecovered(scratch, what);
+    CheckRecovered(scratch, what,
+                   AcknowledgedUrls(kSteadyWorkload, scratch.Log()));
   }
 }
 
