@@ -215,7 +215,22 @@ std::unique_ptr<content::WebContents> TabStripModel::RemoveWebContentsAt(
 
   std::unique_ptr<content::WebContents> contents =
       std::move(tabs_[index].contents);
+  std::optional<split_tabs::SplitTabId> split = tabs_[index].split;
   tabs_.erase(tabs_.begin() + index);
+  if (split) {
+    // A split needs two tabs.
+    int left = 0;
+    for (const Tab& tab : tabs_) {
+      left += tab.split == split ? 1 : 0;
+    }
+    if (left < 2) {
+      for (Tab& tab : tabs_) {
+        if (tab.split == split) {
+          tab.split.reset();
+        }
+      }
+    }
+  }
   for (Tab& tab : tabs_) {
     if (tab.opener == contents.get()) {
       tab.opener = nullptr;
@@ -233,6 +248,28 @@ std::unique_ptr<content::WebContents> TabStripModel::RemoveWebContentsAt(
     }
   }
   return contents;
+}
+
+std::optional<split_tabs::SplitTabId> TabStripModel::AddToNewSplit(
+    const std::vector<int>& indices) {
+  if (indices.size() < 2) {
+    return std::nullopt;
+  }
+  for (int index : indices) {
+    if (!ContainsIndex(index) || tabs_[index].split) {
+      return std::nullopt;
+    }
+  }
+  split_tabs::SplitTabId id = split_tabs::SplitTabId::GenerateNew();
+  for (int index : indices) {
+    tabs_[index].split = id;
+  }
+  return id;
+}
+
+std::optional<split_tabs::SplitTabId> TabStripModel::GetSplitForTab(
+    int index) const {
+  return ContainsIndex(index) ? tabs_[index].split : std::nullopt;
 }
 
 int TabStripModel::DetermineNewSelectedIndex(int index) const {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/observer_list.h"
+#include "chrome/browser/ui/tabs/split_tab_id.h"
 #include "chrome/browser/ui/tabs/tab_change_type.h"
 #include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
 
@@ -99,6 +100,14 @@ class TabStripModel {
   void SetTabPinned(int index, bool pinned);
   int IndexOfFirstNonPinnedTab() const;
 
+  // Puts the tabs at |indices| (at least two, none in a split yet) into a
+  // new split; no value when that cannot be done.
+  std::optional<split_tabs::SplitTabId> AddToNewSplit(
+      const std::vector<int>& indices);
+  // The split of the tab at |index|; none when it is in none. A split
+  // left with one tab ends.
+  std::optional<split_tabs::SplitTabId> GetSplitForTab(int index) const;
+
   // Tells the observers that the tab at |index| changed.
   void UpdateWebContentsStateAt(int index, TabChangeType change_type);
 
@@ -111,6 +120,7 @@ class TabStripModel {
     std::unique_ptr<content::WebContents> contents;
     bool pinned = false;
     content::WebContents* opener = nullptr;
+    std::optional<split_tabs::SplitTabId> split;
   };
 
   std::unique_ptr<content::WebContents> RemoveWebContentsAt(
