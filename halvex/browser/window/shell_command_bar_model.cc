@@ -13,6 +13,7 @@
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/internal_url.h"
+#include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_command_bar_rows.h"
@@ -324,6 +325,13 @@ const AutocompleteController* ShellCommandBarModel::ControllerFor(
 
 LibraryModel* ShellCommandBarModel::library() const {
   return library_for_testing_ ? library_for_testing_ : LibraryModel::Get();
+}
+
+DeviceTabs* ShellCommandBarModel::device_tabs() const {
+  if (library_for_testing_) {
+    return device_tabs_for_testing_;
+  }
+  return DeviceTabs::Get();
 }
 
 void ShellCommandBarModel::StopController() {

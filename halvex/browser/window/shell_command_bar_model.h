@@ -25,6 +25,7 @@ class Profile;
 
 namespace halvex {
 
+class DeviceTabs;
 class LibraryModel;
 
 // One command available now.
@@ -131,8 +132,9 @@ class ShellCommandBarModel : public AutocompleteController::Observer {
   }
   // The autocomplete controller when it was made for `profile`.
   const AutocompleteController* ControllerFor(const Profile* profile) const;
-  // The library the rows are built from.
+  // The library and the other devices' tabs the rows are built from.
   LibraryModel* library() const;
+  DeviceTabs* device_tabs() const;
 
   // Set by the text search.
   void set_may_remember(bool may_remember) { may_remember_ = may_remember; }
@@ -147,6 +149,10 @@ class ShellCommandBarModel : public AutocompleteController::Observer {
   // Rows come from `library` instead of the process-wide library.
   void set_library_for_testing(LibraryModel* library) {
     library_for_testing_ = library;
+  }
+  // With a library for testing, other devices come only from these.
+  void set_device_tabs_for_testing(DeviceTabs* device_tabs) {
+    device_tabs_for_testing_ = device_tabs;
   }
   const CommandBarHistoryObserver& history_observer_for_testing() const {
     return history_observer_;
@@ -195,6 +201,7 @@ class ShellCommandBarModel : public AutocompleteController::Observer {
   bool starting_controller_ = false;
 
   LibraryModel* library_for_testing_ = nullptr;
+  DeviceTabs* device_tabs_for_testing_ = nullptr;
 };
 
 }  // namespace halvex

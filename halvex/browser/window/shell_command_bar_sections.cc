@@ -133,7 +133,7 @@ void AddRecentlyClosed(const ShellCommandBarContext& context,
 void AddOtherDevices(const ShellCommandBarModel& model,
                      std::vector<CommandBarRow>& rows) {
   LibraryModel* library = model.library();
-  DeviceTabs* device_tabs = DeviceTabs::Get();
+  DeviceTabs* device_tabs = model.device_tabs();
   if (model.mode() == kCommandBarModeNewTab || !library ||
       !library->loaded() || !device_tabs) {
     return;
@@ -237,10 +237,19 @@ bool IsSiteSearchEngine(TemplateURLService* service,
     return false;
   }
   GURL url(engine->url());
-  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS() || url.host().empty()) {
+  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS() || url.host().empty() ||
+      !engine->url_ref().SupportsReplacement(service->search_terms_data())) {
     return false;
   }
-  return engine->url_ref().SupportsReplacement(service->search_terms_data());
+  // The terms must not reach the host: searches of one engine go to one
+  // site.
+  auto host_for = [&](const char16_t* terms) {
+    return GURL(engine->url_ref().ReplaceSearchTerms(
+                    TemplateURLRef::SearchTermsArgs(terms),
+                    service->search_terms_data()))
+        .host();
+  };
+  return host_for(u"a") == host_for(u"b");
 }
 
 SiteSearchEngine SiteSearchEngineInfo(const TemplateURL* engine) {
