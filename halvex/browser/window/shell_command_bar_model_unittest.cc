@@ -23,45 +23,13 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_command_bar_rows.h"
-#include "halvex/browser/window/test/command_bar_test_environment.h"
+#include "halvex/browser/window/test/command_bar_test.h"
 #include "halvex/browser/window/test/recording_shell_window.h"
 
 namespace halvex {
 namespace {
 
-class ShellCommandBarModelTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(temp_dir_.CreateUniqueTempDir());
-    env_ = std::make_unique<CommandBarTestEnvironment>(temp_dir_.GetPath());
-    task_environment_.RunUntilIdle();
-    ASSERT_TRUE(env_->library().loaded());
-    space_ = env_->library().CreateSpace(u"Work", "Default", "", "blue");
-    other_space_ = env_->library().CreateSpace(u"Home", "Default", "", "red");
-    env_->context.space_id = space_;
-  }
-
-  void TearDown() override {
-    env_.reset();
-    task_environment_.RunUntilIdle();
-  }
-
-  ShellCommandBarModel& model() { return env_->model(); }
-
-  void Type(const std::u16string& text,
-            int mode = kCommandBarModeSearch,
-            bool composing = false) {
-    model().UpdateQuery(text, mode, composing);
-    task_environment_.RunUntilIdle();
-  }
-
-  base::test::TaskEnvironment task_environment_{
-      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  base::ScopedTempDir temp_dir_;
-  std::unique_ptr<CommandBarTestEnvironment> env_;
-  std::string space_;
-  std::string other_space_;
-};
+using ShellCommandBarModelTest = CommandBarTest;
 
 // --- State machine --------------------------------------------------------
 
