@@ -45,3 +45,10 @@ history::HistoryService* HistoryServiceFactory::GetForProfileIfExists(
       profile->GetUserData(kHistoryServiceKey));
   return holder ? &holder->service : nullptr;
 }
+
+// static
+void HistoryServiceFactory::ShutdownForProfile(Profile* profile) {
+  if (profile) {
+    profile->RemoveUserData(kHistoryServiceKey);
+  }
+}

@@ -20,6 +20,8 @@ class HistoryServiceFactory {
   static history::HistoryService* GetForProfileIfExists(
       Profile* profile,
       ServiceAccessType access);
+  // Destroys the profile's service (its observers hear of it first).
+  static void ShutdownForProfile(Profile* profile);
 };
 
 #endif  // CHROME_BROWSER_HISTORY_HISTORY_SERVICE_FACTORY_H_
