@@ -95,11 +95,10 @@ metrics::OmniboxInputType AutocompleteInput::Parse(
       return OmniboxInputType::QUERY;
     }
   }
-  if (HasInnerWhitespace(trimmed)) {
+  bool has_scheme = scheme == "http" || scheme == "https";
+  if (!has_scheme && HasInnerWhitespace(trimmed)) {
     return OmniboxInputType::QUERY;
   }
-
-  bool has_scheme = scheme == "http" || scheme == "https";
   GURL url(has_scheme ? utf8 : "http://" + utf8);
   if (!url.is_valid() || !url.has_host()) {
     return OmniboxInputType::QUERY;
