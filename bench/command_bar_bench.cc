@@ -76,8 +76,8 @@ constexpr int kTabs = 1000;
 constexpr int kFavorites = 10000;
 
 const char16_t* const kLatinWords[] = {
-    u"history", u"news",   u"report", u"guide", u"travel", u"recipes",
-    u"music",   u"weather", u"maps",  u"code",  u"review", u"market"};
+    u"history", u"news",    u"report", u"guide", u"travel", u"recipes",
+    u"music",   u"weather", u"maps",   u"code",  u"review", u"market"};
 const char16_t* const kChineseWords[] = {u"北京", u"新闻", u"历史", u"天气",
                                          u"旅行", u"音乐", u"地图", u"市场"};
 
@@ -106,8 +106,8 @@ struct Corpus {
     std::string space = library.CreateSpace(u"Work", "Default", "", "blue");
     std::string home = library.CreateSpace(u"Home", "Default", "", "red");
     for (int i = 0; i < kFavorites; ++i) {
-      library.AddEntry(i % 2 ? space : home, Title(i + 7),
-                       GURL(Url("fav", i)), "", -1);
+      library.AddEntry(i % 2 ? space : home, Title(i + 7), GURL(Url("fav", i)),
+                       "", -1);
     }
     library.EndBatch();
     env->context.space_id = space;
@@ -140,7 +140,8 @@ double Percentile(std::vector<double> values, double p) {
     return 0;
   }
   std::sort(values.begin(), values.end());
-  size_t index = static_cast<size_t>(p * static_cast<double>(values.size() - 1));
+  size_t index =
+      static_cast<size_t>(p * static_cast<double>(values.size() - 1));
   return values[index];
 }
 
@@ -184,9 +185,9 @@ void BM_CommandBarKeystroke(benchmark::State& state) {
     CHECK(scan.Step());
     benchmark::DoNotOptimize(scan.ColumnInt64(0));
     auto scan_end = std::chrono::steady_clock::now();
-    scan_us.push_back(std::chrono::duration<double, std::micro>(
-                          scan_end - scan_start)
-                          .count());
+    scan_us.push_back(
+        std::chrono::duration<double, std::micro>(scan_end - scan_start)
+            .count());
     state.ResumeTiming();
   }
   const double p50 = Percentile(keystroke_us, 0.5);
@@ -250,9 +251,9 @@ void BM_SiteSearchOffer200Engines(benchmark::State& state) {
   if (!added) {
     for (int i = 0; i < 200; ++i) {
       std::string n = base::NumberToString(i);
-      corpus.env->AddEngine(u"engine" + base::UTF8ToUTF16(n),
-                            u"Engine " + base::UTF8ToUTF16(n),
-                            "https://www.engine" + n + ".example.co.uk/?q={searchTerms}");
+      corpus.env->AddEngine(
+          u"engine" + base::UTF8ToUTF16(n), u"Engine " + base::UTF8ToUTF16(n),
+          "https://www.engine" + n + ".example.co.uk/?q={searchTerms}");
     }
     added = true;
   }

@@ -56,16 +56,15 @@ class Environment {
     Flush();
     space_ = library_->CreateSpace(u"Work", "Default", "", "blue");
     std::string home = library_->CreateSpace(u"Home", "Default", "", "red");
-    library_->AddEntry(space_, u"北京大学", GURL("https://pku.example.cn/"),
-                       "", -1);
-    library_->AddEntry(home, u"Recipes", GURL("https://food.example/"), "",
+    library_->AddEntry(space_, u"北京大学", GURL("https://pku.example.cn/"), "",
                        -1);
+    library_->AddEntry(home, u"Recipes", GURL("https://food.example/"), "", -1);
 
     browser_ = Browser::Create(Browser::CreateParams(profile_.get(), true));
     browser_->window()->Show();
-    const char* urls[] = {"https://github.example.com/", "https://news.example/",
-                          "chrome://settings/", "about:blank",
-                          "https://box.example/"};
+    const char* urls[] = {"https://github.example.com/",
+                          "https://news.example/", "chrome://settings/",
+                          "about:blank", "https://box.example/"};
     const char16_t* titles[] = {u"Code", u"新闻 today", u"Settings", u"",
                                 u"Box page"};
     for (size_t i = 0; i < std::size(urls); ++i) {

@@ -15,10 +15,10 @@ Database::~Database() {
 
 bool Database::Open(const base::FilePath& path) {
   Close();
-  int rc = sqlite3_open_v2(path.value().c_str(), &db_,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                               SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(
+      path.value().c_str(), &db_,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+      nullptr);
   if (rc != SQLITE_OK) {
     LOG(ERROR) << "sql: cannot open " << path.value() << ": "
                << (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -36,10 +36,10 @@ bool Database::Open(const base::FilePath& path) {
 
 bool Database::OpenInMemory() {
   Close();
-  if (sqlite3_open_v2(":memory:", &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
-                          SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(
+          ":memory:", &db_,
+          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+          nullptr) != SQLITE_OK) {
     LOG(ERROR) << "sql: cannot open an in-memory database";
     Close();
     return false;
@@ -71,8 +71,7 @@ bool Database::Execute(std::string_view sql) {
   }
   std::string text(sql);
   char* error = nullptr;
-  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) !=
-      SQLITE_OK) {
+  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     LOG(ERROR) << "sql: " << (error ? error : "error") << " in: " << text;
     sqlite3_free(error);
     return false;

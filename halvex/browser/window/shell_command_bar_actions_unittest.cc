@@ -88,7 +88,8 @@ TEST_F(CommandBarRowActionsTest, ActionsByKindAndPlace) {
   Type(u"x");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.titles, Titles(Subject(c.kind, c.elsewhere ? other_space_ : "")));
+    EXPECT_EQ(c.titles,
+              Titles(Subject(c.kind, c.elsewhere ? other_space_ : "")));
   }
 }
 
@@ -118,10 +119,10 @@ TEST_F(CommandBarRowActionsTest, PrivateSpaceAndNewTabMode) {
   Profile* otr = env_->profile()->GetPrimaryOTRProfile(true);
   env_->context.browser = env_->CreateBrowser(otr);
   Type(u"x");
-  EXPECT_EQ((std::vector<std::u16string>{u"Switch to It",
-                                         u"Open in Right Split",
-                                         u"Copy Address", u"Close This Tab"}),
-            Titles(Subject(kCommandResultTab)));
+  EXPECT_EQ(
+      (std::vector<std::u16string>{u"Switch to It", u"Open in Right Split",
+                                   u"Copy Address", u"Close This Tab"}),
+      Titles(Subject(kCommandResultTab)));
   Type(u"x", kCommandBarModeNewTab);
   EXPECT_TRUE(Titles(Subject(kCommandResultTab)).empty());
 }

@@ -148,8 +148,7 @@ void PruneCommandBarChoices(Profile* profile,
   };
 
   std::vector<std::string> removals;
-  for (const auto [text, value] :
-       prefs->GetDict(prefs::kCommandBarChoices)) {
+  for (const auto [text, value] : prefs->GetDict(prefs::kCommandBarChoices)) {
     if (doomed(value)) {
       removals.push_back(text);
     }
@@ -202,9 +201,8 @@ void CommandBarHistoryObserver::Forget(Profile* profile) {
 }
 
 bool CommandBarHistoryObserver::IsObservingForTesting(Profile* profile) const {
-  return std::any_of(pairs_.begin(), pairs_.end(), [&](const auto& pair) {
-    return pair.second == profile;
-  });
+  return std::any_of(pairs_.begin(), pairs_.end(),
+                     [&](const auto& pair) { return pair.second == profile; });
 }
 
 void CommandBarHistoryObserver::StopObserving(

@@ -15,9 +15,9 @@
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/halvex_prefs.h"
-#include "sql/database.h"
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/test/command_bar_test.h"
+#include "sql/database.h"
 
 namespace halvex {
 namespace {
@@ -48,16 +48,16 @@ ShellCommandResult Row(int kind,
 
 TEST_F(CommandBarMemoryTest, ChoiceKeysByKind) {
   EXPECT_EQ("example.com/a",
-            CommandBarChoiceKey(Row(kCommandResultTab,
-                                    u"https://www.Example.com/a/#top")));
+            CommandBarChoiceKey(
+                Row(kCommandResultTab, u"https://www.Example.com/a/#top")));
   EXPECT_EQ("example.com/#/x",
-            CommandBarChoiceKey(Row(kCommandResultHistory,
-                                    u"https://example.com/#/x")));
-  EXPECT_EQ(">split", CommandBarChoiceKey(Row(kCommandResultCommand, u"",
-                                              "split")));
+            CommandBarChoiceKey(
+                Row(kCommandResultHistory, u"https://example.com/#/x")));
+  EXPECT_EQ(">split",
+            CommandBarChoiceKey(Row(kCommandResultCommand, u"", "split")));
   EXPECT_EQ(">space.switch:sp_1",
-            CommandBarChoiceKey(Row(kCommandResultCommand, u"",
-                                    "space.switch", "sp_1")));
+            CommandBarChoiceKey(
+                Row(kCommandResultCommand, u"", "space.switch", "sp_1")));
   for (int kind : {kCommandResultSearch, kCommandResultSiteSearchOffer,
                    kCommandResultSiteSearch}) {
     EXPECT_EQ("", CommandBarChoiceKey(Row(kind, u"https://a.example/", "k")));
@@ -79,13 +79,17 @@ TEST_F(CommandBarMemoryTest, TextsAreNormalised) {
 }
 
 TEST_F(CommandBarMemoryTest, LoneSurrogatesMakeValidKeys) {
-  RecordCommandBarChoice(profile(), u"a\xd800" u"b\xdfff", "k.example");
+  RecordCommandBarChoice(profile(),
+                         u"a\xd800"
+                         u"b\xdfff",
+                         "k.example");
   ASSERT_EQ(1u, Choices().size());
   for (const auto [key, value] : Choices()) {
     EXPECT_TRUE(base::IsStringUTF8(key));
   }
-  EXPECT_EQ("k.example",
-            LookupCommandBarChoice(profile(), u"a\xd800" u"b\xdfff"));
+  EXPECT_EQ("k.example", LookupCommandBarChoice(profile(),
+                                                u"a\xd800"
+                                                u"b\xdfff"));
 }
 
 TEST_F(CommandBarMemoryTest, TheNewestTwoHundredTextsStay) {
@@ -208,23 +212,22 @@ TEST_F(CommandBarMemoryTest, MalformedEntriesGoAtTheNextDeletion) {
   // A range that starts at the epoch holds the entry of no valid time.
   PruneCommandBarChoices(
       profile(), history::DeletionInfo(
-                     history::DeletionTimeRange(base::Time(),
-                                                base::Time::Now() -
-                                                    base::Days(1)),
+                     history::DeletionTimeRange(
+                         base::Time(), base::Time::Now() - base::Days(1)),
                      false, history::URLRows()));
   EXPECT_EQ(1u, Choices().size());
   EXPECT_TRUE(Choices().FindDict("good"));
 }
 
 TEST_F(CommandBarMemoryTest, HistoryServiceGoingAwayStopsTheWatch) {
-  EXPECT_TRUE(model().history_observer_for_testing().IsObservingForTesting(
-      profile()));
+  EXPECT_TRUE(
+      model().history_observer_for_testing().IsObservingForTesting(profile()));
   Type(u"abc");
   ASSERT_TRUE(model().ControllerFor(profile()));
   // The history service goes with the profile's services.
   HistoryServiceFactory::ShutdownForProfile(profile());
-  EXPECT_FALSE(model().history_observer_for_testing().IsObservingForTesting(
-      profile()));
+  EXPECT_FALSE(
+      model().history_observer_for_testing().IsObservingForTesting(profile()));
   EXPECT_FALSE(model().ControllerFor(profile()));
   task_environment_.RunUntilIdle();
   Type(u"abcd");
@@ -263,9 +266,9 @@ TEST_P(CommandBarBrokenHistoryTest, TabsStillMatch) {
       break;
     case 1:
       // The header of a database and nothing after it.
-      ASSERT_TRUE(base::WriteFile(history_file,
-                                  std::string("SQLite format 3\0", 16) +
-                                      std::string(84, '\x01')));
+      ASSERT_TRUE(base::WriteFile(
+          history_file,
+          std::string("SQLite format 3\0", 16) + std::string(84, '\x01')));
       break;
     case 2:
       ASSERT_TRUE(base::CreateDirectory(history_file));

@@ -199,8 +199,7 @@ void ShellCommandBarModel::PublishResults(
   results_sink_.Run(results, favicons, text_, completion);
 }
 
-void ShellCommandBarModel::PublishState(int state,
-                                        const std::u16string& chip) {
+void ShellCommandBarModel::PublishState(int state, const std::u16string& chip) {
   if (state == last_state_ && chip == last_chip_) {
     return;
   }
@@ -245,7 +244,8 @@ void ShellCommandBarModel::ShowRowActions(const ShellCommandResult& result) {
   Rebuild();
 }
 
-std::optional<ShellCommandResult> ShellCommandBarModel::TakeRowActionsSubject() {
+std::optional<ShellCommandResult>
+ShellCommandBarModel::TakeRowActionsSubject() {
   std::optional<ShellCommandResult> subject = std::move(row_actions_subject_);
   row_actions_subject_.reset();
   rows_.clear();

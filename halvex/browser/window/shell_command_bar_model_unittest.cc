@@ -11,13 +11,13 @@
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
-#include "chrome/test/base/testing_browser_process.h"
 #include "components/history/core/browser/history_service.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/device_snapshot_read.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
@@ -34,7 +34,8 @@ using ShellCommandBarModelTest = CommandBarTest;
 // --- State machine --------------------------------------------------------
 
 TEST_F(ShellCommandBarModelTest, StatesFollowTheTextAndTheMode) {
-  env_->AddEngine(u"wiki", u"Wiki", "https://wiki.example.org/?s={searchTerms}");
+  env_->AddEngine(u"wiki", u"Wiki",
+                  "https://wiki.example.org/?s={searchTerms}");
   env_->AddCommand("split", u"Split", {u"side"});
   struct Case {
     const char* name;
@@ -51,8 +52,8 @@ TEST_F(ShellCommandBarModelTest, StatesFollowTheTextAndTheMode) {
        kCommandBarStateResults, false, 0},
       {"a word", kCommandBarModeSearch, u"git", false, kCommandBarStateResults,
        true, 0},
-      {"composing", kCommandBarModeSearch, u"gi", true,
-       kCommandBarStateResults, true, 0},
+      {"composing", kCommandBarModeSearch, u"gi", true, kCommandBarStateResults,
+       true, 0},
       {"command query", kCommandBarModeSearch, u"> spl", false,
        kCommandBarStateCommands, false, 1},
       {"wide command prefix", kCommandBarModeSearch, u"\uff1esp", false,
@@ -95,7 +96,8 @@ TEST_F(ShellCommandBarModelTest, CommandPrefixStopsAndRestartsAutocomplete) {
 }
 
 TEST_F(ShellCommandBarModelTest, SiteSearchShowsTheChipAndGoesBack) {
-  env_->AddEngine(u"wiki", u"Wiki", "https://wiki.example.org/?s={searchTerms}");
+  env_->AddEngine(u"wiki", u"Wiki",
+                  "https://wiki.example.org/?s={searchTerms}");
   task_environment_.RunUntilIdle();
   Type(u"wi");
   model().EnterSiteSearch("wiki");
@@ -129,7 +131,8 @@ TEST_F(ShellCommandBarModelTest, UnusableKeywordsDoNotEnterSiteSearch) {
   task_environment_.RunUntilIdle();
   Type(u"x");
   size_t published = env_->published.size();
-  for (const char* keyword : {"noterms", "badhost", "ftp", "", "dflt", "none"}) {
+  for (const char* keyword :
+       {"noterms", "badhost", "ftp", "", "dflt", "none"}) {
     model().EnterSiteSearch(keyword);
     EXPECT_FALSE(model().site_search_on()) << keyword;
   }
@@ -330,8 +333,8 @@ TEST_F(ShellCommandBarModelTest, RecentlyViewedTabsUnderMockTime) {
   task_environment_.FastForwardBy(base::Minutes(39));
 
   Type(u"");
-  EXPECT_EQ((std::vector<std::u16string>{u"Tab 4", u"Tab 3", u"Tab 2",
-                                         u"Tab 1", u"Tab 0"}),
+  EXPECT_EQ((std::vector<std::u16string>{u"Tab 4", u"Tab 3", u"Tab 2", u"Tab 1",
+                                         u"Tab 0"}),
             env_->LastTitles());
   const ShellCommandResult& first = env_->last().results[0];
   EXPECT_EQ(u"59 min ago", first.badge);
@@ -380,8 +383,8 @@ TEST_F(ShellCommandBarModelTest, OtherDevicesTakeTwoPerDeviceAndThreeInAll) {
     base::Value::Dict snapshot;
     snapshot.Set("schema", 1);
     snapshot.Set("name", "Mac " + std::to_string(d));
-    snapshot.Set("updated_at", "2026-01-0" + std::to_string(d + 1) +
-                                   "T00:00:00.000Z");
+    snapshot.Set("updated_at",
+                 "2026-01-0" + std::to_string(d + 1) + "T00:00:00.000Z");
     snapshot.Set("tabs", std::move(tabs));
     read.stamps[id + ".tabs.json"] = "1";
     read.snapshots[id + ".tabs.json"] = std::move(snapshot);
@@ -416,9 +419,9 @@ TEST_F(ShellCommandBarModelTest, BrowserCommandHooks) {
     EXPECT_TRUE(RouteBoxPageCommand(env_->browser(), 33000));
     window.handles_box_page_commands = false;
     EXPECT_FALSE(RouteBoxPageCommand(env_->browser(), 33001));
-    EXPECT_EQ((std::vector<std::string>{"browser 34000", "box 33000",
-                                        "box 33001"}),
-              window.calls);
+    EXPECT_EQ(
+        (std::vector<std::string>{"browser 34000", "box 33000", "box 33001"}),
+        window.calls);
     {
       base::test::ScopedFeatureList features;
       features.InitAndDisableFeature(kHalvexOneWindow);
@@ -435,24 +438,20 @@ TEST_F(ShellCommandBarModelTest, BrowserCommandHooks) {
 
 TEST_F(ShellCommandBarModelTest, TextsFollowTheUiLanguage) {
   EXPECT_EQ(u"english", PickUiText(u"中文", u"english"));
-  ResetUiLanguageForTesting();
-  TestingBrowserProcess::CreateInstance();
-  TestingBrowserProcess::GetGlobal()->SetApplicationLocale("zh-CN");
+  test::ScopedUiLocale locale("zh-CN");
   EXPECT_EQ(u"中文", PickUiText(u"中文", u"english"));
   EXPECT_EQ(u"中文", PickUiText(u"中文x", 2, u"english", 7));
   EXPECT_EQ(u"昨天看过", RelativeViewedText(base::Hours(30)));
   EXPECT_EQ(u"3 天前看过", RelativeViewedText(base::Days(3)));
 
-  env_->AddEngine(u"wiki", u"维基", "https://wiki.example.org/?s={searchTerms}");
+  env_->AddEngine(u"wiki", u"维基",
+                  "https://wiki.example.org/?s={searchTerms}");
   task_environment_.RunUntilIdle();
   Type(u"x");
   model().EnterSiteSearch("wiki");
   EXPECT_EQ(u"在维基里", model().last_chip());
   Type(u"猫");
   EXPECT_EQ(u"在维基里搜索「猫」", env_->last().results[0].title);
-
-  TestingBrowserProcess::DeleteInstance();
-  ResetUiLanguageForTesting();
 }
 
 }  // namespace

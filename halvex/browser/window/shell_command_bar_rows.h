@@ -56,8 +56,7 @@ void BuildEmptyQueryRows(const ShellCommandBarModel& model,
                          std::vector<CommandBarRow>& rows);
 
 // Search engines.
-bool IsSiteSearchEngine(TemplateURLService* service,
-                        const TemplateURL* engine);
+bool IsSiteSearchEngine(TemplateURLService* service, const TemplateURL* engine);
 SiteSearchEngine SiteSearchEngineInfo(const TemplateURL* engine);
 std::optional<SiteSearchEngine> FindSiteSearchEngine(
     Profile* profile,
@@ -91,9 +90,8 @@ void AddSearchCandidate(std::vector<CommandBarRow>& rows,
 void BuildInlineCommandRows(const ShellCommandBarModel& model,
                             const ShellCommandBarContext& context,
                             std::vector<CommandBarRow>& rows);
-std::optional<SiteSearchEngine> FindSiteSearchOffer(
-    Profile* profile,
-    const std::u16string& text);
+std::optional<SiteSearchEngine> FindSiteSearchOffer(Profile* profile,
+                                                    const std::u16string& text);
 std::optional<SiteSearchEngine> FindSiteSearchForAddress(
     Profile* profile,
     const std::u16string& text);

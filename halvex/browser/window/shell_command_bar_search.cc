@@ -191,10 +191,10 @@ void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
       r.title = entry->title.empty() ? r.url : entry->title;
       r.address = DisplayUrl(r.url, kAddressLength);
       r.badge = WithSpaceName(PickUiText(u"收藏", u"Favorites"), other);
-      r.hint = new_tab_mode
-                   ? PickUiText(u"在这一格打开", u"Open in This Pane")
-                   : WithSpaceName(PickUiText(u"打开收藏", u"Open Favorite"),
-                                   other);
+      r.hint =
+          new_tab_mode
+              ? PickUiText(u"在这一格打开", u"Open in This Pane")
+              : WithSpaceName(PickUiText(u"打开收藏", u"Open Favorite"), other);
       r.entry_id = entry->id;
       r.favicon_key = "e:" + entry->id;
       r.icon = "entry";
@@ -285,8 +285,8 @@ bool BuildAutocompleteCandidates(const ShellCommandBarModel& model,
   bool is_address = false;
   if (classified.destination_url.is_valid() &&
       !AutocompleteMatch::IsSearchType(classified.type)) {
-    AddOpenAddressCandidate(rows, classified.destination_url,
-                            ToDisplay(typed), true, 2.0);
+    AddOpenAddressCandidate(rows, classified.destination_url, ToDisplay(typed),
+                            true, 2.0);
     is_address = true;
   }
 
@@ -364,7 +364,8 @@ void BuildInlineCommandRows(const ShellCommandBarModel& model,
 std::optional<SiteSearchEngine> FindSiteSearchOffer(
     Profile* profile,
     const std::u16string& text) {
-  TemplateURLService* service = TemplateURLServiceFactory::GetForProfile(profile);
+  TemplateURLService* service =
+      TemplateURLServiceFactory::GetForProfile(profile);
   if (!service || !service->loaded()) {
     return std::nullopt;
   }
@@ -398,7 +399,8 @@ std::optional<SiteSearchEngine> FindSiteSearchOffer(
 std::optional<SiteSearchEngine> FindSiteSearchForAddress(
     Profile* profile,
     const std::u16string& text) {
-  TemplateURLService* service = TemplateURLServiceFactory::GetForProfile(profile);
+  TemplateURLService* service =
+      TemplateURLServiceFactory::GetForProfile(profile);
   if (text.empty() || !service || !service->loaded()) {
     return std::nullopt;
   }
@@ -501,8 +503,7 @@ void RunTextSearch(ShellCommandBarModel& model,
     for (const ShellCommandResult& result : results) {
       keys.push_back(CommandBarChoiceKey(result));
     }
-    int index =
-        IndexToPromote(keys, LookupCommandBarChoice(profile, query));
+    int index = IndexToPromote(keys, LookupCommandBarChoice(profile, query));
     if (index != -1) {
       ShellCommandResult promoted = std::move(results[index]);
       results.erase(results.begin() + index);
@@ -522,8 +523,7 @@ void RunTextSearch(ShellCommandBarModel& model,
     row.key = u"\u21e5";
     row.icon = "search";
     row.command = base::UTF16ToUTF8(offer->first);
-    results.insert(results.begin() + (results.empty() ? 0 : 1),
-                   std::move(row));
+    results.insert(results.begin() + (results.empty() ? 0 : 1), std::move(row));
   }
   model.PublishResults(results, favicons, completion);
 }

@@ -3,12 +3,12 @@
 
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
-#include "components/prefs/pref_service.h"
-#include "halvex/browser/core/halvex_prefs.h"
-#include "halvex/browser/core/internal_url.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
+#include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
+#include "halvex/browser/core/halvex_prefs.h"
+#include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_command_bar_memory.h"
@@ -22,14 +22,14 @@ namespace {
 using CommandBarSearchTest = CommandBarTest;
 
 size_t CountKind(const std::vector<ShellCommandResult>& results, int kind) {
-  return std::count_if(results.begin(), results.end(),
-                       [&](const ShellCommandResult& r) {
-                         return r.kind == kind;
-                       });
+  return std::count_if(
+      results.begin(), results.end(),
+      [&](const ShellCommandResult& r) { return r.kind == kind; });
 }
 
 TEST_F(CommandBarSearchTest, KeywordOffersSiteSearchSecond) {
-  env_->AddEngine(u"wiki", u"Wiki", "https://wiki.example.org/?s={searchTerms}");
+  env_->AddEngine(u"wiki", u"Wiki",
+                  "https://wiki.example.org/?s={searchTerms}");
   env_->AddEngine(u"web", u"Web", "https://web.example.org/?q={searchTerms}",
                   /*make_default=*/true);
   env_->AddTab("https://notes.example/", u"wiki notes", space_);
@@ -46,8 +46,10 @@ TEST_F(CommandBarSearchTest, KeywordOffersSiteSearchSecond) {
 }
 
 TEST_F(CommandBarSearchTest, EngineNamesAndSiteLabelsOfferToo) {
-  env_->AddEngine(u"w", u"Wiki", "https://www.wiki.example.co.uk/?s={searchTerms}");
-  env_->AddEngine(u"v", u"Videos", "https://videos.example.org/?q={searchTerms}");
+  env_->AddEngine(u"w", u"Wiki",
+                  "https://www.wiki.example.co.uk/?s={searchTerms}");
+  env_->AddEngine(u"v", u"Videos",
+                  "https://videos.example.org/?q={searchTerms}");
   task_environment_.RunUntilIdle();
   EXPECT_EQ(u"v", FindSiteSearchOffer(env_->profile(), u"videos")->first);
   // The label of the registrable domain: "example" of example.co.uk.
@@ -55,9 +57,9 @@ TEST_F(CommandBarSearchTest, EngineNamesAndSiteLabelsOfferToo) {
   // A later name needs two code points.
   EXPECT_FALSE(FindSiteSearchOffer(env_->profile(), u"x"));
   EXPECT_EQ(u"w", FindSiteSearchOffer(env_->profile(), u"w")->first);
-  EXPECT_EQ(u"v", FindSiteSearchForAddress(env_->profile(),
-                                           u"videos.example.org")
-                      ->first);
+  EXPECT_EQ(
+      u"v",
+      FindSiteSearchForAddress(env_->profile(), u"videos.example.org")->first);
   EXPECT_FALSE(FindSiteSearchForAddress(env_->profile(), u"intranet"));
   EXPECT_FALSE(FindSiteSearchForAddress(env_->profile(), u""));
 }
@@ -92,7 +94,8 @@ TEST_F(CommandBarSearchTest, CompletionDropsTheTypedAddressRow) {
 }
 
 TEST_F(CommandBarSearchTest, CommandsAndOfferShareTheEightRows) {
-  env_->AddEngine(u"wiki", u"Wiki", "https://wiki.example.org/?s={searchTerms}");
+  env_->AddEngine(u"wiki", u"Wiki",
+                  "https://wiki.example.org/?s={searchTerms}");
   for (int i = 0; i < 9; ++i) {
     env_->AddTab("https://w" + std::to_string(i) + ".example/",
                  u"wiki page " + base::NumberToString16(i), space_);

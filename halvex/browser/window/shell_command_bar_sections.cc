@@ -134,8 +134,8 @@ void AddOtherDevices(const ShellCommandBarModel& model,
                      std::vector<CommandBarRow>& rows) {
   LibraryModel* library = model.library();
   DeviceTabs* device_tabs = model.device_tabs();
-  if (model.mode() == kCommandBarModeNewTab || !library ||
-      !library->loaded() || !device_tabs) {
+  if (model.mode() == kCommandBarModeNewTab || !library || !library->loaded() ||
+      !device_tabs) {
     return;
   }
   std::vector<const RemoteDevice*> devices;
@@ -261,7 +261,8 @@ SiteSearchEngine SiteSearchEngineInfo(const TemplateURL* engine) {
 namespace {
 
 TemplateURLService* LoadedService(Profile* profile) {
-  TemplateURLService* service = TemplateURLServiceFactory::GetForProfile(profile);
+  TemplateURLService* service =
+      TemplateURLServiceFactory::GetForProfile(profile);
   return service && service->loaded() ? service : nullptr;
 }
 
@@ -321,8 +322,9 @@ void BuildSiteSearchRows(const ShellCommandBarModel& model,
   CommandBarRow row;
   ShellCommandResult& r = row.result;
   r.kind = kCommandResultSiteSearch;
-  r.title = PickUiText(u"在" + name + u"里搜索「" + trimmed + u"」",
-                       u"Search " + name + u" for \u201c" + trimmed + u"\u201d");
+  r.title =
+      PickUiText(u"在" + name + u"里搜索「" + trimmed + u"」",
+                 u"Search " + name + u" for \u201c" + trimmed + u"\u201d");
   r.url = base::UTF8ToUTF16(url.spec());
   r.hint = PickUiText(u"搜索", u"Search");
   r.icon = "search";
@@ -360,7 +362,8 @@ void BuildThisPageRows(const ShellCommandBarModel& model,
         continue;
       }
       if (row.result.kind == kCommandResultFavorite) {
-        row.result.badge = PickUiText(u"当前网页 · 收藏", u"This Page · Favorite");
+        row.result.badge =
+            PickUiText(u"当前网页 · 收藏", u"This Page · Favorite");
       }
       rows.push_back(std::move(row));
       break;

@@ -4,8 +4,7 @@ namespace halvex {
 
 ShellCommandResult::ShellCommandResult() = default;
 ShellCommandResult::ShellCommandResult(const ShellCommandResult&) = default;
-ShellCommandResult::ShellCommandResult(ShellCommandResult&&) noexcept =
-    default;
+ShellCommandResult::ShellCommandResult(ShellCommandResult&&) noexcept = default;
 ShellCommandResult& ShellCommandResult::operator=(const ShellCommandResult&) =
     default;
 ShellCommandResult& ShellCommandResult::operator=(

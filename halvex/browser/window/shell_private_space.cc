@@ -6,8 +6,7 @@
 namespace halvex {
 
 bool IsPrivateBrowser(const Browser* browser) {
-  return browser && browser->profile() &&
-         browser->profile()->IsOffTheRecord();
+  return browser && browser->profile() && browser->profile()->IsOffTheRecord();
 }
 
 }  // namespace halvex

@@ -28,8 +28,9 @@ class TemplateURLRef {
   bool SupportsReplacement(const SearchTermsData& search_terms_data) const;
   // The template with every "{searchTerms}" replaced by the terms escaped
   // as a query value; empty when the template does not support it.
-  std::string ReplaceSearchTerms(const SearchTermsArgs& args,
-                                 const SearchTermsData& search_terms_data) const;
+  std::string ReplaceSearchTerms(
+      const SearchTermsArgs& args,
+      const SearchTermsData& search_terms_data) const;
 
  private:
   const TemplateURL* const owner_;

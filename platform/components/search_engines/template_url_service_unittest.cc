@@ -29,7 +29,8 @@ TEST(TemplateURLServiceTest, LoadsLaterAndKeepsEnginesInOrder) {
   TemplateURLService service;
   ChangeCounter counter;
   service.AddObserver(&counter);
-  TemplateURL* a = service.Add(Engine(u"a", "https://a.example/?q={searchTerms}"));
+  TemplateURL* a =
+      service.Add(Engine(u"a", "https://a.example/?q={searchTerms}"));
   TemplateURL* b = service.Add(Engine(u"b", "https://b.example/{searchTerms}"));
   service.Load();
   EXPECT_FALSE(service.loaded());
@@ -42,8 +43,10 @@ TEST(TemplateURLServiceTest, LoadsLaterAndKeepsEnginesInOrder) {
   EXPECT_EQ(nullptr, service.GetTemplateURLForKeyword(u"B"));
   EXPECT_EQ(nullptr, service.GetTemplateURLForKeyword(u""));
   // Empty and taken keywords are refused.
-  EXPECT_EQ(nullptr, service.Add(Engine(u"", "https://c.example/{searchTerms}")));
-  EXPECT_EQ(nullptr, service.Add(Engine(u"a", "https://d.example/{searchTerms}")));
+  EXPECT_EQ(nullptr,
+            service.Add(Engine(u"", "https://c.example/{searchTerms}")));
+  EXPECT_EQ(nullptr,
+            service.Add(Engine(u"a", "https://d.example/{searchTerms}")));
   service.SetUserSelectedDefaultSearchProvider(a);
   EXPECT_EQ(a, service.GetDefaultSearchProvider());
   service.Remove(a);
@@ -53,8 +56,10 @@ TEST(TemplateURLServiceTest, LoadsLaterAndKeepsEnginesInOrder) {
 
 TEST(TemplateURLRefTest, ReplacesEveryTermsParameterEscaped) {
   TemplateURLService service;
-  auto engine = Engine(u"a", "https://a.example/s/{searchTerms}?q={searchTerms}");
-  EXPECT_TRUE(engine->url_ref().SupportsReplacement(service.search_terms_data()));
+  auto engine =
+      Engine(u"a", "https://a.example/s/{searchTerms}?q={searchTerms}");
+  EXPECT_TRUE(
+      engine->url_ref().SupportsReplacement(service.search_terms_data()));
   EXPECT_EQ("https://a.example/s/a+%26+b%3D%E7%8C%AB?q=a+%26+b%3D%E7%8C%AB",
             engine->url_ref().ReplaceSearchTerms(
                 TemplateURLRef::SearchTermsArgs(u"a & b=猫"),

@@ -38,8 +38,8 @@ CommandBarTestEnvironment::~CommandBarTestEnvironment() {
 }
 
 void CommandBarTestEnvironment::Open() {
-  profile_ = std::make_unique<ProfileImpl>(user_data_dir_.Append("Default"),
-                                           "en-US");
+  profile_ =
+      std::make_unique<ProfileImpl>(user_data_dir_.Append("Default"), "en-US");
   browser_ = CreateBrowser(profile_.get());
   context = ShellCommandBarContext();
   context.browser = browser_;

@@ -46,15 +46,15 @@ TEST(AutocompleteInputTest, ParsesWhatTheTextLooksLike) {
   };
   for (const Case& c : cases) {
     GURL url;
-    EXPECT_EQ(c.type,
-              AutocompleteInput::Parse(std::u16string(c.text), classifier, &url))
+    EXPECT_EQ(c.type, AutocompleteInput::Parse(std::u16string(c.text),
+                                               classifier, &url))
         << base::UTF16ToUTF8(c.text);
     EXPECT_EQ(c.url, url.possibly_invalid_spec()) << base::UTF16ToUTF8(c.text);
   }
   GURL url;
   EXPECT_EQ(OmniboxInputType::QUERY,
-            AutocompleteInput::Parse(std::u16string(u"a\0b.com", 7),
-                                     classifier, &url));
+            AutocompleteInput::Parse(std::u16string(u"a\0b.com", 7), classifier,
+                                     &url));
 }
 
 class ResultRecorder : public AutocompleteController::Observer {
@@ -105,8 +105,8 @@ class AutocompleteControllerTest : public testing::Test {
 
   void Start(const std::u16string& text) {
     ChromeAutocompleteSchemeClassifier classifier(profile_.get());
-    controller_->Start(AutocompleteInput(
-        text, metrics::OmniboxEventProto::OTHER, classifier));
+    controller_->Start(
+        AutocompleteInput(text, metrics::OmniboxEventProto::OTHER, classifier));
   }
 
   base::test::TaskEnvironment task_environment_{

@@ -17,8 +17,7 @@ struct TemplateURLServiceHolder : public base::SupportsUserData::Data {
 }  // namespace
 
 // static
-TemplateURLService* TemplateURLServiceFactory::GetForProfile(
-    Profile* profile) {
+TemplateURLService* TemplateURLServiceFactory::GetForProfile(Profile* profile) {
   if (!profile) {
     return nullptr;
   }

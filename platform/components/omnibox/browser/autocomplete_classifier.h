@@ -25,13 +25,13 @@ class AutocompleteClassifier {
 
   // Fills `match` with the default match of `text`; a match without a valid
   // destination when there is none. `alternate_nav_url` may be null.
-  void Classify(const std::u16string& text,
-                bool prefer_keyword,
-                bool allow_exact_keyword_match,
-                metrics::OmniboxEventProto::PageClassification
-                    page_classification,
-                AutocompleteMatch* match,
-                GURL* alternate_nav_url);
+  void Classify(
+      const std::u16string& text,
+      bool prefer_keyword,
+      bool allow_exact_keyword_match,
+      metrics::OmniboxEventProto::PageClassification page_classification,
+      AutocompleteMatch* match,
+      GURL* alternate_nav_url);
 
  private:
   std::unique_ptr<AutocompleteController> controller_;

@@ -11,8 +11,7 @@ namespace {
 
 bool HasInnerWhitespace(std::u16string_view text) {
   for (char16_t c : text) {
-    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' ||
-        c == u'\u3000') {
+    if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\u3000') {
       return true;
     }
   }
@@ -27,9 +26,9 @@ std::string SchemeOf(std::string_view text) {
   }
   for (size_t i = 0; i < colon; ++i) {
     char c = text[i];
-    bool ok = base::IsAsciiAlpha(c) ||
-              (i > 0 && (base::IsAsciiDigit(c) || c == '+' || c == '-' ||
-                         c == '.'));
+    bool ok =
+        base::IsAsciiAlpha(c) ||
+        (i > 0 && (base::IsAsciiDigit(c) || c == '+' || c == '-' || c == '.'));
     if (!ok) {
       return std::string();
     }
@@ -116,8 +115,8 @@ metrics::OmniboxInputType AutocompleteInput::Parse(
   // a port or a path says it is a host.
   std::string_view after_host =
       std::string_view(utf8).substr(std::min(utf8.size(), url.host().size()));
-  if (!after_host.empty() && (after_host.front() == '/' ||
-                              after_host.front() == ':')) {
+  if (!after_host.empty() &&
+      (after_host.front() == '/' || after_host.front() == ':')) {
     return OmniboxInputType::URL;
   }
   return OmniboxInputType::UNKNOWN;

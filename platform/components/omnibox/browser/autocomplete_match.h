@@ -13,9 +13,7 @@ struct AutocompleteMatch {
   using Type = AutocompleteMatchType::Type;
 
   AutocompleteMatch();
-  AutocompleteMatch(AutocompleteProvider* provider,
-                    int relevance,
-                    Type type);
+  AutocompleteMatch(AutocompleteProvider* provider, int relevance, Type type);
   AutocompleteMatch(const AutocompleteMatch&);
   AutocompleteMatch& operator=(const AutocompleteMatch&);
   ~AutocompleteMatch();

@@ -54,10 +54,9 @@ bool HasAtWordStart(std::u16string_view text, std::u16string_view word) {
 
 bool HasAllAtWordStarts(std::u16string_view text,
                         const std::vector<std::u16string_view>& words) {
-  return std::all_of(words.begin(), words.end(),
-                     [&](std::u16string_view w) {
-                       return HasAtWordStart(text, w);
-                     });
+  return std::all_of(words.begin(), words.end(), [&](std::u16string_view w) {
+    return HasAtWordStart(text, w);
+  });
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ void HistoryURLProvider::Start(const AutocompleteInput& input,
   AutocompleteMatch match(this, url ? kScoreForUrlInput : kScoreForUnknownInput,
                           AutocompleteMatchType::URL_WHAT_YOU_TYPED);
   match.destination_url = input.canonicalized_url();
-  match.contents = std::u16string(
-      base::TrimWhitespace(input.text(), base::TRIM_ALL));
+  match.contents =
+      std::u16string(base::TrimWhitespace(input.text(), base::TRIM_ALL));
   match.allowed_to_be_default_match = true;
   matches_.push_back(std::move(match));
 }

@@ -26,8 +26,8 @@ const psl_ctx_t* SuffixList() {
 }
 
 bool IsSuffix(std::string_view suffix, PrivateRegistryFilter filter) {
-  int type = filter == INCLUDE_PRIVATE_REGISTRIES ? PSL_TYPE_ANY
-                                                  : PSL_TYPE_ICANN;
+  int type =
+      filter == INCLUDE_PRIVATE_REGISTRIES ? PSL_TYPE_ANY : PSL_TYPE_ICANN;
   std::string text(suffix);
   // Without the implicit "*" rule an unknown top-level label is no suffix.
   return psl_is_public_suffix2(SuffixList(), text.c_str(),

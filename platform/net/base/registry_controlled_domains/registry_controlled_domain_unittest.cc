@@ -27,14 +27,13 @@ TEST(RegistryControlledDomainTest, DomainAndRegistryOfAddresses) {
       {"not an address", INCLUDE_PRIVATE_REGISTRIES, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.expected, GetDomainAndRegistry(GURL(c.url), c.filter))
-        << c.url;
+    EXPECT_EQ(c.expected, GetDomainAndRegistry(GURL(c.url), c.filter)) << c.url;
   }
 }
 
 TEST(RegistryControlledDomainTest, HostTextsWithStrayDots) {
-  EXPECT_EQ("example.com",
-            GetDomainAndRegistry("www.example.com.", INCLUDE_PRIVATE_REGISTRIES));
+  EXPECT_EQ("example.com", GetDomainAndRegistry("www.example.com.",
+                                                INCLUDE_PRIVATE_REGISTRIES));
   EXPECT_EQ("", GetDomainAndRegistry(".com", INCLUDE_PRIVATE_REGISTRIES));
   EXPECT_EQ("", GetDomainAndRegistry("", INCLUDE_PRIVATE_REGISTRIES));
   EXPECT_EQ("", GetDomainAndRegistry("...", INCLUDE_PRIVATE_REGISTRIES));

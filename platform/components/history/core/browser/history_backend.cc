@@ -72,6 +72,9 @@ void HistoryBackend::Init(const base::FilePath& history_dir) {
     LOG(ERROR) << "history: working without a history database";
     return;
   }
+  // A visit or two lost to a power cut is acceptable; a sync on every
+  // visit is not.
+  db_.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
   if (!CreateTables()) {
     LOG(ERROR) << "history: cannot set up the history database: "
                << db_.GetErrorMessage();

@@ -117,8 +117,8 @@ TEST_F(HistoryServiceTest, DeletionsTellObserversWhatWent) {
   Add("https://new.example/", u"New");
   Add("https://gone.example/", u"Gone");
 
-  service_->DeleteURLs({GURL("https://gone.example/"),
-                        GURL("https://never.example/")});
+  service_->DeleteURLs(
+      {GURL("https://gone.example/"), GURL("https://never.example/")});
   task_environment_.RunUntilIdle();
   ASSERT_EQ(1u, recorder_.deletions.size());
   EXPECT_FALSE(recorder_.deletions[0].time_range().IsValid());
