@@ -209,6 +209,11 @@ void ShellCommandBarModel::PublishState(int state, const std::u16string& chip) {
 }
 
 void ShellCommandBarModel::EnterSiteSearch(const std::string& keyword) {
+  // A closed bar shows nothing, and keeps no site search for its next
+  // showing.
+  if (!shown_) {
+    return;
+  }
   ShellCommandBarContext context = context_getter_.Run();
   if (!context.browser) {
     return;

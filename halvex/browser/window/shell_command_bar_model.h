@@ -99,7 +99,8 @@ class ShellCommandBarModel : public AutocompleteController::Observer {
   void Reset();
   // The view's text changed.
   void UpdateQuery(const std::u16string& text, int mode, bool composing);
-  // The user chose a site search offer; `keyword` is UTF-8.
+  // The user chose a site search offer; `keyword` is UTF-8. Nothing while
+  // the bar is dismissed.
   void EnterSiteSearch(const std::string& keyword);
   void ShowRowActions(const ShellCommandResult& result);
   // Moves the row-actions subject out; the row list is emptied.

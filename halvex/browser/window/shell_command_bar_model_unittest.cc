@@ -121,6 +121,19 @@ TEST_F(ShellCommandBarModelTest, SiteSearchShowsTheChipAndGoesBack) {
   EXPECT_FALSE(model().site_search_on());
 }
 
+TEST_F(ShellCommandBarModelTest, DismissedBarEntersNoSiteSearch) {
+  env_->AddEngine(u"wiki", u"Wiki",
+                  "https://wiki.example.org/?s={searchTerms}");
+  task_environment_.RunUntilIdle();
+  Type(u"wiki");
+  model().Dismiss();
+  size_t published = env_->published.size();
+  model().EnterSiteSearch("wiki");
+  model().GoBack();
+  EXPECT_FALSE(model().site_search_on());
+  EXPECT_EQ(published, env_->published.size());
+}
+
 TEST_F(ShellCommandBarModelTest, UnusableKeywordsDoNotEnterSiteSearch) {
   env_->AddEngine(u"noterms", u"No Terms", "https://a.example.org/search");
   env_->AddEngine(u"badhost", u"Bad Host", "https://{searchTerms}/");

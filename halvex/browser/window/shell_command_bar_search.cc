@@ -66,9 +66,10 @@ bool InSameSplit(Browser* browser,
 }
 
 // " · " + the name, when the name is not empty.
-std::u16string WithSpaceName(std::u16string text, const LibrarySpace* space) {
+std::u16string WithSpaceName(const std::u16string& text,
+                             const LibrarySpace* space) {
   if (space && !space->name.empty()) {
-    text += u" · " + space->name;
+    return text + u" · " + space->name;
   }
   return text;
 }
@@ -95,6 +96,34 @@ std::string RegistrableDomain(const GURL& url) {
       url, net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
 }
 
+namespace {
+
+// The texts of tab and favorite rows, chosen once per search.
+struct TabAndFavoriteTexts {
+  TabAndFavoriteTexts()
+      : box(PickUiText(u"临时浮层", u"Temporary Box")),
+        open_in_pane(PickUiText(u"在这一格打开", u"Open in This Pane")),
+        show_in_box(PickUiText(u"在临时浮层里显示", u"Show in the Box")),
+        this_page(PickUiText(u"当前网页", u"This Page")),
+        switch_to_tab(PickUiText(u"切换到标签页", u"Switch to Tab")),
+        open(PickUiText(u"已打开", u"Open")),
+        move_to_pane(PickUiText(u"移到这一格", u"Move to This Pane")),
+        favorites(PickUiText(u"收藏", u"Favorites")),
+        open_favorite(PickUiText(u"打开收藏", u"Open Favorite")) {}
+
+  const std::u16string box;
+  const std::u16string open_in_pane;
+  const std::u16string show_in_box;
+  const std::u16string this_page;
+  const std::u16string switch_to_tab;
+  const std::u16string open;
+  const std::u16string move_to_pane;
+  const std::u16string favorites;
+  const std::u16string open_favorite;
+};
+
+}  // namespace
+
 void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
                                    const ShellCommandBarContext& context,
                                    std::vector<CommandBarRow>& rows) {
@@ -104,6 +133,7 @@ void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
       context.browser->tab_strip_model()->GetActiveWebContents();
   LibraryModel* library = model.library();
   const base::Time now = base::Time::Now();
+  const TabAndFavoriteTexts texts;
   std::map<std::string, content::WebContents*> open_entries;
 
   for (Browser* browser : context.browsers) {
@@ -131,7 +161,7 @@ void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
       const LibrarySpace* space =
           here || !library ? nullptr : library->FindSpace(space_id);
 
-      CommandBarRow row;
+      CommandBarRow& row = rows.emplace_back();
       ShellCommandResult& r = row.result;
       r.url = DisplayUrlText(tab->GetVisibleURL());
       r.title = tab->GetTitle().empty() ? r.url : tab->GetTitle();
@@ -142,24 +172,20 @@ void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
       if (box) {
         r.kind = kCommandResultBoxPage;
         r.icon = "box";
-        r.badge = PickUiText(u"临时浮层", u"Temporary Box");
-        r.hint = new_tab_mode
-                     ? PickUiText(u"在这一格打开", u"Open in This Pane")
-                     : PickUiText(u"在临时浮层里显示", u"Show in the Box");
+        r.badge = texts.box;
+        r.hint = new_tab_mode ? texts.open_in_pane : texts.show_in_box;
       } else {
         r.kind = kCommandResultTab;
         r.icon = "tab";
         if (!new_tab_mode && tab == active) {
-          r.badge = PickUiText(u"当前网页", u"This Page");
-          r.hint = PickUiText(u"切换到标签页", u"Switch to Tab");
+          r.badge = texts.this_page;
+          r.hint = texts.switch_to_tab;
         } else {
-          r.badge = WithSpaceName(PickUiText(u"已打开", u"Open"), space);
+          r.badge = WithSpaceName(texts.open, space);
           if (new_tab_mode) {
-            r.hint = here ? PickUiText(u"移到这一格", u"Move to This Pane")
-                          : PickUiText(u"在这一格打开", u"Open in This Pane");
+            r.hint = here ? texts.move_to_pane : texts.open_in_pane;
           } else {
-            r.hint = WithSpaceName(
-                PickUiText(u"切换到标签页", u"Switch to Tab"), space);
+            r.hint = WithSpaceName(texts.switch_to_tab, space);
           }
         }
         if (space) {
@@ -171,30 +197,33 @@ void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
       row.rank.url = r.url;
       row.rank.preferred = here;
       row.rank.age_seconds = AgeSeconds(tab, now);
-      rows.push_back(std::move(row));
     }
   }
 
   if (is_private || !library) {
     return;
   }
+  std::vector<const LibraryNode*> entries;
   for (const LibrarySpace& space : library->spaces()) {
     const bool this_space = space.id == context.space_id;
     const LibrarySpace* other = this_space ? nullptr : &space;
-    std::vector<const LibraryNode*> entries;
+    const std::u16string badge = WithSpaceName(texts.favorites, other);
+    const std::u16string hint = new_tab_mode
+                                    ? texts.open_in_pane
+                                    : WithSpaceName(texts.open_favorite, other);
+    const std::u16string open_hint = WithSpaceName(texts.switch_to_tab, other);
+    entries.clear();
     CollectFavoriteEntries(space.nodes, entries);
+    rows.reserve(rows.size() + entries.size());
     for (const LibraryNode* entry : entries) {
-      CommandBarRow row;
+      CommandBarRow& row = rows.emplace_back();
       ShellCommandResult& r = row.result;
       r.kind = kCommandResultFavorite;
       r.url = DisplayUrlText(entry->url);
       r.title = entry->title.empty() ? r.url : entry->title;
       r.address = DisplayUrl(r.url, kAddressLength);
-      r.badge = WithSpaceName(PickUiText(u"收藏", u"Favorites"), other);
-      r.hint =
-          new_tab_mode
-              ? PickUiText(u"在这一格打开", u"Open in This Pane")
-              : WithSpaceName(PickUiText(u"打开收藏", u"Open Favorite"), other);
+      r.badge = badge;
+      r.hint = hint;
       r.entry_id = entry->id;
       r.favicon_key = "e:" + entry->id;
       r.icon = "entry";
@@ -209,13 +238,11 @@ void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
       if (open != open_entries.end()) {
         r.tab_id = CommandBarTabId(open->second);
         if (!new_tab_mode) {
-          r.hint = WithSpaceName(PickUiText(u"切换到标签页", u"Switch to Tab"),
-                                 other);
+          r.hint = open_hint;
         }
         row.favicon = TabFavicon(open->second);
         row.rank.age_seconds = AgeSeconds(open->second, now);
       }
-      rows.push_back(std::move(row));
     }
   }
 }
@@ -480,10 +507,11 @@ void RunTextSearch(ShellCommandBarModel& model,
     offer = FindSiteSearchForAddress(profile, trimmed + completion);
   }
 
+  // The ranks are not read from the rows again.
   std::vector<CommandBarCandidate> ranks;
   ranks.reserve(rows.size());
-  for (const CommandBarRow& row : rows) {
-    ranks.push_back(row.rank);
+  for (CommandBarRow& row : rows) {
+    ranks.push_back(std::move(row.rank));
   }
   size_t limit = kMaxRows - (offer ? 1 : 0) - commands.size();
   std::vector<ShellCommandResult> results;
