@@ -10,15 +10,12 @@
 #include "chrome/browser/ui/browser.h"
 #include "components/omnibox/browser/autocomplete_classifier.h"
 #include "components/omnibox/browser/autocomplete_input.h"
-#include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
-#include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_command_bar_rows.h"
 #include "halvex/browser/window/shell_text_match.h"
-#include "halvex/browser/window/shell_window.h"
 
 namespace halvex {
 namespace {
@@ -30,14 +27,6 @@ std::u16string Trimmed(const std::u16string& text) {
 // The text under which choices are remembered and looked up.
 std::u16string QueryText(const std::u16string& text) {
   return ToDisplayText(Trimmed(text));
-}
-
-ShellWindow* WindowShowing(Browser* browser) {
-  if (!IsOneWindowEnabled()) {
-    return nullptr;
-  }
-  ShellBrowserWindow* adapter = ShellBrowserWindow::FromBrowser(browser);
-  return adapter ? adapter->window() : nullptr;
 }
 
 }  // namespace
@@ -67,16 +56,6 @@ std::u16string PickUiText(std::u16string_view chinese,
                           std::u16string_view english) {
   return PickUiText(chinese.data(), chinese.size(), english.data(),
                     english.size());
-}
-
-bool HandleShellBrowserCommand(Browser* browser, int command_id) {
-  ShellWindow* window = WindowShowing(browser);
-  return window && window->ExecuteBrowserCommand(browser, command_id);
-}
-
-bool RouteBoxPageCommand(Browser* browser, int command_id) {
-  ShellWindow* window = WindowShowing(browser);
-  return window && window->ExecuteBoxPageCommand(browser, command_id);
 }
 
 ShellCommandBarModel::ShellCommandBarModel(ContextGetter context_getter,

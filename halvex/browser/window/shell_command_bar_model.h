@@ -71,12 +71,6 @@ std::u16string PickUiText(const char16_t* chinese,
 std::u16string PickUiText(std::u16string_view chinese,
                           std::u16string_view english);
 
-// The browser-command hooks of the platform's command controller: false
-// unless the product is on and a shell window shows the browser; then the
-// window's answer.
-bool HandleShellBrowserCommand(Browser* browser, int command_id);
-bool RouteBoxPageCommand(Browser* browser, int command_id);
-
 class ShellCommandBarModel : public AutocompleteController::Observer {
  public:
   using ContextGetter = base::RepeatingCallback<ShellCommandBarContext()>;

@@ -6,7 +6,6 @@
 
 #include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_number_conversions.h"
-#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
@@ -14,17 +13,14 @@
 #include "components/history/core/browser/history_service.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
-#include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/device_snapshot_read.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
-#include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_command_bar_rows.h"
 #include "halvex/browser/window/test/command_bar_test.h"
-#include "halvex/browser/window/test/recording_shell_window.h"
 
 namespace halvex {
 namespace {
@@ -357,6 +353,23 @@ TEST_F(ShellCommandBarModelTest, RecentlyViewedTabsUnderMockTime) {
             first.favicon_key);
 }
 
+TEST_F(ShellCommandBarModelTest, SplitPartnerOfTheActiveTabIsLeftOut) {
+  env_->AddTab("https://left.example/", u"Left pane", space_, true);
+  env_->AddTab("https://right.example/", u"Right pane", space_);
+  env_->AddTab("https://third.example/", u"Third pane", space_);
+  TabStripModel* strip = env_->browser()->tab_strip_model();
+  ASSERT_NE(0, strip->AddToNewSplit(1));
+  Type(u"");
+  EXPECT_EQ((std::vector<std::u16string>{u"Third pane"}), env_->LastTitles());
+  // A new pane is not offered its own split's tabs.
+  Type(u"pane", kCommandBarModeNewTab);
+  EXPECT_FALSE(env_->FindRow(u"Left pane"));
+  EXPECT_FALSE(env_->FindRow(u"Right pane"));
+  EXPECT_TRUE(env_->FindRow(u"Third pane"));
+  Type(u"pane");
+  EXPECT_TRUE(env_->FindRow(u"Right pane"));
+}
+
 TEST_F(ShellCommandBarModelTest, RelativeViewedTexts) {
   struct Case {
     base::TimeDelta age;
@@ -417,34 +430,6 @@ TEST_F(ShellCommandBarModelTest, OtherDevicesTakeTwoPerDeviceAndThreeInAll) {
   Type(u"", kCommandBarModeNewTab);
   EXPECT_TRUE(env_->last().results.empty());
   model().set_device_tabs_for_testing(nullptr);
-}
-
-// --- Hooks ----------------------------------------------------------------
-
-TEST_F(ShellCommandBarModelTest, BrowserCommandHooks) {
-  RecordingShellWindow window;
-  EXPECT_FALSE(HandleShellBrowserCommand(env_->browser(), 34000));
-  EXPECT_FALSE(RouteBoxPageCommand(env_->browser(), 33000));
-  EXPECT_TRUE(window.calls.empty());
-  {
-    ShellBrowserWindow adapter(&window, env_->browser());
-    EXPECT_TRUE(HandleShellBrowserCommand(env_->browser(), 34000));
-    EXPECT_TRUE(RouteBoxPageCommand(env_->browser(), 33000));
-    window.handles_box_page_commands = false;
-    EXPECT_FALSE(RouteBoxPageCommand(env_->browser(), 33001));
-    EXPECT_EQ(
-        (std::vector<std::string>{"browser 34000", "box 33000", "box 33001"}),
-        window.calls);
-    {
-      base::test::ScopedFeatureList features;
-      features.InitAndDisableFeature(kHalvexOneWindow);
-      EXPECT_FALSE(HandleShellBrowserCommand(env_->browser(), 34000));
-      EXPECT_FALSE(RouteBoxPageCommand(env_->browser(), 33000));
-      EXPECT_EQ(3u, window.calls.size());
-    }
-  }
-  EXPECT_FALSE(HandleShellBrowserCommand(env_->browser(), 34000));
-  EXPECT_EQ(3u, window.calls.size());
 }
 
 // --- Languages ------------------------------------------------------------

@@ -55,14 +55,14 @@ double AgeSeconds(content::WebContents* tab, base::Time now) {
   return std::max(0.0, (now - last_active).InSecondsF());
 }
 
+// The tab is the active tab of a split or the other half of its split.
 bool InSameSplit(Browser* browser,
                  content::WebContents* tab,
                  content::WebContents* active) {
   TabStripModel* strip = browser->tab_strip_model();
-  std::optional<split_tabs::SplitTabId> split =
-      strip->GetSplitForTab(strip->GetIndexOfWebContents(tab));
-  return split &&
-         split == strip->GetSplitForTab(strip->GetIndexOfWebContents(active));
+  content::WebContents* partner =
+      strip->GetSplitPartner(strip->GetIndexOfWebContents(active));
+  return partner && (tab == active || tab == partner);
 }
 
 // " · " + the name, when the name is not empty.

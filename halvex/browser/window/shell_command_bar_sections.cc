@@ -42,8 +42,8 @@ std::u16string TitleOrAddress(const std::u16string& title,
 }
 
 bool InSameSplit(TabStripModel* strip, int index, int active_index) {
-  std::optional<split_tabs::SplitTabId> split = strip->GetSplitForTab(index);
-  return split && split == strip->GetSplitForTab(active_index);
+  content::WebContents* partner = strip->GetSplitPartner(active_index);
+  return partner && partner == strip->GetWebContentsAt(index);
 }
 
 void AddRecentlyViewedTabs(const ShellCommandBarModel& model,
