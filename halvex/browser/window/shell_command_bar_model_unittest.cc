@@ -6,13 +6,17 @@
 
 #include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_window.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/history/core/browser/history_service.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
@@ -368,6 +372,44 @@ TEST_F(ShellCommandBarModelTest, SplitPartnerOfTheActiveTabIsLeftOut) {
   EXPECT_TRUE(env_->FindRow(u"Third pane"));
   Type(u"pane");
   EXPECT_TRUE(env_->FindRow(u"Right pane"));
+}
+
+TEST_F(ShellCommandBarModelTest, RecentlyClosedTakesThreeTabsAndSkipsWindows) {
+  env_->AddTab("https://stays.example/", u"Stays", space_, true);
+  for (const char* name : {"a", "b", "c", "d"}) {
+    env_->AddTab(std::string("https://") + name + ".example/",
+                 base::ASCIIToUTF16(std::string("Closed ") + name), space_);
+  }
+  TabStripModel* strip = env_->browser()->tab_strip_model();
+  while (strip->count() > 1) {
+    strip->CloseWebContentsAt(1, TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+  }
+  {
+    // A closed window of two tabs, as the plain platform remembers it.
+    base::test::ScopedFeatureList features;
+    features.InitAndDisableFeature(kHalvexOneWindow);
+    Browser* closed =
+        Browser::Create(Browser::CreateParams(env_->profile(), true));
+    env_->AddTab("https://w1.example/", u"Window one", space_, true, closed);
+    env_->AddTab("https://w2.example/", u"Window two", space_, true, closed);
+    closed->window()->Show();
+    closed->window()->Close();
+  }
+  Type(u"");
+  EXPECT_EQ(
+      (std::vector<std::u16string>{u"Closed b", u"Closed c", u"Closed d"}),
+      env_->LastTitles());
+  const ShellCommandResult& row = env_->last().results[0];
+  EXPECT_EQ(kCommandResultClosedTab, row.kind);
+  EXPECT_EQ(u"Open Again", row.hint);
+  EXPECT_EQ(u"Recently Closed", row.section);
+  EXPECT_EQ(u"https://d.example/", row.url);
+
+  // Not in the private space.
+  env_->context.browser =
+      env_->CreateBrowser(env_->profile()->GetPrimaryOTRProfile(true));
+  Type(u"");
+  EXPECT_TRUE(env_->last().results.empty());
 }
 
 TEST_F(ShellCommandBarModelTest, RelativeViewedTexts) {
