@@ -396,8 +396,9 @@ TEST_F(ShellCommandBarModelTest, RecentlyClosedTakesThreeTabsAndSkipsWindows) {
     closed->window()->Close();
   }
   Type(u"");
+  // Newest first; "Closed a" is the fourth tab entry.
   EXPECT_EQ(
-      (std::vector<std::u16string>{u"Closed b", u"Closed c", u"Closed d"}),
+      (std::vector<std::u16string>{u"Closed d", u"Closed c", u"Closed b"}),
       env_->LastTitles());
   const ShellCommandResult& row = env_->last().results[0];
   EXPECT_EQ(kCommandResultClosedTab, row.kind);
