@@ -30,7 +30,7 @@ struct ShellCommandBarContext;
 using SiteSearchEngine = std::pair<std::u16string, std::u16string>;
 
 // Small helpers of the builders.
-// The platform tab id of a tab; 0 for none.
+// The tab handle value of a tab in a tab strip; 0 for none.
 int32_t CommandBarTabId(content::WebContents* contents);
 // The display form of an address, as text.
 std::u16string DisplayUrlText(const GURL& url);

@@ -3,9 +3,14 @@
 
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversions.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/search_engines/template_url_service_factory.h"
 #include "chrome/browser/ui/browser.h"
+#include "components/favicon/content/content_favicon_driver.h"
 #include "components/prefs/pref_service.h"
+#include "components/search_engines/template_url.h"
+#include "components/search_engines/template_url_service.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/core/internal_url.h"
@@ -287,6 +292,58 @@ TEST_F(CommandBarSearchTest, HostileTextsGiveSaneRows) {
        env_->profile()->GetPrefs()->GetDict(prefs::kCommandBarChoices)) {
     EXPECT_TRUE(base::IsStringUTF8(key));
   }
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST_F(CommandBarSearchTest, MarkedEnginesAreNoSiteSearch) {
+  TemplateURLService* service =
+      TemplateURLServiceFactory::GetForProfile(env_->profile());
+  auto add = [&](const std::u16string& keyword, auto mark,
+                 TemplateURL::Type type = TemplateURL::NORMAL) {
+    TemplateURLData data;
+    data.SetKeyword(keyword);
+    data.SetShortName(keyword);
+    data.SetURL("https://" + base::UTF16ToUTF8(keyword) +
+                ".example/?q={searchTerms}");
+    mark(data);
+    service->Add(std::make_unique<TemplateURL>(data, type));
+  };
+  add(u"plain", [](TemplateURLData&) {});
+  add(u"starter", [](TemplateURLData& d) { d.starter_pack_id = 1; });
+  add(u"policy", [](TemplateURLData& d) { d.created_by_policy = true; });
+  add(u"inactive", [](TemplateURLData& d) {
+    d.is_active = TemplateURLData::ActiveStatus::kFalse;
+  });
+  add(
+      u"extension", [](TemplateURLData&) {},
+      TemplateURL::OMNIBOX_API_EXTENSION);
+  EXPECT_EQ(u"plain", FindSiteSearchEngine(env_->profile(), u"plain")->first);
+  for (const char16_t* keyword :
+       {u"starter", u"policy", u"inactive", u"extension"}) {
+    EXPECT_FALSE(FindSiteSearchEngine(env_->profile(), keyword));
+    EXPECT_FALSE(BuildSiteSearchUrl(env_->profile(), keyword, u"x").is_valid());
+  }
+  EXPECT_EQ(GURL("https://plain.example/?q=x+y"),
+            BuildSiteSearchUrl(env_->profile(), u"plain", u"x y"));
+}
+
+TEST_F(CommandBarSearchTest, TabFaviconsTravelBesideTheRows) {
+  content::WebContents* tab =
+      env_->AddTab("https://icon.example/", u"Icon page", space_, true);
+  favicon::ContentFaviconDriver::CreateForWebContents(tab);
+  favicon::ContentFaviconDriver::FromWebContents(tab)->SetFavicon(
+      gfx::Image::CreateFromRGBA(1, 1, {1, 2, 3, 4}));
+  env_->AddTab("https://plain.example/", u"Icon less", space_);
+  Type(u"icon");
+  std::string key = "t:" + base::NumberToString(env_->TabId(tab));
+  EXPECT_NE(0, env_->TabId(tab));
+  EXPECT_EQ(std::vector<std::string>{key}, env_->last().favicon_keys);
+  EXPECT_EQ(key, env_->FindRow(u"Icon page")->favicon_key);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@
 #include "chrome/browser/search_engines/template_url_service_factory.h"
 #include "chrome/browser/sessions/tab_restore_service_factory.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/favicon/content/content_favicon_driver.h"
 #include "components/search_engines/template_url.h"
 #include "components/search_engines/template_url_service.h"
-#include "components/sessions/content/session_tab_helper.h"
 #include "components/sessions/core/tab_restore_service.h"
 #include "components/sessions/core/tab_restore_types.h"
 #include "content/public/browser/web_contents.h"
@@ -182,8 +182,9 @@ int32_t CommandBarTabId(content::WebContents* contents) {
   if (!contents) {
     return 0;
   }
-  SessionID id = sessions::SessionTabHelper::IdForTab(contents);
-  return id.is_valid() ? id.id() : 0;
+  // The tab handle names the tab while it lives.
+  tabs::TabInterface* tab = tabs::TabInterface::MaybeGetFromContents(contents);
+  return tab ? tab->GetHandle().raw_value() : 0;
 }
 
 std::u16string DisplayUrlText(const GURL& url) {
