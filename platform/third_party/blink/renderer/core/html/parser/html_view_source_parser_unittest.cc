@@ -160,6 +160,28 @@ class ViewSourceParserTest : public testing::Test {
     return text;
   }
 
+  // After the piece that takes a line past 5000 characters, only the held
+  // text (one node) and the end-of-file marker follow.
+  static void CheckLongLine(const Element& content) {
+    size_t chars = 0;
+    size_t i = 0;
+    const auto& children = content.children();
+    while (i < children.size() && chars <= 5000) {
+      chars += children[i]->TextContent().size();
+      ++i;
+    }
+    int texts = 0;
+    for (; i < children.size(); ++i) {
+      if (!children[i]->IsElement()) {
+        ++texts;
+        continue;
+      }
+      EXPECT_TRUE(static_cast<const Element*>(children[i].get())
+                      ->HasClass("html-end-of-file"));
+    }
+    EXPECT_LE(texts, 1);
+  }
+
   static void CheckProperties(const HTMLViewSourceDocument& document,
                               const std::u16string& source) {
     std::u16string joined;
@@ -178,6 +200,7 @@ class ViewSourceParserTest : public testing::Test {
       }
       ASSERT_TRUE(content);
       joined += content->TextContent();
+      CheckLongLine(*content);
     }
     const std::u16string expected = Normalized(source);
     EXPECT_EQ(expected, joined);
@@ -235,6 +258,8 @@ TEST_F(ViewSourceParserTest, BadInputKeepsEveryCharacter) {
       u"<p>\r\n</p>\r",
       u"<script>a</script",
       u"<!-- never closed\nstill",
+      std::u16string(3000, u'x') + u"<b>" + std::u16string(3000, u'y') +
+          u"<i a=1>z</i>",
       u"<div class=\"a\nb\">\n<",
       u"<script>if (a</script) x</script>",
       std::u16string(200000, u'x'),
