@@ -11,8 +11,7 @@ namespace halvex {
 ShellDevtoolsDock::ShellDevtoolsDock(std::unique_ptr<views::WebView> page_view,
                                      Profile* profile)
     : page_view_(AddChildView(std::move(page_view))),
-      devtools_view_(
-          AddChildView(std::make_unique<views::WebView>(profile))) {
+      devtools_view_(AddChildView(std::make_unique<views::WebView>(profile))) {
   devtools_view_->SetVisible(false);
 }
 

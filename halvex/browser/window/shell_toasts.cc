@@ -102,9 +102,8 @@ int32_t ShellToasts::Show(ShellToastRequest request) {
   serial_counter_ += 1;
   current_ = ShellToast();
   current_.serial = serial_counter_;
-  current_.tab_id = request.tab_id != 0
-                        ? request.tab_id
-                        : (active_tab_ ? active_tab_.Run() : 0);
+  current_.tab_id = request.tab_id != 0 ? request.tab_id
+                                        : (active_tab_ ? active_tab_.Run() : 0);
   current_.icon = request.icon;
   current_.text = std::move(request.text);
   current_.dark = request.dark;

@@ -50,8 +50,7 @@ TEST(SplitToastTextTest, PlainRunsAndKeyPieces) {
        {Key(std::u16string(1, char16_t{0xD800}))}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SplitToastText(c.text), c.expected)
-        << "case " << (&c - cases);
+    EXPECT_EQ(SplitToastText(c.text), c.expected) << "case " << (&c - cases);
   }
 }
 
@@ -70,11 +69,10 @@ class ShellToastsTest : public testing::Test {
   ShellToastRequest Request(std::u16string text) {
     ShellToastRequest request;
     request.text = {Plain(std::move(text))};
-    request.dismissed = base::BindOnce(
-        [](std::vector<int>* reasons, int reason) {
-          reasons->push_back(reason);
-        },
-        &reasons_);
+    request.dismissed =
+        base::BindOnce([](std::vector<int>* reasons,
+                          int reason) { reasons->push_back(reason); },
+                       &reasons_);
     return request;
   }
   ShellToastRequest ActionRequest(std::u16string text) {

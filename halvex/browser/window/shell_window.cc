@@ -13,6 +13,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/sequenced_task_runner.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
 #include "components/prefs/pref_service.h"
 #include "halvex/browser/core/halvex_prefs.h"
@@ -31,7 +32,6 @@
 #include "halvex/browser/window/shell_window_frame.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "halvex/browser/window/shell_window_views.h"
-#include "chrome/browser/ui/accelerator_table.h"
 #include "ui/views/controls/native/native_view_host.h"
 #include "ui/views/controls/webview/web_view.h"
 #include "ui/views/focus/focus_manager.h"
@@ -137,7 +137,8 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
   // The page area.
   auto page_area = std::make_unique<ShellPageAreaView>();
   auto left_view = std::make_unique<views::WebView>(profile);
-  left_view->SetBackground(views::CreateSolidBackground(kPageBackgroundColorId));
+  left_view->SetBackground(
+      views::CreateSolidBackground(kPageBackgroundColorId));
   left_page_view_ = left_view.get();
   left_dock_ = page_area->AddChildView(
       std::make_unique<ShellDevtoolsDock>(std::move(left_view), profile));
@@ -151,8 +152,9 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
   page_area->SetDocks(left_dock_, right_dock_);
 
   auto box_container = std::make_unique<ShellBoxContainerView>();
-  views::View* box_host = box_container->AddChildView(
-      std::unique_ptr<views::View>(mac_views_.page_overlay->CreateBoxHostView()));
+  views::View* box_host =
+      box_container->AddChildView(std::unique_ptr<views::View>(
+          mac_views_.page_overlay->CreateBoxHostView()));
   ShellDevtoolsDock* box_dock =
       box_container->AddChildView(std::make_unique<ShellDevtoolsDock>(
           std::make_unique<views::WebView>(profile), profile));
@@ -167,10 +169,9 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
       std::unique_ptr<views::View>(mac_views_.command_bar->CreateHostView()));
   page_anchor_ = page_area->AddChildView(
       std::make_unique<ShellPageAnchorView>(left_page_view_));
-  action_anchor_ =
-      page_area->AddChildView(std::make_unique<ShellActionAnchorView>(
-          base::BindRepeating(&ShellWindow::GetActionAnchorInScreen,
-                              base::Unretained(this))));
+  action_anchor_ = page_area->AddChildView(
+      std::make_unique<ShellActionAnchorView>(base::BindRepeating(
+          &ShellWindow::GetActionAnchorInScreen, base::Unretained(this))));
 
   // The page column and the root.
   auto page_column = std::make_unique<ShellPageColumnView>(
@@ -216,8 +217,7 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
       views::Widget::InitParams::CLIENT_OWNS_WIDGET,
       views::Widget::InitParams::TYPE_WINDOW);
   params.name = is_popup() ? kPopupWidgetName : kMainWidgetName;
-  neighbours->GetSavedWindowBounds(browser, &params.bounds,
-                                   &params.show_state);
+  neighbours->GetSavedWindowBounds(browser, &params.bounds, &params.show_state);
   params.delegate = this;
   params.native_widget = CreateShellNativeWidgetMac(this, widget_.get());
   widget_->Init(std::move(params));
@@ -252,8 +252,8 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
     mac_views_.toolbar->SetStripShown(false);
   }
 
-  widget_->MakeCloseSynchronous(base::BindOnce(&ShellWindow::OnCloseRequested,
-                                               base::Unretained(this)));
+  widget_->MakeCloseSynchronous(
+      base::BindOnce(&ShellWindow::OnCloseRequested, base::Unretained(this)));
 
   RegisterShortcutAccelerators();
   InstallKeyboardUseMonitor();
@@ -270,12 +270,12 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
   }
   neighbours->AddWindowObservers(this);
 
-  permission_prompt_subscription_ = neighbours->AddPermissionPromptCallback(
-      base::BindRepeating(&ShellWindow::OnPermissionPromptChanged,
-                          base::Unretained(this)));
-  page_request_subscription_ = neighbours->AddPageRequestCallback(
-      base::BindRepeating(&ShellWindow::OnPageRequestChanged,
-                          base::Unretained(this)));
+  permission_prompt_subscription_ =
+      neighbours->AddPermissionPromptCallback(base::BindRepeating(
+          &ShellWindow::OnPermissionPromptChanged, base::Unretained(this)));
+  page_request_subscription_ =
+      neighbours->AddPageRequestCallback(base::BindRepeating(
+          &ShellWindow::OnPageRequestChanged, base::Unretained(this)));
 
   mac_views_.sidebar->SetNoticesDelegate(this);
   mac_views_.page_overlay->SetNoticesDelegate(this);
@@ -635,8 +635,8 @@ void ShellWindow::OnLayoutLoaded(ShellWindowLayout layout) {
   mac_views_.sidebar->SetLibraryCollapsed(library_collapsed_, tabs_collapsed_);
   sidebar_pinned_ = layout.pinned;
   UpdateSidebarPinned();
-  box_size_ = gfx::Size(std::max(0, layout.box_width),
-                        std::max(0, layout.box_height));
+  box_size_ =
+      gfx::Size(std::max(0, layout.box_width), std::max(0, layout.box_height));
   if (box_container_) {
     UpdateTemporaryBox();
   }
@@ -685,8 +685,8 @@ std::vector<content::WebContents*> ShellWindow::GetNoticePages() {
   if (closing_) {
     return pages;
   }
-  for (views::WebView* view : {left_page_view_, left_page_view_,
-                               right_page_view_}) {
+  for (views::WebView* view :
+       {left_page_view_, left_page_view_, right_page_view_}) {
     if (view && view->GetWebContents()) {
       pages.push_back(view->GetWebContents());
     }
@@ -701,9 +701,8 @@ gfx::Rect ShellWindow::FocusedPaneBounds() {
     return gfx::Rect();
   }
   content::WebContents* right = right_page_view_->GetWebContents();
-  const bool right_focused =
-      right && !active_browser_window_ &&
-      right == left_page_view_->GetWebContents();
+  const bool right_focused = right && !active_browser_window_ &&
+                             right == left_page_view_->GetWebContents();
   return right_focused ? right_page_view_->GetBoundsInScreen()
                        : left_page_view_->GetBoundsInScreen();
 }
@@ -754,9 +753,9 @@ ShellContextMenuSource* ShellWindow::GetMenuSource() {
 }
 
 bool ShellWindow::TakeTabKeyFocus() {
-  const bool recent = !tab_key_focus_time_.is_null() &&
-                      base::TimeTicks::Now() - tab_key_focus_time_ <
-                          base::Milliseconds(800);
+  const bool recent =
+      !tab_key_focus_time_.is_null() &&
+      base::TimeTicks::Now() - tab_key_focus_time_ < base::Milliseconds(800);
   tab_key_focus_time_ = base::TimeTicks();
   return recent;
 }
@@ -791,8 +790,7 @@ void ShellWindow::OnPushToast(const ShellToast& pushed) {
         toast.spoken_hint =
             IsUiLanguageChinese()
                 ? u"按 " + shortcut + u" " + action + u"，按 Esc 关闭"
-                : u"Press " + shortcut + u" to " + action +
-                      u", Esc to dismiss";
+                : u"Press " + shortcut + u" to " + action + u", Esc to dismiss";
       } else {
         toast.spoken_hint = IsUiLanguageChinese()
                                 ? u"按 " + shortcut + u" " + action
@@ -905,8 +903,8 @@ void ShellWindow::OnCloseRequested(views::Widget::ClosedReason) {
                         widget_->IsMaximized() ? ui::SHOW_STATE_MAXIMIZED
                                                : ui::SHOW_STATE_NORMAL);
   }
-  widget_->MakeCloseSynchronous(base::BindOnce(&ShellWindow::OnCloseRequested,
-                                               base::Unretained(this)));
+  widget_->MakeCloseSynchronous(
+      base::BindOnce(&ShellWindow::OnCloseRequested, base::Unretained(this)));
   TryCloseWindow();
 }
 

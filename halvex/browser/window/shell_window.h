@@ -133,9 +133,7 @@ class ShellWindow : public views::WidgetDelegate,
   const std::map<ui::Accelerator, int>& browser_accelerators() const {
     return browser_accelerators_;
   }
-  base::WeakPtr<ShellWindow> GetWeakPtr() {
-    return weak_factory_.GetWeakPtr();
-  }
+  base::WeakPtr<ShellWindow> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
 
   // The tab id of the page the user works in; 0 when none.
   int ActiveTabId();

@@ -20,16 +20,17 @@ TEST_F(ShellWindowFrameTest, ReadsStoredValuesWithTheirFallbacks) {
     int expected_style;
     int expected_width;
   } cases[] = {
-      {"solar_panel", 8, 0, 8},   {"hull_rivets", 16, 1, 16},
-      {"telemetry", 16, 2, 16},   {"Telemetry", 8, 1, 8},
-      {"", 12, 1, 8},             {"telemetry ", -16, 1, 8},
+      {"solar_panel", 8, 0, 8}, {"hull_rivets", 16, 1, 16},
+      {"telemetry", 16, 2, 16}, {"Telemetry", 8, 1, 8},
+      {"", 12, 1, 8},           {"telemetry ", -16, 1, 8},
   };
   EXPECT_EQ(ReadWindowFrameSettings(&local_state_),
             (ShellWindowFrameSettings{true, 1, 8}));
   for (const Case& c : cases) {
     local_state_.SetUserPref(prefs::kWindowFrameStyle, base::Value(c.style));
     local_state_.SetUserPref(prefs::kWindowFrameWidth, base::Value(c.width));
-    const ShellWindowFrameSettings read = ReadWindowFrameSettings(&local_state_);
+    const ShellWindowFrameSettings read =
+        ReadWindowFrameSettings(&local_state_);
     EXPECT_EQ(read.style, c.expected_style) << c.style;
     EXPECT_EQ(read.width, c.expected_width) << c.width;
   }

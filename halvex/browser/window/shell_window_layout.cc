@@ -134,9 +134,8 @@ bool WriteShellWindowLayoutFile(const base::FilePath& path,
     return false;
   }
   const std::string text = SerializeShellWindowLayout(layout);
-  return !text.empty() &&
-         base::ImportantFileWriter::WriteFileAtomically(path, text,
-                                                        "WindowLayout");
+  return !text.empty() && base::ImportantFileWriter::WriteFileAtomically(
+                              path, text, "WindowLayout");
 }
 
 scoped_refptr<base::SequencedTaskRunner> GetShellWindowLayoutTaskRunner() {

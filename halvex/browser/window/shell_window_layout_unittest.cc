@@ -58,8 +58,7 @@ TEST(ShellWindowLayoutParseTest, EachKeyIsReadOnItsOwn) {
        R"({"sidebar": {"pinned": "false", "tabs_collapsed": true}})",
        Layout(true, false, true, 0, 0)},
       {"sidebar of the wrong type", R"({"sidebar": [false]})", kDefaults},
-      {"negative width",
-       R"({"box": {"width": -5, "height": 300}})",
+      {"negative width", R"({"box": {"width": -5, "height": 300}})",
        Layout(true, false, false, 0, 300)},
       {"fractional and out-of-range numbers",
        R"({"box": {"width": 320.5, "height": 1e12}})", kDefaults},
@@ -81,8 +80,9 @@ TEST(ShellWindowLayoutParseTest, EachKeyIsReadOnItsOwn) {
       {"byte order mark", "\xEF\xBB\xBF{\"sidebar\": {\"pinned\": false}}",
        Layout(false, false, false, 0, 0)},
       {"trailing bytes", R"({"sidebar": {"pinned": false}} x)", kDefaults},
-      {"invalid UTF-8", "{\"spaces\": {\"sp_\xFF\": {\"library_collapsed\": "
-                        "true}}, \"sidebar\": {\"pinned\": false}}",
+      {"invalid UTF-8",
+       "{\"spaces\": {\"sp_\xFF\": {\"library_collapsed\": "
+       "true}}, \"sidebar\": {\"pinned\": false}}",
        kDefaults},
   };
   for (const Case& c : cases) {
@@ -182,8 +182,8 @@ class ShellWindowLayoutFileTest : public testing::Test {
 };
 
 TEST_F(ShellWindowLayoutFileTest, PathUnderTheUserDataFolder) {
-  EXPECT_EQ(path(), temp_.GetPath().Append("Halvex").Append(
-                        "window-layout.json"));
+  EXPECT_EQ(path(),
+            temp_.GetPath().Append("Halvex").Append("window-layout.json"));
 }
 
 TEST_F(ShellWindowLayoutFileTest, MissingFileGivesTheDefaults) {

@@ -36,8 +36,7 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
       ShellWindow*) override {
     return nullptr;
   }
-  std::unique_ptr<ShellWindowPart> CreatePageDialogHost(
-      ShellWindow*) override {
+  std::unique_ptr<ShellWindowPart> CreatePageDialogHost(ShellWindow*) override {
     return nullptr;
   }
   void InstallBeforeUnloadDialogFactory() override {}

@@ -142,12 +142,12 @@ TEST_F(ShellWindowTest, MainWindowIsBuiltAndDestroyedInOrder) {
 
   log_.Clear();
   DestroyWindow(window);
-  EXPECT_EQ(log_.entries(),
-            (Entries{"~PageDialogHost", "~DeviceTabsLayer", "~CommandBarModel",
-                     "RemoveWindowObservers", "~ModalDialogHost",
-                     "~window_frame", "~overview", "~page_overlay",
-                     "~command_bar", "~toolbar", "~sidebar", "~Overview",
-                     "~NoticesModel"}));
+  EXPECT_EQ(
+      log_.entries(),
+      (Entries{"~PageDialogHost", "~DeviceTabsLayer", "~CommandBarModel",
+               "RemoveWindowObservers", "~ModalDialogHost", "~window_frame",
+               "~overview", "~page_overlay", "~command_bar", "~toolbar",
+               "~sidebar", "~Overview", "~NoticesModel"}));
   EXPECT_TRUE(ShellWindow::GetMainWindows().empty());
 }
 
@@ -211,8 +211,9 @@ TEST_F(ShellWindowTest, WindowKeysAdoptedOrMadeAfresh) {
       EXPECT_EQ(key.substr(0, 2), "w_");
       EXPECT_EQ(key.find_first_not_of("0123456789abcdef", 2), 14u) << key;
       EXPECT_EQ(key[14], ':');
-      EXPECT_EQ(key.substr(15),
-                std::to_string(window->created().InMillisecondsSinceUnixEpoch()));
+      EXPECT_EQ(
+          key.substr(15),
+          std::to_string(window->created().InMillisecondsSinceUnixEpoch()));
       EXPECT_LE(base::Time::Now() - window->created(), base::Seconds(1));
     }
   }
@@ -258,12 +259,9 @@ TEST_F(ShellWindowTest, RegistryLookups) {
   struct Case {
     std::string key;
     ShellWindow* expected;
-  } keys[] = {{"w_late:2000", late},
-              {"w_early:1000", early},
-              {"w_empty:500", empty},
-              {popup->window_key(), nullptr},
-              {"w_late:2000 ", nullptr},
-              {"", nullptr}};
+  } keys[] = {{"w_late:2000", late},     {"w_early:1000", early},
+              {"w_empty:500", empty},    {popup->window_key(), nullptr},
+              {"w_late:2000 ", nullptr}, {"", nullptr}};
   for (const Case& c : keys) {
     EXPECT_EQ(ShellWindow::FindByKey(c.key), c.expected) << c.key;
   }
@@ -335,7 +333,8 @@ TEST_F(ShellWindowTest, PinningTellsSidebarOverlayAndSavesOnceLoaded) {
   window->SetEmptyStateForTesting(true);
   // Before the layout is loaded nothing is written.
   window->SetSidebarPinned(false);
-  EXPECT_EQ(log_.Matching("sidebar.SetPinned").back(), "sidebar.SetPinned(false)");
+  EXPECT_EQ(log_.Matching("sidebar.SetPinned").back(),
+            "sidebar.SetPinned(false)");
   EXPECT_EQ(log_.Matching("page_overlay.SetEmptyState").back(),
             "page_overlay.SetEmptyState(true, 292)");
   env_->task_environment().RunUntilIdle();
@@ -490,13 +489,15 @@ TEST_F(ShellWindowTest, ConfirmationsAnswerOnceAndOnlyWhenAccepted) {
   EXPECT_EQ(answers, 0);
 
   bridges_.sidebar->set_confirmation_shown(true);
-  const int declined = window->AskConfirmation(question, base::BindOnce(answer));
+  const int declined =
+      window->AskConfirmation(question, base::BindOnce(answer));
   EXPECT_EQ(declined, 2);
   window->OnMenuClosed(declined, false);
   window->OnMenuClosed(declined, true);  // already answered
   EXPECT_EQ(answers, 0);
 
-  const int accepted = window->AskConfirmation(question, base::BindOnce(answer));
+  const int accepted =
+      window->AskConfirmation(question, base::BindOnce(answer));
   window->OnMenuClosed(99, true);  // unknown id
   window->OnMenuClosed(accepted, true);
   window->OnMenuClosed(accepted, true);
@@ -562,8 +563,7 @@ TEST_F(ShellWindowTest, ToastsAreCompletedAndSentOnlyWhenChanged) {
   held.tab_id = 9;
   const int held_serial = window->toasts().Show(std::move(held));
   SetVoiceOverEnabledForTesting(false);
-  EXPECT_EQ(overlay->toast().spoken_hint,
-            u"Press ⇧⌘↩ to Undo, Esc to dismiss");
+  EXPECT_EQ(overlay->toast().spoken_hint, u"Press ⇧⌘↩ to Undo, Esc to dismiss");
   EXPECT_EQ(window->toast_key_serial(), held_serial);
   EXPECT_TRUE(focus->IsAcceleratorRegistered(escape));
 
@@ -606,8 +606,8 @@ TEST_F(ShellWindowTest, AcceleratorsRegisteredFromBothTables) {
     EXPECT_TRUE(focus->IsAcceleratorRegistered(entry.accelerator));
     // A shell shortcut on a platform key was not registered a second time:
     // the platform's registration is the only one.
-    const bool platform = window->browser_accelerators().contains(
-        entry.accelerator);
+    const bool platform =
+        window->browser_accelerators().contains(entry.accelerator);
     EXPECT_EQ(focus->HasPriorityHandler(entry.accelerator),
               entry.high_priority && !platform);
   }

@@ -198,7 +198,8 @@ void View::SetCanProcessEventsWithinSubtree(bool can) {
 }
 
 bool View::HitTestRect(const gfx::Rect& rect) const {
-  return can_process_events_within_subtree_ && GetLocalBounds().Intersects(rect);
+  return can_process_events_within_subtree_ &&
+         GetLocalBounds().Intersects(rect);
 }
 
 void View::SetBackground(std::unique_ptr<Background> background) {

@@ -109,10 +109,9 @@ TEST(ViewTest, ObserversHearBoundsVisibilityChildrenAndDeletion) {
   parent->SetVisible(false);
   parent->AddChildView(std::make_unique<View>());
   parent.reset();
-  EXPECT_EQ(recorder.log,
-            (std::vector<std::string>{"bounds", "visible:self",
-                                      "visible:ancestor", "added", "deleting",
-                                      "deleting"}));
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"bounds", "visible:self",
+                                                    "visible:ancestor", "added",
+                                                    "deleting", "deleting"}));
 }
 
 TEST(ViewTest, HitTestFollowsTheEventsFlag) {

@@ -21,8 +21,9 @@ class ShellCommandBarBridge {
   virtual ~ShellCommandBarBridge() = default;
 
   virtual views::View* CreateHostView() = 0;
-  virtual void SetResults(const std::vector<ShellCommandResult>& results,
-                          const std::map<std::string, gfx::Image>& favicons) = 0;
+  virtual void SetResults(
+      const std::vector<ShellCommandResult>& results,
+      const std::map<std::string, gfx::Image>& favicons) = 0;
   virtual void SetCompletion(const std::u16string& typed_text,
                              const std::u16string& completion) = 0;
   virtual void SetState(int state, const std::u16string& chip) = 0;

@@ -96,8 +96,8 @@ class HeadlessToolbarBridge : public ShellToolbarBridge {
   gfx::Rect GetActionAnchor(int tab_id, int action) override;
   void RefreshExtensionsMenu() override {}
   void CloseExtensionsMenu() override {}
-  void ShowExtensionInstalled(const ShellExtensionInstalledInfo& info) override {
-  }
+  void ShowExtensionInstalled(
+      const ShellExtensionInstalledInfo& info) override {}
   bool ShowExtensionInstallConfirm(const ShellExtensionConfirm& info) override;
   void CloseExtensionInstalled() override {}
   int HitTest(const gfx::Point& point) override;

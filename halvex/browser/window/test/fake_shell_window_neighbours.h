@@ -96,8 +96,7 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   base::CallbackListSubscription Subscribe(
       const std::shared_ptr<CallbackMap>& map,
       ShellPageChangedCallback callback);
-  static void NotifyAll(const CallbackMap& map,
-                        content::WebContents* contents);
+  static void NotifyAll(const CallbackMap& map, content::WebContents* contents);
   int next_callback_id_ = 0;
   std::shared_ptr<CallbackMap> prompt_callbacks_ =
       std::make_shared<CallbackMap>();

@@ -13,9 +13,8 @@ class Accelerator {
 
   // The modifier flags an accelerator keeps: the platform drops every other
   // event flag when it builds one.
-  static constexpr int kInterestingFlagsMask = EF_SHIFT_DOWN |
-                                               EF_CONTROL_DOWN | EF_ALT_DOWN |
-                                               EF_COMMAND_DOWN |
+  static constexpr int kInterestingFlagsMask = EF_SHIFT_DOWN | EF_CONTROL_DOWN |
+                                               EF_ALT_DOWN | EF_COMMAND_DOWN |
                                                EF_FUNCTION_DOWN;
   // The modifier bits two key bindings are compared by (AltGr included).
   static constexpr int kModifierMask = kInterestingFlagsMask | EF_ALTGR_DOWN;

@@ -13,8 +13,12 @@ class CubicBezier {
   // x1 and x2 are clamped to [0, 1], so x grows with the parameter.
   CubicBezier(double x1, double y1, double x2, double y2);
 
-  double SampleCurveX(double t) const { return ((ax_ * t + bx_) * t + cx_) * t; }
-  double SampleCurveY(double t) const { return ((ay_ * t + by_) * t + cy_) * t; }
+  double SampleCurveX(double t) const {
+    return ((ax_ * t + bx_) * t + cx_) * t;
+  }
+  double SampleCurveY(double t) const {
+    return ((ay_ * t + by_) * t + cy_) * t;
+  }
   double SampleCurveDerivativeX(double t) const {
     return (3.0 * ax_ * t + 2.0 * bx_) * t + cx_;
   }

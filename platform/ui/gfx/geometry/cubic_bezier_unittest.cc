@@ -25,7 +25,7 @@ TEST(CubicBezierTest, EndsAndKnownCurves) {
 TEST(CubicBezierTest, SolvedParameterReproducesX) {
   const CubicBezier curves[] = {
       CubicBezier(0.3, 0, 0.2, 1), CubicBezier(0.25, 0.1, 0.25, 1),
-      CubicBezier(1, 0, 0, 1),     CubicBezier(0, 0, 1, 0),
+      CubicBezier(1, 0, 0, 1), CubicBezier(0, 0, 1, 0),
       CubicBezier(0.9, -1, 0.1, 2)};
   for (const CubicBezier& curve : curves) {
     double previous_t = 0;

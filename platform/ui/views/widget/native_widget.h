@@ -29,8 +29,8 @@ class NativeWidget {
   internal::NativeWidgetDelegate* delegate() const { return delegate_; }
   // The window size that holds a client area of `client_size`: the same
   // here (no title bar).
-  virtual gfx::Size GetWindowSizeForClientSize(const gfx::Size& client_size)
-      const;
+  virtual gfx::Size GetWindowSizeForClientSize(
+      const gfx::Size& client_size) const;
 
  private:
   internal::NativeWidgetDelegate* const delegate_;

@@ -65,9 +65,8 @@ void Widget::Init(InitParams params) {
   delegate_ = params.delegate;
   parent_ = params.parent;
   ownership_ = params.ownership;
-  native_widget_ = params.native_widget
-                       ? std::move(params.native_widget)
-                       : std::make_unique<NativeWidget>(this);
+  native_widget_ = params.native_widget ? std::move(params.native_widget)
+                                        : std::make_unique<NativeWidget>(this);
   native_widget_->GetNativeWindow()->SetProperty(kWidgetProperty, this);
   focus_manager_ = std::make_unique<FocusManager>(this);
   root_view_ = std::make_unique<RootView>(this);

@@ -104,10 +104,9 @@ TEST(WidgetTest, StateChangesReachTheObservers) {
   widget->Restore();
   widget->SetFullscreen(true);
   widget->Hide();
-  EXPECT_EQ(recorder.log,
-            (std::vector<std::string>{"shown", "active", "maximized", "bounds",
-                                      "state", "fullscreen", "inactive",
-                                      "hidden"}));
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{
+                              "shown", "active", "maximized", "bounds", "state",
+                              "fullscreen", "inactive", "hidden"}));
   // The bounds set while maximised are not the restored bounds.
   EXPECT_EQ(widget->GetRestoredBounds(), gfx::Rect(100, 50, 800, 600));
   recorder.log.clear();
@@ -172,13 +171,14 @@ TEST(FocusManagerTest, HighPriorityFirstThenRegistrationOrder) {
   EXPECT_FALSE(focus->ProcessAccelerator(key));
   focus->UnregisterAccelerator(key, &high);
   EXPECT_FALSE(focus->IsAcceleratorRegistered(key));
-  EXPECT_FALSE(focus->ProcessAccelerator(
-      ui::Accelerator(ui::VKEY_A, ui::EF_NONE)));
+  EXPECT_FALSE(
+      focus->ProcessAccelerator(ui::Accelerator(ui::VKEY_A, ui::EF_NONE)));
 }
 
 TEST(AcceleratorTest, ModifiersKeepOnlyTheInterestingFlags) {
-  const ui::Accelerator with_noise(
-      ui::VKEY_T, ui::EF_COMMAND_DOWN | ui::EF_IS_SYNTHESIZED | ui::EF_ALTGR_DOWN);
+  const ui::Accelerator with_noise(ui::VKEY_T, ui::EF_COMMAND_DOWN |
+                                                   ui::EF_IS_SYNTHESIZED |
+                                                   ui::EF_ALTGR_DOWN);
   EXPECT_EQ(with_noise, ui::Accelerator(ui::VKEY_T, ui::EF_COMMAND_DOWN));
   EXPECT_NE(ui::Accelerator(ui::VKEY_T, 0, ui::Accelerator::KeyState::RELEASED),
             ui::Accelerator(ui::VKEY_T, 0));
@@ -189,17 +189,17 @@ TEST(AcceleratorTest, ModifiersKeepOnlyTheInterestingFlags) {
 TEST(ScreenTest, BestMatchingDisplayGivesTheWorkArea) {
   display::Screen* screen = display::Screen::GetScreen();
   screen->SetDisplaysForTesting(
-      {display::Display(gfx::Rect(0, 0, 1000, 800), gfx::Rect(0, 25, 1000, 775)),
+      {display::Display(gfx::Rect(0, 0, 1000, 800),
+                        gfx::Rect(0, 25, 1000, 775)),
        display::Display(gfx::Rect(1000, 0, 500, 500),
                         gfx::Rect(1000, 0, 500, 450))});
-  EXPECT_EQ(screen->GetDisplayMatching(gfx::Rect(1100, 10, 300, 300))
-                .work_area(),
-            gfx::Rect(1000, 0, 500, 450));
-  EXPECT_EQ(screen->GetDisplayMatching(gfx::Rect(900, 10, 300, 300))
-                .work_area(),
-            gfx::Rect(1000, 0, 500, 450));
-  EXPECT_EQ(screen->GetDisplayMatching(gfx::Rect(-900, 10, 30, 30))
-                .work_area(),
+  EXPECT_EQ(
+      screen->GetDisplayMatching(gfx::Rect(1100, 10, 300, 300)).work_area(),
+      gfx::Rect(1000, 0, 500, 450));
+  EXPECT_EQ(
+      screen->GetDisplayMatching(gfx::Rect(900, 10, 300, 300)).work_area(),
+      gfx::Rect(1000, 0, 500, 450));
+  EXPECT_EQ(screen->GetDisplayMatching(gfx::Rect(-900, 10, 30, 30)).work_area(),
             gfx::Rect(0, 25, 1000, 775));
   gfx::Rect rect(1400, -40, 600, 100);
   rect.AdjustToFit(gfx::Rect(1000, 0, 500, 450));

@@ -91,8 +91,8 @@ void FakeSidebarBridge::SetPinned(bool pinned) {
   HeadlessSidebarBridge::SetPinned(pinned);
 }
 void FakeSidebarBridge::SetLibraryCollapsed(bool library, bool tabs) {
-  log_->Add("sidebar.SetLibraryCollapsed(" + Bool(library) + ", " +
-            Bool(tabs) + ")");
+  log_->Add("sidebar.SetLibraryCollapsed(" + Bool(library) + ", " + Bool(tabs) +
+            ")");
   HeadlessSidebarBridge::SetLibraryCollapsed(library, tabs);
 }
 void FakeSidebarBridge::SetEntryRows(const std::vector<ShellRow>& entries,
@@ -269,8 +269,8 @@ FakeWindowFrameBridge::~FakeWindowFrameBridge() {
   log_->Add("~window_frame");
 }
 void FakeWindowFrameBridge::Attach(gfx::NativeWindow window) {
-  log_->Add(std::string("window_frame.Attach(") +
-            (window ? "window" : "null") + ")");
+  log_->Add(std::string("window_frame.Attach(") + (window ? "window" : "null") +
+            ")");
   HeadlessWindowFrameBridge::Attach(window);
 }
 void FakeWindowFrameBridge::SetFrame(const ShellWindowFrameStyle& style) {
