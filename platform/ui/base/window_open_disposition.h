@@ -1,20 +1,20 @@
-// Where a link or a chosen result opens.
+// Where a navigation opens. The values are the platform's.
 #ifndef UI_BASE_WINDOW_OPEN_DISPOSITION_H_
 #define UI_BASE_WINDOW_OPEN_DISPOSITION_H_
 
 enum class WindowOpenDisposition {
-  UNKNOWN,
-  CURRENT_TAB,
-  SINGLETON_TAB,
-  NEW_FOREGROUND_TAB,
-  NEW_BACKGROUND_TAB,
-  NEW_POPUP,
-  NEW_WINDOW,
-  SAVE_TO_DISK,
-  OFF_THE_RECORD,
-  IGNORE_ACTION,
-  SWITCH_TO_TAB,
-  NEW_PICTURE_IN_PICTURE,
+  UNKNOWN = 0,
+  CURRENT_TAB = 1,
+  SINGLETON_TAB = 2,
+  NEW_FOREGROUND_TAB = 3,
+  NEW_BACKGROUND_TAB = 4,
+  NEW_POPUP = 5,
+  NEW_WINDOW = 6,
+  SAVE_TO_DISK = 7,
+  OFF_THE_RECORD = 8,
+  IGNORE_ACTION = 9,
+  SWITCH_TO_TAB = 10,
+  NEW_PICTURE_IN_PICTURE = 11,
 };
 
 #endif  // UI_BASE_WINDOW_OPEN_DISPOSITION_H_
