@@ -55,12 +55,12 @@ float Fraction(const ShellDropRow& row, float y) {
 
 // What one pass over the rows learns.
 struct RowIndex {
-  std::vector<int32_t> parent;       // favorites: parent folder row, or -1
-  std::vector<int32_t> position;     // favorites: sibling position;
-                                     // tabs: position among the tab rows
+  std::vector<int32_t> parent;    // favorites: parent folder row, or -1
+  std::vector<int32_t> position;  // favorites: sibling position;
+                                  // tabs: position among the tab rows
   std::vector<char> dragged;
   std::vector<char> covered;
-  std::vector<int32_t> tab_rows;     // row index of each tab row
+  std::vector<int32_t> tab_rows;  // row index of each tab row
   int32_t first_tab = 0;
   int32_t favorites = 0;
   int32_t dragged_count = 0;
@@ -159,9 +159,9 @@ ShellDropTarget FavoritesGap(const ShellDropList& list,
       level = above_level + 1;
     } else if (after && above_level > below_level) {
       const float chosen = std::floor((x - 20) / 40);
-      level = static_cast<int32_t>(std::clamp(
-          chosen, static_cast<float>(below_level),
-          static_cast<float>(above_level)));
+      level = static_cast<int32_t>(std::clamp(chosen,
+                                              static_cast<float>(below_level),
+                                              static_cast<float>(above_level)));
       by_pointer = true;
     } else {
       level = below_level;
@@ -211,13 +211,13 @@ ShellDropTarget FavoritesGap(const ShellDropList& list,
       kept.push_back(i);
     }
   }
-  target.no_change = index.dragged_count == 1 && last_dragged >= 0 &&
-                     adjusted == last_dragged;
+  target.no_change =
+      index.dragged_count == 1 && last_dragged >= 0 && adjusted == last_dragged;
   const int32_t kept_count = static_cast<int32_t>(kept.size());
   const int32_t previous =
       adjusted - 1 >= 0 && adjusted - 1 < kept_count ? kept[adjusted - 1] : -1;
-  const int32_t next = adjusted >= 0 && adjusted < kept_count ? kept[adjusted]
-                                                              : -1;
+  const int32_t next =
+      adjusted >= 0 && adjusted < kept_count ? kept[adjusted] : -1;
   std::u16string hint;
   if (target.no_change) {
     hint = NoChangeText();
@@ -256,8 +256,8 @@ ShellDropTarget IntoFolder(const ShellDropList& list,
   target.container = folder;
   if (index.dragged_count == 1 && ShowsChildren(list, folder)) {
     int32_t last_child = -1;
-    for (int32_t i = folder + 1; IsFavorite(list, i) &&
-                                 list.rows[i].level > list.rows[folder].level;
+    for (int32_t i = folder + 1;
+         IsFavorite(list, i) && list.rows[i].level > list.rows[folder].level;
          ++i) {
       if (index.parent[i] == folder) {
         last_child = i;

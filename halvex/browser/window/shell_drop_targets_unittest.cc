@@ -15,14 +15,18 @@ constexpr float kRow = 30;
 // Favorites from y = 40, rows 30 high; the tabs header below them.
 class DropListBuilder {
  public:
-  DropListBuilder& Entry(int level, std::u16string label, bool dragged = false) {
+  DropListBuilder& Entry(int level,
+                         std::u16string label,
+                         bool dragged = false) {
     return Add(false, level, false, std::move(label), dragged);
   }
-  DropListBuilder& Folder(int level, std::u16string label,
+  DropListBuilder& Folder(int level,
+                          std::u16string label,
                           bool dragged = false) {
     return Add(false, level, true, std::move(label), dragged);
   }
-  DropListBuilder& Tab(std::u16string label, bool dragged = false,
+  DropListBuilder& Tab(std::u16string label,
+                       bool dragged = false,
                        bool split = false) {
     if (!tabs_started_) {
       tabs_started_ = true;
@@ -47,8 +51,11 @@ class DropListBuilder {
   }
 
  private:
-  DropListBuilder& Add(bool in_tabs, int level, bool folder,
-                       std::u16string label, bool dragged) {
+  DropListBuilder& Add(bool in_tabs,
+                       int level,
+                       bool folder,
+                       std::u16string label,
+                       bool dragged) {
     ShellDropRow row;
     row.in_tabs = in_tabs;
     row.level = level;
@@ -102,16 +109,17 @@ TEST_F(ShellDropTargetsTest, OneFavoriteNextToItselfIsNoChange) {
       {At(list, 2, 0.75f), 2, false, u"After \u201CC\u201D"},
   };
   for (const Case& c : cases) {
-    const ShellDropTarget target = DescribeSidebarDrop(list, kOneEntry, 100, c.y);
+    const ShellDropTarget target =
+        DescribeSidebarDrop(list, kOneEntry, 100, c.y);
     EXPECT_EQ(target.kind, c.kind) << c.y;
     EXPECT_EQ(target.no_change, c.no_change) << c.y;
     EXPECT_EQ(target.hint, c.hint) << c.y;
   }
-  const ShellDropTarget onto = DescribeSidebarDrop(list, kOneEntry, 100,
-                                                   At(list, 1, 0.5f));
+  const ShellDropTarget onto =
+      DescribeSidebarDrop(list, kOneEntry, 100, At(list, 1, 0.5f));
   EXPECT_EQ(onto, ShellDropTarget());
-  const ShellDropTarget first = DescribeSidebarDrop(list, kOneEntry, 100,
-                                                    At(list, 0, 0.25f));
+  const ShellDropTarget first =
+      DescribeSidebarDrop(list, kOneEntry, 100, At(list, 0, 0.25f));
   EXPECT_EQ(first.index, 0);
   EXPECT_EQ(first.row, -1);
   EXPECT_EQ(first.line_y, list.rows[0].top);
@@ -276,15 +284,15 @@ TEST_F(ShellDropTargetsTest, EmptySectionsAndThePrivateSpace) {
       DropListBuilder().Entry(0, u"A").Tab(u"T").Build();
   private_space.library_takes_drops = false;
   for (float f : {0.1f, 0.9f}) {
-    const ShellDropTarget refused = DescribeSidebarDrop(
-        private_space, kLink, 100, At(private_space, 0, f));
+    const ShellDropTarget refused =
+        DescribeSidebarDrop(private_space, kLink, 100, At(private_space, 0, f));
     EXPECT_TRUE(refused.refused);
     EXPECT_EQ(refused.kind, 0);
   }
-  EXPECT_EQ(DescribeSidebarDrop(private_space, kLink, 100,
-                                At(private_space, 0, 0.5f))
-                .kind,
-            3);
+  EXPECT_EQ(
+      DescribeSidebarDrop(private_space, kLink, 100, At(private_space, 0, 0.5f))
+          .kind,
+      3);
 }
 
 TEST_F(ShellDropTargetsTest, ZeroHeightRowsAndOddPointers) {
@@ -326,8 +334,8 @@ TEST_F(ShellDropTargetsTest, ScrollStepNearTheEdges) {
   struct Case {
     float y;
     float step;
-  } cases[] = {{0, -10},   {35.9f, -1}, {300, 0},  {36, 0},
-               {564, 0},   {600, 10},   {680, 22}, {-500, -22}};
+  } cases[] = {{0, -10}, {35.9f, -1}, {300, 0},  {36, 0},
+               {564, 0}, {600, 10},   {680, 22}, {-500, -22}};
   for (const Case& c : cases) {
     EXPECT_EQ(SidebarDragScrollStep(c.y, 600), c.step) << c.y;
   }

@@ -20,7 +20,8 @@ int Saturate(int64_t value) {
 }
 
 gfx::Rect MakeRect(int64_t x, int64_t y, int64_t width, int64_t height) {
-  return gfx::Rect(Saturate(x), Saturate(y), Saturate(std::max<int64_t>(width, 0)),
+  return gfx::Rect(Saturate(x), Saturate(y),
+                   Saturate(std::max<int64_t>(width, 0)),
                    Saturate(std::max<int64_t>(height, 0)));
 }
 
@@ -28,8 +29,8 @@ const std::u16string& ZoneLabel(int kind) {
   static const std::u16string kEnglish[] = {
       u"Open in a Split on the Left", u"Open in a Split on the Right",
       u"Replace Left Pane", u"Replace Right Pane"};
-  static const std::u16string kChinese[] = {u"在左侧分屏打开", u"在右侧分屏打开",
-                                            u"替换左格", u"替换右格"};
+  static const std::u16string kChinese[] = {
+      u"在左侧分屏打开", u"在右侧分屏打开", u"替换左格", u"替换右格"};
   return IsUiLanguageChinese() ? kChinese[kind - 1] : kEnglish[kind - 1];
 }
 
@@ -173,8 +174,8 @@ void ComputeShellFoldFrameInto(const ShellFold& fold,
   }
   outline.alpha = 1;
   if (fold.outline_fade > 0) {
-    outline.alpha = static_cast<float>(std::clamp(
-        (1 - u) * kOutlineTravel / fold.outline_fade, 0.0, 1.0));
+    outline.alpha = static_cast<float>(
+        std::clamp((1 - u) * kOutlineTravel / fold.outline_fade, 0.0, 1.0));
   }
   frame->outlines.push_back(outline);
 }

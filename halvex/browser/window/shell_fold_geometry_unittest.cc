@@ -35,10 +35,10 @@ TEST_F(ShellFoldGeometryTest, EdgeZonesOfASinglePage) {
     EXPECT_EQ(zones[0].hint, gfx::Rect(p.x(), p.y(), c.half, p.height()));
     EXPECT_EQ(zones[0].label, u"Open in a Split on the Left");
     EXPECT_EQ(zones[1].kind, 2);
-    EXPECT_EQ(zones[1].area, gfx::Rect(p.x() + p.width() - c.zone, p.y(),
-                                       c.zone, p.height()));
-    EXPECT_EQ(zones[1].hint, gfx::Rect(p.x() + c.half, p.y(),
-                                       p.width() - c.half, p.height()));
+    EXPECT_EQ(zones[1].area,
+              gfx::Rect(p.x() + p.width() - c.zone, p.y(), c.zone, p.height()));
+    EXPECT_EQ(zones[1].hint,
+              gfx::Rect(p.x() + c.half, p.y(), p.width() - c.half, p.height()));
     EXPECT_EQ(zones[1].label, u"Open in a Split on the Right");
   }
 }
@@ -55,10 +55,10 @@ TEST_F(ShellFoldGeometryTest, SplitPanesAreReplacedAndEmptyPagesHaveNone) {
             (ShellPageDropZone{4, right, right, u"Replace Right Pane"}));
   // An empty right pane: the page is not split.
   EXPECT_EQ(ComputePageDropZones(page, left, gfx::Rect())[0].kind, 1);
-  EXPECT_TRUE(ComputePageDropZones(gfx::Rect(0, 0, 0, 600), left, right)
-                  .empty());
-  EXPECT_TRUE(ComputePageDropZones(gfx::Rect(0, 0, 600, 0), left, right)
-                  .empty());
+  EXPECT_TRUE(
+      ComputePageDropZones(gfx::Rect(0, 0, 0, 600), left, right).empty());
+  EXPECT_TRUE(
+      ComputePageDropZones(gfx::Rect(0, 0, 600, 0), left, right).empty());
   // Far out coordinates saturate instead of wrapping.
   const int max = std::numeric_limits<int>::max();
   const std::vector<ShellPageDropZone> far = ComputePageDropZones(
@@ -70,9 +70,9 @@ TEST_F(ShellFoldGeometryTest, SplitPanesAreReplacedAndEmptyPagesHaveNone) {
 
 TEST_F(ShellFoldGeometryTest, ZoneLabelsInChinese) {
   locale_.Use("zh-CN");
-  const std::vector<ShellPageDropZone> zones = ComputePageDropZones(
-      gfx::Rect(0, 0, 800, 600), gfx::Rect(0, 0, 400, 600),
-      gfx::Rect(401, 0, 399, 600));
+  const std::vector<ShellPageDropZone> zones =
+      ComputePageDropZones(gfx::Rect(0, 0, 800, 600), gfx::Rect(0, 0, 400, 600),
+                           gfx::Rect(401, 0, 399, 600));
   EXPECT_EQ(zones[0].label, u"替换左格");
   EXPECT_EQ(zones[1].label, u"替换右格");
 }
@@ -104,9 +104,9 @@ TEST_F(ShellFoldGeometryTest, FoldingAwayWithAFadingOutline) {
 }
 
 TEST_F(ShellFoldGeometryTest, UnfoldingAndFadingOnly) {
-  const ShellFold unfold = MakeShellBoxFold(
-      false, true, gfx::RectF(200, 100, 600, 400), gfx::RectF(5, 5, 30, 30), 12,
-      8);
+  const ShellFold unfold =
+      MakeShellBoxFold(false, true, gfx::RectF(200, 100, 600, 400),
+                       gfx::RectF(5, 5, 30, 30), 12, 8);
   EXPECT_EQ(unfold.from, gfx::RectF(5, 5, 30, 30));
   EXPECT_EQ(unfold.to_radii, (ShellCornerRadii{12, 0, 0, 12}));
   EXPECT_EQ(unfold.outline_fade, 0);
@@ -122,8 +122,8 @@ TEST_F(ShellFoldGeometryTest, UnfoldingAndFadingOnly) {
   EXPECT_TRUE(done.done);
   EXPECT_EQ(done.content, 1);
 
-  const ShellFold plain = MakeShellBoxFold(true, false, gfx::RectF(0, 0, 10, 10),
-                                           gfx::RectF(0, 0, 1, 1), 12, 8);
+  const ShellFold plain = MakeShellBoxFold(
+      true, false, gfx::RectF(0, 0, 10, 10), gfx::RectF(0, 0, 1, 1), 12, 8);
   const ShellFoldFrame half = ComputeShellFoldFrame(plain, 0.04);
   EXPECT_NEAR(half.content, 0.5, 1e-6);
   EXPECT_TRUE(half.outlines.empty());
