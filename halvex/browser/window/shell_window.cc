@@ -15,7 +15,13 @@
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_command_controller.h"
+#include "chrome/browser/ui/tabs/tab_interface.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/prefs/pref_service.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/ui/mac/shell_command_bar_bridge.h"
@@ -25,6 +31,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
 #include "halvex/browser/ui/mac/shell_window_frame_bridge.h"
+#include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_devtools_dock.h"
 #include "halvex/browser/window/shell_session_restore.h"
@@ -88,6 +95,19 @@ std::string NewWindowKey(base::Time created) {
 
 bool HasBrowsers(const ShellWindow* window) {
   return !window->browser_windows().empty();
+}
+
+// The tab id of the page's tab; 0 when no tab strip holds it.
+int TabIdOf(const content::WebContents* contents) {
+  const tabs::TabInterface* tab =
+      contents ? tabs::TabInterface::MaybeGetFromContents(contents) : nullptr;
+  return tab ? tab->GetHandle().raw_value() : 0;
+}
+
+content::WebContents* ContentsOfTab(int tab_id) {
+  const tabs::TabInterface* tab =
+      tab_id ? tabs::TabHandle(tab_id).Get() : nullptr;
+  return tab ? tab->GetContents() : nullptr;
 }
 
 }  // namespace
@@ -416,6 +436,45 @@ std::vector<ShellWindow*> ShellWindow::GetPopupWindows() {
     }
   }
   return windows;
+}
+
+Browser* ShellWindow::GetActiveBrowser() const {
+  return active_browser_window_ ? active_browser_window_->browser() : nullptr;
+}
+
+int ShellWindow::ActiveTabId() {
+  if (box_state_ == 1 && box_tab_ != 0 && !fullscreen_ && box_focused_ &&
+      ContentsOfTab(box_tab_)) {
+    return box_tab_;
+  }
+  if (Browser* browser = GetActiveBrowser()) {
+    return TabIdOf(browser->tab_strip_model()->GetActiveWebContents());
+  }
+  return left_page_view_ ? TabIdOf(left_page_view_->GetWebContents()) : 0;
+}
+
+int ShellWindow::LastCommittedEntryIdOfTab(int tab_id) {
+  content::WebContents* contents = ContentsOfTab(tab_id);
+  content::NavigationEntry* entry =
+      contents ? contents->GetController().GetLastCommittedEntry() : nullptr;
+  return entry ? entry->GetUniqueID() : 0;
+}
+
+void ShellWindow::TabChangedAt(content::WebContents* contents,
+                               int index,
+                               TabChangeType change_type) {
+  const int tab_id = TabIdOf(contents);
+  ApplyTabChangeToToastKeys(tab_id, LastCommittedEntryIdOfTab(tab_id));
+}
+
+bool ShellWindow::RunAcceleratorCommand(ShellBrowserWindow* adapter,
+                                        int command_id) {
+  Browser* browser = adapter ? adapter->browser() : nullptr;
+  if (!browser || !browser->command_controller()) {
+    return false;
+  }
+  return browser->command_controller()->ExecuteCommandWithDisposition(
+      command_id, WindowOpenDisposition::CURRENT_TAB, base::TimeTicks::Now());
 }
 
 void ShellWindow::SetBoxFocused(bool focused) {

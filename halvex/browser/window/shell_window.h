@@ -152,6 +152,8 @@ class ShellWindow : public views::WidgetDelegate,
   void UpdateNotices();
   void UpdateFindBar(ShellBrowserWindow* adapter);
   gfx::Rect FocusedPaneBounds();
+  // Runs the platform command for the adapter's browser now; whether it ran.
+  bool RunAcceleratorCommand(ShellBrowserWindow* adapter, int command_id);
   void SetDeviceLayer(const ShellDeviceLayer& layer);
 
   // Operations whose bodies belong to the sidebar actions, the panes, the
@@ -414,6 +416,8 @@ class ShellWindow : public views::WidgetDelegate,
 
  private:
   int LastCommittedEntryIdOfTab(int tab_id);
+  // The active adapter's browser, or null.
+  Browser* GetActiveBrowser() const;
   void OnPushToast(const ShellToast& toast);
   void UpdateToastAccelerators();
   gfx::Rect GetToastPaneRect(int tab_id);

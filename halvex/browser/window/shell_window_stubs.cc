@@ -233,14 +233,6 @@ void ShellWindow::ShowCycleTip() {
 void ShellWindow::TryCloseWindow() {
   SHELL_STUB();
 }
-int ShellWindow::ActiveTabId() {
-  SHELL_STUB();
-  return 0;
-}
-int ShellWindow::LastCommittedEntryIdOfTab(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-  return 0;
-}
 gfx::Rect ShellWindow::GetToastPaneRect(int tab_id) {
   SHELL_STUB(Arg(tab_id));
   return gfx::Rect();
@@ -263,11 +255,6 @@ bool ShellWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
   SHELL_STUB(Arg(static_cast<int>(accelerator.key_code())),
              Arg(accelerator.modifiers()));
   return false;
-}
-void ShellWindow::TabChangedAt(content::WebContents* contents,
-                               int index,
-                               TabChangeType change_type) {
-  SHELL_STUB(Arg(index));
 }
 
 // ShellSidebarDelegate.

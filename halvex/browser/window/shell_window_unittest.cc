@@ -10,10 +10,15 @@
 #include "base/functional/bind.h"
 #include "base/test/scoped_path_override.h"
 #include "base/time/time.h"
+#include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_interface.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/library/library_model.h"
@@ -24,23 +29,18 @@
 #include "halvex/browser/window/shell_shortcuts.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_window_views.h"
+#include "halvex/browser/window/test/fake_shell_browser_window.h"
 #include "halvex/browser/window/test/fake_shell_window_neighbours.h"
 #include "ui/views/controls/webview/web_view.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/widget/widget.h"
 #include "ui/views/widget/widget_delegate.h"
+#include "url/gurl.h"
 
 namespace halvex {
 namespace {
 
 using Entries = std::vector<std::string>;
-
-// Adapters are never dereferenced by the registry; distinct addresses are
-// enough to stand for adopted browsers.
-ShellBrowserWindow* FakeAdapter(int n) {
-  static char slots[8];
-  return reinterpret_cast<ShellBrowserWindow*>(&slots[n]);
-}
 
 class ShellWindowTest : public testing::Test {
  protected:
@@ -56,11 +56,17 @@ class ShellWindowTest : public testing::Test {
     env_->task_environment().RunUntilIdle();  // the library loads
   }
 
+  // The adapter of a new browser (adoption itself is not the window's yet).
+  ShellBrowserWindow* NewAdapter() {
+    return FakeShellWindowFactory::AdapterOf(env_->CreateBrowser());
+  }
+
   void TearDown() override {
     windows_.clear();
     env_->task_environment().RunUntilIdle();
     neighbours_.reset();
     env_.reset();
+    adapters_.reset();
     ResetShellWindowLayoutForTesting();
   }
 
@@ -85,6 +91,8 @@ class ShellWindowTest : public testing::Test {
   FakeShellBridges bridges_;
   ScopedFakeShellMacViews fake_views_{&log_, &bridges_};
   std::unique_ptr<TestBrowserEnvironment> env_;
+  std::unique_ptr<FakeShellWindowFactory> adapters_ =
+      std::make_unique<FakeShellWindowFactory>();
   std::optional<base::ScopedPathOverride> user_data_;
   std::unique_ptr<FakeShellWindowNeighbours> neighbours_;
   Browser* browser_ = nullptr;
@@ -230,10 +238,10 @@ TEST_F(ShellWindowTest, RegistryLookups) {
   ShellWindow* early = MakeWindow(ShellWindow::kMain, "w_early:1000");
   ShellWindow* same_ms = MakeWindow(ShellWindow::kMain, "w_same:1000");
   ShellWindow* empty = MakeWindow(ShellWindow::kMain, "w_empty:500");
-  late->SetBrowserWindowsForTesting({FakeAdapter(0)});
-  early->SetBrowserWindowsForTesting({FakeAdapter(1)});
-  same_ms->SetBrowserWindowsForTesting({FakeAdapter(2)});
-  popup->SetBrowserWindowsForTesting({FakeAdapter(3)});
+  late->SetBrowserWindowsForTesting({NewAdapter()});
+  early->SetBrowserWindowsForTesting({NewAdapter()});
+  same_ms->SetBrowserWindowsForTesting({NewAdapter()});
+  popup->SetBrowserWindowsForTesting({NewAdapter()});
 
   EXPECT_EQ(ShellWindow::GetMainWindows(),
             (std::vector<ShellWindow*>{late, early, same_ms, empty}));
@@ -645,22 +653,26 @@ TEST_F(ShellWindowTest, FrameFollowsThePrefsAndTheReveal) {
 
 TEST_F(ShellWindowTest, StatusTextOnlyFromTheActiveBrowser) {
   ShellWindow* window = MakeWindow();
-  window->SetBrowserWindowsForTesting({FakeAdapter(0), FakeAdapter(1)});
-  window->SetStatusText(FakeAdapter(1), u"behind");
+  ShellBrowserWindow* active = NewAdapter();
+  ShellBrowserWindow* behind = NewAdapter();
+  window->SetBrowserWindowsForTesting({active, behind});
+  window->SetStatusText(behind, u"behind");
   window->SetStatusText(nullptr, u"none");
   EXPECT_TRUE(bridges_.page_overlay->status().empty());
-  window->SetStatusText(FakeAdapter(0), u"https://example.com/");
+  window->SetStatusText(active, u"https://example.com/");
   EXPECT_EQ(bridges_.page_overlay->status(), u"https://example.com/");
 }
 
 TEST_F(ShellWindowTest, FindBarRefreshIsPostedOnceForTheActiveBrowser) {
   ShellWindow* window = MakeWindow();
-  window->SetBrowserWindowsForTesting({FakeAdapter(0), FakeAdapter(1)});
+  ShellBrowserWindow* active = NewAdapter();
+  ShellBrowserWindow* behind = NewAdapter();
+  window->SetBrowserWindowsForTesting({active, behind});
   log_.Clear();
-  window->UpdateFindBar(FakeAdapter(1));
+  window->UpdateFindBar(behind);
   EXPECT_TRUE(log_.Matching("page_overlay.SetFindBar").empty());
-  window->UpdateFindBar(FakeAdapter(0));
-  window->UpdateFindBar(FakeAdapter(0));
+  window->UpdateFindBar(active);
+  window->UpdateFindBar(active);
   EXPECT_EQ(log_.Matching("page_overlay.SetFindBar").size(), 2u);
   stub_log_.Clear();
   RunUntilIdle();
@@ -715,6 +727,46 @@ TEST_F(ShellWindowTest, CloseRequestGoesThroughTheWindowEveryTime) {
     EXPECT_EQ(log_.Matching("overview.Hide").size(), 1u);
     EXPECT_EQ(stub_log_.Matching("TryCloseWindow").size(), 1u);
   }
+}
+
+TEST_F(ShellWindowTest, ActiveTabAndAcceleratorCommandsOfTheActiveBrowser) {
+  ShellWindow* window = MakeWindow();
+  EXPECT_EQ(window->ActiveTabId(), 0);
+  EXPECT_FALSE(window->RunAcceleratorCommand(nullptr, IDC_RELOAD));
+  ShellBrowserWindow* adapter = NewAdapter();
+  content::WebContents* first =
+      env_->AddTab(adapter->browser(), GURL("https://a.example/"));
+  content::WebContents* second =
+      env_->AddTab(adapter->browser(), GURL("https://b.example/"));
+  window->SetBrowserWindowsForTesting({adapter});
+  const int second_id =
+      tabs::TabInterface::MaybeGetFromContents(second)->GetHandle().raw_value();
+  EXPECT_NE(second_id, 0);
+  EXPECT_EQ(window->ActiveTabId(), second_id);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(window->RunAcceleratorCommand(adapter, IDC_RELOAD));
+  EXPECT_FALSE(window->RunAcceleratorCommand(adapter, IDC_PRINT));
+
+  // A toast of the active tab keeps the keys until that tab commits another
+  // page.
+  SetVoiceOverEnabledForTesting(true);
+  ShellToastRequest held;
+  held.text = SplitToastText(u"Copied");
+  held.action_text = u"Undo";
+  held.action = base::BindOnce([] {});
+  const int serial = window->toasts().Show(std::move(held));
+  SetVoiceOverEnabledForTesting(false);
+  EXPECT_EQ(window->toast_key_serial(), serial);
+  const int index = adapter->browser()->tab_strip_model()->active_index();
+  window->TabChangedAt(second, index, TabChangeType::kAll);
+  EXPECT_TRUE(window->toasts().IsCurrent(serial));
+  second->GetController().LoadURLWithParams(
+      content::NavigationController::LoadURLParams(GURL("https://c.example/")));
+  env_->task_environment().RunUntilIdle();
+  window->TabChangedAt(first, 0, TabChangeType::kAll);
+  EXPECT_TRUE(window->toasts().IsCurrent(serial));
+  window->TabChangedAt(second, index, TabChangeType::kAll);
+  EXPECT_FALSE(window->toasts().IsCurrent(serial));
 }
 
 }  // namespace
