@@ -63,8 +63,8 @@ BENCHMARK(BM_ComputeShellFoldFrame);
 
 void BM_ComputePageDropZones(benchmark::State& state) {
   std::vector<ShellPageDropZone> zones;
-  ComputePageDropZonesInto(gfx::Rect(0, 0, 1200, 800), gfx::Rect(),
-                           gfx::Rect(), &zones);
+  ComputePageDropZonesInto(gfx::Rect(0, 0, 1200, 800), gfx::Rect(), gfx::Rect(),
+                           &zones);
   int width = 200;
   const int64_t before = g_allocations.load();
   for (auto _ : state) {

@@ -93,12 +93,13 @@ BENCHMARK(BM_LayoutWritesUnderChurn)->Arg(0)->Arg(1)->Iterations(3);
 
 const std::string& HostileText() {
   static const std::string* const text = [] {
-    auto* out = new std::string(R"({"sidebar": {"pinned": false}, "spaces": {)");
+    auto* out =
+        new std::string(R"({"sidebar": {"pinned": false}, "spaces": {)");
     const std::string pad(60, 'x');
     for (int i = 0; out->size() < 10 * 1024 * 1024; ++i) {
-      base::StrAppend(out, {i ? "," : "", "\"sp_", std::to_string(i),
-                            "\": {\"library_collapsed\": true, \"pad\": \"",
-                            pad, "\"}"});
+      base::StrAppend(
+          out, {i ? "," : "", "\"sp_", std::to_string(i),
+                "\": {\"library_collapsed\": true, \"pad\": \"", pad, "\"}"});
     }
     out->append("}}");
     return out;

@@ -114,6 +114,8 @@ content::WebContents* ContentsOfTab(int tab_id) {
 
 ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
     : kind_(kind),
+      zoom_watcher_(base::BindRepeating(&ShellWindow::OnZoomChanged,
+                                        base::Unretained(this))),
       toasts_(base::BindRepeating(&ShellWindow::OnPushToast,
                                   base::Unretained(this)),
               base::BindRepeating(&ShellWindow::ActiveTabId,
@@ -475,6 +477,41 @@ bool ShellWindow::RunAcceleratorCommand(ShellBrowserWindow* adapter,
   }
   return browser->command_controller()->ExecuteCommandWithDisposition(
       command_id, WindowOpenDisposition::CURRENT_TAB, base::TimeTicks::Now());
+}
+
+void ShellWindow::UpdatePanes() {
+  UpdatePaneBars();
+  UpdateZoomWatch();
+}
+
+void ShellWindow::UpdateZoomWatch() {
+  content::WebContents* page = nullptr;
+  if (Browser* browser = GetActiveBrowser()) {
+    page = browser->tab_strip_model()->GetActiveWebContents();
+  } else if (left_page_view_) {
+    page = left_page_view_->GetWebContents();
+  }
+  if (fullscreen_ || !TabIdOf(page)) {
+    page = nullptr;
+  }
+  if (zoom_watcher_.Observe(page) && mac_views_.page_overlay) {
+    mac_views_.page_overlay->SetZoomNotice(ShellZoomNotice());
+  }
+}
+
+void ShellWindow::OnZoomChanged(content::WebContents* page) {
+  const int tab_id = TabIdOf(page);
+  zoom::ZoomController* controller =
+      page ? zoom::ZoomController::FromWebContents(page) : nullptr;
+  if (!tab_id || !controller || fullscreen_) {
+    return;
+  }
+  ShellZoomNotice notice;
+  notice.serial = ++zoom_notice_serial_;
+  notice.tab_id = tab_id;
+  notice.percent = controller->GetZoomPercent();
+  notice.is_default = controller->IsAtDefaultZoom();
+  mac_views_.page_overlay->SetZoomNotice(notice);
 }
 
 void ShellWindow::SetBoxFocused(bool focused) {

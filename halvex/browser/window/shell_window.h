@@ -27,6 +27,7 @@
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "halvex/browser/window/shell_window_layout.h"
+#include "halvex/browser/window/shell_zoom_watcher.h"
 #include "ui/base/accelerators/accelerator.h"
 #include "ui/views/view_observer.h"
 #include "ui/views/widget/widget.h"
@@ -159,6 +160,7 @@ class ShellWindow : public views::WidgetDelegate,
   // Operations whose bodies belong to the sidebar actions, the panes, the
   // Temporary Box, the command bar and the other parts of the window.
   void UpdatePanes();
+  void UpdatePaneBars();
   void UpdateSidebarRows();
   void UpdateNowPlaying();
   void UpdateTemporaryBox();
@@ -413,12 +415,15 @@ class ShellWindow : public views::WidgetDelegate,
   // page has the last committed entry with that unique id (0: none).
   void ApplyTabChangeToToastKeys(int tab_id, int last_committed_unique_id);
   int toast_key_serial() const { return toast_key_serial_; }
+  ShellZoomWatcher& zoom_watcher() { return zoom_watcher_; }
 
  private:
   int LastCommittedEntryIdOfTab(int tab_id);
   // The active adapter's browser, or null.
   Browser* GetActiveBrowser() const;
   void OnPushToast(const ShellToast& toast);
+  void OnZoomChanged(content::WebContents* page);
+  void UpdateZoomWatch();
   void UpdateToastAccelerators();
   gfx::Rect GetToastPaneRect(int tab_id);
   bool ShellToastHoldTest();
@@ -467,6 +472,7 @@ class ShellWindow : public views::WidgetDelegate,
   std::vector<ShellBrowserWindow*> browser_windows_;
   ShellBrowserWindow* active_browser_window_ = nullptr;
   bool fullscreen_ = false;
+  ShellZoomWatcher zoom_watcher_;
   int zoom_notice_serial_ = 0;
   ShellToasts toasts_;
   bool toast_action_key_set_ = false;

@@ -62,7 +62,7 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 
 // The window's own refreshes and states.
 
-void ShellWindow::UpdatePanes() {
+void ShellWindow::UpdatePaneBars() {
   SHELL_STUB();
 }
 void ShellWindow::UpdateSidebarRows() {

@@ -17,6 +17,7 @@
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
+#include "components/zoom/zoom_controller.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
@@ -705,7 +706,7 @@ TEST_F(ShellWindowTest, NoticesCriticalFirstAndStackFoldsWhenSmall) {
   // The window's notices model reports changes through the window.
   stub_log_.Clear();
   neighbours_->notices_changed().Run(nullptr);
-  EXPECT_FALSE(stub_log_.Matching("UpdatePanes").empty());
+  EXPECT_FALSE(stub_log_.Matching("UpdatePaneBars").empty());
   EXPECT_TRUE(neighbours_->notice_pages().Run().empty());
 }
 
@@ -767,6 +768,38 @@ TEST_F(ShellWindowTest, ActiveTabAndAcceleratorCommandsOfTheActiveBrowser) {
   EXPECT_TRUE(window->toasts().IsCurrent(serial));
   window->TabChangedAt(second, index, TabChangeType::kAll);
   EXPECT_FALSE(window->toasts().IsCurrent(serial));
+}
+
+TEST_F(ShellWindowTest, ZoomNoticesOfTheActivePage) {
+  ShellWindow* window = MakeWindow();
+  ShellBrowserWindow* adapter = NewAdapter();
+  content::WebContents* page =
+      env_->AddTab(adapter->browser(), GURL("https://z.example/"));
+  zoom::ZoomController::CreateForWebContents(page);
+  window->SetBrowserWindowsForTesting({adapter});
+  const int tab_id =
+      tabs::TabInterface::MaybeGetFromContents(page)->GetHandle().raw_value();
+  log_.Clear();
+  window->UpdatePanes();
+  window->UpdatePanes();
+  // Watching a new page clears the notice on screen, once.
+  EXPECT_EQ(log_.Matching("page_overlay.SetZoomNotice"),
+            Entries{"page_overlay.SetZoomNotice(0, 0, 100, true)"});
+  zoom::ZoomController* zoom = zoom::ZoomController::FromWebContents(page);
+  zoom->SetZoomLevel(1);
+  zoom->SetZoomLevelSilently(2);
+  zoom->SetZoomLevel(0);
+  const std::string id = std::to_string(tab_id);
+  EXPECT_EQ(log_.Matching("page_overlay.SetZoomNotice"),
+            (Entries{"page_overlay.SetZoomNotice(0, 0, 100, true)",
+                     "page_overlay.SetZoomNotice(1, " + id + ", 120, false)",
+                     "page_overlay.SetZoomNotice(2, " + id + ", 100, true)"}));
+  // Full screen: nothing is watched and nothing reaches the overlay.
+  window->SetFullscreenForTesting(true);
+  window->UpdatePanes();
+  log_.Clear();
+  zoom->SetZoomLevel(1);
+  EXPECT_TRUE(log_.Matching("page_overlay.SetZoomNotice").empty());
 }
 
 }  // namespace
