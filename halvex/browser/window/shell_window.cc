@@ -121,7 +121,20 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
               base::BindRepeating(&ShellWindow::ActiveTabId,
                                   base::Unretained(this)),
               base::BindRepeating(&ShellWindow::ShellToastHoldTest,
-                                  base::Unretained(this))) {
+                                  base::Unretained(this))),
+      left_watcher_(base::BindRepeating(&ShellWindow::OnPaneFocused,
+                                        base::Unretained(this),
+                                        false),
+                    base::RepeatingClosure()),
+      right_watcher_(base::BindRepeating(&ShellWindow::OnPaneFocused,
+                                         base::Unretained(this),
+                                         true),
+                     base::RepeatingClosure()),
+      box_watcher_(base::BindRepeating(&ShellWindow::SetBoxFocused,
+                                       base::Unretained(this),
+                                       true),
+                   base::BindRepeating(&ShellWindow::UpdateTemporaryBox,
+                                       base::Unretained(this))) {
   ShellWindowNeighbours* neighbours = ShellWindowNeighbours::Get();
   Profile* profile = browser->profile();
 
@@ -496,6 +509,27 @@ void ShellWindow::UpdateZoomWatch() {
   }
   if (zoom_watcher_.Observe(page) && mac_views_.page_overlay) {
     mac_views_.page_overlay->SetZoomNotice(ShellZoomNotice());
+  }
+}
+
+void ShellWindow::OnPaneFocused(bool right) {
+  if (box_state_ == 1 && box_tab_ != 0 && !fullscreen_ && box_focused_) {
+    box_focused_ = false;
+    UpdateTemporaryBox();
+    UpdateFindBar(nullptr);
+  }
+  views::WebView* pane = right ? right_page_view_ : left_page_view_;
+  content::WebContents* page = pane ? pane->GetWebContents() : nullptr;
+  tabs::TabInterface* tab =
+      page ? tabs::TabInterface::MaybeGetFromContents(page) : nullptr;
+  if (!tab || tab->IsActivated() || !right_page_view_ ||
+      !right_page_view_->GetWebContents()) {
+    return;
+  }
+  TabStripModel* strip = tab->GetBrowser()->tab_strip_model();
+  const int index = strip->GetIndexOfWebContents(page);
+  if (index != TabStripModel::kNoTab) {
+    strip->ActivateTabAt(index);
   }
 }
 

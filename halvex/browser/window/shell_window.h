@@ -23,6 +23,7 @@
 #include "components/prefs/pref_change_registrar.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
+#include "halvex/browser/window/shell_navigation_watcher.h"
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "halvex/browser/window/shell_view_records.h"
@@ -416,6 +417,14 @@ class ShellWindow : public views::WidgetDelegate,
   void ApplyTabChangeToToastKeys(int tab_id, int last_committed_unique_id);
   int toast_key_serial() const { return toast_key_serial_; }
   ShellZoomWatcher& zoom_watcher() { return zoom_watcher_; }
+  ShellNavigationWatcher& left_watcher() { return left_watcher_; }
+  ShellNavigationWatcher& right_watcher() { return right_watcher_; }
+  ShellNavigationWatcher& box_watcher() { return box_watcher_; }
+  void SetBoxStateForTesting(int state, int tab_id) {
+    box_state_ = state;
+    box_tab_ = tab_id;
+  }
+  bool box_focused() const { return box_focused_; }
 
  private:
   int LastCommittedEntryIdOfTab(int tab_id);
@@ -423,6 +432,7 @@ class ShellWindow : public views::WidgetDelegate,
   Browser* GetActiveBrowser() const;
   void OnPushToast(const ShellToast& toast);
   void OnZoomChanged(content::WebContents* page);
+  void OnPaneFocused(bool right);
   void UpdateZoomWatch();
   void UpdateToastAccelerators();
   gfx::Rect GetToastPaneRect(int tab_id);
@@ -515,6 +525,9 @@ class ShellWindow : public views::WidgetDelegate,
   gfx::Size box_size_;
   int box_tab_ = 0;
   bool box_focused_ = false;
+  ShellNavigationWatcher left_watcher_;
+  ShellNavigationWatcher right_watcher_;
+  ShellNavigationWatcher box_watcher_;
   base::OnceCallback<void(bool)> confirm_callback_;
   bool closing_ = false;
   bool revealed_ = false;

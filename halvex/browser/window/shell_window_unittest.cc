@@ -18,6 +18,7 @@
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
 #include "components/zoom/zoom_controller.h"
+#include "content/browser/web_contents/web_contents_impl.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
@@ -800,6 +801,47 @@ TEST_F(ShellWindowTest, ZoomNoticesOfTheActivePage) {
   log_.Clear();
   zoom->SetZoomLevel(1);
   EXPECT_TRUE(log_.Matching("page_overlay.SetZoomNotice").empty());
+}
+
+TEST_F(ShellWindowTest, PageFocusMovesBetweenBoxAndPanes) {
+  ShellWindow* window = MakeWindow();
+  ShellBrowserWindow* adapter = NewAdapter();
+  content::WebContents* left =
+      env_->AddTab(adapter->browser(), GURL("https://l.example/"));
+  content::WebContents* right =
+      env_->AddTab(adapter->browser(), GURL("https://r.example/"));
+  content::WebContents* box =
+      env_->AddTab(adapter->browser(), GURL("https://b.example/"));
+  window->SetBrowserWindowsForTesting({adapter});
+  const int box_id =
+      tabs::TabInterface::MaybeGetFromContents(box)->GetHandle().raw_value();
+  window->SetBoxStateForTesting(1, box_id);
+  window->box_watcher().Watch(box);
+  window->left_watcher().Watch(left);
+  window->right_watcher().Watch(right);
+  stub_log_.Clear();
+  static_cast<content::WebContentsImpl*>(box)->NotifyWebContentsFocused(
+      nullptr);
+  EXPECT_TRUE(window->box_focused());
+  EXPECT_EQ(window->ActiveTabId(), box_id);
+  EXPECT_EQ(stub_log_.Matching("UpdateTemporaryBox").size(), 1u);
+  static_cast<content::WebContentsImpl*>(box)->DidFirstVisuallyNonEmptyPaint();
+  EXPECT_EQ(stub_log_.Matching("UpdateTemporaryBox").size(), 2u);
+
+  // The left pane takes the focus back; without a split nothing else moves.
+  TabStripModel* strip = adapter->browser()->tab_strip_model();
+  static_cast<content::WebContentsImpl*>(left)->NotifyWebContentsFocused(
+      nullptr);
+  EXPECT_FALSE(window->box_focused());
+  EXPECT_EQ(strip->GetActiveWebContents(), box);
+  // With a split shown, the focused pane's tab becomes the active tab.
+  window->left_page_view()->SetWebContents(left);
+  window->right_page_view()->SetWebContents(right);
+  static_cast<content::WebContentsImpl*>(right)->NotifyWebContentsFocused(
+      nullptr);
+  EXPECT_EQ(strip->GetActiveWebContents(), right);
+  window->left_page_view()->SetWebContents(nullptr);
+  window->right_page_view()->SetWebContents(nullptr);
 }
 
 }  // namespace

@@ -68,10 +68,11 @@ TEST_F(ShellZoomWatcherTest, PagesWithoutControllerAndControllersThatGo) {
 TEST(ZoomControllerTest, PercentFollowsTheLevel) {
   base::test::TaskEnvironment env;
   content::TestBrowserContext context;
-  auto page =
-      content::WebContents::Create(content::WebContents::CreateParams(&context));
+  auto page = content::WebContents::Create(
+      content::WebContents::CreateParams(&context));
   zoom::ZoomController::CreateForWebContents(page.get());
-  zoom::ZoomController* zoom = zoom::ZoomController::FromWebContents(page.get());
+  zoom::ZoomController* zoom =
+      zoom::ZoomController::FromWebContents(page.get());
   EXPECT_EQ(zoom->GetZoomPercent(), 100);
   EXPECT_TRUE(zoom->IsAtDefaultZoom());
   zoom->SetZoomLevel(1);

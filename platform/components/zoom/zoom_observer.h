@@ -10,8 +10,8 @@ class ZoomObserver : public base::CheckedObserver {
  public:
   // The controller is going away (with its page).
   virtual void OnZoomControllerDestroyed(ZoomController* controller) = 0;
-  virtual void OnZoomChanged(
-      const ZoomController::ZoomChangedEventData& data) {}
+  virtual void OnZoomChanged(const ZoomController::ZoomChangedEventData& data) {
+  }
 
  protected:
   ~ZoomObserver() override = default;
