@@ -58,10 +58,13 @@ TEST_F(ShellNavigationWatcherTest, RecordsMousePressesOnly) {
       {Button::kLeft, {10.5f, -3.5f}, {11, -4}, false},
       {Button::kRight, {0.4f, 0.6f}, {0, 1}, true},
       {Button::kMiddle, {-0.5f, 2.49f}, {-1, 2}, false},
-      {Button::kLeft, {3e10f, -3e10f},
+      {Button::kLeft,
+       {3e10f, -3e10f},
        {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()},
        false},
-      {Button::kLeft, {std::numeric_limits<float>::quiet_NaN(), 1}, {0, 1},
+      {Button::kLeft,
+       {std::numeric_limits<float>::quiet_NaN(), 1},
+       {0, 1},
        false},
   };
   for (const Case& c : cases) {
@@ -76,8 +79,8 @@ TEST_F(ShellNavigationWatcherTest, RecordsMousePressesOnly) {
   const gfx::Point kept = watcher.last_press()->point;
   Press(page.get(), Button::kRight, {99, 99}, Type::kMouseUp);
   Press(page.get(), Button::kNoButton, {99, 99}, Type::kMouseMove);
-  Impl(page.get())->DidReceiveInputEvent(
-      blink::WebInputEvent(Type::kRawKeyDown));
+  Impl(page.get())
+      ->DidReceiveInputEvent(blink::WebInputEvent(Type::kRawKeyDown));
   EXPECT_EQ(watcher.last_press()->point, kept);
 }
 
