@@ -4,13 +4,17 @@
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_DEVTOOLS_DOCK_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_DEVTOOLS_DOCK_H_
 
+#include <memory>
+
+#include "chrome/browser/devtools/devtools_contents_resizing_strategy.h"
 #include "ui/views/view.h"
 
 class Profile;
 
 namespace views {
+class ExternalFocusTracker;
 class WebView;
-}
+}  // namespace views
 
 namespace halvex {
 
@@ -23,6 +27,10 @@ class ShellDevtoolsDock : public views::View {
   ~ShellDevtoolsDock() override;
   const char* GetClassName() const override;
 
+  // Follows the DevTools docked to the page view's page; true when the
+  // dock's layout changed. Without `update_contents` the DevTools view keeps
+  // the page it shows.
+  bool UpdateDevtools(bool update_contents);
   void SetCornerRadius(float radius);
   float corner_radius() const { return corner_radius_; }
   // Where the page lies in the dock's coordinates.
@@ -36,6 +44,8 @@ class ShellDevtoolsDock : public views::View {
  private:
   views::WebView* page_view_;
   views::WebView* devtools_view_;
+  DevToolsContentsResizingStrategy strategy_;
+  std::unique_ptr<views::ExternalFocusTracker> focus_tracker_;
   float corner_radius_ = 0;
 };
 
