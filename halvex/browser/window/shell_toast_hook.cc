@@ -131,10 +131,9 @@ void ShellToastHook::Show(const ToastParams& params,
   request.icon = *icon;
   request.text = {{text, false}};
   if (spec.action_button_string_id()) {
-    request.action_text =
-        FormatToastString(*spec.action_button_string_id(),
-                          params.action_button_string_replacement_params,
-                          std::nullopt);
+    request.action_text = FormatToastString(
+        *spec.action_button_string_id(),
+        params.action_button_string_replacement_params, std::nullopt);
     request.action = base::BindOnce(spec.action_button_callback());
   }
   request.dismissed =

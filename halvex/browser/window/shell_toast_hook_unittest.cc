@@ -28,8 +28,9 @@ class ShellToastHookTest : public testing::Test {
     ui::ResourceBundle::InitSharedInstance(nullptr);
     ui::ResourceBundle::GetSharedInstance().SetLocaleResources(
         {{kLinkCopiedText, "Link copied to $1"},
-         {kCopiedCount, "{0, plural, =1 {One link copied} other {# links "
-                        "copied}}"},
+         {kCopiedCount,
+          "{0, plural, =1 {One link copied} other {# links "
+          "copied}}"},
          {kUndoText, "Undo"},
          {kEmptyText, ""}});
     env_ = std::make_unique<TestBrowserEnvironment>(temp_.GetPath());
@@ -40,9 +41,8 @@ class ShellToastHookTest : public testing::Test {
       auto spec = std::make_unique<ToastSpecification>(kLinkCopiedText);
       if (id == ToastId::kCopiedToClipboard) {
         spec = std::make_unique<ToastSpecification>(kCopiedCount);
-        spec->AddActionButton(kUndoText,
-                              base::BindRepeating([](int* n) { ++*n; },
-                                                  &actions_));
+        spec->AddActionButton(
+            kUndoText, base::BindRepeating([](int* n) { ++*n; }, &actions_));
       }
       registry_.RegisterToast(id, std::move(spec));
     }
@@ -76,7 +76,8 @@ class ShellToastHookTest : public testing::Test {
             out->push_back(toast);
           },
           &pushed_),
-      base::BindRepeating([] { return 5; }), ShellToasts::HoldTest());
+      base::BindRepeating([] { return 5; }),
+      ShellToasts::HoldTest());
   ToastRegistry registry_;
   std::unique_ptr<ToastController> controller_;
   std::unique_ptr<ShellToastHook> hook_;
@@ -90,9 +91,8 @@ TEST_F(ShellToastHookTest, LinkCopiedBecomesAShellToast) {
   EXPECT_TRUE(controller_->IsShowingToast());
   ASSERT_EQ(pushed_.size(), 1u);
   EXPECT_EQ(pushed_[0].icon, 2);
-  EXPECT_EQ(pushed_[0].text,
-            (std::vector<ShellToastSegment>{{u"Link copied to the clipboard",
-                                             false}}));
+  EXPECT_EQ(pushed_[0].text, (std::vector<ShellToastSegment>{
+                                 {u"Link copied to the clipboard", false}}));
   EXPECT_EQ(hook_->serial(), pushed_[0].serial);
 
   // The shell toast times out: the platform hears its toast closed.

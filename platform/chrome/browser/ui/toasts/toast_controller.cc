@@ -57,9 +57,9 @@ void ToastController::ShowToast(ToastParams params) {
     return;
   }
   own_view_ = true;
-  timer_.Start(FROM_HERE, kToastDuration,
-               base::BindOnce(&ToastController::OnTimer,
-                              base::Unretained(this)));
+  timer_.Start(
+      FROM_HERE, kToastDuration,
+      base::BindOnce(&ToastController::OnTimer, base::Unretained(this)));
 }
 
 void ToastController::OnTimer() {
