@@ -32,6 +32,8 @@
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
 #include "halvex/browser/ui/mac/shell_window_frame_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_command_bar_model.h"
+#include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_devtools_dock.h"
 #include "halvex/browser/window/shell_session_restore.h"
@@ -160,6 +162,8 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
   }
 
   ShellCommandBarModelCallbacks command_bar;
+  command_bar.context = base::BindRepeating(&ShellWindow::GetCommandBarContext,
+                                            base::Unretained(this));
   command_bar.results = base::BindRepeating(&ShellWindow::OnCommandBarResults,
                                             base::Unretained(this));
   command_bar.state = base::BindRepeating(&ShellWindow::OnCommandBarState,
@@ -1047,6 +1051,46 @@ void ShellWindow::OnCommandBarResults(
     const std::u16string& completion) {
   mac_views_.command_bar->SetResults(results, favicons);
   mac_views_.command_bar->SetCompletion(typed, completion);
+}
+
+ShellCommandBarContext ShellWindow::GetCommandBarContext() {
+  ShellCommandBarContext context;
+  Browser* browser = GetActiveBrowser();
+  if (!browser || closing_) {
+    return context;
+  }
+  context.browser = browser;
+  context.space_id = GetActiveSpaceId();
+  for (ShellBrowserWindow* adapter : browser_windows_) {
+    if (std::find(leaving_browser_windows_.begin(),
+                  leaving_browser_windows_.end(),
+                  adapter) == leaving_browser_windows_.end()) {
+      context.browsers.push_back(adapter->browser());
+    }
+  }
+  context.active_tab_id =
+      command_bar_mode_ == 1 && ContentsOfTab(command_bar_tab_)
+          ? command_bar_tab_
+          : ActiveTabId();
+  for (const ShellCommandItem& item :
+       BuildShellCommandItems(BuildCommandState())) {
+    const int platform_command = item.spec ? item.spec->platform_command : 0;
+    if (platform_command != 0 && !IsCommandEnabled(platform_command)) {
+      continue;
+    }
+    ShellCommandChoice choice;
+    choice.result.kind = kCommandResultCommand;
+    choice.result.command = item.command;
+    choice.result.title = item.title;
+    choice.result.hint = item.hint;
+    choice.result.argument = item.space_id;
+    choice.result.key = ShortcutLabelForCommand(item.command);
+    choice.keywords = item.keywords;
+    choice.short_title = item.short_title;
+    choice.page_command = item.spec && item.spec->page_command;
+    context.commands.push_back(std::move(choice));
+  }
+  return context;
 }
 
 void ShellWindow::OnCommandBarState(int state, const std::u16string& chip) {

@@ -58,6 +58,7 @@ class ShellPageAreaView;
 class ShellPageColumnView;
 class ShellRootView;
 class ShellWindowPart;
+struct ShellCommandBarContext;
 struct ShellCommandState;
 struct ShellDeviceLayer;
 struct ShellDownloads;
@@ -417,6 +418,11 @@ class ShellWindow : public views::WidgetDelegate,
   void ApplyTabChangeToToastKeys(int tab_id, int last_committed_unique_id);
   int toast_key_serial() const { return toast_key_serial_; }
   ShellZoomWatcher& zoom_watcher() { return zoom_watcher_; }
+  void SetLeavingBrowserWindowsForTesting(
+      std::vector<ShellBrowserWindow*> leaving) {
+    leaving_browser_windows_ = std::move(leaving);
+  }
+  void SetClosingForTesting(bool closing) { closing_ = closing; }
   ShellNavigationWatcher& left_watcher() { return left_watcher_; }
   ShellNavigationWatcher& right_watcher() { return right_watcher_; }
   ShellNavigationWatcher& box_watcher() { return box_watcher_; }
@@ -452,6 +458,7 @@ class ShellWindow : public views::WidgetDelegate,
                            const std::u16string& typed,
                            const std::u16string& completion);
   void OnCommandBarState(int state, const std::u16string& chip);
+  ShellCommandBarContext GetCommandBarContext();
   std::vector<content::WebContents*> GetNoticePages();
   void OnNoticesChanged(content::WebContents* contents);
   void OnPermissionPromptChanged(content::WebContents* contents);

@@ -3,6 +3,8 @@
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/ui/browser.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/window/shell_command_bar_model.h"
+#include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "ui/display/screen.h"
 
@@ -11,6 +13,17 @@ namespace halvex {
 namespace {
 
 constexpr gfx::Size kDefaultWindowSize(1200, 800);
+
+class CommandBarModelPart : public ShellWindowPart {
+ public:
+  explicit CommandBarModelPart(ShellCommandBarModelCallbacks callbacks)
+      : model_(std::move(callbacks.context),
+               std::move(callbacks.results),
+               std::move(callbacks.state)) {}
+
+ private:
+  ShellCommandBarModel model_;
+};
 
 // The product's neighbours. The models and hosts of the subsystems that are
 // not part of this build yet are not made; the window runs without them.
@@ -25,8 +38,8 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
   }
   std::unique_ptr<ShellWindowPart> CreateCommandBarModel(
       ShellWindow*,
-      ShellCommandBarModelCallbacks) override {
-    return nullptr;
+      ShellCommandBarModelCallbacks callbacks) override {
+    return std::make_unique<CommandBarModelPart>(std::move(callbacks));
   }
   std::unique_ptr<ShellWindowPart> CreateDeviceTabsLayer(
       ShellWindow*) override {

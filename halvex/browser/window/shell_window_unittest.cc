@@ -26,6 +26,8 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
+#include "halvex/browser/window/shell_command_bar_model.h"
+#include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_devtools_dock.h"
 #include "halvex/browser/window/shell_shortcuts.h"
@@ -711,12 +713,15 @@ TEST_F(ShellWindowTest, NoticesCriticalFirstAndStackFoldsWhenSmall) {
   EXPECT_TRUE(neighbours_->notice_pages().Run().empty());
 }
 
-TEST_F(ShellWindowTest, CommandBarModelStateReachesTheBridge) {
+TEST_F(ShellWindowTest, CommandBarModelReportsReachTheBridge) {
   MakeWindow();
   log_.Clear();
   neighbours_->command_bar_callbacks().state.Run(2, u"chip");
-  EXPECT_EQ(log_.entries(), (Entries{"command_bar.SetState(2, chip)"}));
-  EXPECT_TRUE(neighbours_->command_bar_callbacks().results);
+  neighbours_->command_bar_callbacks().results.Run(
+      std::vector<ShellCommandResult>(1), {}, u"ty", u"typed");
+  EXPECT_EQ(log_.entries(),
+            (Entries{"command_bar.SetState(2, chip)", "command_bar.SetResults",
+                     "command_bar.SetCompletion(ty, typed)"}));
 }
 
 TEST_F(ShellWindowTest, CloseRequestGoesThroughTheWindowEveryTime) {
@@ -842,6 +847,43 @@ TEST_F(ShellWindowTest, PageFocusMovesBetweenBoxAndPanes) {
   EXPECT_EQ(strip->GetActiveWebContents(), right);
   window->left_page_view()->SetWebContents(nullptr);
   window->right_page_view()->SetWebContents(nullptr);
+}
+
+TEST_F(ShellWindowTest, CommandBarContextOfTheWindow) {
+  ShellWindow* window = MakeWindow();
+  const ShellCommandBarModelCallbacks& callbacks =
+      neighbours_->command_bar_callbacks();
+  EXPECT_EQ(callbacks.context.Run().browser, nullptr);  // no browser yet
+  ShellBrowserWindow* active = NewAdapter();
+  ShellBrowserWindow* other = NewAdapter();
+  ShellBrowserWindow* leaving = NewAdapter();
+  content::WebContents* page =
+      env_->AddTab(active->browser(), GURL("https://a.example/"));
+  window->SetBrowserWindowsForTesting({active, other, leaving});
+  window->SetLeavingBrowserWindowsForTesting({leaving});
+  const ShellCommandBarContext context = callbacks.context.Run();
+  EXPECT_EQ(context.browser, active->browser());
+  EXPECT_EQ(context.browsers,
+            (std::vector<Browser*>{active->browser(), other->browser()}));
+  EXPECT_EQ(
+      context.active_tab_id,
+      tabs::TabInterface::MaybeGetFromContents(page)->GetHandle().raw_value());
+  // Commands of platform commands that are not enabled are left out.
+  for (const ShellCommandChoice& choice : context.commands) {
+    EXPECT_EQ(choice.result.kind, kCommandResultCommand);
+    const ShellCommandSpec* spec = nullptr;
+    for (const ShellCommandItem& item :
+         BuildShellCommandItems(ShellCommandState())) {
+      if (item.command == choice.result.command) {
+        spec = item.spec;
+      }
+    }
+    ASSERT_NE(spec, nullptr) << choice.result.command;
+    EXPECT_EQ(spec->platform_command, 0) << choice.result.command;
+  }
+  window->SetClosingForTesting(true);
+  EXPECT_EQ(callbacks.context.Run().browser, nullptr);
+  window->SetClosingForTesting(false);
 }
 
 }  // namespace
