@@ -41,6 +41,7 @@
 #include "halvex/browser/window/shell_window_frame.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "halvex/browser/window/shell_window_views.h"
+#include "ui/display/screen.h"
 #include "ui/views/controls/native/native_view_host.h"
 #include "ui/views/controls/webview/web_view.h"
 #include "ui/views/focus/focus_manager.h"
@@ -261,6 +262,9 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
   params.native_widget = CreateShellNativeWidgetMac(this, widget_.get());
   widget_->Init(std::move(params));
   widget_->SetNativeWindowProperty(kNativeWindowProperty, this);
+  if (is_popup()) {
+    PlacePopup(browser);
+  }
 
   mac_views_.toolbar->SetBrowserView(widget_.get());
   mac_views_.overview->Layout(widget_->GetNativeWindow());
@@ -535,6 +539,40 @@ void ShellWindow::OnPaneFocused(bool right) {
   if (index != TabStripModel::kNoTab) {
     strip->ActivateTabAt(index);
   }
+}
+
+// The stand-in platform's rule: a popup (or app popup) that asked for a
+// size asked for the size of its page, not of its window; it gives no
+// explicit position, so a popup at (0, 0) takes the default popup place.
+void ShellWindow::PlacePopup(Browser* browser) {
+  const Browser::CreateParams& params = browser->create_params();
+  if (!(browser->is_type_popup() || browser->is_type_app_popup()) ||
+      params.initial_bounds.IsEmpty()) {
+    return;
+  }
+  gfx::Rect saved;
+  ui::WindowShowState state = ui::SHOW_STATE_DEFAULT;
+  ShellWindowNeighbours::Get()->GetSavedWindowBounds(browser, &saved, &state);
+  const int64_t height = static_cast<int64_t>(saved.height()) +
+                         mac_views_.toolbar->GetStripHeight();
+  gfx::Rect rect(saved.origin(),
+                 gfx::Size(saved.width(),
+                           static_cast<int>(std::clamp<int64_t>(
+                               height, 0, std::numeric_limits<int>::max()))));
+  if (views::NativeWidget* native = widget_->native_widget()) {
+    rect.set_size(native->GetWindowSizeForClientSize(rect.size()));
+  }
+  const display::Display& display =
+      display::Screen::GetScreen()->GetDisplayMatching(rect);
+  if (rect.origin() == gfx::Point()) {
+    // The default place of a new popup: centred in the work area.
+    const gfx::Rect& area = display.work_area();
+    rect.set_origin(gfx::Point(area.x() + (area.width() - rect.width()) / 2,
+                               area.y() + (area.height() - rect.height()) / 2));
+  }
+  rect.AdjustToFit(
+      display::Screen::GetScreen()->GetDisplayMatching(rect).work_area());
+  widget_->SetBounds(rect);
 }
 
 void ShellWindow::OnZoomChanged(content::WebContents* page) {

@@ -438,6 +438,7 @@ class ShellWindow : public views::WidgetDelegate,
   Browser* GetActiveBrowser() const;
   void OnPushToast(const ShellToast& toast);
   void OnZoomChanged(content::WebContents* page);
+  void PlacePopup(Browser* browser);
   void OnPaneFocused(bool right);
   void UpdateZoomWatch();
   void UpdateToastAccelerators();

@@ -35,6 +35,7 @@
 #include "halvex/browser/window/shell_window_views.h"
 #include "halvex/browser/window/test/fake_shell_browser_window.h"
 #include "halvex/browser/window/test/fake_shell_window_neighbours.h"
+#include "ui/display/screen.h"
 #include "ui/views/controls/webview/web_view.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/widget/widget.h"
@@ -884,6 +885,38 @@ TEST_F(ShellWindowTest, CommandBarContextOfTheWindow) {
   window->SetClosingForTesting(true);
   EXPECT_EQ(callbacks.context.Run().browser, nullptr);
   window->SetClosingForTesting(false);
+}
+
+TEST_F(ShellWindowTest, PopupAskedSizeIsThePageSizeInsideTheWorkArea) {
+  display::Screen::GetScreen()->SetDisplaysForTesting({display::Display(
+      gfx::Rect(0, 0, 1000, 800), gfx::Rect(0, 25, 1000, 775))});
+  struct Case {
+    gfx::Rect asked;
+    gfx::Rect placed;
+  } cases[] = {
+      // The strip (28) is added to the page's height.
+      {gfx::Rect(100, 100, 400, 300), gfx::Rect(100, 100, 400, 328)},
+      // No position: centred in the work area.
+      {gfx::Rect(0, 0, 400, 300), gfx::Rect(300, 248, 400, 328)},
+      // Kept inside the work area, shrunk when too large.
+      {gfx::Rect(900, 700, 400, 300), gfx::Rect(600, 472, 400, 328)},
+      {gfx::Rect(10, 10, 3000, 3000), gfx::Rect(0, 25, 1000, 775)},
+  };
+  for (const Case& c : cases) {
+    Browser::CreateParams params(Browser::TYPE_POPUP, env_->profile(), true);
+    params.initial_bounds = c.asked;
+    Browser* popup = Browser::Create(params);
+    neighbours_->set_saved_bounds(c.asked);
+    windows_.push_back(std::make_unique<ShellWindow>(popup, std::string(),
+                                                     ShellWindow::kPopup));
+    EXPECT_EQ(windows_.back()->widget()->GetWindowBoundsInScreen(), c.placed)
+        << c.asked;
+  }
+  // A normal browser keeps the saved bounds as they are.
+  neighbours_->set_saved_bounds(gfx::Rect(0, 0, 3000, 3000));
+  EXPECT_EQ(MakeWindow()->widget()->GetWindowBoundsInScreen(),
+            gfx::Rect(0, 0, 3000, 3000));
+  display::Screen::GetScreen()->ResetForTesting();
 }
 
 }  // namespace
