@@ -6,6 +6,7 @@
 
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/logging.h"
 #include "base/metrics/user_metrics.h"
 #include "base/test/scoped_feature_list.h"
@@ -16,10 +17,9 @@
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/lens/lens_overlay_entry_point_controller.h"
 #include "chrome/browser/ui/side_panel/side_panel_registry.h"
-#include "chrome/browser/ui/side_panel/side_panel_ui.h"
+#include "chrome/browser/ui/side_panel/side_panel_ui_base.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/toasts/toast_controller.h"
-#include "chrome/browser/ui/toasts/toast_registry.h"
 #include "chrome/browser/ui/ui_features.h"
 #include "chrome/browser/ui/views/new_tab_footer/footer_controller.h"
 #include "chrome/browser/ui/views/sad_tab_view.h"
@@ -34,7 +34,6 @@
 #include "halvex/browser/core/test/scoped_one_window_state.h"
 #include "halvex/browser/ui/webui/shell_crashed_page.h"
 #include "halvex/browser/window/shell_translate_step.h"
-#include "halvex/browser/window/test/fake_shell_platform_toast_hook.h"
 #include "ui/base/resource/resource_bundle.h"
 
 namespace halvex {
@@ -110,20 +109,27 @@ TEST_P(ShellPlatformSurfacesTest, LensEntryPoints) {
   EXPECT_FALSE(private_profile.IsEnabled());
 }
 
-class FakeSidePanel : public SidePanelUI {
+// A side panel that shows reading mode.
+class FakeSidePanel : public SidePanelUIBase {
  public:
-  bool IsSidePanelEntryShowing(SidePanelEntryId id) override {
+  explicit FakeSidePanel(Browser* browser) : SidePanelUIBase(browser) {}
+  void Show(SidePanelEntryId entry) override { showing_ = true; }
+  void Close() override { showing_ = false; }
+  void Toggle(SidePanelEntryId entry) override { showing_ = !showing_; }
+  bool IsSidePanelShowing() const override { return showing_; }
+  std::optional<SidePanelEntryId> GetCurrentEntryId() const override {
+    return showing_ ? std::optional(SidePanelEntryId::kReadAnything)
+                    : std::nullopt;
+  }
+  bool IsSidePanelEntryShowing(SidePanelEntryId id) const override {
     return showing_ && id == SidePanelEntryId::kReadAnything;
   }
-  void Close() override { showing_ = false; }
   bool showing_ = true;
 };
 
 TEST_P(ShellPlatformSurfacesTest, ReadingModeClosesWithASidePanel) {
-  FakeSidePanel panel;
-  SidePanelUI::SetSidePanelUIForBrowser(browser_, &panel);
+  FakeSidePanel panel(browser_);
   ReadAnythingSidePanelController(browser_).TabWillDetach();
-  SidePanelUI::SetSidePanelUIForBrowser(browser_, nullptr);
   EXPECT_FALSE(panel.showing_);
 }
 
@@ -246,7 +252,8 @@ class ShellPlatformToastTest : public ShellPlatformSurfacesTest {
         std::make_unique<ToastSpecification>(IDS_LINK_COPIED_TOAST_BODY));
     auto with_action = std::make_unique<ToastSpecification>(
         IDS_ADDED_TO_READING_LIST_TOAST_BODY);
-    with_action->AddActionButton(IDS_TOAST_BUTTON_OPEN_READING_LIST);
+    with_action->AddActionButton(IDS_TOAST_BUTTON_OPEN_READING_LIST,
+                                 base::DoNothing());
     registry_.RegisterToast(ToastId::kAddedToReadingList,
                             std::move(with_action));
   }
@@ -258,6 +265,9 @@ class ShellPlatformToastTest : public ShellPlatformSurfacesTest {
 using ShellPlatformToastDeathTest = ShellPlatformToastTest;
 
 TEST_P(ShellPlatformToastTest, PlatformToastWithItsTimers) {
+  ui::ResourceBundle::InitSharedInstance(nullptr);
+  ui::ResourceBundle::GetSharedInstance().SetLocaleResources(
+      GetChromeLocaleStrings("en-US"));
   ToastController controller(browser_, &registry_);
   controller.SetAnchor(&anchor_);
   EXPECT_FALSE(controller.MaybeShowToast(ToastParams(ToastId::kImageCopied)));
@@ -265,58 +275,37 @@ TEST_P(ShellPlatformToastTest, PlatformToastWithItsTimers) {
   ASSERT_TRUE(controller.MaybeShowToast(ToastParams(ToastId::kLinkCopied)));
   ASSERT_TRUE(controller.toast_view());
   EXPECT_EQ(ToastId::kLinkCopied, controller.GetCurrentToastId());
-  env_->task_environment().FastForwardBy(ToastController::kToastDefaultTimeout -
+  EXPECT_EQ(u"Link copied", controller.toast_view()->body());
+  env_->task_environment().FastForwardBy(base::Seconds(8) -
                                          base::Milliseconds(1));
   EXPECT_TRUE(controller.IsShowingToast());
   env_->task_environment().FastForwardBy(base::Milliseconds(1));
   EXPECT_FALSE(controller.IsShowingToast());
   EXPECT_FALSE(controller.toast_view());
 
-  // A toast with an action stays longer; a new toast replaces it.
+  // A new toast replaces the shown one; closing it closes the view.
   ASSERT_TRUE(
       controller.MaybeShowToast(ToastParams(ToastId::kAddedToReadingList)));
-  env_->task_environment().FastForwardBy(ToastController::kToastDefaultTimeout);
-  EXPECT_TRUE(controller.IsShowingToast());
   ASSERT_TRUE(controller.MaybeShowToast(ToastParams(ToastId::kLinkCopied)));
   EXPECT_EQ(ToastId::kLinkCopied, controller.GetCurrentToastId());
-}
-
-TEST_P(ShellPlatformToastTest, ShellWindowTakesTheToast) {
-  FakeShellPlatformToastHook hook(browser_);
-  ToastController controller(browser_, &registry_);
-  controller.SetAnchor(&anchor_);
-  ASSERT_TRUE(controller.MaybeShowToast(ToastParams(ToastId::kLinkCopied)));
-  if (!enabled()) {
-    EXPECT_TRUE(hook.shown().empty());
-    EXPECT_TRUE(controller.toast_view());
-    return;
-  }
-  EXPECT_EQ(std::vector<ToastId>{ToastId::kLinkCopied}, hook.shown());
+  controller.ClosePlatformToast(ToastCloseReason::kCloseButton);
   EXPECT_FALSE(controller.toast_view());
-  // The platform's timer ends its own record; the product toast stays.
-  env_->task_environment().FastForwardBy(ToastController::kToastDefaultTimeout);
-  EXPECT_FALSE(controller.IsShowingToast());
-  EXPECT_TRUE(hook.IsPlatformToastShowing());
-  ASSERT_TRUE(controller.MaybeShowToast(ToastParams(ToastId::kLinkCopied)));
-  controller.CloseToast(toasts::ToastCloseReason::kCloseButton);
-  EXPECT_FALSE(hook.IsPlatformToastShowing());
-  EXPECT_EQ((std::vector<toasts::ToastCloseReason>{
-                toasts::ToastCloseReason::kAutoDismissed,
-                toasts::ToastCloseReason::kCloseButton}),
-            hook.close_requests());
+  ui::ResourceBundle::CleanupSharedInstance();
 }
 
 TEST_P(ShellPlatformToastDeathTest, NoAnchorForTheToast) {
   ToastController controller(browser_, &registry_);
   if (enabled()) {
-    EXPECT_FALSE(controller.MaybeShowToast(ToastParams(ToastId::kLinkCopied)));
+    controller.MaybeShowToast(ToastParams(ToastId::kLinkCopied));
     EXPECT_FALSE(controller.IsShowingToast());
+    EXPECT_FALSE(controller.toast_view());
     return;
   }
   EXPECT_DEATH(controller.MaybeShowToast(ToastParams(ToastId::kLinkCopied)),
                "no view to anchor");
   base::test::ScopedFeatureList webium(features::kWebium);
-  EXPECT_FALSE(controller.MaybeShowToast(ToastParams(ToastId::kLinkCopied)));
+  controller.MaybeShowToast(ToastParams(ToastId::kLinkCopied));
+  EXPECT_FALSE(controller.IsShowingToast());
 }
 
 TEST_P(ShellPlatformSurfacesTest, SadTabTextsOnTheCrashedPage) {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "chrome/browser/ui/side_panel/side_panel_entry_id.h"
+#include "chrome/browser/ui/side_panel/side_panel_ui.h"
 
 class SidePanelRegistry {
  public:

@@ -1,23 +1,30 @@
-// The side panel of a browser window; a window without one (a window whose
-// frame has no side panel) has none registered.
+// The side panel of a browser window: show an entry, close, toggle and the
+// queries about what is shown.
 #ifndef CHROME_BROWSER_UI_SIDE_PANEL_SIDE_PANEL_UI_H_
 #define CHROME_BROWSER_UI_SIDE_PANEL_SIDE_PANEL_UI_H_
 
-#include "chrome/browser/ui/side_panel/side_panel_entry_id.h"
+#include <optional>
 
-class Browser;
+enum class SidePanelEntryId {
+  kReadingList = 0,
+  kBookmarks = 1,
+  kHistoryClusters = 2,
+  kReadAnything = 3,
+  kSyncedTabs = 4,
+  kHistory = 5,
+  kComments = 6,
+};
 
 class SidePanelUI {
  public:
-  // The side panel of `browser`'s window, or null.
-  static SidePanelUI* GetSidePanelUIForBrowser(Browser* browser);
-  // The window registers its side panel (null removes it).
-  static void SetSidePanelUIForBrowser(Browser* browser, SidePanelUI* ui);
-
   virtual ~SidePanelUI() = default;
 
-  virtual bool IsSidePanelEntryShowing(SidePanelEntryId id) = 0;
+  virtual void Show(SidePanelEntryId entry) = 0;
   virtual void Close() = 0;
+  virtual void Toggle(SidePanelEntryId entry) = 0;
+  virtual bool IsSidePanelShowing() const = 0;
+  virtual std::optional<SidePanelEntryId> GetCurrentEntryId() const = 0;
+  virtual bool IsSidePanelEntryShowing(SidePanelEntryId entry) const = 0;
 };
 
 #endif  // CHROME_BROWSER_UI_SIDE_PANEL_SIDE_PANEL_UI_H_

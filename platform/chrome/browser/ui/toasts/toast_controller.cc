@@ -3,29 +3,36 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/strings/string_util.h"
-#include "chrome/browser/ui/toasts/api/toast_specification.h"
-#include "chrome/browser/ui/toasts/toast_registry.h"
 #include "chrome/browser/ui/ui_features.h"
 #include "ui/base/l10n/l10n_util.h"
-// Halvex: its windows show platform toasts in their own toast layer.
+// Halvex: shell windows show the platform's toasts as their own.
 #include "halvex/browser/core/halvex_features.h"
-#include "halvex/browser/window/shell_platform_toasts.h"
+#include "halvex/browser/window/shell_toast_hook.h"
 
-ToastParams::ToastParams(ToastId id) : toast_id(id) {}
+namespace {
+constexpr base::TimeDelta kToastDuration = base::Seconds(8);
+}  // namespace
+
 ToastParams::ToastParams(ToastParams&&) = default;
 ToastParams& ToastParams::operator=(ToastParams&&) = default;
 ToastParams::~ToastParams() = default;
 
-ToastView::ToastView(ToastAnchor* anchor,
-                     std::u16string body,
-                     std::u16string action_button_text,
-                     bool has_close_button)
-    : anchor_(anchor),
-      body_(std::move(body)),
-      action_button_text_(std::move(action_button_text)),
-      has_close_button_(has_close_button) {}
+ToastRegistry::ToastRegistry() = default;
+ToastRegistry::~ToastRegistry() = default;
+
+void ToastRegistry::RegisterToast(ToastId id,
+                                  std::unique_ptr<ToastSpecification> spec) {
+  specs_[id] = std::move(spec);
+}
+
+const ToastSpecification* ToastRegistry::GetToastSpecification(
+    ToastId id) const {
+  auto it = specs_.find(id);
+  return it == specs_.end() ? nullptr : it->second.get();
+}
 
 ToastController::ToastController(Browser* browser,
                                  const ToastRegistry* registry)
@@ -34,70 +41,68 @@ ToastController::ToastController(Browser* browser,
 ToastController::~ToastController() = default;
 
 bool ToastController::MaybeShowToast(ToastParams params) {
-  const ToastSpecification* spec =
-      registry_->GetToastSpecification(params.toast_id);
-  if (!spec) {
+  if (!registry_->GetToastSpecification(params.toast_id)) {
     return false;
   }
-  if (IsShowingToast()) {
-    CloseToast(toasts::ToastCloseReason::kPreempted);
+  if (showing_) {
+    ClosePlatformToast(ToastCloseReason::kPreempted);
   }
-  const ToastId id = params.toast_id;
-  if (!CreateToast(std::move(params), spec)) {
-    return false;
-  }
-  current_toast_id_ = id;
-  if (!spec->is_persistent()) {
-    toast_close_timer_.Start(
-        FROM_HERE,
-        spec->action_button_string_id() ? kToastWithActionTimeout
-                                        : kToastDefaultTimeout,
-        base::BindOnce(&ToastController::CloseToast, base::Unretained(this),
-                       toasts::ToastCloseReason::kAutoDismissed));
-  }
+  ShowToast(std::move(params));
   return true;
 }
 
-void ToastController::CloseToast(toasts::ToastCloseReason reason) {
-  toast_close_timer_.Stop();
-  current_toast_id_.reset();
-  // Halvex: a toast the product showed is closed there.
-  if (halvex::HandlePlatformToastClose(browser_, reason)) {
-    return;
-  }
-  toast_view_.reset();
-}
-
-bool ToastController::IsShowingToast() const {
-  return current_toast_id_.has_value();
-}
-
-std::optional<ToastId> ToastController::GetCurrentToastId() const {
-  return current_toast_id_;
-}
-
-bool ToastController::CreateToast(ToastParams params,
-                                  const ToastSpecification* spec) {
-  // Halvex: first, so that its windows draw no platform toast.
+void ToastController::ShowToast(ToastParams params) {
+  const ToastSpecification* spec =
+      registry_->GetToastSpecification(params.toast_id);
+  showing_ = true;
+  current_id_ = params.toast_id;
+  // Halvex: a shell window takes the toast over.
   if (halvex::HandlePlatformToastShow(browser_, params, spec)) {
-    return true;
+    own_view_ = false;
+    return;
   }
   if (!anchor_) {
     // Windows without the views frame have nothing to anchor a toast to.
     if (base::FeatureList::IsEnabled(features::kWebium) ||
         features::IsBrowserTestMode() || halvex::IsOneWindowEnabled()) {
-      return false;
+      OnToastClosed();
+      return;
     }
     CHECK(anchor_) << "no view to anchor the toast to";
   }
-  std::u16string body = base::ReplaceStringPlaceholders(
-      l10n_util::GetStringUTF16(spec->body_string_id()),
-      params.body_string_replacement_params, nullptr);
   std::u16string action;
   if (spec->action_button_string_id()) {
     action = l10n_util::GetStringUTF16(*spec->action_button_string_id());
   }
   toast_view_ = std::make_unique<ToastView>(
-      anchor_, std::move(body), std::move(action), spec->has_close_button());
-  return true;
+      anchor_,
+      base::ReplaceStringPlaceholders(
+          l10n_util::GetStringUTF16(spec->body_string_id()),
+          params.body_string_replacement_params, nullptr),
+      std::move(action), /*has_close_button=*/false);
+  own_view_ = true;
+  timer_.Start(
+      FROM_HERE, kToastDuration,
+      base::BindOnce(&ToastController::OnTimer, base::Unretained(this)));
+}
+
+void ToastController::OnTimer() {
+  ClosePlatformToast(ToastCloseReason::kAutoDismissed);
+}
+
+void ToastController::ClosePlatformToast(ToastCloseReason reason) {
+  timer_.Stop();
+  // Halvex: the shell window closes its toast.
+  if (halvex::HandlePlatformToastClose(browser_, static_cast<int>(reason))) {
+    return;
+  }
+  OnToastClosed();
+}
+
+void ToastController::OnToastClosed() {
+  timer_.Stop();
+  toast_view_.reset();
+  showing_ = false;
+  own_view_ = false;
+  current_id_.reset();
 }

@@ -4,6 +4,7 @@
 #define CHROME_BROWSER_UI_TOASTS_TOAST_VIEW_H_
 
 #include <string>
+#include <utility>
 
 // The part of a window a toast hangs from.
 class ToastAnchor {
@@ -16,7 +17,11 @@ class ToastView {
   ToastView(ToastAnchor* anchor,
             std::u16string body,
             std::u16string action_button_text,
-            bool has_close_button);
+            bool has_close_button)
+      : anchor_(anchor),
+        body_(std::move(body)),
+        action_button_text_(std::move(action_button_text)),
+        has_close_button_(has_close_button) {}
 
   const ToastAnchor* anchor() const { return anchor_; }
   const std::u16string& body() const { return body_; }

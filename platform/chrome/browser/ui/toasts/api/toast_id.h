@@ -1,4 +1,4 @@
-// The platform's toasts, one id per kind.
+// The platform's toasts, by id. The values are the platform's.
 #ifndef CHROME_BROWSER_UI_TOASTS_API_TOAST_ID_H_
 #define CHROME_BROWSER_UI_TOASTS_API_TOAST_ID_H_
 
@@ -7,10 +7,13 @@ enum class ToastId {
   kImageCopied = 1,
   kLinkToHighlightCopied = 2,
   kAddedToReadingList = 3,
-  kClearBrowsingData = 4,
-  kNonMilestoneUpdate = 5,
-  kLensOverlay = 6,
-  kTabGroupSyncToast = 7,
+  kClearBrowsingData = 7,
+  kVideoFrameCopied = 15,
+  kCopiedToClipboard = 22,
+  kTranslate = 27,
+  kAutoSignIn = 30,
+  kReportUnsafeSiteConfirmation = 37,
+  kDefaultBrowserUpdateSuccess = 40,
 };
 
 #endif  // CHROME_BROWSER_UI_TOASTS_API_TOAST_ID_H_

@@ -1,9 +1,11 @@
-// What a kind of toast looks like: its body text and its optional action
-// button, and whether it stays until closed.
+// What a kind of toast says and offers: its body text and an optional
+// action button with the callback it runs.
 #ifndef CHROME_BROWSER_UI_TOASTS_API_TOAST_SPECIFICATION_H_
 #define CHROME_BROWSER_UI_TOASTS_API_TOAST_SPECIFICATION_H_
 
 #include <optional>
+
+#include "base/functional/callback.h"
 
 class ToastSpecification {
  public:
@@ -11,23 +13,21 @@ class ToastSpecification {
       : body_string_id_(body_string_id) {}
 
   int body_string_id() const { return body_string_id_; }
-
-  void AddActionButton(int string_id) { action_button_string_id_ = string_id; }
-  std::optional<int> action_button_string_id() const {
+  const std::optional<int>& action_button_string_id() const {
     return action_button_string_id_;
   }
-
-  void AddCloseButton() { has_close_button_ = true; }
-  bool has_close_button() const { return has_close_button_; }
-
-  void SetPersistent() { is_persistent_ = true; }
-  bool is_persistent() const { return is_persistent_; }
+  const base::RepeatingClosure& action_button_callback() const {
+    return action_button_callback_;
+  }
+  void AddActionButton(int string_id, base::RepeatingClosure callback) {
+    action_button_string_id_ = string_id;
+    action_button_callback_ = std::move(callback);
+  }
 
  private:
-  const int body_string_id_;
+  int body_string_id_;
   std::optional<int> action_button_string_id_;
-  bool has_close_button_ = false;
-  bool is_persistent_ = false;
+  base::RepeatingClosure action_button_callback_;
 };
 
 #endif  // CHROME_BROWSER_UI_TOASTS_API_TOAST_SPECIFICATION_H_
