@@ -1,10 +1,19 @@
 #include "base/json/json_writer.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "base/hash/hash.h"
 #include "base/json/json_reader.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
@@ -252,6 +261,141 @@ TEST(JSONWriterTest, RoundTripsThroughTheReader) {
     // And writing again gives the same text.
     EXPECT_EQ(WriteJsonWithOptions(*read, options), json);
   }
+}
+
+// --- bytes written, compared with a manifest of the writer's output ------
+//
+// The manifest holds, for every input, the length and persistent hash of
+// the text in each form, so that any change to the bytes the writer
+// produces (the library files among them) shows here. Inputs are the fuzz
+// seeds that read as JSON and a fixed set of generated documents.
+
+constexpr const char* kFormNames[] = {"compact", "pretty", "omit_double"};
+constexpr int kFormOptions[] = {
+    0, kPretty, JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION};
+
+std::string ManifestLines(const std::string& name, const Value& value) {
+  std::string lines;
+  for (size_t form = 0; form < std::size(kFormOptions); ++form) {
+    std::optional<std::string> text =
+        WriteJsonWithOptions(value, kFormOptions[form]);
+    lines += name + " " + kFormNames[form] + " ";
+    lines += text ? std::to_string(text->size()) + " " +
+                        std::to_string(PersistentHash(*text))
+                  : std::string("refused");
+    lines += "\n";
+  }
+  return lines;
+}
+
+// A random value from a fixed-seed generator: every type, escapes, non-ASCII
+// and invalid UTF-8, awkward doubles, and nesting down to `depth`.
+Value RandomValue(std::mt19937& random, int depth) {
+  static const char* const kStrings[] = {"",
+                                         "a",
+                                         "example",
+                                         "\"q\" \\ / <tag>",
+                                         "\b\f\n\r\t\x01\x1f\x7f",
+                                         "\xE4\xB8\xAD\xE6\x96\x87",
+                                         "\xE2\x80\xA8\xE2\x80\xA9",
+                                         "\xF0\x9F\x98\x80",
+                                         "\xC3",
+                                         "\xFF\xFE",
+                                         "\xED\xA0\x80"};
+  static const double kDoubles[] = {
+      0.5,    -0.0,    3.0,        1e21,   1e-7,         0.1 + 0.2,
+      5e-324, DBL_MAX, 123456.789, -1e300, 2147483648.0, 1e20};
+  const uint32_t kind = random() % (depth > 0 ? 8 : 6);
+  auto pick_string = [&] {
+    std::string text = kStrings[random() % std::size(kStrings)];
+    if (random() % 2) {
+      text += std::to_string(random() % 1000);
+    }
+    return text;
+  };
+  switch (kind) {
+    case 0:
+      return Value();
+    case 1:
+      return Value(random() % 2 == 0);
+    case 2:
+      return Value(static_cast<int>(random()));
+    case 3:
+      return Value(kDoubles[random() % std::size(kDoubles)]);
+    case 4:
+    case 5:
+      return Value(pick_string());
+    case 6: {
+      Value::List list;
+      const uint32_t count = random() % 5;
+      for (uint32_t i = 0; i < count; ++i) {
+        list.Append(RandomValue(random, depth - 1));
+      }
+      return Value(std::move(list));
+    }
+    default: {
+      Value::Dict dict;
+      const uint32_t count = random() % 5;
+      for (uint32_t i = 0; i < count; ++i) {
+        dict.Set(pick_string(), RandomValue(random, depth - 1));
+      }
+      return Value(std::move(dict));
+    }
+  }
+}
+
+std::string WriterManifest() {
+  std::string manifest;
+  const std::filesystem::path root = std::getenv("HALVEX_TEST_DATA_DIR");
+  std::vector<std::filesystem::path> seeds;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(root / "fuzz/corpus")) {
+    if (entry.is_regular_file()) {
+      seeds.push_back(entry.path());
+    }
+  }
+  std::sort(seeds.begin(), seeds.end());
+  for (const std::filesystem::path& seed : seeds) {
+    std::ifstream file(seed, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    std::optional<Value> value = JSONReader::Read(
+        bytes.str(), JSON_ALLOW_TRAILING_COMMAS | JSON_ALLOW_COMMENTS);
+    if (value) {
+      manifest += ManifestLines(
+          std::filesystem::relative(seed, root).generic_string(), *value);
+    }
+  }
+  std::mt19937 random(2024);
+  for (int i = 0; i < 200; ++i) {
+    manifest += ManifestLines("random/" + std::to_string(i),
+                              RandomValue(random, 1 + i % 6));
+  }
+  return manifest;
+}
+
+TEST(JSONWriterTest, BytesMatchTheManifest) {
+  ASSERT_TRUE(std::getenv("HALVEX_TEST_DATA_DIR"));
+  const std::filesystem::path path =
+      std::filesystem::path(std::getenv("HALVEX_TEST_DATA_DIR")) /
+      "platform/base/json/testdata/json_writer_manifest.txt";
+  const std::string actual = WriterManifest();
+  if (std::getenv("HALVEX_WRITE_JSON_MANIFEST")) {
+    std::ofstream(path, std::ios::binary) << actual;
+  }
+  std::ifstream file(path, std::ios::binary);
+  ASSERT_TRUE(file) << path;
+  std::stringstream expected;
+  expected << file.rdbuf();
+  std::istringstream expected_lines(expected.str());
+  std::istringstream actual_lines(actual);
+  std::string want;
+  std::string got;
+  while (std::getline(expected_lines, want)) {
+    ASSERT_TRUE(std::getline(actual_lines, got)) << "missing: " << want;
+    EXPECT_EQ(want, got);
+  }
+  EXPECT_FALSE(std::getline(actual_lines, got)) << "extra: " << got;
 }
 
 }  // namespace
