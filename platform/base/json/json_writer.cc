@@ -145,177 +145,267 @@ void AppendShortestDouble(double value, std::string* out) {
   }
 }
 
-class Writer {
- public:
-  Writer(int options, size_t max_depth, bool for_debug, std::string* out)
-      : pretty_(options & JSONWriter::OPTIONS_PRETTY_PRINT),
-        omit_double_type_(options &
-                          JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION),
-        for_debug_(for_debug),
-        max_depth_(max_depth),
-        out_(out) {}
+template <typename Integer>
+void AppendInteger(Integer value, std::string* out) {
+  char buffer[24];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  out->append(buffer, end);
+}
 
-  bool WriteRoot(ValueView node) {
-    const bool ok = node.Visit([this](const auto& v) { return Write(v, 0); });
-    if (pretty_) {
-      out_->push_back('\n');
+// Writes a value tree through a stream writer.
+class TreeWriter {
+ public:
+  explicit TreeWriter(JSONStreamWriter* stream) : stream_(stream) {}
+
+  void Write(const Value& node) {
+    switch (node.type()) {
+      case Value::Type::NONE:
+        stream_->Null();
+        return;
+      case Value::Type::BOOLEAN:
+        stream_->Bool(node.GetBool());
+        return;
+      case Value::Type::INTEGER:
+        stream_->Int(node.GetInt());
+        return;
+      case Value::Type::DOUBLE:
+        stream_->Double(node.GetDouble());
+        return;
+      case Value::Type::STRING:
+        stream_->String(node.GetString());
+        return;
+      case Value::Type::DICT:
+        Write(node.GetDict());
+        return;
+      case Value::Type::LIST:
+        Write(node.GetList());
+        return;
     }
-    return ok;
+  }
+
+  void Write(const Value::Dict& dict) {
+    stream_->BeginDict();
+    for (const auto [key, value] : dict) {
+      if (!stream_->ok()) {
+        return;
+      }
+      stream_->Key(key);
+      Write(value);
+    }
+    stream_->EndContainer();
+  }
+
+  void Write(const Value::List& list) {
+    stream_->BeginList();
+    for (const Value& value : list) {
+      if (!stream_->ok()) {
+        return;
+      }
+      Write(value);
+    }
+    stream_->EndContainer();
   }
 
  private:
-  // `indent` is the indentation level of the line the value starts on;
-  // `depth_` counts the containers entered.
-  bool Write(const Value& node, size_t indent) {
-    switch (node.type()) {
-      case Value::Type::NONE:
-        out_->append("null");
-        return true;
-      case Value::Type::BOOLEAN:
-        out_->append(node.GetBool() ? "true" : "false");
-        return true;
-      case Value::Type::INTEGER:
-        AppendInteger(node.GetInt());
-        return true;
-      case Value::Type::DOUBLE:
-        return WriteDouble(node.GetDouble());
-      case Value::Type::STRING:
-        AppendEscapedString(node.GetString(), out_);
-        return true;
-      case Value::Type::DICT:
-        return Write(node.GetDict(), indent);
-      case Value::Type::LIST:
-        return Write(node.GetList(), indent);
-    }
-    return false;
-  }
+  JSONStreamWriter* const stream_;
+};
 
-  bool Write(const Value::Dict& dict, size_t indent) {
-    DepthMarker marker(this);
-    if (marker.too_deep()) {
-      return false;
+bool WriteTree(ValueView node, JSONStreamWriter* stream) {
+  TreeWriter writer(stream);
+  node.Visit([&writer](const auto& v) { writer.Write(v); });
+  return stream->Finish();
+}
+
+}  // namespace
+
+JSONStreamWriter::JSONStreamWriter(int options,
+                                   std::string* out,
+                                   size_t max_depth)
+    : JSONStreamWriter(options, out, max_depth, /*for_debug=*/false) {}
+
+JSONStreamWriter::JSONStreamWriter(int options,
+                                   std::string* out,
+                                   size_t max_depth,
+                                   bool for_debug)
+    : pretty_(options & JSONWriter::OPTIONS_PRETTY_PRINT),
+      omit_double_type_(options &
+                        JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION),
+      for_debug_(for_debug),
+      max_depth_(max_depth),
+      out_(out),
+      start_(out->size()) {}
+
+JSONStreamWriter::~JSONStreamWriter() = default;
+
+size_t JSONStreamWriter::BeginValue() {
+  if (frames_.empty()) {
+    return 0;
+  }
+  Frame& frame = frames_.back();
+  if (frame.is_dict) {
+    // Key() wrote the separator and the indentation.
+    return frame.indent + 1;
+  }
+  if (!frame.first) {
+    out_->push_back(',');
+    if (pretty_) {
+      out_->push_back(' ');
     }
-    out_->push_back('{');
+  }
+  frame.first = false;
+  return frame.indent;
+}
+
+void JSONStreamWriter::BeginDict() {
+  if (!ok_) {
+    return;
+  }
+  const size_t indent = BeginValue();
+  if (!for_debug_ && frames_.size() + 1 > max_depth_) {
+    ok_ = false;
+    return;
+  }
+  out_->push_back('{');
+  if (pretty_) {
+    out_->push_back('\n');
+  }
+  frames_.push_back({/*is_dict=*/true, /*first=*/true, indent});
+}
+
+void JSONStreamWriter::BeginList() {
+  if (!ok_) {
+    return;
+  }
+  const size_t indent = BeginValue();
+  if (!for_debug_ && frames_.size() + 1 > max_depth_) {
+    ok_ = false;
+    return;
+  }
+  out_->push_back('[');
+  if (pretty_) {
+    out_->push_back(' ');
+  }
+  frames_.push_back({/*is_dict=*/false, /*first=*/true, indent});
+}
+
+void JSONStreamWriter::EndContainer() {
+  if (!ok_) {
+    return;
+  }
+  CHECK(!frames_.empty());
+  const Frame frame = frames_.back();
+  frames_.pop_back();
+  if (frame.is_dict) {
+    if (pretty_) {
+      if (!frame.first) {
+        out_->push_back('\n');
+      }
+      Indent(frame.indent);
+    }
+    out_->push_back('}');
+    return;
+  }
+  if (pretty_) {
+    out_->push_back(' ');
+  }
+  out_->push_back(']');
+}
+
+void JSONStreamWriter::Key(std::string_view key) {
+  if (!ok_) {
+    return;
+  }
+  CHECK(!frames_.empty() && frames_.back().is_dict);
+  Frame& frame = frames_.back();
+  if (!frame.first) {
+    out_->push_back(',');
     if (pretty_) {
       out_->push_back('\n');
     }
-    bool first = true;
-    for (const auto [key, value] : dict) {
-      if (!first) {
-        out_->push_back(',');
-        if (pretty_) {
-          out_->push_back('\n');
-        }
-      }
-      first = false;
-      if (pretty_) {
-        Indent(indent + 1);
-      }
-      AppendEscapedString(key, out_);
-      out_->push_back(':');
-      if (pretty_) {
-        out_->push_back(' ');
-      }
-      if (!Write(value, indent + 1)) {
-        return false;
-      }
-    }
-    if (pretty_) {
-      if (!first) {
-        out_->push_back('\n');
-      }
-      Indent(indent);
-    }
-    out_->push_back('}');
-    return true;
   }
-
-  bool Write(const Value::List& list, size_t indent) {
-    DepthMarker marker(this);
-    if (marker.too_deep()) {
-      return false;
-    }
-    out_->push_back('[');
-    if (pretty_) {
-      out_->push_back(' ');
-    }
-    bool first = true;
-    for (const Value& value : list) {
-      if (!first) {
-        out_->push_back(',');
-        if (pretty_) {
-          out_->push_back(' ');
-        }
-      }
-      first = false;
-      if (!Write(value, indent)) {
-        return false;
-      }
-    }
-    if (pretty_) {
-      out_->push_back(' ');
-    }
-    out_->push_back(']');
-    return true;
+  frame.first = false;
+  if (pretty_) {
+    Indent(frame.indent + 1);
   }
-
-  bool WriteDouble(double value) {
-    if (!std::isfinite(value)) {
-      if (!for_debug_) {
-        return false;
-      }
-      out_->append(std::isnan(value) ? "NaN"
-                   : value > 0       ? "Infinity"
-                                     : "-Infinity");
-      return true;
-    }
-    constexpr double kInt64Bound = 9223372036854775808.0;  // 2^63
-    if (omit_double_type_ && std::floor(value) == value &&
-        value >= -kInt64Bound && value < kInt64Bound) {
-      AppendInteger(static_cast<int64_t>(value));
-      return true;
-    }
-    const size_t start = out_->size();
-    AppendShortestDouble(value, out_);
-    // Keep the text a double when read back.
-    if (out_->find_first_of(".e", start) == std::string::npos) {
-      out_->append(".0");
-    }
-    return true;
+  AppendEscapedString(key, out_);
+  out_->push_back(':');
+  if (pretty_) {
+    out_->push_back(' ');
   }
+}
 
-  template <typename Integer>
-  void AppendInteger(Integer value) {
-    char buffer[24];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out_->append(buffer, end);
+void JSONStreamWriter::Null() {
+  if (ok_) {
+    BeginValue();
+    out_->append("null");
   }
+}
 
-  void Indent(size_t level) { out_->append(level * 3, ' '); }
+void JSONStreamWriter::Bool(bool value) {
+  if (ok_) {
+    BeginValue();
+    out_->append(value ? "true" : "false");
+  }
+}
 
-  class DepthMarker {
-   public:
-    explicit DepthMarker(Writer* writer) : writer_(writer) {
-      ++writer_->depth_;
+void JSONStreamWriter::Int(int64_t value) {
+  if (ok_) {
+    BeginValue();
+    AppendInteger(value, out_);
+  }
+}
+
+void JSONStreamWriter::String(std::string_view value) {
+  if (ok_) {
+    BeginValue();
+    AppendEscapedString(value, out_);
+  }
+}
+
+void JSONStreamWriter::Double(double value) {
+  if (!ok_) {
+    return;
+  }
+  if (!std::isfinite(value)) {
+    if (!for_debug_) {
+      ok_ = false;
+      return;
     }
-    ~DepthMarker() { --writer_->depth_; }
-    bool too_deep() const {
-      return !writer_->for_debug_ && writer_->depth_ > writer_->max_depth_;
-    }
+    BeginValue();
+    out_->append(std::isnan(value) ? "NaN"
+                 : value > 0       ? "Infinity"
+                                   : "-Infinity");
+    return;
+  }
+  BeginValue();
+  constexpr double kInt64Bound = 9223372036854775808.0;  // 2^63
+  if (omit_double_type_ && std::floor(value) == value &&
+      value >= -kInt64Bound && value < kInt64Bound) {
+    AppendInteger(static_cast<int64_t>(value), out_);
+    return;
+  }
+  const size_t start = out_->size();
+  AppendShortestDouble(value, out_);
+  // Keep the text a double when read back.
+  if (out_->find_first_of(".e", start) == std::string::npos) {
+    out_->append(".0");
+  }
+}
 
-   private:
-    Writer* writer_;
-  };
+bool JSONStreamWriter::Finish() {
+  if (!ok_) {
+    out_->resize(start_);
+    return false;
+  }
+  if (pretty_) {
+    out_->push_back('\n');
+  }
+  return true;
+}
 
-  const bool pretty_;
-  const bool omit_double_type_;
-  const bool for_debug_;
-  const size_t max_depth_;
-  size_t depth_ = 0;
-  std::string* out_;
-};
-
-}  // namespace
+void JSONStreamWriter::Indent(size_t level) {
+  out_->append(level * 3, ' ');
+}
 
 // static
 bool JSONWriter::Write(ValueView node, std::string* json, size_t max_depth) {
@@ -328,12 +418,8 @@ bool JSONWriter::WriteWithOptions(ValueView node,
                                   std::string* json,
                                   size_t max_depth) {
   json->clear();
-  Writer writer(options, max_depth, /*for_debug=*/false, json);
-  if (!writer.WriteRoot(node)) {
-    json->clear();
-    return false;
-  }
-  return true;
+  JSONStreamWriter stream(options, json, max_depth);
+  return WriteTree(node, &stream);
 }
 
 std::optional<std::string> WriteJson(ValueView node, size_t max_depth) {
@@ -355,9 +441,10 @@ namespace internal {
 
 std::string JsonDebugString(ValueView node) {
   std::string json;
-  Writer writer(JSONWriter::OPTIONS_PRETTY_PRINT,
-                std::numeric_limits<size_t>::max(), /*for_debug=*/true, &json);
-  writer.WriteRoot(node);
+  JSONStreamWriter stream(JSONWriter::OPTIONS_PRETTY_PRINT, &json,
+                          std::numeric_limits<size_t>::max(),
+                          /*for_debug=*/true);
+  WriteTree(node, &stream);
   return json;
 }
 

@@ -24,6 +24,9 @@ namespace {
 using namespace std::string_literals;
 
 constexpr int kPretty = JSONWriter::OPTIONS_PRETTY_PRINT;
+constexpr int kFormOptionsForStream[] = {
+    0, kPretty, JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION,
+    kPretty | JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION};
 
 // A small library-shaped document with every kind of value and nesting.
 Value::Dict SampleLibrary() {
@@ -260,6 +263,72 @@ TEST(JSONWriterTest, RoundTripsThroughTheReader) {
         (*read->GetDict().FindList("tricky_doubles"))[3].GetDouble()));
     // And writing again gives the same text.
     EXPECT_EQ(WriteJsonWithOptions(*read, options), json);
+  }
+}
+
+// The stream writer, driven by hand, writes what JSONWriter writes for the
+// value the calls describe, in every form.
+TEST(JSONStreamWriterTest, WritesTheTreeWritersText) {
+  auto describe = [](JSONStreamWriter& w) {
+    w.BeginDict();
+    w.Key("a");
+    w.BeginList();
+    w.BeginDict();
+    w.Key("b");
+    w.Int(1);
+    w.EndContainer();
+    w.Double(2.0);
+    w.BeginList();
+    w.EndContainer();
+    w.EndContainer();
+    w.Key("c");
+    w.BeginDict();
+    w.EndContainer();
+    w.Key("d");
+    w.String("x<\n");
+    w.Key("e");
+    w.Bool(false);
+    w.Key("f");
+    w.Null();
+    w.EndContainer();
+  };
+  const Value expected(Value::Dict()
+                           .Set("a", Value::List()
+                                         .Append(Value::Dict().Set("b", 1))
+                                         .Append(2.0)
+                                         .Append(Value::List()))
+                           .Set("c", Value::Dict())
+                           .Set("d", "x<\n")
+                           .Set("e", false)
+                           .Set("f", Value()));
+  for (int options : kFormOptionsForStream) {
+    std::string text = "kept:";
+    JSONStreamWriter writer(options, &text);
+    describe(writer);
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_EQ(text, "kept:" + *WriteJsonWithOptions(expected, options));
+  }
+}
+
+TEST(JSONStreamWriterTest, FailureRemovesOnlyItsOwnText) {
+  struct Case {
+    int max_depth;
+    double number;
+  } cases[] = {{1, 1.5},
+               {2, std::numeric_limits<double>::infinity()},
+               {2, std::nan("")}};
+  for (const Case& c : cases) {
+    std::string text = "kept";
+    JSONStreamWriter writer(kPretty, &text, c.max_depth);
+    writer.BeginList();
+    writer.BeginList();
+    writer.Double(c.number);
+    writer.EndContainer();
+    writer.String("after the failure");
+    writer.EndContainer();
+    EXPECT_FALSE(writer.ok());
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_EQ(text, "kept");
   }
 }
 
