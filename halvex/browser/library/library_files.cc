@@ -172,6 +172,111 @@ void ParseNodesInto(const base::ListValue& list,
   }
 }
 
+// Writes the records with a stream writer, each object's members in the
+// bytewise key order that SerializeLibrary's dictionaries have.
+class LibraryTextWriter {
+ public:
+  explicit LibraryTextWriter(std::string* text)
+      : writer_(base::JSONWriter::OPTIONS_PRETTY_PRINT,
+                text,
+                kLibraryJsonMaxDepth) {}
+
+  bool Write(const std::vector<LibrarySpace>& spaces,
+             std::string_view active_space,
+             const std::vector<LibraryProfile>& profiles) {
+    writer_.BeginDict();
+    writer_.Key("active_space");
+    writer_.String(active_space);
+    if (!profiles.empty()) {
+      writer_.Key("profiles");
+      writer_.BeginList();
+      for (const LibraryProfile& profile : profiles) {
+        writer_.BeginDict();
+        writer_.Key("id");
+        writer_.String(profile.id);
+        writer_.Key("name");
+        WriteUtf16(profile.name);
+        writer_.EndContainer();
+      }
+      writer_.EndContainer();
+    }
+    writer_.Key("schema_version");
+    writer_.Int(kLibrarySchemaVersion);
+    writer_.Key("spaces");
+    writer_.BeginList();
+    for (const LibrarySpace& space : spaces) {
+      WriteSpace(space);
+    }
+    writer_.EndContainer();
+    writer_.EndContainer();
+    return writer_.Finish();
+  }
+
+ private:
+  void WriteSpace(const LibrarySpace& space) {
+    writer_.BeginDict();
+    if (!space.color.empty()) {
+      writer_.Key("color");
+      writer_.String(space.color);
+    }
+    if (!space.icon.empty()) {
+      writer_.Key("icon");
+      writer_.String(space.icon);
+    }
+    writer_.Key("id");
+    writer_.String(space.id);
+    writer_.Key("name");
+    WriteUtf16(space.name);
+    writer_.Key("nodes");
+    WriteNodes(space.nodes);
+    writer_.Key("profile");
+    writer_.String(space.profile);
+    if (!space.profile_ref.empty()) {
+      writer_.Key("profile_ref");
+      writer_.String(space.profile_ref);
+    }
+    writer_.EndContainer();
+  }
+
+  void WriteNodes(const std::vector<LibraryNode>& nodes) {
+    writer_.BeginList();
+    for (const LibraryNode& node : nodes) {
+      if (!writer_.ok()) {
+        return;
+      }
+      writer_.BeginDict();
+      if (node.is_folder()) {
+        writer_.Key("children");
+        WriteNodes(node.children);
+      }
+      writer_.Key("created_at");
+      writer_.String(node.created_at);
+      writer_.Key("id");
+      writer_.String(node.id);
+      writer_.Key("title");
+      WriteUtf16(node.title);
+      writer_.Key("type");
+      writer_.String(node.is_folder() ? "folder" : "entry");
+      if (!node.is_folder()) {
+        // Never asserts validity: an entry's URL is written as it is held.
+        writer_.Key("url");
+        writer_.String(node.url.possibly_invalid_spec());
+      }
+      writer_.EndContainer();
+    }
+    writer_.EndContainer();
+  }
+
+  void WriteUtf16(const std::u16string& text) {
+    base::UTF16ToUTF8(text.data(), text.size(), &utf8_);
+    writer_.String(utf8_);
+  }
+
+  base::JSONStreamWriter writer_;
+  // Reused for every converted title and name.
+  std::string utf8_;
+};
+
 }  // namespace
 
 // --- library.json and its records ------------------------------------------
@@ -316,6 +421,15 @@ std::string LibraryObjectToText(const base::DictValue& library) {
   std::optional<std::string> text = base::WriteJsonWithOptions(
       library, base::JSONWriter::OPTIONS_PRETTY_PRINT, kLibraryJsonMaxDepth);
   return text.value_or(std::string());
+}
+
+std::string LibraryToText(const std::vector<LibrarySpace>& spaces,
+                          std::string_view active_space,
+                          const std::vector<LibraryProfile>& profiles) {
+  std::string text;
+  LibraryTextWriter writer(&text);
+  writer.Write(spaces, active_space, profiles);
+  return text;
 }
 
 std::optional<base::DictValue> ParseLibraryJsonObject(std::string_view text) {

@@ -58,6 +58,12 @@ base::ListValue SerializeLibraryNodes(const std::vector<LibraryNode>& nodes);
 // tree nested beyond the limit); such a text is never written.
 std::string LibraryObjectToText(const base::DictValue& library);
 
+// The text of LibraryObjectToText(SerializeLibrary(spaces, active_space,
+// profiles)), byte for byte, written straight from the records.
+std::string LibraryToText(const std::vector<LibrarySpace>& spaces,
+                          std::string_view active_space,
+                          const std::vector<LibraryProfile>& profiles);
+
 // Strict JSON with the library files' nesting limit; the object, or nothing
 // when `text` does not parse or is not an object.
 std::optional<base::DictValue> ParseLibraryJsonObject(std::string_view text);

@@ -365,6 +365,57 @@ TEST(LibraryFilesTest, TooDeepTreeGivesNoText) {
   EXPECT_EQ("", LibraryObjectToText(SerializeLibrary(spaces, "", {})));
 }
 
+// The library's text written straight from the records is, byte for byte,
+// the text of the serialised object, whatever the records hold, and both
+// refuse the same trees.
+TEST(LibraryFilesTest, TextFromRecordsEqualsTextOfTheObject) {
+  auto expect_same = [](const std::vector<LibrarySpace>& spaces,
+                        std::string_view active,
+                        const std::vector<LibraryProfile>& profiles) {
+    EXPECT_EQ(LibraryObjectToText(SerializeLibrary(spaces, active, profiles)),
+              LibraryToText(spaces, active, profiles));
+  };
+
+  LibraryFixtureBuilder builder;
+  std::vector<LibrarySpace> spaces = builder.Build(/*spaces=*/4,
+                                                   /*entries_per_space=*/30,
+                                                   /*depth=*/5);
+  spaces[0].icon = "star";
+  spaces[0].color = "violet";
+  spaces[1].profile_ref = "pf_1";
+  spaces[1].nodes.insert(spaces[1].nodes.begin(), LibraryNode());
+  spaces[1].nodes[0].kind = LibraryNodeKind::kFolder;
+  spaces[1].nodes[0].id = "fd_empty";
+  spaces[2].name = u"空间 \"quoted\" \\ \u0001 <b> \u2028";
+  spaces[2].nodes[0].title = std::u16string(u"lone \xD800 surrogate");
+  spaces[2].nodes[1].url = GURL("not a url");
+  spaces[3].profile = "";
+  spaces[3].name = u"";
+  const std::vector<LibraryProfile> profiles = {{"pf_1", u"Home"},
+                                                {"pf_2", u"工作 \xDC00"}};
+  expect_same(spaces, "sp_active", profiles);
+  expect_same(spaces, "", {});
+  expect_same({}, "", {});
+  expect_same({}, "sp_\"x", profiles);
+
+  // A chain of folders at the nesting limit is written; one more level is
+  // refused by both.
+  for (int folders : {98, 99, 150}) {
+    std::vector<LibrarySpace> deep(1);
+    deep[0].id = "sp_1";
+    std::vector<LibraryNode>* list = &deep[0].nodes;
+    for (int i = 0; i < folders; ++i) {
+      LibraryNode folder;
+      folder.kind = LibraryNodeKind::kFolder;
+      folder.id = "fd_" + std::to_string(i);
+      list->push_back(std::move(folder));
+      list = &list->back().children;
+    }
+    SCOPED_TRACE(folders);
+    expect_same(deep, "", {});
+  }
+}
+
 TEST(LibraryFilesTest, LibraryTextHashIsThePersistentHash) {
   EXPECT_EQ(std::to_string(base::PersistentHash("{}\n")),
             LibraryTextHash("{}\n"));

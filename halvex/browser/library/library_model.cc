@@ -206,8 +206,7 @@ void LibraryModel::Save() {
   }
   WriteCurrentSpace();
   Normalize();
-  std::string text =
-      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
+  std::string text = LibraryToText(spaces_, active_space_, profiles_);
   if (text.empty()) {
     // Writing nothing would destroy the library already on disk.
     LOG(ERROR) << "halvex: cannot write " << library_path_.value()
