@@ -172,6 +172,20 @@ void ParseNodesInto(const base::ListValue& list,
   }
 }
 
+// Roughly the bytes of the nodes' pretty text at nesting `level`.
+size_t EstimateNodesText(const std::vector<LibraryNode>& nodes, size_t level) {
+  constexpr size_t kMembers = 5;
+  constexpr size_t kPerNode = 80;
+  size_t bytes = 0;
+  for (const LibraryNode& node : nodes) {
+    bytes += kPerNode + kMembers * 3 * (level + 1) + node.id.size() +
+             node.title.size() * 2 + node.created_at.size() +
+             node.url.possibly_invalid_spec().size();
+    bytes += EstimateNodesText(node.children, level + 2);
+  }
+  return bytes;
+}
+
 // Writes the records with a stream writer, each object's members in the
 // bytewise key order that SerializeLibrary's dictionaries have.
 class LibraryTextWriter {
@@ -268,13 +282,10 @@ class LibraryTextWriter {
   }
 
   void WriteUtf16(const std::u16string& text) {
-    base::UTF16ToUTF8(text.data(), text.size(), &utf8_);
-    writer_.String(utf8_);
+    writer_.String(std::u16string_view(text));
   }
 
   base::JSONStreamWriter writer_;
-  // Reused for every converted title and name.
-  std::string utf8_;
 };
 
 }  // namespace
@@ -427,6 +438,12 @@ std::string LibraryToText(const std::vector<LibrarySpace>& spaces,
                           std::string_view active_space,
                           const std::vector<LibraryProfile>& profiles) {
   std::string text;
+  // Room for about the whole text, so that it is not copied as it grows.
+  size_t estimate = 256;
+  for (const LibrarySpace& space : spaces) {
+    estimate += 256 + EstimateNodesText(space.nodes, 2);
+  }
+  text.reserve(estimate);
   LibraryTextWriter writer(&text);
   writer.Write(spaces, active_space, profiles);
   return text;

@@ -1,12 +1,15 @@
 #include "base/json/json_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
 #include "base/logging.h"
+#include "unicode/utf16.h"
 #include "unicode/utf8.h"
 
 namespace base {
@@ -16,19 +19,81 @@ namespace {
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+// Writes "\\uXXXX" at `p`; returns the position after it.
+char* WriteUnicodeEscape(uint32_t code_unit, char* p) {
+  *p++ = '\\';
+  *p++ = 'u';
+  *p++ = kHexDigits[(code_unit >> 12) & 0xF];
+  *p++ = kHexDigits[(code_unit >> 8) & 0xF];
+  *p++ = kHexDigits[(code_unit >> 4) & 0xF];
+  *p++ = kHexDigits[code_unit & 0xF];
+  return p;
+}
+
 void AppendUnicodeEscape(uint32_t code_unit, std::string* out) {
-  char escape[6] = {'\\',
-                    'u',
-                    kHexDigits[(code_unit >> 12) & 0xF],
-                    kHexDigits[(code_unit >> 8) & 0xF],
-                    kHexDigits[(code_unit >> 4) & 0xF],
-                    kHexDigits[code_unit & 0xF]};
+  char escape[6];
+  WriteUnicodeEscape(code_unit, escape);
   out->append(escape, sizeof(escape));
 }
 
-// ASCII bytes written as they are.
-bool IsPlainAscii(unsigned char c) {
-  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<';
+// The letter of the two-character escape of an ASCII character that is not
+// written as it is ('"' and '\\' for themselves), or 0 when it is written
+// as \\u00XX ('<' and the control characters without a short form).
+char ShortEscape(unsigned char c) {
+  switch (c) {
+    case '"':
+    case '\\':
+      return static_cast<char>(c);
+    case '\b':
+      return 'b';
+    case '\f':
+      return 'f';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\t':
+      return 't';
+    default:
+      return 0;
+  }
+}
+
+// Bytes written as they are: ASCII from U+0020 on, except '"', '\\' and
+// '<'. The others need a look: an escape, or a check of the UTF-8 sequence
+// they start.
+constexpr auto kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) {
+    plain[static_cast<size_t>(c)] = c != '"' && c != '\\' && c != '<';
+  }
+  return plain;
+}();
+
+// The index of the first byte from `i` on that is not plain, or `length`.
+// Eight bytes at a time while there are eight: a byte needs a look when it
+// has its top bit set, is below 0x20, or is '"', '\\' or '<'.
+size_t SkipPlainBytes(const uint8_t* bytes, size_t i, size_t length) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  auto has_zero_byte = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  while (i + 8 <= length) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof(word));
+    const uint64_t special = (word & kHighs) |
+                             ((word - 0x20 * kOnes) & kHighs) |
+                             has_zero_byte(word ^ ('"' * kOnes)) |
+                             has_zero_byte(word ^ ('\\' * kOnes)) |
+                             has_zero_byte(word ^ ('<' * kOnes));
+    if (special) {
+      break;
+    }
+    i += 8;
+  }
+  while (i < length && kPlainBytes[bytes[i]]) {
+    ++i;
+  }
+  return i;
 }
 
 void AppendEscapedString(std::string_view text, std::string* out) {
@@ -36,60 +101,86 @@ void AppendEscapedString(std::string_view text, std::string* out) {
   const size_t length = text.size();
   out->push_back('"');
   size_t i = 0;
+  // Start of the bytes read but not yet copied.
+  size_t pending = 0;
   while (i < length) {
-    // Copy runs of plain ASCII in one go.
-    size_t run = i;
-    while (run < length && IsPlainAscii(bytes[run])) {
-      ++run;
-    }
-    out->append(text.data() + i, run - i);
-    i = run;
+    i = SkipPlainBytes(bytes, i, length);
     if (i == length) {
       break;
     }
     const unsigned char c = bytes[i];
-    if (c < 0x80) {
-      ++i;
-      switch (c) {
-        case '"':
-          out->append("\\\"");
-          break;
-        case '\\':
-          out->append("\\\\");
-          break;
-        case '\b':
-          out->append("\\b");
-          break;
-        case '\f':
-          out->append("\\f");
-          break;
-        case '\n':
-          out->append("\\n");
-          break;
-        case '\r':
-          out->append("\\r");
-          break;
-        case '\t':
-          out->append("\\t");
-          break;
-        default:  // '<' and the other control characters.
-          AppendUnicodeEscape(c, out);
-          break;
+    if (c >= 0x80) {
+      const size_t start = i;
+      UChar32 code_point;
+      U8_NEXT(bytes, i, length, code_point);
+      if (code_point >= 0 && code_point != 0x2028 && code_point != 0x2029) {
+        // Valid UTF-8 is copied with the run around it.
+        continue;
+      }
+      out->append(text.data() + pending, start - pending);
+      pending = i;
+      if (code_point < 0) {
+        out->append(kReplacementCharacter);
+      } else {
+        AppendUnicodeEscape(static_cast<uint32_t>(code_point), out);
       }
       continue;
     }
-    const size_t start = i;
-    UChar32 code_point;
-    U8_NEXT(bytes, i, length, code_point);
-    if (code_point < 0) {
-      out->append(kReplacementCharacter);
-    } else if (code_point == 0x2028 || code_point == 0x2029) {
-      AppendUnicodeEscape(static_cast<uint32_t>(code_point), out);
+    out->append(text.data() + pending, i - pending);
+    ++i;
+    pending = i;
+    if (const char letter = ShortEscape(c)) {
+      out->push_back('\\');
+      out->push_back(letter);
     } else {
-      out->append(text.data() + start, i - start);
+      AppendUnicodeEscape(c, out);
     }
   }
+  out->append(text.data() + pending, length - pending);
   out->push_back('"');
+}
+
+// The same for UTF-16 text, converted on the way as UTF16ToUTF8 converts
+// it (a lone surrogate becomes U+FFFD): the bytes are those of
+// AppendEscapedString(UTF16ToUTF8(text)).
+void AppendEscapedUtf16(std::u16string_view text, std::string* out) {
+  const size_t start = out->size();
+  // At most six bytes per unit ("\\u001F"), and the quotes.
+  out->resize(start + text.size() * 6 + 2);
+  char* p = out->data() + start;
+  *p++ = '"';
+  const size_t length = text.size();
+  for (size_t i = 0; i < length; ++i) {
+    uint32_t c = text[i];
+    if (c < 0x80) {
+      if (kPlainBytes[c]) {
+        *p++ = static_cast<char>(c);
+      } else if (const char letter =
+                     ShortEscape(static_cast<unsigned char>(c))) {
+        *p++ = '\\';
+        *p++ = letter;
+      } else {
+        p = WriteUnicodeEscape(c, p);
+      }
+      continue;
+    }
+    if (U16_IS_LEAD(c) && i + 1 < length && U16_IS_TRAIL(text[i + 1])) {
+      c = U16_GET_SUPPLEMENTARY(c, text[i + 1]);
+      ++i;
+    } else if (U16_IS_SURROGATE(c)) {
+      c = 0xFFFD;
+    }
+    if (c == 0x2028 || c == 0x2029) {
+      p = WriteUnicodeEscape(c, p);
+      continue;
+    }
+    auto* bytes = reinterpret_cast<uint8_t*>(p);
+    int32_t written = 0;
+    U8_APPEND_UNSAFE(bytes, written, c);
+    p += written;
+  }
+  *p++ = '"';
+  out->resize(static_cast<size_t>(p - out->data()));
 }
 
 // Appends a finite double in the shortest form that reads back the same,
@@ -359,6 +450,13 @@ void JSONStreamWriter::String(std::string_view value) {
   if (ok_) {
     BeginValue();
     AppendEscapedString(value, out_);
+  }
+}
+
+void JSONStreamWriter::String(std::u16string_view value) {
+  if (ok_) {
+    BeginValue();
+    AppendEscapedUtf16(value, out_);
   }
 }
 

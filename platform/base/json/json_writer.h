@@ -114,6 +114,8 @@ class JSONStreamWriter {
   void Int(int64_t value);
   void Double(double value);
   void String(std::string_view value);
+  // UTF-16 text, written as String(UTF16ToUTF8(value)) would write it.
+  void String(std::u16string_view value);
 
   bool ok() const { return ok_; }
   // Ends the text (a pretty one with "\n"); false, with the text written

@@ -15,6 +15,7 @@
 
 #include "base/hash/hash.h"
 #include "base/json/json_reader.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
 
@@ -329,6 +330,41 @@ TEST(JSONStreamWriterTest, FailureRemovesOnlyItsOwnText) {
     EXPECT_FALSE(writer.ok());
     EXPECT_FALSE(writer.Finish());
     EXPECT_EQ(text, "kept");
+  }
+}
+
+// UTF-16 text is written as its UTF-8 conversion would be, lone surrogates
+// and the characters that are escaped included.
+TEST(JSONStreamWriterTest, Utf16TextIsWrittenAsItsUtf8Conversion) {
+  std::vector<std::u16string> texts = {
+      u"",
+      u"plain",
+      u"\"\\/<>\b\f\n\r\t\x01\x1f\x7f",
+      u"中文 \u2028\u2029",
+      u"\U0001F600",
+      std::u16string(u"\xD800"),
+      std::u16string(u"\xDC00x"),
+      std::u16string(u"\xDBFF\xDFFF\xD800\xD800\xDC00"),
+      u"\uFFFF\u0080"};
+  std::mt19937 random(7);
+  const char16_t kUnits[] = {u'a',   u'"',   u'<',   u'\n',  0x01,
+                             0x7F,   0xE9,   0x4E2D, 0x2028, 0xD83D,
+                             0xDE00, 0xDC00, 0xFFFD};
+  for (int i = 0; i < 300; ++i) {
+    std::u16string text;
+    for (uint32_t n = random() % 12; n > 0; --n) {
+      text.push_back(kUnits[random() % std::size(kUnits)]);
+    }
+    texts.push_back(text);
+  }
+  for (const std::u16string& text : texts) {
+    std::string from_utf16;
+    std::string from_utf8;
+    JSONStreamWriter utf16_writer(0, &from_utf16);
+    utf16_writer.String(std::u16string_view(text));
+    JSONStreamWriter utf8_writer(0, &from_utf8);
+    utf8_writer.String(UTF16ToUTF8(text));
+    EXPECT_EQ(from_utf8, from_utf16);
   }
 }
 
