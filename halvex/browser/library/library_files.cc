@@ -15,6 +15,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/threading/platform_thread.h"
 #include "base/uuid.h"
+#include "simdjson.h"
 
 namespace halvex {
 
@@ -131,45 +132,200 @@ std::string SalvageDeviceId(std::string_view bytes) {
   }
 }
 
-void ParseNodesInto(const base::ListValue& list,
-                    std::vector<LibraryNode>* nodes) {
-  for (const base::Value& element : list) {
-    const base::DictValue* object = element.GetIfDict();
-    if (!object) {
-      continue;
+// The records are read from either of two forms of the parsed text, through
+// one interface: values (ValueSource), or a simdjson document
+// (DomSource), which the load reads straight from the file's bytes. Both
+// give what a lookup in a value dictionary gives: the last member of a
+// repeated key, and nothing when that member has another type.
+struct ValueSource {
+  using Object = const base::DictValue*;
+  using List = const base::ListValue*;
+
+  static std::optional<std::string_view> FindString(Object object,
+                                                    std::string_view key) {
+    const std::string* text = object->FindString(key);
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
+  }
+  static std::optional<List> FindList(Object object, std::string_view key) {
+    const base::ListValue* list = object->FindList(key);
+    return list ? std::optional<List>(list) : std::nullopt;
+  }
+  template <typename Visitor>
+  static void ForEachObject(List list, Visitor visit) {
+    for (const base::Value& element : *list) {
+      if (const base::DictValue* object = element.GetIfDict()) {
+        visit(object);
+      }
     }
-    const std::string* id = object->FindString("id");
+  }
+};
+
+struct DomSource {
+  using Object = simdjson::dom::object;
+  using List = simdjson::dom::array;
+
+  static std::optional<simdjson::dom::element> Find(Object object,
+                                                    std::string_view key) {
+    std::optional<simdjson::dom::element> found;
+    for (simdjson::dom::key_value_pair member : object) {
+      if (member.key == key) {
+        found = member.value;
+      }
+    }
+    return found;
+  }
+  static std::optional<std::string_view> FindString(Object object,
+                                                    std::string_view key) {
+    std::optional<simdjson::dom::element> element = Find(object, key);
+    std::string_view text;
+    if (!element || element->get_string().get(text)) {
+      return std::nullopt;
+    }
+    return text;
+  }
+  static std::optional<List> FindList(Object object, std::string_view key) {
+    std::optional<simdjson::dom::element> element = Find(object, key);
+    List list;
+    if (!element || element->get_array().get(list)) {
+      return std::nullopt;
+    }
+    return list;
+  }
+  template <typename Visitor>
+  static void ForEachObject(List list, Visitor visit) {
+    for (simdjson::dom::element element : list) {
+      Object object;
+      if (!element.get_object().get(object)) {
+        visit(object);
+      }
+    }
+  }
+};
+
+template <typename Source>
+void ParseNodesInto(typename Source::List list,
+                    std::vector<LibraryNode>* nodes) {
+  Source::ForEachObject(list, [nodes](typename Source::Object object) {
+    std::optional<std::string_view> id = Source::FindString(object, "id");
     if (!id) {
-      continue;
+      return;
     }
     LibraryNode node;
-    node.id = *id;
-    const std::string* type = object->FindString("type");
+    node.id = std::string(*id);
+    std::optional<std::string_view> type = Source::FindString(object, "type");
     if (type && *type == "folder") {
       node.kind = LibraryNodeKind::kFolder;
-      if (const base::ListValue* children = object->FindList("children")) {
-        ParseNodesInto(*children, &node.children);
+      if (std::optional<typename Source::List> children =
+              Source::FindList(object, "children")) {
+        ParseNodesInto<Source>(*children, &node.children);
       }
     } else {
       node.kind = LibraryNodeKind::kEntry;
-      const std::string* url = object->FindString("url");
+      std::optional<std::string_view> url = Source::FindString(object, "url");
       if (!url) {
-        continue;
+        return;
       }
       GURL parsed(*url);
       if (!parsed.is_valid()) {
-        continue;
+        return;
       }
       node.url = std::move(parsed);
     }
-    if (const std::string* title = object->FindString("title")) {
+    if (std::optional<std::string_view> title =
+            Source::FindString(object, "title")) {
       node.title = base::UTF8ToUTF16(*title);
     }
-    if (const std::string* created_at = object->FindString("created_at")) {
-      node.created_at = *created_at;
+    if (std::optional<std::string_view> created_at =
+            Source::FindString(object, "created_at")) {
+      node.created_at = std::string(*created_at);
     }
     nodes->push_back(std::move(node));
+  });
+}
+
+template <typename Source>
+std::vector<LibrarySpace> ParseSpaces(typename Source::Object library,
+                                      std::string* active_space) {
+  if (std::optional<std::string_view> active =
+          Source::FindString(library, "active_space")) {
+    *active_space = std::string(*active);
   }
+  std::vector<LibrarySpace> spaces;
+  std::optional<typename Source::List> list =
+      Source::FindList(library, "spaces");
+  if (!list) {
+    return spaces;
+  }
+  Source::ForEachObject(*list, [&spaces](typename Source::Object object) {
+    std::optional<std::string_view> id = Source::FindString(object, "id");
+    std::optional<std::string_view> profile =
+        Source::FindString(object, "profile");
+    if (!id || !profile) {
+      return;
+    }
+    LibrarySpace space;
+    space.id = std::string(*id);
+    space.profile = std::string(*profile);
+    if (std::optional<std::string_view> name =
+            Source::FindString(object, "name")) {
+      space.name = base::UTF8ToUTF16(*name);
+    } else {
+      space.name = DefaultSpaceName(*profile);
+    }
+    if (std::optional<std::string_view> icon =
+            Source::FindString(object, "icon")) {
+      space.icon = std::string(*icon);
+    }
+    if (std::optional<std::string_view> color =
+            Source::FindString(object, "color");
+        color && IsValidSpaceColor(*color)) {
+      space.color = std::string(*color);
+    }
+    if (std::optional<std::string_view> profile_ref =
+            Source::FindString(object, "profile_ref")) {
+      space.profile_ref = std::string(*profile_ref);
+    }
+    std::optional<typename Source::List> nodes =
+        Source::FindList(object, "nodes");
+    if (!nodes) {
+      nodes = Source::FindList(object, "entries");
+    }
+    if (nodes) {
+      ParseNodesInto<Source>(*nodes, &space.nodes);
+    }
+    spaces.push_back(std::move(space));
+  });
+  return spaces;
+}
+
+template <typename Source>
+std::vector<LibraryProfile> ParseProfiles(typename Source::Object library) {
+  std::vector<LibraryProfile> profiles;
+  std::optional<typename Source::List> list =
+      Source::FindList(library, "profiles");
+  if (!list) {
+    return profiles;
+  }
+  Source::ForEachObject(*list, [&profiles](typename Source::Object object) {
+    std::optional<std::string_view> id = Source::FindString(object, "id");
+    std::optional<std::string_view> name = Source::FindString(object, "name");
+    if (id && name) {
+      profiles.push_back({std::string(*id), base::UTF8ToUTF16(*name)});
+    }
+  });
+  return profiles;
+}
+
+template <typename Source>
+ParsedLibrary ParseLibraryFrom(typename Source::Object library) {
+  ParsedLibrary parsed;
+  std::string active_space;
+  parsed.spaces = ParseSpaces<Source>(library, &active_space);
+  if (Source::FindString(library, "active_space")) {
+    parsed.active_space = std::move(active_space);
+  }
+  parsed.profiles = ParseProfiles<Source>(library);
+  return parsed;
 }
 
 // Roughly the bytes of the nodes' pretty text at nesting `level`.
@@ -294,80 +450,43 @@ class LibraryTextWriter {
 
 std::vector<LibrarySpace> ParseLibrarySpaces(const base::DictValue& library,
                                              std::string* active_space) {
-  if (const std::string* active = library.FindString("active_space")) {
-    *active_space = *active;
-  }
-  std::vector<LibrarySpace> spaces;
-  const base::ListValue* list = library.FindList("spaces");
-  if (!list) {
-    return spaces;
-  }
-  for (const base::Value& element : *list) {
-    const base::DictValue* object = element.GetIfDict();
-    if (!object) {
-      continue;
-    }
-    const std::string* id = object->FindString("id");
-    const std::string* profile = object->FindString("profile");
-    if (!id || !profile) {
-      continue;
-    }
-    LibrarySpace space;
-    space.id = *id;
-    space.profile = *profile;
-    if (const std::string* name = object->FindString("name")) {
-      space.name = base::UTF8ToUTF16(*name);
-    } else {
-      space.name = DefaultSpaceName(*profile);
-    }
-    if (const std::string* icon = object->FindString("icon")) {
-      space.icon = *icon;
-    }
-    if (const std::string* color = object->FindString("color");
-        color && IsValidSpaceColor(*color)) {
-      space.color = *color;
-    }
-    if (const std::string* profile_ref = object->FindString("profile_ref")) {
-      space.profile_ref = *profile_ref;
-    }
-    const base::ListValue* nodes = object->FindList("nodes");
-    if (!nodes) {
-      nodes = object->FindList("entries");
-    }
-    if (nodes) {
-      space.nodes = ParseLibraryNodes(*nodes);
-    }
-    spaces.push_back(std::move(space));
-  }
-  return spaces;
+  return ParseSpaces<ValueSource>(&library, active_space);
 }
 
 std::vector<LibraryProfile> ParseLibraryProfiles(
     const base::DictValue& library) {
-  std::vector<LibraryProfile> profiles;
-  const base::ListValue* list = library.FindList("profiles");
-  if (!list) {
-    return profiles;
-  }
-  for (const base::Value& element : *list) {
-    const base::DictValue* object = element.GetIfDict();
-    if (!object) {
-      continue;
-    }
-    const std::string* id = object->FindString("id");
-    const std::string* name = object->FindString("name");
-    if (!id || !name) {
-      continue;
-    }
-    profiles.push_back({*id, base::UTF8ToUTF16(*name)});
-  }
-  return profiles;
+  return ParseProfiles<ValueSource>(&library);
 }
 
 std::vector<LibraryNode> ParseLibraryNodes(const base::ListValue& nodes) {
   std::vector<LibraryNode> result;
-  ParseNodesInto(nodes, &result);
+  ParseNodesInto<ValueSource>(&nodes, &result);
   return result;
+}
+
+ParsedLibrary::ParsedLibrary() = default;
+ParsedLibrary::ParsedLibrary(ParsedLibrary&&) = default;
+ParsedLibrary& ParsedLibrary::operator=(ParsedLibrary&&) = default;
+ParsedLibrary::~ParsedLibrary() = default;
+
+std::optional<ParsedLibrary> ParseLibraryText(std::string_view text) {
+  // simdjson's document parser checks the whole text; what it accepts the
+  // value reader accepts too, as the same object. Whatever it refuses goes
+  // to the value reader, which decides (it accepts some texts simdjson does
+  // not: escapes of lone surrogates, integers beyond 64 bits).
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  simdjson::dom::object object;
+  if (!parser.allocate(text.size(), kLibraryJsonMaxDepth) &&
+      !parser.parse(text.data(), text.size()).get(root) &&
+      !root.get_object().get(object)) {
+    return ParseLibraryFrom<DomSource>(object);
+  }
+  std::optional<base::DictValue> library = ParseLibraryJsonObject(text);
+  if (!library) {
+    return std::nullopt;
+  }
+  return ParseLibraryFrom<ValueSource>(&*library);
 }
 
 base::DictValue SerializeLibrary(const std::vector<LibrarySpace>& spaces,
@@ -515,7 +634,7 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path) {
       break;
   }
   loaded.library_hash = LibraryTextHash(bytes);
-  loaded.library = ParseLibraryJsonObject(bytes);
+  loaded.library = ParseLibraryText(bytes);
   if (loaded.library) {
     return loaded;
   }

@@ -665,8 +665,11 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
     return;
   }
   if (files.library) {
-    spaces_ = ParseLibrarySpaces(*files.library, &active_space_);
-    profiles_ = ParseLibraryProfiles(*files.library);
+    spaces_ = std::move(files.library->spaces);
+    profiles_ = std::move(files.library->profiles);
+    if (files.library->active_space) {
+      active_space_ = std::move(*files.library->active_space);
+    }
   }
   if (files.current_space) {
     const std::string* space = files.current_space->FindString("space");
