@@ -476,9 +476,9 @@ TEST(LibraryFilesTest, RecordsFromTheTextEqualRecordsFromTheObject) {
     std::string active = "unset";
     EXPECT_EQ(ParseLibrarySpaces(*object, &active), parsed->spaces);
     EXPECT_EQ(ParseLibraryProfiles(*object), parsed->profiles);
-    EXPECT_EQ(active == "unset" ? std::nullopt
-                                : std::optional<std::string>(active),
-              parsed->active_space);
+    EXPECT_EQ(
+        active == "unset" ? std::nullopt : std::optional<std::string>(active),
+        parsed->active_space);
   }
   EXPECT_TRUE(ParseLibraryText(nested(200)));
   EXPECT_FALSE(ParseLibraryText(nested(201)));
