@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -358,7 +359,7 @@ class JSONParser {
     if (value.get_object().get(object)) {
       return FailToken(start, kUnexpectedToken);
     }
-    std::vector<std::pair<std::string, Value>> members;
+    Value::Dict::Storage members;
     const char* cursor = start + token.size();
     for (auto result : object) {
       ondemand::field field;
@@ -374,8 +375,8 @@ class JSONParser {
       } else if (!DecodeString(key_start, &key)) {
         return false;
       }
-      Value item;
-      if (!ParseValue(field.value(), depth + 1, &item, &cursor)) {
+      auto item = std::make_unique<Value>();
+      if (!ParseValue(field.value(), depth + 1, item.get(), &cursor)) {
         return false;
       }
       members.emplace_back(std::move(key), std::move(item));
