@@ -417,6 +417,12 @@ void BM_ReplayOps(benchmark::State& state) {
   }
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
   state.counters["spaces"] = static_cast<double>(spaces);
+  // Time per operation replayed: flat from size to size when the replay
+  // grows linearly.
+  state.counters["op_time"] =
+      benchmark::Counter(static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
   state.SetItemsProcessed(state.iterations() * state.range(0));
   halvex_bench::ReportPeakRss(state);
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "base/strings/utf_string_conversions.h"
@@ -37,14 +39,19 @@ bool IsFolderFields(const base::DictValue& fields) {
 // Node id -> parent id of the live nodes, ordered by id.
 using ParentMap = std::map<std::string, std::string, std::less<>>;
 
+// Node id -> its replay state, for lookups; the views are of the keys of
+// the NodeReplayStates map, which outlives the index.
+using NodeIndex = std::unordered_map<std::string_view, NodeReplayState*>;
+
 // Breaks every parent cycle: on each cycle the node whose last "place" is
 // latest moves to the top level. Walks remember the nodes known to reach the
 // top level, so the whole pass stays linear in the number of nodes for
 // acyclic trees; the result is the same as with walks that go all the way up.
-void BreakParentCycles(ParentMap& parents, const NodeReplayStates& states) {
-  std::set<std::string_view> reaches_top;
+void BreakParentCycles(ParentMap& parents, const NodeIndex& states) {
+  std::unordered_set<std::string_view> reaches_top;
+  reaches_top.reserve(parents.size());
   std::vector<std::string_view> path;
-  std::map<std::string_view, size_t> index_in_path;
+  std::unordered_map<std::string_view, size_t> index_in_path;
   for (const auto& [start, unused] : parents) {
     while (true) {
       path.clear();
@@ -59,10 +66,9 @@ void BreakParentCycles(ParentMap& parents, const NodeReplayStates& states) {
         if (!inserted) {
           // `current` came up a second time: path[it->second..] is a cycle.
           size_t chosen = it->second;
-          OpStamp chosen_stamp =
-              states.at(std::string(path[chosen])).place_stamp;
+          OpStamp chosen_stamp = states.at(path[chosen])->place_stamp;
           for (size_t i = it->second + 1; i < path.size(); ++i) {
-            const OpStamp& stamp = states.at(std::string(path[i])).place_stamp;
+            const OpStamp& stamp = states.at(path[i])->place_stamp;
             if (stamp > chosen_stamp) {
               chosen = i;
               chosen_stamp = stamp;
@@ -92,7 +98,8 @@ void BreakParentCycles(ParentMap& parents, const NodeReplayStates& states) {
 // + 1 (k >= 1), so that no node ends deeper than kMaxReplayedNodeDepth. The
 // parent map must be free of cycles.
 void LimitNodeDepth(ParentMap& parents) {
-  std::map<std::string_view, size_t> depth;
+  std::unordered_map<std::string_view, size_t> depth;
+  depth.reserve(parents.size());
   std::vector<std::string_view> chain;
   for (const auto& [start, unused] : parents) {
     chain.clear();
@@ -151,17 +158,21 @@ int PositionIdCompare(const std::string& key_a,
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-std::vector<LibraryNode> BuildReplayedNodes(const std::string& space_id,
-                                            const std::string& parent_id,
-                                            const ReplayChildren& children,
-                                            const NodeReplayStates& nodes) {
+namespace {
+
+// BuildReplayedNodes with the states found by `state_of(id)`.
+template <typename StateOf>
+std::vector<LibraryNode> BuildNodes(const std::string& space_id,
+                                    const std::string& parent_id,
+                                    const ReplayChildren& children,
+                                    const StateOf& state_of) {
   std::vector<LibraryNode> result;
   auto list = children.find(ChildrenKey(space_id, parent_id));
   if (list == children.end()) {
     return result;
   }
   for (const std::string& id : list->second) {
-    const base::DictValue& fields = nodes.at(id).fields;
+    const base::DictValue& fields = state_of(id).fields;
     LibraryNode node;
     node.id = id;
     node.kind = IsFolderFields(fields) ? LibraryNodeKind::kFolder
@@ -173,7 +184,7 @@ std::vector<LibraryNode> BuildReplayedNodes(const std::string& space_id,
       node.created_at = *created_at;
     }
     if (node.is_folder()) {
-      node.children = BuildReplayedNodes(space_id, id, children, nodes);
+      node.children = BuildNodes(space_id, id, children, state_of);
       result.push_back(std::move(node));
       continue;
     }
@@ -186,10 +197,33 @@ std::vector<LibraryNode> BuildReplayedNodes(const std::string& space_id,
   return result;
 }
 
+}  // namespace
+
+std::vector<LibraryNode> BuildReplayedNodes(const std::string& space_id,
+                                            const std::string& parent_id,
+                                            const ReplayChildren& children,
+                                            const NodeReplayStates& nodes) {
+  return BuildNodes(space_id, parent_id, children,
+                    [&nodes](const std::string& id) -> const NodeReplayState& {
+                      return nodes.at(id);
+                    });
+}
+
 ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
   SortOpsByStamp(ops);
 
   NodeReplayStates nodes;
+  NodeIndex node_index;
+  auto node_state = [&nodes,
+                     &node_index](const std::string& id) -> NodeReplayState& {
+    auto found = node_index.find(id);
+    if (found != node_index.end()) {
+      return *found->second;
+    }
+    auto [it, inserted] = nodes.try_emplace(id);
+    node_index.emplace(it->first, &it->second);
+    return it->second;
+  };
   std::map<std::string, SpaceReplayState> spaces;
   std::map<std::string, ProfileReplayState> profiles;
   std::vector<std::string> profile_order;
@@ -201,12 +235,12 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
       continue;
     }
     if (*name == kOpNode) {
-      NodeReplayState& state = nodes[*id];
+      NodeReplayState& state = node_state(*id);
       if (!state.deleted) {
         MergeDictInto(state.fields, op.FindDict(kOpSetKey));
       }
     } else if (*name == kOpPlace) {
-      NodeReplayState& state = nodes[*id];
+      NodeReplayState& state = node_state(*id);
       const std::string* space = op.FindString(kOpSpaceKey);
       const std::string* parent = op.FindString(kOpParentKey);
       const std::string* pos = op.FindString(kOpPosKey);
@@ -219,7 +253,7 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
       state.place_stamp = ParseOpStamp(op);
       state.placed = true;
     } else if (*name == kOpDel) {
-      nodes[*id].deleted = true;
+      node_state(*id).deleted = true;
     } else if (*name == kOpSpace) {
       SpaceReplayState& state = spaces[*id];
       if (!state.deleted) {
@@ -289,26 +323,34 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
       parent_id.clear();
       continue;
     }
-    const NodeReplayState& parent_state = nodes.at(parent_id);
-    if (parent_state.space_id != nodes.at(id).space_id ||
+    const NodeReplayState& parent_state = *node_index.at(parent_id);
+    if (parent_state.space_id != node_index.at(id)->space_id ||
         !IsFolderFields(parent_state.fields)) {
       parent_id.clear();
     }
   }
-  BreakParentCycles(parents, nodes);
+  BreakParentCycles(parents, node_index);
   LimitNodeDepth(parents);
 
-  ReplayChildren children;
+  // Sibling lists are gathered by key in a hash map, then handed to the
+  // ordered map one list at a time; ids come in ascending order, so each
+  // position goes in at the end of the (cleared) position map.
+  std::unordered_map<std::string, std::vector<std::string>> gathered;
   for (const auto& [id, parent_id] : parents) {
-    const NodeReplayState& state = nodes.at(id);
-    children[ChildrenKey(state.space_id, parent_id)].push_back(id);
-    positions[id] = state.position;
+    const NodeReplayState& state = *node_index.at(id);
+    gathered[ChildrenKey(state.space_id, parent_id)].push_back(id);
+    positions.emplace_hint(positions.end(), id, state.position);
   }
+  ReplayChildren children;
+  for (auto& [key, list] : gathered) {
+    children.emplace(key, std::move(list));
+  }
+  gathered.clear();
   std::vector<std::pair<const std::string*, std::string>> keyed;
   for (auto& [key, list] : children) {
     keyed.clear();
     for (std::string& id : list) {
-      keyed.emplace_back(&nodes.at(id).position, std::move(id));
+      keyed.emplace_back(&node_index.at(id)->position, std::move(id));
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
       return PositionIdCompare(*a.first, a.second, *b.first, b.second) < 0;
@@ -335,7 +377,11 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
     if (const std::string* profile = state.fields.FindString("profile")) {
       space.profile_ref = *profile;
     }
-    space.nodes = BuildReplayedNodes(*id, std::string(), children, nodes);
+    space.nodes = BuildNodes(
+        *id, std::string(), children,
+        [&node_index](const std::string& node_id) -> const NodeReplayState& {
+          return *node_index.at(node_id);
+        });
     positions[*id] = state.position;
     result.spaces.push_back(std::move(space));
   }
