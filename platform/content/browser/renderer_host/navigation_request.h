@@ -14,7 +14,8 @@ class NavigationRequest : public NavigationHandle {
  public:
   NavigationRequest(WebContents* web_contents,
                     const GURL& url,
-                    bool did_replace_entry);
+                    bool did_replace_entry,
+                    ReloadType reload_type = ReloadType::NONE);
   ~NavigationRequest() override;
 
   int64_t GetNavigationId() const override;
@@ -28,12 +29,14 @@ class NavigationRequest : public NavigationHandle {
   int GetResponseCode() const override;
   const GURL& GetReferrer() const override;
   const std::vector<GURL>& GetRedirectChain() const override;
+  ReloadType GetReloadType() const override;
 
  private:
   const int64_t navigation_id_;
   WebContents* const web_contents_;
   const GURL url_;
   const bool did_replace_entry_;
+  const ReloadType reload_type_;
   const GURL referrer_;
   const std::vector<GURL> redirect_chain_;
 };

@@ -111,8 +111,9 @@ void WebContentsImpl::RemoveObserver(WebContentsObserver* observer) {
 }
 
 void WebContentsImpl::DidCommitNavigation(const GURL& url,
-                                          bool did_replace_entry) {
-  NavigationRequest request(this, url, did_replace_entry);
+                                          bool did_replace_entry,
+                                          ReloadType reload_type) {
+  NavigationRequest request(this, url, did_replace_entry, reload_type);
   for (WebContentsObserver& observer : observers_) {
     observer.DidFinishNavigation(&request);
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/public/browser/reload_type.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -30,6 +31,8 @@ class NavigationHandle {
   virtual const GURL& GetReferrer() const = 0;
   // The addresses the navigation went through, the final one last.
   virtual const std::vector<GURL>& GetRedirectChain() const = 0;
+  // How the navigation reloads the page; NONE when it is no reload.
+  virtual ReloadType GetReloadType() const = 0;
 };
 
 }  // namespace content
