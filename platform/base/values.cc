@@ -34,32 +34,25 @@ Value::Dict::Dict(Dict&&) noexcept = default;
 Value::Dict& Value::Dict::operator=(Dict&&) noexcept = default;
 Value::Dict::~Dict() = default;
 
-Value::Dict::Dict(Storage members) : storage_(std::move(members)) {
+Value::Dict::Dict(std::vector<std::pair<std::string, Value>> members) {
   // Parsed objects usually arrive sorted already (our own files are written
   // in key order), so the sort is skipped when it would change nothing.
   auto key_less = [](const auto& a, const auto& b) {
     return a.first < b.first;
   };
-  if (std::adjacent_find(storage_.begin(), storage_.end(),
-                         [&key_less](const auto& a, const auto& b) {
-                           return !key_less(a, b);
-                         }) == storage_.end()) {
-    return;
+  if (!std::is_sorted(members.begin(), members.end(), key_less)) {
+    std::stable_sort(members.begin(), members.end(), key_less);
   }
-  std::stable_sort(storage_.begin(), storage_.end(), key_less);
-  // Of a repeated key, the later member wins.
-  size_t kept = 0;
-  for (size_t i = 0; i < storage_.size(); ++i) {
-    if (kept > 0 && storage_[kept - 1].first == storage_[i].first) {
-      storage_[kept - 1].second = std::move(storage_[i].second);
-    } else if (kept != i) {
-      storage_[kept] = std::move(storage_[i]);
-      ++kept;
-    } else {
-      ++kept;
+  storage_.reserve(members.size());
+  for (auto& [key, value] : members) {
+    if (!storage_.empty() && storage_.back().first == key) {
+      // A repeated key: the later member wins.
+      *storage_.back().second = std::move(value);
+      continue;
     }
+    storage_.emplace_back(std::move(key),
+                          std::make_unique<Value>(std::move(value)));
   }
-  storage_.resize(kept);
 }
 
 Value::Dict Value::Dict::Clone() const {

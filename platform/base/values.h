@@ -228,7 +228,7 @@ class Value {
     friend class internal::JSONParser;
 
     // Takes members in any order; of repeated keys the last one wins.
-    explicit Dict(Storage members);
+    explicit Dict(std::vector<std::pair<std::string, Value>> members);
 
     Storage::iterator LowerBound(std::string_view key);
     Storage::const_iterator LowerBound(std::string_view key) const;

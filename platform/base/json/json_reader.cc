@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -360,7 +359,7 @@ class JSONParser {
     if (value.get_object().get(object)) {
       return FailToken(start, kUnexpectedToken);
     }
-    Value::Dict::Storage members;
+    std::vector<std::pair<std::string, Value>> members;
     const char* cursor = start + token.size();
     for (auto result : object) {
       ondemand::field field;
@@ -376,8 +375,8 @@ class JSONParser {
       } else if (!DecodeString(key_start, &key)) {
         return false;
       }
-      auto item = std::make_unique<Value>();
-      if (!ParseValue(field.value(), depth + 1, item.get(), &cursor)) {
+      Value item;
+      if (!ParseValue(field.value(), depth + 1, &item, &cursor)) {
         return false;
       }
       members.emplace_back(std::move(key), std::move(item));
