@@ -470,7 +470,7 @@ ParsedLibrary::ParsedLibrary(ParsedLibrary&&) = default;
 ParsedLibrary& ParsedLibrary::operator=(ParsedLibrary&&) = default;
 ParsedLibrary::~ParsedLibrary() = default;
 
-std::optional<ParsedLibrary> ParseLibraryText(std::string_view text) {
+std::optional<ParsedLibrary> ParseLibraryText(const std::string& text) {
   // simdjson's document parser checks the whole text; what it accepts the
   // value reader accepts too, as the same object. Whatever it refuses goes
   // to the value reader, which decides (it accepts some texts simdjson does
@@ -478,9 +478,10 @@ std::optional<ParsedLibrary> ParseLibraryText(std::string_view text) {
   simdjson::dom::parser parser;
   simdjson::dom::element root;
   simdjson::dom::object object;
+  // A string with room for simdjson's padding after its bytes (as the
+  // file read leaves it) is parsed where it is, without a copy.
   if (!parser.allocate(text.size(), kLibraryJsonMaxDepth) &&
-      !parser.parse(text.data(), text.size()).get(root) &&
-      !root.get_object().get(object)) {
+      !parser.parse(text).get(root) && !root.get_object().get(object)) {
     return ParseLibraryFrom<DomSource>(object);
   }
   std::optional<base::DictValue> library = ParseLibraryJsonObject(text);

@@ -84,7 +84,7 @@ struct ParsedLibrary {
 // The records of `text`, read straight from the text: what
 // ParseLibrarySpaces and ParseLibraryProfiles give for
 // ParseLibraryJsonObject(text), and nothing where that gives nothing.
-std::optional<ParsedLibrary> ParseLibraryText(std::string_view text);
+std::optional<ParsedLibrary> ParseLibraryText(const std::string& text);
 
 // Decimal text of the persistent 32-bit hash of `bytes`.
 std::string LibraryTextHash(std::string_view bytes);
