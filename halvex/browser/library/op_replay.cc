@@ -39,15 +39,11 @@ bool IsFolderFields(const base::DictValue& fields) {
 // Node id -> parent id of the live nodes, ordered by id.
 using ParentMap = std::map<std::string, std::string, std::less<>>;
 
-// Node id -> its replay state, for lookups; the views are of the keys of
-// the NodeReplayStates map, which outlives the index.
-using NodeIndex = std::unordered_map<std::string_view, NodeReplayState*>;
-
 // Breaks every parent cycle: on each cycle the node whose last "place" is
 // latest moves to the top level. Walks remember the nodes known to reach the
 // top level, so the whole pass stays linear in the number of nodes for
 // acyclic trees; the result is the same as with walks that go all the way up.
-void BreakParentCycles(ParentMap& parents, const NodeIndex& states) {
+void BreakParentCycles(ParentMap& parents, const NodeReplayStates& states) {
   std::unordered_set<std::string_view> reaches_top;
   reaches_top.reserve(parents.size());
   std::vector<std::string_view> path;
@@ -66,9 +62,10 @@ void BreakParentCycles(ParentMap& parents, const NodeIndex& states) {
         if (!inserted) {
           // `current` came up a second time: path[it->second..] is a cycle.
           size_t chosen = it->second;
-          OpStamp chosen_stamp = states.at(path[chosen])->place_stamp;
+          OpStamp chosen_stamp =
+              states.at(std::string(path[chosen])).place_stamp;
           for (size_t i = it->second + 1; i < path.size(); ++i) {
-            const OpStamp& stamp = states.at(path[i])->place_stamp;
+            const OpStamp& stamp = states.at(std::string(path[i])).place_stamp;
             if (stamp > chosen_stamp) {
               chosen = i;
               chosen_stamp = stamp;
@@ -158,21 +155,17 @@ int PositionIdCompare(const std::string& key_a,
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-namespace {
-
-// BuildReplayedNodes with the states found by `state_of(id)`.
-template <typename StateOf>
-std::vector<LibraryNode> BuildNodes(const std::string& space_id,
-                                    const std::string& parent_id,
-                                    const ReplayChildren& children,
-                                    const StateOf& state_of) {
+std::vector<LibraryNode> BuildReplayedNodes(const std::string& space_id,
+                                            const std::string& parent_id,
+                                            const ReplayChildren& children,
+                                            const NodeReplayStates& nodes) {
   std::vector<LibraryNode> result;
   auto list = children.find(ChildrenKey(space_id, parent_id));
   if (list == children.end()) {
     return result;
   }
   for (const std::string& id : list->second) {
-    const base::DictValue& fields = state_of(id).fields;
+    const base::DictValue& fields = nodes.at(id).fields;
     LibraryNode node;
     node.id = id;
     node.kind = IsFolderFields(fields) ? LibraryNodeKind::kFolder
@@ -184,7 +177,7 @@ std::vector<LibraryNode> BuildNodes(const std::string& space_id,
       node.created_at = *created_at;
     }
     if (node.is_folder()) {
-      node.children = BuildNodes(space_id, id, children, state_of);
+      node.children = BuildReplayedNodes(space_id, id, children, nodes);
       result.push_back(std::move(node));
       continue;
     }
@@ -197,33 +190,11 @@ std::vector<LibraryNode> BuildNodes(const std::string& space_id,
   return result;
 }
 
-}  // namespace
-
-std::vector<LibraryNode> BuildReplayedNodes(const std::string& space_id,
-                                            const std::string& parent_id,
-                                            const ReplayChildren& children,
-                                            const NodeReplayStates& nodes) {
-  return BuildNodes(space_id, parent_id, children,
-                    [&nodes](const std::string& id) -> const NodeReplayState& {
-                      return nodes.at(id);
-                    });
-}
-
 ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
   SortOpsByStamp(ops);
 
   NodeReplayStates nodes;
-  NodeIndex node_index;
-  auto node_state = [&nodes,
-                     &node_index](const std::string& id) -> NodeReplayState& {
-    auto found = node_index.find(id);
-    if (found != node_index.end()) {
-      return *found->second;
-    }
-    auto [it, inserted] = nodes.try_emplace(id);
-    node_index.emplace(it->first, &it->second);
-    return it->second;
-  };
+  nodes.reserve(ops.size() / 2);
   std::map<std::string, SpaceReplayState> spaces;
   std::map<std::string, ProfileReplayState> profiles;
   std::vector<std::string> profile_order;
@@ -235,12 +206,12 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
       continue;
     }
     if (*name == kOpNode) {
-      NodeReplayState& state = node_state(*id);
+      NodeReplayState& state = nodes[*id];
       if (!state.deleted) {
         MergeDictInto(state.fields, op.FindDict(kOpSetKey));
       }
     } else if (*name == kOpPlace) {
-      NodeReplayState& state = node_state(*id);
+      NodeReplayState& state = nodes[*id];
       const std::string* space = op.FindString(kOpSpaceKey);
       const std::string* parent = op.FindString(kOpParentKey);
       const std::string* pos = op.FindString(kOpPosKey);
@@ -253,7 +224,7 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
       state.place_stamp = ParseOpStamp(op);
       state.placed = true;
     } else if (*name == kOpDel) {
-      node_state(*id).deleted = true;
+      nodes[*id].deleted = true;
     } else if (*name == kOpSpace) {
       SpaceReplayState& state = spaces[*id];
       if (!state.deleted) {
@@ -323,13 +294,13 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
       parent_id.clear();
       continue;
     }
-    const NodeReplayState& parent_state = *node_index.at(parent_id);
-    if (parent_state.space_id != node_index.at(id)->space_id ||
+    const NodeReplayState& parent_state = nodes.at(parent_id);
+    if (parent_state.space_id != nodes.at(id).space_id ||
         !IsFolderFields(parent_state.fields)) {
       parent_id.clear();
     }
   }
-  BreakParentCycles(parents, node_index);
+  BreakParentCycles(parents, nodes);
   LimitNodeDepth(parents);
 
   // Sibling lists are gathered by key in a hash map, then handed to the
@@ -337,7 +308,7 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
   // position goes in at the end of the (cleared) position map.
   std::unordered_map<std::string, std::vector<std::string>> gathered;
   for (const auto& [id, parent_id] : parents) {
-    const NodeReplayState& state = *node_index.at(id);
+    const NodeReplayState& state = nodes.at(id);
     gathered[ChildrenKey(state.space_id, parent_id)].push_back(id);
     positions.emplace_hint(positions.end(), id, state.position);
   }
@@ -350,7 +321,7 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
   for (auto& [key, list] : children) {
     keyed.clear();
     for (std::string& id : list) {
-      keyed.emplace_back(&node_index.at(id)->position, std::move(id));
+      keyed.emplace_back(&nodes.at(id).position, std::move(id));
     }
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
       return PositionIdCompare(*a.first, a.second, *b.first, b.second) < 0;
@@ -377,11 +348,7 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
     if (const std::string* profile = state.fields.FindString("profile")) {
       space.profile_ref = *profile;
     }
-    space.nodes = BuildNodes(
-        *id, std::string(), children,
-        [&node_index](const std::string& node_id) -> const NodeReplayState& {
-          return *node_index.at(node_id);
-        });
+    space.nodes = BuildReplayedNodes(*id, std::string(), children, nodes);
     positions[*id] = state.position;
     result.spaces.push_back(std::move(space));
   }
