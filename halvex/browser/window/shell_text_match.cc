@@ -232,11 +232,27 @@ void SetReadingMasks(MatchRow& row) {
   }
 }
 
+// Whether the token may be typed as pinyin for some Han characters of the
+// row's title.
+bool MayMatchPinyin(const MatchToken& token, const MatchRow& row) {
+  return token.pinyin && !row.title.empty() &&
+         (row.reading_initials & LetterBit(static_cast<char>(token.text[0]))) &&
+         !(token.letters & ~row.reading_letters);
+}
+
 // MatchScore over a folded row.
 std::optional<double> MatchRowScore(const std::vector<MatchToken>& tokens,
                                     const MatchRow& row) {
   if (tokens.empty()) {
     return 1.0;
+  }
+  // A token that by the masks can match nowhere rejects the row before any
+  // search.
+  for (const MatchToken& token : tokens) {
+    if ((token.chars & ~row.title_chars) &&
+        (token.chars & ~row.address_chars) && !MayMatchPinyin(token, row)) {
+      return std::nullopt;
+    }
   }
   double sum = 0;
   size_t covered = 0;
@@ -252,9 +268,7 @@ std::optional<double> MatchRowScore(const std::vector<MatchToken>& tokens,
       value =
           std::max(value, FindTokenScore(row.address, token.text, 0.75, 0.4));
     }
-    if (value < 0.9 && token.pinyin && !row.title.empty() &&
-        (row.reading_initials & LetterBit(static_cast<char>(token.text[0]))) &&
-        !(token.letters & ~row.reading_letters)) {
+    if (value < 0.9 && MayMatchPinyin(token, row)) {
       value = std::max(value, PinyinScore(row.title, token.text));
     }
     if (value <= 0) {
