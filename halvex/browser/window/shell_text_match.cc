@@ -581,8 +581,10 @@ std::optional<double> MatchScore(const std::vector<std::u32string>& tokens,
 }
 
 struct CandidateRanker::Prepared {
-  std::u32string title;
-  std::u32string address;
+  // The folded title and address: ranges of folded_text_, the title first.
+  uint32_t text_start;
+  uint32_t title_size;
+  uint32_t address_size;
   // The masks of MatchRow.
   uint64_t title_chars;
   uint64_t address_chars;
@@ -614,10 +616,21 @@ void CandidateRanker::SetCandidates(
     const std::vector<CommandBarCandidate>& candidates) {
   prepared_.clear();
   prepared_.reserve(candidates.size());
+  // Folding never makes a text longer.
+  size_t text_size = 0;
+  for (const CommandBarCandidate& candidate : candidates) {
+    text_size += candidate.title.size() + candidate.url.size();
+  }
+  folded_text_.clear();
+  folded_text_.reserve(text_size);
   std::unordered_map<std::u16string, int32_t> key_ids;
   for (const CommandBarCandidate& candidate : candidates) {
-    std::u32string title = NormalizeForMatch(candidate.title);
-    std::u32string address = NormalizeForMatch(MatchedAddress(candidate.url));
+    const std::u32string title = NormalizeForMatch(candidate.title);
+    const std::u32string address =
+        NormalizeForMatch(MatchedAddress(candidate.url));
+    const size_t text_start = folded_text_.size();
+    folded_text_ += title;
+    folded_text_ += address;
     MatchRow masks{title, address, CharMask(title), CharMask(address)};
     SetReadingMasks(masks);
     int32_t key = -1;
@@ -633,12 +646,13 @@ void CandidateRanker::SetCandidates(
     const bool has_han =
         std::any_of(title.begin(), title.end(),
                     [](char32_t c) { return IsCjkIdeograph(c); });
-    prepared_.push_back({std::move(title), std::move(address),
-                         masks.title_chars, masks.address_chars,
-                         masks.reading_initials, masks.reading_letters, key,
-                         candidate.group, candidate.preferred,
-                         candidate.must_show, candidate.keep_unmatched, has_han,
-                         candidate.fixed_score, ScoreFactors(candidate)});
+    prepared_.push_back(
+        {static_cast<uint32_t>(text_start), static_cast<uint32_t>(title.size()),
+         static_cast<uint32_t>(address.size()), masks.title_chars,
+         masks.address_chars, masks.reading_initials, masks.reading_letters,
+         key, candidate.group, candidate.preferred, candidate.must_show,
+         candidate.keep_unmatched, has_han, candidate.fixed_score,
+         ScoreFactors(candidate)});
   }
   row_of_key_.assign(key_ids.size(), -1);
   ForgetPreviousQuery();
@@ -680,10 +694,13 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
       score = row.fixed_score;
       next_pool.push_back(i);
     } else {
-      std::optional<double> match =
-          MatchRowScore(match_tokens, {row.title, row.address, row.title_chars,
-                                       row.address_chars, row.reading_initials,
-                                       row.reading_letters});
+      const std::u32string_view text =
+          std::u32string_view(folded_text_).substr(row.text_start);
+      std::optional<double> match = MatchRowScore(
+          match_tokens,
+          {text.substr(0, row.title_size),
+           text.substr(row.title_size, row.address_size), row.title_chars,
+           row.address_chars, row.reading_initials, row.reading_letters});
       if (match || row.keep_unmatched || row.has_han) {
         next_pool.push_back(i);
       }

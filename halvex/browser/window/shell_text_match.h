@@ -121,6 +121,8 @@ class CandidateRanker {
   bool NarrowsPreviousQuery(const std::vector<std::u32string>& tokens) const;
 
   std::vector<Prepared> prepared_;
+  // Every candidate's folded title and address, one after the other.
+  std::u32string folded_text_;
   // For each merge key, its place in the rows being merged, or -1.
   std::vector<int32_t> row_of_key_;
   // The previous query's tokens and the candidates, in index order, that
