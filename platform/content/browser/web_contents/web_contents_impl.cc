@@ -1,5 +1,6 @@
 #include "content/browser/web_contents/web_contents_impl.h"
 
+#include "base/functional/bind.h"
 #include "base/no_destructor.h"
 #include "content/browser/renderer_host/navigation_request.h"
 #include "content/public/browser/navigation_entry.h"
@@ -25,6 +26,7 @@ WebContentsImpl::WebContentsImpl(const CreateParams& params)
                             : params.last_active_time) {}
 
 WebContentsImpl::~WebContentsImpl() {
+  being_destroyed_ = true;
   for (WebContentsObserver& observer : observers_) {
     observer.WebContentsDestroyed();
   }
@@ -102,6 +104,93 @@ base::Time WebContentsImpl::GetLastActiveTime() {
   return last_active_time_;
 }
 
+RenderFrameHost* WebContentsImpl::GetPrimaryMainFrame() {
+  return &main_frame_;
+}
+
+RenderWidgetHostView* WebContentsImpl::GetRenderWidgetHostView() {
+  return &view_;
+}
+
+void WebContentsImpl::Focus() {
+  view_.Focus();
+}
+
+gfx::Rect WebContentsImpl::GetContainerBounds() {
+  return container_bounds_;
+}
+
+void WebContentsImpl::SetContainerBounds(const gfx::Rect& bounds) {
+  container_bounds_ = bounds;
+}
+
+WebContents::ScopedIgnoreInputEvents WebContentsImpl::IgnoreInputEvents(
+    std::optional<base::RepeatingClosure> audit_callback) {
+  ++ignore_input_scopes_;
+  return ScopedIgnoreInputEvents(base::BindOnce(
+      [](base::WeakPtr<WebContentsImpl> contents) {
+        if (contents) {
+          --contents->ignore_input_scopes_;
+        }
+      },
+      ignore_input_weak_factory_.GetWeakPtr()));
+}
+
+bool WebContentsImpl::ShouldIgnoreInputEvents() {
+  return ignore_input_scopes_ > 0;
+}
+
+bool WebContentsImpl::IsBeingDestroyed() {
+  return being_destroyed_;
+}
+
+base::WeakPtr<WebContents> WebContentsImpl::GetWeakPtr() {
+  return weak_factory_.GetWeakPtr();
+}
+
+const GURL& WebContentsImpl::MainFrame::GetLastCommittedURL() {
+  return contents_->GetLastCommittedURL();
+}
+
+const url::Origin& WebContentsImpl::MainFrame::GetLastCommittedOrigin() {
+  return origin_;
+}
+
+base::WeakPtr<RenderFrameHost>
+WebContentsImpl::MainFrame::GetWeakDocumentPtr() {
+  return document_weak_factory_.GetWeakPtr();
+}
+
+void WebContentsImpl::MainFrame::DidCommit() {
+  document_weak_factory_.InvalidateWeakPtrs();
+  origin_ = url::Origin::Create(contents_->GetLastCommittedURL());
+}
+
+WebContents::ScopedIgnoreInputEvents::ScopedIgnoreInputEvents(
+    base::OnceClosure on_destruction)
+    : on_destruction_(std::move(on_destruction)) {}
+
+WebContents::ScopedIgnoreInputEvents::ScopedIgnoreInputEvents(
+    ScopedIgnoreInputEvents&& other) = default;
+
+WebContents::ScopedIgnoreInputEvents&
+WebContents::ScopedIgnoreInputEvents::operator=(
+    ScopedIgnoreInputEvents&& other) {
+  if (this != &other) {
+    if (on_destruction_) {
+      std::move(on_destruction_).Run();
+    }
+    on_destruction_ = std::move(other.on_destruction_);
+  }
+  return *this;
+}
+
+WebContents::ScopedIgnoreInputEvents::~ScopedIgnoreInputEvents() {
+  if (on_destruction_) {
+    std::move(on_destruction_).Run();
+  }
+}
+
 void WebContentsImpl::AddObserver(WebContentsObserver* observer) {
   observers_.AddObserver(observer);
 }
@@ -112,6 +201,7 @@ void WebContentsImpl::RemoveObserver(WebContentsObserver* observer) {
 
 void WebContentsImpl::DidCommitNavigation(const GURL& url,
                                           bool did_replace_entry) {
+  main_frame_.DidCommit();
   NavigationRequest request(this, url, did_replace_entry);
   for (WebContentsObserver& observer : observers_) {
     observer.DidFinishNavigation(&request);
@@ -123,6 +213,7 @@ void WebContentsImpl::DidCommitNavigation(const GURL& url,
 }
 
 void WebContentsImpl::DidRestoreNavigation() {
+  main_frame_.DidCommit();
   for (WebContentsObserver& observer : observers_) {
     observer.NavigationEntryCommitted();
   }

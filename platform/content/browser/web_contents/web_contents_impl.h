@@ -5,6 +5,8 @@
 
 #include "base/observer_list.h"
 #include "content/browser/renderer_host/navigation_controller_impl.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_widget_host_view.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
 
@@ -31,6 +33,18 @@ class WebContentsImpl : public WebContents {
   void WasShown() override;
   void WasHidden() override;
   base::Time GetLastActiveTime() override;
+  RenderFrameHost* GetPrimaryMainFrame() override;
+  RenderWidgetHostView* GetRenderWidgetHostView() override;
+  void Focus() override;
+  gfx::Rect GetContainerBounds() override;
+  ScopedIgnoreInputEvents IgnoreInputEvents(
+      std::optional<base::RepeatingClosure> audit_callback) override;
+  bool ShouldIgnoreInputEvents() override;
+  bool IsBeingDestroyed() override;
+  base::WeakPtr<WebContents> GetWeakPtr() override;
+
+  // Where the page's view sits on screen (the window places it).
+  void SetContainerBounds(const gfx::Rect& bounds);
 
   void AddObserver(WebContentsObserver* observer);
   void RemoveObserver(WebContentsObserver* observer);
@@ -50,6 +64,38 @@ class WebContentsImpl : public WebContents {
   base::ObserverList<WebContentsObserver> observers_;
   Visibility visibility_;
   base::Time last_active_time_;
+
+  class MainFrame : public RenderFrameHost {
+   public:
+    explicit MainFrame(WebContentsImpl* contents) : contents_(contents) {}
+    const GURL& GetLastCommittedURL() override;
+    const url::Origin& GetLastCommittedOrigin() override;
+    base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() override;
+    // A new document committed.
+    void DidCommit();
+
+   private:
+    WebContentsImpl* const contents_;
+    url::Origin origin_;
+    base::WeakPtrFactory<RenderFrameHost> document_weak_factory_{this};
+  };
+  class View : public RenderWidgetHostView {
+   public:
+    bool HasFocus() override { return focused_; }
+    void Focus() override { focused_ = true; }
+    void Blur() override { focused_ = false; }
+
+   private:
+    bool focused_ = false;
+  };
+
+  MainFrame main_frame_{this};
+  View view_;
+  gfx::Rect container_bounds_;
+  int ignore_input_scopes_ = 0;
+  bool being_destroyed_ = false;
+  base::WeakPtrFactory<WebContentsImpl> ignore_input_weak_factory_{this};
+  base::WeakPtrFactory<WebContents> weak_factory_{this};
 };
 
 }  // namespace content

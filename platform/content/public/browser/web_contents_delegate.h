@@ -14,6 +14,8 @@ class WebContentsDelegate {
   // |changed_flags| is a mask of InvalidateTypes.
   virtual void NavigationStateChanged(WebContents* source,
                                       InvalidateTypes changed_flags) {}
+  // Brings the tab of `contents` forward (selects it in its window).
+  virtual void ActivateContents(WebContents* contents) {}
 
  protected:
   virtual ~WebContentsDelegate() = default;

@@ -1,0 +1,45 @@
+// Message ids of the components' texts and their built-in English texts.
+#ifndef COMPONENTS_STRINGS_GRIT_COMPONENTS_STRINGS_H_
+#define COMPONENTS_STRINGS_GRIT_COMPONENTS_STRINGS_H_
+
+#include "ui/base/l10n/l10n_util.h"
+
+enum ComponentsStringId {
+  IDS_JAVASCRIPT_MESSAGEBOX_SUPPRESS_OPTION = 2000,
+  IDS_BEFOREUNLOAD_MESSAGEBOX_OK_BUTTON_LABEL = 2001,
+  IDS_BEFORERELOAD_MESSAGEBOX_OK_BUTTON_LABEL = 2002,
+  IDS_BEFOREUNLOAD_MESSAGEBOX_TITLE = 2003,
+  IDS_BEFORERELOAD_MESSAGEBOX_TITLE = 2004,
+  IDS_BEFOREUNLOAD_MESSAGEBOX_MESSAGE = 2005,
+  IDS_LOGIN_DIALOG_TITLE = 2010,
+  IDS_LOGIN_DIALOG_DESCRIPTION = 2011,
+  IDS_LOGIN_DIALOG_USERNAME_FIELD = 2012,
+  IDS_LOGIN_DIALOG_PASSWORD_FIELD = 2013,
+  IDS_LOGIN_DIALOG_OK_BUTTON_LABEL = 2014,
+  IDS_DEVICE_CHOOSER_DEVICE_NAME_AND_PAIRED_STATUS_TEXT = 2020,
+  IDS_BLUETOOTH_DEVICE_CHOOSER_RE_SCAN = 2021,
+};
+
+namespace components::internal {
+inline constexpr l10n_util::DefaultString kComponentsStrings[] = {
+    {IDS_JAVASCRIPT_MESSAGEBOX_SUPPRESS_OPTION,
+     u"Don't let this page create more dialogs"},
+    {IDS_BEFOREUNLOAD_MESSAGEBOX_OK_BUTTON_LABEL, u"Leave"},
+    {IDS_BEFORERELOAD_MESSAGEBOX_OK_BUTTON_LABEL, u"Reload"},
+    {IDS_BEFOREUNLOAD_MESSAGEBOX_TITLE, u"Leave site?"},
+    {IDS_BEFORERELOAD_MESSAGEBOX_TITLE, u"Reload site?"},
+    {IDS_BEFOREUNLOAD_MESSAGEBOX_MESSAGE,
+     u"Changes that you made may not be saved."},
+    {IDS_LOGIN_DIALOG_TITLE, u"Sign in"},
+    {IDS_LOGIN_DIALOG_DESCRIPTION, u"$1 asks for a user name and password"},
+    {IDS_LOGIN_DIALOG_USERNAME_FIELD, u"User name"},
+    {IDS_LOGIN_DIALOG_PASSWORD_FIELD, u"Password"},
+    {IDS_LOGIN_DIALOG_OK_BUTTON_LABEL, u"Sign in"},
+    {IDS_DEVICE_CHOOSER_DEVICE_NAME_AND_PAIRED_STATUS_TEXT, u"$1 (paired)"},
+    {IDS_BLUETOOTH_DEVICE_CHOOSER_RE_SCAN, u"Scan again"},
+};
+inline const bool kComponentsStringsAdded =
+    l10n_util::AddDefaultStrings(kComponentsStrings);
+}  // namespace components::internal
+
+#endif  // COMPONENTS_STRINGS_GRIT_COMPONENTS_STRINGS_H_
