@@ -15,12 +15,18 @@ int64_t NextNavigationId() {
 
 NavigationRequest::NavigationRequest(WebContents* web_contents,
                                      const GURL& url,
-                                     bool did_replace_entry)
+                                     bool did_replace_entry,
+                                     const GURL& previous_url)
     : navigation_id_(NextNavigationId()),
       web_contents_(web_contents),
       url_(url),
       did_replace_entry_(did_replace_entry),
-      redirect_chain_{url} {}
+      redirect_chain_{url},
+      previous_url_(previous_url) {}
+
+const GURL& NavigationRequest::GetPreviousPrimaryMainFrameURL() const {
+  return previous_url_;
+}
 
 NavigationRequest::~NavigationRequest() = default;
 

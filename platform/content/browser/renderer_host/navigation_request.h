@@ -14,7 +14,8 @@ class NavigationRequest : public NavigationHandle {
  public:
   NavigationRequest(WebContents* web_contents,
                     const GURL& url,
-                    bool did_replace_entry);
+                    bool did_replace_entry,
+                    const GURL& previous_url = GURL());
   ~NavigationRequest() override;
 
   int64_t GetNavigationId() const override;
@@ -28,6 +29,7 @@ class NavigationRequest : public NavigationHandle {
   int GetResponseCode() const override;
   const GURL& GetReferrer() const override;
   const std::vector<GURL>& GetRedirectChain() const override;
+  const GURL& GetPreviousPrimaryMainFrameURL() const override;
 
  private:
   const int64_t navigation_id_;
@@ -36,6 +38,7 @@ class NavigationRequest : public NavigationHandle {
   const bool did_replace_entry_;
   const GURL referrer_;
   const std::vector<GURL> redirect_chain_;
+  const GURL previous_url_;
 };
 
 }  // namespace content

@@ -163,7 +163,8 @@ WebContentsImpl::MainFrame::GetWeakDocumentPtr() {
 
 void WebContentsImpl::MainFrame::DidCommit() {
   document_weak_factory_.InvalidateWeakPtrs();
-  origin_ = url::Origin::Create(contents_->GetLastCommittedURL());
+  last_committed_url_ = contents_->GetLastCommittedURL();
+  origin_ = url::Origin::Create(last_committed_url_);
 }
 
 WebContents::ScopedIgnoreInputEvents::ScopedIgnoreInputEvents(
@@ -201,8 +202,12 @@ void WebContentsImpl::RemoveObserver(WebContentsObserver* observer) {
 
 void WebContentsImpl::DidCommitNavigation(const GURL& url,
                                           bool did_replace_entry) {
+  const GURL previous_url = main_frame_.last_committed_url();
   main_frame_.DidCommit();
-  NavigationRequest request(this, url, did_replace_entry);
+  NavigationRequest request(this, url, did_replace_entry, previous_url);
+  for (WebContentsObserver& observer : observers_) {
+    observer.PrimaryPageChanged(main_frame_);
+  }
   for (WebContentsObserver& observer : observers_) {
     observer.DidFinishNavigation(&request);
   }

@@ -5,6 +5,7 @@
 
 #include "base/observer_list.h"
 #include "content/browser/renderer_host/navigation_controller_impl.h"
+#include "content/public/browser/page.h"
 #include "content/public/browser/render_frame_host.h"
 #include "content/public/browser/render_widget_host_view.h"
 #include "content/public/browser/web_contents.h"
@@ -65,18 +66,21 @@ class WebContentsImpl : public WebContents {
   Visibility visibility_;
   base::Time last_active_time_;
 
-  class MainFrame : public RenderFrameHost {
+  class MainFrame : public RenderFrameHost, public Page {
    public:
+    RenderFrameHost& GetMainDocument() override { return *this; }
     explicit MainFrame(WebContentsImpl* contents) : contents_(contents) {}
     const GURL& GetLastCommittedURL() override;
     const url::Origin& GetLastCommittedOrigin() override;
     base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() override;
     // A new document committed.
     void DidCommit();
+    const GURL& last_committed_url() const { return last_committed_url_; }
 
    private:
     WebContentsImpl* const contents_;
     url::Origin origin_;
+    GURL last_committed_url_;
     base::WeakPtrFactory<RenderFrameHost> document_weak_factory_{this};
   };
   class View : public RenderWidgetHostView {

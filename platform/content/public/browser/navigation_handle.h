@@ -30,6 +30,8 @@ class NavigationHandle {
   virtual const GURL& GetReferrer() const = 0;
   // The addresses the navigation went through, the final one last.
   virtual const std::vector<GURL>& GetRedirectChain() const = 0;
+  // The main frame's URL before this navigation committed.
+  virtual const GURL& GetPreviousPrimaryMainFrameURL() const = 0;
 };
 
 }  // namespace content
