@@ -35,8 +35,30 @@ ShellPageDialogAnswer::ShellPageDialogAnswer() = default;
 ShellPageDialogAnswer::ShellPageDialogAnswer(const ShellPageDialogAnswer&) =
     default;
 ShellPageDialogAnswer& ShellPageDialogAnswer::operator=(
-    const ShellPageDialogAnswer&) = default;
-ShellPageDialogAnswer::~ShellPageDialogAnswer() = default;
+    const ShellPageDialogAnswer& other) {
+  if (this != &other) {
+    accept = other.accept;
+    text = other.text;
+    WipeSecret(password);
+    password = other.password;
+    checked = other.checked;
+    selected = other.selected;
+    escaped = other.escaped;
+  }
+  return *this;
+}
+ShellPageDialogAnswer::~ShellPageDialogAnswer() {
+  WipeSecret(password);
+}
+
+void WipeSecret(std::u16string& secret) {
+  // Through a volatile pointer, so that the stores are not dropped as dead.
+  volatile char16_t* data = secret.data();
+  for (size_t i = 0; i < secret.size(); ++i) {
+    data[i] = 0;
+  }
+  secret.clear();
+}
 
 int32_t EffectivePageDialogLayout(int32_t layout) {
   return layout >= 0 && layout <= 3 ? layout : 1;

@@ -95,6 +95,10 @@ struct ShellPageDialog {
   bool cancel_is_primary = false;
 };
 
+// Overwrites the secret's characters, then empties it.
+void WipeSecret(std::u16string& secret);
+
+// The answer wipes its password when it goes or is overwritten.
 struct ShellPageDialogAnswer {
   ShellPageDialogAnswer();
   ShellPageDialogAnswer(const ShellPageDialogAnswer&);
