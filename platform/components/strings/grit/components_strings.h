@@ -18,6 +18,10 @@ enum ComponentsStringId {
   IDS_LOGIN_DIALOG_OK_BUTTON_LABEL = 2014,
   IDS_DEVICE_CHOOSER_DEVICE_NAME_AND_PAIRED_STATUS_TEXT = 2020,
   IDS_BLUETOOTH_DEVICE_CHOOSER_RE_SCAN = 2021,
+  IDS_BLUETOOTH_DEVICE_CHOOSER_TURN_ON_BLUETOOTH_LINK_TEXT = 2022,
+  IDS_BLUETOOTH_DEVICE_CHOOSER_TURN_ADAPTER_OFF = 2023,
+  IDS_BLUETOOTH_DEVICE_CHOOSER_AUTHORIZE_BLUETOOTH_LINK_TEXT = 2024,
+  IDS_BLUETOOTH_DEVICE_CHOOSER_AUTHORIZE_BLUETOOTH = 2025,
 };
 
 namespace components::internal {
@@ -37,6 +41,14 @@ inline constexpr l10n_util::DefaultString kComponentsStrings[] = {
     {IDS_LOGIN_DIALOG_OK_BUTTON_LABEL, u"Sign in"},
     {IDS_DEVICE_CHOOSER_DEVICE_NAME_AND_PAIRED_STATUS_TEXT, u"$1 (paired)"},
     {IDS_BLUETOOTH_DEVICE_CHOOSER_RE_SCAN, u"Scan again"},
+    {IDS_BLUETOOTH_DEVICE_CHOOSER_TURN_ON_BLUETOOTH_LINK_TEXT,
+     u"Turn on Bluetooth"},
+    {IDS_BLUETOOTH_DEVICE_CHOOSER_TURN_ADAPTER_OFF,
+     u"$1 to let the site find devices"},
+    {IDS_BLUETOOTH_DEVICE_CHOOSER_AUTHORIZE_BLUETOOTH_LINK_TEXT,
+     u"Open System Settings"},
+    {IDS_BLUETOOTH_DEVICE_CHOOSER_AUTHORIZE_BLUETOOTH,
+     u"The browser may not use Bluetooth. $1 to allow it."},
 };
 inline const bool kComponentsStringsAdded =
     l10n_util::AddDefaultStrings(kComponentsStrings);
