@@ -29,7 +29,7 @@ content::WebContents* PageDialogTestBase::AddPage(
     const std::string& url,
     FakeShellPageDialogWindow* window,
     const gfx::Rect& bounds) {
-  auto page = std::make_unique<content::WebContentsImpl>(&browser_context_);
+  auto page = std::make_unique<content::WebContentsImpl>(&profile_);
   page->SetContainerBounds(bounds);
   content::WebContents* raw = page.get();
   pages_.push_back(std::move(page));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/test/task_environment.h"
-#include "content/public/test/test_browser_context.h"
+#include "chrome/test/base/testing_profile.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/window/test/fake_shell_page_dialog_window.h"
 
@@ -45,7 +45,7 @@ class PageDialogTestBase : public testing::Test {
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
-  content::TestBrowserContext browser_context_;
+  TestingProfile profile_;
   FakeShellPageDialogWindows windows_;
   std::unique_ptr<FakeShellPageDialogWindow> window_;
   std::unique_ptr<FakeShellPageDialogWindow> other_window_;
