@@ -35,8 +35,8 @@ struct QueueFixture {
     dialog.title = u"Queued";
     dialog.accept = u"OK";
     for (int i = 0; i < entries; ++i) {
-      queue.push_back(PostPageDialog(pages[i % kPages].get(), dialog,
-                                     base::DoNothing()));
+      queue.push_back(
+          PostPageDialog(pages[i % kPages].get(), dialog, base::DoNothing()));
     }
   }
   ~QueueFixture() {

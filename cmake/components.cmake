@@ -68,7 +68,8 @@ function(halvex_component name)
   # benchmarks are built.
   if(support_sources AND (HALVEX_BUILD_TESTS OR HALVEX_BUILD_BENCH))
     add_library(${name}_test_support STATIC ${support_sources})
-    target_link_libraries(${name}_test_support PUBLIC ${name} GTest::gtest GTest::gmock)
+    target_link_libraries(${name}_test_support PUBLIC ${name} ${ARG_TEST_DEPS}
+                          GTest::gtest GTest::gmock)
     list(APPEND test_libs ${name}_test_support)
   endif()
   if(ARG_TEST_DEPS)

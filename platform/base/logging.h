@@ -61,20 +61,19 @@ class LogMessageVoidify {
 #define LOG_IF(severity, condition) \
   !(condition) ? (void)0 : ::logging::LogMessageVoidify() & LOG(severity)
 #define VLOG_IS_ON(level) ((level) <= ::logging::GetVlogVerbosity())
-#define VLOG(level)                                              \
-  !VLOG_IS_ON(level) ? (void)0                                   \
-                     : ::logging::LogMessageVoidify() &          \
-                           ::logging::LogMessage(__FILE__, __LINE__, \
-                                                 -(level))           \
-                               .stream()
+#define VLOG(level)                      \
+  !VLOG_IS_ON(level)                     \
+      ? (void)0                          \
+      : ::logging::LogMessageVoidify() & \
+            ::logging::LogMessage(__FILE__, __LINE__, -(level)).stream()
 #define DVLOG(level) VLOG(level)
 #define DLOG(severity) LOG(severity)
 
-#define CHECK(condition)                                            \
-  (condition) ? (void)0                                             \
-              : ::logging::LogMessageVoidify() &                    \
-                    ::logging::LogMessage(__FILE__, __LINE__, #condition) \
-                        .stream()
+#define CHECK(condition)                 \
+  (condition)                            \
+      ? (void)0                          \
+      : ::logging::LogMessageVoidify() & \
+            ::logging::LogMessage(__FILE__, __LINE__, #condition).stream()
 #define CHECK_EQ(a, b) CHECK((a) == (b))
 #define CHECK_NE(a, b) CHECK((a) != (b))
 #define CHECK_LT(a, b) CHECK((a) < (b))

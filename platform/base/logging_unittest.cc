@@ -14,14 +14,15 @@ TEST(LoggingTest, HandlerReceivesLinesAndVlogFollowsVerbosity) {
         lines.push_back(line);
       });
   logging::SetVlogVerbosity(0);
-  LOG(WARNING) << "halvex: cannot write " << "/tmp/x";
+  LOG(WARNING) << "halvex: cannot write "
+               << "/tmp/x";
   VLOG(1) << "hidden";
   logging::SetVlogVerbosity(1);
   VLOG(1) << "shown";
   logging::SetVlogVerbosity(0);
   logging::SetLogMessageHandler(std::move(previous));
-  EXPECT_EQ(lines, (std::vector<std::string>{"halvex: cannot write /tmp/x",
-                                             "shown"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"halvex: cannot write /tmp/x", "shown"}));
 }
 
 TEST(LoggingDeathTest, FailedCheckAborts) {

@@ -8,6 +8,7 @@
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
+#include "base/no_destructor.h"
 #include "base/path_service.h"
 
 namespace mac {
@@ -49,6 +50,11 @@ ReadResult ReadDomainFile(const base::FilePath& file,
   return ReadResult::kRead;
 }
 
+std::string& MainBundleIdentifierStorage() {
+  static base::NoDestructor<std::string> identifier;
+  return *identifier;
+}
+
 }  // namespace
 
 void RegisterPathProvider() {
@@ -56,14 +62,21 @@ void RegisterPathProvider() {
 }
 
 std::string MainBundleIdentifier() {
-  return "com.halvex.Halvex";
+  return MainBundleIdentifierStorage();
+}
+
+void SetMainBundleIdentifier(std::string identifier) {
+  MainBundleIdentifierStorage() = std::move(identifier);
 }
 
 // static
 UserDefaults& UserDefaults::StandardUserDefaults() {
-  static UserDefaults* const defaults =
-      new UserDefaults(MainBundleIdentifier());
+  static UserDefaults* const defaults = new UserDefaults(std::string());
   return *defaults;
+}
+
+const std::string& UserDefaults::WriteDomain() const {
+  return domain_.empty() ? MainBundleIdentifierStorage() : domain_;
 }
 
 UserDefaults::UserDefaults(std::string domain) : domain_(std::move(domain)) {}
@@ -82,7 +95,7 @@ std::optional<base::Value::Dict> UserDefaults::PersistentDomainForName(
 }
 
 bool UserDefaults::SetObjectForKey(std::string_view key, base::Value value) {
-  const base::FilePath file = DomainFile(domain_);
+  const base::FilePath file = DomainFile(WriteDomain());
   base::Value::Dict domain;
   if (file.empty() || !ReadForChange(file, &domain)) {
     return false;
@@ -92,7 +105,7 @@ bool UserDefaults::SetObjectForKey(std::string_view key, base::Value value) {
 }
 
 bool UserDefaults::RemoveObjectForKey(std::string_view key) {
-  const base::FilePath file = DomainFile(domain_);
+  const base::FilePath file = DomainFile(WriteDomain());
   base::Value::Dict domain;
   if (file.empty() || !ReadForChange(file, &domain)) {
     return false;

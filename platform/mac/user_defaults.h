@@ -28,8 +28,11 @@ enum {
 // Registers the provider of the keys above; calling it again does nothing.
 void RegisterPathProvider();
 
-// The main bundle's identifier (NSBundle mainBundle, bundleIdentifier).
+// The main bundle's identifier (NSBundle mainBundle, bundleIdentifier). The
+// application declares it once at start-up; empty until then, and the
+// standard user defaults cannot be written while it is.
 std::string MainBundleIdentifier();
+void SetMainBundleIdentifier(std::string identifier);
 
 class UserDefaults {
  public:
@@ -54,7 +57,10 @@ class UserDefaults {
   bool RemoveObjectForKey(std::string_view key);
 
  private:
+  // |domain| empty: the main bundle's domain, whatever it is at each write.
   explicit UserDefaults(std::string domain);
+
+  const std::string& WriteDomain() const;
 
   // The file of domain |name|; empty when the folder is unknown.
   static base::FilePath DomainFile(std::string_view name);

@@ -12,6 +12,8 @@ namespace {
 
 class UserDefaultsTest : public testing::Test {
  protected:
+  UserDefaultsTest() { mac::SetMainBundleIdentifier("org.example.Browser"); }
+
   base::FilePath Folder() {
     return base::PathService::CheckedGet(DIR_USER_DEFAULTS);
   }
@@ -117,6 +119,21 @@ TEST_F(UserDefaultsTest, UnwritableFolderFails) {
                                    /*is_absolute=*/true, /*create=*/false);
   EXPECT_FALSE(defaults().SetObjectForKey("a", base::Value(1)));
   EXPECT_FALSE(AppDomain());
+}
+
+TEST_F(UserDefaultsTest, WritesFollowTheDeclaredBundle) {
+  EXPECT_TRUE(defaults().SetObjectForKey("k", base::Value(1)));
+  SetMainBundleIdentifier("org.example.Other");
+  EXPECT_TRUE(defaults().SetObjectForKey("k", base::Value(2)));
+  EXPECT_EQ(
+      1,
+      defaults().PersistentDomainForName("org.example.Browser")->FindInt("k"));
+  EXPECT_EQ(2, AppDomain()->FindInt("k"));
+
+  // No bundle declared: nothing to write to, and nothing is written.
+  SetMainBundleIdentifier("");
+  EXPECT_FALSE(defaults().SetObjectForKey("k", base::Value(3)));
+  EXPECT_FALSE(base::PathExists(Folder().Append(".json")));
 }
 
 }  // namespace

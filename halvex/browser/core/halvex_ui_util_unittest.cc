@@ -5,6 +5,7 @@
 
 #include "chrome/test/base/testing_browser_process.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
 
 namespace halvex {
 namespace {
@@ -12,13 +13,7 @@ namespace {
 // Each test starts without a browser process and without a kept answer.
 class HalvexUiUtilTest : public testing::Test {
  protected:
-  void SetUp() override { ResetUiLanguageForTesting(); }
-  void TearDown() override {
-    if (g_browser_process) {
-      TestingBrowserProcess::DeleteInstance();
-    }
-    ResetUiLanguageForTesting();
-  }
+  test::ScopedUiLocale no_ui_locale_;
 
   void StartBrowserProcess(const std::string& locale) {
     TestingBrowserProcess::CreateInstance();

@@ -32,6 +32,10 @@ TEST(ThisMacNameTest, HostNameOrMac) {
 
 class AppLanguageOverrideTest : public testing::Test {
  protected:
+  AppLanguageOverrideTest() {
+    mac::SetMainBundleIdentifier("org.example.Browser");
+  }
+
   base::FilePath AppFile() {
     return base::PathService::CheckedGet(mac::DIR_USER_DEFAULTS)
         .Append(mac::MainBundleIdentifier() + ".json");

@@ -12,9 +12,9 @@
 #include "base/json/json_reader.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/file_failure_injector.h"
-#include "chrome/test/base/testing_browser_process.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_ui_util.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/test/library_test_util.h"
 
 namespace halvex {
@@ -209,15 +209,7 @@ TEST(LibraryFilesTest, Profiles) {
 
 class DefaultNameLanguageTest : public testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    ResetUiLanguageForTesting();
-    TestingBrowserProcess::CreateInstance();
-    TestingBrowserProcess::GetGlobal()->SetApplicationLocale(GetParam());
-  }
-  void TearDown() override {
-    TestingBrowserProcess::DeleteInstance();
-    ResetUiLanguageForTesting();
-  }
+  test::ScopedUiLocale ui_locale_{GetParam()};
 };
 
 TEST_P(DefaultNameLanguageTest, SpaceWithoutNameTakesTheDefaultName) {

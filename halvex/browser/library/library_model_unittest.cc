@@ -19,9 +19,9 @@
 #include "base/test/scoped_path_override.h"
 #include "base/test/task_environment.h"
 #include "chrome/common/chrome_paths.h"
-#include "chrome/test/base/testing_browser_process.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_ui_util.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/test/library_test_util.h"
 
@@ -228,8 +228,7 @@ TEST_F(LibraryModelTest, ActiveSpaceNamingNoSpaceIsKept) {
 // --- space operations ------------------------------------------------------
 
 TEST_F(LibraryModelTest, CreateSpace) {
-  TestingBrowserProcess::CreateInstance();
-  ResetUiLanguageForTesting();
+  test::ScopedUiLocale ui_locale("en-US");
   LibraryModel& model = Load();
   std::string id = model.CreateSpace(u"", "Default", "star", "purple");
   ASSERT_EQ(39u, id.size());
@@ -248,21 +247,15 @@ TEST_F(LibraryModelTest, CreateSpace) {
   EXPECT_EQ(std::vector<std::string>({id, second}), SpaceIds());
   EXPECT_EQ("teal", model.FindSpace(second)->color);
   EXPECT_EQ("", model.FindSpace(second)->profile);
-  TestingBrowserProcess::DeleteInstance();
-  ResetUiLanguageForTesting();
 }
 
 TEST_F(LibraryModelTest, CreateSpaceDefaultNameInChinese) {
-  ResetUiLanguageForTesting();
-  TestingBrowserProcess::CreateInstance();
-  TestingBrowserProcess::GetGlobal()->SetApplicationLocale("zh-CN");
+  test::ScopedUiLocale ui_locale("zh-CN");
   LibraryModel& model = Load();
   std::string id = model.CreateSpace(u"", "Default", "", "");
   EXPECT_EQ(u"个人", model.FindSpace(id)->name);
   std::string other = model.CreateSpace(u"", "Profile 3", "", "");
   EXPECT_EQ(u"Profile 3", model.FindSpace(other)->name);
-  TestingBrowserProcess::DeleteInstance();
-  ResetUiLanguageForTesting();
 }
 
 TEST_F(LibraryModelTest, RemoveSpace) {

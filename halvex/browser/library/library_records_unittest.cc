@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "chrome/test/base/testing_browser_process.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_ui_util.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
 
 namespace halvex {
 namespace {
@@ -129,17 +129,9 @@ TEST(LibraryRecordsTest, CountEntriesCountsIntoFoldersOnly) {
 
 class DefaultSpaceNameTest : public testing::Test {
  protected:
-  void SetUp() override { ResetUiLanguageForTesting(); }
-  void TearDown() override {
-    TestingBrowserProcess::DeleteInstance();
-    ResetUiLanguageForTesting();
-  }
-  void UseLocale(const std::string& locale) {
-    TestingBrowserProcess::DeleteInstance();
-    ResetUiLanguageForTesting();
-    TestingBrowserProcess::CreateInstance();
-    TestingBrowserProcess::GetGlobal()->SetApplicationLocale(locale);
-  }
+  void UseLocale(const std::string& locale) { ui_locale_.Use(locale); }
+
+  test::ScopedUiLocale ui_locale_;
 };
 
 TEST_F(DefaultSpaceNameTest, InBothUiLanguages) {

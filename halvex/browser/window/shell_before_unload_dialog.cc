@@ -52,8 +52,7 @@ void InstallShellBeforeUnloadDialogFactory() {
     return;
   }
   AppModalDialogManager* manager = AppModalDialogManager::GetInstance();
-  AppModalDialogManager::AppModalViewFactory previous =
-      manager->view_factory();
+  AppModalDialogManager::AppModalViewFactory previous = manager->view_factory();
   if (!previous) {
     return;
   }
@@ -121,9 +120,9 @@ void ShellBeforeUnloadDialog::ShowAppModalDialog() {
     return;
   }
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&ShellBeforeUnloadDialog::OnAnswer,
-                                weak_factory_.GetWeakPtr(),
-                                ShellPageDialogAnswer()));
+      FROM_HERE,
+      base::BindOnce(&ShellBeforeUnloadDialog::OnAnswer,
+                     weak_factory_.GetWeakPtr(), ShellPageDialogAnswer()));
 }
 
 void ShellBeforeUnloadDialog::ActivateAppModalDialog() {

@@ -24,8 +24,7 @@ class ShellBeforeUnloadDialog : public javascript_dialogs::AppModalDialogView,
                                 public content::WebContentsObserver {
  public:
   ShellBeforeUnloadDialog(
-      std::unique_ptr<javascript_dialogs::AppModalDialogController>
-          controller);
+      std::unique_ptr<javascript_dialogs::AppModalDialogController> controller);
   ShellBeforeUnloadDialog(const ShellBeforeUnloadDialog&) = delete;
   ShellBeforeUnloadDialog& operator=(const ShellBeforeUnloadDialog&) = delete;
   ~ShellBeforeUnloadDialog() override;

@@ -42,15 +42,13 @@ class FakeIdentity : public net::ClientCertIdentity {
  public:
   FakeIdentity(const std::string& subject, const std::string& issuer)
       : net::ClientCertIdentity(net::X509Certificate::CreateFromBytes(
-            net::MakeTestCertificateDer({{"CN", subject}},
-                                        {{"O", issuer}}))),
+            net::MakeTestCertificateDer({{"CN", subject}}, {{"O", issuer}}))),
         subject_(subject) {}
   void AcquirePrivateKey(PrivateKeyCallback callback) override {
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-        FROM_HERE,
-        base::BindOnce(std::move(callback),
-                       base::MakeRefCounted<net::SSLPrivateKey>(
-                           "key-of-" + subject_)));
+        FROM_HERE, base::BindOnce(std::move(callback),
+                                  base::MakeRefCounted<net::SSLPrivateKey>(
+                                      "key-of-" + subject_)));
   }
 
  private:
@@ -155,7 +153,8 @@ TEST_F(ShellClientCertificateSelectorTest, LinkShowsTheSelectedCertificate) {
 }
 
 TEST_F(ShellClientCertificateSelectorTest, PlatformCancelOnlyWhileWaiting) {
-  content::WebContents* hidden = AddPage("https://bank.example/2", window_.get());
+  content::WebContents* hidden =
+      AddPage("https://bank.example/2", window_.get());
   RequestLog waiting_log;
   base::OnceClosure waiting =
       Show(hidden, {"Ann"}, &waiting_log, "login.example");
@@ -169,7 +168,8 @@ TEST_F(ShellClientCertificateSelectorTest, PlatformCancelOnlyWhileWaiting) {
 }
 
 TEST_F(ShellClientCertificateSelectorTest, AnswerInOneTabClosesTheOther) {
-  content::WebContents* other = AddPage("https://bank.example/2", window_.get());
+  content::WebContents* other =
+      AddPage("https://bank.example/2", window_.get());
   window_->ShowPanes(page_, other);
   RequestLog other_log;
   base::OnceClosure a = Show(page_, {"Ann"}, &log_);
@@ -190,7 +190,8 @@ TEST_F(ShellClientCertificateSelectorTest, PageDestroyedDuringDialogOrKey) {
   task_environment_.RunUntilIdle();
   EXPECT_EQ(log, RequestLog{"cert:Ann/key-of-Ann"});
 
-  content::WebContents* second = AddPage("https://bank.example/3", window_.get());
+  content::WebContents* second =
+      AddPage("https://bank.example/3", window_.get());
   window_->ShowPanes(second);
   RequestLog during_dialog;
   base::OnceClosure c2 = Show(second, {"Ann"}, &during_dialog);
@@ -201,7 +202,8 @@ TEST_F(ShellClientCertificateSelectorTest, PageDestroyedDuringDialogOrKey) {
   RunUntilIdle();
   EXPECT_EQ(during_dialog, RequestLog{"dropped"});
 
-  content::WebContents* third = AddPage("https://bank.example/4", window_.get());
+  content::WebContents* third =
+      AddPage("https://bank.example/4", window_.get());
   window_->ShowPanes(third);
   RequestLog during_key;
   base::OnceClosure c3 = Show(third, {"Ann"}, &during_key);

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "base/functional/bind.h"
-#include "chrome/test/base/testing_browser_process.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_ui_util.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/window/shell_command_bar_state.h"
 
 namespace halvex {
@@ -33,22 +33,9 @@ const Hints kResultsSymbolZh = {u"↩ 打开（已有的直接过去）",
 
 class ShellCommandBarFooterTest : public testing::Test {
  protected:
-  void SetUp() override { ResetUiLanguageForTesting(); }
-  void TearDown() override {
-    if (g_browser_process) {
-      TestingBrowserProcess::DeleteInstance();
-    }
-    ResetUiLanguageForTesting();
-  }
+  void SetUiLocale(const std::string& locale) { ui_locale_.Use(locale); }
 
-  void SetUiLocale(const std::string& locale) {
-    if (g_browser_process) {
-      TestingBrowserProcess::DeleteInstance();
-    }
-    ResetUiLanguageForTesting();
-    TestingBrowserProcess::CreateInstance();
-    TestingBrowserProcess::GetGlobal()->SetApplicationLocale(locale);
-  }
+  test::ScopedUiLocale ui_locale_;
 };
 
 TEST_F(ShellCommandBarFooterTest, ItemsByModeStateAndKeyForm) {

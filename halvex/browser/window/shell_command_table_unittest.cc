@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "chrome/test/base/testing_browser_process.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_ui_util.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
 
 namespace halvex {
 namespace {
@@ -59,22 +59,9 @@ std::vector<ShellCommandState> CoveringStates() {
 
 class ShellCommandTableTest : public testing::Test {
  protected:
-  void SetUp() override { ResetUiLanguageForTesting(); }
-  void TearDown() override {
-    if (g_browser_process) {
-      TestingBrowserProcess::DeleteInstance();
-    }
-    ResetUiLanguageForTesting();
-  }
+  void SetUiLocale(const std::string& locale) { ui_locale_.Use(locale); }
 
-  void SetUiLocale(const std::string& locale) {
-    if (g_browser_process) {
-      TestingBrowserProcess::DeleteInstance();
-    }
-    ResetUiLanguageForTesting();
-    TestingBrowserProcess::CreateInstance();
-    TestingBrowserProcess::GetGlobal()->SetApplicationLocale(locale);
-  }
+  test::ScopedUiLocale ui_locale_;
 
   // The first item of each command over the covering states.
   std::map<std::string, ShellCommandItem> ItemsById() {

@@ -36,8 +36,8 @@ base::OnceClosure ShowShellDeviceChooser(
     content::WebContents* page,
     std::unique_ptr<permissions::ChooserController> controller,
     base::ScopedClosureRunner on_destroy) {
-  auto* chooser =
-      new ShellDeviceChooser(page, std::move(controller), std::move(on_destroy));
+  auto* chooser = new ShellDeviceChooser(page, std::move(controller),
+                                         std::move(on_destroy));
   base::WeakPtr<ShellDeviceChooser> weak = chooser->weak_factory_.GetWeakPtr();
   chooser->entry_ =
       PostPageDialog(page, chooser->BuildDialog(),

@@ -16,8 +16,9 @@ namespace halvex {
 
 // True when the page can show page dialogs and the controller asks for a
 // plain single choice.
-bool CanShowShellDeviceChooser(content::WebContents* page,
-                               const permissions::ChooserController& controller);
+bool CanShowShellDeviceChooser(
+    content::WebContents* page,
+    const permissions::ChooserController& controller);
 
 // Shows the chooser; returns the closure that ends it with close (nothing
 // once it has ended).

@@ -197,8 +197,9 @@ TEST_F(ShellDeviceChooserTest, AdapterOffAndUnauthorizedLeadToTheFix) {
   view()->OnAdapterEnabledChanged(false);
   EXPECT_TRUE(Card()->items.empty());
   EXPECT_EQ(Card()->link, u"Turn on Bluetooth");
-  EXPECT_EQ(Card()->items_status, u"Turn on Bluetooth to let the site find "
-                                  u"devices");
+  EXPECT_EQ(Card()->items_status,
+            u"Turn on Bluetooth to let the site find "
+            u"devices");
   bridge(window_.get())->PressLink(TabId(page_));
   RunUntilIdle();
   view()->OnAdapterEnabledChanged(true);
@@ -272,9 +273,8 @@ TEST_F(ShellDeviceChooserTest, HidingOrDestroyingThePageCloses) {
 TEST_F(ShellDeviceChooserTest, FailedPostClosesAtOnce) {
   content::WebContents* plain = AddPage("https://p.example/", nullptr);
   auto controller = std::make_unique<FakeChooserController>(&log_);
-  base::OnceClosure end =
-      ShowShellDeviceChooser(plain, std::move(controller),
-                             base::ScopedClosureRunner());
+  base::OnceClosure end = ShowShellDeviceChooser(plain, std::move(controller),
+                                                 base::ScopedClosureRunner());
   EXPECT_EQ(log_.calls, std::vector<std::string>{"close"});
   std::move(end).Run();
   RunUntilIdle();

@@ -14,8 +14,7 @@ namespace halvex {
 bool IsCrossSiteMainFrameNavigation(content::NavigationHandle* navigation) {
   return navigation->IsInPrimaryMainFrame() && navigation->HasCommitted() &&
          !net::registry_controlled_domains::SameDomainOrHost(
-             navigation->GetURL(),
-             navigation->GetPreviousPrimaryMainFrameURL(),
+             navigation->GetURL(), navigation->GetPreviousPrimaryMainFrameURL(),
              net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
 }
 
@@ -48,7 +47,8 @@ bool ShellDialogModelHost::Show(std::unique_ptr<ui::DialogModel>& model,
     if (!field->is_visible()) {
       continue;
     }
-    const auto& paragraph = static_cast<const ui::DialogModelParagraph&>(*field);
+    const auto& paragraph =
+        static_cast<const ui::DialogModelParagraph&>(*field);
     if (!dialog.body.empty()) {
       dialog.body += u"\n\n";
     }
@@ -66,10 +66,10 @@ bool ShellDialogModelHost::Show(std::unique_ptr<ui::DialogModel>& model,
 
   const bool alert = model->is_alert_dialog();
   auto* host = new ShellDialogModelHost(std::move(model), page);
-  host->entry_ = PostPageDialog(
-      page, dialog,
-      base::BindOnce(&ShellDialogModelHost::OnAnswer,
-                     host->weak_factory_.GetWeakPtr()));
+  host->entry_ =
+      PostPageDialog(page, dialog,
+                     base::BindOnce(&ShellDialogModelHost::OnAnswer,
+                                    host->weak_factory_.GetWeakPtr()));
   if (!host->entry_) {
     host->Finish(FinishKind::kClose);
     return true;
@@ -95,8 +95,9 @@ ShellDialogModelHost::~ShellDialogModelHost() {
 void ShellDialogModelHost::Close() {
   entry_.reset();
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&ShellDialogModelHost::Finish,
-                                weak_factory_.GetWeakPtr(), FinishKind::kClose));
+      FROM_HERE,
+      base::BindOnce(&ShellDialogModelHost::Finish, weak_factory_.GetWeakPtr(),
+                     FinishKind::kClose));
 }
 
 void ShellDialogModelHost::OnDialogButtonChanged() {}
@@ -141,9 +142,8 @@ void ShellDialogModelHost::Finish(FinishKind kind) {
   }
   model_->OnDialogDestroying();
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE,
-      base::BindOnce([](std::unique_ptr<ShellDialogModelHost>) {},
-                     std::unique_ptr<ShellDialogModelHost>(this)));
+      FROM_HERE, base::BindOnce([](std::unique_ptr<ShellDialogModelHost>) {},
+                                std::unique_ptr<ShellDialogModelHost>(this)));
 }
 
 }  // namespace halvex

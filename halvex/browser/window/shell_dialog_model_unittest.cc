@@ -24,11 +24,9 @@ class ShellDialogModelTest : public PageDialogTestBase {
   ui::DialogModel::Builder Builder() {
     ui::DialogModel::Builder builder;
     auto note = [](std::vector<std::string>* log, const char* what) {
-      return base::BindOnce(
-          [](std::vector<std::string>* log, const char* what) {
-            log->push_back(what);
-          },
-          log, what);
+      return base::BindOnce([](std::vector<std::string>* log,
+                               const char* what) { log->push_back(what); },
+                            log, what);
     };
     builder.SetTitle(u"Let the site view files?")
         .AddOkButton(note(&log_, "accept"), u"View files")
@@ -38,9 +36,9 @@ class ShellDialogModelTest : public PageDialogTestBase {
   }
   void AddCancel(ui::DialogModel::Builder& builder, std::u16string label = {}) {
     builder.AddCancelButton(
-        base::BindOnce([](std::vector<std::string>* log) {
-          log->push_back("cancel");
-        }, &log_),
+        base::BindOnce(
+            [](std::vector<std::string>* log) { log->push_back("cancel"); },
+            &log_),
         std::move(label));
   }
   const ShellPageDialog* Card() {
@@ -139,7 +137,8 @@ TEST_F(ShellDialogModelTest, EveryEndingRunsOnceAndDestroys) {
       {"escape",
        [&](ui::DialogModel*) { bridge(window_.get())->PressEscape(tab); },
        {"close", "destroying"}},
-      {"model closes", [](ui::DialogModel* model) { model->host()->Close(); },
+      {"model closes",
+       [](ui::DialogModel* model) { model->host()->Close(); },
        {"close", "destroying"}},
       {"other site",
        [&](ui::DialogModel*) { Navigate(page_, "https://other.example/"); },

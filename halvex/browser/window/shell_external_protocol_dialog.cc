@@ -52,8 +52,9 @@ ShellExternalProtocolDialog::~ShellExternalProtocolDialog() {
 
 bool ShellExternalProtocolDialog::Show(const std::u16string& application_name) {
   content::WebContents* page = web_contents();
-  const std::u16string app = gfx::TruncateString(
-      application_name, kExternalProtocolAppNameMaxLength, gfx::CHARACTER_BREAK);
+  const std::u16string app =
+      gfx::TruncateString(application_name, kExternalProtocolAppNameMaxLength,
+                          gfx::CHARACTER_BREAK);
   const std::u16string site =
       initiating_origin_ ? PageDialogSiteText(page, *initiating_origin_)
                          : PageDialogOriginText(page);

@@ -24,8 +24,8 @@ class ShellExternalProtocolDialogTest : public PageDialogTestBase {
     window_->ShowPanes(page_);
   }
   bool Show(const std::u16string& app = u"Chat",
-            std::optional<url::Origin> initiator = url::Origin::Create(
-                GURL("https://chat.example.com"))) {
+            std::optional<url::Origin> initiator =
+                url::Origin::Create(GURL("https://chat.example.com"))) {
     return ShowShellExternalProtocolDialog(page_, url_, app, initiator,
                                            nullptr);
   }
@@ -77,7 +77,8 @@ TEST_F(ShellExternalProtocolDialogTest, LongAndOddApplicationNames) {
     ASSERT_NE(Card(), nullptr);
     EXPECT_EQ(Card()->title, u"Open " + test.shown + u"?");
     EXPECT_EQ(Card()->accept, u"Open " + test.shown);
-    EXPECT_EQ(Card()->body, u"This link will be handed to " + test.shown + u".");
+    EXPECT_EQ(Card()->body,
+              u"This link will be handed to " + test.shown + u".");
     bridge(window_.get())->PressCancel(TabId(page_));
     RunUntilIdle();
   }
@@ -115,7 +116,8 @@ TEST_F(ShellExternalProtocolDialogTest, AnswersLaunchStoreAndCount) {
   EXPECT_EQ(ExternalProtocolHandler::GetLaunchedUrlsForTesting(),
             std::vector<GURL>{url_});
   EXPECT_EQ(histograms_.GetBucketCount(kHandleState, 1), 1);
-  const url::Origin origin = url::Origin::Create(GURL("https://chat.example.com"));
+  const url::Origin origin =
+      url::Origin::Create(GURL("https://chat.example.com"));
   EXPECT_EQ(ExternalProtocolHandler::GetBlockState("chat", &origin, &profile_),
             ExternalProtocolHandler::DONT_BLOCK);
 
@@ -149,8 +151,8 @@ TEST_F(ShellExternalProtocolDialogTest, LeavingTheSiteOrThePageAbandons) {
 
 TEST_F(ShellExternalProtocolDialogTest, PlatformAsksOutsideShellWindows) {
   content::WebContents* plain = AddPage("https://p.example/", nullptr);
-  EXPECT_FALSE(
-      ShowShellExternalProtocolDialog(plain, url_, u"Chat", std::nullopt, nullptr));
+  EXPECT_FALSE(ShowShellExternalProtocolDialog(plain, url_, u"Chat",
+                                               std::nullopt, nullptr));
   base::test::ScopedFeatureList features;
   features.InitAndDisableFeature(kHalvexOneWindow);
   EXPECT_FALSE(Show());

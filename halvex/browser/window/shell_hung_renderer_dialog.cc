@@ -103,13 +103,11 @@ bool ShellHungRendererDialog::Post() {
   const int rows = model_->RowCount();
   ShellPageDialog dialog;
   dialog.layout = 1;
-  dialog.title =
-      l10n_util::GetPluralStringFUTF16(IDS_BROWSER_HANGMONITOR_RENDERER_TITLE,
-                                       rows);
+  dialog.title = l10n_util::GetPluralStringFUTF16(
+      IDS_BROWSER_HANGMONITOR_RENDERER_TITLE, rows);
   dialog.body =
       l10n_util::GetPluralStringFUTF16(IDS_BROWSER_HANGMONITOR_RENDERER, rows);
-  const std::vector<content::WebContents*> pages =
-      model_->GetHungWebContents();
+  const std::vector<content::WebContents*> pages = model_->GetHungWebContents();
   for (size_t i = 0; i < pages.size(); ++i) {
     ShellPageDialogItem item;
     SetPageDialogItemIcon(pages[i], &item);
@@ -145,7 +143,8 @@ void ShellHungRendererDialog::OnAnswer(const ShellPageDialogAnswer& answer) {
     base::UmaHistogramEnumeration(kHungRendererUserActionHistogram,
                                   UserAction::kKill);
     content::RenderWidgetHost* widget = model_->GetRenderWidgetHost();
-    content::RenderProcessHost* process = widget ? widget->GetProcess() : nullptr;
+    content::RenderProcessHost* process =
+        widget ? widget->GetProcess() : nullptr;
     if (process && process->IsInitializedAndNotDead()) {
       CrashDumpHungChildProcess(process->GetProcessHandle());
       process->Shutdown(kResultCodeHung);

@@ -42,7 +42,8 @@ class ShellHungRendererDialogTest : public PageDialogTestBase {
 };
 
 TEST_F(ShellHungRendererDialogTest, OneRowPerPageOfTheProcess) {
-  content::WebContents* second = AddPage("https://slow.example/b", window_.get());
+  content::WebContents* second =
+      AddPage("https://slow.example/b", window_.get());
   process_.AddWebContents(second);
   ASSERT_TRUE(Show());
   ASSERT_NE(Card(), nullptr);
@@ -127,7 +128,8 @@ TEST_F(ShellHungRendererDialogTest, HiddenWindowRestartsTheMonitor) {
 
 TEST_F(ShellHungRendererDialogTest, PageUpdatedOrDestroyedCloses) {
   ASSERT_TRUE(Show());
-  content::WebContents* second = AddPage("https://slow.example/b", window_.get());
+  content::WebContents* second =
+      AddPage("https://slow.example/b", window_.get());
   process_.AddWebContents(second);
   // The listed page goes away: the dialog closes and its card goes.
   const int tab = TabId(page_);

@@ -95,7 +95,8 @@ base::WeakPtr<ShellJavaScriptDialog> ShellJavaScriptDialog::Post(
     base::OnceClosure force_closed_callback) {
   auto* dialog = new ShellJavaScriptDialog(contents, std::move(dialog_callback),
                                            std::move(force_closed_callback));
-  base::WeakPtr<ShellJavaScriptDialog> weak = dialog->weak_factory_.GetWeakPtr();
+  base::WeakPtr<ShellJavaScriptDialog> weak =
+      dialog->weak_factory_.GetWeakPtr();
   ShellJavaScriptDialogState* state =
       ShellJavaScriptDialogState::GetOrCreateForWebContents(contents);
   if (state->suppress_dialogs) {
@@ -122,8 +123,7 @@ base::WeakPtr<ShellJavaScriptDialog> ShellJavaScriptDialog::Post(
     record.cancel = l10n_util::GetStringUTF16(IDS_APP_CANCEL);
   }
   dialog->entry_ = PostPageDialog(
-      contents, record,
-      base::BindOnce(&ShellJavaScriptDialog::OnAnswer, weak));
+      contents, record, base::BindOnce(&ShellJavaScriptDialog::OnAnswer, weak));
   if (!dialog->entry_) {
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
         FROM_HERE, base::BindOnce(&ShellJavaScriptDialog::ForceClose, weak));
@@ -190,9 +190,8 @@ void ShellJavaScriptDialog::ForceClose() {
 void ShellJavaScriptDialog::DeleteSoon(const base::Location& from_here) {
   weak_factory_.InvalidateWeakPtrs();
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      from_here,
-      base::BindOnce([](std::unique_ptr<ShellJavaScriptDialog>) {},
-                     std::unique_ptr<ShellJavaScriptDialog>(this)));
+      from_here, base::BindOnce([](std::unique_ptr<ShellJavaScriptDialog>) {},
+                                std::unique_ptr<ShellJavaScriptDialog>(this)));
 }
 
 }  // namespace halvex

@@ -37,8 +37,7 @@ class ShellJavaScriptDialogTest : public PageDialogTestBase {
               side->closed.emplace_back(success, input);
             },
             &platform_),
-        base::BindOnce([](PlatformSide* side) { ++side->forced; },
-                       &platform_));
+        base::BindOnce([](PlatformSide* side) { ++side->forced; }, &platform_));
   }
   const ShellPageDialog* Card() {
     const auto* card = CardOf(window_.get(), page_);
@@ -126,8 +125,8 @@ TEST_F(ShellJavaScriptDialogTest, SuppressCheckboxUntilTheNextDocument) {
   RunUntilIdle();
 
   Run(content::JAVASCRIPT_DIALOG_TYPE_ALERT);
-  EXPECT_EQ(Card()->checkbox,
-            l10n_util::GetStringUTF16(IDS_JAVASCRIPT_MESSAGEBOX_SUPPRESS_OPTION));
+  EXPECT_EQ(Card()->checkbox, l10n_util::GetStringUTF16(
+                                  IDS_JAVASCRIPT_MESSAGEBOX_SUPPRESS_OPTION));
   EXPECT_FALSE(Card()->checkbox_checked);
   bridge(window_.get())->SetChecked(tab(), true);
   bridge(window_.get())->PressAccept(tab());

@@ -70,10 +70,9 @@ bool ShellLoginHandler::BuildViewImpl(const std::u16string& authority,
       Localized(u"{name} wants you to sign in", u"{name} 要求登录"), u"{name}",
       name);
   record.title = l10n_util::GetStringUTF16(IDS_LOGIN_DIALOG_TITLE);
-  record.body =
-      info.is_proxy
-          ? authority
-          : l10n_util::GetStringFUTF16(IDS_LOGIN_DIALOG_DESCRIPTION, authority);
+  record.body = info.is_proxy ? authority
+                              : l10n_util::GetStringFUTF16(
+                                    IDS_LOGIN_DIALOG_DESCRIPTION, authority);
   if (!explanation.empty()) {
     record.body += u"\n";
     record.body += explanation;
@@ -86,9 +85,9 @@ bool ShellLoginHandler::BuildViewImpl(const std::u16string& authority,
       l10n_util::GetStringUTF16(IDS_LOGIN_DIALOG_PASSWORD_FIELD);
   record.accept = l10n_util::GetStringUTF16(IDS_LOGIN_DIALOG_OK_BUTTON_LABEL);
   record.cancel = l10n_util::GetStringUTF16(IDS_APP_CANCEL);
-  entry_ = PostPageDialog(contents, record,
-                          base::BindOnce(&ShellLoginHandler::OnAnswer,
-                                         weak_factory_.GetWeakPtr()));
+  entry_ = PostPageDialog(
+      contents, record,
+      base::BindOnce(&ShellLoginHandler::OnAnswer, weak_factory_.GetWeakPtr()));
   return !!entry_;
 }
 

@@ -85,12 +85,13 @@ TEST_F(ShellLoginHandlerTest, OriginAndBodyByChallenger) {
 }
 
 TEST_F(ShellLoginHandlerTest, AcceptPassesTheCredentialsUnchanged) {
-  for (const std::u16string& user : {std::u16string(u"ann"),
-                                     std::u16string()}) {
+  for (const std::u16string& user :
+       {std::u16string(u"ann"), std::u16string()}) {
     results_.clear();
     auto handler = Show(Challenge("https://intranet.example/", false));
     bridge(window_.get())->TypeText(TabId(page_), user);
-    bridge(window_.get())->TypePassword(TabId(page_), user.empty() ? u"" : u"s3cret");
+    bridge(window_.get())
+        ->TypePassword(TabId(page_), user.empty() ? u"" : u"s3cret");
     bridge(window_.get())->PressAccept(TabId(page_));
     RunUntilIdle();
     ASSERT_EQ(results_.size(), 1u);
@@ -102,7 +103,8 @@ TEST_F(ShellLoginHandlerTest, AcceptPassesTheCredentialsUnchanged) {
 }
 
 TEST_F(ShellLoginHandlerTest, CancelNotifiesHandlersOfTheSameChallenge) {
-  content::WebContents* other = AddPage("https://intranet.example/b", window_.get());
+  content::WebContents* other =
+      AddPage("https://intranet.example/b", window_.get());
   std::vector<Credentials> other_results;
   auto waiting = ShellLoginHandler::Create(
       Challenge("https://intranet.example/", false), other,

@@ -8,9 +8,9 @@
 #include "components/favicon/content/content_favicon_driver.h"
 #include "content/public/browser/render_widget_host_view.h"
 #include "content/public/browser/web_contents_observer.h"
-#include "halvex/browser/core/halvex_ui_util.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/window/shell_page_dialogs.h"
 #include "halvex/browser/window/test/page_dialog_test_base.h"
 
@@ -128,8 +128,8 @@ TEST_F(ShellPageDialogHostTest, AcceptGuardIgnoresEarlyAccepts) {
       {true, false, 100, true}, {false, true, 0, true},
   };
   for (const Case& test : cases) {
-    SCOPED_TRACE(testing::Message() << test.guard << " " << test.accept << " "
-                                    << test.after_ms);
+    SCOPED_TRACE(testing::Message()
+                 << test.guard << " " << test.accept << " " << test.after_ms);
     content::WebContents* page = AddPage("https://a.example/", window_.get());
     window_->ShowPanes(page);
     answers_.received.clear();
@@ -233,13 +233,13 @@ TEST_F(ShellPageDialogHostTest, PageWithFocusTakesKeysInActiveWindow) {
     bool takes_now;
     bool pending;
   } cases[] = {
-      {true, true, false, true, false},   {true, false, true, true, false},
-      {true, false, false, false, false}, {false, true, false, false, true},
+      {true, true, false, true, false},    {true, false, true, true, false},
+      {true, false, false, false, false},  {false, true, false, false, true},
       {false, false, false, false, false},
   };
   for (const Case& test : cases) {
-    SCOPED_TRACE(testing::Message() << test.active << test.page_focus
-                                    << test.may_take_keys);
+    SCOPED_TRACE(testing::Message()
+                 << test.active << test.page_focus << test.may_take_keys);
     content::WebContents* page = AddPage("https://a.example/", window_.get());
     if (test.page_focus) {
       page->Focus();
@@ -328,8 +328,7 @@ TEST_F(ShellPageDialogHostTest, EventsForOtherTabsOrAnsweredEntriesDrop) {
   dialog.link = u"help";
   dialog.segments = {u"one", u"two"};
   std::vector<std::string> events;
-  auto entry =
-      PostPageDialog(page, dialog, answers_.Callback(u"list"));
+  auto entry = PostPageDialog(page, dialog, answers_.Callback(u"list"));
   entry->selection_callback = base::BindRepeating(
       [](std::vector<std::string>* events, int i) {
         events->push_back("select " + std::to_string(i));
@@ -482,8 +481,8 @@ TEST_F(ShellPageDialogHostTest, OriginTextAndIcon) {
     EXPECT_TRUE(dialog.icon.IsEmpty());
   }
   content::WebContents* page = AddPage("https://icon.example/", window_.get());
-  gfx::Image icon = gfx::Image::CreateFromRGBA(
-      1, 1, std::vector<uint8_t>{1, 2, 3, 4});
+  gfx::Image icon =
+      gfx::Image::CreateFromRGBA(1, 1, std::vector<uint8_t>{1, 2, 3, 4});
   favicon::ContentFaviconDriver::CreateForWebContents(page);
   favicon::ContentFaviconDriver::FromWebContents(page)->SetFavicon(icon);
   ShellPageDialogItem item;

@@ -402,15 +402,14 @@ void ShellPageDialogEntry::Answer(const ShellPageDialogAnswer& answer) {
   }
   // The task owns the callback: the family may delete the entry before it
   // runs, and the answer must still arrive.
-  PostOnCurrentSequence(
-      FROM_HERE,
-      base::BindOnce(
-          [](AnswerCallback callback, const ShellPageDialogAnswer& answer) {
-            if (callback) {
-              std::move(callback).Run(answer);
-            }
-          },
-          std::move(answer_callback_), answer));
+  PostOnCurrentSequence(FROM_HERE, base::BindOnce(
+                                       [](AnswerCallback callback,
+                                          const ShellPageDialogAnswer& answer) {
+                                         if (callback) {
+                                           std::move(callback).Run(answer);
+                                         }
+                                       },
+                                       std::move(answer_callback_), answer));
 }
 
 void ShellPageDialogEntry::RunLink(int index) {
@@ -515,10 +514,10 @@ void ShellPageDialogHost::Update() {
     } else if (entry->host_ == this) {
       CloseEntry(entry, /*hand_back_keyboard=*/false);
       if (entry->cancel_when_hidden) {
-        PostOnCurrentSequence(
-            FROM_HERE, base::BindOnce(&ShellPageDialogEntry::Answer,
-                                      entry->weak_factory_.GetWeakPtr(),
-                                      ShellPageDialogAnswer()));
+        PostOnCurrentSequence(FROM_HERE,
+                              base::BindOnce(&ShellPageDialogEntry::Answer,
+                                             entry->weak_factory_.GetWeakPtr(),
+                                             ShellPageDialogAnswer()));
       }
     }
   }
@@ -605,10 +604,9 @@ void ShellPageDialogHost::OnPageDialogLink(int tab_id, int selected) {
   if (!entry || !entry->link_callback) {
     return;
   }
-  PostOnCurrentSequence(FROM_HERE,
-                        base::BindOnce(&ShellPageDialogEntry::RunLink,
-                                       entry->weak_factory_.GetWeakPtr(),
-                                       selected));
+  PostOnCurrentSequence(
+      FROM_HERE, base::BindOnce(&ShellPageDialogEntry::RunLink,
+                                entry->weak_factory_.GetWeakPtr(), selected));
 }
 
 void ShellPageDialogHost::OnPageDialogSelection(int tab_id, int index) {
@@ -631,10 +629,9 @@ void ShellPageDialogHost::OnPageDialogSegment(int tab_id, int index) {
   if (!entry->segment_callback) {
     return;
   }
-  PostOnCurrentSequence(FROM_HERE,
-                        base::BindOnce(&ShellPageDialogEntry::RunSegment,
-                                       entry->weak_factory_.GetWeakPtr(),
-                                       index));
+  PostOnCurrentSequence(
+      FROM_HERE, base::BindOnce(&ShellPageDialogEntry::RunSegment,
+                                entry->weak_factory_.GetWeakPtr(), index));
 }
 
 // Origin texts and icons ----------------------------------------------------

@@ -396,8 +396,7 @@ class ShellPageDialogHost : public ShellPageDialogsDelegate {
 // Fills the record's icon, letter and colour from the page: its favicon
 // when valid, the first letter of its host (without "www.") and the colour
 // hashed from that host.
-void SetPageDialogIcon(content::WebContents* contents,
-                       ShellPageDialog* dialog);
+void SetPageDialogIcon(content::WebContents* contents, ShellPageDialog* dialog);
 void SetPageDialogItemIcon(content::WebContents* contents,
                            ShellPageDialogItem* item);
 // The line that names the asking site: "This page" for an opaque origin,

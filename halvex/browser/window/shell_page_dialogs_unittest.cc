@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "chrome/test/base/testing_browser_process.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_ui_util.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
 
 namespace halvex {
 namespace {
@@ -42,17 +42,7 @@ ShellPageDialogItem Disabled(std::u16string title) {
 // Runs each test once with the English and once with the Chinese UI.
 class ShellPageDialogsTest : public testing::TestWithParam<const char*> {
  protected:
-  void SetUp() override {
-    ResetUiLanguageForTesting();
-    TestingBrowserProcess::CreateInstance();
-    TestingBrowserProcess::GetGlobal()->SetApplicationLocale(GetParam());
-  }
-  void TearDown() override {
-    if (g_browser_process) {
-      TestingBrowserProcess::DeleteInstance();
-    }
-    ResetUiLanguageForTesting();
-  }
+  test::ScopedUiLocale ui_locale_{GetParam()};
 };
 
 TEST_P(ShellPageDialogsTest, UiLanguageFollowsLocale) {

@@ -57,16 +57,18 @@ namespace internal {
 template <typename... T>
 struct TypeList {};
 
+// The list without its first N types (or empty when it holds fewer).
 template <size_t N, typename List>
-struct DropTypes;
-template <typename... T>
-struct DropTypes<0, TypeList<T...>> {
-  using type = TypeList<T...>;
+struct DropTypes {
+  using type = List;
 };
 template <size_t N, typename Head, typename... Tail>
-  requires(N > 0)
-struct DropTypes<N, TypeList<Head, Tail...>>
-    : DropTypes<N - 1, TypeList<Tail...>> {};
+struct DropTypes<N, TypeList<Head, Tail...>> {
+  using type =
+      std::conditional_t<N == 0,
+                         TypeList<Head, Tail...>,
+                         typename DropTypes<N - 1, TypeList<Tail...>>::type>;
+};
 
 template <typename F, typename = void>
 struct FunctorTraits;
@@ -171,11 +173,17 @@ auto* ReceiverPointer(T&& receiver) {
   }
 }
 
-template <bool kRepeatable, typename Functor, typename R,
-          typename UnboundList, typename... Bound>
+template <bool kRepeatable,
+          typename Functor,
+          typename R,
+          typename UnboundList,
+          typename... Bound>
 class BindState;
 
-template <bool kRepeatable, typename Functor, typename R, typename... Unbound,
+template <bool kRepeatable,
+          typename Functor,
+          typename R,
+          typename... Unbound,
           typename... Bound>
 class BindState<kRepeatable, Functor, R, TypeList<Unbound...>, Bound...> final
     : public CallbackState<R, Unbound...> {

@@ -39,8 +39,7 @@ TEST(BindTest, FunctionsLambdasAndPartialApplication) {
 
   std::string prefix = "halvex: ";
   auto describe = BindRepeating(
-      [](const std::string& p, const std::string& s) { return p + s; },
-      prefix);
+      [](const std::string& p, const std::string& s) { return p + s; }, prefix);
   EXPECT_EQ(describe.Run("ok"), "halvex: ok");
 
   // Binding a callback curries it.
@@ -55,9 +54,8 @@ TEST(BindTest, OnceCallbackMovesMoveOnlyArguments) {
   EXPECT_EQ(std::move(take).Run(), 42);
 
   std::vector<int> received;
-  OnceCallback<void(std::vector<int>)> store =
-      BindOnce([](std::vector<int>* out, std::vector<int> v) { *out = v; },
-               &received);
+  OnceCallback<void(std::vector<int>)> store = BindOnce(
+      [](std::vector<int>* out, std::vector<int> v) { *out = v; }, &received);
   std::move(store).Run({1, 2, 3});
   EXPECT_EQ(received, (std::vector<int>{1, 2, 3}));
 }

@@ -32,8 +32,8 @@ class WeakPtr {
   WeakPtr(std::nullptr_t) {}
 
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  WeakPtr(const WeakPtr<U>& other) : flag_(other.flag_), ptr_(other.ptr_) {}
+  requires std::is_convertible_v<U*, T*> WeakPtr(const WeakPtr<U>& other)
+      : flag_(other.flag_), ptr_(other.ptr_) {}
 
   T* get() const { return flag_ && flag_->IsValid() ? ptr_ : nullptr; }
   T& operator*() const {

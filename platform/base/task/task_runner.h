@@ -24,6 +24,20 @@ inline constexpr bool kIsBaseCallback =
     std::is_same_v<CallbackType<void()>, OnceCallback<void()>> ||
     std::is_same_v<CallbackType<void()>, RepeatingCallback<void()>>;
 
+// Both a task's and its reply's callback types are base callbacks.
+template <template <typename> class TaskCallbackType,
+          template <typename>
+          class ReplyCallbackType>
+consteval bool AreBaseCallbacks() {
+  return kIsBaseCallback<TaskCallbackType> &&
+         kIsBaseCallback<ReplyCallbackType>;
+}
+template <template <typename> class TaskCallbackType,
+          template <typename>
+          class ReplyCallbackType>
+inline constexpr bool kAreBaseCallbacks =
+    AreBaseCallbacks<TaskCallbackType, ReplyCallbackType>();
+
 }  // namespace internal
 
 class TaskRunner : public RefCountedThreadSafe<TaskRunner> {
@@ -54,16 +68,10 @@ class TaskRunner : public RefCountedThreadSafe<TaskRunner> {
             class ReplyCallbackType,
             typename TaskReturnType,
             typename ReplyArgType>
-  requires(
-      internal::kIsBaseCallback<TaskCallbackType>&& internal::kIsBaseCallback<
-          ReplyCallbackType>) bool PostTaskAndReplyWithResult(const Location&
-                                                                  from_here,
-                                                              TaskCallbackType<
-                                                                  TaskReturnType()>
-                                                                  task,
-                                                              ReplyCallbackType<void(
-                                                                  ReplyArgType)>
-                                                                  reply) {
+  requires internal::kAreBaseCallbacks<TaskCallbackType, ReplyCallbackType>
+  bool PostTaskAndReplyWithResult(const Location& from_here,
+                                  TaskCallbackType<TaskReturnType()> task,
+                                  ReplyCallbackType<void(ReplyArgType)> reply) {
     static_assert(!std::is_void_v<TaskReturnType>,
                   "Use PostTaskAndReply for tasks without a result");
     CHECK(task);

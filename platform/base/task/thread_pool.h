@@ -53,17 +53,11 @@ class ThreadPool {
             class ReplyCallbackType,
             typename TaskReturnType,
             typename ReplyArgType>
-  requires(
-      internal::kIsBaseCallback<TaskCallbackType>&& internal::kIsBaseCallback<
-          ReplyCallbackType>) static bool PostTaskAndReplyWithResult(const Location&
-                                                                         from_here,
-                                                                     TaskCallbackType<
-                                                                         TaskReturnType()>
-                                                                         task,
-                                                                     ReplyCallbackType<
-                                                                         void(
-                                                                             ReplyArgType)>
-                                                                         reply) {
+  requires internal::kAreBaseCallbacks<TaskCallbackType, ReplyCallbackType>
+  static bool PostTaskAndReplyWithResult(
+      const Location& from_here,
+      TaskCallbackType<TaskReturnType()> task,
+      ReplyCallbackType<void(ReplyArgType)> reply) {
     return PostTaskAndReplyWithResult(from_here, TaskTraits(), std::move(task),
                                       std::move(reply));
   }
@@ -72,19 +66,12 @@ class ThreadPool {
             class ReplyCallbackType,
             typename TaskReturnType,
             typename ReplyArgType>
-  requires(
-      internal::kIsBaseCallback<TaskCallbackType>&& internal::kIsBaseCallback<
-          ReplyCallbackType>) static bool PostTaskAndReplyWithResult(const Location&
-                                                                         from_here,
-                                                                     const TaskTraits&
-                                                                         traits,
-                                                                     TaskCallbackType<
-                                                                         TaskReturnType()>
-                                                                         task,
-                                                                     ReplyCallbackType<
-                                                                         void(
-                                                                             ReplyArgType)>
-                                                                         reply) {
+  requires internal::kAreBaseCallbacks<TaskCallbackType, ReplyCallbackType>
+  static bool PostTaskAndReplyWithResult(
+      const Location& from_here,
+      const TaskTraits& traits,
+      TaskCallbackType<TaskReturnType()> task,
+      ReplyCallbackType<void(ReplyArgType)> reply) {
     return CreateTaskRunner(traits)->PostTaskAndReplyWithResult(
         from_here, std::move(task), std::move(reply));
   }

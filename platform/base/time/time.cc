@@ -114,9 +114,9 @@ bool Time::FromUTCExploded(const Exploded& exploded, Time* time) {
     *time = Time();
     return false;
   }
-  const int64_t days = DaysFromCivil(exploded.year,
-                                     static_cast<unsigned>(exploded.month),
-                                     static_cast<unsigned>(exploded.day_of_month));
+  const int64_t days =
+      DaysFromCivil(exploded.year, static_cast<unsigned>(exploded.month),
+                    static_cast<unsigned>(exploded.day_of_month));
   const int64_t seconds = days * 86400 + exploded.hour * 3600 +
                           exploded.minute * 60 + exploded.second;
   *time = Time(seconds * 1000000 + int64_t{exploded.millisecond} * 1000);
@@ -137,8 +137,8 @@ bool Time::FromLocalExploded(const Exploded& exploded, Time* time) {
   fields.tm_sec = exploded.second;
   fields.tm_isdst = -1;
   const time_t seconds = mktime(&fields);
-  *time = Time(int64_t{seconds} * 1000000 +
-               int64_t{exploded.millisecond} * 1000);
+  *time =
+      Time(int64_t{seconds} * 1000000 + int64_t{exploded.millisecond} * 1000);
   return true;
 }
 
@@ -168,8 +168,7 @@ void Time::LocalExplode(Exploded* exploded) const {
   exploded->hour = fields.tm_hour;
   exploded->minute = fields.tm_min;
   exploded->second = fields.tm_sec;
-  exploded->millisecond =
-      static_cast<int>((us_ - ToTimeT() * 1000000) / 1000);
+  exploded->millisecond = static_cast<int>((us_ - ToTimeT() * 1000000) / 1000);
 }
 
 bool Time::FromUTCString(std::string_view text, Time* time) {

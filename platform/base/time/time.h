@@ -4,8 +4,8 @@
 #ifndef BASE_TIME_TIME_H_
 #define BASE_TIME_TIME_H_
 
-#include <cstdint>
 #include <concepts>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <ostream>

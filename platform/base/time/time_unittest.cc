@@ -49,12 +49,12 @@ TEST(TimeTest, FromUTCExplodedRefusesImpossibleDates) {
     int year, month, day, hour, minute, second, ms;
     bool valid;
   } cases[] = {
-      {2024, 2, 29, 0, 0, 0, 0, true},   {2023, 2, 29, 0, 0, 0, 0, false},
-      {1900, 2, 29, 0, 0, 0, 0, false},  {2000, 2, 29, 0, 0, 0, 0, true},
-      {2026, 4, 31, 0, 0, 0, 0, false},  {2026, 13, 1, 0, 0, 0, 0, false},
-      {2026, 0, 1, 0, 0, 0, 0, false},   {2026, 1, 0, 0, 0, 0, 0, false},
-      {2026, 1, 1, 24, 0, 0, 0, false},  {2026, 1, 1, 23, 60, 0, 0, false},
-      {2026, 1, 1, 0, 0, 60, 0, false},  {2026, 1, 1, 0, 0, 0, 1000, false},
+      {2024, 2, 29, 0, 0, 0, 0, true},       {2023, 2, 29, 0, 0, 0, 0, false},
+      {1900, 2, 29, 0, 0, 0, 0, false},      {2000, 2, 29, 0, 0, 0, 0, true},
+      {2026, 4, 31, 0, 0, 0, 0, false},      {2026, 13, 1, 0, 0, 0, 0, false},
+      {2026, 0, 1, 0, 0, 0, 0, false},       {2026, 1, 0, 0, 0, 0, 0, false},
+      {2026, 1, 1, 24, 0, 0, 0, false},      {2026, 1, 1, 23, 60, 0, 0, false},
+      {2026, 1, 1, 0, 0, 60, 0, false},      {2026, 1, 1, 0, 0, 0, 1000, false},
       {2026, 12, 31, 23, 59, 59, 999, true},
   };
   for (const Case& c : cases) {
@@ -83,9 +83,13 @@ TEST(TimeTest, FromUTCExplodedRefusesImpossibleDates) {
 }
 
 TEST(TimeTest, FromUTCStringRejectsMalformedText) {
-  const char* bad[] = {"", "2026-12-19", "2026-12-19T03:56:52.Z",
-                       "2026-12-19T03:56:52.1Zjunk", "2026-02-30T00:00:00Z",
-                       "20x6-12-19T03:56:52Z", "2026-12-19T03:56:52+25:00"};
+  const char* bad[] = {"",
+                       "2026-12-19",
+                       "2026-12-19T03:56:52.Z",
+                       "2026-12-19T03:56:52.1Zjunk",
+                       "2026-02-30T00:00:00Z",
+                       "20x6-12-19T03:56:52Z",
+                       "2026-12-19T03:56:52+25:00"};
   for (const char* text : bad) {
     Time time;
     EXPECT_FALSE(Time::FromUTCString(text, &time)) << text;

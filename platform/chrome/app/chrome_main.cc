@@ -3,6 +3,7 @@
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "chrome/browser/chrome_browser_main.h"
+#include "mac/user_defaults.h"
 
 extern "C" __attribute__((visibility("default"))) int
 ChromeMain(int argc, const char** argv, const char* process_type) {
@@ -18,6 +19,8 @@ ChromeMain(int argc, const char** argv, const char* process_type) {
     // Helper processes host no browser.
     return 0;
   }
+  // The bundle identifier is the application's, declared by its build.
+  mac::SetMainBundleIdentifier(MAC_BUNDLE_IDENTIFIER);
   LOG(INFO) << "Halvex starting";
   return ChromeBrowserMain(command_line);
 }

@@ -39,8 +39,10 @@ inline constexpr l10n_util::DefaultString kChromeStrings[] = {
     {IDS_BROWSER_HANGMONITOR_RENDERER_WAIT, u"Wait"},
     {IDS_BROWSER_HANGMONITOR_RENDERER_END, u"End page|End pages"},
     {IDS_TAB_LOADING_TITLE, u"Loading..."},
-    {IDS_LOGIN_DIALOG_PROXY_AUTHORITY, u"The proxy $1 asks for a user name and password."},
-    {IDS_LOGIN_DIALOG_NOT_PRIVATE, u"Your connection to this site is not private."},
+    {IDS_LOGIN_DIALOG_PROXY_AUTHORITY,
+     u"The proxy $1 asks for a user name and password."},
+    {IDS_LOGIN_DIALOG_NOT_PRIVATE,
+     u"Your connection to this site is not private."},
 };
 inline const bool kChromeStringsAdded =
     l10n_util::AddDefaultStrings(kChromeStrings);

@@ -36,17 +36,14 @@ class AppModalDialogController {
 
   explicit AppModalDialogController(Params params);
   AppModalDialogController(const AppModalDialogController&) = delete;
-  AppModalDialogController& operator=(const AppModalDialogController&) =
-      delete;
+  AppModalDialogController& operator=(const AppModalDialogController&) = delete;
   ~AppModalDialogController();
 
   // Null once the page is gone.
   content::WebContents* web_contents() const { return web_contents_.get(); }
   const std::u16string& title() const { return title_; }
   const std::u16string& message_text() const { return message_text_; }
-  content::JavaScriptDialogType javascript_dialog_type() const {
-    return type_;
-  }
+  content::JavaScriptDialogType javascript_dialog_type() const { return type_; }
   bool display_suppress_checkbox() const { return display_suppress_checkbox_; }
   bool is_before_unload_dialog() const { return is_before_unload_dialog_; }
   bool is_reload() const { return is_reload_; }

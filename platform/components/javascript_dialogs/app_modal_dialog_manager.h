@@ -14,9 +14,8 @@ namespace javascript_dialogs {
 class AppModalDialogManager {
  public:
   // Takes the controller; the view it returns owns it.
-  using AppModalViewFactory =
-      base::RepeatingCallback<AppModalDialogView*(
-          std::unique_ptr<AppModalDialogController>)>;
+  using AppModalViewFactory = base::RepeatingCallback<AppModalDialogView*(
+      std::unique_ptr<AppModalDialogController>)>;
 
   static AppModalDialogManager* GetInstance();
 

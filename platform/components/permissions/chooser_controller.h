@@ -46,8 +46,8 @@ class ChooserController {
   virtual std::u16string GetOkButtonLabel() const = 0;
   virtual std::u16string GetCancelButtonLabel() const = 0;
   // The label of the scanning spinner and its tooltip.
-  virtual std::pair<std::u16string, std::u16string>
-  GetThrobberLabelAndTooltip() const = 0;
+  virtual std::pair<std::u16string, std::u16string> GetThrobberLabelAndTooltip()
+      const = 0;
   virtual size_t NumOptions() const = 0;
   virtual std::u16string GetOption(size_t index) const = 0;
   virtual bool IsPaired(size_t index) const { return false; }

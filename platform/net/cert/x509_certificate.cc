@@ -39,8 +39,7 @@ CertPrincipal ReadPrincipal(X509_NAME* name) {
     principal.common_name = common_names.front();
   }
   principal.organization_names = Entries(name, NID_organizationName);
-  principal.organization_unit_names =
-      Entries(name, NID_organizationalUnitName);
+  principal.organization_unit_names = Entries(name, NID_organizationalUnitName);
   return principal;
 }
 

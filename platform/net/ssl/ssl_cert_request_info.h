@@ -7,7 +7,8 @@
 
 namespace net {
 
-class SSLCertRequestInfo : public base::RefCountedThreadSafe<SSLCertRequestInfo> {
+class SSLCertRequestInfo
+    : public base::RefCountedThreadSafe<SSLCertRequestInfo> {
  public:
   SSLCertRequestInfo() = default;
   HostPortPair host_and_port;

@@ -77,8 +77,7 @@ class FakeShellPageDialogWindows : public ShellPageDialogWindows {
 
   // Puts `contents` in a tab of `window` (null: a browser that is not a
   // shell window); returns the tab id.
-  int AddTab(content::WebContents* contents,
-             FakeShellPageDialogWindow* window);
+  int AddTab(content::WebContents* contents, FakeShellPageDialogWindow* window);
   // Moves the tab (keeping its id) into `window`.
   void MoveTab(content::WebContents* contents,
                FakeShellPageDialogWindow* window);

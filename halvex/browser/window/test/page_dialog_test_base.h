@@ -23,12 +23,10 @@ class PageDialogTestBase : public testing::Test {
 
   // A page at `url` with its view at `bounds`, in a tab of `window` (null:
   // no tab at all).
-  content::WebContents* AddPage(const std::string& url,
-                                FakeShellPageDialogWindow* window,
-                                const gfx::Rect& bounds = gfx::Rect(0,
-                                                                    0,
-                                                                    800,
-                                                                    600));
+  content::WebContents* AddPage(
+      const std::string& url,
+      FakeShellPageDialogWindow* window,
+      const gfx::Rect& bounds = gfx::Rect(0, 0, 800, 600));
   // Destroys a page made by AddPage.
   void DestroyPage(content::WebContents* page);
   void Navigate(content::WebContents* page, const std::string& url);

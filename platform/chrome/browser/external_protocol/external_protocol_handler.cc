@@ -65,9 +65,8 @@ void ExternalProtocolHandler::LaunchUrlWithoutSecurityCheck(
 }
 
 // static
-void ExternalProtocolHandler::RecordHandleStateMetrics(
-    bool checkbox_selected,
-    BlockState block_state) {
+void ExternalProtocolHandler::RecordHandleStateMetrics(bool checkbox_selected,
+                                                       BlockState block_state) {
   HandleState state = DONT_LAUNCH;
   if (block_state == DONT_BLOCK) {
     state = checkbox_selected ? CHECKED_LAUNCH : LAUNCH;

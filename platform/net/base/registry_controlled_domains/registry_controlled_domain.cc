@@ -39,7 +39,8 @@ std::string GetDomainAndRegistry(std::string_view host,
   return domain ? std::string(domain) : std::string();
 }
 
-bool SameDomainOrHost(const GURL& a, const GURL& b,
+bool SameDomainOrHost(const GURL& a,
+                      const GURL& b,
                       PrivateRegistryFilter filter) {
   const std::string domain_a = GetDomainAndRegistry(a.host(), filter);
   const std::string domain_b = GetDomainAndRegistry(b.host(), filter);

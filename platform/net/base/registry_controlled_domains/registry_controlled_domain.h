@@ -21,7 +21,8 @@ std::string GetDomainAndRegistry(std::string_view host,
 
 // True when both URLs have the same registrable domain, or, where either
 // has none, the same host.
-bool SameDomainOrHost(const GURL& a, const GURL& b,
+bool SameDomainOrHost(const GURL& a,
+                      const GURL& b,
                       PrivateRegistryFilter filter);
 
 }  // namespace net::registry_controlled_domains

@@ -17,11 +17,10 @@ size_t LastBreakAtOrBefore(const std::u16string& text,
                            BreakType break_type) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::BreakIterator> breaks(
-      break_type == WORD_BREAK
-          ? icu::BreakIterator::createWordInstance(icu::Locale::getRoot(),
-                                                   status)
-          : icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(),
-                                                        status));
+      break_type == WORD_BREAK ? icu::BreakIterator::createWordInstance(
+                                     icu::Locale::getRoot(), status)
+                               : icu::BreakIterator::createCharacterInstance(
+                                     icu::Locale::getRoot(), status));
   if (U_FAILURE(status) || !breaks) {
     // Never split a surrogate pair, even without ICU's rules.
     size_t cut = limit;

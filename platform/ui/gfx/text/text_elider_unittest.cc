@@ -22,7 +22,8 @@ TEST(TextEliderTest, TruncateStringKeepsCharactersWhole) {
       {u"abe\u0301f", 4, u"ab\u2026"},
   };
   for (const Case& test : cases) {
-    std::u16string out = TruncateString(test.text, test.length, CHARACTER_BREAK);
+    std::u16string out =
+        TruncateString(test.text, test.length, CHARACTER_BREAK);
     EXPECT_EQ(out, test.out);
     EXPECT_LE(out.size(), test.length);
   }
