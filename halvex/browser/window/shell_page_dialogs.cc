@@ -274,6 +274,16 @@ std::u16string ReplacePageDialogPlaceholder(std::u16string_view format,
   }
 }
 
+std::u16string PageDialogFirstLetter(std::u16string_view text,
+                                     std::u16string_view fallback) {
+  if (text.empty()) {
+    return std::u16string(fallback);
+  }
+  const bool pair = text.size() >= 2 && (text[0] & 0xFC00) == 0xD800 &&
+                    (text[1] & 0xFC00) == 0xDC00;
+  return std::u16string(text.substr(0, pair ? 2 : 1));
+}
+
 // The queue and the registry ----------------------------------------------
 
 namespace {

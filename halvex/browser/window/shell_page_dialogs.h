@@ -197,6 +197,11 @@ std::u16string ReplacePageDialogPlaceholder(std::u16string_view format,
                                             std::u16string_view placeholder,
                                             std::u16string_view value);
 
+// The first character of `text` as a letter icon shows it: one UTF-16 unit,
+// or a whole surrogate pair; `fallback` when `text` is empty.
+std::u16string PageDialogFirstLetter(std::u16string_view text,
+                                     std::u16string_view fallback = u"");
+
 class ShellPageDialogHost;
 
 // What page dialogs need of the shell window that shows a page.

@@ -1,5 +1,7 @@
 #include "content/browser/web_contents/web_contents_impl.h"
 
+#include <map>
+
 #include "base/functional/bind.h"
 #include "base/no_destructor.h"
 #include "content/browser/renderer_host/navigation_request.h"
@@ -7,6 +9,49 @@
 #include "content/public/browser/web_contents_delegate.h"
 
 namespace content {
+
+namespace {
+
+// The live main frames by id. Every frame runs in one renderer here.
+constexpr int kRendererId = 1;
+
+std::map<int, WebContentsImpl::MainFrame*>& LiveFrames() {
+  static base::NoDestructor<std::map<int, WebContentsImpl::MainFrame*>> frames;
+  return *frames;
+}
+
+int NextFrameRoutingId() {
+  static int next = 1;
+  return next++;
+}
+
+}  // namespace
+
+// static
+RenderFrameHost* RenderFrameHost::FromID(const GlobalRenderFrameHostId& id) {
+  if (id.child_id != kRendererId) {
+    return nullptr;
+  }
+  auto it = LiveFrames().find(id.frame_routing_id);
+  return it == LiveFrames().end() ? nullptr : it->second;
+}
+
+// static
+WebContents* WebContents::FromRenderFrameHost(RenderFrameHost* frame) {
+  if (!frame) {
+    return nullptr;
+  }
+  return static_cast<WebContentsImpl::MainFrame*>(frame)->contents();
+}
+
+WebContentsImpl::MainFrame::MainFrame(WebContentsImpl* contents)
+    : contents_(contents), id_{kRendererId, NextFrameRoutingId()} {
+  LiveFrames()[id_.frame_routing_id] = this;
+}
+
+WebContentsImpl::MainFrame::~MainFrame() {
+  LiveFrames().erase(id_.frame_routing_id);
+}
 
 // static
 std::unique_ptr<WebContents> WebContents::Create(const CreateParams& params) {
@@ -118,6 +163,10 @@ void WebContentsImpl::Focus() {
 
 gfx::Rect WebContentsImpl::GetContainerBounds() {
   return container_bounds_;
+}
+
+void WebContentsImpl::Resize(const gfx::Rect& new_bounds) {
+  container_bounds_ = new_bounds;
 }
 
 void WebContentsImpl::SetContainerBounds(const gfx::Rect& bounds) {

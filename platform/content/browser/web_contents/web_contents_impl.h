@@ -38,6 +38,7 @@ class WebContentsImpl : public WebContents {
   RenderWidgetHostView* GetRenderWidgetHostView() override;
   void Focus() override;
   gfx::Rect GetContainerBounds() override;
+  void Resize(const gfx::Rect& new_bounds) override;
   ScopedIgnoreInputEvents IgnoreInputEvents(
       std::optional<base::RepeatingClosure> audit_callback) override;
   bool ShouldIgnoreInputEvents() override;
@@ -66,10 +67,15 @@ class WebContentsImpl : public WebContents {
   Visibility visibility_;
   base::Time last_active_time_;
 
+  // The main frame, found by its id across the process.
+ public:
   class MainFrame : public RenderFrameHost, public Page {
    public:
     RenderFrameHost& GetMainDocument() override { return *this; }
-    explicit MainFrame(WebContentsImpl* contents) : contents_(contents) {}
+    explicit MainFrame(WebContentsImpl* contents);
+    ~MainFrame() override;
+    GlobalRenderFrameHostId GetGlobalId() const override { return id_; }
+    WebContentsImpl* contents() const { return contents_; }
     const GURL& GetLastCommittedURL() override;
     const url::Origin& GetLastCommittedOrigin() override;
     base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() override;
@@ -79,10 +85,13 @@ class WebContentsImpl : public WebContents {
 
    private:
     WebContentsImpl* const contents_;
+    const GlobalRenderFrameHostId id_;
     url::Origin origin_;
     GURL last_committed_url_;
     base::WeakPtrFactory<RenderFrameHost> document_weak_factory_{this};
   };
+
+ private:
   class View : public RenderWidgetHostView {
    public:
     bool HasFocus() override { return focused_; }

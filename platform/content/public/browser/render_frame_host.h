@@ -10,9 +10,23 @@ namespace content {
 
 class RenderProcessHost;
 
+// A frame's id across processes: the renderer's id and the frame's routing
+// id inside it.
+struct GlobalRenderFrameHostId {
+  int child_id = 0;
+  int frame_routing_id = 0;
+  friend bool operator==(const GlobalRenderFrameHostId&,
+                         const GlobalRenderFrameHostId&) = default;
+};
+
 class RenderFrameHost {
  public:
   virtual ~RenderFrameHost() = default;
+
+  // The live frame with `id`, or null.
+  static RenderFrameHost* FromID(const GlobalRenderFrameHostId& id);
+
+  virtual GlobalRenderFrameHostId GetGlobalId() const = 0;
 
   virtual const GURL& GetLastCommittedURL() = 0;
   // The origin of the document last committed: opaque before the first

@@ -39,6 +39,8 @@ class WebContents : public base::SupportsUserData {
   };
 
   static std::unique_ptr<WebContents> Create(const CreateParams& params);
+  // The contents that holds `frame`, or null.
+  static WebContents* FromRenderFrameHost(RenderFrameHost* frame);
 
   ~WebContents() override = default;
 
@@ -73,6 +75,8 @@ class WebContents : public base::SupportsUserData {
   // The bounds of the page's view in screen coordinates (origin at the top
   // left of the primary screen).
   virtual gfx::Rect GetContainerBounds() = 0;
+  // Sizes the page's view (a tab never shown has an empty size).
+  virtual void Resize(const gfx::Rect& new_bounds) = 0;
 
   // While a scope lives the page drops the input events sent to it.
   class ScopedIgnoreInputEvents {
