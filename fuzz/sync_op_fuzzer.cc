@@ -1,6 +1,6 @@
-// Feeds raw bytes to the sync engine as one operation log: the line parser,
-// the stamps, the replay, position keys made next to the replayed keys, and
-// the diff of the replayed library against itself.
+// Feeds raw bytes to the sync engine as one operation log: the line parser
+// (whole and streamed), the stamps, the replay, position keys made next to the
+// replayed keys, and the diff of the replayed library against itself.
 
 #include <cstddef>
 #include <cstdint>
@@ -59,7 +59,24 @@ void CheckKeys(const PositionMap& positions) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const SyncOpList ops = ParseOpLines(text);
+  SkippedOpLines skipped;
+  const SyncOpList ops = ParseOpLines(text, &skipped);
+
+  // Read as a log comes off the disk, in pieces of any size, the same lines
+  // are kept and skipped (no line here is past the reader's limit).
+  for (size_t piece : {size_t{1}, size_t{13}, size_t{4096}}) {
+    OpLineReader reader;
+    for (size_t at = 0; at < text.size(); at += piece) {
+      reader.Add(text.substr(at, piece));
+    }
+    reader.Finish();
+    const SyncOpList streamed = reader.TakeOps();
+    CHECK(streamed.size() == ops.size());
+    for (size_t i = 0; i < ops.size(); ++i) {
+      CHECK(streamed[i] == ops[i]);
+    }
+    CHECK(reader.skipped() == skipped);
+  }
 
   // What was read writes back to lines that read the same.
   const SyncOpList reread = ParseOpLines(JoinOpLines(ops));

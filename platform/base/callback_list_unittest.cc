@@ -45,11 +45,16 @@ TEST(OnceClosureListTest, CallbackMayDropALaterOne) {
 
 TEST(OnceClosureListTest, SubscriptionMayOutliveTheList) {
   CallbackListSubscription subscription;
+  bool ran = false;
   {
     OnceClosureList list;
-    subscription = list.Add(BindOnce([] {}));
+    subscription = list.Add(BindOnce([&ran] { ran = true; }));
   }
-  // Destroying the subscription now does nothing.
+  // The list went away without running its callback; dropping the
+  // subscription now touches nothing (AddressSanitizer would see it) and
+  // runs nothing.
+  subscription = CallbackListSubscription();
+  EXPECT_FALSE(ran);
 }
 
 }  // namespace

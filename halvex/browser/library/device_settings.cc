@@ -21,26 +21,32 @@ base::FilePath DeviceSettingsPath(const base::FilePath& library_path) {
 }
 
 DeviceSettings ReadDeviceSettings(const base::FilePath& path) {
-  DeviceSettings settings;
   std::string text;
-  if (base::ReadFileToString(path, &text)) {
-    if (std::optional<base::DictValue> object = ParseLibraryJsonObject(text)) {
-      if (const std::string* name = object->FindString("name")) {
-        settings.custom_name = base::UTF8ToUTF16(*name);
-      }
-      settings.share_tabs = object->FindBool("tabs").value_or(true);
-      if (const base::DictValue* removed = object->FindDict("removed")) {
-        for (const auto [id, value] : *removed) {
-          base::Time time;
-          if (value.is_string() &&
-              ParseSnapshotTime(value.GetString(), &time)) {
-            settings.removed[id] = time;
-          }
-        }
+  if (!base::ReadFileToString(path, &text)) {
+    text.clear();
+  }
+  return ParseDeviceSettings(text);
+}
+
+DeviceSettings ParseDeviceSettings(std::string_view text) {
+  DeviceSettings settings;
+  settings.default_name = GetThisMacName();
+  std::optional<base::DictValue> object = ParseLibraryJsonObject(text);
+  if (!object) {
+    return settings;
+  }
+  if (const std::string* name = object->FindString("name")) {
+    settings.custom_name = base::UTF8ToUTF16(*name);
+  }
+  settings.share_tabs = object->FindBool("tabs").value_or(true);
+  if (const base::DictValue* removed = object->FindDict("removed")) {
+    for (const auto [id, value] : *removed) {
+      base::Time time;
+      if (value.is_string() && ParseSnapshotTime(value.GetString(), &time)) {
+        settings.removed[id] = time;
       }
     }
   }
-  settings.default_name = GetThisMacName();
   return settings;
 }
 

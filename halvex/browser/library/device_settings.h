@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "base/files/file_path.h"
 #include "base/time/time.h"
@@ -36,6 +37,8 @@ base::FilePath DeviceSettingsPath(const base::FilePath& library_path);
 // Background: the settings of the device.json at `path`; the defaults for
 // a missing or damaged file, and for each member of the wrong type.
 DeviceSettings ReadDeviceSettings(const base::FilePath& path);
+// The same for the file's text (empty for a missing or unreadable file).
+DeviceSettings ParseDeviceSettings(std::string_view text);
 
 // Background: sets "name" (removed when `name` is empty), "tabs" and
 // "removed" (removed when `removed` is empty) in the device.json at `path`,

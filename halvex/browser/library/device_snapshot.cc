@@ -13,6 +13,7 @@
 #include "base/time/time_to_iso8601.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/sync_folder.h"
+#include "halvex/browser/library/sync_folder_files.h"
 
 namespace halvex {
 
@@ -41,6 +42,9 @@ bool RemoteDevice::operator==(const RemoteDevice& other) const {
 
 base::FilePath DeviceSnapshotPath(const base::FilePath& folder,
                                   std::string_view device_id) {
+  if (!IsDeviceIdForm(device_id)) {
+    return base::FilePath();
+  }
   return folder.Append(kSyncTabsDirName)
       .Append(base::StrCat({device_id, kTabSnapshotSuffix}));
 }
@@ -184,11 +188,13 @@ void SortRemoteDevices(std::vector<RemoteDevice>& devices) {
 void WriteSnapshotFile(const base::FilePath& sync_folder,
                        const base::FilePath& path,
                        const std::string& text) {
-  if (!base::DirectoryExists(sync_folder)) {
+  if (path.empty() || !base::DirectoryExists(sync_folder)) {
     return;
   }
   const base::TimeTicks start = base::TimeTicks::Now();
-  base::CreateDirectory(path.DirName());
+  if (!PrepareSyncSubfolder(path.DirName())) {
+    return;
+  }
   WriteSnapshotWithRetries(path, text);
   VLOG(1) << "halvex: device tabs written in "
           << (base::TimeTicks::Now() - start).InMicroseconds() << " us";

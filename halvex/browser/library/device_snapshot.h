@@ -61,7 +61,8 @@ struct RemoteDevice {
   std::vector<DeviceTab> tabs;
 };
 
-// <folder>/tabs/<device_id>.tabs.json.
+// <folder>/tabs/<device_id>.tabs.json; empty when `device_id` does not have
+// the form of a device id.
 base::FilePath DeviceSnapshotPath(const base::FilePath& folder,
                                   std::string_view device_id);
 

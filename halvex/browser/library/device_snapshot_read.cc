@@ -3,10 +3,9 @@
 #include <string_view>
 #include <utility>
 
-#include "base/files/file_enumerator.h"
-#include "base/files/file_util.h"
 #include "base/json/json_reader.h"
 #include "base/strings/string_number_conversions.h"
+#include "halvex/browser/library/sync_folder_files.h"
 
 namespace halvex {
 
@@ -15,16 +14,18 @@ namespace {
 // Nesting limit of the snapshot files.
 constexpr size_t kSnapshotMaxDepth = 200;
 
-std::string MakeFileStamp(const base::FileEnumerator::FileInfo& info) {
-  return base::NumberToString(info.GetSize()) + ":" +
-         base::NumberToString(info.GetLastModifiedTime()
-                                  .ToDeltaSinceUnixEpoch()
-                                  .InMilliseconds());
+std::string MakeFileStamp(const SyncFolderEntry& entry) {
+  return base::NumberToString(entry.size) + ":" +
+         base::NumberToString(
+             entry.last_modified.ToDeltaSinceUnixEpoch().InMilliseconds());
 }
 
+// The snapshot's object; nothing when the file is not a regular file, is
+// larger than kMaxSyncFileBytes, cannot be read, is empty or holds no JSON
+// object.
 std::optional<base::DictValue> ReadSnapshotObject(const base::FilePath& path) {
   std::string text;
-  if (!base::ReadFileToString(path, &text) || text.empty()) {
+  if (ReadSyncFolderFile(path, &text) != SyncFileRead::kRead || text.empty()) {
     return std::nullopt;
   }
   return base::JSONReader::ReadDict(text, base::JSON_PARSE_RFC,
@@ -44,19 +45,15 @@ DeviceSnapshotRead ReadDeviceSnapshots(const base::FilePath& folder,
                                        DeviceFileStamps previous_stamps) {
   DeviceSnapshotRead read;
   read.folder = folder;
-  base::FileEnumerator files(sync_folder.Append(kSyncTabsDirName),
-                             /*recursive=*/false, base::FileEnumerator::FILES,
-                             std::string("*") + kTabSnapshotSuffix);
-  for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
-    const base::FileEnumerator::FileInfo info = files.GetInfo();
-    std::string name = info.GetName().value();
-    std::string stamp = MakeFileStamp(info);
-    auto previous = previous_stamps.find(name);
+  for (SyncFolderEntry& entry : ListDeviceFiles(
+           sync_folder.Append(kSyncTabsDirName), kTabSnapshotSuffix)) {
+    std::string stamp = MakeFileStamp(entry);
+    auto previous = previous_stamps.find(entry.name);
     const bool unchanged =
         previous != previous_stamps.end() && previous->second == stamp;
-    read.stamps[name] = std::move(stamp);
+    read.stamps[entry.name] = std::move(stamp);
     if (!unchanged) {
-      read.snapshots[std::move(name)] = ReadSnapshotObject(path);
+      read.snapshots[std::move(entry.name)] = ReadSnapshotObject(entry.path);
     }
   }
   return read;

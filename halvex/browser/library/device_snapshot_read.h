@@ -38,10 +38,11 @@ struct DeviceSnapshotRead {
   std::map<std::string, std::optional<base::DictValue>> snapshots;
 };
 
-// Lists "tabs" of `sync_folder` (files named "*.tabs.json"; the hidden
-// placeholders of files not yet downloaded do not match) and reads the files
-// whose stamp differs from `previous_stamps`. Blocks: runs on the library's
-// background runner.
+// Lists "tabs" of `sync_folder` (regular files named
+// "<device id>.tabs.json"; the hidden placeholders of files not yet
+// downloaded do not match) and reads the files whose stamp differs from
+// `previous_stamps`, each of at most kMaxSyncFileBytes. Blocks: runs on the
+// library's background runner.
 DeviceSnapshotRead ReadDeviceSnapshots(const base::FilePath& folder,
                                        const base::FilePath& sync_folder,
                                        DeviceFileStamps previous_stamps);

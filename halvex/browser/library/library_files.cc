@@ -15,6 +15,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/threading/platform_thread.h"
 #include "base/uuid.h"
+#include "halvex/browser/library/sync_folder_files.h"
 
 namespace halvex {
 
@@ -347,19 +348,13 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path) {
   base::CreateDirectory(folder);
 
   LibraryLocation location;
-  if (std::optional<base::DictValue> object =
-          ReadJsonObjectFile(folder.Append(kLocationFileName))) {
-    if (const std::string* path = object->FindString("folder")) {
-      location.folder = base::FilePath(*path);
-    }
-    location.pending_upload =
-        object->FindBool("pending_upload").value_or(false);
-    if (!location.folder.empty()) {
-      std::optional<double> layout = object->FindDouble("layout");
-      if (!layout || !(*layout > 1)) {
-        location.folder = location.folder.Append(kLibraryFolderName);
-        WriteLocationFile(folder, location);
-      }
+  std::string location_text;
+  if (base::ReadFileToString(folder.Append(kLocationFileName),
+                             &location_text)) {
+    bool converted = false;
+    location = ParseLocationFile(location_text, &converted);
+    if (converted) {
+      WriteLocationFile(folder, location);
     }
   }
   loaded.sync_folder = location.folder;
@@ -405,6 +400,27 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path) {
   return loaded;
 }
 
+LibraryLocation ParseLocationFile(std::string_view text, bool* converted) {
+  *converted = false;
+  LibraryLocation location;
+  std::optional<base::DictValue> object = ParseLibraryJsonObject(text);
+  if (!object) {
+    return location;
+  }
+  if (const std::string* path = object->FindString("folder")) {
+    location.folder = base::FilePath(*path);
+  }
+  location.pending_upload = object->FindBool("pending_upload").value_or(false);
+  if (!location.folder.empty()) {
+    std::optional<double> layout = object->FindDouble("layout");
+    if (!layout || !(*layout > 1)) {
+      location.folder = location.folder.Append(kLibraryFolderName);
+      *converted = true;
+    }
+  }
+  return location;
+}
+
 void MigrateLegacyLibraryDir(const base::FilePath& library_folder) {
   if (base::PathExists(library_folder)) {
     return;
@@ -442,14 +458,26 @@ std::optional<base::DictValue> ReadDeviceFile(
     case FileRead::kRead:
       break;
   }
-  if (std::optional<base::DictValue> object = ParseLibraryJsonObject(bytes)) {
-    return object;
+  bool damaged = false;
+  base::DictValue object = ParseDeviceFile(bytes, &damaged);
+  if (const std::string* id = object.FindString("id"); damaged && id) {
+    LOG(WARNING) << "halvex: damaged " << path.value()
+                 << "; keeping its device id " << *id;
+  }
+  return object;
+}
+
+base::DictValue ParseDeviceFile(std::string_view bytes, bool* damaged) {
+  std::optional<base::DictValue> object = ParseLibraryJsonObject(bytes);
+  if (damaged) {
+    *damaged = !object;
+  }
+  if (object) {
+    return std::move(*object);
   }
   base::DictValue salvaged;
   std::string id = SalvageDeviceId(bytes);
   if (!id.empty()) {
-    LOG(WARNING) << "halvex: damaged " << path.value()
-                 << "; keeping its device id " << id;
     salvaged.Set("id", std::move(id));
   }
   return salvaged;
@@ -460,11 +488,17 @@ std::string ReadOrCreateDeviceId(const base::FilePath& library_folder,
   std::optional<base::DictValue> device = ReadDeviceFile(library_folder);
   if (device) {
     if (const std::string* id = device->FindString("id")) {
-      return *id;
+      if (IsDeviceIdForm(*id)) {
+        return *id;
+      }
+      // It would name this device's files in the sync folder.
+      LOG(WARNING) << "halvex: the device id in "
+                   << library_folder.Append(kDeviceFileName).value()
+                   << " is not one; making a new one";
     }
   }
   std::string id;
-  if (!known_id.empty()) {
+  if (IsDeviceIdForm(known_id)) {
     id = std::string(known_id);
   } else {
     id = kDeviceIdPrefix +

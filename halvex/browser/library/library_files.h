@@ -101,6 +101,12 @@ struct LibraryLocation {
 // and a damaged library.json aside first.
 LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path);
 
+// location.json's text in memory: the folder and the upload mark of an
+// object; nothing for other text. A folder of an older layout (no "layout"
+// above 1) names the sync folder's parent: "Halvex" is appended, and
+// `*converted` says the file should be written again in the new layout.
+LibraryLocation ParseLocationFile(std::string_view text, bool* converted);
+
 // Moves <parent>/Norvik to `library_folder` when `library_folder` does not
 // exist and the former-name folder is a directory.
 void MigrateLegacyLibraryDir(const base::FilePath& library_folder);
@@ -118,9 +124,16 @@ bool WriteLocationFile(const base::FilePath& library_folder,
 std::optional<base::DictValue> ReadDeviceFile(
     const base::FilePath& library_folder);
 
+// device.json's bytes as ReadDeviceFile takes them: the object they hold,
+// else (`*damaged` set, when given) an object holding only the device id
+// found in them, else an empty one.
+base::DictValue ParseDeviceFile(std::string_view bytes,
+                                bool* damaged = nullptr);
+
 // This Mac's device id from device.json; a new one, written to the file with
-// the file's other members kept, when it holds none. `known_id`, when not
-// empty, is the id to keep when the file has lost its own. A file that
+// the file's other members kept, when it holds none or one that does not
+// have the form of a device id (IsDeviceIdForm). `known_id`, when it has
+// that form, is the id to keep when the file has lost its own. A file that
 // exists but cannot be read is not overwritten: the id made then serves
 // this run only.
 std::string ReadOrCreateDeviceId(const base::FilePath& library_folder,

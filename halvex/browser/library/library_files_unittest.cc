@@ -474,6 +474,51 @@ TEST(DeviceFileTest, ReadDeviceFileOfADamagedFileCarriesItsId) {
   EXPECT_EQ(1, log.CountAtLeast(logging::LOGGING_WARNING));
 }
 
+TEST(DeviceFileTest, IdsWithoutTheFormOfOneAreNeitherKeptNorUsed) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath device = dir.GetPath().Append(kDeviceFileName);
+  for (const char* bad : {"../../outside/x", "dv_a/b", "", "DV_X", "dv_"}) {
+    SCOPED_TRACE(bad);
+    base::DictValue object;
+    object.Set("id", bad);
+    object.Set("name", "Mac");
+    ASSERT_TRUE(WriteCompactJsonFile(device, object));
+    // Neither the file's id nor a known one of the wrong form is taken.
+    const std::string id = ReadOrCreateDeviceId(dir.GetPath(), "../y");
+    EXPECT_TRUE(id.starts_with("dv_")) << id;
+    EXPECT_EQ(id.size(), 15u);
+    EXPECT_EQ(ReadOrCreateDeviceId(dir.GetPath()), id);
+    EXPECT_EQ(*ReadDeviceFile(dir.GetPath())->FindString("name"), "Mac");
+  }
+}
+
+TEST(LocationFileTest, FolderAndLayout) {
+  struct Case {
+    const char* text;
+    const char* folder;
+    bool pending_upload;
+    bool converted;
+  } cases[] = {
+      {R"({"folder":"/a/Halvex","layout":2,"pending_upload":true})",
+       "/a/Halvex", true, false},
+      {R"({"folder":"/a"})", "/a/Halvex", false, true},
+      {R"({"folder":"/a","layout":1})", "/a/Halvex", false, true},
+      {R"({"folder":"","layout":2})", "", false, false},
+      {R"({"folder":5,"pending_upload":"yes"})", "", false, false},
+      {"[]", "", false, false},
+      {"{\"folder\":", "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    bool converted = !c.converted;
+    const LibraryLocation location = ParseLocationFile(c.text, &converted);
+    EXPECT_EQ(location.folder.value(), c.folder);
+    EXPECT_EQ(location.pending_upload, c.pending_upload);
+    EXPECT_EQ(converted, c.converted);
+  }
+}
+
 // A device.json that is there but cannot be read is never replaced: the id it
 // holds is read again once the file can be read.
 TEST(DeviceFileTest, UnreadableDeviceFileIsLeftAlone) {

@@ -279,6 +279,47 @@ TEST_F(LibraryModelSyncTest, TwoMacsSeeEachOthersChangesWithinTwoPolls) {
   EXPECT_EQ(office.model().spaces()[0].nodes[0].title, u"Maps");
 }
 
+TEST_F(LibraryModelSyncTest, AppendIsOnDiskBeforeTheMergeBaseCountsIt) {
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  Poll();
+  ScopedFileFailureInjector injector;
+  mac.model().RenameNode("fd_work", u"Job");
+  Poll();
+  const base::FilePath log = LogOf(mac);
+  const base::FilePath base_file =
+      mac.library_folder().Append(kSyncBaseFileName);
+  const std::vector<base::test::RecordedFileOperation> ops =
+      injector.operations();
+  auto find = [&](size_t from, auto matches) {
+    for (size_t i = from; i < ops.size(); ++i) {
+      if (matches(ops[i])) {
+        return i;
+      }
+    }
+    return ops.size();
+  };
+  const size_t append = find(0, [&](const auto& op) {
+    return op.operation == FileOperation::kAppend && op.path == log;
+  });
+  ASSERT_LT(append, ops.size());
+  const size_t flush = find(append, [&](const auto& op) {
+    return op.operation == FileOperation::kFlush && op.path == log;
+  });
+  const size_t base_written = find(0, [&](const auto& op) {
+    return op.operation == FileOperation::kRename && op.target == base_file;
+  });
+  ASSERT_LT(base_written, ops.size());
+  // The log's new lines are flushed before the merge base that counts them
+  // is renamed into place, and that rename's folder is flushed after it.
+  EXPECT_LT(flush, base_written);
+  EXPECT_LT(find(base_written,
+                 [&](const auto& op) {
+                   return op.operation == FileOperation::kFlush &&
+                          op.path == base_file.DirName();
+                 }),
+            ops.size());
+}
+
 TEST_F(LibraryModelSyncTest, UnchangedFolderCostsOnlyAListing) {
   SyncedDevice& home = AddDevice(kHomeLibrary);
   AddDevice();

@@ -17,6 +17,7 @@
 #include "base/time/time.h"
 #include "base/time/time_to_iso8601.h"
 #include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/sync_folder_files.h"
 #include "halvex/browser/library/sync_switches.h"
 
 namespace halvex {
@@ -41,28 +42,6 @@ bool WithRetries(const base::FilePath& path, Write write) {
   }
   LOG(ERROR) << "halvex: cannot write " << path.value();
   return false;
-}
-
-int64_t ModifiedMilliseconds(const base::FileEnumerator::FileInfo& info) {
-  return info.GetLastModifiedTime().ToDeltaSinceUnixEpoch().InMilliseconds();
-}
-
-// The last byte of the file at `path`, or nothing when it is empty or cannot
-// be opened or read.
-std::optional<char> LastByte(const base::FilePath& path) {
-  base::File file(path, base::File::FLAG_OPEN | base::File::FLAG_READ);
-  if (!file.IsValid()) {
-    return std::nullopt;
-  }
-  const int64_t length = file.GetLength();
-  if (length <= 0) {
-    return std::nullopt;
-  }
-  char byte = 0;
-  if (file.Read(length - 1, &byte, 1) != 1) {
-    return std::nullopt;
-  }
-  return byte;
 }
 
 }  // namespace
@@ -102,6 +81,9 @@ void EnsureSyncFolderMarker(const base::FilePath& folder) {
 
 base::FilePath OpLogPath(const base::FilePath& folder,
                          std::string_view device_id) {
+  if (!IsDeviceIdForm(device_id)) {
+    return base::FilePath();
+  }
   return folder.Append(kSyncDevicesDirName)
       .Append(std::string(device_id) + kOpLogSuffix);
 }
@@ -117,24 +99,11 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
   EnsureSyncFolderMarker(folder);
 
   const base::FilePath devices = folder.Append(kSyncDevicesDirName);
-  std::vector<base::FilePath> logs;
-  std::vector<std::string> entries;
-  {
-    base::FileEnumerator files(devices, /*recursive=*/false,
-                               base::FileEnumerator::FILES,
-                               std::string("*") + kOpLogSuffix);
-    for (base::FilePath path = files.Next(); !path.empty();
-         path = files.Next()) {
-      const base::FileEnumerator::FileInfo info = files.GetInfo();
-      entries.push_back(info.GetName().value() + ":" +
-                        base::NumberToString(info.GetSize()) + ":" +
-                        base::NumberToString(ModifiedMilliseconds(info)));
-      logs.push_back(std::move(path));
-    }
-  }
+  std::vector<SyncFolderEntry> logs = ListDeviceFiles(devices, kOpLogSuffix);
   {
     base::FileEnumerator placeholders(
-        devices, /*recursive=*/false, base::FileEnumerator::FILES,
+        devices, /*recursive=*/false,
+        base::FileEnumerator::FILES | base::FileEnumerator::SHOW_SYM_LINKS,
         std::string(".*") + kOpLogSuffix + kPlaceholderSuffix);
     for (base::FilePath path = placeholders.Next(); !path.empty();
          path = placeholders.Next()) {
@@ -144,13 +113,16 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
   read.file_count = static_cast<int64_t>(logs.size()) + read.placeholder_count;
 
   std::sort(logs.begin(), logs.end(),
-            [](const base::FilePath& a, const base::FilePath& b) {
-              return a.value() < b.value();
+            [](const SyncFolderEntry& a, const SyncFolderEntry& b) {
+              return a.path.value() < b.path.value();
             });
-  std::sort(entries.begin(), entries.end());
-  for (const std::string& entry : entries) {
-    read.fingerprint += entry;
-    read.fingerprint += ';';
+  // The fingerprint names each log with its size and time, in path order.
+  for (const SyncFolderEntry& log : logs) {
+    read.fingerprint +=
+        log.name + ":" + base::NumberToString(log.size) + ":" +
+        base::NumberToString(
+            log.last_modified.ToDeltaSinceUnixEpoch().InMilliseconds()) +
+        ";";
   }
 
   if (!previous_fingerprint.empty() &&
@@ -158,15 +130,14 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
     read.unchanged = true;
     logs.clear();
   }
-  for (const base::FilePath& log : logs) {
-    std::string text;
-    if (!base::ReadFileToString(log, &text)) {
+  for (const SyncFolderEntry& log : logs) {
+    OpLogRead log_read = ReadOpLog(log.path);
+    if (!log_read.read) {
       ++read.unread_count;
       continue;
     }
-    SyncOpList ops = ParseOpLines(text);
-    read.ops.reserve(read.ops.size() + ops.size());
-    for (SyncOp& op : ops) {
+    read.ops.reserve(read.ops.size() + log_read.ops.size());
+    for (SyncOp& op : log_read.ops) {
       read.ops.push_back(std::move(op));
     }
   }
@@ -177,33 +148,17 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
 }
 
 bool AppendToOpLog(const base::FilePath& path, std::string_view text) {
-  base::CreateDirectory(path.DirName());
-  if (base::PathExists(path)) {
-    std::string data;
-    const std::optional<char> last = LastByte(path);
-    if (last && *last != '\n') {
-      data = "\n";
-    }
-    data.append(text);
-    if (!base::AppendToFile(path, data)) {
-      LOG(ERROR) << "halvex: cannot append to " << path.value();
-      return false;
-    }
-    return true;
-  }
-  if (base::PathExists(PlaceholderPath(path))) {
-    LOG(ERROR) << "halvex: cannot append to " << path.value()
-               << ": the log is not downloaded yet";
+  if (path.empty() || !PrepareSyncSubfolder(path.DirName())) {
+    LOG(ERROR) << "halvex: cannot append to the log " << path.value();
     return false;
   }
-  if (!base::WriteFile(path, text)) {
-    LOG(ERROR) << "halvex: cannot write " << path.value();
-    return false;
-  }
-  return true;
+  return AppendToSyncFolderFile(path, PlaceholderPath(path), text);
 }
 
 bool ReplaceOpLog(const base::FilePath& path, std::string_view text) {
+  if (path.empty() || !PrepareSyncSubfolder(path.DirName())) {
+    return false;
+  }
   if (!base::PathExists(path) && base::PathExists(PlaceholderPath(path))) {
     // Evicted since it was read: a new file would stand in for a log whose
     // lines this one may lack.
@@ -223,7 +178,12 @@ bool IsCompactionWorthWriting(uint64_t old_size, uint64_t new_size) {
 
 bool WriteSnapshotWithRetries(const base::FilePath& path,
                               std::string_view text) {
-  return WithRetries(path, [&] { return base::WriteFile(path, text); });
+  if (path.empty()) {
+    return false;
+  }
+  return WithRetries(path, [&] {
+    return base::ImportantFileWriter::WriteFileAtomically(path, text);
+  });
 }
 
 base::FilePath GetDefaultSyncFolder() {

@@ -6,7 +6,8 @@
 // and never read.
 //
 // Everything here blocks and runs on the library model's background runner;
-// it works on the paths and texts it is given.
+// it works on the paths and texts it is given. The files are other devices'
+// input: sync_folder_files.h says how they are read and written.
 #ifndef HALVEX_BROWSER_LIBRARY_SYNC_FOLDER_H_
 #define HALVEX_BROWSER_LIBRARY_SYNC_FOLDER_H_
 
@@ -54,7 +55,8 @@ struct SyncFolderRead {
   // Log placeholders in "devices", and log files plus log placeholders.
   int64_t placeholder_count = 0;
   int64_t file_count = 0;
-  // Log files listed but not read because reading them failed.
+  // Log files listed but not read because reading them failed (one that was
+  // replaced by a link, FIFO or device since the listing included).
   int64_t unread_count = 0;
 };
 
@@ -70,13 +72,15 @@ bool IsSyncFolder(const base::FilePath& folder);
 // entry of that name is already there.
 void EnsureSyncFolderMarker(const base::FilePath& folder);
 
-// <folder>/devices/<device id>.jsonl.
+// <folder>/devices/<device id>.jsonl; empty when `device_id` does not have
+// the form of a device id.
 base::FilePath OpLogPath(const base::FilePath& folder,
                          std::string_view device_id);
 
-// Reads the sync folder: lists "devices" (files "*.jsonl" and placeholders
-// ".*.jsonl.icloud"), builds the listing fingerprint and, unless it equals
-// `previous_fingerprint` (when that is not empty), reads every log. Also
+// Reads the sync folder: lists "devices" (regular files "<device id>.jsonl"
+// and placeholders ".*.jsonl.icloud"), builds the listing fingerprint and,
+// unless it equals `previous_fingerprint` (when that is not empty), reads
+// every log line by line (ReadOpLog). Also
 // reads the tab snapshots changed since `previous_stamps`. Writes the marker
 // file when it is missing; creates nothing else.
 SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
@@ -84,11 +88,14 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
                               const std::string& previous_fingerprint);
 
 // Appends `text` (operation lines, each ending in "\n") to the log at
-// `path`, after a "\n" when the log's last byte is not one; creates the
-// directory and the file when missing. One attempt. A log that is missing
-// while its placeholder exists is not downloaded yet: writing a new file in
-// its place would replace the whole log for every device, so nothing is
-// written. Returns whether the text reached the log; failures are logged.
+// `path`, after a "\n" when the log's last byte is not one, and flushes it
+// to disk before returning, so that a merge base written after it never
+// counts operations the log could lose. Creates the directory when missing
+// and the file exclusively when absent; never follows a link
+// (AppendToSyncFolderFile). One attempt. A log that is missing while its
+// placeholder exists is not downloaded yet: writing a new file in its place
+// would replace the whole log for every device, so nothing is written.
+// Returns whether the text reached the log; failures are logged.
 bool AppendToOpLog(const base::FilePath& path, std::string_view text);
 
 // Replaces the whole log at `path` by `text`: each attempt writes a new file
@@ -103,11 +110,11 @@ bool ReplaceOpLog(const base::FilePath& path, std::string_view text);
 // old size.
 bool IsCompactionWorthWriting(uint64_t old_size, uint64_t new_size);
 
-// Writes `text` to `path` in place (create or truncate), up to five
-// attempts with pauses of 200, 400, 600 and 800 ms; logs
-// "halvex: cannot write <path>" when all fail. For the files of the sync
-// folder that other Macs read as they are: the library snapshot and the tab
-// snapshots.
+// Writes `text` to `path` through a temporary file renamed over it (a link
+// there is replaced), up to five attempts with pauses of 200, 400, 600 and
+// 800 ms; logs "halvex: cannot write <path>" when all fail. For the files
+// of the sync folder that other Macs read: the library snapshot and the tab
+// snapshots. An empty `path` (no valid device id) writes nothing.
 bool WriteSnapshotWithRetries(const base::FilePath& path,
                               std::string_view text);
 

@@ -9,6 +9,7 @@
 #include "base/time/time.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/sync_folder.h"
+#include "halvex/browser/library/sync_folder_files.h"
 
 namespace halvex {
 
@@ -88,7 +89,7 @@ SyncFolderCheck CheckSyncFolderChoice(const base::FilePath& library_path,
   const bool library_file_exists = base::PathExists(folder_library);
   if (library_file_exists) {
     std::string text;
-    if (base::ReadFileToString(folder_library, &text)) {
+    if (ReadSyncFolderFile(folder_library, &text) == SyncFileRead::kRead) {
       check.library = ParseLibraryJsonObject(text);
     }
     if (!check.library || !check.library->FindList("spaces")) {
@@ -111,7 +112,8 @@ SyncFolderCheck CheckSyncFolderChoice(const base::FilePath& library_path,
     base::ImportantFileWriter::WriteFileAtomically(
         user_data_folder.Append(MakeBackupName("before-switch")), library_text);
   } else if (holds_library && check.ops.empty()) {
-    base::CopyFile(folder_library, folder.Append(MakeBackupName("replaced")));
+    CopySyncFolderFile(folder_library,
+                       folder.Append(MakeBackupName("replaced")));
   }
 
   check.device_id = ReadOrCreateDeviceId(user_data_folder);

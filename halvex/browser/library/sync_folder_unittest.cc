@@ -1,5 +1,7 @@
 #include "halvex/browser/library/sync_folder.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -321,10 +323,14 @@ TEST_F(SyncFolderTest, FailedAppendsAreReportedAndLogged) {
   const base::FilePath log = OpLogPath(folder_, "dv_aaaaaaaa-aaa");
   ScopedLogRecorder logs;
   {
+    // The log is missing: the first open finds nothing, the second would
+    // create it.
     ScopedFileFailureInjector injector;
-    injector.FailOperationsMatching(FileOperation::kOpen, "dv_aaaaaaaa");
+    injector.FailNthOperation(2, FileOperation::kOpen);
     EXPECT_FALSE(AppendToOpLog(log, "a\n"));
+    EXPECT_EQ(injector.failure_count(), 1);
   }
+  EXPECT_FALSE(base::PathExists(log));
   EXPECT_TRUE(logs.Contains(logging::LOGGING_ERROR,
                             "halvex: cannot write " + log.value()));
   Write(log, "a\n");
@@ -382,6 +388,28 @@ TEST_F(SyncFolderTest, ReplacingALogNeverLeavesItHalfWritten) {
                             "halvex: cannot write " + log.value()));
 }
 
+TEST_F(SyncFolderTest, ReplacingALogReplacesALinkInsteadOfWritingThroughIt) {
+  const base::FilePath outside = temp_dir_.GetPath().Append("outside.txt");
+  Write(outside, "outside\n");
+  const base::FilePath log = OpLogPath(folder_, "dv_aaaaaaaa-aaa");
+  ASSERT_TRUE(base::CreateDirectory(log.DirName()));
+  ASSERT_EQ(::symlink(outside.value().c_str(), log.value().c_str()), 0);
+  EXPECT_TRUE(ReplaceOpLog(log, "x\n"));
+  EXPECT_FALSE(base::IsLink(log));
+  EXPECT_EQ(Read(log), "x\n");
+  EXPECT_EQ(Read(outside), "outside\n");
+
+  // Nor into a "devices" that is a link out of the folder.
+  const base::FilePath elsewhere = temp_dir_.GetPath().Append("elsewhere");
+  ASSERT_TRUE(base::CreateDirectory(elsewhere));
+  ASSERT_TRUE(base::DeletePathRecursively(devices()));
+  ASSERT_EQ(::symlink(elsewhere.value().c_str(), devices().value().c_str()), 0);
+  EXPECT_FALSE(ReplaceOpLog(log, "y\n"));
+  EXPECT_FALSE(AppendToOpLog(log, "y\n"));
+  EXPECT_TRUE(base::IsDirectoryEmpty(elsewhere));
+  EXPECT_TRUE(ReadSyncFolder(folder_, {}, "").ops.empty());
+}
+
 TEST_F(SyncFolderTest, ReplacingALogThatWasEvictedWritesNothing) {
   const base::FilePath log = OpLogPath(folder_, "dv_aaaaaaaa-aaa");
   Write(PlaceholderPath(log), "placeholder");
@@ -389,7 +417,7 @@ TEST_F(SyncFolderTest, ReplacingALogThatWasEvictedWritesNothing) {
   EXPECT_FALSE(base::PathExists(log));
 }
 
-TEST_F(SyncFolderTest, SnapshotWritesAreRetriedInPlace) {
+TEST_F(SyncFolderTest, SnapshotWritesAreRetriedAndRenamedIntoPlace) {
   const base::FilePath path = folder_.Append("library.json");
   {
     ScopedFileFailureInjector injector;
@@ -405,9 +433,13 @@ TEST_F(SyncFolderTest, SnapshotWritesAreRetriedInPlace) {
   ScopedLogRecorder logs;
   {
     ScopedFileFailureInjector injector;
-    injector.FailOperationsMatching(FileOperation::kOpen, "library.json");
+    injector.FailOperationsMatching(FileOperation::kRename, "library.json");
     EXPECT_FALSE(WriteSnapshotWithRetries(path, "{\"x\":1}"));
   }
+  // Each attempt wrote a whole new file beside the old one: the old one is
+  // whole, and nothing else is left.
+  EXPECT_EQ(Read(path), "{}");
+  EXPECT_EQ(Names(folder_), std::vector<std::string>{"library.json"});
   EXPECT_EQ(pauses_.size(), 4u);
   EXPECT_TRUE(logs.Contains(logging::LOGGING_ERROR,
                             "halvex: cannot write " + path.value()));

@@ -144,28 +144,124 @@ std::string JoinOpLines(const SyncOpList& ops) {
   return text;
 }
 
-SyncOpList ParseOpLines(std::string_view text) {
+namespace {
+
+// Parses one log line (without its "\n") into `ops`, or counts why it was
+// skipped; a blank line is neither.
+void ParseOpLine(std::string_view line,
+                 SyncOpList& ops,
+                 SkippedOpLines& skipped) {
+  const std::string_view piece = TrimSpace(line);
+  if (piece.empty()) {
+    return;
+  }
+  base::JSONReader::Result value =
+      base::JSONReader::ReadAndReturnValueWithError(piece, base::JSON_PARSE_RFC,
+                                                    kOpLineMaxDepth);
+  if (!value.has_value()) {
+    // The reader's messages end in what went wrong.
+    const std::string& message = value.error().message;
+    if (message.ends_with(base::JSONReader::kTooMuchNestingMessage)) {
+      ++skipped.too_deep;
+    } else if (message.ends_with(base::JSONReader::kInvalidUtf8Message)) {
+      ++skipped.invalid_utf8;
+    } else {
+      ++skipped.junk;
+    }
+    return;
+  }
+  if (!value->is_dict()) {
+    ++skipped.junk;
+    return;
+  }
+  base::DictValue& op = value->GetDict();
+  if (!op.FindString(kOpKey) || !op.FindList(kOpStampKey)) {
+    ++skipped.junk;
+    return;
+  }
+  ops.push_back(std::move(op));
+}
+
+}  // namespace
+
+std::string SkippedOpLines::ToString() const {
+  std::string text;
+  auto add = [&](int64_t count, const char* reason) {
+    if (count == 0) {
+      return;
+    }
+    if (!text.empty()) {
+      text += ", ";
+    }
+    text += std::to_string(count) + " " + reason;
+  };
+  add(junk, "not an operation");
+  add(invalid_utf8, "not UTF-8");
+  add(too_deep, "nested too deep");
+  add(too_long, "too long");
+  return text;
+}
+
+SyncOpList ParseOpLines(std::string_view text, SkippedOpLines* skipped) {
   SyncOpList ops;
+  SkippedOpLines counts;
   while (!text.empty()) {
     const size_t end = text.find('\n');
-    const std::string_view piece = TrimSpace(text.substr(0, end));
+    ParseOpLine(text.substr(0, end), ops, counts);
     text = end == std::string_view::npos ? std::string_view()
                                          : text.substr(end + 1);
-    if (piece.empty()) {
-      continue;
-    }
-    std::optional<base::Value> value =
-        base::JSONReader::Read(piece, base::JSON_PARSE_RFC, kOpLineMaxDepth);
-    if (!value || !value->is_dict()) {
-      continue;
-    }
-    base::DictValue& op = value->GetDict();
-    if (!op.FindString(kOpKey) || !op.FindList(kOpStampKey)) {
-      continue;
-    }
-    ops.push_back(std::move(op));
+  }
+  if (skipped) {
+    *skipped = counts;
   }
   return ops;
+}
+
+OpLineReader::OpLineReader() = default;
+OpLineReader::~OpLineReader() = default;
+
+void OpLineReader::Add(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const size_t end = bytes.find('\n');
+    const std::string_view part = bytes.substr(0, end);
+    if (!overlong_) {
+      if (pending_.size() + part.size() > kMaxOpLineBytes) {
+        overlong_ = true;
+        std::string().swap(pending_);
+      } else if (end != std::string_view::npos && pending_.empty()) {
+        // A whole line inside the piece: parsed where it lies.
+        EndLine(part);
+      } else {
+        pending_.append(part);
+        if (end != std::string_view::npos) {
+          EndLine(pending_);
+        }
+      }
+    }
+    if (end == std::string_view::npos) {
+      return;
+    }
+    if (overlong_) {
+      overlong_ = false;
+      ++skipped_.too_long;
+    }
+    bytes.remove_prefix(end + 1);
+  }
+}
+
+void OpLineReader::EndLine(std::string_view line) {
+  ParseOpLine(line, ops_, skipped_);
+  pending_.clear();
+}
+
+void OpLineReader::Finish() {
+  if (overlong_) {
+    overlong_ = false;
+    ++skipped_.too_long;
+  } else if (!pending_.empty()) {
+    EndLine(pending_);
+  }
+  std::string().swap(pending_);
 }
 
 SyncOpList CloneOps(const SyncOpList& ops) {

@@ -101,9 +101,65 @@ std::string_view OpEntityKind(std::string_view op_name);
 // The log text of `ops`: each one's compact JSON followed by "\n".
 std::string JoinOpLines(const SyncOpList& ops);
 
+// The longest log line read, in bytes without its "\n"; a longer one is
+// skipped.
+inline constexpr size_t kMaxOpLineBytes = 1024 * 1024;
+
+// How many lines of a log were skipped, by reason. Blank lines are not
+// counted.
+struct SkippedOpLines {
+  // Not JSON, not an object, or no string "op" or no list "c".
+  int64_t junk = 0;
+  // Bytes that are not UTF-8.
+  int64_t invalid_utf8 = 0;
+  // Nested deeper than kOpLineMaxDepth.
+  int64_t too_deep = 0;
+  // Longer than kMaxOpLineBytes.
+  int64_t too_long = 0;
+
+  int64_t total() const { return junk + invalid_utf8 + too_deep + too_long; }
+  // "2 not an operation, 1 not UTF-8, ...": the nonzero counts.
+  std::string ToString() const;
+  friend bool operator==(const SkippedOpLines&,
+                         const SkippedOpLines&) = default;
+};
+
 // The operations of one log's text, in line order. Lines that are not JSON
-// objects with a string "op" and a list "c" are skipped.
-SyncOpList ParseOpLines(std::string_view text);
+// objects with a string "op" and a list "c" are skipped, and counted in
+// `skipped` when it is given. The text is in memory: lines of any length
+// are taken.
+SyncOpList ParseOpLines(std::string_view text,
+                        SkippedOpLines* skipped = nullptr);
+
+// Parses a log as it is read, in pieces of any size: memory holds the
+// operations kept and at most one line of kMaxOpLineBytes, whatever the
+// log's size. A longer line is dropped as it comes and counted.
+class OpLineReader {
+ public:
+  OpLineReader();
+  OpLineReader(const OpLineReader&) = delete;
+  OpLineReader& operator=(const OpLineReader&) = delete;
+  ~OpLineReader();
+
+  // The next bytes of the log.
+  void Add(std::string_view bytes);
+  // The end of the log: its last line need not end in "\n".
+  void Finish();
+
+  SyncOpList TakeOps() { return std::move(ops_); }
+  const SkippedOpLines& skipped() const { return skipped_; }
+
+ private:
+  void EndLine(std::string_view line);
+
+  SyncOpList ops_;
+  SkippedOpLines skipped_;
+  // The start of the line being read.
+  std::string pending_;
+  // The line being read has passed the limit: its bytes are dropped up to
+  // its end.
+  bool overlong_ = false;
+};
 
 SyncOpList CloneOps(const SyncOpList& ops);
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,6 +172,38 @@ TEST_F(SyncStartupTest, RunningBrowserSyncsWithTheFolderOfLocationJson) {
   Stop();
   EXPECT_NE(Read(folder_.Append("sync_base.json")).find("sp_remote"),
             std::string::npos);
+}
+
+TEST_F(SyncStartupTest, FifoAndDeviceLinkAmongTheLogsNeitherHangNorStopSync) {
+  // What another device or the folder's service may leave among the logs:
+  // a FIFO no one writes to, and a link to an endless device.
+  const base::FilePath devices = sync_folder_.Append("devices");
+  ASSERT_TRUE(base::CreateDirectory(devices));
+  ASSERT_EQ(mkfifo(devices.Append("dv_peer.jsonl").value().c_str(), 0600), 0);
+  ASSERT_EQ(
+      symlink("/dev/zero", devices.Append("dv_zero.jsonl").value().c_str()), 0);
+  ASSERT_TRUE(base::WriteFile(folder_.Append("library.json"), kLibrary));
+  LibraryLocation location;
+  location.folder = sync_folder_;
+  ASSERT_TRUE(WriteLocationFile(folder_, location));
+  Start();
+
+  // This Mac's own log is written, and another Mac's log is read.
+  EXPECT_TRUE(WaitFor([&] { return FolderSpaces() == "sp_1;"; }, 30))
+      << FolderSpaces() << Log();
+  ASSERT_TRUE(
+      base::WriteFile(OpLogPath(sync_folder_, "dv_00000000-000"), kRemoteLog));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return Read(folder_.Append("library.json")).find("sp_remote") !=
+               std::string::npos;
+      },
+      30))
+      << Log();
+  // SIGTERM ends it in its usual time (Stop fails the test otherwise).
+  Stop();
+  EXPECT_NE(Log().find("dv_peer.jsonl: a FIFO"), std::string::npos) << Log();
+  EXPECT_NE(Log().find("dv_zero.jsonl: a link"), std::string::npos) << Log();
 }
 
 }  // namespace

@@ -95,7 +95,12 @@ void File::Initialize(const FilePath& path, uint32_t flags) {
   CHECK(disposition != 0 && (disposition & (disposition - 1)) == 0)
       << "File needs exactly one of the open dispositions";
 
-  int open_flags = 0;
+  const bool regular_only = flags & FLAG_REGULAR_ONLY;
+  CHECK(!regular_only || (disposition != FLAG_CREATE_ALWAYS &&
+                          disposition != FLAG_OPEN_TRUNCATED))
+      << "FLAG_REGULAR_ONLY cannot truncate";
+
+  int open_flags = regular_only ? O_NOFOLLOW | O_NONBLOCK : 0;
   if (flags & FLAG_APPEND) {
     open_flags |= O_APPEND;
     open_flags |= (flags & FLAG_READ) ? O_RDWR : O_WRONLY;
@@ -139,10 +144,25 @@ void File::Initialize(const FilePath& path, uint32_t flags) {
       break;
   }
   if (fd < 0) {
-    error_details_ = GetLastFileError();
+    // O_NOFOLLOW fails on a link with ELOOP; a FIFO without a reader
+    // refuses a non-blocking open for writing with ENXIO.
+    error_details_ = regular_only && (errno == ELOOP || errno == ENXIO)
+                         ? FILE_ERROR_NOT_A_FILE
+                         : GetLastFileError();
     created_ = false;
     append_ = false;
     return;
+  }
+  if (regular_only) {
+    struct stat info;
+    const bool stat_ok = file_seam::StatDescriptor(fd, path, &info) == 0;
+    if (!stat_ok || !S_ISREG(info.st_mode)) {
+      error_details_ = stat_ok ? FILE_ERROR_NOT_A_FILE : GetLastFileError();
+      file_seam::Close(fd);
+      created_ = false;
+      append_ = false;
+      return;
+    }
   }
   fd_ = fd;
   error_details_ = FILE_OK;

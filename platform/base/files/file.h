@@ -31,6 +31,12 @@ class File {
     FLAG_WRITE = 1 << 6,
     FLAG_APPEND = 1 << 7,  // Every write goes to the end; implies writing.
     FLAG_WRITE_ATTRIBUTES = 1 << 8,
+    // Opens only a regular file: a symbolic link at the path is not
+    // followed, and a FIFO, socket or device neither blocks the open nor
+    // stays open. Those fail with FILE_ERROR_NOT_A_FILE. For files that
+    // others can replace; not with FLAG_CREATE_ALWAYS or
+    // FLAG_OPEN_TRUNCATED, which would truncate before the check.
+    FLAG_REGULAR_ONLY = 1 << 9,
   };
 
   enum Error {

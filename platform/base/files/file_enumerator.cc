@@ -88,7 +88,7 @@ void FileEnumerator::ReadNextDirectory() {
       continue;  // Gone since the directory was read.
     }
     const bool is_real_directory = S_ISDIR(info.stat_.st_mode);
-    if (S_ISLNK(info.stat_.st_mode)) {
+    if (S_ISLNK(info.stat_.st_mode) && !(file_type_ & SHOW_SYM_LINKS)) {
       struct stat target;
       if (file_seam::Stat(path, &target) == 0) {
         info.stat_ = target;

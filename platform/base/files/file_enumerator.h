@@ -16,7 +16,9 @@
 // ".a.jsonl" too), and backslashes are ordinary characters. In a recursive
 // listing the pattern selects what is returned, and every subdirectory is
 // descended into whether or not its name matches. Symbolic links are
-// listed with what they point to, but linked directories are not entered.
+// listed with what they point to, but linked directories are not entered;
+// with SHOW_SYM_LINKS a link is listed as itself (a file whose stat() is
+// the link's own), whatever it points to.
 // An entry that vanishes between the directory read and its stat is left
 // out.
 #ifndef BASE_FILES_FILE_ENUMERATOR_H_
@@ -61,6 +63,7 @@ class FileEnumerator {
   enum FileType {
     FILES = 1 << 0,
     DIRECTORIES = 1 << 1,
+    SHOW_SYM_LINKS = 1 << 4,
   };
 
   // |file_type| is a combination of FileType values.

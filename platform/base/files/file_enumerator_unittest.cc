@@ -129,6 +129,25 @@ TEST_F(FileEnumeratorTest, InfoDescribesTheLastEntry) {
   EXPECT_EQ(enumerator.GetError(), File::FILE_OK);
 }
 
+TEST_F(FileEnumeratorTest, ShowSymLinksListsLinksAsThemselves) {
+  const FilePath link = devices_.Append("dv_link.jsonl");
+  ASSERT_EQ(::symlink(devices_.Append("sub.jsonl").value().c_str(),
+                      link.value().c_str()),
+            0);
+  // Followed, the link is a directory; shown, it is a link, listed with
+  // the files.
+  FileEnumerator followed(devices_, false, FileEnumerator::FILES,
+                          "dv_link.jsonl");
+  EXPECT_TRUE(followed.Next().empty());
+  FileEnumerator shown(devices_, false,
+                       FileEnumerator::FILES | FileEnumerator::SHOW_SYM_LINKS,
+                       "dv_link.jsonl");
+  EXPECT_EQ(shown.Next(), link);
+  EXPECT_TRUE(S_ISLNK(shown.GetInfo().stat().st_mode));
+  EXPECT_FALSE(shown.GetInfo().IsDirectory());
+  EXPECT_TRUE(shown.Next().empty());
+}
+
 TEST_F(FileEnumeratorTest, MissingDirectoryListsNothing) {
   FileEnumerator enumerator(temp_dir_.GetPath().Append("missing"), false,
                             FileEnumerator::FILES);

@@ -1,6 +1,8 @@
 #include "base/files/file.h"
 
 #include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -152,6 +154,63 @@ TEST_F(FileTest, MovesCloseAndTimes) {
       File(path, File::FLAG_OPEN | File::FLAG_READ).TakePlatformFile());
   EXPECT_TRUE(adopted.IsValid());
   EXPECT_EQ(adopted.GetLength(), 0);
+}
+
+// For files that others can replace: only a regular file opens, and no
+// link, FIFO or device is followed, waited on or kept open.
+TEST_F(FileTest, RegularOnlyOpensRegularFilesAndNeverBlocks) {
+  const FilePath file = Path("file");
+  ASSERT_TRUE(WriteFile(file, "abc"));
+  const FilePath link = Path("link");
+  ASSERT_EQ(::symlink(file.value().c_str(), link.value().c_str()), 0);
+  const FilePath dangling = Path("dangling");
+  ASSERT_EQ(
+      ::symlink(Path("nowhere").value().c_str(), dangling.value().c_str()), 0);
+  const FilePath fifo = Path("fifo");
+  ASSERT_EQ(::mkfifo(fifo.value().c_str(), 0600), 0);
+  const FilePath zero = Path("zero");
+  ASSERT_EQ(::symlink("/dev/zero", zero.value().c_str()), 0);
+
+  struct Case {
+    FilePath path;
+    uint32_t flags;
+    File::Error error;
+  } cases[] = {
+      {file, File::FLAG_OPEN | File::FLAG_READ, File::FILE_OK},
+      {file, File::FLAG_OPEN | File::FLAG_APPEND, File::FILE_OK},
+      {link, File::FLAG_OPEN | File::FLAG_READ, File::FILE_ERROR_NOT_A_FILE},
+      {link, File::FLAG_OPEN | File::FLAG_APPEND, File::FILE_ERROR_NOT_A_FILE},
+      {dangling, File::FLAG_OPEN | File::FLAG_READ,
+       File::FILE_ERROR_NOT_A_FILE},
+      // Creating exclusively never creates where a dangling link points.
+      {dangling, File::FLAG_CREATE | File::FLAG_WRITE, File::FILE_ERROR_EXISTS},
+      {fifo, File::FLAG_OPEN | File::FLAG_READ, File::FILE_ERROR_NOT_A_FILE},
+      {fifo, File::FLAG_OPEN | File::FLAG_APPEND, File::FILE_ERROR_NOT_A_FILE},
+      {fifo, File::FLAG_OPEN_ALWAYS | File::FLAG_READ,
+       File::FILE_ERROR_NOT_A_FILE},
+      {zero, File::FLAG_OPEN | File::FLAG_READ, File::FILE_ERROR_NOT_A_FILE},
+      {temp_dir_.GetPath(), File::FLAG_OPEN | File::FLAG_READ,
+       File::FILE_ERROR_NOT_A_FILE},
+      {Path("missing"), File::FLAG_OPEN | File::FLAG_READ,
+       File::FILE_ERROR_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.value());
+    File opened(c.path, c.flags | File::FLAG_REGULAR_ONLY);
+    EXPECT_EQ(opened.error_details(), c.error);
+    EXPECT_EQ(opened.IsValid(), c.error == File::FILE_OK);
+  }
+  EXPECT_FALSE(PathExists(Path("nowhere")));
+
+  File appended(file,
+                File::FLAG_OPEN | File::FLAG_APPEND | File::FLAG_REGULAR_ONLY);
+  ASSERT_EQ(appended.Write(0, "d", 1), 1);
+  appended.Close();
+  EXPECT_EQ(Contents(file), "abcd");
+  File created(Path("new"),
+               File::FLAG_CREATE | File::FLAG_WRITE | File::FLAG_REGULAR_ONLY);
+  EXPECT_TRUE(created.IsValid());
+  EXPECT_TRUE(created.created());
 }
 
 TEST(FileErrorTest, SystemErrorsAndTheirNames) {

@@ -281,6 +281,12 @@ bool PathIsWritable(const FilePath& path) {
   return !path.empty() && file_seam::Access(path, W_OK) == 0;
 }
 
+bool IsLink(const FilePath& path) {
+  struct stat info;
+  return !path.empty() && file_seam::LinkStat(path, &info) == 0 &&
+         S_ISLNK(info.st_mode);
+}
+
 bool CreateDirectory(const FilePath& path) {
   return CreateDirectoryAndGetError(path, nullptr);
 }

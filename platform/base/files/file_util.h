@@ -35,6 +35,8 @@ bool AppendToFile(const FilePath& path, std::string_view data);
 bool PathExists(const FilePath& path);
 bool DirectoryExists(const FilePath& path);
 bool PathIsWritable(const FilePath& path);
+// Whether |path| itself is a symbolic link (dangling or not).
+bool IsLink(const FilePath& path);
 
 // Creates |path| and its missing parents (mode 0700). True when the
 // directory exists afterwards; false when a file is in the way.

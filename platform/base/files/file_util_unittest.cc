@@ -320,6 +320,14 @@ TEST_F(FileUtilTest, ExistenceChecks) {
       ::symlink(temp_dir_.GetPath().value().c_str(), dir_link.value().c_str()),
       0);
   EXPECT_TRUE(DirectoryExists(dir_link));
+
+  // IsLink looks at the path itself, dangling or not.
+  EXPECT_TRUE(IsLink(dangling));
+  EXPECT_TRUE(IsLink(dir_link));
+  EXPECT_FALSE(IsLink(file));
+  EXPECT_FALSE(IsLink(temp_dir_.GetPath()));
+  EXPECT_FALSE(IsLink(Path("missing")));
+  EXPECT_FALSE(IsLink(FilePath()));
 }
 
 TEST_F(FileUtilTest, TemporaryFilesAndDirectories) {

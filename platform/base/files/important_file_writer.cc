@@ -77,6 +77,16 @@ bool ImportantFileWriter::WriteFileAtomically(
     DeleteTemporaryFile(temp_path, histogram_suffix);
     return false;
   }
+  // The new name is durable once the folder's entries are: flush the folder.
+  // The file is in place whatever this gives, so a failure is only logged.
+  File folder(path.DirName(), File::FLAG_OPEN | File::FLAG_READ);
+  if (!folder.IsValid()) {
+    LogFailure(histogram_suffix, "open the folder to flush it", path,
+               folder.error_details());
+  } else if (!folder.Flush()) {
+    LogFailure(histogram_suffix, "flush the folder", path,
+               File::GetLastFileError());
+  }
   return true;
 }
 

@@ -83,24 +83,60 @@ TEST_F(ImportantFileWriterTest, CreatesAndReplacesTheTarget) {
   EXPECT_EQ(Entries(folder_), std::vector<std::string>{"library.json"});
 }
 
-TEST_F(ImportantFileWriterTest, WritesInTheTargetsFolderAndRenamesLast) {
+// The index of the rename over |target| among |ops|, or ops.size().
+size_t RenameIndex(const std::vector<test::RecordedFileOperation>& ops,
+                   const FilePath& target) {
+  for (size_t i = 0; i < ops.size(); ++i) {
+    if (ops[i].operation == FileOperation::kRename && ops[i].target == target) {
+      return i;
+    }
+  }
+  return ops.size();
+}
+
+TEST_F(ImportantFileWriterTest, WritesInTheTargetsFolderRenamesAndFlushesIt) {
   ASSERT_TRUE(WriteFile(target_, kOld));
   test::ScopedFileFailureInjector injector;
   ASSERT_TRUE(ImportantFileWriter::WriteFileAtomically(target_, kNew));
   const std::vector<test::RecordedFileOperation> ops = injector.operations();
-  ASSERT_FALSE(ops.empty());
-  // Everything before the last step works on a file beside the target;
-  // the last step renames it over the target after it was flushed.
-  const test::RecordedFileOperation& last = ops.back();
-  EXPECT_EQ(last.operation, FileOperation::kRename);
-  EXPECT_EQ(last.target, target_);
-  EXPECT_EQ(last.path.DirName(), folder_);
+  const size_t rename = RenameIndex(ops, target_);
+  ASSERT_LT(rename, ops.size());
+  // Everything before the rename works on a file beside the target, which
+  // is flushed before it is renamed over the target.
+  EXPECT_EQ(ops[rename].path.DirName(), folder_);
   bool flushed = false;
-  for (size_t i = 0; i + 1 < ops.size(); ++i) {
+  for (size_t i = 0; i < rename; ++i) {
     EXPECT_NE(ops[i].path, target_) << ops[i];
     flushed |= ops[i].operation == FileOperation::kFlush;
   }
   EXPECT_TRUE(flushed);
+  // After it, only the folder is opened and flushed.
+  bool folder_flushed = false;
+  for (size_t i = rename + 1; i < ops.size(); ++i) {
+    EXPECT_EQ(ops[i].path, folder_) << ops[i];
+    folder_flushed |= ops[i].operation == FileOperation::kFlush;
+  }
+  EXPECT_TRUE(folder_flushed);
+}
+
+TEST_F(ImportantFileWriterTest, LinkAtTheTargetIsReplacedNotWrittenThrough) {
+  const FilePath outside = temp_dir_.GetPath().Append("outside.json");
+  ASSERT_TRUE(WriteFile(outside, kOld));
+  ASSERT_EQ(::symlink(outside.value().c_str(), target_.value().c_str()), 0);
+  ASSERT_TRUE(ImportantFileWriter::WriteFileAtomically(target_, kNew));
+  EXPECT_FALSE(IsLink(target_));
+  EXPECT_EQ(Target(), kNew);
+  std::string contents;
+  ASSERT_TRUE(ReadFileToString(outside, &contents));
+  EXPECT_EQ(contents, kOld);
+
+  // A dangling link creates nothing where it points.
+  const FilePath nowhere = temp_dir_.GetPath().Append("nowhere.json");
+  ASSERT_TRUE(DeleteFile(target_));
+  ASSERT_EQ(::symlink(nowhere.value().c_str(), target_.value().c_str()), 0);
+  ASSERT_TRUE(ImportantFileWriter::WriteFileAtomically(target_, kNew));
+  EXPECT_FALSE(IsLink(target_));
+  EXPECT_FALSE(PathExists(nowhere));
 }
 
 // Every step of one atomic write is made to fail in turn: the target must
@@ -121,6 +157,18 @@ TEST_F(ImportantFileWriterTest, TargetSurvivesAFailureAtEveryStep) {
         steps = injector.operation_count();
       }
       ASSERT_GE(steps, 4);  // Create, write, flush, rename at least.
+      int rename_step = 0;
+      {
+        ASSERT_TRUE(DeleteFile(target_));
+        if (target_exists) {
+          ASSERT_TRUE(WriteFile(target_, kOld));
+        }
+        test::ScopedFileFailureInjector injector;
+        ASSERT_TRUE(ImportantFileWriter::WriteFileAtomically(target_, kNew));
+        rename_step =
+            static_cast<int>(RenameIndex(injector.operations(), target_)) + 1;
+      }
+      ASSERT_LT(rename_step, steps);
 
       for (int n = 1; n <= steps; ++n) {
         SCOPED_TRACE(testing::Message() << "failing step " << n);
@@ -138,10 +186,19 @@ TEST_F(ImportantFileWriterTest, TargetSurvivesAFailureAtEveryStep) {
             injector.operations();
         ASSERT_GE(ops.size(), static_cast<size_t>(n));
         SCOPED_TRACE(testing::Message() << "failed: " << ops[n - 1]);
-        // Each step is needed for a durable write, so each failure fails it.
-        EXPECT_FALSE(written);
         EXPECT_TRUE(log.Contains("WriteFileAtomically.Library: failed to "));
         std::string contents;
+        if (n > rename_step) {
+          // The folder's flush: the new file is in place, the failure only
+          // logged.
+          EXPECT_TRUE(written);
+          ASSERT_TRUE(ReadFileToString(target_, &contents));
+          EXPECT_EQ(contents, kNew);
+          EXPECT_EQ(Entries(folder_), std::vector<std::string>{"library.json"});
+          continue;
+        }
+        // Each step up to the rename is needed, so each failure fails it.
+        EXPECT_FALSE(written);
         if (target_exists) {
           ASSERT_TRUE(ReadFileToString(target_, &contents));
           EXPECT_EQ(contents, kOld);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,7 +27,7 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kUnexpectedEnd[] = "Unexpected end of input.";
 constexpr char kUnexpectedToken[] = "Unexpected token.";
 constexpr char kUnexpectedData[] = "Unexpected data after root element.";
-constexpr char kTooMuchNesting[] = "Too much nesting.";
+constexpr const char* kTooMuchNesting = JSONReader::kTooMuchNestingMessage;
 constexpr char kTrailingComma[] = "Trailing comma not allowed.";
 constexpr char kComment[] = "Comments are not allowed.";
 constexpr char kUnterminatedComment[] = "Unterminated comment.";
@@ -40,7 +41,7 @@ constexpr char kInvalidEscape[] = "Invalid escape sequence.";
 constexpr char kUnterminatedString[] = "Unterminated string.";
 constexpr char kControlCharacter[] =
     "Control characters must be escaped in strings.";
-constexpr char kInvalidUtf8[] = "Unsupported encoding. JSON must be UTF-8.";
+constexpr const char* kInvalidUtf8 = JSONReader::kInvalidUtf8Message;
 constexpr char kInputTooLarge[] = "Input too large.";
 
 bool IsJsonWhitespace(char c) {
@@ -678,7 +679,7 @@ class JSONParser {
 
   JSONReader::Result MakeError() const {
     const size_t offset = std::min(error_offset_, original_.size());
-    int line = 1;
+    size_t line = 1;
     size_t line_start = 0;
     for (size_t i = 0; i < offset; ++i) {
       if (original_[i] == '\n') {
@@ -686,12 +687,11 @@ class JSONParser {
         line_start = i + 1;
       }
     }
-    const int column = static_cast<int>(offset - line_start) + 1;
     JSONReader::Error error;
-    error.line = line;
-    error.column = column;
-    error.message = "Line: " + std::to_string(line) +
-                    ", column: " + std::to_string(column) + ", " +
+    error.line = internal::ClampedErrorPosition(line);
+    error.column = internal::ClampedErrorPosition(offset - line_start + 1);
+    error.message = "Line: " + std::to_string(error.line) +
+                    ", column: " + std::to_string(error.column) + ", " +
                     error_message_;
     return unexpected(std::move(error));
   }
@@ -739,5 +739,14 @@ JSONReader::Result JSONReader::ReadAndReturnValueWithError(
   internal::JSONParser parser(options, max_depth);
   return parser.Parse(json);
 }
+
+namespace internal {
+
+int ClampedErrorPosition(size_t position) {
+  constexpr size_t kMax = static_cast<size_t>(std::numeric_limits<int>::max());
+  return static_cast<int>(std::min(position, kMax));
+}
+
+}  // namespace internal
 
 }  // namespace base

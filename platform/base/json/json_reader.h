@@ -56,6 +56,12 @@ class JSONReader {
 
   using Result = expected<Value, Error>;
 
+  // What two of the error messages end in: nesting past `max_depth`, and
+  // bytes that are not UTF-8.
+  static constexpr char kTooMuchNestingMessage[] = "Too much nesting.";
+  static constexpr char kInvalidUtf8Message[] =
+      "Unsupported encoding. JSON must be UTF-8.";
+
   JSONReader() = delete;
 
   // The value, or nullopt when `json` is not valid.
@@ -77,6 +83,15 @@ class JSONReader {
       int options = JSON_PARSE_RFC,
       size_t max_depth = internal::kAbsoluteMaxDepth);
 };
+
+namespace internal {
+
+// A line or column number of an error as the int it is reported in:
+// `position` itself, or the largest int for inputs too large to count in
+// one.
+int ClampedErrorPosition(size_t position);
+
+}  // namespace internal
 
 }  // namespace base
 

@@ -1,6 +1,7 @@
 #include "base/json/json_reader.h"
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -315,6 +316,16 @@ TEST(JSONReaderTest, ErrorCarriesLineAndColumn) {
   EXPECT_EQ(result.error().column, 6);
   EXPECT_EQ(result.error().message,
             "Line: 3, column: 6, Trailing comma not allowed.");
+}
+
+TEST(JSONReaderTest, ErrorPositionsPastTheIntRangeAreClamped) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  EXPECT_EQ(internal::ClampedErrorPosition(1), 1);
+  EXPECT_EQ(internal::ClampedErrorPosition(static_cast<size_t>(kMax)), kMax);
+  EXPECT_EQ(internal::ClampedErrorPosition(static_cast<size_t>(kMax) + 1),
+            kMax);
+  EXPECT_EQ(internal::ClampedErrorPosition(std::numeric_limits<size_t>::max()),
+            kMax);
 }
 
 TEST(JSONReaderTest, IntegersAndDoublesStayDistinct) {

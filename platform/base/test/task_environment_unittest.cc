@@ -1,5 +1,6 @@
 #include "base/test/task_environment.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -162,15 +163,28 @@ TEST_F(MockTimeTest, RunLoopQuitFromAPoolTask) {
 }
 
 TEST_F(MockTimeTest, RunLoopQuitFromAnotherThread) {
+  // Run() returns once the other thread quits it, and waiting for that
+  // thread does not move mock time.
+  std::atomic<bool> quit_sent{false};
   RunLoop run_loop;
-  std::thread other([quit = run_loop.QuitClosure()] { quit.Run(); });
+  std::thread other([&quit_sent, quit = run_loop.QuitClosure()] {
+    quit_sent = true;
+    quit.Run();
+  });
   run_loop.Run();
+  EXPECT_TRUE(quit_sent);
   other.join();
 
+  std::atomic<bool> direct_quit_sent{false};
   RunLoop direct;
-  std::thread quitter([&direct] { direct.Quit(); });
+  std::thread quitter([&direct, &direct_quit_sent] {
+    direct_quit_sent = true;
+    direct.Quit();
+  });
   direct.Run();
+  EXPECT_TRUE(direct_quit_sent);
   quitter.join();
+  EXPECT_EQ(env_.NowTicks(), start_);
 }
 
 TEST_F(MockTimeTest, NestedLoopsAndQuitWhenIdle) {
@@ -377,8 +391,13 @@ TEST_F(TestFutureTest, CallbackOutlivingItsFutureDoesNothing) {
     TestFuture<int> future;
     callback = future.GetCallback();
   }
+  // The value reaches no future (not one made since, either) and leaves no
+  // task behind.
+  TestFuture<int> later;
   std::move(callback).Run(1);
   env_.RunUntilIdle();
+  EXPECT_FALSE(later.IsReady());
+  EXPECT_EQ(env_.GetPendingMainThreadTaskCount(), 0u);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #define CHROME_APP_CHROME_COMMAND_IDS_H_
 
 // Navigation.
+#define IDC_BACK 33000
+#define IDC_FORWARD 33001
 #define IDC_RELOAD 33002
+#define IDC_RELOAD_BYPASSING_CACHE 33007
 
 // Window and tab.
 #define IDC_NEW_WINDOW 34000
@@ -24,6 +27,9 @@
 #define IDC_ZOOM_PLUS 38001
 #define IDC_ZOOM_NORMAL 38002
 #define IDC_ZOOM_MINUS 38003
+
+// Focus.
+#define IDC_FOCUS_LOCATION 39001
 
 // Tools and pages.
 #define IDC_DEV_TOOLS_TOGGLE 40004

@@ -132,4 +132,46 @@ TEST_F(LauncherTest, DamagedLocalStateIsMovedAsideAndReplaced) {
   ReadDict(user_data_.Append("Local State"));
 }
 
+TEST_F(LauncherTest, EmptyUserDataDirIsRefused) {
+  // $HOME points into the test folder, so that a fallback to the default
+  // folder would show there.
+  const base::FilePath home = temp_dir_.GetPath().Append("home");
+  const std::string home_variable = "HOME=" + home.value();
+  std::vector<char*> env;
+  env.push_back(const_cast<char*>(home_variable.c_str()));
+  env.push_back(nullptr);
+  std::string program = HALVEX_LAUNCHER_PATH;
+  std::string empty_switch = "--user-data-dir=";
+  char* argv[] = {program.data(), empty_switch.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
+                                   log_.value().c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned =
+      posix_spawn(&pid, argv[0], &actions, nullptr, argv, env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ASSERT_EQ(spawned, 0);
+  int status = 0;
+  bool exited = false;
+  for (int i = 0; i < 600 && !exited; ++i) {
+    exited = waitpid(pid, &status, WNOHANG) == pid;
+    if (!exited) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  if (!exited) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    FAIL() << "halvex did not exit: " << Log();
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << Log();
+  EXPECT_EQ(1, WEXITSTATUS(status)) << Log();
+  EXPECT_NE(Log().find("--user-data-dir needs a folder: its value is empty"),
+            std::string::npos)
+      << Log();
+  EXPECT_FALSE(base::PathExists(home));
+}
+
 }  // namespace

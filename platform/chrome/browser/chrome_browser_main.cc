@@ -88,6 +88,12 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
   ShutdownSignalWatcher::BlockSignals();
 
   chrome::RegisterPathProvider();
+  if (chrome::IsUserDataDirSwitchEmpty()) {
+    LOG(ERROR) << "--user-data-dir needs a folder: its value is empty "
+                  "(give --user-data-dir=<folder>, or leave the switch out "
+                  "for the default folder)";
+    return 1;
+  }
   base::FilePath user_data_dir;
   if (!base::PathService::Get(chrome::DIR_USER_DATA, &user_data_dir) ||
       !base::CreateDirectory(user_data_dir)) {

@@ -34,6 +34,16 @@ base::FilePath GetUserDataDirFromCommandLine() {
 
 }  // namespace
 
+bool IsUserDataDirSwitchEmpty() {
+  if (!base::CommandLine::InitializedForCurrentProcess()) {
+    return false;
+  }
+  const base::CommandLine* command_line =
+      base::CommandLine::ForCurrentProcess();
+  return command_line->HasSwitch(switches::kUserDataDir) &&
+         command_line->GetSwitchValuePath(switches::kUserDataDir).empty();
+}
+
 bool GetDefaultUserDataDirectory(base::FilePath* result) {
   // The XDG base-directory rules ignore a relative value.
   const char* config_home = ::getenv("XDG_CONFIG_HOME");
@@ -54,6 +64,9 @@ bool GetDefaultUserDataDirectory(base::FilePath* result) {
 bool PathProvider(int key, base::FilePath* result) {
   switch (key) {
     case DIR_USER_DATA: {
+      if (IsUserDataDirSwitchEmpty()) {
+        return false;
+      }
       base::FilePath path = GetUserDataDirFromCommandLine();
       if (path.empty() && !GetDefaultUserDataDirectory(&path)) {
         return false;

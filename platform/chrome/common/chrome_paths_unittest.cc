@@ -92,11 +92,14 @@ TEST_F(ChromePathsTest, UserDataDirSwitchWins) {
   EXPECT_EQ(relative.BaseName().value(), "relative");
   EXPECT_TRUE(base::DirectoryExists(temp_dir_.GetPath().Append("relative")));
 
-  // An empty value falls back to the default.
+  // An empty value is refused, not taken for the default.
   command_line_.GetProcessCommandLine()->AppendSwitchASCII(
       switches::kUserDataDir, "");
-  EXPECT_EQ(base::PathService::CheckedGet(DIR_USER_DATA),
-            home_.Append(".config/halvex"));
+  EXPECT_TRUE(IsUserDataDirSwitchEmpty());
+  base::FilePath empty;
+  EXPECT_FALSE(base::PathService::Get(DIR_USER_DATA, &empty));
+  EXPECT_TRUE(empty.empty());
+  EXPECT_FALSE(base::PathExists(home_));
 }
 
 TEST_F(ChromePathsTest, OverrideWinsOverTheSwitch) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/sessions/tab_restore_service_factory.h"
 #include "chrome/browser/ui/browser.h"
@@ -26,6 +27,11 @@ using sessions::tab_restore::Window;
 
 class TabRestoreServiceTest : public testing::Test {
  protected:
+  // The platform's own behaviour, without the product's window hooks.
+  TabRestoreServiceTest() {
+    features_.InitFromCommandLine("", "HalvexOneWindow");
+  }
+
   Browser* CreateBrowser(const std::vector<std::string>& urls) {
     Browser* browser = Browser::Create(
         Browser::CreateParams(&profile_, /*user_gesture=*/true));
@@ -40,6 +46,7 @@ class TabRestoreServiceTest : public testing::Test {
     return TabRestoreServiceFactory::GetForProfile(&profile_);
   }
 
+  base::test::ScopedFeatureList features_;
   base::test::TaskEnvironment task_environment_;
   TestingProfile profile_;
 };

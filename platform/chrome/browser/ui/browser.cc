@@ -6,18 +6,36 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/task/single_thread_task_runner.h"
+#include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/sessions/session_service.h"
 #include "chrome/browser/sessions/session_service_factory.h"
 #include "chrome/browser/sessions/tab_restore_service_factory.h"
+#include "chrome/browser/ui/browser_command_controller.h"
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/browser_live_tab_context.h"
+#include "chrome/browser/ui/browser_manager_service.h"
+#include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/browser_window.h"
+#include "chrome/browser/ui/status_bubble.h"
 #include "chrome/browser/ui/tab_helpers.h"
+#include "chrome/browser/ui/tabs/tab_list_bridge.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/unload_controller.h"
 #include "components/sessions/content/content_live_tab.h"
 #include "components/sessions/content/session_tab_helper.h"
 #include "components/sessions/core/tab_restore_service.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/page_navigator.h"
 #include "content/public/browser/web_contents.h"
+// Halvex: the feature switch of the page-request hooks.
+#include "halvex/browser/core/halvex_features.h"
+// Halvex: the Temporary Box mark of a tab.
+#include "halvex/browser/core/tab_identity_data.h"
+// Halvex: a page closing itself leaves the placeholder tab.
+#include "halvex/browser/window/shell_empty_tab.h"
+// Halvex: page requests go to the shell window first.
+#include "halvex/browser/window/shell_routing.h"
+#include "ui/events/event.h"
 
 Browser::CreateParams::CreateParams(Profile* profile, bool user_gesture)
     : CreateParams(TYPE_NORMAL, profile, user_gesture) {}
@@ -43,7 +61,12 @@ Browser::Browser(const CreateParams& params)
       session_id_(SessionID::NewUnique()),
       create_params_(params),
       tab_strip_model_(std::make_unique<TabStripModel>(this, params.profile)),
-      live_tab_context_(std::make_unique<BrowserLiveTabContext>(this)) {
+      tab_list_bridge_(
+          std::make_unique<TabListBridge>(this, tab_strip_model_.get())),
+      live_tab_context_(std::make_unique<BrowserLiveTabContext>(this)),
+      command_controller_(
+          std::make_unique<chrome::BrowserCommandController>(this)),
+      unload_controller_(std::make_unique<chrome::UnloadController>(this)) {
   CHECK(profile_) << "a browser needs a profile";
   tab_strip_model_->AddObserver(this);
   // The profile's session records the browser from its start.
@@ -52,6 +75,7 @@ Browser::Browser(const CreateParams& params)
                                                params.user_gesture,
                                                params.in_tab_dragging);
   BrowserList::AddBrowser(this);
+  BrowserManagerService::GetForProfile(profile_)->AddBrowser(this);
 }
 
 Browser::~Browser() {
@@ -65,22 +89,32 @@ Browser::~Browser() {
     tab_restore->BrowserClosed(live_tab_context_.get());
   }
   BrowserList::RemoveBrowser(this);
+  BrowserManagerService::GetForProfile(profile_)->RemoveBrowser(this);
+}
+
+TabListInterface* Browser::GetTabListInterface() {
+  return tab_list_bridge_.get();
+}
+
+StatusBubble* Browser::GetStatusBubbleForWebContents(
+    content::WebContents* contents) {
+  if (!window_ || !contents) {
+    return nullptr;
+  }
+  const std::vector<StatusBubble*> bubbles = window_->GetStatusBubbles();
+  const int active = tab_strip_model_->active_index();
+  if (contents == tab_strip_model_->GetWebContentsAt(active)) {
+    return bubbles.empty() ? nullptr : bubbles[0];
+  }
+  if (contents == tab_strip_model_->GetSplitPartner(active)) {
+    return bubbles.size() < 2 ? nullptr : bubbles[1];
+  }
+  return nullptr;
 }
 
 void Browser::OnWindowClosing() {
   window_closing_ = true;
-  if (SessionService* session_service =
-          SessionServiceFactory::GetForProfileIfExisting(profile_)) {
-    session_service->WindowClosing(session_id_);
-  }
-  const bool record = (is_type_normal() && !tab_strip_model_->empty()) ||
-                      is_type_app() || is_type_app_popup();
-  if (record) {
-    if (sessions::TabRestoreService* tab_restore =
-            TabRestoreServiceFactory::GetForProfile(profile_)) {
-      tab_restore->BrowserClosing(live_tab_context_.get());
-    }
-  }
+  unload_controller_->OnWindowClosing();
 }
 
 void Browser::OnWindowVisibilityChanged() {
@@ -173,6 +207,164 @@ void Browser::NavigationStateChanged(content::WebContents* source,
   if (index != TabStripModel::kNoTab) {
     tab_strip_model_->UpdateWebContentsStateAt(index, TabChangeType::kAll);
   }
+}
+
+content::WebContents* Browser::OpenURLFromTab(
+    content::WebContents* source,
+    const content::OpenURLParams& params) {
+  if (!params.url.is_valid()) {
+    return nullptr;
+  }
+  if (is_type_devtools()) {
+    // DevTools opens addresses in a tabbed browser of its profile.
+    Browser* target = nullptr;
+    for (Browser* browser :
+         BrowserList::GetInstance()->GetBrowsersOrderedByActivation()) {
+      if (browser->is_type_normal() && browser->profile() == profile_) {
+        target = browser;
+        break;
+      }
+    }
+    if (!target) {
+      target = Browser::Create(CreateParams(profile_, params.user_gesture));
+      target->window()->Show();
+    }
+    content::OpenURLParams tab_params(params.url,
+                                      WindowOpenDisposition::NEW_FOREGROUND_TAB,
+                                      params.is_renderer_initiated);
+    tab_params.user_gesture = params.user_gesture;
+    return target->OpenURLFromTab(nullptr, tab_params);
+  }
+  // Halvex: a page's new window with a user gesture opens in the Temporary
+  // Box of the shell window.
+  if (halvex::IsOneWindowEnabled() &&
+      params.disposition == WindowOpenDisposition::NEW_WINDOW &&
+      params.is_renderer_initiated && params.user_gesture && is_type_normal() &&
+      halvex::OpenNewWindowFromPage(this, params)) {
+    return nullptr;
+  }
+  switch (params.disposition) {
+    case WindowOpenDisposition::CURRENT_TAB: {
+      content::WebContents* target =
+          source ? source : tab_strip_model_->GetActiveWebContents();
+      if (!target) {
+        return chrome::AddTabAt(this, params.url, -1, /*foreground=*/true);
+      }
+      target->GetController().LoadURLWithParams(
+          content::NavigationController::LoadURLParams(params.url));
+      return target;
+    }
+    case WindowOpenDisposition::SINGLETON_TAB:
+    case WindowOpenDisposition::SWITCH_TO_TAB:
+    case WindowOpenDisposition::NEW_FOREGROUND_TAB:
+      return chrome::AddTabAt(this, params.url, -1, /*foreground=*/true);
+    case WindowOpenDisposition::NEW_BACKGROUND_TAB:
+      return chrome::AddTabAt(this, params.url, -1, /*foreground=*/false);
+    case WindowOpenDisposition::NEW_POPUP:
+    case WindowOpenDisposition::NEW_WINDOW:
+    case WindowOpenDisposition::OFF_THE_RECORD: {
+      Profile* profile =
+          params.disposition == WindowOpenDisposition::OFF_THE_RECORD
+              ? profile_->GetPrimaryOTRProfile(/*create_if_needed=*/true)
+              : profile_;
+      const Type type = params.disposition == WindowOpenDisposition::NEW_POPUP
+                            ? TYPE_POPUP
+                            : TYPE_NORMAL;
+      Browser* browser =
+          Browser::Create(CreateParams(type, profile, params.user_gesture));
+      content::WebContents* contents =
+          chrome::AddTabAt(browser, params.url, -1, /*foreground=*/true);
+      browser->window()->Show();
+      return contents;
+    }
+    case WindowOpenDisposition::UNKNOWN:
+    case WindowOpenDisposition::SAVE_TO_DISK:
+    case WindowOpenDisposition::IGNORE_ACTION:
+    case WindowOpenDisposition::NEW_PICTURE_IN_PICTURE:
+      break;
+  }
+  // Nothing to open, also for a value outside the enumeration.
+  return nullptr;
+}
+
+void Browser::ActivateContents(content::WebContents* contents) {
+  const int index = tab_strip_model_->GetIndexOfWebContents(contents);
+  if (index == TabStripModel::kNoTab) {
+    return;
+  }
+  // Halvex: a Temporary Box page comes forward in its box, not as a tab.
+  if (halvex::IsOneWindowEnabled() && halvex::IsTabInBox(contents)) {
+    halvex::ActivateShellContents(this, contents);
+    return;
+  }
+  tab_strip_model_->ActivateTabAt(index);
+  if (window_) {
+    window_->Activate();
+  }
+}
+
+void Browser::CloseContents(content::WebContents* source) {
+  if (!unload_controller_->CanCloseContents(source)) {
+    return;
+  }
+  const int index = tab_strip_model_->GetIndexOfWebContents(source);
+  if (index == TabStripModel::kNoTab) {
+    return;
+  }
+  // Halvex: the last real tab leaves the placeholder behind (added at the
+  // end, so the closing tab keeps its index).
+  halvex::OnShellTabClosing(this, source);
+  tab_strip_model_->CloseWebContentsAt(
+      index, TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+}
+
+void Browser::UpdateTargetURL(content::WebContents* source, const GURL& url) {
+  if (!window_) {
+    return;
+  }
+  // Halvex: the browsers of a shell window share its first bubble.
+  if (halvex::IsOneWindowEnabled()) {
+    const std::vector<StatusBubble*> bubbles = window_->GetStatusBubbles();
+    if (!bubbles.empty()) {
+      bubbles[0]->SetURL(url);
+    }
+    return;
+  }
+  if (StatusBubble* bubble = GetStatusBubbleForWebContents(source)) {
+    bubble->SetURL(url);
+  }
+}
+
+void Browser::ContentsMouseEvent(content::WebContents* source,
+                                 const ui::Event& event) {
+  const ui::EventType type = event.type();
+  const bool exited = type == ui::EventType::kMouseExited;
+  // Only pointer moves and exits reach the bubble.
+  if (!exited && type != ui::EventType::kMouseMoved) {
+    return;
+  }
+  if (!window_) {
+    return;
+  }
+  // Halvex: leaving a page clears the shell window's bubble.
+  if (halvex::IsOneWindowEnabled()) {
+    const std::vector<StatusBubble*> bubbles = window_->GetStatusBubbles();
+    if (exited && !bubbles.empty()) {
+      bubbles[0]->SetURL(GURL());
+    }
+    return;
+  }
+  if (StatusBubble* bubble = GetStatusBubbleForWebContents(source)) {
+    bubble->MouseMoved(exited);
+    if (exited) {
+      bubble->SetURL(GURL());
+    }
+  }
+}
+
+bool Browser::CanDragEnter(content::WebContents* source) {
+  // Halvex: pages refuse drags of the shell window's rows.
+  return !halvex::ShellDragMode();
 }
 
 void Browser::OnTabInserted(content::WebContents* contents) {

@@ -20,7 +20,15 @@
 class BrowserLiveTabContext;
 class BrowserWindow;
 class Profile;
+class StatusBubble;
+class TabListBridge;
+class TabListInterface;
 class TabStripModel;
+
+namespace chrome {
+class BrowserCommandController;
+class UnloadController;
+}  // namespace chrome
 
 class Browser : public TabStripModelObserver,
                 public TabStripModelDelegate,
@@ -95,6 +103,17 @@ class Browser : public TabStripModelObserver,
   }
   const CreateParams& create_params() const { return create_params_; }
   BrowserLiveTabContext* live_tab_context() { return live_tab_context_.get(); }
+  // The index-and-handle view of the tabs for other components.
+  TabListInterface* GetTabListInterface();
+  chrome::BrowserCommandController* command_controller() {
+    return command_controller_.get();
+  }
+  chrome::UnloadController* unload_controller() {
+    return unload_controller_.get();
+  }
+  // The bubble of the page view that shows |contents| (the active tab, or
+  // the other half of its split), or null.
+  StatusBubble* GetStatusBubbleForWebContents(content::WebContents* contents);
 
   // The same, by the names the browser collection's users know.
   Profile* GetProfile() const { return profile_; }
@@ -125,6 +144,15 @@ class Browser : public TabStripModelObserver,
   // content::WebContentsDelegate:
   void NavigationStateChanged(content::WebContents* source,
                               content::InvalidateTypes changed_flags) override;
+  content::WebContents* OpenURLFromTab(
+      content::WebContents* source,
+      const content::OpenURLParams& params) override;
+  void ActivateContents(content::WebContents* contents) override;
+  void CloseContents(content::WebContents* source) override;
+  void UpdateTargetURL(content::WebContents* source, const GURL& url) override;
+  void ContentsMouseEvent(content::WebContents* source,
+                          const ui::Event& event) override;
+  bool CanDragEnter(content::WebContents* source) override;
 
  private:
   explicit Browser(const CreateParams& params);
@@ -143,7 +171,10 @@ class Browser : public TabStripModelObserver,
   const SessionID session_id_;
   CreateParams create_params_;
   std::unique_ptr<TabStripModel> tab_strip_model_;
+  std::unique_ptr<TabListBridge> tab_list_bridge_;
   std::unique_ptr<BrowserLiveTabContext> live_tab_context_;
+  std::unique_ptr<chrome::BrowserCommandController> command_controller_;
+  std::unique_ptr<chrome::UnloadController> unload_controller_;
   BrowserWindow* window_ = nullptr;
   bool window_closing_ = false;
   base::WeakPtrFactory<Browser> weak_factory_{this};

@@ -23,11 +23,12 @@ content::WebContents* AddTabAt(Browser* browser,
       foreground
           ? (TabStripModel::ADD_ACTIVE | TabStripModel::ADD_INHERIT_OPENER)
           : TabStripModel::ADD_NONE;
-  tab_strip->InsertWebContentsAt(index < 0 ? tab_strip->count() : index,
-                                 std::move(contents), add_types);
-  // In the strip first, so that the session hears of the navigation.
+  // The tab comes into the strip showing its address, as a new tab shows
+  // the address it is loading; the session writes the whole tab then.
   raw->GetController().LoadURLWithParams(
       content::NavigationController::LoadURLParams(url));
+  tab_strip->InsertWebContentsAt(index < 0 ? tab_strip->count() : index,
+                                 std::move(contents), add_types);
   return raw;
 }
 

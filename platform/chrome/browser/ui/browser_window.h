@@ -6,11 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/base/ui_base_types.h"
 #include "ui/gfx/geometry/rect.h"
 
 class Browser;
+class StatusBubble;
 
 class BrowserWindow {
  public:
@@ -45,6 +47,12 @@ class BrowserWindow {
   virtual ui::WindowShowState GetRestoredState() const = 0;
   // The desktop the window is on; empty where there are none.
   virtual std::string GetWorkspace() const = 0;
+  // The status bubbles of the window's page views: the first one's view
+  // shows the active tab, the second one's the other half of its split.
+  // Empty for a window without them.
+  virtual std::vector<StatusBubble*> GetStatusBubbles() = 0;
+  // Puts the keyboard focus into the address field.
+  virtual void FocusLocationBar() = 0;
 };
 
 #endif  // CHROME_BROWSER_UI_BROWSER_WINDOW_H_

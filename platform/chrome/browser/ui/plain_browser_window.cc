@@ -5,12 +5,18 @@
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+// Halvex: the shell window takes the browsers it shows.
+#include "halvex/browser/window/shell_browser_window.h"
 
 // static
 BrowserWindow* BrowserWindow::CreateBrowserWindow(
     std::unique_ptr<Browser> browser,
     bool user_gesture,
     bool in_tab_dragging) {
+  // Halvex: asked first; a window it gives has taken the browser.
+  if (BrowserWindow* window = halvex::CreateShellBrowserWindow(browser)) {
+    return window;
+  }
   return new PlainBrowserWindow(std::move(browser));
 }
 
@@ -142,6 +148,14 @@ ui::WindowShowState PlainBrowserWindow::GetRestoredState() const {
 
 std::string PlainBrowserWindow::GetWorkspace() const {
   return workspace_;
+}
+
+std::vector<StatusBubble*> PlainBrowserWindow::GetStatusBubbles() {
+  return {&status_bubbles_[0], &status_bubbles_[1]};
+}
+
+void PlainBrowserWindow::FocusLocationBar() {
+  ++location_bar_focus_count_;
 }
 
 void PlainBrowserWindow::SaveWindowPlacement() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "chrome/browser/ui/browser_window.h"
+#include "chrome/browser/ui/status_bubble.h"
 
 class PlainBrowserWindow : public BrowserWindow {
  public:
@@ -36,6 +37,14 @@ class PlainBrowserWindow : public BrowserWindow {
   gfx::Rect GetRestoredBounds() const override;
   ui::WindowShowState GetRestoredState() const override;
   std::string GetWorkspace() const override;
+  std::vector<StatusBubble*> GetStatusBubbles() override;
+  void FocusLocationBar() override;
+
+  // The bubbles of the main page view and of the split's second view.
+  PlainStatusBubble& main_status_bubble() { return status_bubbles_[0]; }
+  PlainStatusBubble& split_status_bubble() { return status_bubbles_[1]; }
+  // How often the address field got the focus.
+  int location_bar_focus_count() const { return location_bar_focus_count_; }
 
  private:
   // Tells the session where the window is and how it is shown.
@@ -49,6 +58,8 @@ class PlainBrowserWindow : public BrowserWindow {
   bool maximized_ = false;
   gfx::Rect bounds_;
   std::string workspace_;
+  PlainStatusBubble status_bubbles_[2];
+  int location_bar_focus_count_ = 0;
 };
 
 #endif  // CHROME_BROWSER_UI_PLAIN_BROWSER_WINDOW_H_

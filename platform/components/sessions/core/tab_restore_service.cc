@@ -117,6 +117,7 @@ void TabRestoreService::BrowserClosing(LiveTabContext* context) {
 
 void TabRestoreService::BrowserClosed(LiveTabContext* context) {
   closing_contexts_.erase(context);
+  PruneEntries();
 }
 
 std::vector<LiveTab*> TabRestoreService::RestoreMostRecentEntry(
@@ -190,6 +191,18 @@ void TabRestoreService::ClearEntries() {
 
 void TabRestoreService::AddEntry(std::unique_ptr<tab_restore::Entry> entry) {
   entries_.push_front(std::move(entry));
+  // A closing window's own entry may still be taken back (see
+  // BrowserClosing); the oldest entries go once it has closed.
+  if (closing_contexts_.empty()) {
+    PruneEntries();
+  }
+  NotifyChanged();
+}
+
+void TabRestoreService::PruneEntries() {
+  if (entries_.size() <= kMaxEntries) {
+    return;
+  }
   while (entries_.size() > kMaxEntries) {
     entries_.pop_back();
   }

@@ -40,6 +40,8 @@ class TabRestoreService {
   void CreateHistoricalTab(LiveTab* live_tab, int index);
   // Records a window that is closing: a tab entry when it holds one tab
   // worth reopening, a window entry when it holds more, nothing otherwise.
+  // Until BrowserClosed the list may hold one entry over kMaxEntries, so
+  // that an entry taken back at once costs no older one.
   void BrowserClosing(LiveTabContext* context);
   void BrowserClosed(LiveTabContext* context);
 
@@ -59,6 +61,8 @@ class TabRestoreService {
                                             LiveTabContext* context,
                                             int index);
   void AddEntry(std::unique_ptr<tab_restore::Entry> entry);
+  // Drops the oldest entries over kMaxEntries.
+  void PruneEntries();
   void NotifyChanged();
 
   std::unique_ptr<TabRestoreServiceClient> client_;

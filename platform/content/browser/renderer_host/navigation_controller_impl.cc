@@ -90,6 +90,17 @@ void NavigationControllerImpl::GoToIndex(int index) {
                                      /*did_replace_entry=*/false);
 }
 
+void NavigationControllerImpl::Reload(ReloadType reload_type,
+                                      bool check_for_repost) {
+  NavigationEntry* entry = GetLastCommittedEntry();
+  if (!entry) {
+    return;
+  }
+  entry->SetTimestamp(base::Time::Now());
+  web_contents_->DidCommitNavigation(entry->GetURL(),
+                                     /*did_replace_entry=*/true, reload_type);
+}
+
 void NavigationControllerImpl::Restore(
     int selected_navigation,
     RestoreType type,

@@ -30,6 +30,7 @@ class NavigationControllerImpl : public NavigationController {
   void GoBack() override;
   void GoForward() override;
   void GoToIndex(int index) override;
+  void Reload(ReloadType reload_type, bool check_for_repost) override;
   void Restore(int selected_navigation,
                RestoreType type,
                std::vector<std::unique_ptr<NavigationEntry>>* entries) override;

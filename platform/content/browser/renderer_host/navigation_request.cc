@@ -16,11 +16,13 @@ int64_t NextNavigationId() {
 NavigationRequest::NavigationRequest(WebContents* web_contents,
                                      const GURL& url,
                                      bool did_replace_entry,
+                                     ReloadType reload_type,
                                      const GURL& previous_url)
     : navigation_id_(NextNavigationId()),
       web_contents_(web_contents),
       url_(url),
       did_replace_entry_(did_replace_entry),
+      reload_type_(reload_type),
       redirect_chain_{url},
       previous_url_(previous_url) {}
 
@@ -69,6 +71,10 @@ int NavigationRequest::GetResponseCode() const {
 
 const GURL& NavigationRequest::GetReferrer() const {
   return referrer_;
+}
+
+ReloadType NavigationRequest::GetReloadType() const {
+  return reload_type_;
 }
 
 const std::vector<GURL>& NavigationRequest::GetRedirectChain() const {

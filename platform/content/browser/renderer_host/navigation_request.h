@@ -15,6 +15,7 @@ class NavigationRequest : public NavigationHandle {
   NavigationRequest(WebContents* web_contents,
                     const GURL& url,
                     bool did_replace_entry,
+                    ReloadType reload_type = ReloadType::NONE,
                     const GURL& previous_url = GURL());
   ~NavigationRequest() override;
 
@@ -30,12 +31,14 @@ class NavigationRequest : public NavigationHandle {
   const GURL& GetReferrer() const override;
   const std::vector<GURL>& GetRedirectChain() const override;
   const GURL& GetPreviousPrimaryMainFrameURL() const override;
+  ReloadType GetReloadType() const override;
 
  private:
   const int64_t navigation_id_;
   WebContents* const web_contents_;
   const GURL url_;
   const bool did_replace_entry_;
+  const ReloadType reload_type_;
   const GURL referrer_;
   const std::vector<GURL> redirect_chain_;
   const GURL previous_url_;

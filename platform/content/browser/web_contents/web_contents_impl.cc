@@ -250,10 +250,12 @@ void WebContentsImpl::RemoveObserver(WebContentsObserver* observer) {
 }
 
 void WebContentsImpl::DidCommitNavigation(const GURL& url,
-                                          bool did_replace_entry) {
+                                          bool did_replace_entry,
+                                          ReloadType reload_type) {
   const GURL previous_url = main_frame_.last_committed_url();
   main_frame_.DidCommit();
-  NavigationRequest request(this, url, did_replace_entry, previous_url);
+  NavigationRequest request(this, url, did_replace_entry, reload_type,
+                            previous_url);
   for (WebContentsObserver& observer : observers_) {
     observer.PrimaryPageChanged(main_frame_);
   }

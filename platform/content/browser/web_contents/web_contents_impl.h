@@ -52,7 +52,9 @@ class WebContentsImpl : public WebContents {
   void RemoveObserver(WebContentsObserver* observer);
 
   // Called by the navigation controller.
-  void DidCommitNavigation(const GURL& url, bool did_replace_entry);
+  void DidCommitNavigation(const GURL& url,
+                           bool did_replace_entry,
+                           ReloadType reload_type = ReloadType::NONE);
   void DidRestoreNavigation();
   void DidPruneNavigations(const PrunedDetails& details);
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/public/browser/reload_type.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -47,6 +48,8 @@ class NavigationController {
   virtual bool CanGoForward() = 0;
   virtual void GoBack() = 0;
   virtual void GoForward() = 0;
+  // Loads the current entry again; nothing while there is none.
+  virtual void Reload(ReloadType reload_type, bool check_for_repost) = 0;
   // Makes the entry at |index| current; ignored when out of range.
   virtual void GoToIndex(int index) = 0;
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "content/public/browser/reload_type.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -32,6 +33,8 @@ class NavigationHandle {
   virtual const std::vector<GURL>& GetRedirectChain() const = 0;
   // The main frame's URL before this navigation committed.
   virtual const GURL& GetPreviousPrimaryMainFrameURL() const = 0;
+  // How the navigation reloads the page; NONE when it is no reload.
+  virtual ReloadType GetReloadType() const = 0;
 };
 
 }  // namespace content

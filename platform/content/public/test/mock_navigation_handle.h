@@ -27,6 +27,7 @@ class MockNavigationHandle : public NavigationHandle {
   bool IsErrorPage() const override { return is_error_page_; }
   int GetResponseCode() const override { return response_code_; }
   const GURL& GetReferrer() const override { return referrer_; }
+  ReloadType GetReloadType() const override { return ReloadType::NONE; }
   const std::vector<GURL>& GetRedirectChain() const override {
     return redirect_chain_;
   }

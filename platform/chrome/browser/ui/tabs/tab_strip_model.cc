@@ -1,16 +1,15 @@
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "base/logging.h"
+#include "chrome/browser/ui/tabs/tab_model.h"
 #include "chrome/browser/ui/tabs/tab_strip_model_delegate.h"
 #include "content/public/browser/web_contents.h"
-
-TabStripModel::Tab::Tab() = default;
-TabStripModel::Tab::Tab(Tab&&) noexcept = default;
-TabStripModel::Tab& TabStripModel::Tab::operator=(Tab&&) noexcept = default;
-TabStripModel::Tab::~Tab() = default;
+// Halvex: the shell window chooses the next tab in the closing tab's space.
+#include "halvex/browser/window/shell_empty_tab.h"
 
 TabStripModel::TabStripModel(TabStripModelDelegate* delegate, Profile* profile)
     : delegate_(delegate), profile_(profile) {}
@@ -35,13 +34,13 @@ content::WebContents* TabStripModel::GetActiveWebContents() const {
 }
 
 content::WebContents* TabStripModel::GetWebContentsAt(int index) const {
-  return ContainsIndex(index) ? tabs_[index].contents.get() : nullptr;
+  return ContainsIndex(index) ? tabs_[index]->GetContents() : nullptr;
 }
 
 int TabStripModel::GetIndexOfWebContents(
     const content::WebContents* contents) const {
   for (int i = 0; i < count(); ++i) {
-    if (tabs_[i].contents.get() == contents) {
+    if (tabs_[i]->GetContents() == contents) {
       return i;
     }
   }
@@ -49,7 +48,20 @@ int TabStripModel::GetIndexOfWebContents(
 }
 
 content::WebContents* TabStripModel::GetOpenerOfWebContentsAt(int index) const {
-  return ContainsIndex(index) ? tabs_[index].opener : nullptr;
+  return ContainsIndex(index) ? tabs_[index]->opener() : nullptr;
+}
+
+tabs::TabInterface* TabStripModel::GetTabAtIndex(int index) const {
+  return ContainsIndex(index) ? tabs_[index].get() : nullptr;
+}
+
+int TabStripModel::GetIndexOfTab(const tabs::TabInterface* tab) const {
+  for (int i = 0; i < count(); ++i) {
+    if (tabs_[i].get() == tab) {
+      return i;
+    }
+  }
+  return kNoTab;
 }
 
 void TabStripModel::AppendWebContents(
@@ -71,19 +83,19 @@ int TabStripModel::InsertWebContentsAt(
 
   content::WebContents* old_active = GetActiveWebContents();
   const int old_active_index = active_index_;
-  Tab tab;
-  tab.pinned = pinned;
-  if (add_types & ADD_INHERIT_OPENER) {
-    tab.opener = old_active;
-  }
   content::WebContents* raw = contents.get();
-  tab.contents = std::move(contents);
+  auto tab = std::make_unique<tabs::TabModel>(std::move(contents), this);
+  tab->set_pinned(pinned);
+  if (add_types & ADD_INHERIT_OPENER) {
+    tab->set_opener(old_active);
+  }
   tabs_.insert(tabs_.begin() + index, std::move(tab));
   if (active_index_ != kNoTab && active_index_ >= index) {
     ++active_index_;
   }
   if ((add_types & ADD_ACTIVE) || active_index_ == kNoTab) {
     active_index_ = index;
+    SelectOnlyActive();
   }
 
   TabStripModelChange::Insert insert;
@@ -94,13 +106,52 @@ int TabStripModel::InsertWebContentsAt(
 }
 
 void TabStripModel::ActivateTabAt(int index) {
-  if (!ContainsIndex(index) || index == active_index_) {
+  if (!ContainsIndex(index)) {
+    return;
+  }
+  const bool others_selected = GetSelectedIndices().size() > 1;
+  if (index == active_index_ && !others_selected) {
     return;
   }
   content::WebContents* old_active = GetActiveWebContents();
   const int old_index = active_index_;
   active_index_ = index;
-  Notify(TabStripModelChange(), MakeSelection(old_active, old_index));
+  SelectOnlyActive();
+  TabStripSelectionChange selection = MakeSelection(old_active, old_index);
+  selection.selected_tabs_changed = others_selected;
+  Notify(TabStripModelChange(), selection);
+}
+
+void TabStripModel::ToggleSelectionAt(int index) {
+  if (!ContainsIndex(index) || index == active_index_) {
+    return;
+  }
+  tabs_[index]->set_selected(!tabs_[index]->selected());
+  TabStripSelectionChange selection =
+      MakeSelection(GetActiveWebContents(), active_index_);
+  selection.selected_tabs_changed = true;
+  Notify(TabStripModelChange(), selection);
+}
+
+bool TabStripModel::IsTabSelected(int index) const {
+  return ContainsIndex(index) && tabs_[index]->selected();
+}
+
+std::vector<int> TabStripModel::GetSelectedIndices() const {
+  std::vector<int> indices;
+  for (int i = 0; i < count(); ++i) {
+    if (tabs_[i]->selected()) {
+      indices.push_back(i);
+    }
+  }
+  return indices;
+}
+
+void TabStripModel::CloseSelectedTabs() {
+  std::vector<int> indices = GetSelectedIndices();
+  for (auto it = indices.rbegin(); it != indices.rend(); ++it) {
+    CloseWebContentsAt(*it, CLOSE_USER_GESTURE | CLOSE_CREATE_HISTORICAL_TAB);
+  }
 }
 
 bool TabStripModel::CloseWebContentsAt(int index, uint32_t close_types) {
@@ -108,7 +159,7 @@ bool TabStripModel::CloseWebContentsAt(int index, uint32_t close_types) {
     return false;
   }
   if ((close_types & CLOSE_CREATE_HISTORICAL_TAB) && delegate_) {
-    delegate_->CreateHistoricalTab(tabs_[index].contents.get());
+    delegate_->CreateHistoricalTab(tabs_[index]->GetContents());
   }
   // Destroyed here, after the observers have heard of the removal.
   std::unique_ptr<content::WebContents> contents =
@@ -138,10 +189,13 @@ int TabStripModel::MoveWebContentsAt(int index,
   if (!ContainsIndex(index)) {
     return kNoTab;
   }
-  to_position =
-      ConstrainIndex(to_position, tabs_[index].pinned, /*for_insertion=*/false);
+  to_position = ConstrainIndex(to_position, tabs_[index]->IsPinned(), false);
   if (to_position != index) {
-    content::WebContents* contents = tabs_[index].contents.get();
+    // A split tab moved on its own leaves its split.
+    if (tabs_[index]->IsSplit()) {
+      DissolveSplitAt(index);
+    }
+    content::WebContents* contents = tabs_[index]->GetContents();
     content::WebContents* old_active = GetActiveWebContents();
     const int old_active_index = active_index_;
     MoveTab(index, to_position);
@@ -156,18 +210,21 @@ int TabStripModel::MoveWebContentsAt(int index,
 }
 
 bool TabStripModel::IsTabPinned(int index) const {
-  return ContainsIndex(index) && tabs_[index].pinned;
+  return ContainsIndex(index) && tabs_[index]->IsPinned();
 }
 
 void TabStripModel::SetTabPinned(int index, bool pinned) {
-  if (!ContainsIndex(index) || tabs_[index].pinned == pinned) {
+  if (!ContainsIndex(index) || tabs_[index]->IsPinned() == pinned) {
     return;
   }
-  content::WebContents* contents = tabs_[index].contents.get();
+  if (tabs_[index]->IsSplit()) {
+    DissolveSplitAt(index);
+  }
+  content::WebContents* contents = tabs_[index]->GetContents();
   // The tab goes to the edge between the pinned and the unpinned tabs.
   const int edge = IndexOfFirstNonPinnedTab();
   const int to = pinned ? edge : edge - 1;
-  tabs_[index].pinned = pinned;
+  tabs_[index]->set_pinned(pinned);
   if (to != index) {
     content::WebContents* old_active = GetActiveWebContents();
     const int old_active_index = active_index_;
@@ -182,10 +239,87 @@ void TabStripModel::SetTabPinned(int index, bool pinned) {
 
 int TabStripModel::IndexOfFirstNonPinnedTab() const {
   int index = 0;
-  while (index < count() && tabs_[index].pinned) {
+  while (index < count() && tabs_[index]->IsPinned()) {
     ++index;
   }
   return index;
+}
+
+int TabStripModel::AddToNewSplit(int index) {
+  if (!ContainsIndex(index) || index == active_index_ ||
+      active_index_ == kNoTab) {
+    return 0;
+  }
+  tabs::TabModel* active = tabs_[active_index_].get();
+  tabs::TabModel* other = tabs_[index].get();
+  if (active->IsSplit() || other->IsSplit() ||
+      active->IsPinned() != other->IsPinned()) {
+    return 0;
+  }
+  const int target = index < active_index_ ? active_index_ : active_index_ + 1;
+  if (target != index) {
+    content::WebContents* old_active = GetActiveWebContents();
+    const int old_active_index = active_index_;
+    MoveTab(index, target);
+    Notify(TabStripModelChange(
+               TabStripModelChange::Move{other->GetContents(), index, target}),
+           MakeSelection(old_active, old_active_index));
+  }
+  const int split_id = next_split_id_++;
+  active->set_split(split_id);
+  other->set_split(split_id);
+  NotifySplitChanged(split_id);
+  return split_id;
+}
+
+void TabStripModel::RemoveSplit(int split_id) {
+  const int first = GetIndexOfSplit(split_id);
+  if (first != kNoTab) {
+    DissolveSplitAt(first);
+  }
+}
+
+void TabStripModel::CloseSplit(int split_id) {
+  const int first = GetIndexOfSplit(split_id);
+  if (first == kNoTab) {
+    return;
+  }
+  const int count =
+      ContainsIndex(first + 1) && tabs_[first + 1]->GetSplit() == split_id ? 2
+                                                                           : 1;
+  if (delegate_) {
+    for (int i = first; i < first + count; ++i) {
+      delegate_->CreateHistoricalTab(tabs_[i]->GetContents());
+    }
+  }
+  // Destroyed here, after the observers have heard of the removal.
+  std::vector<std::unique_ptr<content::WebContents>> contents =
+      RemoveTabsAt(first, count, TabStripModelChange::RemoveReason::kDeleted);
+}
+
+content::WebContents* TabStripModel::GetSplitPartner(int index) const {
+  if (!ContainsIndex(index) || !tabs_[index]->IsSplit()) {
+    return nullptr;
+  }
+  const int split_id = tabs_[index]->GetSplit();
+  for (int i : {index - 1, index + 1}) {
+    if (ContainsIndex(i) && tabs_[i]->GetSplit() == split_id) {
+      return tabs_[i]->GetContents();
+    }
+  }
+  return nullptr;
+}
+
+int TabStripModel::GetIndexOfSplit(int split_id) const {
+  if (split_id == 0) {
+    return kNoTab;
+  }
+  for (int i = 0; i < count(); ++i) {
+    if (tabs_[i]->GetSplit() == split_id) {
+      return i;
+    }
+  }
+  return kNoTab;
 }
 
 void TabStripModel::UpdateWebContentsStateAt(int index,
@@ -194,39 +328,74 @@ void TabStripModel::UpdateWebContentsStateAt(int index,
     return;
   }
   for (TabStripModelObserver& observer : observers_) {
-    observer.TabChangedAt(tabs_[index].contents.get(), index, change_type);
+    observer.TabChangedAt(tabs_[index]->GetContents(), index, change_type);
   }
 }
 
-std::unique_ptr<content::WebContents> TabStripModel::RemoveWebContentsAt(
-    int index,
+std::vector<std::unique_ptr<content::WebContents>> TabStripModel::RemoveTabsAt(
+    int first,
+    int count,
     TabStripModelChange::RemoveReason reason) {
   content::WebContents* old_active = GetActiveWebContents();
   const int old_active_index = active_index_;
+  const int end = first + count;
   int new_active_index = active_index_;
-  if (index == active_index_) {
-    new_active_index = count() == 1 ? kNoTab : DetermineNewSelectedIndex(index);
-    if (new_active_index > index) {
-      --new_active_index;
+  const bool active_removed = active_index_ >= first && active_index_ < end;
+  if (active_removed) {
+    new_active_index = count == this->count()
+                           ? kNoTab
+                           : DetermineNewSelectedIndex(first, count);
+    if (new_active_index >= end) {
+      new_active_index -= count;
     }
-  } else if (active_index_ > index) {
-    --new_active_index;
+  } else if (active_index_ >= end) {
+    new_active_index -= count;
+  }
+  // A split that loses one half ends.
+  std::vector<int> broken_splits;
+  for (int i : {first - 1, end}) {
+    if (ContainsIndex(i) && tabs_[i]->IsSplit()) {
+      const int split_id = tabs_[i]->GetSplit();
+      const int partner = i < first ? i + 1 : i - 1;
+      if (partner >= first && partner < end &&
+          tabs_[partner]->GetSplit() == split_id) {
+        tabs_[i]->set_split(0);
+        broken_splits.push_back(split_id);
+      }
+    }
   }
 
-  std::unique_ptr<content::WebContents> contents =
-      std::move(tabs_[index].contents);
-  tabs_.erase(tabs_.begin() + index);
-  for (Tab& tab : tabs_) {
-    if (tab.opener == contents.get()) {
-      tab.opener = nullptr;
+  // The tabs live on until the observers have heard of the removal.
+  std::vector<std::unique_ptr<tabs::TabModel>> removed_tabs;
+  TabStripModelChange::Remove remove;
+  for (int i = first; i < end; ++i) {
+    remove.contents.push_back({tabs_[i]->GetContents(), i, reason});
+    removed_tabs.push_back(std::move(tabs_[i]));
+  }
+  tabs_.erase(tabs_.begin() + first, tabs_.begin() + end);
+  for (auto& tab : tabs_) {
+    for (const auto& removed : removed_tabs) {
+      if (tab->opener() == removed->GetContents()) {
+        tab->set_opener(nullptr);
+      }
     }
   }
   active_index_ = new_active_index;
+  TabStripSelectionChange selection =
+      MakeSelection(old_active, old_active_index);
+  if (active_removed) {
+    SelectOnlyActive();
+  }
 
-  TabStripModelChange::Remove remove;
-  remove.contents.push_back({contents.get(), index, reason});
-  Notify(TabStripModelChange(std::move(remove)),
-         MakeSelection(old_active, old_active_index));
+  Notify(TabStripModelChange(std::move(remove)), selection);
+  for (int split_id : broken_splits) {
+    NotifySplitChanged(split_id);
+  }
+  std::vector<std::unique_ptr<content::WebContents>> contents;
+  for (auto& tab : removed_tabs) {
+    contents.push_back(tab->TakeContents());
+  }
+  removed_tabs.clear();
   if (empty()) {
     for (TabStripModelObserver& observer : observers_) {
       observer.TabStripEmpty();
@@ -235,16 +404,59 @@ std::unique_ptr<content::WebContents> TabStripModel::RemoveWebContentsAt(
   return contents;
 }
 
-int TabStripModel::DetermineNewSelectedIndex(int index) const {
-  // The tab that opened the removed one, else its right neighbour, else its
-  // left one.
-  if (content::WebContents* opener = tabs_[index].opener) {
+std::unique_ptr<content::WebContents> TabStripModel::RemoveWebContentsAt(
+    int index,
+    TabStripModelChange::RemoveReason reason) {
+  std::vector<std::unique_ptr<content::WebContents>> contents =
+      RemoveTabsAt(index, 1, reason);
+  return std::move(contents.front());
+}
+
+int TabStripModel::DetermineNewSelectedIndex(int first, int count) const {
+  const int end = first + count;
+  // Halvex: the shell window keeps the next tab in the closing tab's space.
+  if (std::optional<int> chosen =
+          halvex::ChooseShellTabToActivate(this, first, end)) {
+    // An answer inside the removed tabs or outside the strip is none.
+    if (ContainsIndex(*chosen) && (*chosen < first || *chosen >= end)) {
+      return *chosen;
+    }
+  }
+  // The tab that opened the active one, else the tab after the removed
+  // ones, else the one before them.
+  if (content::WebContents* opener = tabs_[active_index_]->opener()) {
     const int opener_index = GetIndexOfWebContents(opener);
-    if (opener_index != kNoTab) {
+    if (opener_index != kNoTab &&
+        (opener_index < first || opener_index >= end)) {
       return opener_index;
     }
   }
-  return index + 1 < count() ? index + 1 : index - 1;
+  return end < this->count() ? end : first - 1;
+}
+
+void TabStripModel::DissolveSplitAt(int index) {
+  const int split_id = tabs_[index]->GetSplit();
+  if (split_id == 0) {
+    return;
+  }
+  for (auto& tab : tabs_) {
+    if (tab->GetSplit() == split_id) {
+      tab->set_split(0);
+    }
+  }
+  NotifySplitChanged(split_id);
+}
+
+void TabStripModel::NotifySplitChanged(int split_id) {
+  for (TabStripModelObserver& observer : observers_) {
+    observer.OnSplitTabChanged(this, split_id);
+  }
+}
+
+void TabStripModel::SelectOnlyActive() {
+  for (int i = 0; i < count(); ++i) {
+    tabs_[i]->set_selected(i == active_index_);
+  }
 }
 
 int TabStripModel::ConstrainIndex(int index,
@@ -262,7 +474,7 @@ int TabStripModel::ConstrainIndex(int index,
 
 void TabStripModel::MoveTab(int from, int to) {
   content::WebContents* active = GetActiveWebContents();
-  Tab tab = std::move(tabs_[from]);
+  std::unique_ptr<tabs::TabModel> tab = std::move(tabs_[from]);
   tabs_.erase(tabs_.begin() + from);
   tabs_.insert(tabs_.begin() + to, std::move(tab));
   active_index_ = GetIndexOfWebContents(active);

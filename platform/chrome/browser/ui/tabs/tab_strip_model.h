@@ -1,5 +1,7 @@
 // The tabs of one browser, in order: pinned tabs first, one active tab
-// (none only while the strip is empty). The model owns the tabs' contents.
+// (none only while the strip is empty), which is always among the selected
+// tabs. Two adjacent tabs may form a split. The model owns the tabs and
+// their contents.
 #ifndef CHROME_BROWSER_UI_TABS_TAB_STRIP_MODEL_H_
 #define CHROME_BROWSER_UI_TABS_TAB_STRIP_MODEL_H_
 
@@ -18,6 +20,11 @@ class WebContents;
 
 class Profile;
 class TabStripModelDelegate;
+
+namespace tabs {
+class TabInterface;
+class TabModel;
+}  // namespace tabs
 
 class TabStripModel {
  public:
@@ -68,6 +75,11 @@ class TabStripModel {
   // ADD_INHERIT_OPENER, while it is still in the strip; else null.
   content::WebContents* GetOpenerOfWebContentsAt(int index) const;
 
+  // The tab at |index|, or null.
+  tabs::TabInterface* GetTabAtIndex(int index) const;
+  // kNoTab when |tab| is not in this strip.
+  int GetIndexOfTab(const tabs::TabInterface* tab) const;
+
   // Adds a tab at the end; |foreground| makes it active and the active
   // tab its opener.
   void AppendWebContents(std::unique_ptr<content::WebContents> contents,
@@ -78,7 +90,18 @@ class TabStripModel {
   int InsertWebContentsAt(int index,
                           std::unique_ptr<content::WebContents> contents,
                           int add_types);
+  // Makes the tab at |index| the active tab and the only selected one.
   void ActivateTabAt(int index);
+
+  // Adds the tab at |index| to the selected tabs, or takes it out (the
+  // active tab stays selected).
+  void ToggleSelectionAt(int index);
+  bool IsTabSelected(int index) const;
+  // The selected tabs' indices, in order.
+  std::vector<int> GetSelectedIndices() const;
+  // Closes the selected tabs, from the last to the first, each remembered
+  // among the recently closed tabs.
+  void CloseSelectedTabs();
 
   // Closes the tab at |index| (destroying its contents). False when there
   // is no such tab.
@@ -99,26 +122,45 @@ class TabStripModel {
   void SetTabPinned(int index, bool pinned);
   int IndexOfFirstNonPinnedTab() const;
 
+  // Makes the active tab and the tab at |index| a split, the latter moved
+  // right after the former; returns the split's id, 0 when either tab is
+  // split already, they are the same tab or differ in pinning.
+  int AddToNewSplit(int index);
+  // The two tabs of |split_id| stop being a split.
+  void RemoveSplit(int split_id);
+  // Closes both tabs of |split_id| as one removal.
+  void CloseSplit(int split_id);
+  // The other half of the split that holds the tab at |index|, or null.
+  content::WebContents* GetSplitPartner(int index) const;
+  // The first index of |split_id|'s tabs, or kNoTab.
+  int GetIndexOfSplit(int split_id) const;
+
+  // The tab that would become active if the |count| tabs from |first|,
+  // the active one among them, went now (an index before the removal); for
+  // tests and measurements.
+  int DetermineNewSelectedIndexForTesting(int first, int count) const {
+    return DetermineNewSelectedIndex(first, count);
+  }
+
   // Tells the observers that the tab at |index| changed.
   void UpdateWebContentsStateAt(int index, TabChangeType change_type);
 
  private:
-  struct Tab {
-    Tab();
-    Tab(Tab&&) noexcept;
-    Tab& operator=(Tab&&) noexcept;
-    ~Tab();
-    std::unique_ptr<content::WebContents> contents;
-    bool pinned = false;
-    content::WebContents* opener = nullptr;
-  };
-
+  // Removes the |count| tabs from |first| as one change, their contents
+  // handed back in order.
+  std::vector<std::unique_ptr<content::WebContents>>
+  RemoveTabsAt(int first, int count, TabStripModelChange::RemoveReason reason);
   std::unique_ptr<content::WebContents> RemoveWebContentsAt(
       int index,
       TabStripModelChange::RemoveReason reason);
-  // The tab to activate when the active tab at |index| is removed, as an
-  // index before the removal.
-  int DetermineNewSelectedIndex(int index) const;
+  // The tab to activate when the active tab goes with the |count| tabs
+  // from |first|, as an index before the removal.
+  int DetermineNewSelectedIndex(int first, int count) const;
+  // Unsplits the tab at |index| and its partner; tells the observers.
+  void DissolveSplitAt(int index);
+  void NotifySplitChanged(int split_id);
+  // Leaves only the active tab selected.
+  void SelectOnlyActive();
   int ConstrainIndex(int index, bool pinned, bool for_insertion) const;
   void MoveTab(int from, int to);
   TabStripSelectionChange MakeSelection(content::WebContents* old_contents,
@@ -128,9 +170,10 @@ class TabStripModel {
 
   TabStripModelDelegate* const delegate_;
   Profile* const profile_;
-  std::vector<Tab> tabs_;
+  std::vector<std::unique_ptr<tabs::TabModel>> tabs_;
   int active_index_ = kNoTab;
   bool closing_all_ = false;
+  int next_split_id_ = 1;
   base::ObserverList<TabStripModelObserver> observers_;
 };
 

@@ -70,11 +70,16 @@ class TabStripModelChange {
 // The active tab before and after a change.
 struct TabStripSelectionChange {
   bool active_tab_changed() const { return old_contents != new_contents; }
+  // The active tab or the set of selected tabs changed.
+  bool selection_changed() const {
+    return active_tab_changed() || selected_tabs_changed;
+  }
 
   content::WebContents* old_contents = nullptr;
   content::WebContents* new_contents = nullptr;
   int old_index = -1;
   int new_index = -1;
+  bool selected_tabs_changed = false;
 };
 
 class TabStripModelObserver : public base::CheckedObserver {
@@ -93,6 +98,9 @@ class TabStripModelObserver : public base::CheckedObserver {
   virtual void TabPinnedStateChanged(TabStripModel* tab_strip_model,
                                      content::WebContents* contents,
                                      int index) {}
+  // The tabs of |split_id| became a split or stopped being one.
+  virtual void OnSplitTabChanged(TabStripModel* tab_strip_model, int split_id) {
+  }
   // The last tab is gone.
   virtual void TabStripEmpty() {}
   // The model is being destroyed; it forgets its observers afterwards.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/test/task_environment.h"
+#include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model_delegate.h"
 #include "chrome/test/base/testing_profile.h"
 #include "content/public/browser/web_contents.h"
@@ -64,6 +65,9 @@ class RecordingObserver : public TabStripModelObserver {
                              content::WebContents* contents,
                              int index) override {
     events.push_back("pinned " + std::to_string(index));
+  }
+  void OnSplitTabChanged(TabStripModel* model, int split_id) override {
+    events.push_back("split " + std::to_string(split_id));
   }
   void TabStripEmpty() override { events.push_back("empty"); }
   void OnTabStripModelDestroyed(TabStripModel* model) override {
@@ -225,6 +229,97 @@ TEST_F(TabStripModelTest, ChangesAndDestructionReachObservers) {
   model_.reset();
   EXPECT_EQ((std::vector<std::string>{"changed 0", "destroyed"}),
             observer_.events);
+}
+
+TEST_F(TabStripModelTest, SelectedTabsCloseTogetherAndActivationSelectsOne) {
+  auto tabs = AddTabs(4);
+  model_->ActivateTabAt(3);
+  model_->ToggleSelectionAt(0);
+  model_->ToggleSelectionAt(1);
+  model_->ToggleSelectionAt(1);
+  // The active tab cannot be taken out.
+  model_->ToggleSelectionAt(3);
+  EXPECT_EQ((std::vector<int>{0, 3}), model_->GetSelectedIndices());
+  model_->CloseSelectedTabs();
+  EXPECT_EQ(2, model_->count());
+  // From the last to the first.
+  EXPECT_EQ((std::vector<content::WebContents*>{tabs[3], tabs[0]}),
+            delegate_.historical);
+  EXPECT_EQ((std::vector<int>{model_->active_index()}),
+            model_->GetSelectedIndices());
+
+  model_->ToggleSelectionAt(1 - model_->active_index());
+  model_->ActivateTabAt(model_->active_index());
+  EXPECT_EQ(1u, model_->GetSelectedIndices().size());
+}
+
+TEST_F(TabStripModelTest, ASplitIsTwoAdjacentTabsAndEndsWithEitherHalf) {
+  auto tabs = AddTabs(4);
+  model_->AddObserver(&observer_);
+  // The active tab 0 and tab 3, which moves next to it.
+  const int split = model_->AddToNewSplit(3);
+  ASSERT_NE(0, split);
+  EXPECT_EQ(tabs[3], model_->GetWebContentsAt(1));
+  EXPECT_EQ(tabs[3], model_->GetSplitPartner(0));
+  EXPECT_EQ(tabs[0], model_->GetSplitPartner(1));
+  EXPECT_EQ(nullptr, model_->GetSplitPartner(2));
+  EXPECT_EQ(0, model_->GetIndexOfSplit(split));
+  EXPECT_TRUE(model_->GetTabAtIndex(1)->IsSplit());
+  EXPECT_EQ((std::vector<std::string>{"move 3>1", "split 1"}),
+            observer_.events);
+  // A split tab joins no second split, nor does a tab join itself.
+  EXPECT_EQ(0, model_->AddToNewSplit(1));
+  EXPECT_EQ(0, model_->AddToNewSplit(0));
+
+  // Closing one half ends the split.
+  observer_.events.clear();
+  model_->CloseWebContentsAt(1, TabStripModel::CLOSE_NONE);
+  EXPECT_FALSE(model_->GetTabAtIndex(0)->IsSplit());
+  EXPECT_EQ((std::vector<std::string>{"remove 1 deleted", "split 1"}),
+            observer_.events);
+
+  // So does moving one half on its own.
+  const int second = model_->AddToNewSplit(2);
+  ASSERT_NE(0, second);
+  model_->MoveWebContentsAt(1, 2, false);
+  EXPECT_EQ(TabStripModel::kNoTab, model_->GetIndexOfSplit(second));
+  model_->RemoveObserver(&observer_);
+}
+
+TEST_F(TabStripModelTest, ClosingASplitRemovesBothHalvesAtOnce) {
+  auto tabs = AddTabs(4);
+  model_->ActivateTabAt(1);
+  const int split = model_->AddToNewSplit(2);
+  model_->AddObserver(&observer_);
+  model_->CloseSplit(split);
+  // One removal; the tab after both halves becomes active.
+  EXPECT_EQ((std::vector<std::string>{"remove 1 deleted active 1"}),
+            observer_.events);
+  EXPECT_EQ(tabs[3], model_->GetActiveWebContents());
+  EXPECT_EQ((std::vector<content::WebContents*>{tabs[1], tabs[2]}),
+            delegate_.historical);
+  model_->CloseSplit(split);
+  EXPECT_EQ(2, model_->count());
+  model_->RemoveObserver(&observer_);
+}
+
+TEST_F(TabStripModelTest, TabHandlesNameLiveTabsOnly) {
+  auto tabs = AddTabs(2);
+  tabs::TabInterface* tab = model_->GetTabAtIndex(1);
+  const tabs::TabHandle handle = tab->GetHandle();
+  EXPECT_EQ(tab, handle.Get());
+  EXPECT_EQ(tab, tabs::TabInterface::MaybeGetFromContents(tabs[1]));
+  EXPECT_EQ(tabs[1], tab->GetContents());
+  EXPECT_EQ(1, model_->GetIndexOfTab(tab));
+  EXPECT_NE(handle, model_->GetTabAtIndex(0)->GetHandle());
+
+  std::unique_ptr<content::WebContents> detached =
+      model_->DetachWebContentsAtForInsertion(1);
+  EXPECT_EQ(nullptr, handle.Get());
+  EXPECT_EQ(nullptr, tabs::TabInterface::MaybeGetFromContents(detached.get()));
+  EXPECT_EQ(nullptr, tabs::TabHandle::Null().Get());
+  EXPECT_EQ(nullptr, model_->GetTabAtIndex(5));
+  EXPECT_EQ(TabStripModel::kNoTab, model_->GetIndexOfTab(nullptr));
 }
 
 }  // namespace

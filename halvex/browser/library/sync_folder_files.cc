@@ -1,0 +1,334 @@
+#include "halvex/browser/library/sync_folder_files.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+#include <utility>
+
+#include "base/files/file.h"
+#include "base/files/file_enumerator.h"
+#include "base/files/file_util.h"
+#include "base/logging.h"
+#include "base/no_destructor.h"
+#include "halvex/browser/library/library_records.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr int kReadChunk = 64 * 1024;
+
+bool IsDeviceIdChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_';
+}
+
+// What an entry that is not a regular file is, for the log.
+const char* EntryKind(mode_t mode) {
+  if (S_ISLNK(mode)) {
+    return "a link";
+  }
+  if (S_ISDIR(mode)) {
+    return "a directory";
+  }
+  if (S_ISFIFO(mode)) {
+    return "a FIFO";
+  }
+  if (S_ISSOCK(mode)) {
+    return "a socket";
+  }
+  if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    return "a device";
+  }
+  return "not a regular file";
+}
+
+// Logs `message` about `path` the first time this process sees the pair:
+// the folder is listed every few seconds, and an entry that stays costs one
+// line. The pairs remembered are bounded, whatever the folder holds; past
+// the bound they are forgotten and may be logged again.
+void LogOnce(const base::FilePath& path, const std::string& message) {
+  constexpr size_t kMaxRemembered = 4096;
+  static base::NoDestructor<std::mutex> lock;
+  static base::NoDestructor<std::set<std::string>> logged;
+  {
+    std::lock_guard<std::mutex> guard(*lock);
+    if (logged->size() >= kMaxRemembered) {
+      logged->clear();
+    }
+    if (!logged->insert(path.value() + '\n' + message).second) {
+      return;
+    }
+  }
+  LOG(WARNING) << "halvex: ignoring " << path.value() << ": " << message;
+}
+
+// Opens the regular file at `path` for reading.
+base::File OpenRegularFile(const base::FilePath& path) {
+  return base::File(path, base::File::FLAG_OPEN | base::File::FLAG_READ |
+                              base::File::FLAG_REGULAR_ONLY);
+}
+
+SyncFileRead OpenError(const base::File& file) {
+  switch (file.error_details()) {
+    case base::File::FILE_ERROR_NOT_FOUND:
+      return SyncFileRead::kMissing;
+    case base::File::FILE_ERROR_NOT_A_FILE:
+      return SyncFileRead::kNotRegular;
+    default:
+      return SyncFileRead::kFailed;
+  }
+}
+
+// Flushes the directory `dir`, so that a new name in it survives a power
+// cut.
+void FlushDirectory(const base::FilePath& dir) {
+  base::File folder(dir, base::File::FLAG_OPEN | base::File::FLAG_READ);
+  if (!folder.IsValid() || !folder.Flush()) {
+    LOG(WARNING) << "halvex: cannot flush " << dir.value();
+  }
+}
+
+}  // namespace
+
+bool IsDeviceIdForm(std::string_view id) {
+  constexpr size_t kPrefixLength = sizeof(kDeviceIdPrefix) - 1;
+  if (id.size() <= kPrefixLength || id.size() > kMaxDeviceIdLength ||
+      !id.starts_with(kDeviceIdPrefix)) {
+    return false;
+  }
+  for (char c : id.substr(kPrefixLength)) {
+    if (!IsDeviceIdChar(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> DeviceIdFromFileName(std::string_view name,
+                                                std::string_view suffix) {
+  if (!name.ends_with(suffix)) {
+    return std::nullopt;
+  }
+  name.remove_suffix(suffix.size());
+  if (!IsDeviceIdForm(name)) {
+    return std::nullopt;
+  }
+  return std::string(name);
+}
+
+std::vector<SyncFolderEntry> ListDeviceFiles(const base::FilePath& dir,
+                                             std::string_view suffix) {
+  std::vector<SyncFolderEntry> entries;
+  if (base::IsLink(dir)) {
+    LogOnce(dir, "a link stands where a folder should be");
+    return entries;
+  }
+  base::FileEnumerator files(dir, /*recursive=*/false,
+                             base::FileEnumerator::FILES |
+                                 base::FileEnumerator::DIRECTORIES |
+                                 base::FileEnumerator::SHOW_SYM_LINKS);
+  for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
+    const base::FileEnumerator::FileInfo info = files.GetInfo();
+    std::string name = info.GetName().value();
+    // Hidden names are the service's placeholders and temporary files.
+    if (!name.ends_with(suffix) || name.starts_with('.')) {
+      continue;
+    }
+    const mode_t mode = info.stat().st_mode;
+    if (!S_ISREG(mode)) {
+      LogOnce(path, std::string(EntryKind(mode)) + ", not a file");
+      continue;
+    }
+    std::optional<std::string> id = DeviceIdFromFileName(name, suffix);
+    if (!id) {
+      LogOnce(path, "its name holds no device id");
+      continue;
+    }
+    SyncFolderEntry entry;
+    entry.path = std::move(path);
+    entry.name = std::move(name);
+    entry.device_id = std::move(*id);
+    entry.size = info.GetSize();
+    entry.last_modified = info.GetLastModifiedTime();
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+SyncFileRead ReadSyncFolderFile(const base::FilePath& path,
+                                std::string* contents,
+                                int64_t max_size) {
+  contents->clear();
+  base::File file = OpenRegularFile(path);
+  if (!file.IsValid()) {
+    return OpenError(file);
+  }
+  std::string buffer;
+  while (true) {
+    const size_t size = buffer.size();
+    if (static_cast<int64_t>(size) > max_size) {
+      return SyncFileRead::kTooLarge;
+    }
+    buffer.resize(size + kReadChunk);
+    const int count = file.ReadAtCurrentPos(buffer.data() + size, kReadChunk);
+    if (count < 0) {
+      return SyncFileRead::kFailed;
+    }
+    buffer.resize(size + static_cast<size_t>(count));
+    if (count == 0) {
+      break;
+    }
+  }
+  *contents = std::move(buffer);
+  return SyncFileRead::kRead;
+}
+
+OpLogRead::OpLogRead() = default;
+OpLogRead::OpLogRead(OpLogRead&&) noexcept = default;
+OpLogRead& OpLogRead::operator=(OpLogRead&&) noexcept = default;
+OpLogRead::~OpLogRead() = default;
+
+OpLogRead ReadOpLog(const base::FilePath& path) {
+  OpLogRead log;
+  base::File file = OpenRegularFile(path);
+  if (!file.IsValid()) {
+    LOG(WARNING) << "halvex: cannot read " << path.value() << ": "
+                 << base::File::ErrorToString(file.error_details());
+    return log;
+  }
+  OpLineReader reader;
+  std::string chunk(kReadChunk, '\0');
+  while (true) {
+    const int count = file.ReadAtCurrentPos(chunk.data(), kReadChunk);
+    if (count < 0) {
+      LOG(WARNING) << "halvex: cannot read " << path.value() << ": "
+                   << base::File::ErrorToString(base::File::GetLastFileError());
+      return log;
+    }
+    if (count == 0) {
+      break;
+    }
+    reader.Add(std::string_view(chunk.data(), static_cast<size_t>(count)));
+  }
+  reader.Finish();
+  log.read = true;
+  log.ops = reader.TakeOps();
+  log.skipped = reader.skipped();
+  if (log.skipped.total() > 0) {
+    LOG(WARNING) << "halvex: skipped " << log.skipped.total() << " line(s) of "
+                 << path.value() << " (" << log.skipped.ToString() << ")";
+  }
+  return log;
+}
+
+bool PrepareSyncSubfolder(const base::FilePath& dir) {
+  if (base::IsLink(dir)) {
+    LOG(ERROR) << "halvex: not writing in " << dir.value()
+               << ": it is a link, not a folder";
+    return false;
+  }
+  if (!base::CreateDirectory(dir)) {
+    LOG(ERROR) << "halvex: cannot create " << dir.value();
+    return false;
+  }
+  return true;
+}
+
+bool AppendToSyncFolderFile(const base::FilePath& path,
+                            const base::FilePath& placeholder,
+                            std::string_view text) {
+  constexpr uint32_t kOpenFlags = base::File::FLAG_READ |
+                                  base::File::FLAG_APPEND |
+                                  base::File::FLAG_REGULAR_ONLY;
+  base::File file(path, base::File::FLAG_OPEN | kOpenFlags);
+  bool created = false;
+  if (!file.IsValid() &&
+      file.error_details() == base::File::FILE_ERROR_NOT_FOUND) {
+    if (!placeholder.empty() && base::PathExists(placeholder)) {
+      LOG(ERROR) << "halvex: cannot append to " << path.value()
+                 << ": the log is not downloaded yet";
+      return false;
+    }
+    file.Initialize(path, base::File::FLAG_CREATE | kOpenFlags);
+    created = file.IsValid();
+    if (!file.IsValid() &&
+        file.error_details() == base::File::FILE_ERROR_EXISTS) {
+      // It arrived meanwhile: appended to, as any existing log.
+      file.Initialize(path, base::File::FLAG_OPEN | kOpenFlags);
+    } else if (!file.IsValid()) {
+      LOG(ERROR) << "halvex: cannot write " << path.value() << ": "
+                 << base::File::ErrorToString(file.error_details());
+      return false;
+    }
+  }
+  if (!file.IsValid()) {
+    LOG(ERROR) << "halvex: cannot append to " << path.value() << ": "
+               << base::File::ErrorToString(file.error_details());
+    return false;
+  }
+  std::string data;
+  const int64_t length = file.GetLength();
+  char last = '\n';
+  if (length > 0 && file.Read(length - 1, &last, 1) == 1 && last != '\n') {
+    data = "\n";
+  }
+  data.append(text);
+  size_t offset = 0;
+  while (offset < data.size()) {
+    const int piece =
+        static_cast<int>(std::min<size_t>(data.size() - offset, 1 << 30));
+    if (file.Write(0, data.data() + offset, piece) != piece) {
+      LOG(ERROR) << "halvex: cannot append to " << path.value();
+      return false;
+    }
+    offset += static_cast<size_t>(piece);
+  }
+  if (!file.Flush()) {
+    LOG(ERROR) << "halvex: cannot flush " << path.value();
+    return false;
+  }
+  if (created) {
+    FlushDirectory(path.DirName());
+  }
+  return true;
+}
+
+bool CopySyncFolderFile(const base::FilePath& from, const base::FilePath& to) {
+  base::File source = OpenRegularFile(from);
+  if (!source.IsValid()) {
+    LOG(ERROR) << "halvex: cannot copy " << from.value() << ": "
+               << base::File::ErrorToString(source.error_details());
+    return false;
+  }
+  base::FilePath temp_path;
+  base::File temp =
+      base::CreateAndOpenTemporaryFileInDir(to.DirName(), &temp_path);
+  bool ok = temp.IsValid();
+  std::string chunk(kReadChunk, '\0');
+  while (ok) {
+    const int count = source.ReadAtCurrentPos(chunk.data(), kReadChunk);
+    if (count <= 0) {
+      ok = count == 0;
+      break;
+    }
+    ok = temp.WriteAtCurrentPos(chunk.data(), count) == count;
+  }
+  ok = ok && temp.Flush();
+  temp.Close();
+  ok = ok && base::ReplaceFile(temp_path, to, nullptr);
+  if (!ok) {
+    if (!temp_path.empty()) {
+      base::DeleteFile(temp_path);
+    }
+    LOG(ERROR) << "halvex: cannot copy " << from.value() << " to "
+               << to.value();
+    return false;
+  }
+  FlushDirectory(to.DirName());
+  return true;
+}
+
+}  // namespace halvex

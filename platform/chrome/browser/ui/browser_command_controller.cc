@@ -1,0 +1,91 @@
+#include "chrome/browser/ui/browser_command_controller.h"
+
+#include "chrome/app/chrome_command_ids.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_commands.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+// Halvex: the shell window runs the commands of its own pages first.
+#include "halvex/browser/window/shell_routing.h"
+
+namespace chrome {
+
+BrowserCommandController::BrowserCommandController(Browser* browser)
+    : browser_(browser) {}
+
+BrowserCommandController::~BrowserCommandController() = default;
+
+bool BrowserCommandController::SupportsCommand(int id) const {
+  switch (id) {
+    case IDC_BACK:
+    case IDC_FORWARD:
+    case IDC_RELOAD:
+    case IDC_RELOAD_BYPASSING_CACHE:
+    case IDC_FOCUS_LOCATION:
+    case IDC_CLOSE_TAB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool BrowserCommandController::IsCommandEnabled(int id) const {
+  if (!SupportsCommand(id)) {
+    return false;
+  }
+  switch (id) {
+    case IDC_BACK:
+      return CanGoBack(browser_);
+    case IDC_FORWARD:
+      return CanGoForward(browser_);
+    default:
+      return true;
+  }
+}
+
+bool BrowserCommandController::ExecuteCommand(int id) {
+  return ExecuteCommandWithDisposition(id, WindowOpenDisposition::CURRENT_TAB,
+                                       base::TimeTicks::Now());
+}
+
+bool BrowserCommandController::ExecuteCommandWithDisposition(
+    int id,
+    WindowOpenDisposition disposition,
+    base::TimeTicks time_stamp) {
+  // Halvex: the Temporary Box page shown, and a popup window's address.
+  if (halvex::HandleShellBoxPageCommand(browser_, id)) {
+    return true;
+  }
+  if (!SupportsCommand(id) || !IsCommandEnabled(id)) {
+    return false;
+  }
+  if (!browser_->tab_strip_model()->GetActiveWebContents()) {
+    return true;
+  }
+  // Halvex: the shell window's own commands.
+  if (halvex::HandleShellBrowserCommand(browser_, id)) {
+    return true;
+  }
+  switch (id) {
+    case IDC_BACK:
+      GoBack(browser_);
+      break;
+    case IDC_FORWARD:
+      GoForward(browser_);
+      break;
+    case IDC_RELOAD:
+      Reload(browser_);
+      break;
+    case IDC_RELOAD_BYPASSING_CACHE:
+      ReloadBypassingCache(browser_);
+      break;
+    case IDC_FOCUS_LOCATION:
+      FocusLocationBar(browser_);
+      break;
+    case IDC_CLOSE_TAB:
+      CloseTab(browser_);
+      break;
+  }
+  return true;
+}
+
+}  // namespace chrome

@@ -1,0 +1,36 @@
+// Runs the browser's commands by id, when the browser supports them and
+// they are enabled for its active tab.
+#ifndef CHROME_BROWSER_UI_BROWSER_COMMAND_CONTROLLER_H_
+#define CHROME_BROWSER_UI_BROWSER_COMMAND_CONTROLLER_H_
+
+#include "base/time/time.h"
+#include "ui/base/window_open_disposition.h"
+
+class Browser;
+
+namespace chrome {
+
+class BrowserCommandController {
+ public:
+  explicit BrowserCommandController(Browser* browser);
+  BrowserCommandController(const BrowserCommandController&) = delete;
+  BrowserCommandController& operator=(const BrowserCommandController&) = delete;
+  ~BrowserCommandController();
+
+  bool SupportsCommand(int id) const;
+  bool IsCommandEnabled(int id) const;
+
+  bool ExecuteCommand(int id);
+  // True when the command counts as executed (also when there was no active
+  // tab to run it on); false for an unsupported or disabled one.
+  bool ExecuteCommandWithDisposition(int id,
+                                     WindowOpenDisposition disposition,
+                                     base::TimeTicks time_stamp);
+
+ private:
+  Browser* const browser_;
+};
+
+}  // namespace chrome
+
+#endif  // CHROME_BROWSER_UI_BROWSER_COMMAND_CONTROLLER_H_

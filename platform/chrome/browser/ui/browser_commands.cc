@@ -1,0 +1,91 @@
+#include "chrome/browser/ui/browser_commands.h"
+
+#include "base/metrics/user_metrics.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_tabstrip.h"
+#include "chrome/browser/ui/browser_window.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/web_contents.h"
+// Halvex: the close-tab command keeps the shell window's browser alive.
+#include "halvex/browser/window/shell_empty_tab.h"
+#include "url/gurl.h"
+
+namespace chrome {
+
+namespace {
+
+content::NavigationController* ActiveController(Browser* browser) {
+  content::WebContents* contents =
+      browser->tab_strip_model()->GetActiveWebContents();
+  return contents ? &contents->GetController() : nullptr;
+}
+
+}  // namespace
+
+bool CanGoBack(Browser* browser) {
+  content::NavigationController* controller = ActiveController(browser);
+  return controller && controller->CanGoBack();
+}
+
+bool CanGoForward(Browser* browser) {
+  content::NavigationController* controller = ActiveController(browser);
+  return controller && controller->CanGoForward();
+}
+
+void GoBack(Browser* browser) {
+  base::RecordAction(base::UserMetricsAction("Back"));
+  if (CanGoBack(browser)) {
+    ActiveController(browser)->GoBack();
+  }
+}
+
+void GoForward(Browser* browser) {
+  base::RecordAction(base::UserMetricsAction("Forward"));
+  if (CanGoForward(browser)) {
+    ActiveController(browser)->GoForward();
+  }
+}
+
+void Reload(Browser* browser) {
+  base::RecordAction(base::UserMetricsAction("Reload"));
+  if (content::NavigationController* controller = ActiveController(browser)) {
+    controller->Reload(content::ReloadType::NORMAL, true);
+  }
+}
+
+void ReloadBypassingCache(Browser* browser) {
+  base::RecordAction(base::UserMetricsAction("ReloadBypassingCache"));
+  if (content::NavigationController* controller = ActiveController(browser)) {
+    controller->Reload(content::ReloadType::BYPASSING_CACHE, true);
+  }
+}
+
+void FocusLocationBar(Browser* browser) {
+  base::RecordAction(base::UserMetricsAction("FocusLocation"));
+  browser->window()->FocusLocationBar();
+}
+
+void CloseTab(Browser* browser) {
+  base::RecordAction(base::UserMetricsAction("CloseTab_Accelerator"));
+  // Halvex: nothing closes on the placeholder; the last real tab leaves the
+  // placeholder behind.
+  if (halvex::HandleShellCloseTab(browser)) {
+    return;
+  }
+  browser->tab_strip_model()->CloseSelectedTabs();
+}
+
+content::WebContents* ShowSingletonTab(Browser* browser, const GURL& url) {
+  TabStripModel* tab_strip = browser->tab_strip_model();
+  for (int i = 0; i < tab_strip->count(); ++i) {
+    content::WebContents* contents = tab_strip->GetWebContentsAt(i);
+    if (contents->GetVisibleURL() == url) {
+      tab_strip->ActivateTabAt(i);
+      return contents;
+    }
+  }
+  return AddTabAt(browser, url, -1, /*foreground=*/true);
+}
+
+}  // namespace chrome

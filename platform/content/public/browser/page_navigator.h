@@ -1,0 +1,28 @@
+// A request to open an address from a page or the browser.
+#ifndef CONTENT_PUBLIC_BROWSER_PAGE_NAVIGATOR_H_
+#define CONTENT_PUBLIC_BROWSER_PAGE_NAVIGATOR_H_
+
+#include "ui/base/window_open_disposition.h"
+#include "url/gurl.h"
+
+namespace content {
+
+struct OpenURLParams {
+  OpenURLParams(const GURL& url,
+                WindowOpenDisposition disposition,
+                bool is_renderer_initiated)
+      : url(url),
+        disposition(disposition),
+        is_renderer_initiated(is_renderer_initiated) {}
+
+  GURL url;
+  WindowOpenDisposition disposition;
+  // The page itself started the navigation (not the browser).
+  bool is_renderer_initiated;
+  // The request came with a user gesture.
+  bool user_gesture = false;
+};
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_BROWSER_PAGE_NAVIGATOR_H_
