@@ -97,6 +97,7 @@ class PromptWindow : public ShellAutofillBubblesWindow {
     ++shows;
   }
   void CloseSavePrompt(int) override { ++closes; }
+  std::optional<int> GetShownSavePromptTab() override { return std::nullopt; }
   ShellSavePrompt shown;
   int shows = 0;
   int closes = 0;

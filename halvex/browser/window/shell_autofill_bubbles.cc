@@ -243,6 +243,12 @@ void ShellAutofillBubbles::TryShow(ShellAutofillBubble* bubble) {
       return;
     }
   }
+  // Another adapter's prompt holds the window's panel: wait for it, so that
+  // two persistent prompts never take the panel from each other in turn.
+  if (std::optional<int> holder = window_->GetShownSavePromptTab();
+      holder && *holder != bubble->tab_id_) {
+    return;
+  }
   content::WebContents* page = bubble->page_.get();
   std::optional<gfx::Rect> anchor =
       page ? window_->GetBubbleAnchor(page) : std::nullopt;

@@ -79,6 +79,9 @@ class ShellAutofillBubblesWindow {
   virtual void ShowSavePrompt(const ShellSavePrompt& prompt,
                               const gfx::Rect& anchor) = 0;
   virtual void CloseSavePrompt(int tab_id) = 0;
+  // The tab whose prompt the window's save prompt shows, if any (the panel
+  // is shared by every adapter of the window).
+  virtual std::optional<int> GetShownSavePromptTab() = 0;
 
  protected:
   virtual ~ShellAutofillBubblesWindow() = default;

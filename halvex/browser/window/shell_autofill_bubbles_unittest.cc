@@ -34,11 +34,27 @@ class FakeBubblesWindow : public ShellAutofillBubblesWindow {
   void ShowSavePrompt(const ShellSavePrompt& prompt,
                       const gfx::Rect& anchor) override {
     calls.push_back("show " + std::to_string(prompt.tab_id));
+    // The panel is shared: another tab's prompt is dismissed, and the
+    // window tells every adapter.
+    if (shown_tab && *shown_tab != prompt.tab_id) {
+      const int previous = *shown_tab;
+      shown_tab = prompt.tab_id;
+      for (ShellAutofillBubbles* handler : handlers) {
+        handler->OnAnswered(previous, static_cast<int>(Answer::kDismiss), -1);
+      }
+    }
+    shown_tab = prompt.tab_id;
     shown = prompt;
   }
   void CloseSavePrompt(int tab_id) override {
     calls.push_back("close " + std::to_string(tab_id));
+    if (shown_tab == tab_id) {
+      shown_tab.reset();
+    }
   }
+  std::optional<int> GetShownSavePromptTab() override { return shown_tab; }
+  std::optional<int> shown_tab;
+  std::vector<ShellAutofillBubbles*> handlers;
 
   std::map<content::WebContents*, gfx::Rect> anchors;
   bool has_bridge = true;
@@ -328,6 +344,36 @@ TEST_F(ShellAutofillBubblesTest, NoBridgeShowsNothingAndDestructionEndsAll) {
   bubbles_.reset();
   EXPECT_EQ(log_, (std::vector<std::string>{"closed 4", "closed"}));
   EXPECT_TRUE(responses.empty());
+}
+
+TEST_F(ShellAutofillBubblesTest, TwoPanesNeverTakeThePanelInTurns) {
+  // Two adapters of one window, a page each in a pane.
+  Browser* other_browser = CreateBrowserWithTabs("c");
+  content::WebContents* c =
+      other_browser->tab_strip_model()->GetWebContentsAt(0);
+  window_.anchors[c] = gfx::Rect(50, 10, 20, 20);
+  auto other = std::make_unique<ShellAutofillBubbles>(other_browser, &window_);
+  window_.handlers = {bubbles_.get(), other.get()};
+  ShellSavePrompt prompt;
+  prompt.kind = 2;
+  prompt.persistent = true;
+  int answers = 0;
+  auto count = [&answers] {
+    return base::BindOnce([](int* n, int, int) { ++*n; }, &answers);
+  };
+  bubbles_->ShowPrompt(a_, prompt, count());
+  other->ShowPrompt(c, prompt, count());
+  // The second waits while the first holds the panel.
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(window_.calls, std::vector<std::string>{Show(a_)});
+  // When the first ends, the second is shown at the next refresh.
+  bubbles_->ClosePrompt(a_);
+  task_environment_.RunUntilIdle();
+  other->Update();
+  EXPECT_EQ(window_.calls.back(), Show(c));
+  EXPECT_LT(window_.calls.size(), 5u);
+  EXPECT_EQ(answers, 0);
+  other.reset();
 }
 
 TEST_F(ShellAutofillBubblesTest, PlatformHideEndsABubble) {
