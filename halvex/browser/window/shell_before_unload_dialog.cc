@@ -37,14 +37,6 @@ AppModalDialogView* MakeView(
   return view;
 }
 
-base::ScopedClosureRunner TrackTabModal(content::WebContents* contents) {
-  std::optional<ShellPageDialogTab> tab = FindPageDialogTab(contents);
-  if (!contents || !tab || !tab->window) {
-    return base::ScopedClosureRunner();
-  }
-  return tab->window->ShowTabModalUI(contents);
-}
-
 }  // namespace
 
 void InstallShellBeforeUnloadDialogFactory() {
@@ -68,7 +60,8 @@ ShellBeforeUnloadDialog::ShellBeforeUnloadDialog(
     std::unique_ptr<AppModalDialogController> controller)
     : content::WebContentsObserver(controller->web_contents()),
       controller_(std::move(controller)),
-      tab_modal_tracker_(TrackTabModal(controller_->web_contents())) {}
+      tab_modal_tracker_(
+          ShowPageDialogTabModalUI(controller_->web_contents())) {}
 
 ShellBeforeUnloadDialog::~ShellBeforeUnloadDialog() {
   entry_.reset();
@@ -137,10 +130,7 @@ void ShellBeforeUnloadDialog::CloseAppModalDialog() {
   entry_.reset();
   weak_factory_.InvalidateWeakPtrs();
   controller_->OnClose();
-  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE,
-      base::BindOnce([](std::unique_ptr<ShellBeforeUnloadDialog>) {},
-                     std::unique_ptr<ShellBeforeUnloadDialog>(this)));
+  DeletePageDialogObjectSoon(FROM_HERE, this);
 }
 
 void ShellBeforeUnloadDialog::AcceptAppModalDialog() {

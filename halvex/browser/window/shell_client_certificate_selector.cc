@@ -178,10 +178,7 @@ void ShellClientCertificateSelector::Close() {
     return;
   }
   deleting_ = true;
-  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE,
-      base::BindOnce([](std::unique_ptr<ShellClientCertificateSelector>) {},
-                     std::unique_ptr<ShellClientCertificateSelector>(this)));
+  DeletePageDialogObjectSoon(FROM_HERE, this);
 }
 
 }  // namespace halvex

@@ -250,9 +250,7 @@ void ShellDeviceChooser::End(EndHow how) {
       controller_->Select({static_cast<size_t>(selected_)});
       break;
   }
-  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce([](std::unique_ptr<ShellDeviceChooser>) {},
-                                std::unique_ptr<ShellDeviceChooser>(this)));
+  DeletePageDialogObjectSoon(FROM_HERE, this);
 }
 
 }  // namespace halvex

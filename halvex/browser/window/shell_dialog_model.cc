@@ -141,9 +141,7 @@ void ShellDialogModelHost::Finish(FinishKind kind) {
       break;
   }
   model_->OnDialogDestroying();
-  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce([](std::unique_ptr<ShellDialogModelHost>) {},
-                                std::unique_ptr<ShellDialogModelHost>(this)));
+  DeletePageDialogObjectSoon(FROM_HERE, this);
 }
 
 }  // namespace halvex

@@ -165,10 +165,7 @@ void ShellHungRendererDialog::CloseWithNoAction() {
     slot = page->TakeUserData(kSlotKey);
   }
   weak_factory_.InvalidateWeakPtrs();
-  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE,
-      base::BindOnce([](std::unique_ptr<ShellHungRendererDialog>) {},
-                     std::unique_ptr<ShellHungRendererDialog>(this)));
+  DeletePageDialogObjectSoon(FROM_HERE, this);
 }
 
 }  // namespace halvex

@@ -42,14 +42,6 @@ class ShellJavaScriptDialogState
 
 WEB_CONTENTS_USER_DATA_KEY_IMPL(ShellJavaScriptDialogState);
 
-base::ScopedClosureRunner TakeTabModalUI(content::WebContents* contents) {
-  std::optional<ShellPageDialogTab> tab = FindPageDialogTab(contents);
-  if (!tab || !tab->window) {
-    return base::ScopedClosureRunner();
-  }
-  return tab->window->ShowTabModalUI(contents);
-}
-
 }  // namespace
 
 bool CanShowShellJavaScriptDialog(content::WebContents* contents) {
@@ -80,7 +72,7 @@ ShellJavaScriptDialog::ShellJavaScriptDialog(
       contents_(contents->GetWeakPtr()),
       dialog_callback_(std::move(dialog_callback)),
       force_closed_callback_(std::move(force_closed_callback)),
-      modal_ui_(TakeTabModalUI(contents)) {}
+      modal_ui_(ShowPageDialogTabModalUI(contents)) {}
 
 ShellJavaScriptDialog::~ShellJavaScriptDialog() = default;
 
@@ -189,9 +181,7 @@ void ShellJavaScriptDialog::ForceClose() {
 
 void ShellJavaScriptDialog::DeleteSoon(const base::Location& from_here) {
   weak_factory_.InvalidateWeakPtrs();
-  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      from_here, base::BindOnce([](std::unique_ptr<ShellJavaScriptDialog>) {},
-                                std::unique_ptr<ShellJavaScriptDialog>(this)));
+  DeletePageDialogObjectSoon(from_here, this);
 }
 
 }  // namespace halvex

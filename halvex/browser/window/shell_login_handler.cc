@@ -11,18 +11,6 @@
 
 namespace halvex {
 
-namespace {
-
-base::ScopedClosureRunner TrackTabModal(content::WebContents* contents) {
-  std::optional<ShellPageDialogTab> tab = FindPageDialogTab(contents);
-  if (!contents || !tab || !tab->window) {
-    return base::ScopedClosureRunner();
-  }
-  return tab->window->ShowTabModalUI(contents);
-}
-
-}  // namespace
-
 bool CanShowShellLoginDialog(content::WebContents* contents) {
   return CanShowPageDialog(contents);
 }
@@ -41,7 +29,7 @@ ShellLoginHandler::ShellLoginHandler(
     content::WebContents* web_contents,
     LoginAuthRequiredCallback auth_required_callback)
     : LoginHandler(auth_info, web_contents, std::move(auth_required_callback)),
-      tab_modal_tracker_(TrackTabModal(web_contents)) {}
+      tab_modal_tracker_(ShowPageDialogTabModalUI(web_contents)) {}
 
 ShellLoginHandler::~ShellLoginHandler() {
   weak_factory_.InvalidateWeakPtrs();

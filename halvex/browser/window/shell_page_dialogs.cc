@@ -335,6 +335,15 @@ const std::vector<ShellPageDialogEntry*>& GetPageDialogQueueForTesting() {
   return Queue();
 }
 
+base::ScopedClosureRunner ShowPageDialogTabModalUI(
+    content::WebContents* contents) {
+  std::optional<ShellPageDialogTab> tab = FindPageDialogTab(contents);
+  if (!tab || !tab->window) {
+    return base::ScopedClosureRunner();
+  }
+  return tab->window->ShowTabModalUI(contents);
+}
+
 bool CanShowPageDialog(content::WebContents* contents) {
   if (!IsOneWindowEnabled() || !contents) {
     return false;

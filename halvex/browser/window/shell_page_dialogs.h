@@ -12,9 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "base/functional/bind.h"
 #include "base/functional/callback.h"
 #include "base/functional/callback_helpers.h"
+#include "base/location.h"
 #include "base/memory/weak_ptr.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/time/time.h"
 #include "content/public/browser/web_contents.h"
 #include "ui/gfx/geometry/rect.h"
@@ -223,6 +226,16 @@ class ShellPageDialogWindow {
   // When `contents` is one of the window's Temporary Box pages: makes it the
   // box's shown page and returns true.
   virtual bool RevealBoxPage(content::WebContents* contents) = 0;
+  // Deletes `object` in a task posted to the current sequence (or with the
+  // task, when the sequence drops it): families that end inside a call of
+  // their own, or of an observer list, go this way.
+  template <typename T>
+  void DeletePageDialogObjectSoon(const base::Location& from_here, T* object) {
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        from_here,
+        base::BindOnce([](std::unique_ptr<T>) {}, std::unique_ptr<T>(object)));
+  }
+
   // Marks the tab of `contents` as showing modal UI while the scope lives.
   virtual base::ScopedClosureRunner ShowTabModalUI(
       content::WebContents* contents) = 0;
@@ -342,6 +355,21 @@ class ShellPageDialogEntry {
   std::optional<content::WebContents::ScopedIgnoreInputEvents> ignore_input_;
   base::WeakPtrFactory<ShellPageDialogEntry> weak_factory_{this};
 };
+
+// Deletes `object` in a task posted to the current sequence (or with the
+// task, when the sequence drops it): families that end inside a call of
+// their own, or of an observer list, go this way.
+template <typename T>
+void DeletePageDialogObjectSoon(const base::Location& from_here, T* object) {
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      from_here,
+      base::BindOnce([](std::unique_ptr<T>) {}, std::unique_ptr<T>(object)));
+}
+
+// Marks the tab of `contents` as showing modal UI while the scope lives;
+// an empty scope when the page is in no shell window's tab.
+base::ScopedClosureRunner ShowPageDialogTabModalUI(
+    content::WebContents* contents);
 
 // Whether a page dialog can be shown for `contents`: the feature is on and
 // the page's tab is in a shell window that has a page-dialog host.
