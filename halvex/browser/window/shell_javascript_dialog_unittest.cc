@@ -5,6 +5,7 @@
 
 #include "base/functional/bind.h"
 #include "base/test/scoped_feature_list.h"
+#include "components/javascript_dialogs/tab_modal_dialog_manager.h"
 #include "components/strings/grit/components_strings.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_features.h"
@@ -185,6 +186,65 @@ TEST_F(ShellJavaScriptDialogTest, ForemostInShell) {
   EXPECT_EQ(IsWebContentsForemostInShell(plain), std::nullopt);
   windows_.set_last_active(static_cast<ShellPageDialogWindow*>(nullptr));
   EXPECT_EQ(IsWebContentsForemostInShell(right), false);
+}
+
+// The platform's manager with the view creation the dialog hook makes:
+// shell dialogs for pages that can show them.
+TEST_F(ShellJavaScriptDialogTest, ThroughThePlatformManager) {
+  using javascript_dialogs::TabModalDialogManager;
+  TabModalDialogManager::SetViewFactory(base::BindRepeating(
+      [](content::WebContents* contents, const std::u16string& title,
+         content::JavaScriptDialogType type, const std::u16string& message,
+         const std::u16string& default_prompt,
+         TabModalDialogManager::DialogClosedCallback dialog_callback,
+         base::OnceClosure force_closed)
+          -> base::WeakPtr<javascript_dialogs::TabModalDialogView> {
+        if (!CanShowShellJavaScriptDialog(contents)) {
+          return nullptr;
+        }
+        return ShellJavaScriptDialog::Post(
+            contents, title, type, message, default_prompt,
+            std::move(dialog_callback), std::move(force_closed));
+      }));
+  TabModalDialogManager* manager =
+      TabModalDialogManager::GetOrCreateForWebContents(page_);
+  std::vector<std::pair<bool, std::u16string>> heard;
+  auto record = [&heard] {
+    return base::BindOnce(
+        [](std::vector<std::pair<bool, std::u16string>>* out, bool ok,
+           const std::u16string& text) { out->emplace_back(ok, text); },
+        &heard);
+  };
+  manager->RunJavaScriptDialog(GURL("https://site.example/"),
+                               content::JAVASCRIPT_DIALOG_TYPE_PROMPT, u"name?",
+                               u"x", record());
+  ASSERT_NE(Card(), nullptr);
+  EXPECT_EQ(Card()->origin, u"site.example says");
+  // One at a time: a second dialog is answered at once.
+  manager->RunJavaScriptDialog(GURL("https://site.example/"),
+                               content::JAVASCRIPT_DIALOG_TYPE_ALERT, u"2", u"",
+                               record());
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_FALSE(heard[0].first);
+  bridge(window_.get())->TypeText(tab(), u"typed");
+  EXPECT_EQ(manager->GetUserInput(), u"typed");
+  // A navigation to a new document closes the card; the page hears a
+  // cancel.
+  Navigate(page_, "https://site.example/next");
+  EXPECT_EQ(Card(), nullptr);
+  RunUntilIdle();
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_FALSE(heard[1].first);
+  EXPECT_FALSE(manager->HasOpenDialog());
+  // Answered dialogs reach the page through the manager.
+  manager->RunJavaScriptDialog(GURL("https://site.example/"),
+                               content::JAVASCRIPT_DIALOG_TYPE_CONFIRM, u"ok?",
+                               u"", record());
+  bridge(window_.get())->PressAccept(tab());
+  RunUntilIdle();
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_TRUE(heard[2].first);
+  TabModalDialogManager::SetViewFactory({});
 }
 
 TEST_F(ShellJavaScriptDialogTest, FeatureOffLeavesDialogsToThePlatform) {
