@@ -130,6 +130,30 @@ TEST_F(ShellClientCertificateSelectorTest, AnswersReportOnce) {
   }
 }
 
+TEST_F(ShellClientCertificateSelectorTest, OddSubjectsStillGetRows) {
+  auto info = base::MakeRefCounted<net::SSLCertRequestInfo>();
+  info->host_and_port = net::HostPortPair("bank.example", 443);
+  net::ClientCertIdentityList identities;
+  identities.push_back(std::make_unique<FakeIdentity>("", ""));
+  identities.push_back(
+      std::make_unique<FakeIdentity>("\u202e\x07"
+                                     "evil",
+                                     "CA\nline"));
+  base::OnceClosure cancel = ShowShellClientCertificateSelector(
+      page_, info, std::move(identities),
+      std::make_unique<RecordingDelegate>(&log_));
+  ASSERT_NE(Card(), nullptr);
+  ASSERT_EQ(Card()->items.size(), 2u);
+  EXPECT_EQ(Card()->items[0].title, u"");
+  EXPECT_EQ(Card()->items[1].title,
+            u"\u202e\x07"
+            "evil");
+  EXPECT_EQ(Card()->items[1].detail, u"CA\nline");
+  bridge(window_.get())->PressAccept(TabId(page_));
+  RunUntilIdle();
+  EXPECT_EQ(log_, RequestLog{"cert:/key-of-"});
+}
+
 TEST_F(ShellClientCertificateSelectorTest, NoCertificatesCanOnlyBeCancelled) {
   base::OnceClosure cancel = Show(page_, {}, &log_);
   EXPECT_FALSE(bridge(window_.get())->PressAccept(TabId(page_)));

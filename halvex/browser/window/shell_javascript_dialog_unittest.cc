@@ -160,6 +160,20 @@ TEST_F(ShellJavaScriptDialogTest, ClosingThePageForcesAClose) {
   EXPECT_TRUE(platform_.closed.empty());
 }
 
+TEST_F(ShellJavaScriptDialogTest, WindowClosedWithTheCardUp) {
+  Run(content::JAVASCRIPT_DIALOG_TYPE_CONFIRM);
+  ASSERT_NE(Card(), nullptr);
+  window_->DestroyHost();
+  RunUntilIdle();
+  EXPECT_TRUE(platform_.closed.empty());
+  EXPECT_EQ(platform_.forced, 0);
+  // The page goes with its window: the platform hears of it once.
+  DestroyPage(page_);
+  RunUntilIdle();
+  EXPECT_EQ(platform_.forced, 1);
+  EXPECT_TRUE(platform_.closed.empty());
+}
+
 TEST_F(ShellJavaScriptDialogTest, AOneMegabyteMessageWithNulsIsShownAsIs) {
   std::u16string message(1 << 20, u'x');
   message[10] = u'\0';

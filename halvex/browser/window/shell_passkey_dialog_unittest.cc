@@ -154,6 +154,21 @@ TEST_F(ShellPasskeyDialogTest, MechanismListGroupsAndPreselects) {
   EXPECT_EQ(chosen, 0);
 }
 
+TEST_F(ShellPasskeyDialogTest, NoMechanismsAtAll) {
+  model_->SetStep(Step::kMechanismSelection);
+  ASSERT_NE(Card(), nullptr);
+  EXPECT_TRUE(Card()->items.empty());
+  EXPECT_FALSE(Card()->items_selectable);
+  EXPECT_EQ(Card()->selected, -1);
+  ShellPageDialogAnswer answer;
+  answer.accept = true;
+  answer.selected = 0;
+  window_->GetPageDialogHost()->OnPageDialogAnswer(tab(), answer);
+  RunUntilIdle();
+  EXPECT_TRUE(model_->actions().empty());
+  EXPECT_NE(Card(), nullptr);
+}
+
 TEST_F(ShellPasskeyDialogTest, NoHeadingWithoutBothKinds) {
   model_->mechanisms = {Transport(FidoTransportProtocol::kHybrid),
                         Transport(FidoTransportProtocol::kInternal)};
