@@ -2,6 +2,10 @@
 
 namespace favicon {
 
+ContentFaviconDriver::ContentFaviconDriver(content::WebContents* contents)
+    : content::WebContentsUserData<ContentFaviconDriver>(*contents) {}
+ContentFaviconDriver::~ContentFaviconDriver() = default;
+
 WEB_CONTENTS_USER_DATA_KEY_IMPL(ContentFaviconDriver);
 
 }  // namespace favicon

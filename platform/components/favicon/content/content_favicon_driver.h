@@ -1,4 +1,4 @@
-// The favicon of one page, as the page's favicon driver last found it.
+// The favicon of a tab's current page, as the page last reported it.
 #ifndef COMPONENTS_FAVICON_CONTENT_CONTENT_FAVICON_DRIVER_H_
 #define COMPONENTS_FAVICON_CONTENT_CONTENT_FAVICON_DRIVER_H_
 
@@ -10,25 +10,22 @@ namespace favicon {
 class ContentFaviconDriver
     : public content::WebContentsUserData<ContentFaviconDriver> {
  public:
-  ~ContentFaviconDriver() override = default;
+  ContentFaviconDriver(const ContentFaviconDriver&) = delete;
+  ContentFaviconDriver& operator=(const ContentFaviconDriver&) = delete;
+  ~ContentFaviconDriver() override;
 
-  // True once an icon was found for the page's current document.
-  bool FaviconIsValid() const { return valid_; }
+  // The page has given an icon.
+  bool FaviconIsValid() const { return !favicon_.IsEmpty(); }
+  // Empty while the page has given none.
   gfx::Image GetFavicon() const { return favicon_; }
-  // The page's icon arrived (or went, with an empty image).
-  void SetFavicon(const gfx::Image& favicon) {
-    favicon_ = favicon;
-    valid_ = !favicon.IsEmpty();
-  }
+  void SetFavicon(const gfx::Image& favicon) { favicon_ = favicon; }
 
  private:
   friend class content::WebContentsUserData<ContentFaviconDriver>;
-  explicit ContentFaviconDriver(content::WebContents* contents)
-      : content::WebContentsUserData<ContentFaviconDriver>(*contents) {}
+  explicit ContentFaviconDriver(content::WebContents* contents);
+  WEB_CONTENTS_USER_DATA_KEY_DECL();
 
   gfx::Image favicon_;
-  bool valid_ = false;
-  WEB_CONTENTS_USER_DATA_KEY_DECL();
 };
 
 }  // namespace favicon

@@ -1,11 +1,14 @@
-// Registrable domains ("eTLD+1") by the Public Suffix List, through libpsl.
+// The registrable domain of a host ("domain and registry"): the public
+// suffix of the host with the one label before it, read from the public
+// suffix list. Hosts under an unknown suffix, IP addresses and hosts that
+// are a suffix themselves have none.
 #ifndef NET_BASE_REGISTRY_CONTROLLED_DOMAINS_REGISTRY_CONTROLLED_DOMAIN_H_
 #define NET_BASE_REGISTRY_CONTROLLED_DOMAINS_REGISTRY_CONTROLLED_DOMAIN_H_
 
 #include <string>
 #include <string_view>
 
-#include "url/gurl.h"
+class GURL;
 
 namespace net::registry_controlled_domains {
 
@@ -14,13 +17,15 @@ enum PrivateRegistryFilter {
   INCLUDE_PRIVATE_REGISTRIES,
 };
 
-// The registrable domain of `host` (lower case, canonical); empty for IP
-// addresses, bare suffixes and hosts without one.
+// Empty when the address has no such domain.
+std::string GetDomainAndRegistry(const GURL& gurl,
+                                 PrivateRegistryFilter filter);
+// `host` is a canonical host (lower case, no port).
 std::string GetDomainAndRegistry(std::string_view host,
                                  PrivateRegistryFilter filter);
 
-// True when both URLs have the same registrable domain, or, where either
-// has none, the same host.
+// True when both addresses have the same registrable domain, or, where
+// either has none, the same (non-empty) host.
 bool SameDomainOrHost(const GURL& a,
                       const GURL& b,
                       PrivateRegistryFilter filter);

@@ -1,29 +1,42 @@
 #include "net/base/registry_controlled_domains/registry_controlled_domain.h"
 
 #include "gtest/gtest.h"
+#include "url/gurl.h"
 
 namespace net::registry_controlled_domains {
 namespace {
 
-TEST(RegistryControlledDomainTest, DomainAndRegistry) {
+TEST(RegistryControlledDomainTest, DomainAndRegistryOfAddresses) {
   struct Case {
-    const char* host;
+    const char* url;
     PrivateRegistryFilter filter;
-    const char* domain;
+    const char* expected;
   } cases[] = {
-      {"www.example.com", INCLUDE_PRIVATE_REGISTRIES, "example.com"},
-      {"a.b.example.co.uk", INCLUDE_PRIVATE_REGISTRIES, "example.co.uk"},
-      {"a.b.example.co.uk", EXCLUDE_PRIVATE_REGISTRIES, "example.co.uk"},
-      {"me.github.io", INCLUDE_PRIVATE_REGISTRIES, "me.github.io"},
-      {"me.github.io", EXCLUDE_PRIVATE_REGISTRIES, "github.io"},
-      {"co.uk", INCLUDE_PRIVATE_REGISTRIES, ""},
-      {"192.168.0.1", INCLUDE_PRIVATE_REGISTRIES, ""},
-      {"", INCLUDE_PRIVATE_REGISTRIES, ""},
+      {"https://www.example.com/a", EXCLUDE_PRIVATE_REGISTRIES, "example.com"},
+      {"https://a.b.example.co.uk/", EXCLUDE_PRIVATE_REGISTRIES,
+       "example.co.uk"},
+      // A private registry counts only when asked for.
+      {"https://me.github.io/", INCLUDE_PRIVATE_REGISTRIES, "me.github.io"},
+      {"https://me.github.io/", EXCLUDE_PRIVATE_REGISTRIES, "github.io"},
+      {"https://com/", EXCLUDE_PRIVATE_REGISTRIES, ""},
+      {"https://co.uk/", EXCLUDE_PRIVATE_REGISTRIES, ""},
+      {"https://intranet/", EXCLUDE_PRIVATE_REGISTRIES, ""},
+      {"https://host.notaregistry/", EXCLUDE_PRIVATE_REGISTRIES, ""},
+      {"https://192.168.1.1/", INCLUDE_PRIVATE_REGISTRIES, ""},
+      {"file:///tmp/x", INCLUDE_PRIVATE_REGISTRIES, ""},
+      {"not an address", INCLUDE_PRIVATE_REGISTRIES, ""},
   };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.host);
-    EXPECT_EQ(GetDomainAndRegistry(test.host, test.filter), test.domain);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.expected, GetDomainAndRegistry(GURL(c.url), c.filter)) << c.url;
   }
+}
+
+TEST(RegistryControlledDomainTest, HostTextsWithStrayDots) {
+  EXPECT_EQ("example.com", GetDomainAndRegistry("www.example.com.",
+                                                INCLUDE_PRIVATE_REGISTRIES));
+  EXPECT_EQ("", GetDomainAndRegistry(".com", INCLUDE_PRIVATE_REGISTRIES));
+  EXPECT_EQ("", GetDomainAndRegistry("", INCLUDE_PRIVATE_REGISTRIES));
+  EXPECT_EQ("", GetDomainAndRegistry("...", INCLUDE_PRIVATE_REGISTRIES));
 }
 
 TEST(RegistryControlledDomainTest, SameDomainOrHost) {
@@ -35,6 +48,7 @@ TEST(RegistryControlledDomainTest, SameDomainOrHost) {
   EXPECT_FALSE(same("https://me.github.io/", "https://you.github.io/"));
   EXPECT_TRUE(same("http://10.0.0.1/", "http://10.0.0.1:8080/"));
   EXPECT_FALSE(same("http://10.0.0.1/", "http://10.0.0.2/"));
+  EXPECT_FALSE(same("data:text/plain,a", "data:text/plain,b"));
 }
 
 }  // namespace
