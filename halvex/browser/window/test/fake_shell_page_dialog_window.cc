@@ -42,7 +42,7 @@ bool FakeShellPageDialogWindow::IsWidgetVisible() {
 }
 
 gfx::NativeWindow FakeShellPageDialogWindow::GetNativeWindow() {
-  return reinterpret_cast<gfx::NativeWindow>(&native_window_token_);
+  return &native_window_;
 }
 
 ShellPageDialogHost* FakeShellPageDialogWindow::GetPageDialogHost() {

@@ -62,8 +62,7 @@ class FakeShellPageDialogWindow : public ShellPageDialogWindow {
   bool active_ = true;
   bool visible_ = true;
   bool may_take_keys_ = false;
-  // The native window handle is only ever compared.
-  int native_window_token_ = 0;
+  gfx::NativeWindowObject native_window_;
   base::WeakPtrFactory<FakeShellPageDialogWindow> weak_factory_{this};
 };
 
