@@ -2,28 +2,36 @@
 
 #include <atomic>
 
-#include "base/strings/string_number_conversions.h"
+#include "url/url_constants.h"
 #include "url/url_util.h"
 
 namespace url {
 
 namespace {
-std::atomic<uint64_t> g_next_nonce{1};
-}  // namespace
 
-Origin::Origin() : nonce_(g_next_nonce.fetch_add(1)) {}
+uint64_t NextOpaqueNonce() {
+  static std::atomic<uint64_t> next{1};
+  return next.fetch_add(1);
+}
+
+}  // namespace
 
 // static
 Origin Origin::Create(const GURL& url) {
-  if (!url.is_valid() || !url.IsStandard()) {
-    return Origin();
-  }
   Origin origin;
+  origin.nonce_ = NextOpaqueNonce();
+  if (!url.is_valid() || !url.IsStandard()) {
+    return origin;
+  }
+  if (!url.has_host() && !url.SchemeIsFile()) {
+    return origin;
+  }
   origin.opaque_ = false;
   origin.nonce_ = 0;
   origin.scheme_ = url.scheme();
   origin.host_ = url.host();
-  origin.port_ = url.EffectivePort();
+  int port = url.EffectivePort();
+  origin.port_ = port == PORT_UNSPECIFIED ? 0 : static_cast<uint16_t>(port);
   return origin;
 }
 
@@ -32,9 +40,8 @@ std::string Origin::Serialize() const {
     return "null";
   }
   std::string text = scheme_ + "://" + host_;
-  if (port_ != PORT_UNSPECIFIED_VALUE &&
-      port_ != DefaultPortForScheme(scheme_)) {
-    text += ":" + base::NumberToString(port_);
+  if (port_ != 0 && port_ != DefaultPortForScheme(scheme_)) {
+    text += ":" + std::to_string(port_);
   }
   return text;
 }
@@ -52,6 +59,10 @@ bool Origin::IsSameOriginWith(const Origin& other) const {
   }
   return scheme_ == other.scheme_ && host_ == other.host_ &&
          port_ == other.port_;
+}
+
+std::ostream& operator<<(std::ostream& out, const Origin& origin) {
+  return out << origin.Serialize();
 }
 
 }  // namespace url

@@ -1,9 +1,10 @@
-// The origin of a URL: scheme, host and port of a standard URL, or an
-// opaque origin (data:, about:, a sandboxed page) that equals only itself.
+// The origin of a document: a scheme, host and port tuple, or an opaque
+// origin (data: URLs, sandboxed documents, anything without a host).
 #ifndef URL_ORIGIN_H_
 #define URL_ORIGIN_H_
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "url/gurl.h"
@@ -12,24 +13,26 @@ namespace url {
 
 class Origin {
  public:
-  // A new opaque origin.
-  Origin();
+  // An opaque origin.
+  Origin() = default;
 
-  // The origin of `url`: a tuple for a valid URL of a standard scheme
-  // (file:// has an empty host), else a new opaque origin.
+  // The origin of `url`: opaque unless it is a valid standard URL with a
+  // host, or a file URL (whose host may be empty).
   static Origin Create(const GURL& url);
 
   bool opaque() const { return opaque_; }
-  // Empty for an opaque origin.
   const std::string& scheme() const { return scheme_; }
   const std::string& host() const { return host_; }
-  int port() const { return port_; }
+  // The scheme's default port when the URL gave none; 0 when opaque.
+  uint16_t port() const { return port_; }
 
-  // scheme://host[:port] of a tuple origin; "null" for an opaque one.
+  // "scheme://host[:port]", the port only when it is not the default;
+  // "null" for an opaque origin.
   std::string Serialize() const;
-  // The origin as a URL; empty for an opaque origin.
+  // scheme://host[:port]/ of a tuple origin; an empty GURL when opaque.
   GURL GetURL() const;
 
+  // Opaque origins are same-origin only with themselves (copies of one).
   bool IsSameOriginWith(const Origin& other) const;
   friend bool operator==(const Origin& a, const Origin& b) {
     return a.IsSameOriginWith(b);
@@ -37,13 +40,14 @@ class Origin {
 
  private:
   bool opaque_ = true;
+  // Tells copies of one opaque origin apart from other opaque origins.
   uint64_t nonce_ = 0;
   std::string scheme_;
   std::string host_;
-  int port_ = PORT_UNSPECIFIED_VALUE;
-
-  static constexpr int PORT_UNSPECIFIED_VALUE = -1;
+  uint16_t port_ = 0;
 };
+
+std::ostream& operator<<(std::ostream& out, const Origin& origin);
 
 }  // namespace url
 

@@ -1,5 +1,7 @@
 #include "content/browser/renderer_host/render_frame_host_impl.h"
 
+#include <atomic>
+
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
@@ -9,10 +11,27 @@
 
 namespace content {
 
+namespace {
+
+// The frames made for internal pages share one stand-in process id, apart
+// from the contents' main frames.
+constexpr int kFrameProcessId = -1;
+
+int NextRoutingId() {
+  static std::atomic<int> next{1};
+  return next.fetch_add(1);
+}
+
+}  // namespace
+
 RenderFrameHostImpl::RenderFrameHostImpl(WebContents* web_contents,
                                          const GURL& url,
                                          bool is_main_frame)
-    : web_contents_(web_contents), url_(url), is_main_frame_(is_main_frame) {
+    : web_contents_(web_contents),
+      url_(url),
+      is_main_frame_(is_main_frame),
+      id_{kFrameProcessId, NextRoutingId()},
+      origin_(url::Origin::Create(url)) {
   auto web_ui = std::make_unique<WebUI>(web_contents);
   if (WebUIConfigMap::GetInstance().CreateWebUIControllerForURL(
           web_ui.get(),
@@ -22,6 +41,10 @@ RenderFrameHostImpl::RenderFrameHostImpl(WebContents* web_contents,
 }
 
 RenderFrameHostImpl::~RenderFrameHostImpl() = default;
+
+base::WeakPtr<RenderFrameHost> RenderFrameHostImpl::GetWeakDocumentPtr() {
+  return weak_factory_.GetWeakPtr();
+}
 
 WebContents* RenderFrameHostImpl::GetWebContents() {
   return web_contents_;

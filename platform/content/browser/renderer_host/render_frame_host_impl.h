@@ -19,6 +19,9 @@ class RenderFrameHostImpl : public RenderFrameHost {
   RenderFrameHostImpl& operator=(const RenderFrameHostImpl&) = delete;
   ~RenderFrameHostImpl() override;
 
+  GlobalRenderFrameHostId GetGlobalId() const override { return id_; }
+  const url::Origin& GetLastCommittedOrigin() override { return origin_; }
+  base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() override;
   WebContents* GetWebContents() override;
   bool IsInPrimaryMainFrame() override;
   const GURL& GetLastCommittedURL() override;
@@ -33,9 +36,12 @@ class RenderFrameHostImpl : public RenderFrameHost {
   WebContents* const web_contents_;
   const GURL url_;
   const bool is_main_frame_;
+  const GlobalRenderFrameHostId id_;
+  const url::Origin origin_;
   std::unique_ptr<WebUI> web_ui_;
   // Filled on the first request of a WebUI frame.
   std::unique_ptr<mojo::BinderMapWithContext<RenderFrameHost*>> binders_;
+  base::WeakPtrFactory<RenderFrameHost> weak_factory_{this};
 };
 
 }  // namespace content

@@ -118,7 +118,8 @@ void WebUIDataSource::AddString(std::string_view name,
 
 void WebUIDataSource::AddLocalizedString(std::string_view name,
                                          int message_id) {
-  localized_strings_.Set(name, l10n_util::GetStringUTF8(message_id));
+  localized_strings_.Set(
+      name, base::UTF16ToUTF8(l10n_util::GetStringUTF16(message_id)));
 }
 
 void WebUIDataSource::AddLocalizedStrings(
