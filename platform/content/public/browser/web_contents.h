@@ -57,6 +57,14 @@ class WebContents : public base::SupportsUserData {
   virtual void WasShown() = 0;
   virtual void WasHidden() = 0;
   virtual base::Time GetLastActiveTime() = 0;
+
+  // Editing commands sent to the focused frame of the page.
+  virtual void Undo() = 0;
+  virtual void Redo() = 0;
+  virtual void Cut() = 0;
+  virtual void Copy() = 0;
+  virtual void Paste() = 0;
+  virtual void SelectAll() = 0;
 };
 
 }  // namespace content
