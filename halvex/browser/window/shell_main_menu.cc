@@ -546,6 +546,7 @@ std::vector<ShellMenuEntry> BuildFavoritesMenu(const MenuFrame& frame) {
         T(u"The Private Space Has No Favorites", u"隐私空间没有收藏"),
         "favorite.open", false));
   } else if (!current.empty()) {
+    items.reserve(items.size() + 3 + current.size());
     items.push_back(MakeSeparatorEntry());
     for (ShellMenuEntry& entry : current) {
       items.push_back(std::move(entry));
@@ -1125,7 +1126,8 @@ std::vector<ShellMenuEntry> BuildFavoriteMenuEntries(
                       ? base::UTF8ToUTF16(ToDisplayUrl(node.url).spec())
                       : node.title;
     entry.enabled = enabled;
-    entry.argument = space.id + "\n" + node.id;
+    entry.argument.reserve(space.id.size() + 1 + node.id.size());
+    entry.argument.append(space.id).append(1, '\n').append(node.id);
     if (node.is_folder()) {
       entry.children = BuildFavoriteMenuEntries(node.children, space, enabled);
       if (entry.children.empty()) {
