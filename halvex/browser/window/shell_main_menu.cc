@@ -1296,11 +1296,23 @@ std::u16string SpaceBadge(const std::u16string& name) {
   if (name.empty()) {
     return u"·";
   }
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> characters(
-      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(),
-                                                  status));
-  if (U_FAILURE(status) || !characters) {
+  // An ASCII unit followed by another ASCII unit (or nothing) is a whole
+  // character by itself, except a carriage return before a line feed.
+  if (name[0] < 0x80 && (name.size() == 1 || name[1] < 0x80) &&
+      !(name[0] == u'\r' && name.size() > 1 && name[1] == u'\n')) {
+    return name.substr(0, 1);
+  }
+  // Menus are built on the UI thread only; the prototype is cloned, which is
+  // far cheaper than making a character iterator each time.
+  static icu::BreakIterator* const prototype = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::BreakIterator* iterator = icu::BreakIterator::createCharacterInstance(
+        icu::Locale::getRoot(), status);
+    return U_SUCCESS(status) ? iterator : nullptr;
+  }();
+  std::unique_ptr<icu::BreakIterator> characters(prototype ? prototype->clone()
+                                                           : nullptr);
+  if (!characters) {
     return name.substr(0, 1);
   }
   const icu::UnicodeString text(false, name.data(),

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/task_environment.h"
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_attributes_storage.h"
@@ -568,12 +571,45 @@ TEST_F(ShellMainMenuTest, SpaceBadges) {
       // A letter with a combining accent stays whole.
       {u"e\u0301cole", u"e\u0301"},
       {u"\n\tName", u"\n"},
+      {u"\r\nName", u"\r\n"},
+      {u"A\u0308bc", u"A\u0308"},
+      {u"x", u"x"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.badge, SpaceBadge(c.name)) << base::UTF16ToUTF8(c.name);
   }
   // A lone surrogate does not crash and stays one unit.
   EXPECT_EQ(1u, SpaceBadge(std::u16string(1, 0xD83D) + u"x").size());
+}
+
+TEST(ShellMainMenuLibraryFileTest, SpacesWithEmptyNamesFromTheLibraryFile) {
+  // Names come from library.json as they stand; an empty one shows "·".
+  base::test::TaskEnvironment task_environment;
+  base::ScopedTempDir temp_dir;
+  ASSERT_TRUE(temp_dir.CreateUniqueTempDir());
+  ASSERT_TRUE(base::CreateDirectory(temp_dir.GetPath().Append("Halvex")));
+  ASSERT_TRUE(base::WriteFile(
+      temp_dir.GetPath().Append("Halvex").Append("library.json"),
+      R"({"schema_version": 2, "active_space": "sp_a", "spaces": [
+          {"id": "sp_a", "name": "", "profile": "Default", "nodes": []},
+          {"id": "sp_b", "name": "\u0007Bell\nLine", "profile": "Default",
+           "nodes": []}]})"));
+  std::unique_ptr<LibraryModel> library =
+      LibraryModel::CreateForTesting(temp_dir.GetPath());
+  task_environment.RunUntilIdle();
+  ASSERT_EQ(2u, library->spaces().size());
+  FakeShellMenuWindows windows;
+  windows.set_library(library.get());
+  ShellMainMenu menu;
+  std::vector<ShellMenuEntry> dock = menu.MenuItems("dock");
+  ASSERT_EQ(5u, dock.size());
+  EXPECT_EQ(u"·", dock[3].icon);
+  EXPECT_EQ(u"\u0007", dock[4].icon);
+  std::vector<ShellMenuEntry> favorites = menu.MenuItems("favorites");
+  EXPECT_EQ(u"·", favorites.back().children[0].icon);
+  EXPECT_THAT(DescribeEntries(favorites.back().children[0].children),
+              ElementsAre("No Favorites id=favorite.open off"));
+  windows.set_library(nullptr);
 }
 
 TEST_F(ShellMainMenuTest, FavoritesEntriesFromTheTree) {
