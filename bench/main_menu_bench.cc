@@ -2,8 +2,10 @@
 // opens, so each build must stay far inside the 16 ms of a frame: the
 // Favorites menu over 10 spaces of 1,000 favorites each (nested folders),
 // the History menu over 2 profiles of 25 closed tabs each, the whole menu
-// as one list and the keyboard shortcuts sheet. Reported per build: time
-// in µs, allocations, entries built and the share of a 16 ms frame.
+// as one list and the keyboard shortcuts sheet; and the Spaces and Dock
+// menus over 10 and 1,000 spaces (every space entry carries a badge). Reported
+// per build: time in µs, allocations, entries built and the share of a 16 ms
+// frame.
 
 #include <atomic>
 #include <chrono>
@@ -145,6 +147,17 @@ class MenuWorld {
     library_->EndBatch();
   }
 
+  // Spaces whose names start with an emoji, a Latin or a Chinese letter.
+  void AddSpaces(int count) {
+    const char16_t* const kNames[] = {u"😀 Fun", u"Work", u"工作"};
+    library_->BeginBatch();
+    for (int i = 0; i < count; ++i) {
+      library_->CreateSpace(kNames[i % 3] + base::NumberToString16(i),
+                            i % 2 ? "Profile 1" : "Profile 0", "", "blue");
+    }
+    library_->EndBatch();
+  }
+
   void AddClosedTabs() {
     for (Profile* profile : profiles_) {
       sessions::TabRestoreService* service =
@@ -211,6 +224,21 @@ void BM_HistoryMenu(benchmark::State& state) {
   RunMenuBench(state, [&] { return CountEntries(menu.MenuItems("history")); });
 }
 BENCHMARK(BM_HistoryMenu)->Unit(benchmark::kMicrosecond);
+
+void BM_SpacesAndDockMenus(benchmark::State& state) {
+  MenuWorld world;
+  world.AddSpaces(static_cast<int>(state.range(0)));
+  ShellMainMenu menu;
+  RunMenuBench(state, [&] {
+    return CountEntries(menu.MenuItems("spaces")) +
+           CountEntries(menu.MenuItems("dock"));
+  });
+}
+BENCHMARK(BM_SpacesAndDockMenus)
+    ->ArgName("spaces")
+    ->Arg(10)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_AllMenus(benchmark::State& state) {
   MenuWorld world;
