@@ -759,11 +759,16 @@ void ReopenClosedTab(ShellMenuWindow* window, const std::string& argument) {
     return;
   }
   if (target != window->GetActiveBrowser()) {
+    std::string space_id;
     for (const LibrarySpace& space : LibrarySpaces()) {
       if (space.profile == folder) {
-        window->SwitchToSpace(space.id);
+        // A copy: switching may change the library's spaces.
+        space_id = space.id;
         break;
       }
+    }
+    if (!space_id.empty()) {
+      window->SwitchToSpace(space_id);
     }
     // The switch may have changed the window's browsers.
     if (target != window->GetActiveBrowser() || !HoldsBrowser(window, target)) {

@@ -822,6 +822,20 @@ TEST_F(ShellMainMenuHistoryTest, TenNewestClosedTabsOfTheWindowsProfiles) {
   EXPECT_EQ(7u, Items("history").size());
 }
 
+TEST_F(ShellMainMenuHistoryTest, HistoryMenuRowsInBothLanguages) {
+  AddClosedTab(GetProfile("Default"), u"Closed", "https://c.test/", 1);
+  EXPECT_THAT(DescribeEntries(Items("history")),
+              ElementsAre("Back cmd=33000 key=⌘[", "Forward cmd=33001 key=⌘]",
+                          "-", "Reopen Closed Tab cmd=34028 key=⇧⌘T", "-",
+                          "Show All History id=open.footprints key=⌘Y off",
+                          "Delete Recent History… cmd=40013 key=⇧⌘⌫"));
+  UseUiLocale("zh-CN");
+  AddFocusedWindow();
+  EXPECT_THAT(Titles(Items("history")),
+              ElementsAre("后退", "前进", "-", "重新打开关闭的标签页", "Closed",
+                          "-", "显示全部浏览历史", "删除最近的记录…"));
+}
+
 TEST_F(ShellMainMenuHistoryTest, ClosedTabTitlesAndOddNavigationIndexes) {
   AddFocusedWindow();
   Profile* a = GetProfile("Default");
