@@ -14,7 +14,6 @@ const std::vector<AcceleratorMapping>& GetAcceleratorList() {
           {ui::VKEY_R, kCmd, IDC_RELOAD},
           {ui::VKEY_F5, ui::EF_NONE, IDC_RELOAD},
           {ui::VKEY_R, kCmd | kShift, IDC_RELOAD_BYPASSING_CACHE},
-          {ui::VKEY_ESCAPE, ui::EF_NONE, IDC_STOP},
           {ui::VKEY_OEM_4, kCmd, IDC_BACK},
           {ui::VKEY_LEFT, kCmd, IDC_BACK},
           {ui::VKEY_OEM_6, kCmd, IDC_FORWARD},
