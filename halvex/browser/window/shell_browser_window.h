@@ -15,6 +15,8 @@ class Browser;
 namespace halvex {
 
 class ShellToastHook;
+class ShellWindow;
+struct ShellPlacement;
 
 class ShellBrowserWindow : public BrowserWindow {
  public:
@@ -30,6 +32,9 @@ class ShellBrowserWindow : public BrowserWindow {
 
   // Whether the adapter's shell window is a popup window.
   virtual bool IsInPopupWindow() const = 0;
+
+  // The shell window that shows the browser; null while none does.
+  virtual ShellWindow* GetShellWindow() const;
 
   // The hook that shows the browser's platform toasts in the shell window;
   // null when it has none.
@@ -54,14 +59,17 @@ bool IsInMainShellWindow(const Browser* browser);
 // The window factory's question: a new adapter that becomes |browser|'s
 // window (and takes |browser|), or null, which leaves |browser| with the
 // caller. Null when the feature is off and for every browser type but
-// normal, popup and an app popup.
+// normal, popup and an app popup. A normal browser consumes the pending
+// browser target, whatever the answer.
 ShellBrowserWindow* CreateShellBrowserWindow(std::unique_ptr<Browser>& browser);
 
 // Stands in for the shell windows in tests: |factory| answers
-// CreateShellBrowserWindow, after its feature and type checks, while it is
-// set (a null callback removes it).
+// CreateShellBrowserWindow, after its feature and type checks and with the
+// placement chosen for the browser, while it is set (a null callback
+// removes it).
 using ShellBrowserWindowFactory =
-    base::RepeatingCallback<ShellBrowserWindow*(std::unique_ptr<Browser>&)>;
+    base::RepeatingCallback<ShellBrowserWindow*(std::unique_ptr<Browser>&,
+                                                const ShellPlacement&)>;
 void SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory factory);
 
 }  // namespace halvex

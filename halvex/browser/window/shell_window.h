@@ -21,6 +21,7 @@
 #include "base/timer/timer.h"
 #include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
 #include "components/prefs/pref_change_registrar.h"
+#include "components/sessions/core/session_id.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_navigation_watcher.h"
@@ -158,6 +159,14 @@ class ShellWindow : public views::WidgetDelegate,
   // Runs the platform command for the adapter's browser now; whether it ran.
   bool RunAcceleratorCommand(ShellBrowserWindow* adapter, int command_id);
   void SetDeviceLayer(const ShellDeviceLayer& layer);
+
+  // Session data: the window's extra data for each of its browsers'
+  // session windows (none for a popup window), written for the browser with
+  // |session_id| after its adoption and for every browser when the bar
+  // changes.
+  std::map<std::string, std::string> GetSessionData() const;
+  void WriteSessionData(SessionID session_id);
+  void WriteBarHiddenSessionData();
 
   // Operations whose bodies belong to the sidebar actions, the panes, the
   // Temporary Box, the command bar and the other parts of the window.

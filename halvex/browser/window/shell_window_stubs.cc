@@ -104,9 +104,6 @@ bool ShellWindow::AskAboutUnfinishedDownloads() {
 void ShellWindow::UpdateDownloadButton(const ShellDownloads& downloads) {
   SHELL_STUB();
 }
-void ShellWindow::SetBarHidden(bool hidden) {
-  SHELL_STUB(Arg(hidden));
-}
 void ShellWindow::OpenNewWindow(Profile* profile, const std::string& space_id) {
   SHELL_STUB(Arg(space_id));
 }
@@ -114,9 +111,6 @@ void ShellWindow::SplitWithNewTab(int tab_id) {
   SHELL_STUB(Arg(tab_id));
 }
 void ShellWindow::FocusContents(content::WebContents* contents) {
-  SHELL_STUB();
-}
-void ShellWindow::UpdateBarShown() {
   SHELL_STUB();
 }
 void ShellWindow::ShowBoxPage(int tab_id) {
