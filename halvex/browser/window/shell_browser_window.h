@@ -6,6 +6,7 @@
 #define HALVEX_BROWSER_WINDOW_SHELL_BROWSER_WINDOW_H_
 
 #include <memory>
+#include <string>
 
 #include "base/functional/callback.h"
 #include "chrome/browser/ui/browser_window.h"
@@ -29,6 +30,10 @@ class ShellBrowserWindow : public BrowserWindow {
   ~ShellBrowserWindow() override;
 
   Browser* browser() const { return browser_; }
+  // The library space the browser shows; the private space's id for the
+  // private browser; empty until assigned.
+  const std::string& space_id() const { return space_id_; }
+  void SetSpaceId(const std::string& space_id) { space_id_ = space_id; }
 
   // Whether the adapter's shell window is a popup window.
   virtual bool IsInPopupWindow() const = 0;
@@ -51,6 +56,7 @@ class ShellBrowserWindow : public BrowserWindow {
  private:
   Browser* const browser_;
   bool registered_ = true;
+  std::string space_id_;
 };
 
 // Whether |browser| is shown in a main (not popup) shell window.

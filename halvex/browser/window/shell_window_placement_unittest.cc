@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/test/scoped_path_override.h"
@@ -20,6 +21,7 @@
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_call_log.h"
+#include "halvex/browser/window/shell_session_backup.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_layout.h"
@@ -61,9 +63,8 @@ class PlacingFactory {
     const bool popup = window->is_popup();
     auto* adapter = new FakeShellBrowserWindow(std::move(browser), popup);
     adapter->set_shell_window(window);
-    std::vector<ShellBrowserWindow*> adopted = window->browser_windows();
-    adopted.push_back(adapter);
-    window->SetBrowserWindowsForTesting(adopted);
+    adapter->SetSpaceId(placement.space_id);
+    window->AddBrowserWindow(adapter);
     return adapter;
   }
 
@@ -78,6 +79,7 @@ class ShellWindowPlacementTest : public testing::Test {
     user_data_.emplace(chrome::DIR_USER_DATA, temp_.GetPath());
     ResetShellWindowLayoutForTesting();
     ClearPendingBrowserTarget();
+    ResetSessionsBackupsForTesting();
     StartRun();
   }
 
@@ -112,12 +114,13 @@ class ShellWindowPlacementTest : public testing::Test {
     neighbours_.reset();
   }
 
-  // Destroys |window| once its adapters no longer name it.
+  // Destroys |window| once it let its browsers go.
   void DestroyWindow(ShellWindow* window) {
-    for (ShellBrowserWindow* adapter : window->browser_windows()) {
+    while (!window->browser_windows().empty()) {
+      ShellBrowserWindow* adapter = window->browser_windows().back();
       static_cast<FakeShellBrowserWindow*>(adapter)->set_shell_window(nullptr);
+      window->RemoveBrowserWindow(adapter);
     }
-    window->SetBrowserWindowsForTesting({});
     std::erase_if(windows_, [window](const std::unique_ptr<ShellWindow>& w) {
       return w.get() == window;
     });
@@ -328,6 +331,91 @@ TEST_F(ShellWindowPlacementTest, PendingTargetIsOneSlotClearedOnEveryPath) {
   EXPECT_FALSE(taken.new_window);
   EXPECT_EQ(WindowOf(CreateBrowser()), first);
   EXPECT_EQ(factory_->placements().back().rule, Rule::kLastActive);
+}
+
+TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
+  // Two browsers adopted in one turn: one clean-up, the follow-ups of a
+  // main window each time, none for a popup.
+  stub_log_.Clear();
+  Browser* first = CreateBrowser();
+  ShellWindow* main = WindowOf(first);
+  Browser* second = CreateBrowser();
+  ASSERT_EQ(WindowOf(second), main);
+  const std::vector<std::string> follow_ups = {
+      "UpdateDownloads()", "ResolveSharedSpaces()", "UpdateSpaceRows()",
+      "ScheduleBrowserMerge()", "OpenWaitingLinksSoon()"};
+  std::vector<std::string> twice = follow_ups;
+  twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
+  EXPECT_EQ(stub_log_.entries(), twice);
+  stub_log_.Clear();
+  Browser* popup = CreateBrowser(Browser::TYPE_POPUP);
+  EXPECT_EQ(stub_log_.entries(), std::vector<std::string>());
+  env_->task_environment().RunUntilIdle();
+  EXPECT_EQ(stub_log_.Matching("CleanUpEmptyTabs"),
+            std::vector<std::string>{"CleanUpEmptyTabs()"});
+
+  // The first browser adopted is the active one; adoption order is kept.
+  EXPECT_EQ(main->active_browser_window(),
+            ShellBrowserWindow::FromBrowser(first));
+  EXPECT_EQ(main->browser_windows(),
+            (std::vector<ShellBrowserWindow*>{
+                ShellBrowserWindow::FromBrowser(first),
+                ShellBrowserWindow::FromBrowser(second)}));
+  EXPECT_EQ(WindowOf(popup)->active_browser_window(),
+            ShellBrowserWindow::FromBrowser(popup));
+
+  // Releasing the active browser activates the first one left; the last
+  // one leaves the window empty and hidden.
+  main->widget()->Show();
+  stub_log_.Clear();
+  ShellBrowserWindow* first_adapter = ShellBrowserWindow::FromBrowser(first);
+  main->RemoveBrowserWindow(first_adapter);
+  EXPECT_EQ(
+      stub_log_.entries(),
+      (std::vector<std::string>{"ActivateBrowser(true)", "UpdateSpaceRows()"}));
+  EXPECT_TRUE(main->widget()->IsVisible());
+  static_cast<FakeShellBrowserWindow*>(first_adapter)
+      ->set_shell_window(nullptr);
+  stub_log_.Clear();
+  ShellBrowserWindow* second_adapter = ShellBrowserWindow::FromBrowser(second);
+  main->RemoveBrowserWindow(second_adapter);
+  static_cast<FakeShellBrowserWindow*>(second_adapter)
+      ->set_shell_window(nullptr);
+  EXPECT_EQ(stub_log_.Matching("ActivateBrowser"), std::vector<std::string>());
+  EXPECT_EQ(stub_log_.Matching("UpdateSpaceRows"),
+            std::vector<std::string>{"UpdateSpaceRows()"});
+  EXPECT_FALSE(main->widget()->IsVisible());
+  EXPECT_EQ(main->active_browser_window(), nullptr);
+
+  // A window destroyed before its clean-up ran runs nothing.
+  Browser* third = CreateBrowserInNewWindow();
+  stub_log_.Clear();
+  DestroyWindow(WindowOf(third));
+  env_->task_environment().RunUntilIdle();
+  EXPECT_EQ(stub_log_.Matching("CleanUpEmptyTabs"), std::vector<std::string>());
+}
+
+TEST_F(ShellWindowPlacementTest, AdoptionBacksUpTheSessionsOncePerProfile) {
+  const base::FilePath profile_dir = env_->profile()->GetPath();
+  ASSERT_TRUE(base::CreateDirectory(profile_dir.Append(kSessionsFolderName)));
+  ASSERT_TRUE(base::WriteFile(
+      profile_dir.Append(kSessionsFolderName).Append("Session_1"), "before"));
+  CreateBrowser();
+  env_->task_environment().RunUntilIdle();
+  const base::FilePath backup =
+      profile_dir.Append(kSessionsBackupFolderName).Append("Session_1");
+  std::string contents;
+  ASSERT_TRUE(base::ReadFileToString(backup, &contents));
+  EXPECT_EQ(contents, "before");
+
+  // A second browser of the profile copies nothing again.
+  ASSERT_TRUE(base::WriteFile(
+      profile_dir.Append(kSessionsFolderName).Append("Session_1"), "after"));
+  ASSERT_TRUE(base::DeletePathRecursively(
+      profile_dir.Append(kSessionsBackupFolderName)));
+  CreateBrowserInNewWindow();
+  env_->task_environment().RunUntilIdle();
+  EXPECT_FALSE(base::PathExists(backup));
 }
 
 // A simulated restart over one folder: the browsers of each main window

@@ -227,6 +227,25 @@ void ShellWindow::ShowCycleTip() {
 void ShellWindow::TryCloseWindow() {
   SHELL_STUB();
 }
+void ShellWindow::ActivateBrowser(ShellBrowserWindow* adapter,
+                                  bool show_active) {
+  SHELL_STUB(Arg(show_active));
+}
+void ShellWindow::UpdateDownloads() {
+  SHELL_STUB();
+}
+void ShellWindow::ResolveSharedSpaces() {
+  SHELL_STUB();
+}
+void ShellWindow::UpdateSpaceRows() {
+  SHELL_STUB();
+}
+void ShellWindow::ScheduleBrowserMerge() {
+  SHELL_STUB();
+}
+void ShellWindow::OpenWaitingLinksSoon() {
+  SHELL_STUB();
+}
 gfx::Rect ShellWindow::GetToastPaneRect(int tab_id) {
   SHELL_STUB(Arg(tab_id));
   return gfx::Rect();
