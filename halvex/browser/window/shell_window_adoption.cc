@@ -10,9 +10,11 @@
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_session_backup.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
+#include "halvex/browser/window/shell_window_placement.h"
 
 namespace halvex {
 
@@ -67,6 +69,22 @@ void ShellWindow::RemoveBrowserWindow(ShellBrowserWindow* adapter) {
   }
   // Empty: hidden until its owner lets it go.
   widget_->Hide();
+}
+
+void ShellWindow::OpenNewWindow(Profile* profile, const std::string& space_id) {
+  if (!profile) {
+    return;
+  }
+  Browser* browser = nullptr;
+  {
+    // Emptied again however the creation ends.
+    ScopedPendingBrowserTarget pending(nullptr, /*new_window=*/true, space_id);
+    browser = Browser::Create(Browser::CreateParams(profile,
+                                                    /*user_gesture=*/true));
+  }
+  if (browser) {
+    EnsureShellEmptyTab(browser, /*activate=*/true);
+  }
 }
 
 void ShellWindow::ScheduleEmptyTabCleanup() {

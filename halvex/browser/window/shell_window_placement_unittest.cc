@@ -14,6 +14,7 @@
 #include "chrome/browser/sessions/session_service.h"
 #include "chrome/browser/sessions/session_service_factory.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
 #include "components/sessions/core/command_storage_manager.h"
@@ -21,6 +22,7 @@
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_call_log.h"
+#include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_session_backup.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_window.h"
@@ -393,6 +395,25 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   DestroyWindow(WindowOf(third));
   env_->task_environment().RunUntilIdle();
   EXPECT_EQ(stub_log_.Matching("CleanUpEmptyTabs"), std::vector<std::string>());
+}
+
+TEST_F(ShellWindowPlacementTest, NewWindowGetsItsSpaceAndItsPlaceholder) {
+  ShellWindow* main = WindowOf(CreateBrowser());
+  main->widget()->Show();
+  main->OpenNewWindow(env_->profile(), "sp_new");
+  const ShellPlacement& placement = factory_->placements().back();
+  EXPECT_EQ(placement.rule, Rule::kNewWindowWanted);
+  EXPECT_EQ(placement.space_id, "sp_new");
+  ASSERT_EQ(windows_.back()->browser_windows().size(), 1u);
+  ShellBrowserWindow* adapter = windows_.back()->browser_windows().front();
+  ASSERT_TRUE(adapter);
+  EXPECT_NE(adapter->GetShellWindow(), main);
+  EXPECT_EQ(adapter->space_id(), "sp_new");
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  ASSERT_EQ(tabs->count(), 1);
+  EXPECT_TRUE(IsShellEmptyTab(tabs->GetActiveWebContents()));
+  // Nothing is left pending for the next browser.
+  EXPECT_FALSE(TakePendingBrowserTarget().new_window);
 }
 
 TEST_F(ShellWindowPlacementTest, AdoptionBacksUpTheSessionsOncePerProfile) {

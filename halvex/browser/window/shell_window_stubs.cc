@@ -104,9 +104,6 @@ bool ShellWindow::AskAboutUnfinishedDownloads() {
 void ShellWindow::UpdateDownloadButton(const ShellDownloads& downloads) {
   SHELL_STUB();
 }
-void ShellWindow::OpenNewWindow(Profile* profile, const std::string& space_id) {
-  SHELL_STUB(Arg(space_id));
-}
 void ShellWindow::SplitWithNewTab(int tab_id) {
   SHELL_STUB(Arg(tab_id));
 }
