@@ -41,6 +41,7 @@ Profile* ProfileManager::GetProfile(const base::FilePath& profile_dir) {
   auto profile = std::make_unique<ProfileImpl>(profile_dir, locale);
   Profile* raw = profile.get();
   profiles_[profile_dir] = std::move(profile);
+  attributes_.AddProfile(profile_dir);
   return raw;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "chrome/browser/profiles/profile_attributes_storage.h"
 
 class Profile;
 
@@ -36,8 +37,14 @@ class ProfileManager {
 
   const base::FilePath& user_data_dir() const { return user_data_dir_; }
 
+  // An entry for every profile loaded so far.
+  ProfileAttributesStorage& GetProfileAttributesStorage() {
+    return attributes_;
+  }
+
  private:
   const base::FilePath user_data_dir_;
+  ProfileAttributesStorage attributes_;
   std::map<base::FilePath, std::unique_ptr<Profile>> profiles_;
 };
 

@@ -102,6 +102,10 @@ base::Time WebContentsImpl::GetLastActiveTime() {
   return last_active_time_;
 }
 
+base::WeakPtr<WebContents> WebContentsImpl::GetWeakPtr() {
+  return weak_factory_.GetWeakPtr();
+}
+
 void WebContentsImpl::AddObserver(WebContentsObserver* observer) {
   observers_.AddObserver(observer);
 }

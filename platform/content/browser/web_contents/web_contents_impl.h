@@ -31,6 +31,7 @@ class WebContentsImpl : public WebContents {
   void WasShown() override;
   void WasHidden() override;
   base::Time GetLastActiveTime() override;
+  base::WeakPtr<WebContents> GetWeakPtr() override;
 
   void AddObserver(WebContentsObserver* observer);
   void RemoveObserver(WebContentsObserver* observer);
@@ -52,6 +53,7 @@ class WebContentsImpl : public WebContents {
   base::ObserverList<WebContentsObserver> observers_;
   Visibility visibility_;
   base::Time last_active_time_;
+  base::WeakPtrFactory<WebContents> weak_factory_{this};
 };
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/memory/weak_ptr.h"
 #include "base/supports_user_data.h"
 #include "base/time/time.h"
 #include "content/public/browser/visibility.h"
@@ -57,6 +58,9 @@ class WebContents : public base::SupportsUserData {
   virtual void WasShown() = 0;
   virtual void WasHidden() = 0;
   virtual base::Time GetLastActiveTime() = 0;
+
+  // A pointer that turns null when the contents is destroyed.
+  virtual base::WeakPtr<WebContents> GetWeakPtr() = 0;
 };
 
 }  // namespace content
