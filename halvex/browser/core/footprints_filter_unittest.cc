@@ -4,6 +4,7 @@
 
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
+#include "base/test/test_future.h"
 #include "base/values.h"
 #include "chrome/browser/history/history_tab_helper.h"
 #include "chrome/test/base/testing_profile.h"
@@ -101,7 +102,15 @@ class HistoryRecorderTest : public FootprintsFilterTest {
         recorder_(web_contents_.get(), &history_) {}
 
   size_t Visits(const char* url) {
-    return history_.GetVisitsForURL(GURL(url)).size();
+    base::test::TestFuture<std::vector<history::VisitRow>> visits;
+    history_.QueryVisitsForURL(GURL(url), visits.GetCallback());
+    return visits.Take().size();
+  }
+
+  std::vector<history::VisitRow> AllVisits() {
+    base::test::TestFuture<std::vector<history::VisitRow>> visits;
+    history_.QueryAllVisits(visits.GetCallback());
+    return visits.Take();
   }
 
   void Finish(content::MockNavigationHandle& handle) {
@@ -128,7 +137,7 @@ TEST_F(HistoryRecorderTest, ExcludedHostsAreNotRecorded) {
 
   EXPECT_EQ(0u, Visits("https://www.example.com/a"));
   EXPECT_EQ(1u, Visits("https://other.com/"));
-  EXPECT_EQ(1u, history_.visits().size());
+  EXPECT_EQ(1u, AllVisits().size());
 }
 
 TEST_F(HistoryRecorderTest, PlatformDecisionsComeFirst) {
@@ -151,7 +160,7 @@ TEST_F(HistoryRecorderTest, PlatformDecisionsComeFirst) {
   content::MockNavigationHandle private_page(GURL("https://d.com/"),
                                              web_contents_.get());
   Finish(private_page);
-  EXPECT_TRUE(history_.visits().empty());
+  EXPECT_TRUE(AllVisits().empty());
 
   profile_.set_off_the_record(false);
   content::MockNavigationHandle redirected(GURL("https://e.com/final"),

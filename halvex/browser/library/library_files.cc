@@ -536,6 +536,10 @@ bool WriteFileWithRetries(const base::FilePath& path, std::string_view text) {
   return false;
 }
 
+void LogLibraryBackup(std::string_view why, const base::FilePath& backup) {
+  LOG(WARNING) << "halvex: " << why << "; backup in " << backup.value();
+}
+
 void SetRetryPauseForTesting(RetryPauseCallback pause) {
   RetryPause() = std::move(pause);
 }

@@ -141,6 +141,10 @@ std::string ReadOrCreateDeviceId(const base::FilePath& library_folder,
 
 // --- writes ----------------------------------------------------------------
 
+// The one log line that names a backup just written: "halvex: " + `why` +
+// "; backup in " + the path (warning level).
+void LogLibraryBackup(std::string_view why, const base::FilePath& backup);
+
 // One atomic write of `value` written compact; the result of the write.
 bool WriteCompactJsonFile(const base::FilePath& path,
                           const base::DictValue& value);

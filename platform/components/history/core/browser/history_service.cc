@@ -1,28 +1,139 @@
 #include "components/history/core/browser/history_service.h"
 
+#include <optional>
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
+#include "base/task/sequenced_task_runner.h"
+#include "base/task/thread_pool.h"
+#include "components/history/core/browser/history_backend.h"
+#include "components/history/core/browser/history_service_observer.h"
+
 namespace history {
 
-HistoryService::HistoryService() = default;
-HistoryService::~HistoryService() = default;
-
-void HistoryService::AddPage(const HistoryAddPageArgs& args) {
-  // The redirect chain ends with the page itself.
-  for (const GURL& redirect : args.redirects) {
-    if (redirect != args.url) {
-      visits_.push_back(VisitRow{redirect, args.time});
-    }
-  }
-  visits_.push_back(VisitRow{args.url, args.time});
+HistoryService::HistoryService() {
+  Init(base::FilePath());
 }
 
-std::vector<VisitRow> HistoryService::GetVisitsForURL(const GURL& url) const {
-  std::vector<VisitRow> result;
-  for (const VisitRow& visit : visits_) {
-    if (visit.url == url) {
-      result.push_back(visit);
-    }
+HistoryService::HistoryService(const base::FilePath& history_dir) {
+  Init(history_dir);
+}
+
+void HistoryService::Init(const base::FilePath& history_dir) {
+  backend_task_runner_ = base::ThreadPool::CreateSequencedTaskRunner(
+      {base::MayBlock(), base::TaskShutdownBehavior::BLOCK_SHUTDOWN});
+  backend_ = std::make_unique<HistoryBackend>();
+  backend_task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(&HistoryBackend::Init,
+                                base::Unretained(backend_.get()), history_dir));
+}
+
+HistoryService::~HistoryService() {
+  for (HistoryServiceObserver& observer : observers_) {
+    observer.HistoryServiceBeingDeleted(this);
   }
-  return result;
+  // The backend goes after every task already posted to it.
+  backend_task_runner_->DeleteSoon(FROM_HERE, std::move(backend_));
+}
+
+void HistoryService::AddObserver(HistoryServiceObserver* observer) {
+  observers_.AddObserver(observer);
+}
+
+void HistoryService::RemoveObserver(HistoryServiceObserver* observer) {
+  observers_.RemoveObserver(observer);
+}
+
+void HistoryService::AddPage(const HistoryAddPageArgs& args) {
+  backend_task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(&HistoryBackend::AddPage,
+                                base::Unretained(backend_.get()), args));
+}
+
+void HistoryService::SetPageTitle(const GURL& url,
+                                  const std::u16string& title) {
+  backend_task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(&HistoryBackend::SetPageTitle,
+                                base::Unretained(backend_.get()), url, title));
+}
+
+void HistoryService::QueryVisitsForURL(
+    const GURL& url,
+    base::OnceCallback<void(std::vector<VisitRow>)> done) {
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::QueryVisits,
+                     base::Unretained(backend_.get()),
+                     std::optional<GURL>(url)),
+      std::move(done));
+}
+
+void HistoryService::QueryAllVisits(
+    base::OnceCallback<void(std::vector<VisitRow>)> done) {
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::QueryVisits,
+                     base::Unretained(backend_.get()), std::nullopt),
+      std::move(done));
+}
+
+void HistoryService::QueryURLsMatching(const std::u16string& text,
+                                       size_t max_rows,
+                                       base::OnceCallback<void(URLRows)> done) {
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::QueryURLsMatching,
+                     base::Unretained(backend_.get()), text, max_rows),
+      std::move(done));
+}
+
+void HistoryService::DeleteURLs(const std::vector<GURL>& urls) {
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::DeleteURLs,
+                     base::Unretained(backend_.get()), urls),
+      base::BindOnce(&HistoryService::NotifyDeletions,
+                     weak_factory_.GetWeakPtr()));
+}
+
+void HistoryService::DeleteHistoryBetween(base::Time begin, base::Time end) {
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::DeleteBetween,
+                     base::Unretained(backend_.get()), begin, end, false),
+      base::BindOnce(&HistoryService::NotifyDeletions,
+                     weak_factory_.GetWeakPtr()));
+}
+
+void HistoryService::DeleteAllHistory() {
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::DeleteAll,
+                     base::Unretained(backend_.get())),
+      base::BindOnce(&HistoryService::NotifyDeletions,
+                     weak_factory_.GetWeakPtr()));
+}
+
+void HistoryService::ExpireHistoryBefore(base::Time time) {
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::DeleteBetween,
+                     base::Unretained(backend_.get()), base::Time(), time,
+                     true),
+      base::BindOnce(&HistoryService::NotifyDeletions,
+                     weak_factory_.GetWeakPtr()));
+}
+
+void HistoryService::FlushForTesting(base::OnceClosure done) {
+  backend_task_runner_->PostTaskAndReply(FROM_HERE, base::DoNothing(),
+                                         std::move(done));
+}
+
+void HistoryService::NotifyDeletions(DeletionInfo info) {
+  for (HistoryServiceObserver& observer : observers_) {
+    observer.OnHistoryDeletions(this, info);
+  }
 }
 
 }  // namespace history

@@ -1,33 +1,85 @@
-// The browsing history of one profile: the visits added by the tabs'
-// history recorders. Kept in memory.
+// The browsing history of one profile: addresses with their titles, visit
+// and typed counts, and their visits, kept in the SQLite file "History" of
+// the profile's folder (or in memory). All database work runs on the
+// history sequence; answers come back on the caller's sequence. A file that
+// cannot be opened is logged and leaves the service empty, never failing
+// its callers.
 #ifndef COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_SERVICE_H_
 #define COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_SERVICE_H_
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "base/files/file_path.h"
+#include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/observer_list.h"
 #include "components/history/core/browser/history_types.h"
 #include "url/gurl.h"
 
+namespace base {
+class SequencedTaskRunner;
+}
+
 namespace history {
+
+class HistoryBackend;
+class HistoryServiceObserver;
+
+inline constexpr char kHistoryFilename[] = "History";
 
 class HistoryService {
  public:
+  // A history kept in memory only.
   HistoryService();
+  // A history kept in `history_dir`/History.
+  explicit HistoryService(const base::FilePath& history_dir);
   HistoryService(const HistoryService&) = delete;
   HistoryService& operator=(const HistoryService&) = delete;
+  // Tells the observers, then closes the file on the history sequence.
   ~HistoryService();
 
+  void AddObserver(HistoryServiceObserver* observer);
+  void RemoveObserver(HistoryServiceObserver* observer);
+
   // Adds a visit of `args.url` at `args.time`, and of each address it was
-  // redirected through.
+  // redirected through; a non-empty `args.title` becomes the page's title.
   void AddPage(const HistoryAddPageArgs& args);
+  void SetPageTitle(const GURL& url, const std::u16string& title);
 
   // The visits of `url`, oldest first.
-  std::vector<VisitRow> GetVisitsForURL(const GURL& url) const;
+  void QueryVisitsForURL(const GURL& url,
+                         base::OnceCallback<void(std::vector<VisitRow>)> done);
   // Every visit, oldest first.
-  const std::vector<VisitRow>& visits() const { return visits_; }
+  void QueryAllVisits(base::OnceCallback<void(std::vector<VisitRow>)> done);
+  // Up to `max_rows` addresses whose address or title holds every word of
+  // `text` (ASCII case ignored), most typed, then most visited first.
+  void QueryURLsMatching(const std::u16string& text,
+                         size_t max_rows,
+                         base::OnceCallback<void(URLRows)> done);
+
+  // Deletions; the observers hear of each once it is done.
+  void DeleteURLs(const std::vector<GURL>& urls);
+  // Visits in [begin, end]; addresses left without visits go too.
+  void DeleteHistoryBetween(base::Time begin, base::Time end);
+  void DeleteAllHistory();
+  // Expiry: visits before `time`.
+  void ExpireHistoryBefore(base::Time time);
+
+  // Runs `done` once every task posted so far has run.
+  void FlushForTesting(base::OnceClosure done);
 
  private:
-  std::vector<VisitRow> visits_;
+  void Init(const base::FilePath& history_dir);
+  void NotifyDeletions(DeletionInfo info);
+
+  scoped_refptr<base::SequencedTaskRunner> backend_task_runner_;
+  // Lives on the history sequence; deleted there.
+  std::unique_ptr<HistoryBackend> backend_;
+  base::ObserverList<HistoryServiceObserver> observers_;
+  base::WeakPtrFactory<HistoryService> weak_factory_{this};
 };
 
 }  // namespace history

@@ -24,4 +24,31 @@ HistoryAddPageArgs& HistoryAddPageArgs::operator=(const HistoryAddPageArgs&) =
     default;
 HistoryAddPageArgs::~HistoryAddPageArgs() = default;
 
+URLRow::URLRow() = default;
+URLRow::URLRow(const GURL& url) : url_(url) {}
+URLRow::URLRow(const URLRow&) = default;
+URLRow& URLRow::operator=(const URLRow&) = default;
+URLRow::~URLRow() = default;
+
+// static
+DeletionInfo DeletionInfo::ForAllHistory() {
+  return DeletionInfo(DeletionTimeRange::AllTime(), false, URLRows());
+}
+
+// static
+DeletionInfo DeletionInfo::ForUrls(URLRows deleted_rows) {
+  return DeletionInfo(DeletionTimeRange::Invalid(), false,
+                      std::move(deleted_rows));
+}
+
+DeletionInfo::DeletionInfo(const DeletionTimeRange& time_range,
+                           bool is_from_expiration,
+                           URLRows deleted_rows)
+    : time_range_(time_range),
+      is_from_expiration_(is_from_expiration),
+      deleted_rows_(std::move(deleted_rows)) {}
+DeletionInfo::DeletionInfo(const DeletionInfo&) = default;
+DeletionInfo& DeletionInfo::operator=(const DeletionInfo&) = default;
+DeletionInfo::~DeletionInfo() = default;
+
 }  // namespace history

@@ -36,12 +36,85 @@ struct HistoryAddPageArgs {
   std::vector<GURL> redirects;
   bool did_replace_entry = false;
   std::u16string title;
+  // The user typed the address (counted in the address's typed count).
+  bool typed = false;
 };
 
 // One visit kept by the history service.
 struct VisitRow {
   GURL url;
   base::Time visit_time;
+};
+
+// One address kept by the history service, with its counts.
+struct URLRow {
+  URLRow();
+  explicit URLRow(const GURL& url);
+  URLRow(const URLRow&);
+  URLRow& operator=(const URLRow&);
+  ~URLRow();
+
+  const GURL& url() const { return url_; }
+  const std::u16string& title() const { return title_; }
+  int visit_count() const { return visit_count_; }
+  int typed_count() const { return typed_count_; }
+  base::Time last_visit() const { return last_visit_; }
+
+  GURL url_;
+  std::u16string title_;
+  int visit_count_ = 0;
+  int typed_count_ = 0;
+  base::Time last_visit_;
+};
+using URLRows = std::vector<URLRow>;
+
+// The times a deletion covered, both ends included. A null end is open.
+class DeletionTimeRange {
+ public:
+  static DeletionTimeRange Invalid() { return DeletionTimeRange(); }
+  static DeletionTimeRange AllTime() {
+    return DeletionTimeRange(base::Time(), base::Time::Max());
+  }
+  DeletionTimeRange(base::Time begin, base::Time end)
+      : begin_(begin), end_(end), valid_(true) {}
+
+  bool IsValid() const { return valid_; }
+  bool IsAllTime() const {
+    return valid_ && begin_.is_null() && end_ == base::Time::Max();
+  }
+  base::Time begin() const { return begin_; }
+  base::Time end() const { return end_; }
+
+ private:
+  DeletionTimeRange() = default;
+  base::Time begin_;
+  base::Time end_;
+  bool valid_ = false;
+};
+
+// What one deletion removed: addresses, a time range, all history, or
+// what expiry took.
+class DeletionInfo {
+ public:
+  static DeletionInfo ForAllHistory();
+  static DeletionInfo ForUrls(URLRows deleted_rows);
+
+  DeletionInfo(const DeletionTimeRange& time_range,
+               bool is_from_expiration,
+               URLRows deleted_rows);
+  DeletionInfo(const DeletionInfo&);
+  DeletionInfo& operator=(const DeletionInfo&);
+  ~DeletionInfo();
+
+  bool IsAllHistory() const { return time_range_.IsAllTime(); }
+  bool is_from_expiration() const { return is_from_expiration_; }
+  const DeletionTimeRange& time_range() const { return time_range_; }
+  const URLRows& deleted_rows() const { return deleted_rows_; }
+
+ private:
+  DeletionTimeRange time_range_;
+  bool is_from_expiration_;
+  URLRows deleted_rows_;
 };
 
 }  // namespace history

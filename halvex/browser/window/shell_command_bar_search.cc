@@ -1,0 +1,559 @@
+// The command bar's ranked search over a typed text: open tabs, box pages,
+// favorites and the autocomplete's rows, two matching commands, the
+// remembered choice and a site search offer, in at most 8 rows.
+#include <algorithm>
+
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/time/time.h"
+#include "chrome/browser/autocomplete/autocomplete_classifier_factory.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/search_engines/template_url_service_factory.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "components/omnibox/browser/autocomplete_classifier.h"
+#include "components/omnibox/browser/autocomplete_controller.h"
+#include "components/omnibox/browser/autocomplete_match.h"
+#include "components/search_engines/template_url.h"
+#include "components/search_engines/template_url_service.h"
+#include "content/public/browser/web_contents.h"
+#include "halvex/browser/core/internal_url.h"
+#include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/library/library_model.h"
+#include "halvex/browser/window/shell_command_bar_memory.h"
+#include "halvex/browser/window/shell_command_bar_model.h"
+#include "halvex/browser/window/shell_command_bar_rows.h"
+#include "halvex/browser/window/shell_command_bar_text.h"
+#include "halvex/browser/window/shell_private_space.h"
+#include "halvex/browser/window/shell_text_match.h"
+#include "net/base/registry_controlled_domains/registry_controlled_domain.h"
+
+namespace halvex {
+namespace {
+
+constexpr size_t kAddressLength = 52;
+constexpr size_t kMaxRows = 8;
+constexpr int kOpenTabGroup = 0;
+constexpr int kBoxPageGroup = 1;
+constexpr int kFavoriteGroup = 2;
+constexpr int kSuggestionGroup = 3;
+constexpr int kTypedAddressGroup = 4;
+constexpr int kSearchGroup = 5;
+
+bool IsHistoryType(AutocompleteMatch::Type type) {
+  return type == AutocompleteMatchType::HISTORY_URL ||
+         type == AutocompleteMatchType::HISTORY_TITLE ||
+         type == AutocompleteMatchType::HISTORY_BODY ||
+         type == AutocompleteMatchType::HISTORY_KEYWORD;
+}
+
+double AgeSeconds(content::WebContents* tab, base::Time now) {
+  base::Time last_active = tab->GetLastActiveTime();
+  if (last_active.is_null()) {
+    return -1;
+  }
+  return std::max(0.0, (now - last_active).InSecondsF());
+}
+
+// The tab is the active tab of a split or the other half of its split.
+bool InSameSplit(Browser* browser,
+                 content::WebContents* tab,
+                 content::WebContents* active) {
+  TabStripModel* strip = browser->tab_strip_model();
+  content::WebContents* partner =
+      strip->GetSplitPartner(strip->GetIndexOfWebContents(active));
+  return partner && (tab == active || tab == partner);
+}
+
+// " · " + the name, when the name is not empty.
+std::u16string WithSpaceName(const std::u16string& text,
+                             const LibrarySpace* space) {
+  if (space && !space->name.empty()) {
+    return text + u" · " + space->name;
+  }
+  return text;
+}
+
+void CollectFavoriteEntries(const std::vector<LibraryNode>& nodes,
+                            std::vector<const LibraryNode*>& entries) {
+  for (const LibraryNode& node : nodes) {
+    if (node.is_folder()) {
+      CollectFavoriteEntries(node.children, entries);
+    } else {
+      entries.push_back(&node);
+    }
+  }
+}
+
+std::u16string ToDisplay(const std::u16string& text) {
+  return ToDisplayText(text);
+}
+
+}  // namespace
+
+std::string RegistrableDomain(const GURL& url) {
+  return net::registry_controlled_domains::GetDomainAndRegistry(
+      url, net::registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
+}
+
+namespace {
+
+// The texts of tab and favorite rows, chosen once per search.
+struct TabAndFavoriteTexts {
+  TabAndFavoriteTexts()
+      : box(PickUiText(u"临时浮层", u"Temporary Box")),
+        open_in_pane(PickUiText(u"在这一格打开", u"Open in This Pane")),
+        show_in_box(PickUiText(u"在临时浮层里显示", u"Show in the Box")),
+        this_page(PickUiText(u"当前网页", u"This Page")),
+        switch_to_tab(PickUiText(u"切换到标签页", u"Switch to Tab")),
+        open(PickUiText(u"已打开", u"Open")),
+        move_to_pane(PickUiText(u"移到这一格", u"Move to This Pane")),
+        favorites(PickUiText(u"收藏", u"Favorites")),
+        open_favorite(PickUiText(u"打开收藏", u"Open Favorite")) {}
+
+  const std::u16string box;
+  const std::u16string open_in_pane;
+  const std::u16string show_in_box;
+  const std::u16string this_page;
+  const std::u16string switch_to_tab;
+  const std::u16string open;
+  const std::u16string move_to_pane;
+  const std::u16string favorites;
+  const std::u16string open_favorite;
+};
+
+}  // namespace
+
+void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
+                                   const ShellCommandBarContext& context,
+                                   std::vector<CommandBarRow>& rows) {
+  const bool is_private = IsPrivateBrowser(context.browser);
+  const bool new_tab_mode = model.mode() == kCommandBarModeNewTab;
+  content::WebContents* active =
+      context.browser->tab_strip_model()->GetActiveWebContents();
+  LibraryModel* library = model.library();
+  const base::Time now = base::Time::Now();
+  const TabAndFavoriteTexts texts;
+  std::map<std::string, content::WebContents*> open_entries;
+
+  for (Browser* browser : context.browsers) {
+    if (!browser || IsPrivateBrowser(browser) != is_private) {
+      continue;
+    }
+    TabStripModel* strip = browser->tab_strip_model();
+    for (int i = 0; i < strip->count(); ++i) {
+      content::WebContents* tab = strip->GetWebContentsAt(i);
+      if (IsBlankOrNewTabPage(tab)) {
+        continue;
+      }
+      if (std::optional<std::string> entry_id = GetTabEntryId(tab)) {
+        open_entries.emplace(*entry_id, tab);
+        continue;
+      }
+      const bool box = IsTabInBox(tab);
+      if (new_tab_mode && !box && browser == context.browser && active &&
+          InSameSplit(browser, tab, active)) {
+        continue;
+      }
+      std::string space_id = GetTabSpaceId(tab).value_or(std::string());
+      const bool here =
+          box || (browser == context.browser && space_id == context.space_id);
+      const LibrarySpace* space =
+          here || !library ? nullptr : library->FindSpace(space_id);
+
+      CommandBarRow& row = rows.emplace_back();
+      ShellCommandResult& r = row.result;
+      r.url = DisplayUrlText(tab->GetVisibleURL());
+      r.title = tab->GetTitle().empty() ? r.url : tab->GetTitle();
+      r.address = DisplayUrl(r.url, kAddressLength);
+      r.tab_id = CommandBarTabId(tab);
+      r.favicon_key = "t:" + base::NumberToString(r.tab_id);
+      row.favicon = TabFavicon(tab);
+      if (box) {
+        r.kind = kCommandResultBoxPage;
+        r.icon = "box";
+        r.badge = texts.box;
+        r.hint = new_tab_mode ? texts.open_in_pane : texts.show_in_box;
+      } else {
+        r.kind = kCommandResultTab;
+        r.icon = "tab";
+        if (!new_tab_mode && tab == active) {
+          r.badge = texts.this_page;
+          r.hint = texts.switch_to_tab;
+        } else {
+          r.badge = WithSpaceName(texts.open, space);
+          if (new_tab_mode) {
+            r.hint = here ? texts.move_to_pane : texts.open_in_pane;
+          } else {
+            r.hint = WithSpaceName(texts.switch_to_tab, space);
+          }
+        }
+        if (space) {
+          r.argument = space->id;
+        }
+      }
+      row.rank.group = box ? kBoxPageGroup : kOpenTabGroup;
+      row.rank.title = r.title;
+      row.rank.url = r.url;
+      row.rank.preferred = here;
+      row.rank.age_seconds = AgeSeconds(tab, now);
+    }
+  }
+
+  if (is_private || !library) {
+    return;
+  }
+  std::vector<const LibraryNode*> entries;
+  for (const LibrarySpace& space : library->spaces()) {
+    const bool this_space = space.id == context.space_id;
+    const LibrarySpace* other = this_space ? nullptr : &space;
+    const std::u16string badge = WithSpaceName(texts.favorites, other);
+    const std::u16string hint = new_tab_mode
+                                    ? texts.open_in_pane
+                                    : WithSpaceName(texts.open_favorite, other);
+    const std::u16string open_hint = WithSpaceName(texts.switch_to_tab, other);
+    entries.clear();
+    CollectFavoriteEntries(space.nodes, entries);
+    rows.reserve(rows.size() + entries.size());
+    for (const LibraryNode* entry : entries) {
+      CommandBarRow& row = rows.emplace_back();
+      ShellCommandResult& r = row.result;
+      r.kind = kCommandResultFavorite;
+      r.url = DisplayUrlText(entry->url);
+      r.title = entry->title.empty() ? r.url : entry->title;
+      r.address = DisplayUrl(r.url, kAddressLength);
+      r.badge = badge;
+      r.hint = hint;
+      r.entry_id = entry->id;
+      r.favicon_key = "e:" + entry->id;
+      r.icon = "entry";
+      if (!this_space) {
+        r.argument = space.id;
+      }
+      row.rank.group = kFavoriteGroup;
+      row.rank.title = r.title;
+      row.rank.url = r.url;
+      row.rank.preferred = this_space;
+      auto open = open_entries.find(entry->id);
+      if (open != open_entries.end()) {
+        r.tab_id = CommandBarTabId(open->second);
+        if (!new_tab_mode) {
+          r.hint = open_hint;
+        }
+        row.favicon = TabFavicon(open->second);
+        row.rank.age_seconds = AgeSeconds(open->second, now);
+      }
+    }
+  }
+}
+
+void AddOpenAddressCandidate(std::vector<CommandBarRow>& rows,
+                             const GURL& url,
+                             const std::u16string& text,
+                             bool must_show,
+                             double fixed_score) {
+  CommandBarRow row;
+  ShellCommandResult& r = row.result;
+  r.kind = kCommandResultAddress;
+  r.url = DisplayUrlText(url);
+  r.title = text.empty() ? r.url : text;
+  r.address = DisplayUrl(r.url, kAddressLength);
+  if (r.address == r.title) {
+    r.address.clear();
+  }
+  r.hint = PickUiText(u"打开网址", u"Open Address");
+  r.icon = "address";
+  row.rank.group = kTypedAddressGroup;
+  row.rank.title = r.title;
+  row.rank.url = r.url;
+  row.rank.fixed_score = fixed_score;
+  row.rank.must_show = must_show;
+  rows.push_back(std::move(row));
+}
+
+void AddSearchCandidate(std::vector<CommandBarRow>& rows,
+                        const AutocompleteMatch& match,
+                        bool must_show,
+                        double fixed_score) {
+  CommandBarRow row;
+  ShellCommandResult& r = row.result;
+  r.kind = kCommandResultSearch;
+  r.title = match.contents;
+  r.url = DisplayUrlText(match.destination_url);
+  r.hint = PickUiText(u"搜索", u"Search");
+  r.icon = "search";
+  row.rank.group = kSearchGroup;
+  row.rank.title = r.title;
+  row.rank.url = r.url;
+  row.rank.fixed_score = fixed_score;
+  row.rank.must_show = must_show;
+  rows.push_back(std::move(row));
+}
+
+bool BuildAutocompleteCandidates(const ShellCommandBarModel& model,
+                                 const ShellCommandBarContext& context,
+                                 const std::u16string& completion,
+                                 std::vector<CommandBarRow>& rows) {
+  Profile* profile = context.browser->profile();
+  const AutocompleteController* controller = model.ControllerFor(profile);
+  if (!controller) {
+    return false;
+  }
+  std::u16string typed =
+      std::u16string(TrimMatchWhitespace(model.text())) + completion;
+
+  AutocompleteMatch classified;
+  if (AutocompleteClassifier* classifier =
+          AutocompleteClassifierFactory::GetForProfile(profile)) {
+    classifier->Classify(ToInternalText(typed), false, false,
+                         metrics::OmniboxEventProto::OTHER, &classified,
+                         nullptr);
+  }
+  bool is_address = false;
+  if (classified.destination_url.is_valid() &&
+      !AutocompleteMatch::IsSearchType(classified.type)) {
+    AddOpenAddressCandidate(rows, classified.destination_url, ToDisplay(typed),
+                            true, 2.0);
+    is_address = true;
+  }
+
+  bool typed_search_added = false;
+  for (const AutocompleteMatch& match : controller->result()) {
+    if (!match.destination_url.is_valid()) {
+      continue;
+    }
+    double r = std::clamp(match.relevance / 1400.0, 0.0, 1.0);
+    if (match.type == AutocompleteMatchType::SEARCH_WHAT_YOU_TYPED) {
+      AddSearchCandidate(rows, match, !is_address, is_address ? 0.25 : 0.45);
+      typed_search_added = true;
+    } else if (AutocompleteMatch::IsSearchType(match.type)) {
+      AddSearchCandidate(rows, match, false, r * 0.3);
+    } else if (match.type == AutocompleteMatchType::URL_WHAT_YOU_TYPED) {
+      if (completion.empty()) {
+        AddOpenAddressCandidate(rows, match.destination_url,
+                                ToDisplay(match.contents), false,
+                                is_address ? 2.0 : 0.35);
+      }
+    } else {
+      const bool history = IsHistoryType(match.type);
+      CommandBarRow row;
+      ShellCommandResult& result = row.result;
+      result.kind = history ? kCommandResultHistory : kCommandResultAddress;
+      result.url = DisplayUrlText(match.destination_url);
+      result.title = ToDisplay(match.description.empty() ? match.contents
+                                                         : match.description);
+      result.address = DisplayUrl(result.url, kAddressLength);
+      if (result.address == result.title) {
+        result.address.clear();
+      }
+      result.hint = PickUiText(u"打开网址", u"Open Address");
+      if (history) {
+        result.badge = PickUiText(u"浏览历史", u"History");
+        result.icon = "history";
+      } else {
+        result.icon = "address";
+      }
+      row.rank.group = kSuggestionGroup;
+      row.rank.title = result.title;
+      row.rank.url = result.url;
+      row.rank.visits = match.typed_count;
+      row.rank.prior = r;
+      row.rank.keep_unmatched = true;
+      rows.push_back(std::move(row));
+    }
+  }
+  if (!is_address && !typed_search_added &&
+      classified.destination_url.is_valid()) {
+    AddSearchCandidate(rows, classified, true, 0.45);
+  }
+  return is_address;
+}
+
+void BuildInlineCommandRows(const ShellCommandBarModel& model,
+                            const ShellCommandBarContext& context,
+                            std::vector<CommandBarRow>& rows) {
+  if (model.mode() == kCommandBarModeNewTab) {
+    return;
+  }
+  std::vector<std::vector<std::u16string>> keywords;
+  keywords.reserve(context.commands.size());
+  for (const ShellCommandChoice& choice : context.commands) {
+    keywords.push_back(choice.keywords);
+  }
+  for (size_t index : TopCommandMatches(model.text(), keywords)) {
+    CommandBarRow row;
+    row.result = context.commands[index].result;
+    row.result.badge = PickUiText(u"命令", u"Command");
+    rows.push_back(std::move(row));
+  }
+}
+
+std::optional<SiteSearchEngine> FindSiteSearchOffer(
+    Profile* profile,
+    const std::u16string& text) {
+  TemplateURLService* service =
+      TemplateURLServiceFactory::GetForProfile(profile);
+  if (!service || !service->loaded()) {
+    return std::nullopt;
+  }
+  const TemplateURL* by_name = nullptr;
+  for (const TemplateURL* engine : service->GetTemplateURLs()) {
+    if (!IsSiteSearchEngine(service, engine)) {
+      continue;
+    }
+    if (MatchesAnyName(text, {engine->keyword()})) {
+      return SiteSearchEngineInfo(engine);
+    }
+    if (by_name) {
+      continue;
+    }
+    std::vector<std::u16string> names = {engine->keyword()};
+    if (!engine->short_name().empty()) {
+      names.push_back(engine->short_name());
+    }
+    std::string domain = RegistrableDomain(GURL(engine->url()));
+    names.push_back(base::UTF8ToUTF16(domain.substr(0, domain.find('.'))));
+    if (MatchesAnyName(text, names)) {
+      by_name = engine;
+    }
+  }
+  if (by_name) {
+    return SiteSearchEngineInfo(by_name);
+  }
+  return std::nullopt;
+}
+
+std::optional<SiteSearchEngine> FindSiteSearchForAddress(
+    Profile* profile,
+    const std::u16string& text) {
+  TemplateURLService* service =
+      TemplateURLServiceFactory::GetForProfile(profile);
+  if (text.empty() || !service || !service->loaded()) {
+    return std::nullopt;
+  }
+  GURL address("https://" + base::UTF16ToUTF8(text) + "/");
+  std::string domain =
+      address.is_valid() ? RegistrableDomain(address) : std::string();
+  if (domain.empty()) {
+    return std::nullopt;
+  }
+  std::u16string host = base::UTF8ToUTF16(address.host());
+  const TemplateURL* same_domain = nullptr;
+  for (const TemplateURL* engine : service->GetTemplateURLs()) {
+    if (!IsSiteSearchEngine(service, engine)) {
+      continue;
+    }
+    if (engine->keyword() == host) {
+      return SiteSearchEngineInfo(engine);
+    }
+    if (!same_domain && RegistrableDomain(GURL(engine->url())) == domain) {
+      same_domain = engine;
+    }
+  }
+  if (same_domain) {
+    return SiteSearchEngineInfo(same_domain);
+  }
+  return std::nullopt;
+}
+
+void RunTextSearch(ShellCommandBarModel& model,
+                   const ShellCommandBarContext& context) {
+  Profile* profile = context.browser->profile();
+  const std::u16string& text = model.text();
+  const std::u16string trimmed(TrimMatchWhitespace(text));
+  const std::u16string query = ToDisplayText(trimmed);
+  const AutocompleteController* controller = model.ControllerFor(profile);
+
+  std::vector<CommandBarRow> rows;
+  BuildTabAndFavoriteCandidates(model, context, rows);
+
+  std::u16string completion;
+  if (model.inline_completion_allowed()) {
+    std::vector<CompletionCandidate> hosts;
+    for (const CommandBarRow& row : rows) {
+      std::u16string host = HostOfText(row.rank.url);
+      if (!host.empty()) {
+        hosts.push_back(
+            {std::move(host), row.rank.group == kOpenTabGroup ? 3.0 : 2.0});
+      }
+    }
+    if (controller) {
+      for (const AutocompleteMatch& match : controller->result()) {
+        if (!IsHistoryType(match.type) || !match.destination_url.is_valid()) {
+          continue;
+        }
+        std::u16string host =
+            HostOfText(base::UTF8ToUTF16(match.destination_url.spec()));
+        if (!host.empty()) {
+          double weight =
+              match.typed_count < 0 ? 1 : 1 + std::min(match.typed_count, 20);
+          hosts.push_back({std::move(host), weight});
+        }
+      }
+    }
+    completion = InlineCompletion(text, hosts);
+  }
+
+  bool is_address = false;
+  if (controller) {
+    is_address = BuildAutocompleteCandidates(model, context, completion, rows);
+  }
+
+  std::vector<CommandBarRow> commands;
+  BuildInlineCommandRows(model, context, commands);
+
+  std::optional<SiteSearchEngine> offer = FindSiteSearchOffer(profile, query);
+  if (!offer && !completion.empty()) {
+    offer = FindSiteSearchForAddress(profile, trimmed + completion);
+  }
+
+  // The ranks are not read from the rows again.
+  std::vector<CommandBarCandidate> ranks;
+  ranks.reserve(rows.size());
+  for (CommandBarRow& row : rows) {
+    ranks.push_back(std::move(row.rank));
+  }
+  size_t limit = kMaxRows - (offer ? 1 : 0) - commands.size();
+  std::vector<ShellCommandResult> results;
+  CommandBarFavicons favicons;
+  for (const RankedCandidate& ranked : RankCandidates(query, ranks, limit)) {
+    AppendCandidateRow(favicons, results, rows[ranked.index]);
+  }
+  for (const CommandBarRow& row : commands) {
+    AppendCandidateRow(favicons, results, row);
+  }
+
+  model.set_may_remember(
+      ShouldRememberQuery(query, is_address, !completion.empty()));
+  if (model.may_remember()) {
+    std::vector<std::string> keys;
+    keys.reserve(results.size());
+    for (const ShellCommandResult& result : results) {
+      keys.push_back(CommandBarChoiceKey(result));
+    }
+    int index = IndexToPromote(keys, LookupCommandBarChoice(profile, query));
+    if (index != -1) {
+      ShellCommandResult promoted = std::move(results[index]);
+      results.erase(results.begin() + index);
+      std::u16string usual = PickUiText(u"常选", u"Usual");
+      promoted.badge =
+          promoted.badge.empty() ? usual : promoted.badge + u" · " + usual;
+      results.insert(results.begin(), std::move(promoted));
+    }
+  }
+
+  if (offer) {
+    ShellCommandResult row;
+    row.kind = kCommandResultSiteSearchOffer;
+    row.title = PickUiText(u"在" + offer->second + u"里搜索",
+                           u"Search in " + offer->second);
+    row.hint = PickUiText(u"输入要搜的内容", u"Type What to Search For");
+    row.key = u"\u21e5";
+    row.icon = "search";
+    row.command = base::UTF16ToUTF8(offer->first);
+    results.insert(results.begin() + (results.empty() ? 0 : 1), std::move(row));
+  }
+  model.PublishResults(results, favicons, completion);
+}
+
+}  // namespace halvex

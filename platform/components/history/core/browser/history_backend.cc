@@ -1,0 +1,273 @@
+#include "components/history/core/browser/history_backend.h"
+
+#include <algorithm>
+
+#include "base/logging.h"
+#include "base/strings/utf_string_conversions.h"
+#include "components/history/core/browser/history_service.h"
+#include "sql/statement.h"
+
+namespace history {
+namespace {
+
+int64_t ToDbTime(base::Time time) {
+  return (time - base::Time::UnixEpoch()).InMicroseconds();
+}
+
+base::Time FromDbTime(int64_t us) {
+  return base::Time::UnixEpoch() + base::Microseconds(us);
+}
+
+// `text` as a LIKE pattern that finds it anywhere, with "\" as escape.
+std::string ContainsPattern(std::string_view text) {
+  std::string pattern = "%";
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') {
+      pattern += '\\';
+    }
+    pattern += c;
+  }
+  pattern += '%';
+  return pattern;
+}
+
+std::vector<std::string> SplitWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      if (!word.empty()) {
+        words.push_back(std::move(word));
+        word.clear();
+      }
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) {
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
+URLRow ReadURLRow(const sql::Statement& s) {
+  URLRow row(GURL(s.ColumnString(0)));
+  row.title_ = s.ColumnString16(1);
+  row.visit_count_ = s.ColumnInt(2);
+  row.typed_count_ = s.ColumnInt(3);
+  row.last_visit_ = FromDbTime(s.ColumnInt64(4));
+  return row;
+}
+
+}  // namespace
+
+HistoryBackend::HistoryBackend() = default;
+HistoryBackend::~HistoryBackend() = default;
+
+void HistoryBackend::Init(const base::FilePath& history_dir) {
+  bool opened = history_dir.empty()
+                    ? db_.OpenInMemory()
+                    : db_.Open(history_dir.Append(kHistoryFilename));
+  if (!opened) {
+    LOG(ERROR) << "history: working without a history database";
+    return;
+  }
+  // A visit or two lost to a power cut is acceptable; a sync on every
+  // visit is not.
+  db_.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+  if (!CreateTables()) {
+    LOG(ERROR) << "history: cannot set up the history database: "
+               << db_.GetErrorMessage();
+    db_.Close();
+  }
+}
+
+bool HistoryBackend::CreateTables() {
+  return db_.Execute(
+      "CREATE TABLE IF NOT EXISTS urls("
+      "id INTEGER PRIMARY KEY,"
+      "url LONGVARCHAR UNIQUE NOT NULL,"
+      "title LONGVARCHAR NOT NULL DEFAULT '',"
+      "visit_count INTEGER NOT NULL DEFAULT 0,"
+      "typed_count INTEGER NOT NULL DEFAULT 0,"
+      "last_visit_time INTEGER NOT NULL DEFAULT 0);"
+      "CREATE TABLE IF NOT EXISTS visits("
+      "id INTEGER PRIMARY KEY,"
+      "url INTEGER NOT NULL,"
+      "visit_time INTEGER NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS visits_url_index ON visits(url);"
+      "CREATE INDEX IF NOT EXISTS visits_time_index ON visits(visit_time);");
+}
+
+int64_t HistoryBackend::EnsureURL(const GURL& url) {
+  sql::Statement find(db_, "SELECT id FROM urls WHERE url=?");
+  find.BindString(0, url.spec());
+  if (find.Step()) {
+    return find.ColumnInt64(0);
+  }
+  sql::Statement insert(db_, "INSERT INTO urls(url) VALUES(?)");
+  insert.BindString(0, url.spec());
+  return insert.Run() ? db_.GetLastInsertRowId() : 0;
+}
+
+void HistoryBackend::AddVisit(const GURL& url, base::Time time, bool typed) {
+  int64_t id = EnsureURL(url);
+  if (!id) {
+    return;
+  }
+  sql::Statement visit(db_, "INSERT INTO visits(url, visit_time) VALUES(?,?)");
+  visit.BindInt64(0, id);
+  visit.BindInt64(1, ToDbTime(time));
+  visit.Run();
+  sql::Statement counts(
+      db_,
+      "UPDATE urls SET visit_count=visit_count+1, typed_count=typed_count+?,"
+      " last_visit_time=max(last_visit_time, ?) WHERE id=?");
+  counts.BindInt(0, typed ? 1 : 0);
+  counts.BindInt64(1, ToDbTime(time));
+  counts.BindInt64(2, id);
+  counts.Run();
+}
+
+void HistoryBackend::AddPage(const HistoryAddPageArgs& args) {
+  if (!db_.is_open() || !args.url.is_valid()) {
+    return;
+  }
+  db_.BeginTransaction();
+  // The redirect chain ends with the page itself.
+  for (const GURL& redirect : args.redirects) {
+    if (redirect != args.url && redirect.is_valid()) {
+      AddVisit(redirect, args.time, false);
+    }
+  }
+  AddVisit(args.url, args.time, args.typed);
+  db_.CommitTransaction();
+  if (!args.title.empty()) {
+    SetPageTitle(args.url, args.title);
+  }
+}
+
+void HistoryBackend::SetPageTitle(const GURL& url,
+                                  const std::u16string& title) {
+  sql::Statement s(db_, "UPDATE urls SET title=? WHERE url=?");
+  s.BindString16(0, title);
+  s.BindString(1, url.spec());
+  s.Run();
+}
+
+std::vector<VisitRow> HistoryBackend::QueryVisits(
+    const std::optional<GURL>& url) {
+  std::vector<VisitRow> visits;
+  sql::Statement s(db_,
+                   url ? "SELECT u.url, v.visit_time FROM visits v JOIN urls u"
+                         " ON u.id=v.url WHERE u.url=? ORDER BY v.visit_time,"
+                         " v.id"
+                       : "SELECT u.url, v.visit_time FROM visits v JOIN urls u"
+                         " ON u.id=v.url ORDER BY v.visit_time, v.id");
+  if (url) {
+    s.BindString(0, url->spec());
+  }
+  while (s.Step()) {
+    visits.push_back(
+        VisitRow{GURL(s.ColumnString(0)), FromDbTime(s.ColumnInt64(1))});
+  }
+  return visits;
+}
+
+URLRows HistoryBackend::QueryURLsMatching(const std::u16string& text,
+                                          size_t max_rows) {
+  URLRows rows;
+  std::vector<std::string> words = SplitWords(base::UTF16ToUTF8(text));
+  if (words.empty() || max_rows == 0) {
+    return rows;
+  }
+  std::string sql =
+      "SELECT url, title, visit_count, typed_count, last_visit_time FROM urls"
+      " WHERE 1";
+  for (size_t i = 0; i < words.size(); ++i) {
+    sql += " AND (url LIKE ? ESCAPE '\\' OR title LIKE ? ESCAPE '\\')";
+  }
+  sql +=
+      " ORDER BY typed_count DESC, visit_count DESC, last_visit_time DESC"
+      " LIMIT ?";
+  sql::Statement s(db_, sql);
+  int index = 0;
+  for (const std::string& word : words) {
+    std::string pattern = ContainsPattern(word);
+    s.BindString(index++, pattern);
+    s.BindString(index++, pattern);
+  }
+  s.BindInt64(index, static_cast<int64_t>(max_rows));
+  while (s.Step()) {
+    rows.push_back(ReadURLRow(s));
+  }
+  return rows;
+}
+
+URLRows HistoryBackend::RemoveURLsWithoutVisits() {
+  URLRows removed;
+  sql::Statement orphans(
+      db_,
+      "SELECT url, title, visit_count, typed_count, last_visit_time FROM urls"
+      " WHERE id NOT IN (SELECT url FROM visits)");
+  while (orphans.Step()) {
+    removed.push_back(ReadURLRow(orphans));
+  }
+  db_.Execute("DELETE FROM urls WHERE id NOT IN (SELECT url FROM visits)");
+  return removed;
+}
+
+DeletionInfo HistoryBackend::DeleteURLs(const std::vector<GURL>& urls) {
+  URLRows deleted;
+  db_.BeginTransaction();
+  for (const GURL& url : urls) {
+    sql::Statement find(
+        db_,
+        "SELECT url, title, visit_count, typed_count, last_visit_time FROM"
+        " urls WHERE url=?");
+    find.BindString(0, url.spec());
+    if (!find.Step()) {
+      continue;
+    }
+    deleted.push_back(ReadURLRow(find));
+    sql::Statement visits(
+        db_, "DELETE FROM visits WHERE url=(SELECT id FROM urls WHERE url=?)");
+    visits.BindString(0, url.spec());
+    visits.Run();
+    sql::Statement row(db_, "DELETE FROM urls WHERE url=?");
+    row.BindString(0, url.spec());
+    row.Run();
+  }
+  db_.CommitTransaction();
+  return DeletionInfo::ForUrls(std::move(deleted));
+}
+
+DeletionInfo HistoryBackend::DeleteBetween(base::Time begin,
+                                           base::Time end,
+                                           bool is_from_expiration) {
+  db_.BeginTransaction();
+  sql::Statement visits(db_,
+                        "DELETE FROM visits WHERE visit_time>=? AND"
+                        " visit_time<=?");
+  visits.BindInt64(0, ToDbTime(begin));
+  visits.BindInt64(1, end == base::Time::Max()
+                          ? std::numeric_limits<int64_t>::max()
+                          : ToDbTime(end));
+  visits.Run();
+  // Counts follow the visits that remain.
+  db_.Execute(
+      "UPDATE urls SET visit_count=(SELECT count(*) FROM visits WHERE"
+      " visits.url=urls.id), last_visit_time=coalesce((SELECT"
+      " max(visit_time) FROM visits WHERE visits.url=urls.id), 0)");
+  URLRows removed = RemoveURLsWithoutVisits();
+  db_.CommitTransaction();
+  return DeletionInfo(DeletionTimeRange(begin, end), is_from_expiration,
+                      std::move(removed));
+}
+
+DeletionInfo HistoryBackend::DeleteAll() {
+  db_.Execute("DELETE FROM visits; DELETE FROM urls;");
+  return DeletionInfo::ForAllHistory();
+}
+
+}  // namespace history

@@ -1,0 +1,23 @@
+#ifndef COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_SERVICE_OBSERVER_H_
+#define COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_SERVICE_OBSERVER_H_
+
+#include "base/observer_list_types.h"
+
+namespace history {
+
+class DeletionInfo;
+class HistoryService;
+
+class HistoryServiceObserver : public base::CheckedObserver {
+ public:
+  // Addresses, a time range or all history were deleted, by the user or by
+  // expiry.
+  virtual void OnHistoryDeletions(HistoryService* history_service,
+                                  const DeletionInfo& deletion_info) {}
+  // The service is being destroyed; observers stop observing it.
+  virtual void HistoryServiceBeingDeleted(HistoryService* history_service) {}
+};
+
+}  // namespace history
+
+#endif  // COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_SERVICE_OBSERVER_H_

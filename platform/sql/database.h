@@ -1,0 +1,54 @@
+// One SQLite database file (or an in-memory database), used on one
+// sequence. Errors are logged and reported through return values; a
+// database that failed to open answers every statement with failure.
+#ifndef SQL_DATABASE_H_
+#define SQL_DATABASE_H_
+
+#include <string>
+#include <string_view>
+
+#include "base/files/file_path.h"
+
+struct sqlite3;
+
+namespace sql {
+
+class Statement;
+
+class Database {
+ public:
+  Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+  ~Database();
+
+  // Opens (creating when missing) the file; false, logged, when it cannot
+  // be opened or is not a database.
+  bool Open(const base::FilePath& path);
+  bool OpenInMemory();
+  void Close();
+  bool is_open() const { return db_ != nullptr; }
+
+  // Runs one or more statements without results.
+  bool Execute(std::string_view sql);
+  bool DoesTableExist(std::string_view table);
+  int64_t GetLastInsertRowId() const;
+  int GetLastChangeCount() const;
+  bool BeginTransaction();
+  bool CommitTransaction();
+  void RollbackTransaction();
+
+  // The text of the last error, for logs.
+  std::string GetErrorMessage() const;
+
+ private:
+  friend class Statement;
+  // Checks that the file really is a database.
+  bool Validate();
+
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace sql
+
+#endif  // SQL_DATABASE_H_
