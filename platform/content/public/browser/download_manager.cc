@@ -118,6 +118,16 @@ uint32_t DownloadManager::GetNextId() {
   return next_id_;
 }
 
+void DownloadManager::NotifyInitialized() {
+  if (initialized_ || shut_down_) {
+    return;
+  }
+  initialized_ = true;
+  for (Observer& observer : observers_) {
+    observer.OnManagerInitialized();
+  }
+}
+
 void DownloadManager::Shutdown() {
   if (shut_down_) {
     return;
@@ -126,8 +136,14 @@ void DownloadManager::Shutdown() {
   for (Observer& observer : observers_) {
     observer.ManagerGoingDown(this);
   }
-  for (auto& [id, item] : downloads_) {
-    if (item->GetState() == download::DownloadItem::IN_PROGRESS) {
+  // By id: an item's observers may remove items meanwhile.
+  std::vector<uint32_t> ids;
+  for (const auto& [id, item] : downloads_) {
+    ids.push_back(id);
+  }
+  for (uint32_t id : ids) {
+    download::DownloadItem* item = GetDownload(id);
+    if (item && item->GetState() == download::DownloadItem::IN_PROGRESS) {
       item->Cancel(/*user_cancel=*/false);
     }
   }

@@ -69,6 +69,9 @@ class DownloadManager : public base::SupportsUserData::Data,
       std::unique_ptr<download::DownloadItem> item);
   // The id the next download gets.
   uint32_t GetNextId();
+  // The kept downloads are all back (the history calls it once).
+  void NotifyInitialized();
+  bool IsInitialized() const { return initialized_; }
 
   // Tells observers the manager goes down, cancels what still runs and
   // destroys every item. Later calls do nothing.
@@ -104,6 +107,7 @@ class DownloadManager : public base::SupportsUserData::Data,
   base::ObserverList<Observer> observers_;
   uint32_t next_id_ = 1;
   bool shut_down_ = false;
+  bool initialized_ = false;
 };
 
 }  // namespace content
