@@ -1,5 +1,7 @@
 #include "halvex/browser/window/shell_downloads.h"
 
+#include <stdlib.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,11 +16,14 @@
 #include "base/task/single_thread_task_runner.h"
 #include "base/test/file_failure_injector.h"
 #include "base/test/task_environment.h"
+#include "chrome/browser/download/download_history.h"
+#include "chrome/browser/history/history_service_factory.h"
 #include "chrome/browser/platform_util.h"
 #include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/test/base/testing_profile.h"
 #include "components/download/public/common/test/fake_download_item.h"
 #include "components/download/public/common/test/loopback_http_server.h"
+#include "components/history/core/browser/history_service.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/download_item_utils.h"
 #include "content/public/browser/download_manager.h"
@@ -819,6 +824,92 @@ TEST_F(ShellDownloadsTransferTest, CancelDeletesThePartialFile) {
   EXPECT_EQ(DownloadItem::CANCELLED, item->GetState());
   ASSERT_TRUE(RunUntil([&] { return !base::PathExists(partial); }));
   EXPECT_EQ(4, model_->GetDownloads(a.get()).items[0].state);
+}
+
+// The folder and the address a killed run and the next share: the
+// re-executed child of the death test reads the parent's.
+constexpr char kKillDirVariable[] = "HALVEX_TEST_DOWNLOADS_KILL_DIR";
+constexpr char kKillUrlVariable[] = "HALVEX_TEST_DOWNLOADS_KILL_URL";
+
+TEST_F(ShellDownloadsTransferTest, AKilledRunLeavesItsDownloadToFinish) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string body = Body(400000);
+  LoopbackHttpServer::Resource resource;
+  resource.body = body;
+  resource.etag = "\"k1\"";
+  resource.hold_after = 150000;
+  server_.Serve("/kill.bin", resource);
+  setenv(kKillDirVariable, dir_.GetPath().value().c_str(), /*overwrite=*/0);
+  setenv(kKillUrlVariable, server_.GetURL("/kill.bin").spec().c_str(), 0);
+  const base::FilePath profile_dir =
+      base::FilePath(getenv(kKillDirVariable)).Append("A");
+  ASSERT_TRUE(base::CreateDirectory(profile_dir));
+
+  EXPECT_EXIT(
+      {
+        // The killed run: a download is well under way when the process
+        // ends without any shutdown.
+        auto profile = std::make_unique<TestingProfile>(profile_dir);
+        DownloadHistory* history =
+            DownloadHistory::AttachToProfile(profile.get());
+        RunUntil([&] { return history->loaded(); });
+        model_->WatchProfile(profile.get());
+        profile->GetDownloadManager()->DownloadUrl(
+            std::make_unique<download::DownloadUrlParameters>(
+                GURL(getenv(kKillUrlVariable)),
+                net::NetworkTrafficAnnotationTag{}));
+        DownloadItem* item = profile->GetDownloadManager()->GetDownload(1);
+        RunUntil([&] { return item && item->GetReceivedBytes() >= 150000; });
+        bool flushed = false;
+        HistoryServiceFactory::GetForProfile(profile.get(),
+                                             ServiceAccessType::EXPLICIT_ACCESS)
+            ->FlushForTesting(
+                base::BindOnce([](bool* done) { *done = true; }, &flushed));
+        RunUntil([&] { return flushed; });
+        std::_Exit(item->GetReceivedBytes() >= 150000 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  unsetenv(kKillDirVariable);
+  unsetenv(kKillUrlVariable);
+
+  // The next run over the same folder; its exit type says the last run
+  // never ended cleanly. It starts later than the killed run's clock.
+  task_environment_.AdvanceClock(base::Hours(1));
+  ShellDownloadsModel::ResetRunStartForTesting();
+  auto profile = std::make_unique<TestingProfile>(profile_dir);
+  profile->GetPrefs()->SetString(ExitTypeService::kPrefExitType, "Crashed");
+  DownloadHistory* history = DownloadHistory::AttachToProfile(profile.get());
+  ASSERT_TRUE(RunUntil([&] { return history->loaded(); }));
+  model_->WatchProfile(profile.get());
+  DownloadItem* item = profile->GetDownloadManager()->GetDownload(1);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(DownloadItem::INTERRUPTED, item->GetState());
+  EXPECT_EQ(download::DOWNLOAD_INTERRUPT_REASON_CRASH, item->GetLastReason());
+  ShellDownloads downloads = model_->GetDownloads(profile.get());
+  EXPECT_TRUE(downloads.items.empty());
+  ASSERT_EQ(1u, downloads.unfinished.size());
+  EXPECT_EQ(u"kill.bin", downloads.unfinished[0].name);
+  EXPECT_TRUE(downloads.unfinished[0].from_last_run);
+  const int64_t kept = item->GetReceivedBytes();
+  EXPECT_GT(kept, 0);
+
+  // Resume everything left unfinished: the rest comes by range, and the
+  // file is the server's byte for byte.
+  resource.hold_after.reset();
+  server_.Serve("/kill.bin", resource);
+  server_.ReleaseHeld();
+  model_->ResumeAll(profile.get());
+  ASSERT_TRUE(RunUntil([&] {
+    return item->GetState() == DownloadItem::COMPLETE;
+  })) << item->GetLastReason();
+  EXPECT_EQ(body, Contents(item->GetTargetFilePath()));
+  EXPECT_EQ("bytes=" + std::to_string(kept) + "-",
+            server_.requests().back().range);
+  // Resumed in this run, it is listed again and no longer unfinished.
+  downloads = model_->GetDownloads(profile.get());
+  EXPECT_EQ(1u, downloads.items.size());
+  EXPECT_TRUE(downloads.unfinished.empty());
+  EXPECT_TRUE(downloads.unseen_complete);
 }
 
 }  // namespace
