@@ -790,23 +790,71 @@ TEST_F(ShellDownloadsTransferTest, FileFailuresInterruptAndRetryWorks) {
   resource.body = body;
   resource.etag = "\"v\"";
   server_.Serve("/f", resource);
-  for (base::FileOperation kind :
-       {base::FileOperation::kWrite, base::FileOperation::kFlush,
-        base::FileOperation::kRename}) {
-    SCOPED_TRACE(base::FileOperationToString(kind));
+
+  // How many writes, flushes and renames a clean transfer makes.
+  std::map<base::FileOperation, int> counts;
+  {
     base::test::ScopedFileFailureInjector injector;
-    injector.FailNthOperation(1, kind);
-    DownloadItem* item = Start(a.get(), "/f");
-    ASSERT_TRUE(RunUntil(
-        [&] { return item->GetState() != DownloadItem::IN_PROGRESS; }));
-    EXPECT_EQ(DownloadItem::INTERRUPTED, item->GetState());
-    EXPECT_FALSE(base::PathExists(item->GetTargetFilePath()));
-    injector.ClearFailures();
-    model_->Retry(IdOf(a.get(), item));
+    DownloadItem* clean = Start(a.get(), "/f");
     ASSERT_TRUE(
-        RunUntil([&] { return item->GetState() == DownloadItem::COMPLETE; }));
-    EXPECT_EQ(body, Contents(item->GetTargetFilePath()));
+        RunUntil([&] { return clean->GetState() == DownloadItem::COMPLETE; }));
+    for (base::FileOperation kind :
+         {base::FileOperation::kWrite, base::FileOperation::kFlush,
+          base::FileOperation::kRename}) {
+      counts[kind] = injector.operation_count(kind);
+      EXPECT_GT(counts[kind], 0) << base::FileOperationToString(kind);
+    }
   }
+  for (const auto& [kind, count] : counts) {
+    for (int n = 1; n <= count; ++n) {
+      SCOPED_TRACE(testing::Message()
+                   << base::FileOperationToString(kind) << " " << n);
+      base::test::ScopedFileFailureInjector injector;
+      injector.FailNthOperation(n, kind);
+      DownloadItem* item = Start(a.get(), "/f");
+      ASSERT_TRUE(RunUntil(
+          [&] { return item->GetState() != DownloadItem::IN_PROGRESS; }));
+      EXPECT_EQ(DownloadItem::INTERRUPTED, item->GetState());
+      // The target is never there torn, nor the partial file under its name.
+      EXPECT_FALSE(base::PathExists(item->GetTargetFilePath()));
+      injector.ClearFailures();
+      model_->Retry(IdOf(a.get(), item));
+      ASSERT_TRUE(
+          RunUntil([&] { return item->GetState() == DownloadItem::COMPLETE; }));
+      EXPECT_EQ(body, Contents(item->GetTargetFilePath()));
+      EXPECT_FALSE(base::PathExists(
+          base::FilePath(item->GetTargetFilePath().value() + ".partial")));
+    }
+  }
+}
+
+TEST_F(ShellDownloadsTransferTest, AManagerGoingDownDuringARetry) {
+  auto a = MakeProfile("A");
+  model_->WatchProfile(a.get());
+  LoopbackHttpServer::Resource resource;
+  resource.body = Body(20000);
+  resource.drop_after = 5000;
+  server_.Serve("/once", resource);
+  DownloadItem* item = Start(a.get(), "/once");
+  ASSERT_TRUE(
+      RunUntil([&] { return item->GetState() == DownloadItem::INTERRUPTED; }));
+  ASSERT_FALSE(item->CanResume());
+  const uint64_t id = IdOf(a.get(), item);
+  resource.drop_after.reset();
+  resource.hold_after = 100;
+  server_.Serve("/once", resource);
+  model_->Retry(id);
+  a->GetDownloadManager()->Shutdown();
+  task_environment_.RunUntilIdle();
+  task_environment_.FastForwardBy(base::Seconds(1));
+  ShellDownloadsModel::ProfileDownloads* watcher =
+      model_->FindWatcherForProfile(a.get());
+  EXPECT_EQ(nullptr, watcher->manager());
+  EXPECT_TRUE(watcher->GetVisibleItems().empty());
+  EXPECT_TRUE(model_->GetDownloads(a.get()).items.empty());
+  model_->Retry(id);
+  model_->ResumeAll(a.get());
+  server_.ReleaseHeld();
 }
 
 TEST_F(ShellDownloadsTransferTest, CancelDeletesThePartialFile) {
