@@ -98,6 +98,30 @@ void SortNewestFirst(std::vector<Pair>& pairs) {
       [](const Pair& a, const Pair& b) { return a.first > b.first; });
 }
 
+// The newest |limit| downloads, newest first; equal times keep the
+// manager's order. Only the kept ones are sorted.
+std::vector<download::DownloadItem*> NewestFirst(
+    std::vector<std::pair<base::Time, download::DownloadItem*>>& candidates,
+    size_t limit) {
+  std::vector<size_t> order(candidates.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    order[i] = i;
+  }
+  const auto newer = [&candidates](size_t a, size_t b) {
+    return candidates[a].first != candidates[b].first
+               ? candidates[a].first > candidates[b].first
+               : a < b;
+  };
+  const size_t kept = std::min(limit, order.size());
+  std::partial_sort(order.begin(), order.begin() + kept, order.end(), newer);
+  std::vector<download::DownloadItem*> result;
+  result.reserve(kept);
+  for (size_t i = 0; i < kept; ++i) {
+    result.push_back(candidates[order[i]].second);
+  }
+  return result;
+}
+
 }  // namespace
 
 ShellDownloads::ShellDownloads() = default;
@@ -225,17 +249,13 @@ ShellDownloadsModel::ProfileDownloads::GetVisibleItems() const {
   content::DownloadManager::DownloadVector all;
   manager->GetAllDownloads(&all);
   std::vector<std::pair<base::Time, download::DownloadItem*>> visible;
+  visible.reserve(all.size());
   for (download::DownloadItem* download : all) {
     if (IsVisible(download)) {
       visible.emplace_back(EffectiveTime(download), download);
     }
   }
-  SortNewestFirst(visible);
-  std::vector<download::DownloadItem*> result;
-  for (size_t i = 0; i < visible.size() && i < kMaxListed; ++i) {
-    result.push_back(visible[i].second);
-  }
-  return result;
+  return NewestFirst(visible, kMaxListed);
 }
 
 std::vector<download::DownloadItem*>
@@ -259,12 +279,7 @@ ShellDownloadsModel::ProfileDownloads::GetUnfinishedFromLastRun() const {
       unfinished.emplace_back(download->GetStartTime(), download);
     }
   }
-  SortNewestFirst(unfinished);
-  std::vector<download::DownloadItem*> result;
-  for (size_t i = 0; i < unfinished.size() && i < kMaxListed; ++i) {
-    result.push_back(unfinished[i].second);
-  }
-  return result;
+  return NewestFirst(unfinished, kMaxListed);
 }
 
 download::DownloadItem* ShellDownloadsModel::ProfileDownloads::FindDownload(

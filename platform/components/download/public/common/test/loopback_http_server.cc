@@ -191,6 +191,29 @@ void LoopbackHttpServer::HandleConnection(int fd) {
     return;
   }
 
+  if (resource.generated_length) {
+    response << "HTTP/1.1 200 OK\r\nContent-Length: "
+             << *resource.generated_length
+             << "\r\nContent-Type: application/octet-stream\r\n"
+             << "Connection: close\r\n\r\n";
+    const std::string text = response.str();
+    std::string chunk(1 << 20, '\0');
+    bool ok = SendAll(fd, text.data(), text.size());
+    for (int64_t sent = 0;
+         ok && sent < *resource.generated_length && !stopping_;) {
+      const int64_t size =
+          std::min<int64_t>(chunk.size(), *resource.generated_length - sent);
+      for (int64_t i = 0; i < size; ++i) {
+        chunk[static_cast<size_t>(i)] = GeneratedByte(sent + i);
+      }
+      ok = SendAll(fd, chunk.data(), static_cast<size_t>(size));
+      sent += size;
+    }
+    shutdown(fd, SHUT_RDWR);
+    close(fd);
+    return;
+  }
+
   int64_t offset = 0;
   const bool validator_matches = request.if_range.empty() ||
                                  request.if_range == resource.etag ||

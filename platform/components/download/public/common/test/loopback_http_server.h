@@ -23,6 +23,9 @@ class LoopbackHttpServer {
  public:
   struct Resource {
     std::string body;
+    // When set, the body is this many bytes made on the fly (byte i is
+    // i % 251), in place of |body|: for large transfers.
+    std::optional<int64_t> generated_length;
     int status = 200;
     // Validators sent with the body; a range is honoured only when
     // |honour_range| and the request's If-Range (when given) matches.
@@ -67,6 +70,9 @@ class LoopbackHttpServer {
   std::vector<Request> requests() const;
   // Whether a held body has reached its hold point.
   bool IsHolding() const;
+
+  // Byte |i| of a generated body.
+  static char GeneratedByte(int64_t i) { return static_cast<char>(i % 251); }
 
  private:
   void AcceptLoop();
