@@ -76,6 +76,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"autofill.profile_enabled", base::Value(false)});
   prefs.push_back({"autofill.credit_card_enabled", base::Value(false)});
   prefs.push_back({"safebrowsing.enabled", base::Value(false)});
+  prefs.push_back({"download.prompt_for_download", base::Value(false)});
   prefs.push_back({kAutoPipDefault, base::Value(1)});
   // Halvex's own.
   prefs.push_back({"halvex.translate.backend", base::Value("on_device")});

@@ -544,8 +544,8 @@ ShellDownloadsModel* ShellDownloadsModel::Get() {
   if (g_instance_for_testing) {
     return g_instance_for_testing;
   }
-  static ShellDownloadsModel* const instance =
-      new ShellDownloadsModel(/*library=*/nullptr);
+  static ShellDownloadsModel* const instance = new ShellDownloadsModel(
+      /*library=*/nullptr, /*use_process_library=*/true);
   return instance;
 }
 
@@ -567,18 +567,14 @@ void ShellDownloadsModel::ResetRunStartForTesting() {
   RunStart().reset();
 }
 
-ShellDownloadsModel::ShellDownloadsModel(const LibraryModel* library)
-    : library_(library), use_process_library_(library == nullptr) {}
+ShellDownloadsModel::ShellDownloadsModel(const LibraryModel* library,
+                                         bool use_process_library)
+    : library_(library), use_process_library_(use_process_library) {}
 
 ShellDownloadsModel::~ShellDownloadsModel() = default;
 
 const LibraryModel* ShellDownloadsModel::library() const {
-  if (library_) {
-    return library_;
-  }
-  return use_process_library_ && g_instance_for_testing != this
-             ? LibraryModel::Get()
-             : nullptr;
+  return use_process_library_ ? LibraryModel::Get() : library_;
 }
 
 void ShellDownloadsModel::AddObserver(Observer* observer) {

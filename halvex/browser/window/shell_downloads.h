@@ -282,7 +282,7 @@ class ShellDownloadsModel {
   ProfileDownloads* FindWatcherForProfile(Profile* profile) const;
 
  private:
-  explicit ShellDownloadsModel(const LibraryModel* library);
+  ShellDownloadsModel(const LibraryModel* library, bool use_process_library);
 
   // Whether a watcher takes part for |asker| (the match rule).
   static bool Matches(const ProfileDownloads& watcher, Profile* asker);
@@ -302,7 +302,8 @@ class ShellDownloadsModel {
   std::map<std::string, bool> collapsed_groups_;
   bool change_posted_ = false;
   base::ObserverList<Observer> observers_;
-  // Null: the process-wide library.
+  // The spaces that name the groups: the process-wide library's, or
+  // |library_| (null: none) for a testing model.
   const LibraryModel* const library_;
   const bool use_process_library_;
   base::WeakPtrFactory<ShellDownloadsModel> weak_factory_{this};

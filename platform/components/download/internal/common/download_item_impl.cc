@@ -36,9 +36,7 @@ DownloadItemImpl::DownloadItemImpl(Delegate* delegate,
                                    const base::FilePath& directory,
                                    DownloadSource source,
                                    bool transient)
-    : delegate_(delegate),
-      directory_(directory),
-      file_runner_(MakeFileRunner()) {
+    : delegate_(delegate), directory_(directory) {
   record_.id = id;
   record_.guid = base::Uuid::GenerateRandomV4().AsLowercaseString();
   record_.url_chain = {url};
@@ -50,10 +48,7 @@ DownloadItemImpl::DownloadItemImpl(Delegate* delegate,
 DownloadItemImpl::DownloadItemImpl(Delegate* delegate,
                                    const base::FilePath& directory,
                                    const Record& record)
-    : delegate_(delegate),
-      directory_(directory),
-      record_(record),
-      file_runner_(MakeFileRunner()) {
+    : delegate_(delegate), directory_(directory), record_(record) {
   if (record_.state == IN_PROGRESS) {
     record_.state = INTERRUPTED;
     record_.reason = DOWNLOAD_INTERRUPT_REASON_CRASH;
@@ -64,6 +59,13 @@ DownloadItemImpl::~DownloadItemImpl() {
   if (transfer_) {
     transfer_->Stop(/*discard=*/false);
   }
+}
+
+base::SequencedTaskRunner* DownloadItemImpl::file_runner() {
+  if (!file_runner_) {
+    file_runner_ = MakeFileRunner();
+  }
+  return file_runner_.get();
 }
 
 void DownloadItemImpl::Start() {
@@ -254,7 +256,7 @@ void DownloadItemImpl::StartTransfer() {
 
   // Every byte arrived before and only the last step failed: finish it.
   if (all_data_saved_ && !record_.target_path.empty()) {
-    file_runner_->PostTaskAndReplyWithResult(
+    file_runner()->PostTaskAndReplyWithResult(
         FROM_HERE,
         base::BindOnce(&PartialFileIsComplete, record_.full_path,
                        record_.received_bytes),
@@ -297,7 +299,7 @@ void DownloadItemImpl::StartTransfer() {
   client.on_done = base::BindOnce(&DownloadItemImpl::OnTransferDone,
                                   weak_factory_.GetWeakPtr(), generation);
   transfer_ =
-      DownloadTransfer::Start(request, std::move(client), file_runner_,
+      DownloadTransfer::Start(request, std::move(client), file_runner(),
                               base::SequencedTaskRunner::GetCurrentDefault());
 }
 
@@ -372,7 +374,7 @@ void DownloadItemImpl::MaybeComplete() {
     return;
   }
   finalizing_ = true;
-  file_runner_->PostTaskAndReplyWithResult(
+  file_runner()->PostTaskAndReplyWithResult(
       FROM_HERE,
       base::BindOnce(&DownloadTransfer::FinalizeTarget, record_.full_path,
                      record_.target_path),
@@ -414,7 +416,7 @@ void DownloadItemImpl::DiscardPartialFile() {
   if (record_.full_path.empty() || record_.full_path == record_.target_path) {
     return;
   }
-  file_runner_->PostTask(
+  file_runner()->PostTask(
       FROM_HERE, base::BindOnce(&DownloadTransfer::DiscardPartial,
                                 record_.full_path, record_.target_path));
 }

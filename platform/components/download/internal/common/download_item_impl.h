@@ -135,8 +135,9 @@ class DownloadItemImpl : public DownloadItem {
   base::TimeTicks transfer_start_time_;
 
   // One sequence for every file step of this download, so that a resumed
-  // transfer starts after the stopped one ended.
-  const scoped_refptr<base::SequencedTaskRunner> file_runner_;
+  // transfer starts after the stopped one ended; made on first use.
+  base::SequencedTaskRunner* file_runner();
+  scoped_refptr<base::SequencedTaskRunner> file_runner_;
   scoped_refptr<DownloadTransfer> transfer_;
   // Replies of earlier transfers are ignored.
   int generation_ = 0;
