@@ -552,9 +552,8 @@ ShellDownloadsModel* ShellDownloadsModel::Get() {
 // static
 std::unique_ptr<ShellDownloadsModel> ShellDownloadsModel::CreateForTesting(
     const LibraryModel* library) {
-  auto model =
-      std::unique_ptr<ShellDownloadsModel>(new ShellDownloadsModel(library));
-  return model;
+  return std::unique_ptr<ShellDownloadsModel>(
+      new ShellDownloadsModel(library, /*use_process_library=*/false));
 }
 
 // static
