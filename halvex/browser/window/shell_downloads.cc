@@ -23,6 +23,7 @@
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/library/profile_display_name.h"
 #include "net/traffic_annotation/network_traffic_annotation.h"
 #include "ui/base/l10n/time_format.h"
 #include "ui/base/text/bytes_formatting.h"
@@ -148,25 +149,6 @@ std::u16string FormatStateCount(int count,
     return number + u" 个" + std::u16string(chinese);
   }
   return number + u" " + std::u16string(english);
-}
-
-std::u16string GetProfileDisplayName(const ProfileAttributesEntry& entry,
-                                     const LibraryModel* library) {
-  if (entry.IsUsingDefaultName()) {
-    return Localized(u"Default profile", u"默认 Profile");
-  }
-  if (library) {
-    const std::string directory = entry.GetPath().BaseName().value();
-    for (const LibrarySpace& space : library->spaces()) {
-      if (space.profile == directory && !space.profile_ref.empty()) {
-        std::u16string name = library->GetProfileName(space.profile_ref);
-        if (!name.empty()) {
-          return name;
-        }
-      }
-    }
-  }
-  return entry.GetName();
 }
 
 void SetShellQuitWithDownloadsConfirmer(
@@ -723,7 +705,8 @@ std::u16string ShellDownloadsModel::GroupName(Profile* profile) const {
     if (const ProfileAttributesEntry* entry =
             manager->GetProfileAttributesStorage().GetProfileAttributesWithPath(
                 profile->GetPath())) {
-      return GetProfileDisplayName(*entry, library);
+      return library ? GetProfileDisplayName(*library, *entry)
+                     : entry->GetName();
     }
   }
   return base::UTF8ToUTF16(directory);

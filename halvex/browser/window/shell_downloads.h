@@ -29,8 +29,6 @@
 #include "ui/gfx/geometry/rect.h"
 #include "url/gurl.h"
 
-class ProfileAttributesEntry;
-
 namespace content {
 class WebContents;
 }
@@ -104,12 +102,6 @@ std::u16string FormatDownloadProgress(download::DownloadItem* download);
 std::u16string FormatStateCount(int count,
                                 std::u16string_view chinese,
                                 std::u16string_view english);
-
-// The name of a profile in lists: "Default profile" / "默认 Profile" while
-// it has the platform's default name, else the name of the library profile
-// its spaces map to, else the platform's own name.
-std::u16string GetProfileDisplayName(const ProfileAttributesEntry& entry,
-                                     const LibraryModel* library);
 
 // Asks the user whether to quit while downloads run; the shell window
 // installs it. Without one there is no answer.

@@ -19,7 +19,6 @@
 #include "chrome/browser/download/download_history.h"
 #include "chrome/browser/history/history_service_factory.h"
 #include "chrome/browser/platform_util.h"
-#include "chrome/browser/profiles/profile_attributes_storage.h"
 #include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/test/base/testing_profile.h"
 #include "components/download/public/common/test/fake_download_item.h"
@@ -527,17 +526,6 @@ TEST_F(ShellDownloadsModelTest, AManagerGoingDownEmptiesTheLists) {
   EXPECT_TRUE(watcher->GetVisibleItems().empty());
   model_->Retry(id);
   EXPECT_TRUE(model_->GetDownloads(a.get()).items.empty());
-}
-
-TEST_F(ShellDownloadsModelTest, ProfileDisplayNames) {
-  Flush();
-  ProfileAttributesEntry entry(dir_.GetPath().Append("Profile 2"));
-  EXPECT_EQ(u"Default profile", GetProfileDisplayName(entry, library_.get()));
-  ui_locale_.Use("zh-CN");
-  EXPECT_EQ(u"默认 Profile", GetProfileDisplayName(entry, library_.get()));
-  entry.SetName(u"Platform name");
-  EXPECT_EQ(u"Platform name", GetProfileDisplayName(entry, library_.get()));
-  EXPECT_EQ(u"Platform name", GetProfileDisplayName(entry, nullptr));
 }
 
 class FakeQuitConfirmer : public ShellQuitWithDownloadsConfirmer {
