@@ -21,6 +21,7 @@
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "chrome/app/chrome_locale_strings.h"
 #include "chrome/browser/browser_process_impl.h"
+#include "chrome/browser/download/download_history.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/lifetime/browser_shutdown.h"
 #include "chrome/browser/lifetime/termination_notification.h"
@@ -186,6 +187,8 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     halvex::StartLibraryAtStartup();
     // Notes how the previous run ended, and that this one runs.
     ExitTypeService::GetInstanceForProfile(profile);
+    // Brings back the downloads kept in the history.
+    DownloadHistory::AttachToProfile(profile);
     StartupBrowserCreator::LaunchBrowser(command_line, profile,
                                          base::DoNothing());
     singleton.StartWatching(executor.task_runner());

@@ -56,6 +56,9 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   // Safe browsing.
   registry->RegisterBooleanPref(prefs::kSafeBrowsingEnabled, true,
                                 Flags::SYNCABLE_PREF);
+  // Downloads.
+  registry->RegisterBooleanPref(prefs::kPromptForDownload, false,
+                                Flags::SYNCABLE_PREF);
   // Content settings.
   content_settings::DefaultProvider::RegisterProfilePrefs(registry);
   // Links opened in outside applications.
