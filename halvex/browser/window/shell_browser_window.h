@@ -26,6 +26,10 @@ class ShellBrowserWindow : public BrowserWindow {
 
   Browser* browser() const { return browser_; }
 
+  // Whether the adapter's shell window can show the site information panel
+  // (and so the page request card) now.
+  virtual bool CanShowSiteInfo() const;
+
   // Whether the adapter's shell window is a popup window.
   virtual bool IsInPopupWindow() const = 0;
 

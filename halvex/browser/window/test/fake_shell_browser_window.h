@@ -28,8 +28,11 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   PlainStatusBubble& status_bubble() { return status_bubble_; }
   int location_bar_focus_count() const { return location_bar_focus_count_; }
 
+  void set_can_show_site_info(bool can) { can_show_site_info_ = can; }
+
   // ShellBrowserWindow:
   bool IsInPopupWindow() const override;
+  bool CanShowSiteInfo() const override { return can_show_site_info_; }
 
   // BrowserWindow:
   void Show() override;
@@ -60,6 +63,7 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   bool minimized_ = false;
   bool closing_ = false;
   bool bubbles_removed_ = false;
+  bool can_show_site_info_ = true;
   gfx::Rect bounds_{0, 0, 1280, 800};
   PlainStatusBubble status_bubble_;
   int location_bar_focus_count_ = 0;

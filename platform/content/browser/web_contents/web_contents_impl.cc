@@ -1,5 +1,6 @@
 #include "content/browser/web_contents/web_contents_impl.h"
 
+#include "base/functional/bind.h"
 #include "base/no_destructor.h"
 #include "content/browser/renderer_host/navigation_request.h"
 #include "content/public/browser/navigation_entry.h"
@@ -50,6 +51,24 @@ WebContentsDelegate* WebContentsImpl::GetDelegate() {
 
 void WebContentsImpl::SetDelegate(WebContentsDelegate* delegate) {
   delegate_ = delegate;
+}
+
+base::ScopedClosureRunner WebContentsImpl::ForSecurityDropFullscreen(
+    int64_t /*display_id*/) {
+  // No page is in fullscreen here; the block is still counted so that the
+  // page could not enter it meanwhile.
+  ++fullscreen_blocks_;
+  return base::ScopedClosureRunner(base::BindOnce(
+      [](base::WeakPtr<WebContentsImpl> contents) {
+        if (contents) {
+          --contents->fullscreen_blocks_;
+        }
+      },
+      weak_factory_.GetWeakPtr()));
+}
+
+bool WebContentsImpl::IsFullscreenBlocked() const {
+  return fullscreen_blocks_ > 0;
 }
 
 const GURL& WebContentsImpl::GetVisibleURL() {

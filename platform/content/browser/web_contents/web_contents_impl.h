@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "content/browser/renderer_host/navigation_controller_impl.h"
 #include "content/public/browser/web_contents.h"
@@ -22,6 +23,9 @@ class WebContentsImpl : public WebContents {
   NavigationController& GetController() override;
   WebContentsDelegate* GetDelegate() override;
   void SetDelegate(WebContentsDelegate* delegate) override;
+  base::ScopedClosureRunner ForSecurityDropFullscreen(
+      int64_t display_id) override;
+  bool IsFullscreenBlocked() const override;
   const GURL& GetVisibleURL() override;
   const GURL& GetLastCommittedURL() override;
   const std::u16string& GetTitle() override;
@@ -52,6 +56,8 @@ class WebContentsImpl : public WebContents {
   base::ObserverList<WebContentsObserver> observers_;
   Visibility visibility_;
   base::Time last_active_time_;
+  int fullscreen_blocks_ = 0;
+  base::WeakPtrFactory<WebContentsImpl> weak_factory_{this};
 };
 
 }  // namespace content
