@@ -173,8 +173,7 @@ TEST_F(ShellPageRequestTest, TheCardFollowsTheFlowState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    system_.SetSiteSetting(ContentSettingsType::GEOLOCATION, c.setting,
-                           c.managed);
+    SetSiteSetting(ContentSettingsType::GEOLOCATION, c.setting, c.managed);
     system_.SetState(ContentSettingsType::GEOLOCATION, c.system);
     content::WebContents* contents = AddShellTab();
     Request(contents, {RequestType::kGeolocation}, true);
@@ -219,8 +218,8 @@ TEST_F(ShellPageRequestTest, ProductTextsInBothLanguages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale));
     test::ScopedUiLocale ui_locale(c.locale);
-    system_.SetSiteSetting(ContentSettingsType::MEDIASTREAM_CAMERA,
-                           CONTENT_SETTING_ALLOW);
+    SetSiteSetting(ContentSettingsType::MEDIASTREAM_CAMERA,
+                   CONTENT_SETTING_ALLOW);
     system_.SetState(ContentSettingsType::MEDIASTREAM_CAMERA, c.system);
     content::WebContents* contents = AddShellTab();
     Request(contents, {RequestType::kCameraStream}, true);
@@ -231,15 +230,15 @@ TEST_F(ShellPageRequestTest, ProductTextsInBothLanguages) {
     EXPECT_EQ(c.busy, card->busy_text);
   }
   test::ScopedUiLocale ui_locale("zh-CN");
-  system_.SetSiteSetting(ContentSettingsType::MEDIASTREAM_CAMERA,
-                         CONTENT_SETTING_BLOCK, true);
+  SetSiteSetting(ContentSettingsType::MEDIASTREAM_CAMERA, CONTENT_SETTING_BLOCK,
+                 true);
   content::WebContents* contents = AddShellTab();
   Request(contents, {RequestType::kCameraStream}, true);
   EXPECT_EQ(
       std::vector<std::u16string>{u"这项设置由你的组织管理，不能在这里更改。"},
       ShellPageRequest::GetCard(contents)->lines);
-  system_.SetSiteSetting(ContentSettingsType::MEDIASTREAM_CAMERA,
-                         CONTENT_SETTING_ALLOW);
+  SetSiteSetting(ContentSettingsType::MEDIASTREAM_CAMERA,
+                 CONTENT_SETTING_ALLOW);
   system_.SetState(ContentSettingsType::MEDIASTREAM_CAMERA, State::kDenied);
   content::WebContents* settings = AddShellTab("b");
   Request(settings, {RequestType::kCameraStream}, true);
@@ -273,7 +272,7 @@ TEST_F(ShellPageRequestTest, TheEnvironmentForcesOnlyAKnownStateName) {
 TEST_F(ShellPageRequestTest, CameraAndMicrophoneWaitForBothSystemAnswers) {
   for (ContentSettingsType type : {ContentSettingsType::MEDIASTREAM_CAMERA,
                                    ContentSettingsType::MEDIASTREAM_MIC}) {
-    system_.SetSiteSetting(type, CONTENT_SETTING_ALLOW);
+    SetSiteSetting(type, CONTENT_SETTING_ALLOW);
     system_.SetState(type, State::kNotDetermined);
   }
   content::WebContents* contents = AddShellTab();
@@ -301,8 +300,7 @@ TEST_F(ShellPageRequestTest, CameraAndMicrophoneWaitForBothSystemAnswers) {
 }
 
 TEST_F(ShellPageRequestTest, SystemAnswersAfterTheRequestWentAreDropped) {
-  system_.SetSiteSetting(ContentSettingsType::GEOLOCATION,
-                         CONTENT_SETTING_ALLOW);
+  SetSiteSetting(ContentSettingsType::GEOLOCATION, CONTENT_SETTING_ALLOW);
   system_.SetState(ContentSettingsType::GEOLOCATION, State::kNotDetermined);
   content::WebContents* contents = AddShellTab();
   Request(contents, {RequestType::kGeolocation}, true);
@@ -316,7 +314,7 @@ TEST_F(ShellPageRequestTest, SystemAnswersAfterTheRequestWentAreDropped) {
 TEST_F(ShellPageRequestTest, ComingBackFromSystemSettingsRefreshesTheCard) {
   for (ContentSettingsType type : {ContentSettingsType::MEDIASTREAM_CAMERA,
                                    ContentSettingsType::MEDIASTREAM_MIC}) {
-    system_.SetSiteSetting(type, CONTENT_SETTING_ALLOW);
+    SetSiteSetting(type, CONTENT_SETTING_ALLOW);
     system_.SetState(type, State::kDenied);
   }
   content::WebContents* contents = AddShellTab();
@@ -387,8 +385,7 @@ TEST_F(ShellPageRequestTest, AnswersReachThePlatform) {
 }
 
 TEST_F(ShellPageRequestTest, SystemSettingsAnswerOpensThePaneOrReevaluates) {
-  system_.SetSiteSetting(ContentSettingsType::GEOLOCATION,
-                         CONTENT_SETTING_ALLOW);
+  SetSiteSetting(ContentSettingsType::GEOLOCATION, CONTENT_SETTING_ALLOW);
   system_.SetState(ContentSettingsType::GEOLOCATION, State::kDenied);
   content::WebContents* contents = AddShellTab();
   Request(contents, {RequestType::kGeolocation}, true);

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "base/test/scoped_feature_list.h"
+#include "base/values.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
@@ -374,6 +376,124 @@ TEST_F(ShellPermissionPromptTest, OriginsAreNamedAsTheUserReadsThem) {
     ASSERT_TRUE(info);
     EXPECT_EQ(c.title, info->title);
   }
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+using ShellPermissionDecisionTest = ShellPromptTest;
+
+TEST_F(ShellPermissionDecisionTest, AllowAndBlockSurviveARestart) {
+  struct Case {
+    int answer;
+    ContentSetting stored;
+  } cases[] = {{0, CONTENT_SETTING_ALLOW}, {2, CONTENT_SETTING_BLOCK}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    content::WebContents* contents = AddShellTab();
+    Request(contents, {permissions::RequestType::kGeolocation});
+    ASSERT_TRUE(ShellPermissionPrompt::Answer(contents, c.answer));
+    // A map made afresh over the profile's preferences, as after a restart.
+    HostContentSettingsMap restarted(profile_.GetPrefs());
+    SettingSource source = SettingSource::kNone;
+    EXPECT_EQ(c.stored, restarted.GetContentSetting(
+                            TabUrl("a"), TabUrl("a"),
+                            ContentSettingsType::GEOLOCATION, &source));
+    EXPECT_EQ(SettingSource::kUser, source);
+    EXPECT_EQ(CONTENT_SETTING_ASK,
+              restarted.GetContentSetting(TabUrl("b"), TabUrl("b"),
+                                          ContentSettingsType::GEOLOCATION));
+  }
+}
+
+TEST_F(ShellPermissionDecisionTest, AOneTimeGrantEndsWithThePage) {
+  enum class End { kSameSiteNavigation, kOtherSiteNavigation, kClose };
+  for (End end :
+       {End::kSameSiteNavigation, End::kOtherSiteNavigation, End::kClose}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    Browser* browser = CreateBrowser();
+    content::WebContents* contents = AddTab(browser, "a");
+    Request(contents, {permissions::RequestType::kMicStream});
+    ASSERT_TRUE(ShellPermissionPrompt::Answer(contents, 1));
+    SettingSource source = SettingSource::kNone;
+    EXPECT_EQ(CONTENT_SETTING_ALLOW,
+              settings_map()->GetContentSetting(
+                  TabUrl("a"), TabUrl("a"),
+                  ContentSettingsType::MEDIASTREAM_MIC, &source));
+    EXPECT_EQ(SettingSource::kOneTime, source);
+    // Never written to the preferences.
+    EXPECT_EQ(CONTENT_SETTING_ASK,
+              HostContentSettingsMap(profile_.GetPrefs())
+                  .GetContentSetting(TabUrl("a"), TabUrl("a"),
+                                     ContentSettingsType::MEDIASTREAM_MIC));
+    switch (end) {
+      case End::kSameSiteNavigation:
+      case End::kOtherSiteNavigation:
+        contents->GetController().LoadURLWithParams(
+            content::NavigationController::LoadURLParams(
+                end == End::kSameSiteNavigation ? GURL("https://a.test/next")
+                                                : TabUrl("b")));
+        break;
+      case End::kClose:
+        browser->tab_strip_model()->CloseWebContentsAt(
+            browser->tab_strip_model()->GetIndexOfWebContents(contents), 0);
+        break;
+    }
+    EXPECT_EQ(
+        end == End::kSameSiteNavigation ? CONTENT_SETTING_ALLOW
+                                        : CONTENT_SETTING_ASK,
+        settings_map()->GetContentSetting(
+            TabUrl("a"), TabUrl("a"), ContentSettingsType::MEDIASTREAM_MIC));
+    settings_map()->RevokeOneTimeGrant(TabUrl("a"),
+                                       ContentSettingsType::MEDIASTREAM_MIC);
+  }
+}
+
+TEST_F(ShellPermissionDecisionTest, DamagedStoredSettingsReadAsNoDecision) {
+  base::Value::Dict sites;
+  sites.Set("https://a.test/", 99);
+  sites.Set("https://b.test/", "allow");
+  sites.Set("https://c.test/", -1);
+  sites.Set("https://d.test/", static_cast<int>(CONTENT_SETTING_BLOCK));
+  base::Value::Dict exceptions;
+  exceptions.Set(
+      std::to_string(static_cast<int>(ContentSettingsType::GEOLOCATION)),
+      std::move(sites));
+  exceptions.Set(
+      std::to_string(static_cast<int>(ContentSettingsType::NOTIFICATIONS)),
+      "not a dictionary");
+  profile_.GetPrefs()->SetDict(HostContentSettingsMap::kExceptionsPref,
+                               std::move(exceptions));
+  HostContentSettingsMap map(profile_.GetPrefs());
+  for (const char* name : {"a", "b", "c"}) {
+    EXPECT_EQ(CONTENT_SETTING_ASK,
+              map.GetContentSetting(TabUrl(name), TabUrl(name),
+                                    ContentSettingsType::GEOLOCATION))
+        << name;
+  }
+  EXPECT_EQ(CONTENT_SETTING_BLOCK,
+            map.GetContentSetting(TabUrl("d"), TabUrl("d"),
+                                  ContentSettingsType::GEOLOCATION));
+  EXPECT_EQ(CONTENT_SETTING_ASK,
+            map.GetContentSetting(TabUrl("a"), TabUrl("a"),
+                                  ContentSettingsType::NOTIFICATIONS));
+  // Writing over the damaged entry works, and sites without a host are
+  // never stored.
+  map.SetContentSettingDefaultScope(TabUrl("a"), TabUrl("a"),
+                                    ContentSettingsType::NOTIFICATIONS,
+                                    CONTENT_SETTING_ALLOW);
+  EXPECT_EQ(CONTENT_SETTING_ALLOW,
+            map.GetContentSetting(TabUrl("a"), TabUrl("a"),
+                                  ContentSettingsType::NOTIFICATIONS));
+  map.SetContentSettingDefaultScope(GURL("data:text/html,x"), GURL(),
+                                    ContentSettingsType::NOTIFICATIONS,
+                                    CONTENT_SETTING_ALLOW);
+  EXPECT_EQ(CONTENT_SETTING_ASK,
+            map.GetContentSetting(GURL("data:text/html,x"), GURL(),
+                                  ContentSettingsType::NOTIFICATIONS));
 }
 
 }  // namespace

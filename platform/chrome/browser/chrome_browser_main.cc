@@ -21,6 +21,7 @@
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "chrome/browser/browser_process_impl.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
+#include "chrome/browser/permissions/chrome_permissions_client.h"
 #include "chrome/browser/lifetime/termination_notification.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
@@ -28,6 +29,7 @@
 #include "chrome/browser/ui/startup/startup_browser_creator.h"
 #include "chrome/common/chrome_constants.h"
 #include "chrome/common/chrome_paths.h"
+#include "components/permissions/permissions_client.h"
 #include "chrome/common/chrome_switches.h"
 #include "components/prefs/pref_service.h"
 #include "halvex/browser/library/library_startup.h"
@@ -112,6 +114,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
   base::FeatureList::InitInstanceFromCommandLine(command_line);
 
   ui::ResourceBundle::InitSharedInstance(nullptr);
+  permissions::PermissionsClient::Set(ChromePermissionsClient::GetInstance());
   ui::ResourceBundle::GetSharedInstance().set_mangle_localized_strings(
       command_line.HasSwitch("mangle-localized-strings"));
 

@@ -39,6 +39,7 @@ void PermissionRequest::Cancelled() {
 }
 
 void PermissionRequest::Decide(ContentSetting setting, bool is_one_time) {
+  decision_ = std::make_pair(setting, is_one_time);
   if (decided_) {
     std::move(decided_).Run(setting, is_one_time);
   }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/functional/callback.h"
 #include "components/content_settings/core/common/content_settings.h"
@@ -52,6 +53,12 @@ class PermissionRequest {
     embedded_ = embedded;
   }
 
+  // The decision made, once there is one: the setting and whether a grant
+  // holds for this visit only.
+  const std::optional<std::pair<ContentSetting, bool>>& decision() const {
+    return decision_;
+  }
+
   void PermissionGranted(bool is_one_time);
   void PermissionDenied();
   void Cancelled();
@@ -65,6 +72,7 @@ class PermissionRequest {
   std::optional<std::u16string> allow_always_text_;
   std::optional<std::u16string> block_text_;
   bool embedded_ = false;
+  std::optional<std::pair<ContentSetting, bool>> decision_;
 };
 
 }  // namespace permissions

@@ -232,10 +232,46 @@ PermissionRequestManager::GetWeakPtr() {
 
 void PermissionRequestManager::DidFinishNavigation(content::NavigationHandle*) {
   CancelAll();
+  // One-time grants end when the page leaves their site.
+  const GURL origin =
+      web_contents()->GetLastCommittedURL().DeprecatedGetOriginAsURL();
+  EndOneTimeGrants(
+      [&origin](const GURL& granted) { return granted != origin; });
 }
 
 void PermissionRequestManager::WebContentsDestroyed() {
   CancelAll();
+  EndOneTimeGrants([](const GURL&) { return true; });
+}
+
+void PermissionRequestManager::RecordDecision(
+    const PermissionRequest& request) {
+  std::optional<ContentSettingsType> type = request.GetContentSettingsType();
+  if (!type || !request.decision() || !web_contents()) {
+    return;
+  }
+  const auto [setting, one_time] = *request.decision();
+  if (setting != CONTENT_SETTING_ALLOW && setting != CONTENT_SETTING_BLOCK) {
+    return;
+  }
+  PermissionsClient::Get()->RecordDecision(
+      web_contents(), request.requesting_origin(), *type, setting, one_time);
+  if (setting == CONTENT_SETTING_ALLOW && one_time) {
+    one_time_grants_.emplace_back(request.requesting_origin(), *type);
+  }
+}
+
+void PermissionRequestManager::EndOneTimeGrants(
+    const std::function<bool(const GURL&)>& ends) {
+  std::vector<std::pair<GURL, ContentSettingsType>> kept;
+  for (const auto& [origin, type] : one_time_grants_) {
+    if (ends(origin)) {
+      PermissionsClient::Get()->EndOneTimeGrant(web_contents(), origin, type);
+    } else {
+      kept.emplace_back(origin, type);
+    }
+  }
+  one_time_grants_ = std::move(kept);
 }
 
 void PermissionRequestManager::Finish(void (*decide)(PermissionRequest*)) {
@@ -247,6 +283,7 @@ void PermissionRequestManager::Finish(void (*decide)(PermissionRequest*)) {
   flow_model_.reset();
   for (const auto& request : finished.requests) {
     decide(request.get());
+    RecordDecision(*request);
   }
   ShowNextGroup();
 }

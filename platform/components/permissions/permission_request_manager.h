@@ -6,8 +6,10 @@
 #define COMPONENTS_PERMISSIONS_PERMISSION_REQUEST_MANAGER_H_
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/functional/callback.h"
@@ -92,12 +94,17 @@ class PermissionRequestManager
   // Tells each current request |decide| and moves on to the next group.
   void Finish(void (*decide)(PermissionRequest*));
   void CancelAll();
+  // Keeps |request|'s decision on the site through the permissions client.
+  void RecordDecision(const PermissionRequest& request);
+  // Ends the one-time grants for which |ends| holds.
+  void EndOneTimeGrants(const std::function<bool(const GURL&)>& ends);
 
   std::deque<Group> queued_;
   Group current_;
   std::vector<PermissionRequest*> current_requests_;
   std::unique_ptr<EmbeddedPermissionPromptFlowModel> flow_model_;
   std::unique_ptr<PermissionPrompt> view_;
+  std::vector<std::pair<GURL, ContentSettingsType>> one_time_grants_;
   bool showing_platform_prompt_ = false;
   int prompts_created_ = 0;
   base::WeakPtrFactory<PermissionRequestManager> weak_factory_{this};

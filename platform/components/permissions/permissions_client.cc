@@ -38,6 +38,16 @@ bool PermissionsClient::IsManaged(content::WebContents*,
   return false;
 }
 
+void PermissionsClient::RecordDecision(content::WebContents*,
+                                       const GURL&,
+                                       ContentSettingsType,
+                                       ContentSetting,
+                                       bool) {}
+
+void PermissionsClient::EndOneTimeGrant(content::WebContents*,
+                                        const GURL&,
+                                        ContentSettingsType) {}
+
 bool PermissionsClient::IsSystemDenied(ContentSettingsType) {
   return false;
 }

@@ -34,6 +34,17 @@ class PermissionsClient {
   virtual bool IsManaged(content::WebContents* contents,
                          const GURL& origin,
                          ContentSettingsType type);
+  // Keeps the user's decision on the site (ALLOW or BLOCK; a one-time
+  // grant until EndOneTimeGrant).
+  virtual void RecordDecision(content::WebContents* contents,
+                              const GURL& origin,
+                              ContentSettingsType type,
+                              ContentSetting setting,
+                              bool is_one_time);
+  // The page that had a one-time grant was left or closed.
+  virtual void EndOneTimeGrant(content::WebContents* contents,
+                               const GURL& origin,
+                               ContentSettingsType type);
   // Whether the system withholds the kind, and whether it can still ask.
   virtual bool IsSystemDenied(ContentSettingsType type);
   virtual bool CanSystemPrompt(ContentSettingsType type);

@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "chrome/browser/content_settings/host_content_settings_map_factory.h"
+#include "chrome/browser/permissions/chrome_permissions_client.h"
+#include "components/permissions/permissions_client.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
@@ -26,6 +29,7 @@ std::unique_ptr<permissions::PermissionPrompt> CreatePrompt(
 }  // namespace
 
 ShellPromptTest::ShellPromptTest() {
+  permissions::PermissionsClient::Set(ChromePermissionsClient::GetInstance());
   permissions::PermissionRequestManager::SetPromptFactory(
       base::BindRepeating(&CreatePrompt));
   permission_subscription_ =
@@ -42,6 +46,23 @@ ShellPromptTest::ShellPromptTest() {
 
 ShellPromptTest::~ShellPromptTest() {
   permissions::PermissionRequestManager::SetPromptFactory({});
+  permissions::PermissionsClient::Set(nullptr);
+}
+
+HostContentSettingsMap* ShellPromptTest::settings_map() {
+  return HostContentSettingsMapFactory::GetForProfile(&profile_);
+}
+
+void ShellPromptTest::SetSiteSetting(ContentSettingsType type,
+                                     ContentSetting setting,
+                                     bool managed) {
+  for (const char* name : {"a", "b", "c", "d"}) {
+    const GURL site = TabUrl(name);
+    settings_map()->SetPolicySetting(
+        site, type, managed ? setting : CONTENT_SETTING_DEFAULT);
+    settings_map()->SetContentSettingDefaultScope(
+        site, site, type, managed ? CONTENT_SETTING_DEFAULT : setting);
+  }
 }
 
 content::WebContents* ShellPromptTest::AddShellTab(const std::string& name) {

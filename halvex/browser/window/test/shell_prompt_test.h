@@ -11,6 +11,7 @@
 
 #include "base/callback_list.h"
 #include "chrome/browser/permissions/system/test/fake_system_permission_settings.h"
+#include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/content_settings/core/common/content_settings.h"
 #include "components/permissions/permission_request.h"
 #include "components/permissions/permission_request_manager.h"
@@ -41,6 +42,13 @@ class ShellPromptTest : public ShellTabTest {
       content::WebContents* contents,
       permissions::RequestType type,
       bool from_element = false);
+  // The user's (or with |managed| an administrator's) setting of |type| for
+  // the test's sites, https://a.test/ to https://d.test/.
+  void SetSiteSetting(ContentSettingsType type,
+                      ContentSetting setting,
+                      bool managed = false);
+  HostContentSettingsMap* settings_map();
+
   // Adds one group of requests to the tab's manager.
   void Request(content::WebContents* contents,
                std::vector<permissions::RequestType> types,

@@ -4,18 +4,10 @@
 
 FakeSystemPermissionSettings::FakeSystemPermissionSettings() {
   system_permission_settings::SetPlatformForTesting(this);
-  permissions::PermissionsClient::Set(this);
 }
 
 FakeSystemPermissionSettings::~FakeSystemPermissionSettings() {
   system_permission_settings::SetPlatformForTesting(nullptr);
-  permissions::PermissionsClient::Set(nullptr);
-}
-
-void FakeSystemPermissionSettings::SetSiteSetting(ContentSettingsType type,
-                                                  ContentSetting setting,
-                                                  bool managed) {
-  settings_[type] = {setting, managed};
 }
 
 void FakeSystemPermissionSettings::AnswerRequest(ContentSettingsType type,
@@ -56,27 +48,4 @@ void FakeSystemPermissionSettings::OpenSystemSettings(
     content::WebContents*,
     ContentSettingsType type) {
   opened_settings_.push_back(type);
-}
-
-ContentSetting FakeSystemPermissionSettings::GetSetting(
-    content::WebContents*,
-    const GURL&,
-    ContentSettingsType type) {
-  auto it = settings_.find(type);
-  return it == settings_.end() ? CONTENT_SETTING_ASK : it->second.first;
-}
-
-bool FakeSystemPermissionSettings::IsManaged(content::WebContents*,
-                                             const GURL&,
-                                             ContentSettingsType type) {
-  auto it = settings_.find(type);
-  return it != settings_.end() && it->second.second;
-}
-
-bool FakeSystemPermissionSettings::IsSystemDenied(ContentSettingsType type) {
-  return StateOf(type) != State::kAllowed;
-}
-
-bool FakeSystemPermissionSettings::CanSystemPrompt(ContentSettingsType type) {
-  return CanPrompt(type);
 }

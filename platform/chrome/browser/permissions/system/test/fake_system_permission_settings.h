@@ -1,7 +1,7 @@
-// Stands in for the operating system's permissions and the site settings
-// in tests: each kind's system state and site setting are set by the test,
-// the system dialog waits until the test answers it, and the settings pane
-// opened is recorded. Installed while it lives.
+// Stands in for the operating system's permissions in tests: each kind's
+// system state is set by the test, the system dialog waits until the test
+// answers it, and the settings panes opened are recorded. Installed while
+// it lives.
 #ifndef CHROME_BROWSER_PERMISSIONS_SYSTEM_TEST_FAKE_SYSTEM_PERMISSION_SETTINGS_H_
 #define CHROME_BROWSER_PERMISSIONS_SYSTEM_TEST_FAKE_SYSTEM_PERMISSION_SETTINGS_H_
 
@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "chrome/browser/permissions/system/system_permission_settings.h"
-#include "components/permissions/permissions_client.h"
 
 class FakeSystemPermissionSettings
-    : public system_permission_settings::Platform,
-      public permissions::PermissionsClient {
+    : public system_permission_settings::Platform {
  public:
   enum class State { kAllowed, kNotDetermined, kDenied };
 
@@ -26,9 +24,6 @@ class FakeSystemPermissionSettings
   void SetState(ContentSettingsType type, State state) {
     states_[type] = state;
   }
-  void SetSiteSetting(ContentSettingsType type,
-                      ContentSetting setting,
-                      bool managed = false);
   // Answers the system dialog of |type|: its state becomes |state| and the
   // waiting callbacks run.
   void AnswerRequest(ContentSettingsType type, State state);
@@ -47,21 +42,10 @@ class FakeSystemPermissionSettings
   void OpenSystemSettings(content::WebContents* contents,
                           ContentSettingsType type) override;
 
-  // permissions::PermissionsClient:
-  ContentSetting GetSetting(content::WebContents* contents,
-                            const GURL& origin,
-                            ContentSettingsType type) override;
-  bool IsManaged(content::WebContents* contents,
-                 const GURL& origin,
-                 ContentSettingsType type) override;
-  bool IsSystemDenied(ContentSettingsType type) override;
-  bool CanSystemPrompt(ContentSettingsType type) override;
-
  private:
   State StateOf(ContentSettingsType type) const;
 
   std::map<ContentSettingsType, State> states_;
-  std::map<ContentSettingsType, std::pair<ContentSetting, bool>> settings_;
   std::multimap<ContentSettingsType, base::OnceClosure> pending_;
   std::vector<ContentSettingsType> requested_;
   std::vector<ContentSettingsType> opened_settings_;
