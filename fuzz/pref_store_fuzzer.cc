@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/logging.h"
@@ -24,9 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return temp;
   }();
   const base::FilePath path = dir->GetPath().Append("Preferences");
-  const base::FilePath bad = dir->GetPath().Append("Preferences.bad");
+  // The backups of earlier inputs ("Preferences.bad-<ms>") go.
+  base::FileEnumerator backups(dir->GetPath(), /*recursive=*/false,
+                               base::FileEnumerator::FILES, "Preferences.bad*");
+  for (base::FilePath backup = backups.Next(); !backup.empty();
+       backup = backups.Next()) {
+    base::DeleteFile(backup);
+  }
   base::DeleteFile(path);
-  base::DeleteFile(bad);
   CHECK(base::WriteFile(
       path, std::string_view(reinterpret_cast<const char*>(data), size)));
 
@@ -40,7 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
              error == PersistentPrefStore::PREF_READ_ERROR_JSON_TYPE) {
     CHECK(values.empty());
     CHECK(!base::PathExists(path));
-    CHECK(base::PathExists(bad));
+    base::FileEnumerator moved(dir->GetPath(), /*recursive=*/false,
+                               base::FileEnumerator::FILES,
+                               "Preferences.bad-*");
+    CHECK(!moved.Next().empty());
   }
   return 0;
 }

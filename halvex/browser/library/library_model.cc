@@ -26,8 +26,8 @@ base::FilePath UserDataDir() {
   return user_data_dir;
 }
 
-void WriteLibraryText(const base::FilePath& path, const std::string& text) {
-  WriteFileWithRetries(path, text);
+bool WriteLibraryText(const base::FilePath& path, const std::string& text) {
+  return WriteFileWithRetries(path, text);
 }
 
 void WriteSmallFile(const base::FilePath& path, base::DictValue value) {
@@ -181,7 +181,7 @@ void LibraryModel::RequestSave() {
 }
 
 void LibraryModel::SaveIfPending() {
-  if (save_timer_.IsRunning()) {
+  if (save_timer_.IsRunning() || save_failed_) {
     Save();
   }
 }
@@ -206,8 +206,7 @@ void LibraryModel::Save() {
   }
   WriteCurrentSpace();
   Normalize();
-  std::string text =
-      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
+  std::string text = LibraryToText(spaces_, active_space_, profiles_);
   if (text.empty()) {
     // Writing nothing would destroy the library already on disk.
     LOG(ERROR) << "halvex: cannot write " << library_path_.value()
@@ -218,9 +217,18 @@ void LibraryModel::Save() {
     SaveWithSync(std::move(text));
     return;
   }
-  task_runner_->PostTask(
+  task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE,
-      base::BindOnce(&WriteLibraryText, library_path_, std::move(text)));
+      base::BindOnce(&WriteLibraryText, library_path_, std::move(text)),
+      base::BindOnce(&LibraryModel::OnLibraryWritten,
+                     weak_factory_.GetWeakPtr(), ++saves_posted_));
+}
+
+void LibraryModel::OnLibraryWritten(int64_t save_id, bool written) {
+  // A later save writes the whole library again; only its outcome counts.
+  if (save_id == saves_posted_) {
+    save_failed_ = !written;
+  }
 }
 
 // --- spaces ----------------------------------------------------------------
@@ -666,8 +674,11 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
     return;
   }
   if (files.library) {
-    spaces_ = ParseLibrarySpaces(*files.library, &active_space_);
-    profiles_ = ParseLibraryProfiles(*files.library);
+    spaces_ = std::move(files.library->spaces);
+    profiles_ = std::move(files.library->profiles);
+    if (files.library->active_space) {
+      active_space_ = std::move(*files.library->active_space);
+    }
   }
   if (files.current_space) {
     const std::string* space = files.current_space->FindString("space");
@@ -720,6 +731,8 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
         }
       }
       has_merge_base_ = true;
+      merge_base_on_disk_ = true;
+      append_ledger_->merge_base_written = true;
     }
     StartSync();
   }

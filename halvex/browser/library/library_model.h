@@ -32,6 +32,20 @@ struct ReplayResult;
 struct SyncFolderCheck;
 struct SyncFolderRead;
 
+// What the library's background runner knows of the appends to this
+// device's log and of sync_base.json, shared by the append tasks and the
+// merge-base writes and touched only on the runner.
+struct SyncLedger {
+  // The numbers of the appends that failed and whose operations no later
+  // successful append carried.
+  std::set<int64_t> failed_appends;
+  // sync_base.json names a merge base for the current folder that matches
+  // library.json. Until it does, nothing is appended: after a crash, the
+  // next start could not tell this device's partial log from another
+  // device's library.
+  bool merge_base_written = false;
+};
+
 class LibraryModel {
  public:
   class Observer : public base::CheckedObserver {
@@ -173,6 +187,9 @@ class LibraryModel {
   bool save_timer_running_for_testing() const {
     return save_timer_.IsRunning();
   }
+  // The last library.json write failed; the next save, sync poll or quit
+  // writes it again.
+  bool save_failed_for_testing() const { return save_failed_; }
   bool sync_timer_running_for_testing() const {
     return sync_timer_.IsRunning();
   }
@@ -189,6 +206,12 @@ class LibraryModel {
   explicit LibraryModel(const base::FilePath& user_data_dir);
 
   void OnLoaded(LoadedLibraryFiles files);
+  // The reply of the library.json write of save number `save_id`.
+  void OnLibraryWritten(int64_t save_id, bool written);
+  // Posts the write of library.json and of sync_base.json holding the
+  // unconfirmed merge base (the one before the appends about to be posted),
+  // ahead of the first append to a folder whose merge base is not on disk.
+  void WriteMergeBaseBeforeFirstAppend(std::string text);
   // Saves and notifies outside a batch; marks the change pending inside.
   void Commit();
   // Inserts a new entry or folder at `index` of the space's top level or of
@@ -215,6 +238,11 @@ class LibraryModel {
   // The steps of Save with a sync folder and a merge base, given the
   // library text.
   void SaveWithSync(std::string text);
+  // Posts the write of library.json and then, when that succeeds, of
+  // sync_base.json (`fallback_text` while appends have failed).
+  void PostLibraryAndMergeBaseWrite(std::string text,
+                                    std::string base_text,
+                                    std::string fallback_text);
   void OnSyncRead(int64_t appends_at_post, SyncFolderRead read);
   void AdoptMergedLibrary(ReplayResult merged);
   void CompactOwnLog(SyncOpList& ops);
@@ -275,6 +303,12 @@ class LibraryModel {
 
   bool loaded_ = false;
   int32_t batch_depth_ = 0;
+  // Saves posted, and whether the library.json write of the last one
+  // failed (the save is then still pending).
+  int64_t saves_posted_ = 0;
+  bool save_failed_ = false;
+  // The merge base loaded or written is on disk for the current folder.
+  bool merge_base_on_disk_ = false;
   bool pending_change_ = false;
   std::string active_space_;
   std::vector<LibrarySpace> spaces_;
@@ -323,14 +357,7 @@ class LibraryModel {
     std::map<std::string, std::string> positions;
   };
   std::unique_ptr<MergeBase> unconfirmed_base_;
-  // The append outcomes as the background runner sees them, shared by the
-  // append tasks and the merge-base writes; touched only on the runner.
-  // The numbers of the appends that failed and whose operations no later
-  // successful append carried, as the background runner sees them: shared
-  // by the append tasks and the merge-base writes, touched only on the
-  // runner.
-  std::shared_ptr<std::set<int64_t>> append_ledger_ =
-      std::make_shared<std::set<int64_t>>();
+  std::shared_ptr<SyncLedger> append_ledger_ = std::make_shared<SyncLedger>();
   // A read that lacked merged entities while logs were still downloading
   // has been logged.
   bool folder_loss_logged_ = false;

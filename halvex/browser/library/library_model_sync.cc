@@ -49,18 +49,24 @@ base::Location PostedBy(const char* operation,
 
 // The append task: appends `text` to the log and records the outcome where
 // the merge-base writes of later saves look for it.
-bool AppendOpsToLog(const std::shared_ptr<std::set<int64_t>>& failed,
+bool AppendOpsToLog(const std::shared_ptr<SyncLedger>& ledger,
                     const base::FilePath& path,
                     const std::string& text,
                     int64_t append_id,
                     const std::set<int64_t>& covers) {
-  const bool appended = AppendToOpLog(path, text);
+  bool appended = false;
+  if (!ledger->merge_base_written) {
+    LOG(WARNING) << "halvex: not appending to " << path.value()
+                 << " before sync_base.json is written";
+  } else {
+    appended = AppendToOpLog(path, text);
+  }
   if (appended) {
     for (int64_t id : covers) {
-      failed->erase(id);
+      ledger->failed_appends.erase(id);
     }
   } else {
-    failed->insert(append_id);
+    ledger->failed_appends.insert(append_id);
   }
   return appended;
 }
@@ -68,26 +74,35 @@ bool AppendOpsToLog(const std::shared_ptr<std::set<int64_t>>& failed,
 // The local library and, only when that succeeded, its merge base. While
 // some local operations are not in the log the older base is recorded, so
 // that the next start appends them again.
-void WriteLibraryAndMergeBase(const std::shared_ptr<std::set<int64_t>>& failed,
+// Returns whether library.json was written and, with a merge base to write,
+// whether sync_base.json holds one for this folder: until it does, appends
+// wait, so the save stays pending and is tried again.
+bool WriteLibraryAndMergeBase(const std::shared_ptr<SyncLedger>& ledger,
                               const base::FilePath& library_path,
                               const std::string& text,
                               const std::string& base_text,
                               const std::string& fallback_base_text) {
   if (!WriteFileWithRetries(library_path, text)) {
-    return;
+    return false;
   }
-  const std::string& chosen = failed->empty() || fallback_base_text.empty()
-                                  ? base_text
-                                  : fallback_base_text;
+  const std::string& chosen =
+      ledger->failed_appends.empty() || fallback_base_text.empty()
+          ? base_text
+          : fallback_base_text;
   if (chosen.empty()) {
-    return;
+    return true;
   }
-  base::ImportantFileWriter::WriteFileAtomically(
-      library_path.DirName().Append(kSyncBaseFileName), chosen);
+  if (base::ImportantFileWriter::WriteFileAtomically(
+          library_path.DirName().Append(kSyncBaseFileName), chosen)) {
+    ledger->merge_base_written = true;
+  }
+  return ledger->merge_base_written;
 }
 
 void WriteBackup(const base::FilePath& path, const std::string& text) {
-  base::ImportantFileWriter::WriteFileAtomically(path, text);
+  if (base::ImportantFileWriter::WriteFileAtomically(path, text)) {
+    LogLibraryBackup("replacing this Mac's library with the folder's", path);
+  }
 }
 
 void WriteFolderSnapshot(const base::FilePath& path, const std::string& text) {
@@ -98,7 +113,9 @@ void WriteCompactedLog(const base::FilePath& path, const std::string& text) {
   ReplaceOpLog(path, text);
 }
 
-void TurnOffSyncFiles(const base::FilePath& library_folder) {
+void TurnOffSyncFiles(const std::shared_ptr<SyncLedger>& ledger,
+                      const base::FilePath& library_folder) {
+  ledger->merge_base_written = false;
   WriteLocationFile(library_folder, LibraryLocation());
   base::DeleteFile(library_folder.Append(kSyncBaseFileName));
 }
@@ -276,10 +293,9 @@ void LibraryModel::SaveWithSync(std::string text) {
     // these changes instead of taking the folder's library for a stale one.
     std::string base_text =
         MakeMergeBaseText(base_spaces_, base_profiles_, positions_, text);
-    task_runner_->PostTask(
-        PostedBy("Save"),
-        base::BindOnce(&WriteLibraryAndMergeBase, append_ledger_, library_path_,
-                       std::move(text), std::move(base_text), std::string()));
+    PostLibraryAndMergeBaseWrite(std::move(text), std::move(base_text),
+                                 std::string());
+    merge_base_on_disk_ = true;
     return;
   }
   std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
@@ -287,6 +303,7 @@ void LibraryModel::SaveWithSync(std::string text) {
                                     profiles_, positions_, *sync_clock_);
   if (!ops.empty() || !failed_appends_.empty()) {
     KeepUnconfirmedBase(std::move(prior));
+    WriteMergeBaseBeforeFirstAppend(text);
     PostOpAppend(std::move(ops), /*count_in_appends_posted=*/true, "Save");
   }
   base_spaces_ = spaces_;
@@ -304,11 +321,32 @@ void LibraryModel::SaveWithSync(std::string text) {
                                       unconfirmed_base_->profiles,
                                       unconfirmed_base_->positions, text);
   }
-  task_runner_->PostTask(
+  PostLibraryAndMergeBaseWrite(std::move(text), std::move(base_text),
+                               std::move(fallback_text));
+}
+
+void LibraryModel::PostLibraryAndMergeBaseWrite(std::string text,
+                                                std::string base_text,
+                                                std::string fallback_text) {
+  task_runner_->PostTaskAndReplyWithResult(
       PostedBy("Save"),
       base::BindOnce(&WriteLibraryAndMergeBase, append_ledger_, library_path_,
                      std::move(text), std::move(base_text),
-                     std::move(fallback_text)));
+                     std::move(fallback_text)),
+      base::BindOnce(&LibraryModel::OnLibraryWritten,
+                     weak_factory_.GetWeakPtr(), ++saves_posted_));
+}
+
+void LibraryModel::WriteMergeBaseBeforeFirstAppend(std::string text) {
+  if (merge_base_on_disk_ || !unconfirmed_base_ || text.empty()) {
+    return;
+  }
+  std::string base_text =
+      MakeMergeBaseText(unconfirmed_base_->spaces, unconfirmed_base_->profiles,
+                        unconfirmed_base_->positions, text);
+  PostLibraryAndMergeBaseWrite(std::move(text), std::move(base_text),
+                               std::string());
+  merge_base_on_disk_ = true;
 }
 
 std::unique_ptr<LibraryModel::MergeBase> LibraryModel::SnapshotBaseIfConfirmed()
@@ -393,7 +431,9 @@ void LibraryModel::ResetOpAppends() {
   appends_in_flight_.clear();
   failed_appends_.clear();
   unconfirmed_base_.reset();
-  append_ledger_ = std::make_shared<std::set<int64_t>>();
+  // The merge base on disk, if any, is the old folder's.
+  append_ledger_ = std::make_shared<SyncLedger>();
+  merge_base_on_disk_ = false;
   folder_loss_logged_ = false;
 }
 
@@ -405,8 +445,8 @@ void LibraryModel::SyncNow() {
     return;
   }
   // A pending save goes first, so that its file tasks are queued ahead of
-  // the read of the folder.
-  if (save_timer_.IsRunning()) {
+  // the read of the folder; so does a save whose write failed.
+  if (save_timer_.IsRunning() || save_failed_) {
     Save();
   }
   if (sync_enabled_ && !failed_appends_.empty()) {
@@ -832,6 +872,8 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
       ops.push_back(op.Clone());
     }
     KeepUnconfirmedBase(std::move(prior));
+    WriteMergeBaseBeforeFirstAppend(LibraryObjectToText(
+        SerializeLibrary(spaces_, active_space_, profiles_)));
     PostOpAppend(std::move(local_ops), /*count_in_appends_posted=*/false,
                  "OnSyncRead");
   }
@@ -940,9 +982,9 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
     positions_.clear();
     has_merge_base_ = false;
     ResetOpAppends();
-    task_runner_->PostTask(
-        PostedBy("MoveTo"),
-        base::BindOnce(&TurnOffSyncFiles, library_path_.DirName()));
+    task_runner_->PostTask(PostedBy("MoveTo"),
+                           base::BindOnce(&TurnOffSyncFiles, append_ledger_,
+                                          library_path_.DirName()));
     Save();
     NotifyLibraryChanged();
     std::move(callback).Run(kSyncFolderDone);

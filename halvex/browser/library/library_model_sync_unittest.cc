@@ -1,5 +1,6 @@
 // The sync cycle and the folder switch of the library model, over real
 // files in a temporary sync folder and mock time.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -618,6 +619,147 @@ TEST_F(LibraryModelSyncTest, FailedAppendIsAppendedAfterARestart) {
   EXPECT_EQ(home.model().FindNode("en_news")->title, u"Daily");
   EXPECT_NE(DescribeFolder().find("'Daily'"), std::string::npos);
   EXPECT_EQ(DescribeFolder(), home.Describe());
+}
+
+// A library.json write whose five attempts all failed stays pending: the
+// next save, the next sync poll or the quit writes it once the disk takes it.
+TEST_F(LibraryModelSyncTest, FailedLibraryWriteIsWrittenAgain) {
+  enum class Then { kNextSave, kNextPoll, kQuit };
+  const struct {
+    const char* name;
+    Then then;
+  } cases[] = {
+      {"next save", Then::kNextSave},
+      {"next poll", Then::kNextPoll},
+      {"quit", Then::kQuit},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    devices_.clear();
+    ASSERT_TRUE(
+        base::DeletePathRecursively(temp_dir_.GetPath().Append("mac0")));
+    ASSERT_TRUE(base::DeletePathRecursively(sync_folder_));
+    ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    SyncedDevice& home = AddDevice(kHomeLibrary);
+    LibraryModel& model = home.model();
+    const base::FilePath library = model.library_path_for_testing();
+    {
+      // The save's five attempts fail; later ones succeed.
+      ScopedFileFailureInjector injector;
+      injector.FailOperationsMatching(FileOperation::kRename, library.value());
+      model.RenameSpace("sp_home", u"Casa");
+      env_.FastForwardBy(base::Seconds(1));
+      env_.RunUntilIdle();
+      EXPECT_EQ(injector.failure_count(), 5);
+    }
+    EXPECT_EQ(Read(library).find("Casa"), std::string::npos);
+    EXPECT_TRUE(model.save_failed_for_testing());
+    EXPECT_FALSE(model.save_timer_running_for_testing());
+
+    switch (c.then) {
+      case Then::kNextSave:
+        model.RenameNode("en_news", u"Daily");
+        env_.FastForwardBy(base::Seconds(1));
+        env_.RunUntilIdle();
+        EXPECT_NE(Read(library).find("Daily"), std::string::npos);
+        break;
+      case Then::kNextPoll:
+        Poll();
+        break;
+      case Then::kQuit:
+        home.Quit();
+        env_.RunUntilIdle();
+        break;
+    }
+    EXPECT_NE(Read(library).find("Casa"), std::string::npos);
+    if (home.running()) {
+      EXPECT_FALSE(home.model().save_failed_for_testing());
+    }
+  }
+}
+
+// The first sync over a folder without this Mac's merge base writes
+// sync_base.json before it appends to its log: killed in the middle of
+// that append, the next start knows the partial log for its own.
+TEST_F(LibraryModelSyncTest, FirstAppendFollowsTheMergeBaseOnDisk) {
+  ScopedFileFailureInjector injector;
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  const std::string log = LogOf(home).value();
+  std::optional<size_t> base_written;
+  std::optional<size_t> first_append;
+  const std::vector<base::test::RecordedFileOperation> ops =
+      injector.operations();
+  for (size_t i = 0; i < ops.size(); ++i) {
+    if (!base_written && ops[i].operation == FileOperation::kRename &&
+        ops[i].target.BaseName().value() == kSyncBaseFileName) {
+      base_written = i;
+    }
+    if (!first_append && ops[i].path.value() == log &&
+        ops[i].operation != FileOperation::kStat) {
+      first_append = i;
+    }
+  }
+  ASSERT_TRUE(base_written && first_append);
+  EXPECT_LT(*base_written, *first_append);
+  EXPECT_EQ(DescribeFolder(), home.Describe());
+}
+
+// Without sync_base.json on disk nothing is appended: the first append
+// waits until a save has written it, and the save is tried again at the
+// next poll.
+TEST_F(LibraryModelSyncTest, FirstAppendWaitsForTheMergeBase) {
+  ScopedLogRecorder logs;
+  std::string log;
+  {
+    ScopedFileFailureInjector injector;
+    injector.FailOperationsMatching(FileOperation::kRename, kSyncBaseFileName);
+    SyncedDevice& home = AddDevice(kHomeLibrary);
+    log = LogOf(home).value();
+    EXPECT_EQ(Read(LogOf(home)), "<missing>");
+    EXPECT_TRUE(home.model().save_failed_for_testing());
+    EXPECT_TRUE(logs.Contains(logging::LOGGING_WARNING,
+                              "halvex: not appending to " + log));
+    Poll();
+    EXPECT_EQ(Read(LogOf(home)), "<missing>");
+  }
+  SyncedDevice& home = *devices_.back();
+  Poll(2);
+  EXPECT_FALSE(home.model().save_failed_for_testing());
+  EXPECT_NE(home.ReadLibraryFile(kSyncBaseFileName), "<missing>");
+  EXPECT_EQ(DescribeFolder(), home.Describe());
+}
+
+// What a kill in the middle of the first append leaves: library.json, the
+// merge base from before the append, and this Mac's log cut mid-line. The
+// restart keeps every entry, repairs the log and publishes the library.
+TEST_F(LibraryModelSyncTest, OwnLogCutByAKillIsRepairedNotAdopted) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  const std::string local = home.Describe();
+  const base::FilePath log = LogOf(home);
+  const std::string whole = Read(log);
+  home.Quit();
+  // The first lines of the log survive, the next one is cut.
+  const size_t second_line = whole.find('\n', whole.find('\n') + 1);
+  ASSERT_NE(second_line, std::string::npos);
+  ASSERT_TRUE(base::WriteFile(log, whole.substr(0, second_line + 20)));
+  ASSERT_TRUE(base::WriteFile(
+      home.library_folder().Append(kSyncBaseFileName),
+      R"({"library":{"schema_version":2,"active_space":"","spaces":[]},)"
+      R"("local":")" +
+          LibraryTextHash(home.ReadLibraryFile(kLibraryFileName)) +
+          R"(","positions":{}})"));
+
+  ScopedLogRecorder logs;
+  home.Start();
+  env_.RunUntilIdle();
+  EXPECT_EQ(home.Describe(), local);
+  EXPECT_EQ(DescribeFolder(), local);
+  EXPECT_TRUE(logs.Contains(logging::LOGGING_WARNING,
+                            "halvex: dropped an unfinished line of"));
+  // Every line of the log is an operation again.
+  const std::string repaired = Read(log);
+  EXPECT_EQ(ReadLog(log).size(), static_cast<size_t>(std::count(
+                                     repaired.begin(), repaired.end(), '\n')));
 }
 
 TEST_F(LibraryModelSyncTest, OwnLogNotDownloadedIsNotOverwritten) {

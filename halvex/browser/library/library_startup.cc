@@ -2,6 +2,7 @@
 
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/library/library_workload.h"
 
 namespace halvex {
 
@@ -17,6 +18,9 @@ void StartLibraryAtStartup() {
   }
   LibraryModel::Get();
   g_started = true;
+#if defined(HALVEX_LIBRARY_WORKLOAD_FOR_TESTING)
+  StartLibraryWorkloadFromEnvironment();
+#endif
 }
 
 void SaveLibraryAtShutdown() {

@@ -88,11 +88,14 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
                               const std::string& previous_fingerprint);
 
 // Appends `text` (operation lines, each ending in "\n") to the log at
-// `path`, after a "\n" when the log's last byte is not one, and flushes it
-// to disk before returning, so that a merge base written after it never
-// counts operations the log could lose. Creates the directory when missing
-// and the file exclusively when absent; never follows a link
-// (AppendToSyncFolderFile). One attempt. A log that is missing while its
+// `path`, after a "\n" when the log ends in a whole line without one, and
+// flushes it to disk before returning, so that a merge base written after
+// it never counts operations the log could lose. Creates the directory when
+// missing and the file exclusively when absent; never follows a link
+// (AppendToSyncFolderFile). One attempt. Only this device writes its log,
+// so a last line cut short is its own append that a crash or a full disk
+// interrupted: it is dropped (with a warning) before the text is appended,
+// and an append that fails is cut back off. A log that is missing while its
 // placeholder exists is not downloaded yet: writing a new file in its place
 // would replace the whole log for every device, so nothing is written.
 // Returns whether the text reached the log; failures are logged.

@@ -10,6 +10,7 @@
 #include "base/files/file.h"
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
+#include "base/json/json_reader.h"
 #include "base/logging.h"
 #include "base/no_destructor.h"
 #include "halvex/browser/library/library_records.h"
@@ -63,6 +64,49 @@ void LogOnce(const base::FilePath& path, const std::string& message) {
     }
   }
   LOG(WARNING) << "halvex: ignoring " << path.value() << ": " << message;
+}
+
+// What the end of a file of lines holds after its last line break.
+struct FileTail {
+  // The file's length, and the length up to and with its last line break.
+  int64_t length = 0;
+  int64_t lines_end = 0;
+  // The bytes after the last line break are whole JSON text: a line whose
+  // writer left out the final line break. A line cut short never is.
+  bool whole_last_line = false;
+};
+
+// Reads the end of `file` backwards, in growing windows, until its last
+// line break. Nothing when it cannot be read.
+std::optional<FileTail> ReadFileTail(base::File& file) {
+  FileTail tail;
+  tail.length = file.GetLength();
+  if (tail.length < 0) {
+    return std::nullopt;
+  }
+  int64_t window = 4096;
+  std::string bytes;
+  while (true) {
+    const int64_t from = std::max<int64_t>(0, tail.length - window);
+    bytes.resize(static_cast<size_t>(tail.length - from));
+    if (!bytes.empty() &&
+        file.Read(from, bytes.data(), static_cast<int>(bytes.size())) !=
+            static_cast<int>(bytes.size())) {
+      return std::nullopt;
+    }
+    const size_t newline = bytes.rfind('\n');
+    if (newline != std::string::npos || from == 0) {
+      const size_t start = newline == std::string::npos ? 0 : newline + 1;
+      tail.lines_end = from + static_cast<int64_t>(start);
+      const std::string_view last = std::string_view(bytes).substr(start);
+      tail.whole_last_line =
+          !last.empty() &&
+          base::JSONReader::Read(last, base::JSON_PARSE_RFC, kOpLineMaxDepth)
+              .has_value();
+      return tail;
+    }
+    window *= 4;
+  }
 }
 
 // Opens the regular file at `path` for reading.
@@ -269,11 +313,28 @@ bool AppendToSyncFolderFile(const base::FilePath& path,
                << base::File::ErrorToString(file.error_details());
     return false;
   }
+  std::optional<FileTail> tail = ReadFileTail(file);
+  if (!tail) {
+    LOG(ERROR) << "halvex: cannot append to " << path.value();
+    return false;
+  }
+  int64_t end = tail->length;
   std::string data;
-  const int64_t length = file.GetLength();
-  char last = '\n';
-  if (length > 0 && file.Read(length - 1, &last, 1) == 1 && last != '\n') {
-    data = "\n";
+  if (tail->lines_end < tail->length) {
+    if (tail->whole_last_line) {
+      data = "\n";
+    } else {
+      // Only this device appends to the file: a last line cut short is its
+      // own append that a crash or a full disk interrupted.
+      if (!file.SetLength(tail->lines_end)) {
+        LOG(ERROR) << "halvex: cannot append to " << path.value();
+        return false;
+      }
+      LOG(WARNING) << "halvex: dropped an unfinished line of "
+                   << tail->length - tail->lines_end << " bytes at the end of "
+                   << path.value();
+      end = tail->lines_end;
+    }
   }
   data.append(text);
   size_t offset = 0;
@@ -281,6 +342,8 @@ bool AppendToSyncFolderFile(const base::FilePath& path,
     const int piece =
         static_cast<int>(std::min<size_t>(data.size() - offset, 1 << 30));
     if (file.Write(0, data.data() + offset, piece) != piece) {
+      // Cut back off, so that the failed append leaves no partial line.
+      file.SetLength(end);
       LOG(ERROR) << "halvex: cannot append to " << path.value();
       return false;
     }

@@ -94,8 +94,11 @@ OpLogRead ReadOpLog(const base::FilePath& path);
 // directory and not a link (created when missing). Logs why not.
 bool PrepareSyncSubfolder(const base::FilePath& dir);
 
-// Appends `text` to the regular file at `path`, after a "\n" when its last
-// byte is not one, and flushes it to disk. The file is opened without
+// Appends `text` to the regular file at `path`, after a "\n" when it ends
+// in a whole line without one, and flushes it to disk. Only this device
+// appends to the file, so a last line cut short is its own append that a
+// crash or a full disk interrupted: it is dropped (logged) first, and an
+// append that fails is cut back off. The file is opened without
 // following a link and without truncating; when it is absent it is created
 // exclusively (and the folder flushed), so that a file that arrives
 // meanwhile is appended to, never replaced. A placeholder of a missing file

@@ -109,11 +109,18 @@ SyncFolderCheck CheckSyncFolderChoice(const base::FilePath& library_path,
   }
 
   if (check.take_folder_library && holds_library) {
-    base::ImportantFileWriter::WriteFileAtomically(
-        user_data_folder.Append(MakeBackupName("before-switch")), library_text);
+    const base::FilePath backup =
+        user_data_folder.Append(MakeBackupName("before-switch"));
+    if (base::ImportantFileWriter::WriteFileAtomically(backup, library_text)) {
+      LogLibraryBackup("replacing this Mac's library with the folder's",
+                       backup);
+    }
   } else if (holds_library && check.ops.empty()) {
-    CopySyncFolderFile(folder_library,
-                       folder.Append(MakeBackupName("replaced")));
+    const base::FilePath backup = folder.Append(MakeBackupName("replaced"));
+    if (CopySyncFolderFile(folder_library, backup)) {
+      LogLibraryBackup("replacing the folder's library with this Mac's",
+                       backup);
+    }
   }
 
   check.device_id = ReadOrCreateDeviceId(user_data_folder);

@@ -345,6 +345,62 @@ TEST_F(SyncFolderTest, FailedAppendsAreReportedAndLogged) {
   EXPECT_TRUE(pauses_.empty());  // one attempt each
 }
 
+// The own log's last line cut short (a crash or a full disk in the middle of
+// an append) is repaired by the next append; a whole last line is kept.
+TEST_F(SyncFolderTest, AppendRepairsACutLastLineOfTheLog) {
+  const base::FilePath log = OpLogPath(folder_, "dv_aaaaaaaa-aaa");
+  const std::string a = std::string(kOpA) + "\n";
+  const std::string b = std::string(kOpB) + "\n";
+  const std::string long_cut =
+      std::string(kOpA).substr(0, 30) + std::string(20000, 'x');
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+    bool repaired;
+  } cases[] = {
+      {"cut after a whole line", a + std::string(kOpB).substr(0, 25), a + b,
+       true},
+      {"cut first line", std::string(kOpA).substr(0, 10), b, true},
+      {"cut line longer than the read window", a + long_cut, a + b, true},
+      {"whole last line without its break", kOpA, a + b, false},
+      {"whole lines", a, a + b, false},
+      {"empty log", "", b, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    Write(log, test.before);
+    ScopedLogRecorder logs;
+    EXPECT_TRUE(AppendToOpLog(log, b));
+    EXPECT_EQ(Read(log), test.after);
+    EXPECT_EQ(logs.Contains(logging::LOGGING_WARNING,
+                            "halvex: dropped an unfinished line of"),
+              test.repaired);
+  }
+}
+
+// An append that fails leaves the log as it was: a partial append would be
+// a cut line in the middle of the log once the next one lands.
+TEST_F(SyncFolderTest, FailedAppendLeavesNoPartOfItBehind) {
+  const base::FilePath log = OpLogPath(folder_, "dv_aaaaaaaa-aaa");
+  const std::string a = std::string(kOpA) + "\n";
+  Write(log, a + "{\"c\":[1");
+  {
+    ScopedFileFailureInjector injector;
+    injector.FailOperationsMatching(FileOperation::kAppend, "");
+    EXPECT_FALSE(AppendToOpLog(log, std::string(kOpB) + "\n"));
+  }
+  EXPECT_EQ(Read(log), a);
+  {
+    // A first append that cannot be written leaves an empty log.
+    const base::FilePath fresh = OpLogPath(folder_, "dv_cccccccc-ccc");
+    ScopedFileFailureInjector injector;
+    injector.FailOperationsMatching(FileOperation::kAppend, "dv_cccccccc");
+    EXPECT_FALSE(AppendToOpLog(fresh, a));
+    EXPECT_EQ(Read(fresh), "");
+  }
+}
+
 TEST_F(SyncFolderTest, ReplacingALogNeverLeavesItHalfWritten) {
   const base::FilePath log = OpLogPath(folder_, "dv_aaaaaaaa-aaa");
   const std::string old_text = std::string(kOpA) + "\n" + kOpB + "\n";

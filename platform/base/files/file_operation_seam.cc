@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,22 @@ namespace base {
 namespace {
 
 std::atomic<bool> g_hook_installed{false};
+
+// Set by the exit action when it stops the process at a write: the write
+// then puts half its bytes on disk before the process ends with this code.
+thread_local int t_exit_after_partial_write = 0;
+
+// Ends the process with the exit action's code when it chose this write,
+// after writing the first half of `size` bytes with `write`.
+template <typename WriteCall>
+void ExitIfThisWriteIsCut(size_t size, WriteCall write) {
+  const int exit_code = t_exit_after_partial_write;
+  if (exit_code == 0) {
+    return;
+  }
+  [[maybe_unused]] ssize_t written = write(size / 2);
+  ::_exit(exit_code);
+}
 
 std::mutex& HookLock() {
   static NoDestructor<std::mutex> lock;
@@ -100,6 +117,47 @@ FileOperationHook SetFileOperationHookForTesting(FileOperationHook hook) {
   return previous;
 }
 
+void ExitAtFileOperationForTesting(int64_t n,
+                                   std::vector<FilePath> folders,
+                                   int exit_code) {
+  auto inside = [folders](const FilePath& path) {
+    if (folders.empty()) {
+      return true;
+    }
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const FilePath& folder) {
+                         return path == folder || folder.IsParent(path);
+                       });
+  };
+  auto count = std::make_shared<int64_t>(0);
+  SetFileOperationHookForTesting([=](FileOperation operation,
+                                     const FilePath& path,
+                                     const FilePath& target) {
+    if (!inside(path) && (target.empty() || !inside(target))) {
+      return 0;
+    }
+    if (++*count < n) {
+      return 0;
+    }
+    // One unbuffered line for the test's log, then nothing is flushed
+    // or unwound: the process ends as a kill would end it. A write is cut
+    // in the middle, as a kill or a full disk during it leaves it.
+    const bool cut = operation == FileOperation::kWrite ||
+                     operation == FileOperation::kAppend;
+    const std::string line =
+        std::string("file operation ") + std::to_string(n) + ": exit " +
+        (cut ? "in the middle of " : "before ") +
+        FileOperationToString(operation) + " " + path.value() + "\n";
+    [[maybe_unused]] ssize_t written =
+        ::write(STDERR_FILENO, line.data(), line.size());
+    if (cut) {
+      t_exit_after_partial_write = exit_code;
+      return 0;
+    }
+    ::_exit(exit_code);
+  });
+}
+
 }  // namespace internal
 
 namespace file_seam {
@@ -159,6 +217,8 @@ ssize_t Write(int fd,
   if (Refused(append ? FileOperation::kAppend : FileOperation::kWrite, path)) {
     return -1;
   }
+  ExitIfThisWriteIsCut(size,
+                       [&](size_t count) { return ::write(fd, data, count); });
   return RetryOnInterrupt([&] { return ::write(fd, data, size); });
 }
 
@@ -171,6 +231,8 @@ ssize_t WriteAt(int fd,
   if (Refused(append ? FileOperation::kAppend : FileOperation::kWrite, path)) {
     return -1;
   }
+  ExitIfThisWriteIsCut(
+      size, [&](size_t count) { return ::pwrite(fd, data, count, offset); });
   return RetryOnInterrupt([&] { return ::pwrite(fd, data, size, offset); });
 }
 

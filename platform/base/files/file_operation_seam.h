@@ -52,6 +52,19 @@ using FileOperationHook = std::function<
 // Installs |hook| (null removes it) and returns the previous one.
 FileOperationHook SetFileOperationHookForTesting(FileOperationHook hook);
 
+// The "kill here" action of crash tests: installs a hook that ends the
+// process with _exit(|exit_code|), before the call runs, at the |n|-th file
+// operation (from 1) made after this call whose path or rename target is
+// one of |folders| or lies inside one (every operation counts when
+// |folders| is empty). A write or append chosen so puts the first half of
+// its bytes on disk first: a kill in the middle of the write. The process
+// dies with nothing flushed or unwound, as a kill at that instant would
+// leave it, and the same |n| stops the same workload at the same place.
+// Replaces any hook installed before.
+void ExitAtFileOperationForTesting(int64_t n,
+                                   std::vector<FilePath> folders,
+                                   int exit_code);
+
 }  // namespace internal
 
 // The wrapped calls. Each behaves as the system call it names (retrying on

@@ -150,5 +150,58 @@ TEST_F(FileFailureInjectorTest, RemovedHookLetsEverythingThrough) {
   EXPECT_TRUE(WriteFile(Path("a"), "c"));
 }
 
+// The kill action ends the process before the counted call runs: what the
+// file holds afterwards is what a kill at that instant would have left.
+TEST_F(FileFailureInjectorTest, ExitActionEndsTheProcessAtTheNthWatchedCall) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const FilePath watched = Path("watched");
+  const FilePath other = Path("other");
+  ASSERT_TRUE(CreateDirectory(watched));
+  ASSERT_TRUE(CreateDirectory(other));
+  const FilePath file = watched.Append("library.json");
+  const FilePath outside = other.Append("library.json");
+  EXPECT_EXIT(
+      {
+        internal::ExitAtFileOperationForTesting(3, {watched}, 37);
+        // Calls outside the watched folder are not counted.
+        WriteFile(outside, "x");
+        WriteFile(outside, "y");
+        // Open (1), write (2) of the first file; the append's open is 3.
+        WriteFile(file, "whole");
+        AppendToFile(file, "cut");
+        _exit(0);
+      },
+      testing::ExitedWithCode(37),
+      "file operation 3: exit before open .*watched/library.json");
+
+  // A write chosen so is cut in the middle. The child is forked, so that
+  // the file it leaves is the one this test reads.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  ASSERT_TRUE(WriteFile(file, ""));
+  EXPECT_EXIT(
+      {
+        internal::ExitAtFileOperationForTesting(2, {watched}, 40);
+        AppendToFile(file, "0123456789");
+        _exit(0);
+      },
+      testing::ExitedWithCode(40), "exit in the middle of append");
+  std::string cut;
+  ASSERT_TRUE(ReadFileToString(file, &cut));
+  EXPECT_EQ(cut, "01234");
+
+  // The rename target counts too, and a removed hook counts nothing.
+  EXPECT_EXIT(
+      {
+        WriteFile(outside, "x");
+        internal::ExitAtFileOperationForTesting(1, {watched}, 38);
+        Move(outside, file);
+        _exit(0);
+      },
+      testing::ExitedWithCode(38), "exit before rename");
+  internal::ExitAtFileOperationForTesting(1, {watched}, 39);
+  internal::SetFileOperationHookForTesting(nullptr);
+  EXPECT_TRUE(WriteFile(file, "kept"));
+}
+
 }  // namespace
 }  // namespace base

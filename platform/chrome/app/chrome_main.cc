@@ -1,12 +1,57 @@
 // The framework's entry point.
+#include <signal.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
 #include "base/command_line.h"
+#include "base/files/file_operation_seam.h"
+#include "base/files/file_path.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/string_split.h"
 #include "chrome/browser/chrome_browser_main.h"
 #include "mac/user_defaults.h"
 
+namespace {
+
+#if defined(CHROME_FILE_OPERATION_EXIT_FOR_TESTING)
+// Test builds only: CHROME_EXIT_AT_FILE_OPERATION=<n> ends the process
+// (exit code 86) at the n-th file operation inside the folders listed in
+// CHROME_EXIT_FILE_OPERATION_FOLDERS (separated by ":"; every operation
+// counts when it is unset), so that a crash test can stop the browser at
+// every write in turn.
+void InstallFileOperationExitForTesting() {
+  const char* at = getenv("CHROME_EXIT_AT_FILE_OPERATION");
+  int64_t n = 0;
+  if (!at || !base::StringToInt64(at, &n) || n < 1) {
+    return;
+  }
+  std::vector<base::FilePath> folders;
+  if (const char* list = getenv("CHROME_EXIT_FILE_OPERATION_FOLDERS")) {
+    for (const std::string& folder : base::SplitString(
+             list, ":", base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
+      folders.emplace_back(folder);
+    }
+  }
+  constexpr int kExitCode = 86;
+  base::internal::ExitAtFileOperationForTesting(n, std::move(folders),
+                                                kExitCode);
+}
+#endif
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) int
 ChromeMain(int argc, const char** argv, const char* process_type) {
+  // A file that reaches the process's size limit is a write that fails
+  // (EFBIG, reported by the file calls), never a death halfway through
+  // the write.
+  signal(SIGXFSZ, SIG_IGN);
+#if defined(CHROME_FILE_OPERATION_EXIT_FOR_TESTING)
+  InstallFileOperationExitForTesting();
+#endif
   base::CommandLine::Init(argc, argv);
   const base::CommandLine& command_line =
       *base::CommandLine::ForCurrentProcess();

@@ -7,19 +7,26 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
+#include "base/test/spawned_process.h"
 #include "gtest/gtest.h"
 
-extern char** environ;
-
 namespace {
+
+using base::test::ExitCodeOf;
+using base::test::SpawnedProcess;
+
+constexpr base::TimeDelta kTimeout = base::Seconds(30);
 
 class LauncherTest : public testing::Test {
  protected:
@@ -33,59 +40,82 @@ class LauncherTest : public testing::Test {
   // past the point where the signals are taken), sends `signal` and returns
   // the exit status.
   int RunUntilSignal(int signal, std::vector<std::string> extra_args = {}) {
-    std::vector<std::string> args = {HALVEX_LAUNCHER_PATH,
-                                     "--user-data-dir=" + user_data_.value()};
-    args.insert(args.end(), extra_args.begin(), extra_args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-      argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
-                                     log_.value().c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    int spawned =
-        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(0, spawned);
-    if (spawned != 0) {
-      return -1;
-    }
-
-    int status = 0;
-    bool exited = false;
-    for (int i = 0; i < 600 && !exited; ++i) {
+    std::unique_ptr<SpawnedProcess> process =
+        Spawn(log_, std::move(extra_args));
+    for (int i = 0; i < 600; ++i) {
       if (base::PathExists(user_data_.Append("Default"))) {
         break;
       }
-      exited = waitpid(pid, &status, WNOHANG) == pid;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      if (process->WaitForExit(base::Milliseconds(50))) {
+        ADD_FAILURE() << "halvex exited early: " << Log();
+        return -1;
+      }
     }
-    if (exited) {
-      ADD_FAILURE() << "halvex exited early: " << Log();
+    process->Signal(signal);
+    const std::optional<int> status = process->WaitForExit(kTimeout);
+    if (!status) {
+      ADD_FAILURE() << "halvex did not quit on signal " << signal;
       return -1;
     }
-    kill(pid, signal);
-    for (int i = 0; i < 600; ++i) {
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        return status;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    ADD_FAILURE() << "halvex did not quit on signal " << signal;
-    return -1;
+    return *status;
   }
 
-  std::string Log() const {
+  std::string Log() const { return Log(log_); }
+  static std::string Log(const base::FilePath& path) {
     std::string log;
-    base::ReadFileToString(log_, &log);
+    base::ReadFileToString(path, &log);
     return log;
+  }
+
+  // Starts halvex over user_data_ with `args`, its stderr in `log`.
+  std::unique_ptr<SpawnedProcess> Spawn(const base::FilePath& log,
+                                        std::vector<std::string> extra_args) {
+    std::vector<std::string> args = {HALVEX_LAUNCHER_PATH,
+                                     "--user-data-dir=" + user_data_.value()};
+    args.insert(args.end(), extra_args.begin(), extra_args.end());
+    auto process = std::make_unique<SpawnedProcess>(std::move(args), log);
+    EXPECT_TRUE(process->started());
+    return process;
+  }
+
+  // Waits until `log` shows that the browser runs; false when the process
+  // ended first or took too long.
+  static bool WaitUntilRunning(SpawnedProcess& process,
+                               const base::FilePath& log) {
+    for (int i = 0; i < 600; ++i) {
+      if (Log(log).find("Halvex running with user data") != std::string::npos) {
+        return true;
+      }
+      if (process.WaitForExit(base::Milliseconds(50))) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  // Ends a running process with SIGTERM; true when it exited with 0.
+  static bool Quit(SpawnedProcess& process) {
+    process.Signal(SIGTERM);
+    const std::optional<int> status = process.WaitForExit(kTimeout);
+    return status && ExitCodeOf(*status) == 0;
+  }
+
+  // The bytes of every file of the saved session, one after the other.
+  std::string SessionBytes() const {
+    std::string bytes;
+    base::FileEnumerator files(user_data_.Append("Default").Append("Sessions"),
+                               false, base::FileEnumerator::FILES);
+    for (base::FilePath path = files.Next(); !path.empty();
+         path = files.Next()) {
+      std::string file;
+      base::ReadFileToString(path, &file);
+      bytes += file;
+    }
+    return bytes;
+  }
+
+  base::FilePath LogPath(const std::string& name) const {
+    return temp_dir_.GetPath().Append(name + ".txt");
   }
 
   // The file parsed as a JSON dictionary; fails the test otherwise.
@@ -125,11 +155,93 @@ TEST_F(LauncherTest, DamagedLocalStateIsMovedAsideAndReplaced) {
   int status = RunUntilSignal(SIGTERM);
   ASSERT_TRUE(WIFEXITED(status)) << Log();
   EXPECT_EQ(0, WEXITSTATUS(status));
+  base::FileEnumerator backups(user_data_, false, base::FileEnumerator::FILES,
+                               "Local State.bad-*");
+  const base::FilePath backup = backups.Next();
+  ASSERT_FALSE(backup.empty());
+  EXPECT_TRUE(backups.Next().empty());
   std::string bad;
-  ASSERT_TRUE(
-      base::ReadFileToString(user_data_.Append("Local State.bad"), &bad));
+  ASSERT_TRUE(base::ReadFileToString(backup, &bad));
   EXPECT_EQ("{oops", bad);
+  // The log names the backup.
+  EXPECT_NE(Log().find(backup.value()), std::string::npos) << Log();
   ReadDict(user_data_.Append("Local State"));
+}
+
+// A second start over a folder in use hands its addresses to the running
+// browser, which opens them as tabs, and exits 0 without starting a
+// browser of its own.
+TEST_F(LauncherTest, SecondStartHandsItsAddressesToTheRunningOne) {
+  const base::FilePath first_log = LogPath("first");
+  std::unique_ptr<SpawnedProcess> first = Spawn(first_log, {});
+  ASSERT_TRUE(WaitUntilRunning(*first, first_log)) << Log(first_log);
+
+  const base::FilePath second_log = LogPath("second");
+  const std::optional<int> status =
+      Spawn(second_log, {"second.test", "localhost:8080"})
+          ->WaitForExit(kTimeout);
+  ASSERT_TRUE(status) << Log(second_log);
+  EXPECT_EQ(ExitCodeOf(*status), 0) << Log(second_log);
+  EXPECT_EQ(Log(second_log).find("did not end cleanly"), std::string::npos);
+  EXPECT_EQ(Log(second_log).find("Halvex running"), std::string::npos);
+
+  EXPECT_TRUE(Quit(*first)) << Log(first_log);
+  EXPECT_NE(Log(first_log).find("handed over 2 address"), std::string::npos)
+      << Log(first_log);
+  const std::string session = SessionBytes();
+  EXPECT_NE(session.find("http://second.test/"), std::string::npos);
+  EXPECT_NE(session.find("http://localhost:8080/"), std::string::npos);
+}
+
+// The lock of a killed browser is taken over by the next start, which
+// then takes the hand-over of the start after it.
+TEST_F(LauncherTest, LockOfAKilledBrowserIsTakenOver) {
+  const base::FilePath killed_log = LogPath("killed");
+  std::unique_ptr<SpawnedProcess> killed = Spawn(killed_log, {});
+  ASSERT_TRUE(WaitUntilRunning(*killed, killed_log)) << Log(killed_log);
+  killed->Signal(SIGKILL);
+  ASSERT_TRUE(killed->WaitForExit(kTimeout));
+  ASSERT_TRUE(base::PathExists(user_data_.Append("SingletonLock")));
+  ASSERT_TRUE(base::PathExists(user_data_.Append("SingletonSocket")));
+
+  const base::FilePath next_log = LogPath("next");
+  std::unique_ptr<SpawnedProcess> next = Spawn(next_log, {"after.test"});
+  ASSERT_TRUE(WaitUntilRunning(*next, next_log)) << Log(next_log);
+  const base::FilePath later_log = LogPath("later");
+  const std::optional<int> status =
+      Spawn(later_log, {"later.test"})->WaitForExit(kTimeout);
+  EXPECT_TRUE(status && ExitCodeOf(*status) == 0) << Log(later_log);
+  EXPECT_TRUE(Quit(*next)) << Log(next_log);
+  const std::string session = SessionBytes();
+  EXPECT_NE(session.find("http://after.test/"), std::string::npos);
+  EXPECT_NE(session.find("http://later.test/"), std::string::npos);
+}
+
+// Two starts at the same instant over a fresh folder: one runs, the other
+// hands its address to it.
+TEST_F(LauncherTest, RacingStartsLeaveOneBrowser) {
+  const base::FilePath a_log = LogPath("a");
+  const base::FilePath b_log = LogPath("b");
+  std::unique_ptr<SpawnedProcess> a = Spawn(a_log, {"a.test"});
+  std::unique_ptr<SpawnedProcess> b = Spawn(b_log, {"b.test"});
+  SpawnedProcess* running = nullptr;
+  for (int i = 0; i < 600 && !running; ++i) {
+    for (SpawnedProcess* process : {a.get(), b.get()}) {
+      if (std::optional<int> status =
+              process->WaitForExit(base::Milliseconds(25))) {
+        EXPECT_EQ(ExitCodeOf(*status), 0) << Log(a_log) << Log(b_log);
+        running = process == a.get() ? b.get() : a.get();
+        break;
+      }
+    }
+  }
+  ASSERT_TRUE(running) << "neither start handed over";
+  const base::FilePath& running_log = running == a.get() ? a_log : b_log;
+  ASSERT_TRUE(WaitUntilRunning(*running, running_log)) << Log(running_log);
+  EXPECT_TRUE(Quit(*running)) << Log(running_log);
+  const std::string session = SessionBytes();
+  EXPECT_NE(session.find("http://a.test/"), std::string::npos);
+  EXPECT_NE(session.find("http://b.test/"), std::string::npos);
 }
 
 TEST_F(LauncherTest, EmptyUserDataDirIsRefused) {

@@ -21,8 +21,10 @@
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "chrome/browser/browser_process_impl.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
+#include "chrome/browser/lifetime/browser_shutdown.h"
 #include "chrome/browser/lifetime/termination_notification.h"
 #include "chrome/browser/permissions/chrome_permissions_client.h"
+#include "chrome/browser/process_singleton.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/sessions/exit_type_service.h"
@@ -103,6 +105,34 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     return 1;
   }
 
+  // One process per user-data folder: a later start hands its command line
+  // to the running one and ends.
+  Profile* profile = nullptr;
+  ProcessSingleton singleton(
+      user_data_dir,
+      base::BindRepeating(
+          [](Profile** profile, const base::CommandLine& later_command_line,
+             const base::FilePath& current_directory) {
+            if (*profile && !browser_shutdown::IsTryingToQuit()) {
+              StartupBrowserCreator::ProcessCommandLineAlreadyRunning(
+                  later_command_line, current_directory, *profile);
+            }
+          },
+          &profile));
+  switch (singleton.NotifyOtherProcessOrCreate(command_line)) {
+    case ProcessSingleton::PROCESS_NONE:
+      break;
+    case ProcessSingleton::PROCESS_NOTIFIED:
+      LOG(INFO) << "Handed the command line to the browser already running "
+                   "with user data in "
+                << user_data_dir;
+      return 0;
+    case ProcessSingleton::PROFILE_IN_USE:
+    case ProcessSingleton::LOCK_ERROR:
+      LOG(ERROR) << "Cannot use the user-data folder " << user_data_dir;
+      return 1;
+  }
+
   std::string locale =
       l10n_util::GetApplicationLocale(command_line.GetSwitchValueASCII("lang"));
 
@@ -123,7 +153,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     base::SingleThreadTaskExecutor executor;
     base::ThreadPoolInstance::CreateAndStartWithDefaultParams("Browser");
 
-    Profile* profile = browser_process->profile_manager()->GetProfile(
+    profile = browser_process->profile_manager()->GetProfile(
         ProfileManager::GetDefaultProfileDir(user_data_dir));
     LOG(INFO) << "Halvex running with user data in " << user_data_dir << " ("
               << locale << ")";
@@ -132,6 +162,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     ExitTypeService::GetInstanceForProfile(profile);
     StartupBrowserCreator::LaunchBrowser(command_line, profile,
                                          base::DoNothing());
+    singleton.StartWatching(executor.task_runner());
 
     base::RunLoop run_loop;
     {
@@ -139,6 +170,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
                                     run_loop.QuitClosure());
       run_loop.Run();
     }
+    singleton.StopWatching();
 
     // Quitting: the session is saved whole and the run ends cleanly, then
     // the windows close without being recorded as closed.

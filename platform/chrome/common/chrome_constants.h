@@ -11,6 +11,11 @@ inline constexpr char kPreferencesFilename[] = "Preferences";
 // The folder of the default profile.
 inline constexpr char kInitialProfile[] = "Default";
 
+// The files of the one process that runs over a user-data folder, in it:
+// the lock it holds while it runs and the socket a later start talks to.
+inline constexpr char kSingletonLockFilename[] = "SingletonLock";
+inline constexpr char kSingletonSocketFilename[] = "SingletonSocket";
+
 }  // namespace chrome
 
 #endif  // CHROME_COMMON_CHROME_CONSTANTS_H_

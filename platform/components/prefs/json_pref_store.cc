@@ -1,20 +1,39 @@
 #include "components/prefs/json_pref_store.h"
 
+#include <string>
 #include <utility>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/important_file_writer.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
 #include "base/logging.h"
+#include "base/time/time.h"
 #include "components/prefs/pref_registry.h"
 
 namespace {
 
 constexpr int kMaxJsonDepth = 200;
 
+// "<file>.bad-" + now in milliseconds since the Unix epoch: a name no
+// earlier backup holds, so that a second damage never overwrites the first.
 base::FilePath BadFilePath(const base::FilePath& path) {
-  return base::FilePath(path.value() + ".bad");
+  int64_t ms = base::Time::Now().InMillisecondsSinceUnixEpoch();
+  base::FilePath bad;
+  do {
+    bad = base::FilePath(path.value() + ".bad-" + std::to_string(ms));
+    ++ms;
+  } while (base::PathExists(bad));
+  return bad;
+}
+
+// Whether an unusable copy of `path` was moved aside before.
+bool HasBadFile(const base::FilePath& path) {
+  base::FileEnumerator backups(path.DirName(), /*recursive=*/false,
+                               base::FileEnumerator::FILES,
+                               path.BaseName().value() + ".bad*");
+  return !backups.Next().empty();
 }
 
 }  // namespace
@@ -71,8 +90,8 @@ PersistentPrefStore::PrefReadError JsonPrefStore::ReadPrefs() {
       read_error_ != PREF_READ_ERROR_NO_FILE) {
     // Keep the unusable file for the user and start from the defaults; if
     // it cannot be moved, never write over it.
-    base::FilePath bad = BadFilePath(path_);
-    bool bad_existed = base::PathExists(bad);
+    const bool bad_existed = HasBadFile(path_);
+    const base::FilePath bad = BadFilePath(path_);
     if (base::Move(path_, bad)) {
       LOG(ERROR) << "Moved the unusable preferences file to " << bad;
       if (bad_existed && read_error_ == PREF_READ_ERROR_JSON_PARSE) {

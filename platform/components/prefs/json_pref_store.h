@@ -2,9 +2,9 @@
 // nesting follows the dotted preference paths. It is read once, when asked,
 // and rewritten atomically (compact JSON) on CommitPendingWrite, when the
 // store goes away, and some seconds after a change. A file that cannot be
-// parsed is moved aside to "<name>.bad" and the store starts empty; a write
-// that fails is logged and retried with the next one, the values staying in
-// memory.
+// parsed is moved aside to "<name>.bad-<ms>" (a name no earlier backup
+// holds, named in the log) and the store starts empty; a write that fails
+// is logged and retried with the next one, the values staying in memory.
 #ifndef COMPONENTS_PREFS_JSON_PREF_STORE_H_
 #define COMPONENTS_PREFS_JSON_PREF_STORE_H_
 

@@ -1,7 +1,10 @@
 #include "components/prefs/json_pref_store.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
@@ -43,8 +46,30 @@ class JsonPrefStoreTest : public testing::Test {
     ASSERT_TRUE(base::WriteFile(path_, contents));
   }
 
-  base::FilePath BadPath() const {
-    return base::FilePath(path_.value() + ".bad");
+  // The backups of unusable files, oldest first.
+  std::vector<base::FilePath> BadPaths() const {
+    std::vector<base::FilePath> paths;
+    base::FileEnumerator files(temp_dir_.GetPath(), false,
+                               base::FileEnumerator::FILES,
+                               path_.BaseName().value() + ".bad-*");
+    for (base::FilePath path = files.Next(); !path.empty();
+         path = files.Next()) {
+      paths.push_back(path);
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  // The contents of the one backup; fails the test when there is not
+  // exactly one.
+  std::string ReadOnlyBadFile() const {
+    const std::vector<base::FilePath> paths = BadPaths();
+    EXPECT_EQ(paths.size(), 1u);
+    std::string contents;
+    if (paths.size() == 1) {
+      EXPECT_TRUE(base::ReadFileToString(paths[0], &contents));
+    }
+    return contents;
   }
 
   base::test::TaskEnvironment task_environment_{
@@ -129,15 +154,15 @@ TEST_F(JsonPrefStoreTest, DamagedFilesAreMovedAsideAndDefaultsKept) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    base::DeleteFile(BadPath());
+    for (const base::FilePath& bad : BadPaths()) {
+      base::DeleteFile(bad);
+    }
     WriteFile(c.contents);
     auto prefs = MakeService();
     EXPECT_EQ(c.error, prefs->GetReadError());
     EXPECT_FALSE(prefs->GetBoolean("top"));
     EXPECT_FALSE(base::PathExists(path_));
-    std::string bad;
-    ASSERT_TRUE(base::ReadFileToString(BadPath(), &bad));
-    EXPECT_EQ(c.contents, bad);
+    EXPECT_EQ(c.contents, ReadOnlyBadFile());
 
     // The store goes on working and writes a fresh file.
     prefs->SetBoolean("top", true);
@@ -165,9 +190,15 @@ TEST_F(JsonPrefStoreTest, ARepeatedParseErrorIsReported) {
   auto prefs = MakeService();
   EXPECT_EQ(PersistentPrefStore::PREF_READ_ERROR_JSON_REPEAT,
             prefs->GetReadError());
-  std::string bad;
-  ASSERT_TRUE(base::ReadFileToString(BadPath(), &bad));
-  EXPECT_EQ("{{", bad);
+  // Each damaged file has a backup of its own, even within one millisecond.
+  const std::vector<base::FilePath> bad = BadPaths();
+  ASSERT_EQ(bad.size(), 2u);
+  std::string first;
+  std::string second;
+  ASSERT_TRUE(base::ReadFileToString(bad[0], &first));
+  ASSERT_TRUE(base::ReadFileToString(bad[1], &second));
+  EXPECT_EQ("{", first);
+  EXPECT_EQ("{{", second);
 }
 
 TEST_F(JsonPrefStoreTest, UnmovableDamagedFileIsNeverOverwritten) {
@@ -220,9 +251,7 @@ TEST_F(JsonPrefStoreTest, FailedReadKeepsTheFile) {
   EXPECT_EQ(PersistentPrefStore::PREF_READ_ERROR_FILE_OTHER,
             prefs->GetReadError());
   EXPECT_FALSE(prefs->GetBoolean("top"));
-  std::string bad;
-  ASSERT_TRUE(base::ReadFileToString(BadPath(), &bad));
-  EXPECT_EQ(R"({"top":true})", bad);
+  EXPECT_EQ(R"({"top":true})", ReadOnlyBadFile());
 }
 
 TEST_F(JsonPrefStoreTest, PendingChangesAreWrittenWhenTheStoreGoesAway) {

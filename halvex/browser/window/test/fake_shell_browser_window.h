@@ -33,6 +33,8 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   // ShellBrowserWindow:
   bool IsInPopupWindow() const override;
   bool CanShowSiteInfo() const override { return can_show_site_info_; }
+  ShellToastHook* GetToastHook() override { return toast_hook_; }
+  void set_toast_hook(ShellToastHook* hook) { toast_hook_ = hook; }
 
   // BrowserWindow:
   void Show() override;
@@ -64,6 +66,7 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   bool closing_ = false;
   bool bubbles_removed_ = false;
   bool can_show_site_info_ = true;
+  ShellToastHook* toast_hook_ = nullptr;
   gfx::Rect bounds_{0, 0, 1280, 800};
   PlainStatusBubble status_bubble_;
   int location_bar_focus_count_ = 0;

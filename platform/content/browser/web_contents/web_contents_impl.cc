@@ -165,6 +165,25 @@ void WebContentsImpl::SetVisibility(Visibility visibility) {
   }
 }
 
+void WebContentsImpl::DidFirstVisuallyNonEmptyPaint() {
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidFirstVisuallyNonEmptyPaint();
+  }
+}
+
+void WebContentsImpl::DidReceiveInputEvent(const blink::WebInputEvent& event) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidGetUserInteraction(event);
+  }
+}
+
+void WebContentsImpl::NotifyWebContentsFocused(
+    RenderWidgetHost* render_widget_host) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.OnWebContentsFocused(render_widget_host);
+  }
+}
+
 void WebContentsImpl::NotifyNavigationStateChanged(int changed_flags) {
   if (delegate_) {
     delegate_->NavigationStateChanged(

@@ -45,6 +45,10 @@ class WebContentsImpl : public WebContents {
                            ReloadType reload_type = ReloadType::NONE);
   void DidRestoreNavigation();
   void DidPruneNavigations(const PrunedDetails& details);
+  // What the page's renderer and widget report.
+  void DidFirstVisuallyNonEmptyPaint();
+  void DidReceiveInputEvent(const blink::WebInputEvent& event);
+  void NotifyWebContentsFocused(RenderWidgetHost* render_widget_host);
 
  private:
   void SetVisibility(Visibility visibility);

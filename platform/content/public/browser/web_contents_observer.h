@@ -6,7 +6,13 @@
 #include "base/observer_list_types.h"
 #include "content/public/browser/visibility.h"
 
+namespace blink {
+class WebInputEvent;
+}
+
 namespace content {
+
+class RenderWidgetHost;
 
 class NavigationEntry;
 class NavigationHandle;
@@ -36,6 +42,13 @@ class WebContentsObserver : public base::CheckedObserver {
   virtual void OnVisibilityChanged(Visibility visibility) {}
   // The contents is being destroyed; web_contents() is still valid here.
   virtual void WebContentsDestroyed() {}
+  // The page painted something other than its background for the first
+  // time.
+  virtual void DidFirstVisuallyNonEmptyPaint() {}
+  // A user input event reached the page.
+  virtual void DidGetUserInteraction(const blink::WebInputEvent& event) {}
+  // The page's widget took the keyboard focus.
+  virtual void OnWebContentsFocused(RenderWidgetHost* render_widget_host) {}
 
   WebContents* web_contents() const { return web_contents_; }
 

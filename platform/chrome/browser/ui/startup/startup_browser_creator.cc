@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "base/command_line.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "chrome/browser/prefs/session_startup_pref.h"
@@ -10,8 +12,10 @@
 #include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/browser/sessions/session_restore.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/browser_window.h"
+#include "components/url_formatter/url_fixer.h"
 
 namespace {
 
@@ -69,9 +73,18 @@ void StartupBrowserCreator::LaunchBrowser(
 // static
 std::vector<GURL> StartupBrowserCreator::GetURLsFromCommandLine(
     const base::CommandLine& command_line) {
+  base::FilePath current_dir;
+  base::GetCurrentDirectory(&current_dir);
+  return GetURLsFromCommandLine(command_line, current_dir);
+}
+
+// static
+std::vector<GURL> StartupBrowserCreator::GetURLsFromCommandLine(
+    const base::CommandLine& command_line,
+    const base::FilePath& current_directory) {
   std::vector<GURL> urls;
   for (const std::string& arg : command_line.GetArgs()) {
-    GURL url(arg);
+    GURL url = url_formatter::FixupRelativeFile(current_directory, arg);
     if (url.is_valid() && url.has_scheme()) {
       urls.push_back(url);
     } else {
@@ -79,4 +92,34 @@ std::vector<GURL> StartupBrowserCreator::GetURLsFromCommandLine(
     }
   }
   return urls;
+}
+
+// static
+void StartupBrowserCreator::ProcessCommandLineAlreadyRunning(
+    const base::CommandLine& command_line,
+    const base::FilePath& current_directory,
+    Profile* profile) {
+  std::vector<GURL> urls =
+      GetURLsFromCommandLine(command_line, current_directory);
+  LOG(INFO) << "A later start handed over " << urls.size() << " address(es)";
+  if (urls.empty()) {
+    return;
+  }
+  Browser* browser = nullptr;
+  for (Browser* candidate :
+       BrowserList::GetInstance()->GetBrowsersOrderedByActivation()) {
+    if (candidate->profile() == profile) {
+      browser = candidate;
+      break;
+    }
+  }
+  if (!browser) {
+    Browser::CreateParams params(profile, /*user_gesture=*/false);
+    params.creation_source = Browser::CreationSource::kStartupCreator;
+    browser = Browser::Create(params);
+    OpenURLs(browser, urls);
+    browser->window()->Show();
+    return;
+  }
+  OpenURLs(browser, urls);
 }

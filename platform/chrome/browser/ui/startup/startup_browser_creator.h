@@ -12,7 +12,8 @@ class Profile;
 
 namespace base {
 class CommandLine;
-}
+class FilePath;
+}  // namespace base
 
 class StartupBrowserCreator {
  public:
@@ -30,9 +31,24 @@ class StartupBrowserCreator {
       Profile* profile,
       base::OnceCallback<void(const std::vector<Browser*>&)> done);
 
-  // The valid addresses among |command_line|'s arguments, in order.
+  // The addresses among |command_line|'s arguments, in order, each fixed up
+  // as a typed address is (url_formatter::FixupRelativeFile against the
+  // current folder); the others are logged as "Not an address: " + the
+  // argument and left out.
   static std::vector<GURL> GetURLsFromCommandLine(
       const base::CommandLine& command_line);
+  // The same, with relative file paths taken from `current_directory`.
+  static std::vector<GURL> GetURLsFromCommandLine(
+      const base::CommandLine& command_line,
+      const base::FilePath& current_directory);
+
+  // A later start over the running process's user-data folder handed over
+  // `command_line`: its addresses open as tabs of the last active browser
+  // of `profile`, or of a new browser when none is open.
+  static void ProcessCommandLineAlreadyRunning(
+      const base::CommandLine& command_line,
+      const base::FilePath& current_directory,
+      Profile* profile);
 };
 
 #endif  // CHROME_BROWSER_UI_STARTUP_STARTUP_BROWSER_CREATOR_H_

@@ -1,0 +1,320 @@
+#include "chrome/browser/process_singleton.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/files/file_util.h"
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/logging.h"
+#include "chrome/common/chrome_constants.h"
+
+namespace {
+
+// What a later start sends: this prefix, then its current folder and each
+// argument of its command line, each followed by a NUL; the end of the
+// stream ends the message. The running process answers kAck.
+constexpr std::string_view kStartPrefix = "START";
+constexpr std::string_view kAck = "ACK";
+// A command line longer than this is refused.
+constexpr size_t kMaxMessageSize = 64 * 1024;
+// How long one side waits for the other.
+constexpr int kTimeoutMs = 5000;
+// How long a start racing another waits for the winner to listen.
+constexpr auto kStartRaceTimeout = std::chrono::seconds(10);
+
+// Fills `address` for the socket at `path`; false when the path does not
+// fit a socket address.
+bool MakeAddress(const std::string& path, sockaddr_un* address) {
+  std::memset(address, 0, sizeof(*address));
+  address->sun_family = AF_UNIX;
+  if (path.size() >= sizeof(address->sun_path)) {
+    return false;
+  }
+  std::memcpy(address->sun_path, path.data(), path.size());
+  return true;
+}
+
+// The path to connect to: the socket's own, or the target of the link that
+// stands for it when the folder's path is too long.
+std::string ConnectPath(const base::FilePath& socket_path) {
+  sockaddr_un address;
+  if (MakeAddress(socket_path.value(), &address)) {
+    return socket_path.value();
+  }
+  char target[4096];
+  const ssize_t length =
+      readlink(socket_path.value().c_str(), target, sizeof(target) - 1);
+  return length > 0 ? std::string(target, static_cast<size_t>(length))
+                    : std::string();
+}
+
+// Waits until `fd` can be read; false on a timeout or an error.
+bool WaitReadable(int fd, int timeout_ms) {
+  pollfd entry = {fd, POLLIN, 0};
+  int ready = 0;
+  do {
+    ready = poll(&entry, 1, timeout_ms);
+  } while (ready == -1 && errno == EINTR);
+  return ready == 1;
+}
+
+bool WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    const ssize_t written = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+    if (written == -1 && errno == EINTR) {
+      continue;
+    }
+    if (written <= 0) {
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+// Reads until the peer ends the stream, at most `limit` bytes, each read
+// within the timeout.
+bool ReadAll(int fd, size_t limit, std::string* out) {
+  char buffer[4096];
+  while (true) {
+    if (!WaitReadable(fd, kTimeoutMs)) {
+      return false;
+    }
+    const ssize_t count = recv(fd, buffer, sizeof(buffer), 0);
+    if (count == -1 && errno == EINTR) {
+      continue;
+    }
+    if (count < 0) {
+      return false;
+    }
+    if (count == 0) {
+      return true;
+    }
+    out->append(buffer, static_cast<size_t>(count));
+    if (out->size() > limit) {
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+ProcessSingleton::ProcessSingleton(const base::FilePath& user_data_dir,
+                                   NotificationCallback notification_callback)
+    : user_data_dir_(user_data_dir),
+      lock_path_(user_data_dir.Append(chrome::kSingletonLockFilename)),
+      socket_path_(user_data_dir.Append(chrome::kSingletonSocketFilename)),
+      notification_callback_(std::move(notification_callback)) {}
+
+ProcessSingleton::~ProcessSingleton() {
+  StopWatching();
+  for (int fd : wake_fds_) {
+    if (fd != -1) {
+      close(fd);
+    }
+  }
+  if (listen_fd_ != -1) {
+    close(listen_fd_);
+    // Removed while the lock is still held, so that it never removes the
+    // socket of a process that took the folder after this one.
+    base::DeleteFile(socket_path_);
+    if (!socket_dir_.empty()) {
+      base::DeletePathRecursively(socket_dir_);
+    }
+  }
+}
+
+ProcessSingleton::NotifyResult ProcessSingleton::NotifyOtherProcessOrCreate(
+    const base::CommandLine& command_line) {
+  const auto deadline = std::chrono::steady_clock::now() + kStartRaceTimeout;
+  while (true) {
+    NotifyResult result = PROCESS_NONE;
+    if (TryCreate(&result)) {
+      return result;
+    }
+    if (TryNotify(command_line)) {
+      return PROCESS_NOTIFIED;
+    }
+    // The holder is still starting, or is ending: try both again.
+    if (std::chrono::steady_clock::now() > deadline) {
+      LOG(ERROR) << "The user-data folder " << user_data_dir_
+                 << " is in use by another process that does not answer";
+      return PROFILE_IN_USE;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+}
+
+bool ProcessSingleton::TryCreate(NotifyResult* result) {
+  if (!lock_file_.IsValid()) {
+    lock_file_ = base::File(lock_path_, base::File::FLAG_OPEN_ALWAYS |
+                                            base::File::FLAG_READ |
+                                            base::File::FLAG_WRITE);
+    if (!lock_file_.IsValid()) {
+      LOG(ERROR) << "Cannot open " << lock_path_;
+      *result = LOCK_ERROR;
+      return true;
+    }
+  }
+  int locked = 0;
+  do {
+    locked = flock(lock_file_.GetPlatformFile(), LOCK_EX | LOCK_NB);
+  } while (locked == -1 && errno == EINTR);
+  if (locked == -1) {
+    if (errno == EWOULDBLOCK) {
+      return false;
+    }
+    LOG(ERROR) << "Cannot lock " << lock_path_ << ": " << strerror(errno);
+    *result = LOCK_ERROR;
+    return true;
+  }
+
+  // The folder is this process's now; a socket left by a process that was
+  // killed goes.
+  base::DeleteFile(socket_path_);
+  std::string bind_path = socket_path_.value();
+  sockaddr_un address;
+  if (!MakeAddress(bind_path, &address)) {
+    if (!base::CreateNewTempDirectory("singleton", &socket_dir_)) {
+      *result = LOCK_ERROR;
+      return true;
+    }
+    bind_path = socket_dir_.Append(chrome::kSingletonSocketFilename).value();
+    if (!MakeAddress(bind_path, &address) ||
+        symlink(bind_path.c_str(), socket_path_.value().c_str()) != 0) {
+      LOG(ERROR) << "Cannot make " << socket_path_;
+      *result = LOCK_ERROR;
+      return true;
+    }
+  }
+  listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listen_fd_ == -1 ||
+      bind(listen_fd_, reinterpret_cast<sockaddr*>(&address),
+           sizeof(address)) != 0 ||
+      listen(listen_fd_, 16) != 0 || pipe2(wake_fds_, O_CLOEXEC) != 0) {
+    LOG(ERROR) << "Cannot listen on " << bind_path << ": " << strerror(errno);
+    *result = LOCK_ERROR;
+    return true;
+  }
+  *result = PROCESS_NONE;
+  return true;
+}
+
+bool ProcessSingleton::TryNotify(const base::CommandLine& command_line) {
+  const std::string path = ConnectPath(socket_path_);
+  sockaddr_un address;
+  if (path.empty() || !MakeAddress(path, &address)) {
+    return false;
+  }
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd == -1) {
+    return false;
+  }
+  bool notified = false;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) ==
+      0) {
+    base::FilePath current_dir;
+    base::GetCurrentDirectory(&current_dir);
+    std::string message(kStartPrefix);
+    message.push_back('\0');
+    message += current_dir.value();
+    message.push_back('\0');
+    for (const std::string& arg : command_line.argv()) {
+      message += arg;
+      message.push_back('\0');
+    }
+    std::string answer;
+    notified = WriteAll(fd, message) && shutdown(fd, SHUT_WR) == 0 &&
+               ReadAll(fd, kAck.size(), &answer) && answer == kAck;
+  }
+  close(fd);
+  return notified;
+}
+
+void ProcessSingleton::StartWatching(
+    scoped_refptr<base::SingleThreadTaskRunner> ui) {
+  if (listen_fd_ == -1 || watcher_.joinable()) {
+    return;
+  }
+  ui_ = std::move(ui);
+  watcher_ = std::thread(&ProcessSingleton::WatchSocket, this);
+}
+
+void ProcessSingleton::StopWatching() {
+  if (watcher_.joinable()) {
+    const char byte = 0;
+    [[maybe_unused]] ssize_t written = write(wake_fds_[1], &byte, 1);
+    watcher_.join();
+  }
+}
+
+void ProcessSingleton::WatchSocket() {
+  while (true) {
+    pollfd entries[2] = {{listen_fd_, POLLIN, 0}, {wake_fds_[0], POLLIN, 0}};
+    if (poll(entries, 2, -1) == -1) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return;
+    }
+    if (entries[1].revents) {
+      return;
+    }
+    const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd == -1) {
+      continue;
+    }
+    HandleConnection(fd);
+    close(fd);
+  }
+}
+
+void ProcessSingleton::HandleConnection(int fd) {
+  // Only the user who runs this process may hand it command lines.
+  ucred peer = {};
+  socklen_t length = sizeof(peer);
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
+      peer.uid != getuid()) {
+    LOG(WARNING) << "Ignoring a start request from another user";
+    return;
+  }
+  std::string message;
+  if (!ReadAll(fd, kMaxMessageSize, &message)) {
+    LOG(WARNING) << "Ignoring an unreadable start request";
+    return;
+  }
+  std::vector<std::string> fields;
+  size_t from = 0;
+  while (from < message.size()) {
+    const size_t end = message.find('\0', from);
+    if (end == std::string::npos) {
+      break;
+    }
+    fields.push_back(message.substr(from, end - from));
+    from = end + 1;
+  }
+  if (from != message.size() || fields.size() < 3 ||
+      fields[0] != kStartPrefix) {
+    LOG(WARNING) << "Ignoring a malformed start request";
+    return;
+  }
+  const base::FilePath current_dir(fields[1]);
+  base::CommandLine command_line(
+      base::CommandLine::StringVector(fields.begin() + 2, fields.end()));
+  ui_->PostTask(FROM_HERE,
+                base::BindOnce(notification_callback_, std::move(command_line),
+                               current_dir));
+  WriteAll(fd, kAck);
+}

@@ -1,0 +1,86 @@
+// One browser process per user-data folder. The first process over a folder
+// holds a lock on "SingletonLock" in it and listens on the Unix socket
+// "SingletonSocket" beside it; a later start over the same folder finds the
+// lock held, hands its command line and current folder to the running
+// process through the socket and ends. The lock is the system's advisory
+// file lock, which the system releases when its holder dies, so the lock of
+// a killed process is simply taken over.
+#ifndef CHROME_BROWSER_PROCESS_SINGLETON_H_
+#define CHROME_BROWSER_PROCESS_SINGLETON_H_
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "base/command_line.h"
+#include "base/files/file.h"
+#include "base/files/file_path.h"
+#include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/task/single_thread_task_runner.h"
+
+class ProcessSingleton {
+ public:
+  enum NotifyResult {
+    // This process holds the folder now: it runs.
+    PROCESS_NONE,
+    // A running process took the command line: this one ends.
+    PROCESS_NOTIFIED,
+    // Another process holds the folder but does not answer: this one ends
+    // with an error.
+    PROFILE_IN_USE,
+    // The lock or the socket cannot be made: this one ends with an error.
+    LOCK_ERROR,
+  };
+
+  // Runs on the UI thread with the command line and the current folder of
+  // a later start over the same folder.
+  using NotificationCallback =
+      base::RepeatingCallback<void(const base::CommandLine& command_line,
+                                   const base::FilePath& current_directory)>;
+
+  ProcessSingleton(const base::FilePath& user_data_dir,
+                   NotificationCallback notification_callback);
+  ProcessSingleton(const ProcessSingleton&) = delete;
+  ProcessSingleton& operator=(const ProcessSingleton&) = delete;
+  // Stops listening and releases the lock.
+  ~ProcessSingleton();
+
+  // Takes the folder, or hands `command_line` to the process that holds it.
+  // A start racing another start over the same folder waits (a few
+  // seconds at most) until the winner listens.
+  NotifyResult NotifyOtherProcessOrCreate(
+      const base::CommandLine& command_line);
+
+  // Starts taking the command lines of later starts, which queue until
+  // then; `ui` runs the notification callback.
+  void StartWatching(scoped_refptr<base::SingleThreadTaskRunner> ui);
+  // Stops taking them (before the UI thread stops running tasks); later
+  // starts wait until this process has ended and then take the folder.
+  void StopWatching();
+
+ private:
+  // One attempt to take the lock and listen; false when another holds it.
+  bool TryCreate(NotifyResult* result);
+  // One attempt to hand over the command line; false when nobody answered.
+  bool TryNotify(const base::CommandLine& command_line);
+  void WatchSocket();
+  void HandleConnection(int fd);
+
+  const base::FilePath user_data_dir_;
+  const base::FilePath lock_path_;
+  const base::FilePath socket_path_;
+  NotificationCallback notification_callback_;
+  scoped_refptr<base::SingleThreadTaskRunner> ui_;
+  base::File lock_file_;
+  int listen_fd_ = -1;
+  // Written to wake the watcher when it has to stop.
+  int wake_fds_[2] = {-1, -1};
+  // The short folder that holds the socket when the user-data folder's path
+  // is too long for a socket address; "SingletonSocket" is then a link to
+  // it.
+  base::FilePath socket_dir_;
+  std::thread watcher_;
+};
+
+#endif  // CHROME_BROWSER_PROCESS_SINGLETON_H_
