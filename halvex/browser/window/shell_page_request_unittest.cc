@@ -57,7 +57,7 @@ TEST_F(ShellPageRequestTest,
        OnlyElementRequestsInShellWindowsThatShowThePanel) {
   content::WebContents* contents = AddShellTab();
   // A kind that stores no setting leaves the flow undetermined.
-  Request(contents, {RequestType::kMultipleDownloads}, true);
+  Request(contents, {RequestType::kRegisterProtocolHandler}, true);
   EXPECT_TRUE(ManagerOf(contents)->IsShowingPlatformPrompt());
   EXPECT_FALSE(ShellPageRequest::GetCard(contents));
   ManagerOf(contents)->Dismiss({});

@@ -18,9 +18,11 @@ std::optional<ContentSettingsType> RequestTypeToContentSettingsType(
     case RequestType::kMidiSysex:
       return ContentSettingsType::MIDI_SYSEX;
     case RequestType::kMultipleDownloads:
-      return std::nullopt;
+      return ContentSettingsType::AUTOMATIC_DOWNLOADS;
     case RequestType::kNotifications:
       return ContentSettingsType::NOTIFICATIONS;
+    case RequestType::kRegisterProtocolHandler:
+      return std::nullopt;
     case RequestType::kStorageAccess:
       return ContentSettingsType::STORAGE_ACCESS;
     case RequestType::kWindowManagement:
@@ -47,6 +49,8 @@ std::u16string GetMessageTextFragment(RequestType type) {
       return u"Download multiple files";
     case RequestType::kNotifications:
       return u"Show notifications";
+    case RequestType::kRegisterProtocolHandler:
+      return u"Open links of this type";
     case RequestType::kStorageAccess:
       return u"Use cookies and site data";
     case RequestType::kWindowManagement:
@@ -72,6 +76,8 @@ std::u16string GetPermissionNameTextFragment(RequestType type) {
       return u"automatic downloads";
     case RequestType::kNotifications:
       return u"notifications";
+    case RequestType::kRegisterProtocolHandler:
+      return u"link handling";
     case RequestType::kStorageAccess:
       return u"cookies";
     case RequestType::kWindowManagement:

@@ -20,12 +20,13 @@ enum class RequestType {
   kMidiSysex,
   kMultipleDownloads,
   kNotifications,
+  kRegisterProtocolHandler,
   kStorageAccess,
   kWindowManagement,
 };
 
 // The content setting that stores decisions on |type|; none for the kinds
-// that are not stored per site (multiple downloads).
+// that are not stored as a site setting (protocol handlers).
 std::optional<ContentSettingsType> RequestTypeToContentSettingsType(
     RequestType type);
 
