@@ -77,6 +77,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"autofill.credit_card_enabled", base::Value(false)});
   prefs.push_back({"safebrowsing.enabled", base::Value(false)});
   prefs.push_back({kAutoPipDefault, base::Value(1)});
+  prefs.push_back({"profile.content_settings.exceptions", Dict()});
   // Halvex's own.
   prefs.push_back({"halvex.translate.backend", base::Value("on_device")});
   prefs.push_back({"halvex.translate.openai.endpoint", base::Value("")});
