@@ -10,8 +10,6 @@
 #include "base/no_destructor.h"
 #include "base/time/time.h"
 #include "chrome/browser/permissions/system/system_permission_settings.h"
-#include "chrome/browser/ui/browser.h"
-#include "chrome/browser/ui/browser_window.h"
 #include "components/permissions/embedded_permission_prompt_flow_model.h"
 #include "components/permissions/permission_prompt_strings.h"
 #include "components/permissions/permission_request.h"
@@ -433,10 +431,7 @@ bool ShellPageRequest::IsAskPrompt() const {
 }
 
 std::optional<gfx::Rect> ShellPageRequest::GetViewBoundsInScreen() const {
-  // The page fills its browser's window here.
-  Browser* browser = BrowserOfTab(web_contents_);
-  return browser && browser->window() ? browser->window()->GetBounds()
-                                      : gfx::Rect();
+  return web_contents_->GetContainerBounds();
 }
 
 std::vector<int> ShellPageRequest::GetPromptVariants() const {
