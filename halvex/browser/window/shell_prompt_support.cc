@@ -43,6 +43,10 @@ const int ContentsAliveToken::kKey = 0;
 
 void PostPromptChangeNotice(ShellPromptChangedList* list,
                             content::WebContents* contents) {
+  // A tab on its way out would be gone before the notice runs.
+  if (contents->IsBeingDestroyed()) {
+    return;
+  }
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE,
       base::BindOnce(

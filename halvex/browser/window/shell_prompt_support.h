@@ -60,7 +60,7 @@ using ShellPromptChangedList =
     base::RepeatingCallbackList<void(content::WebContents*)>;
 
 // Posts a task that runs |list| with |contents| when the contents still
-// exists by then.
+// exists by then; nothing for a contents being destroyed.
 void PostPromptChangeNotice(ShellPromptChangedList* list,
                             content::WebContents* contents);
 
