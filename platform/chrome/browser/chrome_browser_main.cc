@@ -25,6 +25,7 @@
 #include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/lifetime/browser_shutdown.h"
 #include "chrome/browser/lifetime/termination_notification.h"
+#include "chrome/browser/permissions/chrome_permissions_client.h"
 #include "chrome/browser/process_singleton.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
@@ -35,6 +36,7 @@
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
 #include "chrome/grit/chrome_resources.h"
+#include "components/permissions/permissions_client.h"
 #include "components/prefs/pref_service.h"
 #include "halvex/browser/library/library_startup.h"
 // Halvex: its interstitial pages.
@@ -167,6 +169,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
   ui::ResourceBundle::InitSharedInstance(nullptr);
   ui::ResourceBundle::GetSharedInstance().SetLocaleResources(
       GetChromeLocaleStrings(locale));
+  permissions::PermissionsClient::Set(ChromePermissionsClient::GetInstance());
   ui::ResourceBundle::GetSharedInstance().set_mangle_localized_strings(
       command_line.HasSwitch("mangle-localized-strings"));
 
