@@ -32,6 +32,7 @@
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
 #include "components/prefs/pref_service.h"
+#include "halvex/browser/core/platform_names.h"  // Product hook.
 #include "halvex/browser/library/library_startup.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/base/resource/resource_bundle.h"
@@ -130,6 +131,9 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
       LOG(ERROR) << "Cannot use the user-data folder " << user_data_dir;
       return 1;
   }
+
+  // Product hook: the product's keychain item names and keywords note.
+  halvex::InstallPlatformNames();
 
   std::string locale =
       l10n_util::GetApplicationLocale(command_line.GetSwitchValueASCII("lang"));
