@@ -16,6 +16,7 @@ class RenderWidgetHost;
 
 class NavigationEntry;
 class NavigationHandle;
+class Page;
 class WebContents;
 class WebContentsImpl;
 
@@ -35,6 +36,8 @@ class WebContentsObserver : public base::CheckedObserver {
   // The current entry changed: a new navigation committed, the tab went
   // back or forward, or its history was restored.
   virtual void NavigationEntryCommitted() {}
+  // A new main document committed: the tab shows a new page.
+  virtual void PrimaryPageChanged(Page& page) {}
   // Entries were removed from the history.
   virtual void NavigationListPruned(const PrunedDetails& pruned_details) {}
   // The entry's title changed.
