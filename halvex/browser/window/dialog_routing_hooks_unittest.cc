@@ -216,10 +216,25 @@ TEST_F(DialogRoutingHooksTest, JavaScriptAlertIsAnsweredByThePageDialog) {
 }
 
 TEST_F(DialogRoutingHooksTest, ForemostAsTheShellWindowSays) {
-  EXPECT_TRUE(JavaScriptTabModalDialogManagerDelegateDesktop(shell_page_)
-                  .IsWebContentsForemost() ==
-              IsWebContentsForemostInShell(shell_page_).value_or(false));
-  // Outside a shell window the platform answers: no active browser here.
+  struct Case {
+    const char* name;
+    std::optional<ShellPageDialogWindow*> last_active;
+    bool foremost;
+  } cases[] = {
+      {"its own window last active", window_.get(), true},
+      {"another shell window last active", other_window_.get(), false},
+      // A browser outside a shell window was last active.
+      {"a plain browser last active", nullptr, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    windows_.set_last_active(test.last_active);
+    EXPECT_EQ(JavaScriptTabModalDialogManagerDelegateDesktop(shell_page_)
+                  .IsWebContentsForemost(),
+              test.foremost);
+  }
+  // Outside a shell window the platform answers: no browser is active.
+  windows_.set_last_active(window_.get());
   EXPECT_FALSE(JavaScriptTabModalDialogManagerDelegateDesktop(loose_page_)
                    .IsWebContentsForemost());
 }
