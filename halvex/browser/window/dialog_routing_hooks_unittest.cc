@@ -8,6 +8,7 @@
 #include "base/files/file_path.h"
 #include "base/functional/bind.h"
 #include "base/test/scoped_feature_list.h"
+#include "chrome/browser/ui/extensions/extension_post_install_dialog.h"
 #include "chrome/browser/ui/file_system_access/file_system_access_dialogs.h"
 #include "chrome/browser/ui/javascript_dialogs/javascript_tab_modal_dialog_manager_delegate_desktop.h"
 #include "chrome/browser/ui/platform_dialogs.h"
@@ -263,6 +264,35 @@ TEST_F(DialogRoutingHooksTest, PlatformHungPageDialogFollowsItsHost) {
   EXPECT_TRUE(dialogs->IsShowingHungRendererDialog());
   dialogs->HideHungRendererDialog(&widget_);
   EXPECT_FALSE(dialogs->IsShowingHungRendererDialog());
+}
+
+TEST_F(DialogRoutingHooksTest, NoPostInstallDialogWithOneWindow) {
+  for (bool feature_on : {true, false}) {
+    SCOPED_TRACE(feature_on);
+    ClearPlatformDialogsShownForTesting();
+    base::test::ScopedFeatureList features;
+    if (feature_on) {
+      features.InitAndEnableFeature(kHalvexOneWindow);
+    } else {
+      features.InitAndDisableFeature(kHalvexOneWindow);
+    }
+    int closed = 0;
+    ShowExtensionPostInstallDialog(
+        shell_page_->GetWeakPtr(), /*still_wanted=*/true,
+        std::make_unique<ExtensionPostInstallDialogModel>("ext"),
+        base::BindOnce([](int* closed) { ++*closed; }, &closed));
+    EXPECT_EQ(GetPlatformDialogsShown().size(), feature_on ? 0u : 1u);
+    EXPECT_EQ(closed, feature_on ? 0 : 1);
+  }
+  // A request no longer wanted shows nothing either way.
+  ClearPlatformDialogsShownForTesting();
+  base::test::ScopedFeatureList off;
+  off.InitAndDisableFeature(kHalvexOneWindow);
+  ShowExtensionPostInstallDialog(
+      shell_page_->GetWeakPtr(), /*still_wanted=*/false,
+      std::make_unique<ExtensionPostInstallDialogModel>("ext"),
+      base::OnceClosure());
+  EXPECT_TRUE(GetPlatformDialogsShown().empty());
 }
 
 }  // namespace
