@@ -12,6 +12,7 @@
 #include "chrome/browser/ui/file_system_access/file_system_access_dialogs.h"
 #include "chrome/browser/ui/javascript_dialogs/javascript_tab_modal_dialog_manager_delegate_desktop.h"
 #include "chrome/browser/ui/platform_dialogs.h"
+#include "chrome/browser/ui/ssl_client_certificate_selector.h"
 #include "chrome/browser/ui/tab_dialogs.h"
 #include "components/javascript_dialogs/tab_modal_dialog_manager.h"
 #include "content/public/browser/render_process_host.h"
@@ -21,6 +22,7 @@
 #include "halvex/browser/window/shell_javascript_dialog.h"
 #include "halvex/browser/window/shell_page_dialogs.h"
 #include "halvex/browser/window/test/page_dialog_test_base.h"
+#include "net/test/cert_test_util.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -36,6 +38,41 @@ FileSystemAccessPermissionRequest Request(Access access) {
   request.file_request_data.push_back(
       {base::FilePath("/home/user/notes.txt"), access});
   return request;
+}
+
+// Writes down how the certificate request was answered.
+class RecordingCertificateDelegate : public content::ClientCertificateDelegate {
+ public:
+  explicit RecordingCertificateDelegate(std::vector<std::string>* answers)
+      : answers_(answers) {}
+  void ContinueWithCertificate(scoped_refptr<net::X509Certificate> cert,
+                               scoped_refptr<net::SSLPrivateKey> key) override {
+    answers_->push_back(cert ? "certificate" : "none");
+  }
+
+ private:
+  std::vector<std::string>* const answers_;
+};
+
+class KeylessIdentity : public net::ClientCertIdentity {
+ public:
+  KeylessIdentity()
+      : net::ClientCertIdentity(net::X509Certificate::CreateFromBytes(
+            net::MakeTestCertificateDer({{"CN", "Me"}}, {{"O", "CA"}}))) {}
+  void AcquirePrivateKey(PrivateKeyCallback callback) override {}
+};
+
+base::OnceClosure SelectCertificate(content::WebContents* page,
+                                    size_t count,
+                                    std::vector<std::string>* answers) {
+  net::ClientCertIdentityList identities;
+  for (size_t i = 0; i < count; ++i) {
+    identities.push_back(std::make_unique<KeylessIdentity>());
+  }
+  auto info = base::MakeRefCounted<net::SSLCertRequestInfo>();
+  return chrome::SelectClientCertificate(
+      page, info, std::move(identities),
+      std::make_unique<RecordingCertificateDelegate>(answers));
 }
 
 class DialogRoutingHooksTest : public PageDialogTestBase {
@@ -293,6 +330,36 @@ TEST_F(DialogRoutingHooksTest, NoPostInstallDialogWithOneWindow) {
       std::make_unique<ExtensionPostInstallDialogModel>("ext"),
       base::OnceClosure());
   EXPECT_TRUE(GetPlatformDialogsShown().empty());
+}
+
+TEST_F(DialogRoutingHooksTest, ClientCertificateSelection) {
+  // An empty list is answered by the platform at once, for any tab.
+  for (content::WebContents* page : {shell_page_, loose_page_}) {
+    std::vector<std::string> answers;
+    EXPECT_FALSE(SelectCertificate(page, 0, &answers));
+    EXPECT_EQ(answers, std::vector<std::string>{"none"});
+  }
+  EXPECT_TRUE(GetPlatformDialogsShown().empty());
+  EXPECT_TRUE(GetPageDialogQueueForTesting().empty());
+
+  std::vector<std::string> answers;
+  base::OnceClosure cancel = SelectCertificate(loose_page_, 2, &answers);
+  ASSERT_EQ(GetPlatformDialogsShown().size(), 1u);
+  EXPECT_EQ(GetPlatformDialogsShown()[0].inputs,
+            std::vector<std::string>{"certificates=2"});
+  ASSERT_TRUE(cancel);
+  std::move(cancel).Run();
+  EXPECT_EQ(answers, std::vector<std::string>{"none"});
+
+  answers.clear();
+  cancel = SelectCertificate(shell_page_, 1, &answers);
+  EXPECT_NE(CardOf(window_.get(), shell_page_), nullptr);
+  EXPECT_EQ(GetPlatformDialogsShown().size(), 1u);
+  EXPECT_TRUE(cancel);
+  bridge(window_.get())
+      ->Act(TabId(shell_page_), ShellPageDialogAction::kEscape);
+  RunUntilIdle();
+  EXPECT_EQ(answers, std::vector<std::string>{"none"});
 }
 
 }  // namespace
