@@ -3,7 +3,6 @@
 #include "base/files/file_path.h"
 #include "chrome/browser/external_protocol/external_protocol_handler.h"
 #include "chrome/browser/sessions/exit_type_service.h"
-#include "chrome/browser/ui/profiles/profile_picker.h"
 #include "chrome/common/pref_names.h"
 #include "components/content_settings/core/browser/content_settings_default_provider.h"
 #include "components/pref_registry/pref_registry_syncable.h"
@@ -23,8 +22,6 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kFirstRunFinished, false);
   // Performance tuning.
   registry->RegisterIntegerPref(prefs::kMemorySaverModeState, 0);
-  // Profile picker.
-  ProfilePicker::RegisterLocalStatePrefs(registry);
 
   // Halvex: after the platform preferences whose defaults it changes.
   halvex::RegisterProductLocalStatePrefs(registry);
