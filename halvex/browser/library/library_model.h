@@ -159,9 +159,9 @@ class LibraryModel {
   void StartSync();
   void SyncNow();
 
-  // Switches the sync folder (`mode` is a SyncFolderMode) or, given an empty
-  // folder, turns sync off; `callback` gets a SyncFolderResult, at once or
-  // when the folder has been examined.
+  // Switches the sync folder (`mode` is a SyncFolderMode's value) or, given
+  // an empty folder, turns sync off; `callback` gets a SyncFolderResult's
+  // value, at once or when the folder has been examined.
   void MoveTo(const base::FilePath& folder,
               int32_t mode,
               base::OnceCallback<void(int32_t)> callback);

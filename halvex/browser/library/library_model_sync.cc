@@ -21,6 +21,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/time/time.h"
+#include "base/types/cxx23_to_underlying.h"
 #include "halvex/browser/library/device_snapshot_read.h"
 #include "halvex/browser/library/library_diff.h"
 #include "halvex/browser/library/library_files.h"
@@ -963,7 +964,8 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
                           base::OnceCallback<void(int32_t)> callback) {
   CHECK(callback) << "LibraryModel::MoveTo needs a callback";
   if (!loaded_ || switching_folder_) {
-    std::move(callback).Run(kSyncFolderNothingDone);
+    std::move(callback).Run(
+        base::to_underlying(SyncFolderResult::kNothingDone));
     return;
   }
   if (folder.empty()) {
@@ -987,7 +989,7 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
                                           library_path_.DirName()));
     Save();
     NotifyLibraryChanged();
-    std::move(callback).Run(kSyncFolderDone);
+    std::move(callback).Run(base::to_underlying(SyncFolderResult::kDone));
     return;
   }
   switching_folder_ = true;
@@ -995,8 +997,8 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
       LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy("MoveTo"),
-      base::BindOnce(&CheckSyncFolderChoice, library_path_, folder, mode,
-                     std::move(text)),
+      base::BindOnce(&CheckSyncFolderChoice, library_path_, folder,
+                     static_cast<SyncFolderMode>(mode), std::move(text)),
       base::BindOnce(&LibraryModel::OnSyncFolderExamined,
                      weak_factory_.GetWeakPtr(), std::move(callback)));
 }
@@ -1005,8 +1007,8 @@ void LibraryModel::OnSyncFolderExamined(
     base::OnceCallback<void(int32_t)> callback,
     SyncFolderCheck check) {
   switching_folder_ = false;
-  if (check.code != kSyncFolderDone) {
-    std::move(callback).Run(check.code);
+  if (check.code != SyncFolderResult::kDone) {
+    std::move(callback).Run(base::to_underlying(check.code));
     return;
   }
   sync_timer_.Stop();
@@ -1048,7 +1050,7 @@ void LibraryModel::OnSyncFolderExamined(
   EnableSync(check.ops);
   Save();
   NotifyLibraryChanged();
-  std::move(callback).Run(kSyncFolderDone);
+  std::move(callback).Run(base::to_underlying(SyncFolderResult::kDone));
 }
 
 }  // namespace halvex
