@@ -14,6 +14,8 @@
 #include "base/strings/strcat.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/task/thread_pool.h"
+#include "base/test/bind.h"
 #include "base/test/file_failure_injector.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
@@ -1067,6 +1069,20 @@ TEST_F(DeviceTabsTest, TurningSyncOffForgetsTheDevicesAtOnce) {
   EXPECT_LE(1, observer.calls);
   EXPECT_TRUE(device_tabs_->GetCachedFileStamps(sync_folder_).empty());
   device_tabs_->RemoveObserver(&observer);
+}
+
+// --- threading -----------------------------------------------------------
+
+using DeviceTabsDeathTest = DeviceTabsTest;
+
+TEST_F(DeviceTabsDeathTest, UsedOnlyOnTheUiSequence) {
+  Start();
+  base::ThreadPool::PostTask(FROM_HERE, base::BindLambdaForTesting([&] {
+                               EXPECT_DEATH(device_tabs_->SetShareTabs(false),
+                                            "sequence");
+                             }));
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(device_tabs_->share_tabs());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "chrome/common/chrome_paths.h"
 #include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/library/device_tabs.h"
+#include "halvex/browser/library/sync_ledger.h"
 
 namespace halvex {
 
@@ -74,13 +75,17 @@ LibraryModel::LibraryModel(const base::FilePath& user_data_dir)
            base::TaskShutdownBehavior::BLOCK_SHUTDOWN})),
       library_path_(
           user_data_dir.Append(kLibraryFolderName).Append(kLibraryFileName)),
-      snapshot_path_(library_path_) {
+      snapshot_path_(library_path_),
+      append_ledger_(std::make_unique<SyncLedger>()) {
   task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE, base::BindOnce(&LoadLibraryFiles, library_path_),
       base::BindOnce(&LibraryModel::OnLoaded, weak_factory_.GetWeakPtr()));
 }
 
-LibraryModel::~LibraryModel() = default;
+LibraryModel::~LibraryModel() {
+  // After the file tasks posted to it.
+  task_runner_->DeleteSoon(FROM_HERE, std::move(append_ledger_));
+}
 
 // --- observers and lookups -------------------------------------------------
 
@@ -730,7 +735,9 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
       }
       has_merge_base_ = true;
       merge_base_on_disk_ = true;
-      append_ledger_->merge_base_written = true;
+      task_runner_->PostTask(
+          FROM_HERE, base::BindOnce(&SyncLedger::MarkMergeBaseWritten,
+                                    base::Unretained(append_ledger_.get())));
     }
     StartSync();
   }

@@ -29,22 +29,9 @@ namespace halvex {
 
 class DeviceTabsSyncClient;
 struct ReplayResult;
+class SyncLedger;
 struct SyncFolderCheck;
 struct SyncFolderRead;
-
-// What the library's background runner knows of the appends to this
-// device's log and of sync_base.json, shared by the append tasks and the
-// merge-base writes and touched only on the runner.
-struct SyncLedger {
-  // The numbers of the appends that failed and whose operations no later
-  // successful append carried.
-  std::set<int64_t> failed_appends;
-  // sync_base.json names a merge base for the current folder that matches
-  // library.json. Until it does, nothing is appended: after a crash, the
-  // next start could not tell this device's partial log from another
-  // device's library.
-  bool merge_base_written = false;
-};
 
 class LibraryModel {
  public:
@@ -357,7 +344,8 @@ class LibraryModel {
     std::map<std::string, std::string> positions;
   };
   std::unique_ptr<MergeBase> unconfirmed_base_;
-  std::shared_ptr<SyncLedger> append_ledger_ = std::make_shared<SyncLedger>();
+  // Lives on task_runner_: the append and merge-base tasks use it there.
+  std::unique_ptr<SyncLedger> append_ledger_;
   // A read that lacked merged entities while logs were still downloading
   // has been logged.
   bool folder_loss_logged_ = false;

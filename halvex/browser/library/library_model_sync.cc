@@ -31,6 +31,7 @@
 #include "halvex/browser/library/position_keys.h"
 #include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/library/sync_folder_switch.h"
+#include "halvex/browser/library/sync_ledger.h"
 #include "halvex/browser/library/sync_switches.h"
 
 namespace halvex {
@@ -48,58 +49,6 @@ base::Location PostedBy(const char* operation,
   return base::Location(operation, file, line);
 }
 
-// The append task: appends `text` to the log and records the outcome where
-// the merge-base writes of later saves look for it.
-bool AppendOpsToLog(const std::shared_ptr<SyncLedger>& ledger,
-                    const base::FilePath& path,
-                    const std::string& text,
-                    int64_t append_id,
-                    const std::set<int64_t>& covers) {
-  bool appended = false;
-  if (!ledger->merge_base_written) {
-    LOG(WARNING) << "halvex: not appending to " << path.value()
-                 << " before sync_base.json is written";
-  } else {
-    appended = AppendToOpLog(path, text);
-  }
-  if (appended) {
-    for (int64_t id : covers) {
-      ledger->failed_appends.erase(id);
-    }
-  } else {
-    ledger->failed_appends.insert(append_id);
-  }
-  return appended;
-}
-
-// The local library and, only when that succeeded, its merge base. While
-// some local operations are not in the log the older base is recorded, so
-// that the next start appends them again.
-// Returns whether library.json was written and, with a merge base to write,
-// whether sync_base.json holds one for this folder: until it does, appends
-// wait, so the save stays pending and is tried again.
-bool WriteLibraryAndMergeBase(const std::shared_ptr<SyncLedger>& ledger,
-                              const base::FilePath& library_path,
-                              const std::string& text,
-                              const std::string& base_text,
-                              const std::string& fallback_base_text) {
-  if (!WriteFileWithRetries(library_path, text)) {
-    return false;
-  }
-  const std::string& chosen =
-      ledger->failed_appends.empty() || fallback_base_text.empty()
-          ? base_text
-          : fallback_base_text;
-  if (chosen.empty()) {
-    return true;
-  }
-  if (base::ImportantFileWriter::WriteFileAtomically(
-          library_path.DirName().Append(kSyncBaseFileName), chosen)) {
-    ledger->merge_base_written = true;
-  }
-  return ledger->merge_base_written;
-}
-
 void WriteBackup(const base::FilePath& path, const std::string& text) {
   if (base::ImportantFileWriter::WriteFileAtomically(path, text)) {
     LogLibraryBackup("replacing this Mac's library with the folder's", path);
@@ -112,13 +61,6 @@ void WriteFolderSnapshot(const base::FilePath& path, const std::string& text) {
 
 void WriteCompactedLog(const base::FilePath& path, const std::string& text) {
   ReplaceOpLog(path, text);
-}
-
-void TurnOffSyncFiles(const std::shared_ptr<SyncLedger>& ledger,
-                      const base::FilePath& library_folder) {
-  ledger->merge_base_written = false;
-  WriteLocationFile(library_folder, LibraryLocation());
-  base::DeleteFile(library_folder.Append(kSyncBaseFileName));
 }
 
 // True when the operation's stamp names `device_id` (a "c" of exactly three
@@ -331,7 +273,8 @@ void LibraryModel::PostLibraryAndMergeBaseWrite(std::string text,
                                                 std::string fallback_text) {
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy("Save"),
-      base::BindOnce(&WriteLibraryAndMergeBase, append_ledger_, library_path_,
+      base::BindOnce(&SyncLedger::WriteLibraryAndMergeBase,
+                     base::Unretained(append_ledger_.get()), library_path_,
                      std::move(text), std::move(base_text),
                      std::move(fallback_text)),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
@@ -395,7 +338,8 @@ void LibraryModel::PostOpAppend(SyncOpList ops,
   }
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy(from),
-      base::BindOnce(&AppendOpsToLog, append_ledger_,
+      base::BindOnce(&SyncLedger::AppendOps,
+                     base::Unretained(append_ledger_.get()),
                      OpLogPath(sync_folder_, device_id_),
                      JoinOpLines(append.ops), append_id, append.covers),
       base::BindOnce(&LibraryModel::OnOpsAppended, weak_factory_.GetWeakPtr(),
@@ -432,8 +376,10 @@ void LibraryModel::ResetOpAppends() {
   appends_in_flight_.clear();
   failed_appends_.clear();
   unconfirmed_base_.reset();
-  // The merge base on disk, if any, is the old folder's.
-  append_ledger_ = std::make_shared<SyncLedger>();
+  // The merge base on disk, if any, is the old folder's. The old ledger
+  // goes once the tasks posted to it have run.
+  task_runner_->DeleteSoon(FROM_HERE, std::move(append_ledger_));
+  append_ledger_ = std::make_unique<SyncLedger>();
   merge_base_on_disk_ = false;
   folder_loss_logged_ = false;
 }
@@ -984,9 +930,11 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
     positions_.clear();
     has_merge_base_ = false;
     ResetOpAppends();
-    task_runner_->PostTask(PostedBy("MoveTo"),
-                           base::BindOnce(&TurnOffSyncFiles, append_ledger_,
-                                          library_path_.DirName()));
+    task_runner_->PostTask(
+        PostedBy("MoveTo"),
+        base::BindOnce(&SyncLedger::TurnOffSync,
+                       base::Unretained(append_ledger_.get()),
+                       library_path_.DirName()));
     Save();
     NotifyLibraryChanged();
     std::move(callback).Run(base::to_underlying(SyncFolderResult::kDone));
