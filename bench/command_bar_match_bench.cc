@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/strings/utf_string_conversions.h"
+#include "bench/bench_report.h"
 #include "benchmark/benchmark.h"
 #include "halvex/browser/window/shell_pinyin.h"
 #include "halvex/browser/window/shell_text_match.h"
@@ -191,6 +192,44 @@ void BM_Rank(benchmark::State& state, const Query* query, size_t size) {
         RankCandidates(query->text, candidates, kRowLimit));
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * size));
+  halvex_bench::ReportPeakRss(state);
+}
+
+// One keystroke on candidates prepared beforehand, as the command bar holds
+// them while the user types: the whole query scored afresh.
+void BM_RankKeystroke(benchmark::State& state,
+                      const Query* query,
+                      size_t size) {
+  const auto& all = Corpus();
+  std::vector<CommandBarCandidate> candidates(all.begin(), all.begin() + size);
+  CandidateRanker ranker(candidates);
+  for (auto _ : state) {
+    ranker.ForgetPreviousQuery();
+    benchmark::DoNotOptimize(ranker.Rank(query->text, kRowLimit));
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * size));
+  halvex_bench::ReportPeakRss(state);
+}
+
+// The query typed one character at a time on prepared candidates; the time
+// is per keystroke (each narrows the matches of the one before).
+void BM_RankTyping(benchmark::State& state, const Query* query, size_t size) {
+  const auto& all = Corpus();
+  std::vector<CommandBarCandidate> candidates(all.begin(), all.begin() + size);
+  CandidateRanker ranker(candidates);
+  const size_t keystrokes = query->text.size();
+  for (auto _ : state) {
+    ranker.ForgetPreviousQuery();
+    for (size_t typed = 1; typed <= keystrokes; ++typed) {
+      benchmark::DoNotOptimize(ranker.Rank(
+          std::u16string_view(query->text).substr(0, typed), kRowLimit));
+    }
+  }
+  state.counters["keystroke_time"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * keystrokes),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["keystrokes"] = static_cast<double>(keystrokes);
+  halvex_bench::ReportPeakRss(state);
 }
 
 void BM_PinyinMatchScore(benchmark::State& state,
@@ -239,6 +278,19 @@ void RegisterAll() {
                          std::to_string(tokens) + "/" + std::to_string(size);
       benchmark::RegisterBenchmark(name.c_str(), BM_Rank, &query, size)
           ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  for (const char* kind : {"RankKeystroke/", "RankTyping/"}) {
+    for (const Query& query : kQueries) {
+      size_t tokens = TokenizeQuery(query.text).size();
+      for (size_t size : kSizes) {
+        std::string name = kind + std::string(query.kind) + "/" +
+                           std::to_string(tokens) + "/" + std::to_string(size);
+        benchmark::RegisterBenchmark(
+            name.c_str(), kind[4] == 'K' ? BM_RankKeystroke : BM_RankTyping,
+            &query, size)
+            ->Unit(benchmark::kMicrosecond);
+      }
     }
   }
   for (size_t q = 0; q < std::size(kPinyinQueries); ++q) {

@@ -1,5 +1,6 @@
 // Reading and writing a library-shaped JSON document of about 10 MB, beside
-// a bare simdjson DOM parse of the same bytes.
+// a bare simdjson DOM parse of the same bytes and a DOM-building parser and
+// writer (RapidJSON) on the same document.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +10,11 @@
 #include "base/json/json_writer.h"
 #include "base/logging.h"
 #include "base/values.h"
+#include "bench/bench_report.h"
 #include "benchmark/benchmark.h"
+#include "rapidjson/document.h"
+#include "rapidjson/prettywriter.h"
+#include "rapidjson/stringbuffer.h"
 #include "simdjson.h"
 
 namespace {
@@ -121,6 +126,7 @@ void Read(benchmark::State& state, const std::string& text) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size()));
   state.counters["doc_bytes"] = static_cast<double>(text.size());
+  halvex_bench::ReportPeakRss(state);
 }
 
 void BM_JSONReaderReadPretty(benchmark::State& state) {
@@ -146,6 +152,7 @@ void Write(benchmark::State& state, uint32_t options) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(bytes));
   state.counters["doc_bytes"] = static_cast<double>(bytes);
+  halvex_bench::ReportPeakRss(state);
 }
 
 void BM_JSONWriterPretty(benchmark::State& state) {
@@ -172,9 +179,56 @@ void BM_SimdjsonDomParsePretty(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(text.size()));
   state.SetLabel(simdjson::get_active_implementation()->name());
+  halvex_bench::ReportPeakRss(state);
 }
 BENCHMARK(BM_SimdjsonDomParsePretty)->Unit(benchmark::kMillisecond);
 
+// The DOM-building peer: RapidJSON reads the same pretty text into its
+// document (strings copied, full-precision numbers, UTF-8 validated), a new
+// document each time as a new value tree is built each time above.
+void BM_RapidjsonReadPretty(benchmark::State& state) {
+  const std::string& text = PrettyText();
+  constexpr unsigned kFlags = rapidjson::kParseFullPrecisionFlag |
+                              rapidjson::kParseValidateEncodingFlag;
+  for (auto _ : state) {
+    rapidjson::Document document;
+    document.Parse<kFlags>(text.data(), text.size());
+    CHECK(!document.HasParseError());
+    benchmark::DoNotOptimize(document);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+  halvex_bench::ReportPeakRss(state);
+}
+BENCHMARK(BM_RapidjsonReadPretty)->Unit(benchmark::kMillisecond);
+
+// RapidJSON's pretty writer over its document of the same text.
+void BM_RapidjsonWritePretty(benchmark::State& state) {
+  const std::string& text = PrettyText();
+  rapidjson::Document document;
+  document.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+  CHECK(!document.HasParseError());
+  size_t bytes = 0;
+  for (auto _ : state) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 3);
+    CHECK(document.Accept(writer));
+    bytes = buffer.GetSize();
+    benchmark::DoNotOptimize(buffer);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(bytes));
+  halvex_bench::ReportPeakRss(state);
+}
+BENCHMARK(BM_RapidjsonWritePretty)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return halvex_bench::RunWithRatios(
+      argc, argv,
+      {{"BM_JSONReaderReadPretty", "BM_RapidjsonReadPretty"},
+       {"BM_JSONReaderReadPretty", "BM_SimdjsonDomParsePretty"},
+       {"BM_JSONWriterPretty", "BM_RapidjsonWritePretty"}});
+}

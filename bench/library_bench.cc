@@ -1,7 +1,7 @@
 // Loading and saving the library at 1k, 10k and 50k entries (20 spaces, each
 // nested five folders deep), each beside the bare work on the same bytes: a
-// simdjson DOM parse of the file read, and a plain write. FindNode is
-// measured at 50k entries, where it is a linear scan.
+// simdjson DOM parse of the file read, a plain write and a plain atomic
+// write. FindNode is measured at 50k entries, where it is a linear scan.
 #include <benchmark/benchmark.h>
 
 #include <simdjson.h>
@@ -12,9 +12,11 @@
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
+#include "base/files/important_file_writer.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/logging.h"
 #include "base/test/task_environment.h"
+#include "bench/bench_report.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/test/library_test_util.h"
@@ -53,6 +55,7 @@ void SetCounters(benchmark::State& state, int entries, size_t bytes) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
   state.counters["entries"] = entries;
   state.counters["file_bytes"] = static_cast<double>(bytes);
+  halvex_bench::ReportPeakRss(state);
 }
 
 // LoadLibraryFiles on the background sequence, then OnLoaded on the UI
@@ -122,6 +125,17 @@ void BM_PlainWrite(benchmark::State& state) {
   SetCounters(state, entries, disk.text.size());
 }
 
+// The same bytes written with the atomic write the library's save uses.
+void BM_PlainAtomicWrite(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  LibraryOnDisk disk(entries);
+  const base::FilePath path = disk.folder.Append("plain.json");
+  for (auto _ : state) {
+    CHECK(base::ImportantFileWriter::WriteFileAtomically(path, disk.text));
+  }
+  SetCounters(state, entries, disk.text.size());
+}
+
 // The deepest entry of the last space: the whole library is walked.
 void BM_FindNode(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
@@ -152,9 +166,23 @@ BENCHMARK(BM_PlainWrite)
     ->Arg(10000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainAtomicWrite)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNode)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace halvex
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<halvex_bench::Ratio> ratios;
+  for (const char* size : {"1000", "10000", "50000"}) {
+    const std::string arg = std::string("/") + size;
+    ratios.push_back({"BM_Load" + arg, "BM_BareParse" + arg});
+    ratios.push_back({"BM_Save" + arg, "BM_PlainAtomicWrite" + arg});
+    ratios.push_back({"BM_Save" + arg, "BM_PlainWrite" + arg});
+  }
+  return halvex_bench::RunWithRatios(argc, argv, ratios);
+}

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/strings/utf_string_conversions.h"
+#include "bench/bench_report.h"
 #include "benchmark/benchmark.h"
 #include "halvex/browser/library/library_diff.h"
 #include "halvex/browser/library/library_records.h"
@@ -127,6 +128,7 @@ void ReportKeys(benchmark::State& state, const std::vector<std::string>& keys) {
   state.counters["longest_key"] = static_cast<double>(longest);
   state.counters["total_key_length"] = static_cast<double>(total);
   state.SetItemsProcessed(state.iterations() * keys.size());
+  halvex_bench::ReportPeakRss(state);
 }
 
 // Appending at the end, one key after another.
@@ -162,6 +164,31 @@ void BM_KeyAppend(benchmark::State& state) {
   ReportKeys(state, keys);
 }
 BENCHMARK(BM_KeyAppend)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A run of new siblings positioned at once (an import, a paste): the ids of
+// an empty folder, none of them keyed yet.
+void BM_AssignPositions(benchmark::State& state) {
+  std::vector<std::string> ids;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    ids.push_back("en_" + std::to_string(i));
+  }
+  std::vector<std::string> keys;
+  for (auto _ : state) {
+    PositionMap map;
+    AssignPositions(ids, {}, map);
+    state.PauseTiming();
+    keys.clear();
+    for (const std::string& id : ids) {
+      keys.push_back(map[id]);
+    }
+    state.ResumeTiming();
+  }
+  ReportKeys(state, keys);
+}
+BENCHMARK(BM_AssignPositions)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_KeyInsertIntoOneGap(benchmark::State& state) {
   std::vector<std::string> keys;
@@ -236,6 +263,7 @@ void BM_DiffLibrary(benchmark::State& state) {
   }
   state.counters["ops_emitted"] = static_cast<double>(emitted);
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  halvex_bench::ReportPeakRss(state);
 }
 BENCHMARK(BM_DiffLibrary)
     ->ArgNames({"entries", "changed"})
@@ -389,7 +417,14 @@ void BM_ReplayOps(benchmark::State& state) {
   }
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
   state.counters["spaces"] = static_cast<double>(spaces);
+  // Time per operation replayed: flat from size to size when the replay
+  // grows linearly.
+  state.counters["op_time"] =
+      benchmark::Counter(static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  halvex_bench::ReportPeakRss(state);
 }
 BENCHMARK(BM_ReplayOps)
     ->ArgName("ops")

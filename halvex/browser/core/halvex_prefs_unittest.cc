@@ -77,6 +77,9 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"autofill.credit_card_enabled", base::Value(false)});
   prefs.push_back({"safebrowsing.enabled", base::Value(false)});
   prefs.push_back({kAutoPipDefault, base::Value(1)});
+  prefs.push_back({"protocol_handler.allowed_origin_protocol_pairs", Dict()});
+  prefs.push_back({"external_protocol_dialog.show_always_open_checkbox",
+                   base::Value(true)});
   // Halvex's own.
   prefs.push_back({"halvex.translate.backend", base::Value("on_device")});
   prefs.push_back({"halvex.translate.openai.endpoint", base::Value("")});

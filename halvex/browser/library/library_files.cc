@@ -16,6 +16,7 @@
 #include "base/threading/platform_thread.h"
 #include "base/uuid.h"
 #include "halvex/browser/library/sync_folder_files.h"
+#include "simdjson.h"
 
 namespace halvex {
 
@@ -132,46 +133,317 @@ std::string SalvageDeviceId(std::string_view bytes) {
   }
 }
 
-void ParseNodesInto(const base::ListValue& list,
-                    std::vector<LibraryNode>* nodes) {
-  for (const base::Value& element : list) {
-    const base::DictValue* object = element.GetIfDict();
-    if (!object) {
-      continue;
+// The records are read from either of two forms of the parsed text, through
+// one interface: values (ValueSource), or a simdjson document
+// (DomSource), which the load reads straight from the file's bytes. Both
+// give what a lookup in a value dictionary gives: the last member of a
+// repeated key, and nothing when that member has another type.
+struct ValueSource {
+  using Object = const base::DictValue*;
+  using List = const base::ListValue*;
+
+  static std::optional<std::string_view> FindString(Object object,
+                                                    std::string_view key) {
+    const std::string* text = object->FindString(key);
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
+  }
+  static std::optional<List> FindList(Object object, std::string_view key) {
+    const base::ListValue* list = object->FindList(key);
+    return list ? std::optional<List>(list) : std::nullopt;
+  }
+  template <typename Visitor>
+  static void ForEachObject(List list, Visitor visit) {
+    for (const base::Value& element : *list) {
+      if (const base::DictValue* object = element.GetIfDict()) {
+        visit(object);
+      }
     }
-    const std::string* id = object->FindString("id");
+  }
+};
+
+struct DomSource {
+  using Object = simdjson::dom::object;
+  using List = simdjson::dom::array;
+
+  static std::optional<simdjson::dom::element> Find(Object object,
+                                                    std::string_view key) {
+    std::optional<simdjson::dom::element> found;
+    for (simdjson::dom::key_value_pair member : object) {
+      if (member.key == key) {
+        found = member.value;
+      }
+    }
+    return found;
+  }
+  static std::optional<std::string_view> FindString(Object object,
+                                                    std::string_view key) {
+    std::optional<simdjson::dom::element> element = Find(object, key);
+    std::string_view text;
+    if (!element || element->get_string().get(text)) {
+      return std::nullopt;
+    }
+    return text;
+  }
+  static std::optional<List> FindList(Object object, std::string_view key) {
+    std::optional<simdjson::dom::element> element = Find(object, key);
+    List list;
+    if (!element || element->get_array().get(list)) {
+      return std::nullopt;
+    }
+    return list;
+  }
+  template <typename Visitor>
+  static void ForEachObject(List list, Visitor visit) {
+    for (simdjson::dom::element element : list) {
+      Object object;
+      if (!element.get_object().get(object)) {
+        visit(object);
+      }
+    }
+  }
+};
+
+template <typename Source>
+void ParseNodesInto(typename Source::List list,
+                    std::vector<LibraryNode>* nodes) {
+  Source::ForEachObject(list, [nodes](typename Source::Object object) {
+    std::optional<std::string_view> id = Source::FindString(object, "id");
     if (!id) {
-      continue;
+      return;
     }
     LibraryNode node;
-    node.id = *id;
-    const std::string* type = object->FindString("type");
+    node.id = std::string(*id);
+    std::optional<std::string_view> type = Source::FindString(object, "type");
     if (type && *type == "folder") {
       node.kind = LibraryNodeKind::kFolder;
-      if (const base::ListValue* children = object->FindList("children")) {
-        ParseNodesInto(*children, &node.children);
+      if (std::optional<typename Source::List> children =
+              Source::FindList(object, "children")) {
+        ParseNodesInto<Source>(*children, &node.children);
       }
     } else {
       node.kind = LibraryNodeKind::kEntry;
-      const std::string* url = object->FindString("url");
+      std::optional<std::string_view> url = Source::FindString(object, "url");
       if (!url) {
-        continue;
+        return;
       }
       GURL parsed(*url);
       if (!parsed.is_valid()) {
-        continue;
+        return;
       }
       node.url = std::move(parsed);
     }
-    if (const std::string* title = object->FindString("title")) {
+    if (std::optional<std::string_view> title =
+            Source::FindString(object, "title")) {
       node.title = base::UTF8ToUTF16(*title);
     }
-    if (const std::string* created_at = object->FindString("created_at")) {
-      node.created_at = *created_at;
+    if (std::optional<std::string_view> created_at =
+            Source::FindString(object, "created_at")) {
+      node.created_at = std::string(*created_at);
     }
     nodes->push_back(std::move(node));
-  }
+  });
 }
+
+template <typename Source>
+std::vector<LibrarySpace> ParseSpaces(typename Source::Object library,
+                                      std::string* active_space) {
+  if (std::optional<std::string_view> active =
+          Source::FindString(library, "active_space")) {
+    *active_space = std::string(*active);
+  }
+  std::vector<LibrarySpace> spaces;
+  std::optional<typename Source::List> list =
+      Source::FindList(library, "spaces");
+  if (!list) {
+    return spaces;
+  }
+  Source::ForEachObject(*list, [&spaces](typename Source::Object object) {
+    std::optional<std::string_view> id = Source::FindString(object, "id");
+    std::optional<std::string_view> profile =
+        Source::FindString(object, "profile");
+    if (!id || !profile) {
+      return;
+    }
+    LibrarySpace space;
+    space.id = std::string(*id);
+    space.profile = std::string(*profile);
+    if (std::optional<std::string_view> name =
+            Source::FindString(object, "name")) {
+      space.name = base::UTF8ToUTF16(*name);
+    } else {
+      space.name = DefaultSpaceName(*profile);
+    }
+    if (std::optional<std::string_view> icon =
+            Source::FindString(object, "icon")) {
+      space.icon = std::string(*icon);
+    }
+    if (std::optional<std::string_view> color =
+            Source::FindString(object, "color");
+        color && IsValidSpaceColor(*color)) {
+      space.color = std::string(*color);
+    }
+    if (std::optional<std::string_view> profile_ref =
+            Source::FindString(object, "profile_ref")) {
+      space.profile_ref = std::string(*profile_ref);
+    }
+    std::optional<typename Source::List> nodes =
+        Source::FindList(object, "nodes");
+    if (!nodes) {
+      nodes = Source::FindList(object, "entries");
+    }
+    if (nodes) {
+      ParseNodesInto<Source>(*nodes, &space.nodes);
+    }
+    spaces.push_back(std::move(space));
+  });
+  return spaces;
+}
+
+template <typename Source>
+std::vector<LibraryProfile> ParseProfiles(typename Source::Object library) {
+  std::vector<LibraryProfile> profiles;
+  std::optional<typename Source::List> list =
+      Source::FindList(library, "profiles");
+  if (!list) {
+    return profiles;
+  }
+  Source::ForEachObject(*list, [&profiles](typename Source::Object object) {
+    std::optional<std::string_view> id = Source::FindString(object, "id");
+    std::optional<std::string_view> name = Source::FindString(object, "name");
+    if (id && name) {
+      profiles.push_back({std::string(*id), base::UTF8ToUTF16(*name)});
+    }
+  });
+  return profiles;
+}
+
+template <typename Source>
+ParsedLibrary ParseLibraryFrom(typename Source::Object library) {
+  ParsedLibrary parsed;
+  std::string active_space;
+  parsed.spaces = ParseSpaces<Source>(library, &active_space);
+  if (Source::FindString(library, "active_space")) {
+    parsed.active_space = std::move(active_space);
+  }
+  parsed.profiles = ParseProfiles<Source>(library);
+  return parsed;
+}
+
+// Roughly the bytes of the nodes' pretty text at nesting `level`.
+size_t EstimateNodesText(const std::vector<LibraryNode>& nodes, size_t level) {
+  constexpr size_t kMembers = 5;
+  constexpr size_t kPerNode = 80;
+  size_t bytes = 0;
+  for (const LibraryNode& node : nodes) {
+    bytes += kPerNode + kMembers * 3 * (level + 1) + node.id.size() +
+             node.title.size() * 2 + node.created_at.size() +
+             node.url.possibly_invalid_spec().size();
+    bytes += EstimateNodesText(node.children, level + 2);
+  }
+  return bytes;
+}
+
+// Writes the records with a stream writer, each object's members in the
+// bytewise key order that SerializeLibrary's dictionaries have.
+class LibraryTextWriter {
+ public:
+  explicit LibraryTextWriter(std::string* text)
+      : writer_(base::JSONWriter::OPTIONS_PRETTY_PRINT,
+                text,
+                kLibraryJsonMaxDepth) {}
+
+  bool Write(const std::vector<LibrarySpace>& spaces,
+             std::string_view active_space,
+             const std::vector<LibraryProfile>& profiles) {
+    writer_.BeginDict();
+    writer_.Key("active_space");
+    writer_.String(active_space);
+    if (!profiles.empty()) {
+      writer_.Key("profiles");
+      writer_.BeginList();
+      for (const LibraryProfile& profile : profiles) {
+        writer_.BeginDict();
+        writer_.Key("id");
+        writer_.String(profile.id);
+        writer_.Key("name");
+        WriteUtf16(profile.name);
+        writer_.EndContainer();
+      }
+      writer_.EndContainer();
+    }
+    writer_.Key("schema_version");
+    writer_.Int(kLibrarySchemaVersion);
+    writer_.Key("spaces");
+    writer_.BeginList();
+    for (const LibrarySpace& space : spaces) {
+      WriteSpace(space);
+    }
+    writer_.EndContainer();
+    writer_.EndContainer();
+    return writer_.Finish();
+  }
+
+ private:
+  void WriteSpace(const LibrarySpace& space) {
+    writer_.BeginDict();
+    if (!space.color.empty()) {
+      writer_.Key("color");
+      writer_.String(space.color);
+    }
+    if (!space.icon.empty()) {
+      writer_.Key("icon");
+      writer_.String(space.icon);
+    }
+    writer_.Key("id");
+    writer_.String(space.id);
+    writer_.Key("name");
+    WriteUtf16(space.name);
+    writer_.Key("nodes");
+    WriteNodes(space.nodes);
+    writer_.Key("profile");
+    writer_.String(space.profile);
+    if (!space.profile_ref.empty()) {
+      writer_.Key("profile_ref");
+      writer_.String(space.profile_ref);
+    }
+    writer_.EndContainer();
+  }
+
+  void WriteNodes(const std::vector<LibraryNode>& nodes) {
+    writer_.BeginList();
+    for (const LibraryNode& node : nodes) {
+      if (!writer_.ok()) {
+        return;
+      }
+      writer_.BeginDict();
+      if (node.is_folder()) {
+        writer_.Key("children");
+        WriteNodes(node.children);
+      }
+      writer_.Key("created_at");
+      writer_.String(node.created_at);
+      writer_.Key("id");
+      writer_.String(node.id);
+      writer_.Key("title");
+      WriteUtf16(node.title);
+      writer_.Key("type");
+      writer_.String(node.is_folder() ? "folder" : "entry");
+      if (!node.is_folder()) {
+        // Never asserts validity: an entry's URL is written as it is held.
+        writer_.Key("url");
+        writer_.String(node.url.possibly_invalid_spec());
+      }
+      writer_.EndContainer();
+    }
+    writer_.EndContainer();
+  }
+
+  void WriteUtf16(const std::u16string& text) {
+    writer_.String(std::u16string_view(text));
+  }
+
+  base::JSONStreamWriter writer_;
+};
 
 }  // namespace
 
@@ -179,80 +451,44 @@ void ParseNodesInto(const base::ListValue& list,
 
 std::vector<LibrarySpace> ParseLibrarySpaces(const base::DictValue& library,
                                              std::string* active_space) {
-  if (const std::string* active = library.FindString("active_space")) {
-    *active_space = *active;
-  }
-  std::vector<LibrarySpace> spaces;
-  const base::ListValue* list = library.FindList("spaces");
-  if (!list) {
-    return spaces;
-  }
-  for (const base::Value& element : *list) {
-    const base::DictValue* object = element.GetIfDict();
-    if (!object) {
-      continue;
-    }
-    const std::string* id = object->FindString("id");
-    const std::string* profile = object->FindString("profile");
-    if (!id || !profile) {
-      continue;
-    }
-    LibrarySpace space;
-    space.id = *id;
-    space.profile = *profile;
-    if (const std::string* name = object->FindString("name")) {
-      space.name = base::UTF8ToUTF16(*name);
-    } else {
-      space.name = DefaultSpaceName(*profile);
-    }
-    if (const std::string* icon = object->FindString("icon")) {
-      space.icon = *icon;
-    }
-    if (const std::string* color = object->FindString("color");
-        color && IsValidSpaceColor(*color)) {
-      space.color = *color;
-    }
-    if (const std::string* profile_ref = object->FindString("profile_ref")) {
-      space.profile_ref = *profile_ref;
-    }
-    const base::ListValue* nodes = object->FindList("nodes");
-    if (!nodes) {
-      nodes = object->FindList("entries");
-    }
-    if (nodes) {
-      space.nodes = ParseLibraryNodes(*nodes);
-    }
-    spaces.push_back(std::move(space));
-  }
-  return spaces;
+  return ParseSpaces<ValueSource>(&library, active_space);
 }
 
 std::vector<LibraryProfile> ParseLibraryProfiles(
     const base::DictValue& library) {
-  std::vector<LibraryProfile> profiles;
-  const base::ListValue* list = library.FindList("profiles");
-  if (!list) {
-    return profiles;
-  }
-  for (const base::Value& element : *list) {
-    const base::DictValue* object = element.GetIfDict();
-    if (!object) {
-      continue;
-    }
-    const std::string* id = object->FindString("id");
-    const std::string* name = object->FindString("name");
-    if (!id || !name) {
-      continue;
-    }
-    profiles.push_back({*id, base::UTF8ToUTF16(*name)});
-  }
-  return profiles;
+  return ParseProfiles<ValueSource>(&library);
 }
 
 std::vector<LibraryNode> ParseLibraryNodes(const base::ListValue& nodes) {
   std::vector<LibraryNode> result;
-  ParseNodesInto(nodes, &result);
+  ParseNodesInto<ValueSource>(&nodes, &result);
   return result;
+}
+
+ParsedLibrary::ParsedLibrary() = default;
+ParsedLibrary::ParsedLibrary(ParsedLibrary&&) = default;
+ParsedLibrary& ParsedLibrary::operator=(ParsedLibrary&&) = default;
+ParsedLibrary::~ParsedLibrary() = default;
+
+std::optional<ParsedLibrary> ParseLibraryText(const std::string& text) {
+  // simdjson's document parser checks the whole text; what it accepts the
+  // value reader accepts too, as the same object. Whatever it refuses goes
+  // to the value reader, which decides (it accepts some texts simdjson does
+  // not: escapes of lone surrogates, integers beyond 64 bits).
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  simdjson::dom::object object;
+  // A string with room for simdjson's padding after its bytes (as the
+  // file read leaves it) is parsed where it is, without a copy.
+  if (!parser.allocate(text.size(), kLibraryJsonMaxDepth) &&
+      !parser.parse(text).get(root) && !root.get_object().get(object)) {
+    return ParseLibraryFrom<DomSource>(object);
+  }
+  std::optional<base::DictValue> library = ParseLibraryJsonObject(text);
+  if (!library) {
+    return std::nullopt;
+  }
+  return ParseLibraryFrom<ValueSource>(&*library);
 }
 
 base::DictValue SerializeLibrary(const std::vector<LibrarySpace>& spaces,
@@ -319,6 +555,21 @@ std::string LibraryObjectToText(const base::DictValue& library) {
   return text.value_or(std::string());
 }
 
+std::string LibraryToText(const std::vector<LibrarySpace>& spaces,
+                          std::string_view active_space,
+                          const std::vector<LibraryProfile>& profiles) {
+  std::string text;
+  // Room for about the whole text, so that it is not copied as it grows.
+  size_t estimate = 256;
+  for (const LibrarySpace& space : spaces) {
+    estimate += 256 + EstimateNodesText(space.nodes, 2);
+  }
+  text.reserve(estimate);
+  LibraryTextWriter writer(&text);
+  writer.Write(spaces, active_space, profiles);
+  return text;
+}
+
 std::optional<base::DictValue> ParseLibraryJsonObject(std::string_view text) {
   std::optional<base::Value> value =
       base::JSONReader::Read(text, base::JSON_PARSE_RFC, kLibraryJsonMaxDepth);
@@ -379,7 +630,7 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path) {
       break;
   }
   loaded.library_hash = LibraryTextHash(bytes);
-  loaded.library = ParseLibraryJsonObject(bytes);
+  loaded.library = ParseLibraryText(bytes);
   if (loaded.library) {
     return loaded;
   }

@@ -58,9 +58,33 @@ base::ListValue SerializeLibraryNodes(const std::vector<LibraryNode>& nodes);
 // tree nested beyond the limit); such a text is never written.
 std::string LibraryObjectToText(const base::DictValue& library);
 
+// The text of LibraryObjectToText(SerializeLibrary(spaces, active_space,
+// profiles)), byte for byte, written straight from the records.
+std::string LibraryToText(const std::vector<LibrarySpace>& spaces,
+                          std::string_view active_space,
+                          const std::vector<LibraryProfile>& profiles);
+
 // Strict JSON with the library files' nesting limit; the object, or nothing
 // when `text` does not parse or is not an object.
 std::optional<base::DictValue> ParseLibraryJsonObject(std::string_view text);
+
+// The records of a library.json text.
+struct ParsedLibrary {
+  ParsedLibrary();
+  ParsedLibrary(ParsedLibrary&&);
+  ParsedLibrary& operator=(ParsedLibrary&&);
+  ~ParsedLibrary();
+
+  std::vector<LibrarySpace> spaces;
+  std::vector<LibraryProfile> profiles;
+  // Set when the object has a string "active_space".
+  std::optional<std::string> active_space;
+};
+
+// The records of `text`, read straight from the text: what
+// ParseLibrarySpaces and ParseLibraryProfiles give for
+// ParseLibraryJsonObject(text), and nothing where that gives nothing.
+std::optional<ParsedLibrary> ParseLibraryText(const std::string& text);
 
 // Decimal text of the persistent 32-bit hash of `bytes`.
 std::string LibraryTextHash(std::string_view bytes);
@@ -74,8 +98,8 @@ struct LoadedLibraryFiles {
   LoadedLibraryFiles& operator=(LoadedLibraryFiles&&);
   ~LoadedLibraryFiles();
 
-  // The library.json object, or absent.
-  std::optional<base::DictValue> library;
+  // The records of library.json, or absent.
+  std::optional<ParsedLibrary> library;
   // library.json existed but could not be read, or did not parse and could
   // not be moved aside.
   bool unreadable = false;

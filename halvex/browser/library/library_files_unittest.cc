@@ -10,6 +10,7 @@
 #include "base/functional/bind.h"
 #include "base/hash/hash.h"
 #include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/file_failure_injector.h"
 #include "gtest/gtest.h"
@@ -355,6 +356,124 @@ TEST(LibraryFilesTest, TooDeepTreeGivesNoText) {
     list = &level->children;
   }
   EXPECT_EQ("", LibraryObjectToText(SerializeLibrary(spaces, "", {})));
+}
+
+// The library's text written straight from the records is, byte for byte,
+// the text of the serialised object, whatever the records hold, and both
+// refuse the same trees.
+TEST(LibraryFilesTest, TextFromRecordsEqualsTextOfTheObject) {
+  auto expect_same = [](const std::vector<LibrarySpace>& spaces,
+                        std::string_view active,
+                        const std::vector<LibraryProfile>& profiles) {
+    EXPECT_EQ(LibraryObjectToText(SerializeLibrary(spaces, active, profiles)),
+              LibraryToText(spaces, active, profiles));
+  };
+
+  LibraryFixtureBuilder builder;
+  std::vector<LibrarySpace> spaces = builder.Build(/*spaces=*/4,
+                                                   /*entries_per_space=*/30,
+                                                   /*depth=*/5);
+  spaces[0].icon = "star";
+  spaces[0].color = "violet";
+  spaces[1].profile_ref = "pf_1";
+  spaces[1].nodes.insert(spaces[1].nodes.begin(), LibraryNode());
+  spaces[1].nodes[0].kind = LibraryNodeKind::kFolder;
+  spaces[1].nodes[0].id = "fd_empty";
+  spaces[2].name = u"空间 \"quoted\" \\ \u0001 <b> \u2028";
+  spaces[2].nodes[0].title = std::u16string(u"lone \xD800 surrogate");
+  spaces[2].nodes[1].url = GURL("not a url");
+  spaces[3].profile = "";
+  spaces[3].name = u"";
+  const std::vector<LibraryProfile> profiles = {{"pf_1", u"Home"},
+                                                {"pf_2", u"工作 \xDC00"}};
+  expect_same(spaces, "sp_active", profiles);
+  expect_same(spaces, "", {});
+  expect_same({}, "", {});
+  expect_same({}, "sp_\"x", profiles);
+
+  // A chain of folders at the nesting limit is written; one more level is
+  // refused by both.
+  for (int folders : {98, 99, 150}) {
+    std::vector<LibrarySpace> deep(1);
+    deep[0].id = "sp_1";
+    std::vector<LibraryNode>* list = &deep[0].nodes;
+    for (int i = 0; i < folders; ++i) {
+      LibraryNode folder;
+      folder.kind = LibraryNodeKind::kFolder;
+      folder.id = "fd_" + std::to_string(i);
+      list->push_back(std::move(folder));
+      list = &list->back().children;
+    }
+    SCOPED_TRACE(folders);
+    expect_same(deep, "", {});
+  }
+}
+
+// The records read straight from a text are those read through the value
+// reader, for texts the fast path takes and for those it leaves to the
+// value reader; and a text refused by one is refused by the other.
+TEST(LibraryFilesTest, RecordsFromTheTextEqualRecordsFromTheObject) {
+  LibraryFixtureBuilder builder;
+  std::vector<LibrarySpace> spaces = builder.Build(/*spaces=*/3,
+                                                   /*entries_per_space=*/12,
+                                                   /*depth=*/3);
+  spaces[0].color = "teal";
+  spaces[1].profile_ref = "pf_1";
+  const std::string fixture = LibraryToText(spaces, "sp_a", {{"pf_1", u"H"}});
+  auto nested = [](int levels) {
+    return R"({"deep":)" + std::string(levels - 1, '[') +
+           std::string(levels - 1, ']') + R"(,"spaces":[]})";
+  };
+  const std::string texts[] = {
+      fixture,
+      base::WriteJson(*base::JSONReader::Read(fixture)).value(),
+      "\xEF\xBB\xBF" + fixture,
+      // Repeated keys: the last member wins, whatever its type.
+      R"({"spaces":[{"id":"sp_1","profile":"A"}],)"
+      R"("spaces":[{"id":"sp_2","profile":"B","id":"sp_3"}]})",
+      R"({"active_space":"sp_1","active_space":7,"spaces":[]})",
+      R"({"spaces":[{"id":"sp_1","profile":"A","nodes":[)"
+      R"({"id":"en_1","url":"https://a.example/","id":5},)"
+      R"({"id":"fd_1","type":"folder","type":"entry","url":"https://b/"},)"
+      R"({"id":"en_2","url":"not a url"},7,"x",)"
+      R"({"id":"en_3","url":"https://c.example/x","title":"\u4e2d\n"}]}]})",
+      // Lists and members of other types, the former "entries", colours.
+      R"({"spaces":[1,{"id":"sp_1"},{"id":"sp_2","profile":"P","color":"Red",)"
+      R"("entries":[{"id":"en_1","url":"https://a/"}]},)"
+      R"({"id":"sp_3","profile":"Q","nodes":{},"entries":[]}],"profiles":[)"
+      R"({"id":"pf_1"},{"id":"pf_2","name":"N"},[]]})",
+      // Texts only the value reader takes.
+      R"({"spaces":[{"id":"sp_1","profile":"A","name":"\ud800 lone"}]})",
+      R"({"n":123456789012345678901234567890,"spaces":[]})",
+      R"({"n":1e-400,"spaces":[]})",
+      // Texts neither takes.
+      R"({"n":1e400,"spaces":[]})",
+      nested(200),
+      nested(201),
+      "[]",
+      "",
+      "{",
+      R"({"spaces":[]} x)",
+      R"({"spaces":[],})",
+      "{\"a\":\"\xC3\"}",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 120));
+    std::optional<base::DictValue> object = ParseLibraryJsonObject(text);
+    std::optional<ParsedLibrary> parsed = ParseLibraryText(text);
+    ASSERT_EQ(object.has_value(), parsed.has_value());
+    if (!object) {
+      continue;
+    }
+    std::string active = "unset";
+    EXPECT_EQ(ParseLibrarySpaces(*object, &active), parsed->spaces);
+    EXPECT_EQ(ParseLibraryProfiles(*object), parsed->profiles);
+    EXPECT_EQ(
+        active == "unset" ? std::nullopt : std::optional<std::string>(active),
+        parsed->active_space);
+  }
+  EXPECT_TRUE(ParseLibraryText(nested(200)));
+  EXPECT_FALSE(ParseLibraryText(nested(201)));
 }
 
 TEST(LibraryFilesTest, LibraryTextHashIsThePersistentHash) {

@@ -211,8 +211,7 @@ void LibraryModel::Save() {
   }
   WriteCurrentSpace();
   Normalize();
-  std::string text =
-      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
+  std::string text = LibraryToText(spaces_, active_space_, profiles_);
   if (text.empty()) {
     // Writing nothing would destroy the library already on disk.
     LOG(ERROR) << "halvex: cannot write " << library_path_.value()
@@ -680,8 +679,11 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
     return;
   }
   if (files.library) {
-    spaces_ = ParseLibrarySpaces(*files.library, &active_space_);
-    profiles_ = ParseLibraryProfiles(*files.library);
+    spaces_ = std::move(files.library->spaces);
+    profiles_ = std::move(files.library->profiles);
+    if (files.library->active_space) {
+      active_space_ = std::move(*files.library->active_space);
+    }
   }
   if (files.current_space) {
     const std::string* space = files.current_space->FindString("space");

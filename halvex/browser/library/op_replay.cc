@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
-#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "base/strings/utf_string_conversions.h"
@@ -42,9 +44,10 @@ using ParentMap = std::map<std::string, std::string, std::less<>>;
 // top level, so the whole pass stays linear in the number of nodes for
 // acyclic trees; the result is the same as with walks that go all the way up.
 void BreakParentCycles(ParentMap& parents, const NodeReplayStates& states) {
-  std::set<std::string_view> reaches_top;
+  std::unordered_set<std::string_view> reaches_top;
+  reaches_top.reserve(parents.size());
   std::vector<std::string_view> path;
-  std::map<std::string_view, size_t> index_in_path;
+  std::unordered_map<std::string_view, size_t> index_in_path;
   for (const auto& [start, unused] : parents) {
     while (true) {
       path.clear();
@@ -92,7 +95,8 @@ void BreakParentCycles(ParentMap& parents, const NodeReplayStates& states) {
 // + 1 (k >= 1), so that no node ends deeper than kMaxReplayedNodeDepth. The
 // parent map must be free of cycles.
 void LimitNodeDepth(ParentMap& parents) {
-  std::map<std::string_view, size_t> depth;
+  std::unordered_map<std::string_view, size_t> depth;
+  depth.reserve(parents.size());
   std::vector<std::string_view> chain;
   for (const auto& [start, unused] : parents) {
     chain.clear();
@@ -190,6 +194,7 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
   SortOpsByStamp(ops);
 
   NodeReplayStates nodes;
+  nodes.reserve(ops.size() / 2);
   std::map<std::string, SpaceReplayState> spaces;
   std::map<std::string, ProfileReplayState> profiles;
   std::vector<std::string> profile_order;
@@ -298,12 +303,20 @@ ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions) {
   BreakParentCycles(parents, nodes);
   LimitNodeDepth(parents);
 
-  ReplayChildren children;
+  // Sibling lists are gathered by key in a hash map, then handed to the
+  // ordered map one list at a time; ids come in ascending order, so each
+  // position goes in at the end of the (cleared) position map.
+  std::unordered_map<std::string, std::vector<std::string>> gathered;
   for (const auto& [id, parent_id] : parents) {
     const NodeReplayState& state = nodes.at(id);
-    children[ChildrenKey(state.space_id, parent_id)].push_back(id);
-    positions[id] = state.position;
+    gathered[ChildrenKey(state.space_id, parent_id)].push_back(id);
+    positions.emplace_hint(positions.end(), id, state.position);
   }
+  ReplayChildren children;
+  for (auto& [key, list] : gathered) {
+    children.emplace(key, std::move(list));
+  }
+  gathered.clear();
   std::vector<std::pair<const std::string*, std::string>> keyed;
   for (auto& [key, list] : children) {
     keyed.clear();

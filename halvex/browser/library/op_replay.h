@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/values.h"
@@ -39,8 +40,8 @@ struct ProfileReplayState {
   bool deleted = false;
 };
 
-// Replay states by entity id, ordered bytewise.
-using NodeReplayStates = std::map<std::string, NodeReplayState>;
+// Replay states by entity id.
+using NodeReplayStates = std::unordered_map<std::string, NodeReplayState>;
 // Sibling lists of node ids keyed by space id + "\n" + parent id.
 using ReplayChildren = std::map<std::string, std::vector<std::string>>;
 

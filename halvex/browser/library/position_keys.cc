@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace halvex {
 
@@ -22,6 +23,78 @@ bool IsLoFollowedByZeros(std::string_view lo, std::string_view hi) {
     return false;
   }
   return hi.find_first_not_of('0', lo.size()) == std::string_view::npos;
+}
+
+// Runs of new keys up to this long are filled one KeyBetween after another,
+// as a single append is; longer ones are spread over the gap.
+constexpr size_t kLongestSequentialRun = 8;
+
+// The most digits a spread takes after the bounds' common prefix: 62^10 is
+// below 2^60, so a window of digits fits in 64 bits.
+constexpr size_t kMaxSpreadDigits = 10;
+
+// The value of the `digits` digits of `key` from `from` on, "0" past its
+// end.
+uint64_t DigitWindow(std::string_view key, size_t from, size_t digits) {
+  uint64_t value = 0;
+  for (size_t i = from; i < from + digits; ++i) {
+    value = value * 62 +
+            static_cast<uint64_t>(i < key.size() ? PositionKeyDigitValue(key[i])
+                                                 : 0);
+  }
+  return value;
+}
+
+// `count` increasing keys between `lo` and `hi` (each empty when there is
+// no such bound), spread evenly over the fewest digits after the bounds'
+// common prefix that hold them all, without trailing "0"s. Empty when the
+// bounds leave no room for that (out of order, or too close).
+std::vector<std::string> SpreadKeys(std::string_view lo,
+                                    std::string_view hi,
+                                    size_t count) {
+  if (!hi.empty() && (lo >= hi || IsLoFollowedByZeros(lo, hi))) {
+    return {};
+  }
+  // Common prefix, lo padded with "0" beyond its end, as KeyBetweenCore
+  // takes it.
+  size_t prefix = 0;
+  while (prefix < hi.size() &&
+         hi[prefix] == (prefix < lo.size() ? lo[prefix] : '0')) {
+    ++prefix;
+  }
+  uint64_t full = 1;
+  for (size_t digits = 1; digits <= kMaxSpreadDigits; ++digits) {
+    full *= 62;
+    const uint64_t low = DigitWindow(lo, prefix, digits);
+    const uint64_t high = hi.empty() ? full : DigitWindow(hi, prefix, digits);
+    if (high <= low || high - low - 1 < count) {
+      continue;
+    }
+    std::vector<std::string> keys;
+    keys.reserve(count);
+    const unsigned __int128 gap = high - low;
+    for (size_t i = 1; i <= count; ++i) {
+      uint64_t value = low + static_cast<uint64_t>(gap * i / (count + 1));
+      std::string key(hi.substr(0, prefix));
+      key.resize(prefix + digits);
+      for (size_t d = prefix + digits; d > prefix; --d) {
+        key[d - 1] = DigitChar(static_cast<int>(value % 62));
+        value /= 62;
+      }
+      while (key.size() > prefix && key.back() == '0') {
+        key.pop_back();
+      }
+      // Bounds holding characters outside the alphabet read differently as
+      // digits and as bytes: keep only keys that sort between them.
+      if ((!lo.empty() && !(key > lo)) || (!hi.empty() && !(key < hi)) ||
+          (!keys.empty() && !(key > keys.back()))) {
+        return {};
+      }
+      keys.push_back(std::move(key));
+    }
+    return keys;
+  }
+  return {};
 }
 
 }  // namespace
@@ -140,8 +213,13 @@ std::vector<std::string> AssignPositions(const std::vector<std::string>& ids,
     }
     std::string lo = j == 0 ? std::string() : map[ids[j - 1]];
     const std::string hi = b == ids.size() ? std::string() : map[ids[b]];
+    std::vector<std::string> spread;
+    if (b - j > kLongestSequentialRun) {
+      spread = SpreadKeys(lo, hi, b - j);
+    }
     for (size_t i = j; i < b; ++i) {
-      std::string key = KeyBetween(lo, hi);
+      std::string key =
+          spread.empty() ? KeyBetween(lo, hi) : std::move(spread[i - j]);
       map[ids[i]] = key;
       assigned.push_back(ids[i]);
       lo = std::move(key);

@@ -44,6 +44,11 @@ std::string KeyBetweenCore(std::string_view lo,
 // strictly along the list, keeping as many existing keys as a single greedy
 // pass allows. Ids in `fresh` always get a new key. An empty key in `map`
 // counts as no key. Returns the ids that received a new key, in list order.
+//
+// A run of up to eight ids without a kept key is filled with KeyBetween,
+// one key after another; a longer run (an import, a paste) gets keys spread
+// evenly over the gap, as short as the run's length allows (10,000 new
+// siblings in an empty list get keys of at most three characters).
 std::vector<std::string> AssignPositions(const std::vector<std::string>& ids,
                                          const std::set<std::string>& fresh,
                                          PositionMap& map);

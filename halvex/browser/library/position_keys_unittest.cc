@@ -274,5 +274,108 @@ TEST_F(AssignPositionsTest, RandomListsEndStrictlyIncreasing) {
   }
 }
 
+// A long run of new ids (an import, a paste) gets keys spread over its gap,
+// short and increasing, between its neighbours; a short run is filled one
+// KeyBetween after another.
+TEST_F(AssignPositionsTest, LongRunsAreSpreadOverTheirGap) {
+  struct Case {
+    std::string lo;  // Empty: the run starts the list.
+    std::string hi;  // Empty: the run ends the list.
+    size_t count;
+    size_t longest;
+  } cases[] = {
+      {"", "", 9, 1},         {"", "", 61, 1},     {"", "", 62, 2},
+      {"", "", 10000, 3},     {"", "", 100000, 3}, {"V", "l", 15, 1},
+      {"V", "l", 16, 2},      {"V", "l", 1000, 3}, {"", "V", 500, 2},
+      {"zzzz", "", 40, 5},    {"V", "V1", 20, 3},  {"a0b", "a0c", 50, 4},
+      {"0001", "0002", 9, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lo + " .. " + c.hi + " x" + std::to_string(c.count));
+    PositionMap map;
+    std::vector<std::string> ids;
+    if (!c.lo.empty()) {
+      ids.push_back("lo");
+      map["lo"] = c.lo;
+    }
+    std::vector<std::string> run;
+    for (size_t i = 0; i < c.count; ++i) {
+      run.push_back("n" + std::to_string(i));
+    }
+    ids.insert(ids.end(), run.begin(), run.end());
+    if (!c.hi.empty()) {
+      ids.push_back("hi");
+      map["hi"] = c.hi;
+    }
+    ASSERT_EQ(AssignPositions(ids, {}, map), run);
+    const std::vector<std::string> keys = KeysOf(ids, map);
+    size_t longest = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (i > 0) {
+        ASSERT_LT(keys[i - 1], keys[i]);
+      }
+      ASSERT_NE(keys[i].back(), '0');
+      longest = std::max(longest, keys[i].size());
+    }
+    EXPECT_EQ(longest, std::max({c.longest, c.lo.size(), c.hi.size()}));
+    EXPECT_TRUE(AssignPositions(ids, {}, map).empty());
+  }
+}
+
+TEST_F(AssignPositionsTest, ShortRunsTakeSuccessiveKeys) {
+  for (size_t count = 1; count <= 8; ++count) {
+    PositionMap map = {{"a", "V"}, {"b", "W"}};
+    std::vector<std::string> ids = {"a"};
+    for (size_t i = 0; i < count; ++i) {
+      ids.push_back("n" + std::to_string(i));
+    }
+    ids.push_back("b");
+    AssignPositions(ids, {}, map);
+    std::string lo = "V";
+    for (size_t i = 0; i < count; ++i) {
+      lo = KeyBetween(lo, "W");
+      EXPECT_EQ(map.at("n" + std::to_string(i)), lo);
+    }
+  }
+}
+
+// Runs of every length between random kept keys, some of them fresh ids
+// that held keys before.
+TEST_F(AssignPositionsTest, RandomLongRunsStayBetweenTheirNeighbours) {
+  std::mt19937 rng(29);
+  for (int round = 0; round < 60; ++round) {
+    PositionMap map;
+    std::vector<std::string> ids;
+    std::set<std::string> fresh;
+    std::string last;
+    const int groups = std::uniform_int_distribution<int>(1, 4)(rng);
+    for (int g = 0; g < groups; ++g) {
+      const std::string kept = "k" + std::to_string(g);
+      last = KeyBetween(last, "");
+      if (std::uniform_int_distribution<int>(0, 1)(rng)) {
+        last += "00";
+      }
+      map[kept] = last;
+      ids.push_back(kept);
+      const int run = std::uniform_int_distribution<int>(0, 300)(rng);
+      for (int i = 0; i < run; ++i) {
+        const std::string id =
+            "r" + std::to_string(g) + "_" + std::to_string(i);
+        if (i % 7 == 0) {
+          map[id] = "0";
+          fresh.insert(id);
+        }
+        ids.push_back(id);
+      }
+    }
+    AssignPositions(ids, fresh, map);
+    const std::vector<std::string> keys = KeysOf(ids, map);
+    for (size_t i = 1; i < keys.size(); ++i) {
+      ASSERT_LT(keys[i - 1], keys[i]);
+    }
+    EXPECT_TRUE(AssignPositions(ids, {}, map).empty());
+  }
+}
+
 }  // namespace
 }  // namespace halvex

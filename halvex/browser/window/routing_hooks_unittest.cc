@@ -39,6 +39,7 @@
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_drag_payload.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_routing.h"
 #include "halvex/browser/window/test/shell_tab_test_util.h"

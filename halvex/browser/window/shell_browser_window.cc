@@ -40,6 +40,10 @@ ShellBrowserWindow::ShellBrowserWindow(Browser* browser) : browser_(browser) {
       << "a browser has one shell window adapter";
 }
 
+ShellToastHook* ShellBrowserWindow::GetToastHook() {
+  return nullptr;
+}
+
 ShellBrowserWindow::~ShellBrowserWindow() {
   Unregister();
 }

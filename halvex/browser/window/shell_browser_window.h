@@ -14,6 +14,8 @@ class Browser;
 
 namespace halvex {
 
+class ShellToastHook;
+
 class ShellBrowserWindow : public BrowserWindow {
  public:
   // The adapter of |browser| when the browser is shown in a shell window,
@@ -28,6 +30,10 @@ class ShellBrowserWindow : public BrowserWindow {
 
   // Whether the adapter's shell window is a popup window.
   virtual bool IsInPopupWindow() const = 0;
+
+  // The hook that shows the browser's platform toasts in the shell window;
+  // null when it has none.
+  virtual ShellToastHook* GetToastHook();
 
  protected:
   // Registers the adapter as |browser|'s until it is destroyed.

@@ -8,7 +8,6 @@ namespace halvex {
 namespace {
 
 ShellRoutingHandler* g_handler_for_testing = nullptr;
-bool g_drag_mode = false;
 
 // The handler that answers for |browser|, or null when the request is not
 // the shell window's.
@@ -48,14 +47,6 @@ bool HandleShellBoxPageCommand(Browser* browser, int command_id) {
 bool HandleShellBrowserCommand(Browser* browser, int command_id) {
   ShellRoutingHandler* handler = HandlerFor(browser);
   return handler && handler->HandleShellBrowserCommand(browser, command_id);
-}
-
-bool ShellDragMode() {
-  return g_drag_mode;
-}
-
-void SetShellDragMode(bool dragging) {
-  g_drag_mode = dragging;
 }
 
 void SetShellRoutingHandlerForTesting(ShellRoutingHandler* handler) {

@@ -35,10 +35,6 @@ bool HandleShellBoxPageCommand(Browser* browser, int command_id);
 // After the platform's checks: true when the shell window ran the command.
 bool HandleShellBrowserCommand(Browser* browser, int command_id);
 
-// Whether the product's views drag sidebar or pane-bar rows just now.
-bool ShellDragMode();
-void SetShellDragMode(bool dragging);
-
 // What the shell windows answer; installed by tests in place of the shell
 // window, which does not exist yet. Asked only with the feature on and for
 // a browser in a shell window (KeepProfileAlive: with the feature on).

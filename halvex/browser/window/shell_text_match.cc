@@ -154,13 +154,251 @@ double GroupWeight(int32_t group) {
   }
 }
 
+// The address as it is matched: no scheme, no "www.", no trailing "/".
+std::u16string_view MatchedAddress(std::u16string_view address) {
+  std::u16string_view stripped = StripUrlPrefix(address);
+  if (!stripped.empty() && stripped.back() == u'/') {
+    stripped.remove_suffix(1);
+  }
+  return stripped;
+}
+
+// One bit per code point, by its low six bits: a text whose mask lacks a
+// bit of a token's mask cannot hold the token.
+uint64_t CharMask(std::u32string_view text) {
+  uint64_t mask = 0;
+  for (char32_t c : text) {
+    mask |= uint64_t{1} << (c & 63);
+  }
+  return mask;
+}
+
+uint32_t LetterBit(char c) {
+  return uint32_t{1} << (c - 'a');
+}
+
+// A query token with what lets a row be passed over without a search.
+struct MatchToken {
+  explicit MatchToken(std::u32string_view token)
+      : text(token),
+        chars(CharMask(token)),
+        pinyin(token.size() >= 2 && IsLowerAsciiWord(token)) {
+    if (pinyin) {
+      for (char32_t c : token) {
+        letters |= LetterBit(static_cast<char>(c));
+      }
+    }
+  }
+
+  std::u32string_view text;
+  uint64_t chars;
+  // A lower-case a-z word of two or more letters: the tokens typed as
+  // pinyin.
+  bool pinyin;
+  uint32_t letters = 0;
+};
+
+std::vector<MatchToken> MatchTokens(const std::vector<std::u32string>& tokens) {
+  return std::vector<MatchToken>(tokens.begin(), tokens.end());
+}
+
+// A row's folded title and address; the masks, when known, let tokens that
+// cannot match skip the searches (all bits set: always search).
+struct MatchRow {
+  std::u32string_view title;
+  std::u32string_view address;
+  uint64_t title_chars = ~uint64_t{0};
+  uint64_t address_chars = ~uint64_t{0};
+  // Letters that start, and letters that occur in, the readings of the
+  // title's Han characters: every pinyin match starts with the one and
+  // uses only the other.
+  uint32_t reading_initials = ~uint32_t{0};
+  uint32_t reading_letters = ~uint32_t{0};
+};
+
+void SetReadingMasks(MatchRow& row) {
+  row.reading_initials = 0;
+  row.reading_letters = 0;
+  for (char32_t c : row.title) {
+    if (!IsCjkIdeograph(c)) {
+      continue;
+    }
+    for (std::string_view reading : PinyinReadings(c)) {
+      row.reading_initials |= LetterBit(reading[0]);
+      for (char letter : reading) {
+        row.reading_letters |= LetterBit(letter);
+      }
+    }
+  }
+}
+
+// Whether the token may be typed as pinyin for some Han characters of the
+// row's title.
+bool MayMatchPinyin(const MatchToken& token, const MatchRow& row) {
+  return token.pinyin && !row.title.empty() &&
+         (row.reading_initials & LetterBit(static_cast<char>(token.text[0]))) &&
+         !(token.letters & ~row.reading_letters);
+}
+
+// MatchScore over a folded row.
+std::optional<double> MatchRowScore(const std::vector<MatchToken>& tokens,
+                                    const MatchRow& row) {
+  if (tokens.empty()) {
+    return 1.0;
+  }
+  // A token that by the masks can match nowhere rejects the row before any
+  // search.
+  for (const MatchToken& token : tokens) {
+    if ((token.chars & ~row.title_chars) &&
+        (token.chars & ~row.address_chars) && !MayMatchPinyin(token, row)) {
+      return std::nullopt;
+    }
+  }
+  double sum = 0;
+  size_t covered = 0;
+  for (const MatchToken& token : tokens) {
+    double in_title = (token.chars & ~row.title_chars)
+                          ? 0
+                          : FindTokenScore(row.title, token.text, 0.85, 0.5);
+    if (in_title > 0) {
+      covered += token.text.size();
+    }
+    double value = in_title;
+    if (!(token.chars & ~row.address_chars)) {
+      value =
+          std::max(value, FindTokenScore(row.address, token.text, 0.75, 0.4));
+    }
+    if (value < 0.9 && MayMatchPinyin(token, row)) {
+      value = std::max(value, PinyinScore(row.title, token.text));
+    }
+    if (value <= 0) {
+      return std::nullopt;
+    }
+    sum += value;
+  }
+  double coverage = 0;
+  if (!row.title.empty()) {
+    coverage = std::min(1.0, static_cast<double>(covered) /
+                                 static_cast<double>(row.title.size()));
+  }
+  return (sum / static_cast<double>(tokens.size())) *
+         (0.9 + (1 - 0.9) * coverage);
+}
+
+// The factors of a row's score after its match score, in the order they
+// are multiplied.
+struct ScoreFactors {
+  explicit ScoreFactors(const CommandBarCandidate& candidate) {
+    // A prior that is not a number counts as unknown, like a negative one,
+    // so that scores stay comparable when sorting.
+    const double p =
+        candidate.prior >= 0 ? std::min(candidate.prior, 1.0) : 0.5;
+    // Recency halves every three days.
+    const double recency =
+        candidate.age_seconds >= 0
+            ? std::exp2(-(candidate.age_seconds / 86400.0) / 3.0)
+            : p;
+    const double frequency =
+        candidate.visits >= 0
+            ? std::min(std::log2(static_cast<double>(candidate.visits) + 1) /
+                           std::log2(33.0),
+                       1.0)
+            : p;
+    usage = 0.6 + 0.25 * recency + 0.15 * frequency;
+    group_weight = GroupWeight(candidate.group);
+    preference = candidate.preferred ? 1.0 : 0.95;
+  }
+
+  double Score(double match) const {
+    return match * usage * group_weight * preference;
+  }
+
+  double usage;
+  double group_weight;
+  double preference;
+};
+
+// A scored row on its way to the results.
 struct RankEntry {
   size_t index;
   double score;
   bool must_show;
   int32_t group;
   bool preferred;
+  // Place among the merged rows: equal scores keep this order.
+  size_t order;
 };
+
+// Adds `entry` to the rows, or merges it into the row of the same page:
+// `*slot` is that row's place, or -1 when the page is new (and is set).
+void MergeRow(std::vector<RankEntry>& merged, int32_t* slot, RankEntry entry) {
+  if (!slot || *slot < 0) {
+    if (slot) {
+      *slot = static_cast<int32_t>(merged.size());
+    }
+    entry.order = merged.size();
+    merged.push_back(entry);
+    return;
+  }
+  // The same page seen again: keep the most direct row of it.
+  RankEntry& kept = merged[static_cast<size_t>(*slot)];
+  bool take;
+  if (entry.group != kept.group) {
+    take = entry.group < kept.group;
+  } else if (entry.preferred != kept.preferred) {
+    take = entry.preferred;
+  } else {
+    take = entry.score > kept.score;
+  }
+  if (take) {
+    kept.index = entry.index;
+    kept.group = entry.group;
+    kept.preferred = entry.preferred;
+  }
+  kept.score = std::max(kept.score, entry.score);
+  kept.must_show = kept.must_show || entry.must_show;
+}
+
+// The best `limit` rows, best first (equal scores in merge order), except
+// that rows which must show take the places of the lowest that need not.
+std::vector<RankedCandidate> SelectTop(std::vector<RankEntry> merged,
+                                       size_t limit) {
+  auto better = [](const RankEntry& a, const RankEntry& b) {
+    return a.score > b.score || (a.score == b.score && a.order < b.order);
+  };
+  std::vector<RankEntry> shown;
+  if (merged.size() <= limit) {
+    std::sort(merged.begin(), merged.end(), better);
+    shown = std::move(merged);
+  } else {
+    std::partial_sort(merged.begin(), merged.begin() + limit, merged.end(),
+                      better);
+    shown.assign(merged.begin(), merged.begin() + limit);
+    std::vector<RankEntry> must_show;
+    for (size_t i = limit; i < merged.size(); ++i) {
+      if (merged[i].must_show) {
+        must_show.push_back(merged[i]);
+      }
+    }
+    std::sort(must_show.begin(), must_show.end(), better);
+    for (const RankEntry& entry : must_show) {
+      auto lowest =
+          std::find_if(shown.rbegin(), shown.rend(),
+                       [](const RankEntry& e) { return !e.must_show; });
+      if (lowest == shown.rend()) {
+        break;
+      }
+      shown.erase(std::next(lowest).base());
+      shown.push_back(entry);
+    }
+  }
+  std::vector<RankedCandidate> result;
+  result.reserve(shown.size());
+  for (const RankEntry& entry : shown) {
+    result.push_back({entry.index, entry.score});
+  }
+  return result;
+}
 
 }  // namespace
 
@@ -337,146 +575,216 @@ std::optional<double> MatchScore(const std::vector<std::u32string>& tokens,
     return 1.0;
   }
   const std::u32string folded_title = NormalizeForMatch(title);
-  std::u16string_view stripped = StripUrlPrefix(address);
-  if (!stripped.empty() && stripped.back() == u'/') {
-    stripped.remove_suffix(1);
-  }
-  const std::u32string folded_address = NormalizeForMatch(stripped);
+  const std::u32string folded_address =
+      NormalizeForMatch(MatchedAddress(address));
+  return MatchRowScore(MatchTokens(tokens), {folded_title, folded_address});
+}
 
-  double sum = 0;
-  size_t covered = 0;
-  for (const std::u32string& token : tokens) {
-    double in_title = FindTokenScore(folded_title, token, 0.85, 0.5);
-    if (in_title > 0) {
-      covered += token.size();
-    }
-    double value =
-        std::max(in_title, FindTokenScore(folded_address, token, 0.75, 0.4));
-    if (value < 0.9 && token.size() >= 2 && !folded_title.empty()) {
-      value = std::max(value, PinyinScore(folded_title, token));
-    }
-    if (value <= 0) {
-      return std::nullopt;
-    }
-    sum += value;
+struct CandidateRanker::Prepared {
+  // The folded title and address: ranges of folded_text_, the title first.
+  uint32_t text_start;
+  uint32_t title_size;
+  uint32_t address_size;
+  // The masks of MatchRow.
+  uint64_t title_chars;
+  uint64_t address_chars;
+  uint32_t reading_initials;
+  uint32_t reading_letters;
+  // Index into row_of_key_, or -1 for a row that never merges.
+  int32_t key;
+  int32_t group;
+  bool preferred;
+  bool must_show;
+  bool keep_unmatched;
+  // The title holds Han characters, which pinyin may match: a longer query
+  // can match such a row where a shorter one did not.
+  bool has_han;
+  double fixed_score;
+  ScoreFactors factors;
+};
+
+CandidateRanker::CandidateRanker() = default;
+
+CandidateRanker::CandidateRanker(
+    const std::vector<CommandBarCandidate>& candidates) {
+  SetCandidates(candidates);
+}
+
+CandidateRanker::~CandidateRanker() = default;
+
+void CandidateRanker::SetCandidates(
+    const std::vector<CommandBarCandidate>& candidates) {
+  prepared_.clear();
+  prepared_.reserve(candidates.size());
+  // Folding never makes a text longer.
+  size_t text_size = 0;
+  for (const CommandBarCandidate& candidate : candidates) {
+    text_size += candidate.title.size() + candidate.url.size();
   }
-  double coverage = 0;
-  if (!folded_title.empty()) {
-    coverage = std::min(1.0, static_cast<double>(covered) /
-                                 static_cast<double>(folded_title.size()));
+  folded_text_.clear();
+  folded_text_.reserve(text_size);
+  std::unordered_map<std::u16string, int32_t> key_ids;
+  for (const CommandBarCandidate& candidate : candidates) {
+    const std::u32string title = NormalizeForMatch(candidate.title);
+    const std::u32string address =
+        NormalizeForMatch(MatchedAddress(candidate.url));
+    const size_t text_start = folded_text_.size();
+    folded_text_ += title;
+    folded_text_ += address;
+    MatchRow masks{title, address, CharMask(title), CharMask(address)};
+    SetReadingMasks(masks);
+    int32_t key = -1;
+    if (candidate.group != 6) {
+      std::u16string url_key = UrlKey(candidate.url);
+      if (!url_key.empty()) {
+        key = key_ids
+                  .emplace(std::move(url_key),
+                           static_cast<int32_t>(key_ids.size()))
+                  .first->second;
+      }
+    }
+    const bool has_han =
+        std::any_of(title.begin(), title.end(),
+                    [](char32_t c) { return IsCjkIdeograph(c); });
+    prepared_.push_back(
+        {static_cast<uint32_t>(text_start), static_cast<uint32_t>(title.size()),
+         static_cast<uint32_t>(address.size()), masks.title_chars,
+         masks.address_chars, masks.reading_initials, masks.reading_letters,
+         key, candidate.group, candidate.preferred, candidate.must_show,
+         candidate.keep_unmatched, has_han, candidate.fixed_score,
+         ScoreFactors(candidate)});
   }
-  return (sum / static_cast<double>(tokens.size())) *
-         (0.9 + (1 - 0.9) * coverage);
+  row_of_key_.assign(key_ids.size(), -1);
+  ForgetPreviousQuery();
+}
+
+void CandidateRanker::ForgetPreviousQuery() {
+  has_previous_ = false;
+  previous_tokens_.clear();
+  pool_.clear();
+}
+
+bool CandidateRanker::NarrowsPreviousQuery(
+    const std::vector<std::u32string>& tokens) const {
+  if (!has_previous_ || tokens.size() < previous_tokens_.size()) {
+    return false;
+  }
+  // A row that holds each new token holds each old one inside it.
+  for (size_t i = 0; i < previous_tokens_.size(); ++i) {
+    if (tokens[i].find(previous_tokens_[i]) == std::u32string::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
+                                                   size_t limit) {
+  std::vector<std::u32string> tokens = TokenizeQuery(query);
+  const std::vector<MatchToken> match_tokens = MatchTokens(tokens);
+  const bool narrow = NarrowsPreviousQuery(tokens);
+  std::vector<uint32_t> next_pool;
+  next_pool.reserve(narrow ? pool_.size() : prepared_.size());
+
+  std::vector<RankEntry> merged;
+  auto consider = [&](uint32_t i) {
+    const Prepared& row = prepared_[i];
+    double score;
+    if (row.fixed_score >= 0) {
+      score = row.fixed_score;
+      next_pool.push_back(i);
+    } else {
+      const std::u32string_view text =
+          std::u32string_view(folded_text_).substr(row.text_start);
+      std::optional<double> match = MatchRowScore(
+          match_tokens,
+          {text.substr(0, row.title_size),
+           text.substr(row.title_size, row.address_size), row.title_chars,
+           row.address_chars, row.reading_initials, row.reading_letters});
+      if (match || row.keep_unmatched || row.has_han) {
+        next_pool.push_back(i);
+      }
+      if (!match && !row.keep_unmatched) {
+        return;
+      }
+      score = row.factors.Score(match.value_or(0.45));
+    }
+    MergeRow(merged,
+             row.key < 0 ? nullptr : &row_of_key_[static_cast<size_t>(row.key)],
+             {i, score, row.must_show, row.group, row.preferred, 0});
+  };
+  if (narrow) {
+    for (uint32_t i : pool_) {
+      consider(i);
+    }
+  } else {
+    for (uint32_t i = 0; i < prepared_.size(); ++i) {
+      consider(i);
+    }
+  }
+  for (const RankEntry& entry : merged) {
+    const int32_t key = prepared_[entry.index].key;
+    if (key >= 0) {
+      row_of_key_[static_cast<size_t>(key)] = -1;
+    }
+  }
+  has_previous_ = true;
+  previous_tokens_ = std::move(tokens);
+  pool_ = std::move(next_pool);
+  return SelectTop(std::move(merged), limit);
 }
 
 std::vector<RankedCandidate> RankCandidates(
     std::u16string_view query,
     const std::vector<CommandBarCandidate>& candidates,
     size_t limit) {
+  // One query: rows are folded as they are scored, and only the rows that
+  // match get a merge key.
   const std::vector<std::u32string> tokens = TokenizeQuery(query);
-
+  const std::vector<MatchToken> match_tokens = MatchTokens(tokens);
   std::vector<RankEntry> merged;
-  std::unordered_map<std::u16string, size_t> position_of_key;
+  std::unordered_map<std::u16string, int32_t> row_of_key;
   for (size_t i = 0; i < candidates.size(); ++i) {
     const CommandBarCandidate& candidate = candidates[i];
     double score;
     if (candidate.fixed_score >= 0) {
       score = candidate.fixed_score;
     } else {
-      std::optional<double> match =
-          MatchScore(tokens, candidate.title, candidate.url);
+      std::optional<double> match = 1.0;
+      if (!match_tokens.empty()) {
+        const std::u32string title = NormalizeForMatch(candidate.title);
+        const std::u32string address =
+            NormalizeForMatch(MatchedAddress(candidate.url));
+        match = MatchRowScore(match_tokens, {title, address});
+      }
       if (!match && !candidate.keep_unmatched) {
         continue;
       }
-      double m = match.value_or(0.45);
-      // A prior that is not a number counts as unknown, like a negative one,
-      // so that scores stay comparable when sorting.
-      double p = candidate.prior >= 0 ? std::min(candidate.prior, 1.0) : 0.5;
-      // Recency halves every three days.
-      double recency = candidate.age_seconds >= 0
-                           ? std::exp2(-(candidate.age_seconds / 86400.0) / 3.0)
-                           : p;
-      double frequency =
-          candidate.visits >= 0
-              ? std::min(std::log2(static_cast<double>(candidate.visits) + 1) /
-                             std::log2(33.0),
-                         1.0)
-              : p;
-      score = m * (0.6 + 0.25 * recency + 0.15 * frequency) *
-              GroupWeight(candidate.group) * (candidate.preferred ? 1.0 : 0.95);
+      score = ScoreFactors(candidate).Score(match.value_or(0.45));
     }
-    RankEntry entry{i, score, candidate.must_show, candidate.group,
-                    candidate.preferred};
-
     std::u16string key =
         candidate.group == 6 ? std::u16string() : UrlKey(candidate.url);
-    if (key.empty()) {
-      merged.push_back(entry);
-      continue;
-    }
-    auto [it, inserted] = position_of_key.emplace(key, merged.size());
-    if (inserted) {
-      merged.push_back(entry);
-      continue;
-    }
-    // The same page seen again: keep the most direct row of it.
-    RankEntry& kept = merged[it->second];
-    bool take;
-    if (entry.group != kept.group) {
-      take = entry.group < kept.group;
-    } else if (entry.preferred != kept.preferred) {
-      take = entry.preferred;
-    } else {
-      take = entry.score > kept.score;
-    }
-    if (take) {
-      kept.index = entry.index;
-      kept.group = entry.group;
-      kept.preferred = entry.preferred;
-    }
-    kept.score = std::max(kept.score, entry.score);
-    kept.must_show = kept.must_show || entry.must_show;
+    MergeRow(merged,
+             key.empty()
+                 ? nullptr
+                 : &row_of_key.try_emplace(std::move(key), -1).first->second,
+             {i, score, candidate.must_show, candidate.group,
+              candidate.preferred, 0});
   }
-
-  std::stable_sort(
-      merged.begin(), merged.end(),
-      [](const RankEntry& a, const RankEntry& b) { return a.score > b.score; });
-
-  if (merged.size() > limit) {
-    std::vector<RankEntry> kept(merged.begin(), merged.begin() + limit);
-    for (size_t i = limit; i < merged.size(); ++i) {
-      if (!merged[i].must_show) {
-        continue;
-      }
-      auto lowest =
-          std::find_if(kept.rbegin(), kept.rend(),
-                       [](const RankEntry& e) { return !e.must_show; });
-      if (lowest == kept.rend()) {
-        break;
-      }
-      kept.erase(std::next(lowest).base());
-      kept.push_back(merged[i]);
-    }
-    merged = std::move(kept);
-  }
-
-  std::vector<RankedCandidate> result;
-  result.reserve(merged.size());
-  for (const RankEntry& entry : merged) {
-    result.push_back({entry.index, entry.score});
-  }
-  return result;
+  return SelectTop(std::move(merged), limit);
 }
 
 std::vector<RankedCandidate> ScoreItems(
     std::u16string_view query,
     const std::vector<std::vector<std::u16string>>& items) {
   const std::vector<std::u32string> tokens = TokenizeQuery(query);
+  const std::vector<MatchToken> match_tokens = MatchTokens(tokens);
   std::vector<RankedCandidate> scored;
   for (size_t i = 0; i < items.size(); ++i) {
     std::optional<double> best;
     for (const std::u16string& text : items[i]) {
-      std::optional<double> score = MatchScore(tokens, text, u"");
+      const std::u32string folded = NormalizeForMatch(text);
+      std::optional<double> score = MatchRowScore(match_tokens, {folded, {}});
       if (score && (!best || *score > *best)) {
         best = score;
       }

@@ -90,6 +90,48 @@ std::vector<RankedCandidate> RankCandidates(
     const std::vector<CommandBarCandidate>& candidates,
     size_t limit);
 
+// Ranks one set of candidates keystroke after keystroke, as RankCandidates
+// ranks them: the folded title and address, the merge key and the usage
+// part of the score of each candidate are worked out once, when the
+// candidates are set, and a query that only adds to the previous one (more
+// characters typed, or another word) scores just the candidates that could
+// still match it instead of all of them. Every result equals
+// RankCandidates(query, candidates, limit) for the candidates set.
+class CandidateRanker {
+ public:
+  CandidateRanker();
+  explicit CandidateRanker(const std::vector<CommandBarCandidate>& candidates);
+  CandidateRanker(const CandidateRanker&) = delete;
+  CandidateRanker& operator=(const CandidateRanker&) = delete;
+  ~CandidateRanker();
+
+  // Replaces the candidates; the next query starts over.
+  void SetCandidates(const std::vector<CommandBarCandidate>& candidates);
+
+  // The next query starts over even when it adds to the previous one.
+  void ForgetPreviousQuery();
+
+  std::vector<RankedCandidate> Rank(std::u16string_view query, size_t limit);
+
+ private:
+  struct Prepared;
+
+  // Whether every candidate that matches `tokens` matched the previous
+  // query's tokens, apart from those kept in the pool whatever they match.
+  bool NarrowsPreviousQuery(const std::vector<std::u32string>& tokens) const;
+
+  std::vector<Prepared> prepared_;
+  // Every candidate's folded title and address, one after the other.
+  std::u32string folded_text_;
+  // For each merge key, its place in the rows being merged, or -1.
+  std::vector<int32_t> row_of_key_;
+  // The previous query's tokens and the candidates, in index order, that
+  // may match a query adding to it.
+  bool has_previous_ = false;
+  std::vector<std::u32string> previous_tokens_;
+  std::vector<uint32_t> pool_;
+};
+
 // Items that match the query (each item scores by its best string), best
 // first; equal scores keep list order.
 std::vector<RankedCandidate> ScoreItems(

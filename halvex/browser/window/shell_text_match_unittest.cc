@@ -1,7 +1,10 @@
 #include "halvex/browser/window/shell_text_match.h"
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -519,6 +522,101 @@ TEST(ScoreItemsTest, TopCommandMatches) {
     EXPECT_EQ(TopCommandMatches(c.query, kItems), c.expected)
         << std::u16string(c.query).size();
   }
+}
+
+// Random candidates: Latin and Chinese titles, addresses that merge with
+// each other (www, scheme, trailing "/", plain and routing fragments), and
+// every kind of row (fixed scores, rows kept unmatched, rows that must show,
+// the group that never merges).
+std::vector<CommandBarCandidate> RandomCandidates(std::mt19937& random,
+                                                  size_t count) {
+  const std::u16string kWords[] = {u"git",  u"github", u"Gitee",  u"news",
+                                   u"new",  u"sports", u"open",   u"source",
+                                   u"北京", u"新闻",   u"体育",   u"中国",
+                                   u"科技", u"Ölbild", u"ＧＩＴ", u"x-y"};
+  const std::u16string kHosts[] = {u"github.com", u"news.example.org",
+                                   u"bj.example.cn", u"open.example.io"};
+  const std::u16string kPaths[] = {u"",        u"/",           u"/a",
+                                   u"/a/#top", u"/app#/inbox", u"/B?q=1"};
+  auto pick = [&random](const auto& list) {
+    return list[random() % std::size(list)];
+  };
+  std::vector<CommandBarCandidate> candidates;
+  for (size_t i = 0; i < count; ++i) {
+    CommandBarCandidate c;
+    for (uint32_t w = 1 + random() % 3; w > 0; --w) {
+      c.title += pick(kWords);
+      if (random() % 2) {
+        c.title += u' ';
+      }
+    }
+    c.url = std::u16string(random() % 2 ? u"https://" : u"http://") +
+            (random() % 2 ? u"www." : u"") + pick(kHosts) + pick(kPaths);
+    c.group = static_cast<int32_t>(random() % 7);
+    c.preferred = random() % 4 != 0;
+    c.age_seconds = random() % 3 ? static_cast<double>(random() % 1000000) : -1;
+    c.visits = random() % 3 ? static_cast<int32_t>(random() % 40) : -1;
+    c.prior = random() % 2 ? (random() % 100) / 100.0 : -1;
+    c.keep_unmatched = random() % 15 == 0;
+    c.fixed_score = random() % 20 == 0 ? (random() % 100) / 100.0 : -1;
+    c.must_show = random() % 12 == 0;
+    candidates.push_back(std::move(c));
+  }
+  return candidates;
+}
+
+// Typing, deleting and retyping against one ranker gives, at every
+// keystroke, what a fresh ranking of the same query gives.
+TEST(CandidateRankerTest, TypingGivesTheResultsOfAFreshRanking) {
+  std::mt19937 random(42);
+  const char16_t kKeys[] = {u'g',  u'i',  u't',  u'h', u'u', u'b', u'n', u'e',
+                            u'w',  u's',  u' ',  u' ', u'b', u'j', u'x', u'o',
+                            u'北', u'京', u'新', u'G', u'I', u'/', u'.', u'>'};
+  for (int round = 0; round < 12; ++round) {
+    const std::vector<CommandBarCandidate> candidates =
+        RandomCandidates(random, 300);
+    CandidateRanker ranker(candidates);
+    std::u16string query;
+    for (int step = 0; step < 60; ++step) {
+      const uint32_t action = random() % 10;
+      if (action < 7) {
+        query.push_back(kKeys[random() % std::size(kKeys)]);
+      } else if (action < 9 && !query.empty()) {
+        query.pop_back();
+      } else {
+        query.clear();
+      }
+      const size_t limit = std::vector<size_t>{1, 3, 8, 50}[random() % 4];
+      SCOPED_TRACE(std::to_string(round) + "/" + std::to_string(step));
+      const std::vector<RankedCandidate> typed = ranker.Rank(query, limit);
+      const std::vector<RankedCandidate> fresh =
+          RankCandidates(query, candidates, limit);
+      ASSERT_EQ(typed.size(), fresh.size());
+      for (size_t i = 0; i < typed.size(); ++i) {
+        EXPECT_EQ(typed[i].index, fresh[i].index);
+        EXPECT_EQ(typed[i].score, fresh[i].score);
+      }
+    }
+  }
+}
+
+// New candidates replace the old ones and the narrowing starts over.
+TEST(CandidateRankerTest, NewCandidatesStartOver) {
+  std::vector<CommandBarCandidate> first(1);
+  first[0].title = u"Alpha";
+  first[0].url = u"https://a.example/";
+  std::vector<CommandBarCandidate> second(2);
+  second[0].title = u"Beta";
+  second[0].url = u"https://b.example/";
+  second[1].title = u"Alps";
+  second[1].url = u"https://c.example/";
+  CandidateRanker ranker(first);
+  ASSERT_EQ(ranker.Rank(u"b", 8).size(), 0u);
+  ranker.SetCandidates(second);
+  const std::vector<RankedCandidate> ranked = ranker.Rank(u"be", 8);
+  ASSERT_EQ(ranked.size(), 1u);
+  EXPECT_EQ(ranked[0].index, 0u);
+  EXPECT_EQ(ranker.Rank(u"alp", 8).size(), 1u);
 }
 
 }  // namespace

@@ -32,6 +32,34 @@ class NullCallback {
   }
 };
 
+// Runs a closure when it goes out of scope, unless released first.
+class ScopedClosureRunner {
+ public:
+  ScopedClosureRunner() = default;
+  explicit ScopedClosureRunner(OnceClosure closure)
+      : closure_(std::move(closure)) {}
+  ScopedClosureRunner(ScopedClosureRunner&& other) = default;
+  ScopedClosureRunner& operator=(ScopedClosureRunner&& other) {
+    if (this != &other) {
+      RunAndReset();
+      closure_ = std::move(other.closure_);
+    }
+    return *this;
+  }
+  ~ScopedClosureRunner() { RunAndReset(); }
+
+  explicit operator bool() const { return !!closure_; }
+  void RunAndReset() {
+    if (closure_) {
+      std::move(closure_).Run();
+    }
+  }
+  [[nodiscard]] OnceClosure Release() { return std::move(closure_); }
+
+ private:
+  OnceClosure closure_;
+};
+
 }  // namespace base
 
 #endif  // BASE_FUNCTIONAL_CALLBACK_HELPERS_H_

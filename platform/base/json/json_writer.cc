@@ -1,12 +1,15 @@
 #include "base/json/json_writer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
 #include "base/logging.h"
+#include "unicode/utf16.h"
 #include "unicode/utf8.h"
 
 namespace base {
@@ -16,19 +19,81 @@ namespace {
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+// Writes "\\uXXXX" at `p`; returns the position after it.
+char* WriteUnicodeEscape(uint32_t code_unit, char* p) {
+  *p++ = '\\';
+  *p++ = 'u';
+  *p++ = kHexDigits[(code_unit >> 12) & 0xF];
+  *p++ = kHexDigits[(code_unit >> 8) & 0xF];
+  *p++ = kHexDigits[(code_unit >> 4) & 0xF];
+  *p++ = kHexDigits[code_unit & 0xF];
+  return p;
+}
+
 void AppendUnicodeEscape(uint32_t code_unit, std::string* out) {
-  char escape[6] = {'\\',
-                    'u',
-                    kHexDigits[(code_unit >> 12) & 0xF],
-                    kHexDigits[(code_unit >> 8) & 0xF],
-                    kHexDigits[(code_unit >> 4) & 0xF],
-                    kHexDigits[code_unit & 0xF]};
+  char escape[6];
+  WriteUnicodeEscape(code_unit, escape);
   out->append(escape, sizeof(escape));
 }
 
-// ASCII bytes written as they are.
-bool IsPlainAscii(unsigned char c) {
-  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\' && c != '<';
+// The letter of the two-character escape of an ASCII character that is not
+// written as it is ('"' and '\\' for themselves), or 0 when it is written
+// as \\u00XX ('<' and the control characters without a short form).
+char ShortEscape(unsigned char c) {
+  switch (c) {
+    case '"':
+    case '\\':
+      return static_cast<char>(c);
+    case '\b':
+      return 'b';
+    case '\f':
+      return 'f';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\t':
+      return 't';
+    default:
+      return 0;
+  }
+}
+
+// Bytes written as they are: ASCII from U+0020 on, except '"', '\\' and
+// '<'. The others need a look: an escape, or a check of the UTF-8 sequence
+// they start.
+constexpr auto kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x80; ++c) {
+    plain[static_cast<size_t>(c)] = c != '"' && c != '\\' && c != '<';
+  }
+  return plain;
+}();
+
+// The index of the first byte from `i` on that is not plain, or `length`.
+// Eight bytes at a time while there are eight: a byte needs a look when it
+// has its top bit set, is below 0x20, or is '"', '\\' or '<'.
+size_t SkipPlainBytes(const uint8_t* bytes, size_t i, size_t length) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHighs = 0x8080808080808080ull;
+  auto has_zero_byte = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  while (i + 8 <= length) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, sizeof(word));
+    const uint64_t special = (word & kHighs) |
+                             ((word - 0x20 * kOnes) & kHighs) |
+                             has_zero_byte(word ^ ('"' * kOnes)) |
+                             has_zero_byte(word ^ ('\\' * kOnes)) |
+                             has_zero_byte(word ^ ('<' * kOnes));
+    if (special) {
+      break;
+    }
+    i += 8;
+  }
+  while (i < length && kPlainBytes[bytes[i]]) {
+    ++i;
+  }
+  return i;
 }
 
 void AppendEscapedString(std::string_view text, std::string* out) {
@@ -36,60 +101,86 @@ void AppendEscapedString(std::string_view text, std::string* out) {
   const size_t length = text.size();
   out->push_back('"');
   size_t i = 0;
+  // Start of the bytes read but not yet copied.
+  size_t pending = 0;
   while (i < length) {
-    // Copy runs of plain ASCII in one go.
-    size_t run = i;
-    while (run < length && IsPlainAscii(bytes[run])) {
-      ++run;
-    }
-    out->append(text.data() + i, run - i);
-    i = run;
+    i = SkipPlainBytes(bytes, i, length);
     if (i == length) {
       break;
     }
     const unsigned char c = bytes[i];
-    if (c < 0x80) {
-      ++i;
-      switch (c) {
-        case '"':
-          out->append("\\\"");
-          break;
-        case '\\':
-          out->append("\\\\");
-          break;
-        case '\b':
-          out->append("\\b");
-          break;
-        case '\f':
-          out->append("\\f");
-          break;
-        case '\n':
-          out->append("\\n");
-          break;
-        case '\r':
-          out->append("\\r");
-          break;
-        case '\t':
-          out->append("\\t");
-          break;
-        default:  // '<' and the other control characters.
-          AppendUnicodeEscape(c, out);
-          break;
+    if (c >= 0x80) {
+      const size_t start = i;
+      UChar32 code_point;
+      U8_NEXT(bytes, i, length, code_point);
+      if (code_point >= 0 && code_point != 0x2028 && code_point != 0x2029) {
+        // Valid UTF-8 is copied with the run around it.
+        continue;
+      }
+      out->append(text.data() + pending, start - pending);
+      pending = i;
+      if (code_point < 0) {
+        out->append(kReplacementCharacter);
+      } else {
+        AppendUnicodeEscape(static_cast<uint32_t>(code_point), out);
       }
       continue;
     }
-    const size_t start = i;
-    UChar32 code_point;
-    U8_NEXT(bytes, i, length, code_point);
-    if (code_point < 0) {
-      out->append(kReplacementCharacter);
-    } else if (code_point == 0x2028 || code_point == 0x2029) {
-      AppendUnicodeEscape(static_cast<uint32_t>(code_point), out);
+    out->append(text.data() + pending, i - pending);
+    ++i;
+    pending = i;
+    if (const char letter = ShortEscape(c)) {
+      out->push_back('\\');
+      out->push_back(letter);
     } else {
-      out->append(text.data() + start, i - start);
+      AppendUnicodeEscape(c, out);
     }
   }
+  out->append(text.data() + pending, length - pending);
   out->push_back('"');
+}
+
+// The same for UTF-16 text, converted on the way as UTF16ToUTF8 converts
+// it (a lone surrogate becomes U+FFFD): the bytes are those of
+// AppendEscapedString(UTF16ToUTF8(text)).
+void AppendEscapedUtf16(std::u16string_view text, std::string* out) {
+  const size_t start = out->size();
+  // At most six bytes per unit ("\\u001F"), and the quotes.
+  out->resize(start + text.size() * 6 + 2);
+  char* p = out->data() + start;
+  *p++ = '"';
+  const size_t length = text.size();
+  for (size_t i = 0; i < length; ++i) {
+    uint32_t c = text[i];
+    if (c < 0x80) {
+      if (kPlainBytes[c]) {
+        *p++ = static_cast<char>(c);
+      } else if (const char letter =
+                     ShortEscape(static_cast<unsigned char>(c))) {
+        *p++ = '\\';
+        *p++ = letter;
+      } else {
+        p = WriteUnicodeEscape(c, p);
+      }
+      continue;
+    }
+    if (U16_IS_LEAD(c) && i + 1 < length && U16_IS_TRAIL(text[i + 1])) {
+      c = U16_GET_SUPPLEMENTARY(c, text[i + 1]);
+      ++i;
+    } else if (U16_IS_SURROGATE(c)) {
+      c = 0xFFFD;
+    }
+    if (c == 0x2028 || c == 0x2029) {
+      p = WriteUnicodeEscape(c, p);
+      continue;
+    }
+    auto* bytes = reinterpret_cast<uint8_t*>(p);
+    int32_t written = 0;
+    U8_APPEND_UNSAFE(bytes, written, c);
+    p += written;
+  }
+  *p++ = '"';
+  out->resize(static_cast<size_t>(p - out->data()));
 }
 
 // Appends a finite double in the shortest form that reads back the same,
@@ -145,177 +236,274 @@ void AppendShortestDouble(double value, std::string* out) {
   }
 }
 
-class Writer {
- public:
-  Writer(int options, size_t max_depth, bool for_debug, std::string* out)
-      : pretty_(options & JSONWriter::OPTIONS_PRETTY_PRINT),
-        omit_double_type_(options &
-                          JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION),
-        for_debug_(for_debug),
-        max_depth_(max_depth),
-        out_(out) {}
+template <typename Integer>
+void AppendInteger(Integer value, std::string* out) {
+  char buffer[24];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  out->append(buffer, end);
+}
 
-  bool WriteRoot(ValueView node) {
-    const bool ok = node.Visit([this](const auto& v) { return Write(v, 0); });
-    if (pretty_) {
-      out_->push_back('\n');
+// Writes a value tree through a stream writer.
+class TreeWriter {
+ public:
+  explicit TreeWriter(JSONStreamWriter* stream) : stream_(stream) {}
+
+  void Write(const Value& node) {
+    switch (node.type()) {
+      case Value::Type::NONE:
+        stream_->Null();
+        return;
+      case Value::Type::BOOLEAN:
+        stream_->Bool(node.GetBool());
+        return;
+      case Value::Type::INTEGER:
+        stream_->Int(node.GetInt());
+        return;
+      case Value::Type::DOUBLE:
+        stream_->Double(node.GetDouble());
+        return;
+      case Value::Type::STRING:
+        stream_->String(node.GetString());
+        return;
+      case Value::Type::DICT:
+        Write(node.GetDict());
+        return;
+      case Value::Type::LIST:
+        Write(node.GetList());
+        return;
     }
-    return ok;
+  }
+
+  void Write(const Value::Dict& dict) {
+    stream_->BeginDict();
+    for (const auto [key, value] : dict) {
+      if (!stream_->ok()) {
+        return;
+      }
+      stream_->Key(key);
+      Write(value);
+    }
+    stream_->EndContainer();
+  }
+
+  void Write(const Value::List& list) {
+    stream_->BeginList();
+    for (const Value& value : list) {
+      if (!stream_->ok()) {
+        return;
+      }
+      Write(value);
+    }
+    stream_->EndContainer();
   }
 
  private:
-  // `indent` is the indentation level of the line the value starts on;
-  // `depth_` counts the containers entered.
-  bool Write(const Value& node, size_t indent) {
-    switch (node.type()) {
-      case Value::Type::NONE:
-        out_->append("null");
-        return true;
-      case Value::Type::BOOLEAN:
-        out_->append(node.GetBool() ? "true" : "false");
-        return true;
-      case Value::Type::INTEGER:
-        AppendInteger(node.GetInt());
-        return true;
-      case Value::Type::DOUBLE:
-        return WriteDouble(node.GetDouble());
-      case Value::Type::STRING:
-        AppendEscapedString(node.GetString(), out_);
-        return true;
-      case Value::Type::DICT:
-        return Write(node.GetDict(), indent);
-      case Value::Type::LIST:
-        return Write(node.GetList(), indent);
-    }
-    return false;
-  }
+  JSONStreamWriter* const stream_;
+};
 
-  bool Write(const Value::Dict& dict, size_t indent) {
-    DepthMarker marker(this);
-    if (marker.too_deep()) {
-      return false;
+bool WriteTree(ValueView node, JSONStreamWriter* stream) {
+  TreeWriter writer(stream);
+  node.Visit([&writer](const auto& v) { writer.Write(v); });
+  return stream->Finish();
+}
+
+}  // namespace
+
+JSONStreamWriter::JSONStreamWriter(int options,
+                                   std::string* out,
+                                   size_t max_depth)
+    : JSONStreamWriter(options, out, max_depth, /*for_debug=*/false) {}
+
+JSONStreamWriter::JSONStreamWriter(int options,
+                                   std::string* out,
+                                   size_t max_depth,
+                                   bool for_debug)
+    : pretty_(options & JSONWriter::OPTIONS_PRETTY_PRINT),
+      omit_double_type_(options &
+                        JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION),
+      for_debug_(for_debug),
+      max_depth_(max_depth),
+      out_(out),
+      start_(out->size()) {}
+
+JSONStreamWriter::~JSONStreamWriter() = default;
+
+size_t JSONStreamWriter::BeginValue() {
+  if (frames_.empty()) {
+    return 0;
+  }
+  Frame& frame = frames_.back();
+  if (frame.is_dict) {
+    // Key() wrote the separator and the indentation.
+    return frame.indent + 1;
+  }
+  if (!frame.first) {
+    out_->push_back(',');
+    if (pretty_) {
+      out_->push_back(' ');
     }
-    out_->push_back('{');
+  }
+  frame.first = false;
+  return frame.indent;
+}
+
+void JSONStreamWriter::BeginDict() {
+  if (!ok_) {
+    return;
+  }
+  const size_t indent = BeginValue();
+  if (!for_debug_ && frames_.size() + 1 > max_depth_) {
+    ok_ = false;
+    return;
+  }
+  out_->push_back('{');
+  if (pretty_) {
+    out_->push_back('\n');
+  }
+  frames_.push_back({/*is_dict=*/true, /*first=*/true, indent});
+}
+
+void JSONStreamWriter::BeginList() {
+  if (!ok_) {
+    return;
+  }
+  const size_t indent = BeginValue();
+  if (!for_debug_ && frames_.size() + 1 > max_depth_) {
+    ok_ = false;
+    return;
+  }
+  out_->push_back('[');
+  if (pretty_) {
+    out_->push_back(' ');
+  }
+  frames_.push_back({/*is_dict=*/false, /*first=*/true, indent});
+}
+
+void JSONStreamWriter::EndContainer() {
+  if (!ok_) {
+    return;
+  }
+  CHECK(!frames_.empty());
+  const Frame frame = frames_.back();
+  frames_.pop_back();
+  if (frame.is_dict) {
+    if (pretty_) {
+      if (!frame.first) {
+        out_->push_back('\n');
+      }
+      Indent(frame.indent);
+    }
+    out_->push_back('}');
+    return;
+  }
+  if (pretty_) {
+    out_->push_back(' ');
+  }
+  out_->push_back(']');
+}
+
+void JSONStreamWriter::Key(std::string_view key) {
+  if (!ok_) {
+    return;
+  }
+  CHECK(!frames_.empty() && frames_.back().is_dict);
+  Frame& frame = frames_.back();
+  if (!frame.first) {
+    out_->push_back(',');
     if (pretty_) {
       out_->push_back('\n');
     }
-    bool first = true;
-    for (const auto [key, value] : dict) {
-      if (!first) {
-        out_->push_back(',');
-        if (pretty_) {
-          out_->push_back('\n');
-        }
-      }
-      first = false;
-      if (pretty_) {
-        Indent(indent + 1);
-      }
-      AppendEscapedString(key, out_);
-      out_->push_back(':');
-      if (pretty_) {
-        out_->push_back(' ');
-      }
-      if (!Write(value, indent + 1)) {
-        return false;
-      }
-    }
-    if (pretty_) {
-      if (!first) {
-        out_->push_back('\n');
-      }
-      Indent(indent);
-    }
-    out_->push_back('}');
-    return true;
   }
-
-  bool Write(const Value::List& list, size_t indent) {
-    DepthMarker marker(this);
-    if (marker.too_deep()) {
-      return false;
-    }
-    out_->push_back('[');
-    if (pretty_) {
-      out_->push_back(' ');
-    }
-    bool first = true;
-    for (const Value& value : list) {
-      if (!first) {
-        out_->push_back(',');
-        if (pretty_) {
-          out_->push_back(' ');
-        }
-      }
-      first = false;
-      if (!Write(value, indent)) {
-        return false;
-      }
-    }
-    if (pretty_) {
-      out_->push_back(' ');
-    }
-    out_->push_back(']');
-    return true;
+  frame.first = false;
+  if (pretty_) {
+    Indent(frame.indent + 1);
   }
-
-  bool WriteDouble(double value) {
-    if (!std::isfinite(value)) {
-      if (!for_debug_) {
-        return false;
-      }
-      out_->append(std::isnan(value) ? "NaN"
-                   : value > 0       ? "Infinity"
-                                     : "-Infinity");
-      return true;
-    }
-    constexpr double kInt64Bound = 9223372036854775808.0;  // 2^63
-    if (omit_double_type_ && std::floor(value) == value &&
-        value >= -kInt64Bound && value < kInt64Bound) {
-      AppendInteger(static_cast<int64_t>(value));
-      return true;
-    }
-    const size_t start = out_->size();
-    AppendShortestDouble(value, out_);
-    // Keep the text a double when read back.
-    if (out_->find_first_of(".e", start) == std::string::npos) {
-      out_->append(".0");
-    }
-    return true;
+  AppendEscapedString(key, out_);
+  out_->push_back(':');
+  if (pretty_) {
+    out_->push_back(' ');
   }
+}
 
-  template <typename Integer>
-  void AppendInteger(Integer value) {
-    char buffer[24];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value);
-    out_->append(buffer, end);
+void JSONStreamWriter::Null() {
+  if (ok_) {
+    BeginValue();
+    out_->append("null");
   }
+}
 
-  void Indent(size_t level) { out_->append(level * 3, ' '); }
+void JSONStreamWriter::Bool(bool value) {
+  if (ok_) {
+    BeginValue();
+    out_->append(value ? "true" : "false");
+  }
+}
 
-  class DepthMarker {
-   public:
-    explicit DepthMarker(Writer* writer) : writer_(writer) {
-      ++writer_->depth_;
+void JSONStreamWriter::Int(int64_t value) {
+  if (ok_) {
+    BeginValue();
+    AppendInteger(value, out_);
+  }
+}
+
+void JSONStreamWriter::String(std::string_view value) {
+  if (ok_) {
+    BeginValue();
+    AppendEscapedString(value, out_);
+  }
+}
+
+void JSONStreamWriter::String(std::u16string_view value) {
+  if (ok_) {
+    BeginValue();
+    AppendEscapedUtf16(value, out_);
+  }
+}
+
+void JSONStreamWriter::Double(double value) {
+  if (!ok_) {
+    return;
+  }
+  if (!std::isfinite(value)) {
+    if (!for_debug_) {
+      ok_ = false;
+      return;
     }
-    ~DepthMarker() { --writer_->depth_; }
-    bool too_deep() const {
-      return !writer_->for_debug_ && writer_->depth_ > writer_->max_depth_;
-    }
+    BeginValue();
+    out_->append(std::isnan(value) ? "NaN"
+                 : value > 0       ? "Infinity"
+                                   : "-Infinity");
+    return;
+  }
+  BeginValue();
+  constexpr double kInt64Bound = 9223372036854775808.0;  // 2^63
+  if (omit_double_type_ && std::floor(value) == value &&
+      value >= -kInt64Bound && value < kInt64Bound) {
+    AppendInteger(static_cast<int64_t>(value), out_);
+    return;
+  }
+  const size_t start = out_->size();
+  AppendShortestDouble(value, out_);
+  // Keep the text a double when read back.
+  if (out_->find_first_of(".e", start) == std::string::npos) {
+    out_->append(".0");
+  }
+}
 
-   private:
-    Writer* writer_;
-  };
+bool JSONStreamWriter::Finish() {
+  if (!ok_) {
+    out_->resize(start_);
+    return false;
+  }
+  if (pretty_) {
+    out_->push_back('\n');
+  }
+  return true;
+}
 
-  const bool pretty_;
-  const bool omit_double_type_;
-  const bool for_debug_;
-  const size_t max_depth_;
-  size_t depth_ = 0;
-  std::string* out_;
-};
-
-}  // namespace
+void JSONStreamWriter::Indent(size_t level) {
+  out_->append(level * 3, ' ');
+}
 
 // static
 bool JSONWriter::Write(ValueView node, std::string* json, size_t max_depth) {
@@ -328,12 +516,8 @@ bool JSONWriter::WriteWithOptions(ValueView node,
                                   std::string* json,
                                   size_t max_depth) {
   json->clear();
-  Writer writer(options, max_depth, /*for_debug=*/false, json);
-  if (!writer.WriteRoot(node)) {
-    json->clear();
-    return false;
-  }
-  return true;
+  JSONStreamWriter stream(options, json, max_depth);
+  return WriteTree(node, &stream);
 }
 
 std::optional<std::string> WriteJson(ValueView node, size_t max_depth) {
@@ -355,9 +539,10 @@ namespace internal {
 
 std::string JsonDebugString(ValueView node) {
   std::string json;
-  Writer writer(JSONWriter::OPTIONS_PRETTY_PRINT,
-                std::numeric_limits<size_t>::max(), /*for_debug=*/true, &json);
-  writer.WriteRoot(node);
+  JSONStreamWriter stream(JSONWriter::OPTIONS_PRETTY_PRINT, &json,
+                          std::numeric_limits<size_t>::max(),
+                          /*for_debug=*/true);
+  WriteTree(node, &stream);
   return json;
 }
 

@@ -43,11 +43,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/json/json_common.h"
 #include "base/values.h"
 
 namespace base {
+
+namespace internal {
+std::string JsonDebugString(ValueView node);
+}  // namespace internal
 
 class JSONWriter {
  public:
@@ -68,6 +74,81 @@ class JSONWriter {
                                int options,
                                std::string* json,
                                size_t max_depth = internal::kAbsoluteMaxDepth);
+};
+
+// Writes JSON text a piece at a time, in JSONWriter's layout (compact, or
+// pretty with OPTIONS_PRETTY_PRINT), for callers that hold their data in
+// other forms than values. The text is what JSONWriter writes for the value
+// the calls describe, provided that the members of each dictionary come in
+// bytewise key order and no key repeats.
+//
+//   JSONStreamWriter writer(JSONWriter::OPTIONS_PRETTY_PRINT, &text);
+//   writer.BeginDict();
+//   writer.Key("a");
+//   writer.Int(1);
+//   writer.EndContainer();
+//   bool ok = writer.Finish();
+//
+// Opening a container deeper than `max_depth`, or a non-finite double, fails
+// the writer: later calls do nothing and Finish() empties the text and
+// returns false.
+class JSONStreamWriter {
+ public:
+  // Writes after whatever `*out` holds.
+  JSONStreamWriter(int options,
+                   std::string* out,
+                   size_t max_depth = internal::kAbsoluteMaxDepth);
+  JSONStreamWriter(const JSONStreamWriter&) = delete;
+  JSONStreamWriter& operator=(const JSONStreamWriter&) = delete;
+  ~JSONStreamWriter();
+
+  void BeginDict();
+  void BeginList();
+  // Closes the innermost open dictionary or list.
+  void EndContainer();
+  // The key of the next member of the open dictionary.
+  void Key(std::string_view key);
+
+  void Null();
+  void Bool(bool value);
+  void Int(int64_t value);
+  void Double(double value);
+  void String(std::string_view value);
+  // UTF-16 text, written as String(UTF16ToUTF8(value)) would write it.
+  void String(std::u16string_view value);
+
+  bool ok() const { return ok_; }
+  // Ends the text (a pretty one with "\n"); false, with the text written
+  // by this writer removed, when the writer failed.
+  bool Finish();
+
+ private:
+  friend std::string internal::JsonDebugString(ValueView node);
+
+  struct Frame {
+    bool is_dict;
+    bool first;
+    size_t indent;
+  };
+
+  JSONStreamWriter(int options,
+                   std::string* out,
+                   size_t max_depth,
+                   bool for_debug);
+
+  // Writes what goes before a value and returns the indentation level of
+  // the line it starts on.
+  size_t BeginValue();
+  void Indent(size_t level);
+
+  const bool pretty_;
+  const bool omit_double_type_;
+  const bool for_debug_;
+  const size_t max_depth_;
+  bool ok_ = true;
+  std::string* const out_;
+  const size_t start_;
+  std::vector<Frame> frames_;
 };
 
 // The text of `node`, or nullopt when it cannot be written.

@@ -1,11 +1,22 @@
 #include "base/json/json_writer.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <map>
+#include <random>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "base/hash/hash.h"
 #include "base/json/json_reader.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
 
@@ -15,6 +26,9 @@ namespace {
 using namespace std::string_literals;
 
 constexpr int kPretty = JSONWriter::OPTIONS_PRETTY_PRINT;
+constexpr int kFormOptionsForStream[] = {
+    0, kPretty, JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION,
+    kPretty | JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION};
 
 // A small library-shaped document with every kind of value and nesting.
 Value::Dict SampleLibrary() {
@@ -252,6 +266,261 @@ TEST(JSONWriterTest, RoundTripsThroughTheReader) {
     // And writing again gives the same text.
     EXPECT_EQ(WriteJsonWithOptions(*read, options), json);
   }
+}
+
+// The stream writer, driven by hand, writes what JSONWriter writes for the
+// value the calls describe, in every form.
+TEST(JSONStreamWriterTest, WritesTheTreeWritersText) {
+  auto describe = [](JSONStreamWriter& w) {
+    w.BeginDict();
+    w.Key("a");
+    w.BeginList();
+    w.BeginDict();
+    w.Key("b");
+    w.Int(1);
+    w.EndContainer();
+    w.Double(2.0);
+    w.BeginList();
+    w.EndContainer();
+    w.EndContainer();
+    w.Key("c");
+    w.BeginDict();
+    w.EndContainer();
+    w.Key("d");
+    w.String("x<\n");
+    w.Key("e");
+    w.Bool(false);
+    w.Key("f");
+    w.Null();
+    w.EndContainer();
+  };
+  const Value expected(Value::Dict()
+                           .Set("a", Value::List()
+                                         .Append(Value::Dict().Set("b", 1))
+                                         .Append(2.0)
+                                         .Append(Value::List()))
+                           .Set("c", Value::Dict())
+                           .Set("d", "x<\n")
+                           .Set("e", false)
+                           .Set("f", Value()));
+  for (int options : kFormOptionsForStream) {
+    std::string text = "kept:";
+    JSONStreamWriter writer(options, &text);
+    describe(writer);
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_EQ(text, "kept:" + *WriteJsonWithOptions(expected, options));
+  }
+}
+
+TEST(JSONStreamWriterTest, FailureRemovesOnlyItsOwnText) {
+  struct Case {
+    int max_depth;
+    double number;
+  } cases[] = {{1, 1.5},
+               {2, std::numeric_limits<double>::infinity()},
+               {2, std::nan("")}};
+  for (const Case& c : cases) {
+    std::string text = "kept";
+    JSONStreamWriter writer(kPretty, &text, c.max_depth);
+    writer.BeginList();
+    writer.BeginList();
+    writer.Double(c.number);
+    writer.EndContainer();
+    writer.String("after the failure");
+    writer.EndContainer();
+    EXPECT_FALSE(writer.ok());
+    EXPECT_FALSE(writer.Finish());
+    EXPECT_EQ(text, "kept");
+  }
+}
+
+// UTF-16 text is written as its UTF-8 conversion would be, lone surrogates
+// and the characters that are escaped included.
+TEST(JSONStreamWriterTest, Utf16TextIsWrittenAsItsUtf8Conversion) {
+  std::vector<std::u16string> texts = {
+      u"",
+      u"plain",
+      u"\"\\/<>\b\f\n\r\t\x01\x1f\x7f",
+      u"中文 \u2028\u2029",
+      u"\U0001F600",
+      std::u16string(u"\xD800"),
+      std::u16string(u"\xDC00x"),
+      std::u16string(u"\xDBFF\xDFFF\xD800\xD800\xDC00"),
+      u"\uFFFF\u0080"};
+  std::mt19937 random(7);
+  const char16_t kUnits[] = {u'a',   u'"',   u'<',   u'\n',  0x01,
+                             0x7F,   0xE9,   0x4E2D, 0x2028, 0xD83D,
+                             0xDE00, 0xDC00, 0xFFFD};
+  for (int i = 0; i < 300; ++i) {
+    std::u16string text;
+    for (uint32_t n = random() % 12; n > 0; --n) {
+      text.push_back(kUnits[random() % std::size(kUnits)]);
+    }
+    texts.push_back(text);
+  }
+  for (const std::u16string& text : texts) {
+    std::string from_utf16;
+    std::string from_utf8;
+    JSONStreamWriter utf16_writer(0, &from_utf16);
+    utf16_writer.String(std::u16string_view(text));
+    JSONStreamWriter utf8_writer(0, &from_utf8);
+    utf8_writer.String(UTF16ToUTF8(text));
+    EXPECT_EQ(from_utf8, from_utf16);
+  }
+}
+
+// --- bytes written, compared with a manifest of the writer's output ------
+//
+// The manifest holds, for every input, the length and persistent hash of
+// the text in each form, so that any change to the bytes the writer
+// produces (the library files among them) shows here. Inputs are the fuzz
+// seeds that read as JSON and a fixed set of generated documents.
+
+constexpr const char* kFormNames[] = {"compact", "pretty", "omit_double"};
+constexpr int kFormOptions[] = {
+    0, kPretty, JSONWriter::OPTIONS_OMIT_DOUBLE_TYPE_PRESERVATION};
+
+std::string ManifestLines(const std::string& name, const Value& value) {
+  std::string lines;
+  for (size_t form = 0; form < std::size(kFormOptions); ++form) {
+    std::optional<std::string> text =
+        WriteJsonWithOptions(value, kFormOptions[form]);
+    lines += name + " " + kFormNames[form] + " ";
+    lines += text ? std::to_string(text->size()) + " " +
+                        std::to_string(PersistentHash(*text))
+                  : std::string("refused");
+    lines += "\n";
+  }
+  return lines;
+}
+
+// A random value from a fixed-seed generator: every type, escapes, non-ASCII
+// and invalid UTF-8, awkward doubles, and nesting down to `depth`.
+Value RandomValue(std::mt19937& random, int depth) {
+  static const char* const kStrings[] = {"",
+                                         "a",
+                                         "example",
+                                         "\"q\" \\ / <tag>",
+                                         "\b\f\n\r\t\x01\x1f\x7f",
+                                         "\xE4\xB8\xAD\xE6\x96\x87",
+                                         "\xE2\x80\xA8\xE2\x80\xA9",
+                                         "\xF0\x9F\x98\x80",
+                                         "\xC3",
+                                         "\xFF\xFE",
+                                         "\xED\xA0\x80"};
+  static const double kDoubles[] = {
+      0.5,    -0.0,    3.0,        1e21,   1e-7,         0.1 + 0.2,
+      5e-324, DBL_MAX, 123456.789, -1e300, 2147483648.0, 1e20};
+  const uint32_t kind = random() % (depth > 0 ? 8 : 6);
+  auto pick_string = [&] {
+    std::string text = kStrings[random() % std::size(kStrings)];
+    if (random() % 2) {
+      text += std::to_string(random() % 1000);
+    }
+    return text;
+  };
+  switch (kind) {
+    case 0:
+      return Value();
+    case 1:
+      return Value(random() % 2 == 0);
+    case 2:
+      return Value(static_cast<int>(random()));
+    case 3:
+      return Value(kDoubles[random() % std::size(kDoubles)]);
+    case 4:
+    case 5:
+      return Value(pick_string());
+    case 6: {
+      Value::List list;
+      const uint32_t count = random() % 5;
+      for (uint32_t i = 0; i < count; ++i) {
+        list.Append(RandomValue(random, depth - 1));
+      }
+      return Value(std::move(list));
+    }
+    default: {
+      Value::Dict dict;
+      const uint32_t count = random() % 5;
+      for (uint32_t i = 0; i < count; ++i) {
+        dict.Set(pick_string(), RandomValue(random, depth - 1));
+      }
+      return Value(std::move(dict));
+    }
+  }
+}
+
+std::string WriterManifest() {
+  std::string manifest;
+  const std::filesystem::path root = std::getenv("HALVEX_TEST_DATA_DIR");
+  std::vector<std::filesystem::path> seeds;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(root / "fuzz/corpus")) {
+    if (entry.is_regular_file()) {
+      seeds.push_back(entry.path());
+    }
+  }
+  std::sort(seeds.begin(), seeds.end());
+  for (const std::filesystem::path& seed : seeds) {
+    std::ifstream file(seed, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    std::optional<Value> value = JSONReader::Read(
+        bytes.str(), JSON_ALLOW_TRAILING_COMMAS | JSON_ALLOW_COMMENTS);
+    if (value) {
+      manifest += ManifestLines(
+          std::filesystem::relative(seed, root).generic_string(), *value);
+    }
+  }
+  std::mt19937 random(2024);
+  for (int i = 0; i < 200; ++i) {
+    manifest += ManifestLines("random/" + std::to_string(i),
+                              RandomValue(random, 1 + i % 6));
+  }
+  return manifest;
+}
+
+// "<input> <form>" -> "<length> <hash>" of each line of a manifest.
+std::map<std::string, std::string> ManifestEntries(const std::string& text) {
+  std::map<std::string, std::string> entries;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t form_end = line.find(' ', line.find(' ') + 1);
+    entries[line.substr(0, form_end)] = line.substr(form_end + 1);
+  }
+  return entries;
+}
+
+// Inputs added after the manifest was written (new fuzz seeds) are not in
+// it and are left out; every input it lists must still give its bytes.
+TEST(JSONWriterTest, BytesMatchTheManifest) {
+  ASSERT_TRUE(std::getenv("HALVEX_TEST_DATA_DIR"));
+  const std::filesystem::path path =
+      std::filesystem::path(std::getenv("HALVEX_TEST_DATA_DIR")) /
+      "platform/base/json/testdata/json_writer_manifest.txt";
+  const std::string actual = WriterManifest();
+  if (std::getenv("HALVEX_WRITE_JSON_MANIFEST")) {
+    std::ofstream(path, std::ios::binary) << actual;
+  }
+  std::ifstream file(path, std::ios::binary);
+  ASSERT_TRUE(file) << path;
+  std::stringstream expected_text;
+  expected_text << file.rdbuf();
+  const std::map<std::string, std::string> expected =
+      ManifestEntries(expected_text.str());
+  const std::map<std::string, std::string> written = ManifestEntries(actual);
+  size_t compared = 0;
+  for (const auto& [input, bytes] : written) {
+    auto want = expected.find(input);
+    if (want == expected.end()) {
+      continue;
+    }
+    EXPECT_EQ(want->second, bytes) << input;
+    ++compared;
+  }
+  // The generated documents alone give 600 lines.
+  EXPECT_GE(compared, 600u);
 }
 
 }  // namespace

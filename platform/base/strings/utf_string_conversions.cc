@@ -13,33 +13,22 @@ namespace {
 
 constexpr UChar32 kReplacementCharacter = 0xFFFD;
 
-void AppendUTF16(UChar32 c, std::u16string* output) {
-  if (c <= 0xFFFF) {
-    output->push_back(static_cast<char16_t>(c));
-  } else {
-    output->push_back(static_cast<char16_t>(U16_LEAD(c)));
-    output->push_back(static_cast<char16_t>(U16_TRAIL(c)));
-  }
-}
-
-void AppendUTF8(UChar32 c, std::string* output) {
-  uint8_t buffer[U8_MAX_LENGTH];
-  int32_t length = 0;
-  U8_APPEND_UNSAFE(buffer, length, c);
-  output->append(reinterpret_cast<const char*>(buffer),
-                 static_cast<size_t>(length));
-}
-
 }  // namespace
 
 bool UTF8ToUTF16(const char* src, size_t src_len, std::u16string* output) {
-  output->clear();
-  output->reserve(src_len);
+  // Never more UTF-16 units than bytes: write in place, then trim.
+  output->resize(src_len);
+  char16_t* out = output->data();
+  size_t n = 0;
   const auto* bytes = reinterpret_cast<const uint8_t*>(src);
   const int64_t length = static_cast<int64_t>(src_len);
   bool valid = true;
   int64_t i = 0;
   while (i < length) {
+    if (bytes[i] < 0x80) {
+      out[n++] = bytes[i++];
+      continue;
+    }
     UChar32 c;
     // U8_NEXT rejects surrogates and overlong forms and consumes the
     // maximal ill-formed subpart, so each bad stretch gives one U+FFFD.
@@ -48,8 +37,14 @@ bool UTF8ToUTF16(const char* src, size_t src_len, std::u16string* output) {
       valid = false;
       c = kReplacementCharacter;
     }
-    AppendUTF16(c, output);
+    if (c <= 0xFFFF) {
+      out[n++] = static_cast<char16_t>(c);
+    } else {
+      out[n++] = static_cast<char16_t>(U16_LEAD(c));
+      out[n++] = static_cast<char16_t>(U16_TRAIL(c));
+    }
   }
+  output->resize(n);
   return valid;
 }
 
@@ -60,20 +55,27 @@ std::u16string UTF8ToUTF16(std::string_view utf8) {
 }
 
 bool UTF16ToUTF8(const char16_t* src, size_t src_len, std::string* output) {
-  output->clear();
-  output->reserve(src_len);
+  // At most three bytes per UTF-16 unit: write in place, then trim.
+  output->resize(src_len * 3);
+  auto* out = reinterpret_cast<uint8_t*>(output->data());
+  int64_t n = 0;
   const int64_t length = static_cast<int64_t>(src_len);
   bool valid = true;
   int64_t i = 0;
   while (i < length) {
+    if (src[i] < 0x80) {
+      out[n++] = static_cast<uint8_t>(src[i++]);
+      continue;
+    }
     UChar32 c;
     U16_NEXT(src, i, length, c);
     if (U_IS_SURROGATE(c)) {
       valid = false;
       c = kReplacementCharacter;
     }
-    AppendUTF8(c, output);
+    U8_APPEND_UNSAFE(out, n, c);
   }
+  output->resize(static_cast<size_t>(n));
   return valid;
 }
 

@@ -12,6 +12,7 @@ enum EventFlags {
   EF_ALT_DOWN = 1 << 3,
   EF_COMMAND_DOWN = 1 << 4,
   EF_FUNCTION_DOWN = 1 << 5,
+  EF_ALTGR_DOWN = 1 << 6,
 };
 
 }  // namespace ui

@@ -30,6 +30,8 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
 
   // ShellBrowserWindow:
   bool IsInPopupWindow() const override;
+  ShellToastHook* GetToastHook() override { return toast_hook_; }
+  void set_toast_hook(ShellToastHook* hook) { toast_hook_ = hook; }
 
   // BrowserWindow:
   void Show() override;
@@ -60,6 +62,7 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   bool minimized_ = false;
   bool closing_ = false;
   bool bubbles_removed_ = false;
+  ShellToastHook* toast_hook_ = nullptr;
   gfx::Rect bounds_{0, 0, 1280, 800};
   PlainStatusBubble status_bubble_;
   int location_bar_focus_count_ = 0;

@@ -1,5 +1,8 @@
 #include "chrome/browser/devtools/devtools_window.h"
 
+#include <utility>
+#include <vector>
+
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/browser_window.h"
@@ -9,10 +12,50 @@
 // Halvex: a Temporary Box page is no tab to activate.
 #include "halvex/browser/core/tab_identity_data.h"
 
+namespace {
+
+std::vector<DevToolsWindow*>& DockedWindows() {
+  static std::vector<DevToolsWindow*>* const windows =
+      new std::vector<DevToolsWindow*>();
+  return *windows;
+}
+
+}  // namespace
+
 DevToolsWindow::DevToolsWindow(content::WebContents* inspected_web_contents)
     : content::WebContentsObserver(inspected_web_contents) {}
 
-DevToolsWindow::~DevToolsWindow() = default;
+DevToolsWindow::DevToolsWindow(
+    content::WebContents* inspected_web_contents,
+    std::unique_ptr<content::WebContents> devtools_contents)
+    : content::WebContentsObserver(inspected_web_contents),
+      devtools_contents_(std::move(devtools_contents)) {
+  DockedWindows().push_back(this);
+}
+
+DevToolsWindow::~DevToolsWindow() {
+  std::erase(DockedWindows(), this);
+}
+
+// static
+content::WebContents* DevToolsWindow::GetInTabWebContents(
+    content::WebContents* inspected,
+    DevToolsContentsResizingStrategy* out_strategy) {
+  if (inspected) {
+    for (DevToolsWindow* window : DockedWindows()) {
+      if (window->inspected_web_contents() == inspected) {
+        if (out_strategy) {
+          *out_strategy = window->strategy_;
+        }
+        return window->devtools_contents_.get();
+      }
+    }
+  }
+  if (out_strategy) {
+    *out_strategy = DevToolsContentsResizingStrategy();
+  }
+  return nullptr;
+}
 
 void DevToolsWindow::ActivateInspectedTab() {
   content::WebContents* inspected = inspected_web_contents();

@@ -1,13 +1,21 @@
-// The developer tools of one inspected page. Only the step that brings the
-// inspected page to the front is modelled.
+// The developer tools of one inspected page: the step that brings the
+// inspected page to the front, and DevTools docked into the page's view
+// (their own page and where they put the inspected one).
 #ifndef CHROME_BROWSER_DEVTOOLS_DEVTOOLS_WINDOW_H_
 #define CHROME_BROWSER_DEVTOOLS_DEVTOOLS_WINDOW_H_
 
+#include <memory>
+
+#include "chrome/browser/devtools/devtools_contents_resizing_strategy.h"
+#include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
 
 class DevToolsWindow : public content::WebContentsObserver {
  public:
   explicit DevToolsWindow(content::WebContents* inspected_web_contents);
+  // Docked DevTools for `inspected_web_contents`, showing their own page.
+  DevToolsWindow(content::WebContents* inspected_web_contents,
+                 std::unique_ptr<content::WebContents> devtools_contents);
   DevToolsWindow(const DevToolsWindow&) = delete;
   DevToolsWindow& operator=(const DevToolsWindow&) = delete;
   ~DevToolsWindow() override;
@@ -20,6 +28,21 @@ class DevToolsWindow : public content::WebContentsObserver {
   // Makes the inspected page the active tab of its browser and activates
   // the browser's window; nothing when no browser holds it.
   void ActivateInspectedTab();
+
+  // The page of the DevTools docked to `inspected`, with where they put it;
+  // null (and an empty strategy) when none are docked.
+  static content::WebContents* GetInTabWebContents(
+      content::WebContents* inspected,
+      DevToolsContentsResizingStrategy* out_strategy);
+
+  void SetContentsResizingStrategy(
+      const DevToolsContentsResizingStrategy& strategy) {
+    strategy_ = strategy;
+  }
+
+ private:
+  std::unique_ptr<content::WebContents> devtools_contents_;
+  DevToolsContentsResizingStrategy strategy_;
 };
 
 #endif  // CHROME_BROWSER_DEVTOOLS_DEVTOOLS_WINDOW_H_

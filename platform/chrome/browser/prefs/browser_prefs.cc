@@ -1,6 +1,7 @@
 #include "chrome/browser/prefs/browser_prefs.h"
 
 #include "base/files/file_path.h"
+#include "chrome/browser/external_protocol/external_protocol_handler.h"
 #include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/common/pref_names.h"
 #include "components/content_settings/core/browser/content_settings_default_provider.h"
@@ -55,6 +56,8 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
                                 Flags::SYNCABLE_PREF);
   // Content settings.
   content_settings::DefaultProvider::RegisterProfilePrefs(registry);
+  // Links opened in outside applications.
+  ExternalProtocolHandler::RegisterPrefs(registry);
 
   // Halvex: the last registration step.
   halvex::RegisterProductProfilePrefs(registry);

@@ -35,6 +35,8 @@
 #include "halvex/browser/window/shell_empty_tab.h"
 // Halvex: page requests go to the shell window first.
 #include "halvex/browser/window/shell_routing.h"
+// Halvex: pages refuse drags of the shell window's rows.
+#include "halvex/browser/window/shell_drag_payload.h"
 #include "ui/events/event.h"
 
 Browser::CreateParams::CreateParams(Profile* profile, bool user_gesture)
@@ -363,8 +365,9 @@ void Browser::ContentsMouseEvent(content::WebContents* source,
 }
 
 bool Browser::CanDragEnter(content::WebContents* source) {
-  // Halvex: pages refuse drags of the shell window's rows.
-  return !halvex::ShellDragMode();
+  // Halvex: pages refuse drags of the shell window's rows (bit 0 of the
+  // drag mode).
+  return (halvex::ShellDragMode() & 1) == 0;
 }
 
 void Browser::OnTabInserted(content::WebContents* contents) {

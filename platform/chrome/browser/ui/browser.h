@@ -15,6 +15,7 @@
 #include "components/sessions/core/session_id.h"
 #include "content/public/browser/web_contents_delegate.h"
 #include "ui/base/ui_base_types.h"
+#include "ui/base/unowned_user_data/unowned_user_data_host.h"
 #include "ui/gfx/geometry/rect.h"
 
 class BrowserLiveTabContext;
@@ -122,6 +123,11 @@ class Browser : public TabStripModelObserver,
   BrowserWindow* GetWindow() const { return window_; }
   SessionID GetSessionID() const { return session_id_; }
 
+  // Where features of the browser register the objects others look up.
+  ui::UnownedUserDataHost& GetUnownedUserDataHost() {
+    return unowned_user_data_host_;
+  }
+
   // The window started to close: the session and the recently closed list
   // record it before its tabs go.
   void OnWindowClosing();
@@ -177,6 +183,7 @@ class Browser : public TabStripModelObserver,
   std::unique_ptr<chrome::UnloadController> unload_controller_;
   BrowserWindow* window_ = nullptr;
   bool window_closing_ = false;
+  ui::UnownedUserDataHost unowned_user_data_host_;
   base::WeakPtrFactory<Browser> weak_factory_{this};
 };
 

@@ -1,5 +1,9 @@
 #include "chrome/browser/ui/status_bubble.h"
 
+void PlainStatusBubble::SetStatus(const std::u16string& status) {
+  status_ = status;
+}
+
 void PlainStatusBubble::SetURL(const GURL& url) {
   url_ = url;
 }
@@ -14,4 +18,5 @@ void PlainStatusBubble::MouseMoved(bool left_content) {
 
 void PlainStatusBubble::Hide() {
   url_ = GURL();
+  status_.clear();
 }

@@ -14,6 +14,8 @@ class ContentFaviconDriver
   ContentFaviconDriver& operator=(const ContentFaviconDriver&) = delete;
   ~ContentFaviconDriver() override;
 
+  // The page has given an icon.
+  bool FaviconIsValid() const { return !favicon_.IsEmpty(); }
   // Empty while the page has given none.
   gfx::Image GetFavicon() const { return favicon_; }
   void SetFavicon(const gfx::Image& favicon) { favicon_ = favicon; }

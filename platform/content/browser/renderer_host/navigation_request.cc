@@ -16,13 +16,19 @@ int64_t NextNavigationId() {
 NavigationRequest::NavigationRequest(WebContents* web_contents,
                                      const GURL& url,
                                      bool did_replace_entry,
-                                     ReloadType reload_type)
+                                     ReloadType reload_type,
+                                     const GURL& previous_url)
     : navigation_id_(NextNavigationId()),
       web_contents_(web_contents),
       url_(url),
       did_replace_entry_(did_replace_entry),
       reload_type_(reload_type),
-      redirect_chain_{url} {}
+      redirect_chain_{url},
+      previous_url_(previous_url) {}
+
+const GURL& NavigationRequest::GetPreviousPrimaryMainFrameURL() const {
+  return previous_url_;
+}
 
 NavigationRequest::~NavigationRequest() = default;
 

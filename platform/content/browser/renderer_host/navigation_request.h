@@ -15,7 +15,8 @@ class NavigationRequest : public NavigationHandle {
   NavigationRequest(WebContents* web_contents,
                     const GURL& url,
                     bool did_replace_entry,
-                    ReloadType reload_type = ReloadType::NONE);
+                    ReloadType reload_type = ReloadType::NONE,
+                    const GURL& previous_url = GURL());
   ~NavigationRequest() override;
 
   int64_t GetNavigationId() const override;
@@ -29,6 +30,7 @@ class NavigationRequest : public NavigationHandle {
   int GetResponseCode() const override;
   const GURL& GetReferrer() const override;
   const std::vector<GURL>& GetRedirectChain() const override;
+  const GURL& GetPreviousPrimaryMainFrameURL() const override;
   ReloadType GetReloadType() const override;
 
  private:
@@ -39,6 +41,7 @@ class NavigationRequest : public NavigationHandle {
   const ReloadType reload_type_;
   const GURL referrer_;
   const std::vector<GURL> redirect_chain_;
+  const GURL previous_url_;
 };
 
 }  // namespace content

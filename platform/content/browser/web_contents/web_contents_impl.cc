@@ -1,11 +1,57 @@
 #include "content/browser/web_contents/web_contents_impl.h"
 
+#include <map>
+
+#include "base/functional/bind.h"
 #include "base/no_destructor.h"
 #include "content/browser/renderer_host/navigation_request.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/web_contents_delegate.h"
 
 namespace content {
+
+namespace {
+
+// The live main frames by id. Every frame runs in one renderer here.
+constexpr int kRendererId = 1;
+
+std::map<int, WebContentsImpl::MainFrame*>& LiveFrames() {
+  static base::NoDestructor<std::map<int, WebContentsImpl::MainFrame*>> frames;
+  return *frames;
+}
+
+int NextFrameRoutingId() {
+  static int next = 1;
+  return next++;
+}
+
+}  // namespace
+
+// static
+RenderFrameHost* RenderFrameHost::FromID(const GlobalRenderFrameHostId& id) {
+  if (id.child_id != kRendererId) {
+    return nullptr;
+  }
+  auto it = LiveFrames().find(id.frame_routing_id);
+  return it == LiveFrames().end() ? nullptr : it->second;
+}
+
+// static
+WebContents* WebContents::FromRenderFrameHost(RenderFrameHost* frame) {
+  if (!frame) {
+    return nullptr;
+  }
+  return static_cast<WebContentsImpl::MainFrame*>(frame)->contents();
+}
+
+WebContentsImpl::MainFrame::MainFrame(WebContentsImpl* contents)
+    : contents_(contents), id_{kRendererId, NextFrameRoutingId()} {
+  LiveFrames()[id_.frame_routing_id] = this;
+}
+
+WebContentsImpl::MainFrame::~MainFrame() {
+  LiveFrames().erase(id_.frame_routing_id);
+}
 
 // static
 std::unique_ptr<WebContents> WebContents::Create(const CreateParams& params) {
@@ -25,6 +71,7 @@ WebContentsImpl::WebContentsImpl(const CreateParams& params)
                             : params.last_active_time) {}
 
 WebContentsImpl::~WebContentsImpl() {
+  being_destroyed_ = true;
   for (WebContentsObserver& observer : observers_) {
     observer.WebContentsDestroyed();
   }
@@ -102,6 +149,98 @@ base::Time WebContentsImpl::GetLastActiveTime() {
   return last_active_time_;
 }
 
+RenderFrameHost* WebContentsImpl::GetPrimaryMainFrame() {
+  return &main_frame_;
+}
+
+RenderWidgetHostView* WebContentsImpl::GetRenderWidgetHostView() {
+  return &view_;
+}
+
+void WebContentsImpl::Focus() {
+  view_.Focus();
+}
+
+gfx::Rect WebContentsImpl::GetContainerBounds() {
+  return container_bounds_;
+}
+
+void WebContentsImpl::Resize(const gfx::Rect& new_bounds) {
+  container_bounds_ = new_bounds;
+}
+
+void WebContentsImpl::SetContainerBounds(const gfx::Rect& bounds) {
+  container_bounds_ = bounds;
+}
+
+WebContents::ScopedIgnoreInputEvents WebContentsImpl::IgnoreInputEvents(
+    std::optional<base::RepeatingClosure> audit_callback) {
+  ++ignore_input_scopes_;
+  return ScopedIgnoreInputEvents(base::BindOnce(
+      [](base::WeakPtr<WebContentsImpl> contents) {
+        if (contents) {
+          --contents->ignore_input_scopes_;
+        }
+      },
+      ignore_input_weak_factory_.GetWeakPtr()));
+}
+
+bool WebContentsImpl::ShouldIgnoreInputEvents() {
+  return ignore_input_scopes_ > 0;
+}
+
+bool WebContentsImpl::IsBeingDestroyed() {
+  return being_destroyed_;
+}
+
+base::WeakPtr<WebContents> WebContentsImpl::GetWeakPtr() {
+  return weak_factory_.GetWeakPtr();
+}
+
+const GURL& WebContentsImpl::MainFrame::GetLastCommittedURL() {
+  return contents_->GetLastCommittedURL();
+}
+
+const url::Origin& WebContentsImpl::MainFrame::GetLastCommittedOrigin() {
+  return origin_;
+}
+
+base::WeakPtr<RenderFrameHost>
+WebContentsImpl::MainFrame::GetWeakDocumentPtr() {
+  return document_weak_factory_.GetWeakPtr();
+}
+
+void WebContentsImpl::MainFrame::DidCommit() {
+  document_weak_factory_.InvalidateWeakPtrs();
+  last_committed_url_ = contents_->GetLastCommittedURL();
+  origin_ = url::Origin::Create(last_committed_url_);
+}
+
+WebContents::ScopedIgnoreInputEvents::ScopedIgnoreInputEvents(
+    base::OnceClosure on_destruction)
+    : on_destruction_(std::move(on_destruction)) {}
+
+WebContents::ScopedIgnoreInputEvents::ScopedIgnoreInputEvents(
+    ScopedIgnoreInputEvents&& other) = default;
+
+WebContents::ScopedIgnoreInputEvents&
+WebContents::ScopedIgnoreInputEvents::operator=(
+    ScopedIgnoreInputEvents&& other) {
+  if (this != &other) {
+    if (on_destruction_) {
+      std::move(on_destruction_).Run();
+    }
+    on_destruction_ = std::move(other.on_destruction_);
+  }
+  return *this;
+}
+
+WebContents::ScopedIgnoreInputEvents::~ScopedIgnoreInputEvents() {
+  if (on_destruction_) {
+    std::move(on_destruction_).Run();
+  }
+}
+
 void WebContentsImpl::AddObserver(WebContentsObserver* observer) {
   observers_.AddObserver(observer);
 }
@@ -113,7 +252,13 @@ void WebContentsImpl::RemoveObserver(WebContentsObserver* observer) {
 void WebContentsImpl::DidCommitNavigation(const GURL& url,
                                           bool did_replace_entry,
                                           ReloadType reload_type) {
-  NavigationRequest request(this, url, did_replace_entry, reload_type);
+  const GURL previous_url = main_frame_.last_committed_url();
+  main_frame_.DidCommit();
+  NavigationRequest request(this, url, did_replace_entry, reload_type,
+                            previous_url);
+  for (WebContentsObserver& observer : observers_) {
+    observer.PrimaryPageChanged(main_frame_);
+  }
   for (WebContentsObserver& observer : observers_) {
     observer.DidFinishNavigation(&request);
   }
@@ -124,6 +269,7 @@ void WebContentsImpl::DidCommitNavigation(const GURL& url,
 }
 
 void WebContentsImpl::DidRestoreNavigation() {
+  main_frame_.DidCommit();
   for (WebContentsObserver& observer : observers_) {
     observer.NavigationEntryCommitted();
   }
@@ -143,6 +289,25 @@ void WebContentsImpl::SetVisibility(Visibility visibility) {
   visibility_ = visibility;
   for (WebContentsObserver& observer : observers_) {
     observer.OnVisibilityChanged(visibility);
+  }
+}
+
+void WebContentsImpl::DidFirstVisuallyNonEmptyPaint() {
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidFirstVisuallyNonEmptyPaint();
+  }
+}
+
+void WebContentsImpl::DidReceiveInputEvent(const blink::WebInputEvent& event) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.DidGetUserInteraction(event);
+  }
+}
+
+void WebContentsImpl::NotifyWebContentsFocused(
+    RenderWidgetHost* render_widget_host) {
+  for (WebContentsObserver& observer : observers_) {
+    observer.OnWebContentsFocused(render_widget_host);
   }
 }
 

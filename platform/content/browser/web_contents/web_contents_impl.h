@@ -5,6 +5,9 @@
 
 #include "base/observer_list.h"
 #include "content/browser/renderer_host/navigation_controller_impl.h"
+#include "content/public/browser/page.h"
+#include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/render_widget_host_view.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
 
@@ -31,6 +34,19 @@ class WebContentsImpl : public WebContents {
   void WasShown() override;
   void WasHidden() override;
   base::Time GetLastActiveTime() override;
+  RenderFrameHost* GetPrimaryMainFrame() override;
+  RenderWidgetHostView* GetRenderWidgetHostView() override;
+  void Focus() override;
+  gfx::Rect GetContainerBounds() override;
+  void Resize(const gfx::Rect& new_bounds) override;
+  ScopedIgnoreInputEvents IgnoreInputEvents(
+      std::optional<base::RepeatingClosure> audit_callback) override;
+  bool ShouldIgnoreInputEvents() override;
+  bool IsBeingDestroyed() override;
+  base::WeakPtr<WebContents> GetWeakPtr() override;
+
+  // Where the page's view sits on screen (the window places it).
+  void SetContainerBounds(const gfx::Rect& bounds);
 
   void AddObserver(WebContentsObserver* observer);
   void RemoveObserver(WebContentsObserver* observer);
@@ -41,6 +57,10 @@ class WebContentsImpl : public WebContents {
                            ReloadType reload_type = ReloadType::NONE);
   void DidRestoreNavigation();
   void DidPruneNavigations(const PrunedDetails& details);
+  // What the page's renderer and widget report.
+  void DidFirstVisuallyNonEmptyPaint();
+  void DidReceiveInputEvent(const blink::WebInputEvent& event);
+  void NotifyWebContentsFocused(RenderWidgetHost* render_widget_host);
 
  private:
   void SetVisibility(Visibility visibility);
@@ -52,6 +72,49 @@ class WebContentsImpl : public WebContents {
   base::ObserverList<WebContentsObserver> observers_;
   Visibility visibility_;
   base::Time last_active_time_;
+
+  // The main frame, found by its id across the process.
+ public:
+  class MainFrame : public RenderFrameHost, public Page {
+   public:
+    RenderFrameHost& GetMainDocument() override { return *this; }
+    explicit MainFrame(WebContentsImpl* contents);
+    ~MainFrame() override;
+    GlobalRenderFrameHostId GetGlobalId() const override { return id_; }
+    WebContentsImpl* contents() const { return contents_; }
+    const GURL& GetLastCommittedURL() override;
+    const url::Origin& GetLastCommittedOrigin() override;
+    base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() override;
+    // A new document committed.
+    void DidCommit();
+    const GURL& last_committed_url() const { return last_committed_url_; }
+
+   private:
+    WebContentsImpl* const contents_;
+    const GlobalRenderFrameHostId id_;
+    url::Origin origin_;
+    GURL last_committed_url_;
+    base::WeakPtrFactory<RenderFrameHost> document_weak_factory_{this};
+  };
+
+ private:
+  class View : public RenderWidgetHostView {
+   public:
+    bool HasFocus() override { return focused_; }
+    void Focus() override { focused_ = true; }
+    void Blur() override { focused_ = false; }
+
+   private:
+    bool focused_ = false;
+  };
+
+  MainFrame main_frame_{this};
+  View view_;
+  gfx::Rect container_bounds_;
+  int ignore_input_scopes_ = 0;
+  bool being_destroyed_ = false;
+  base::WeakPtrFactory<WebContentsImpl> ignore_input_weak_factory_{this};
+  base::WeakPtrFactory<WebContents> weak_factory_{this};
 };
 
 }  // namespace content

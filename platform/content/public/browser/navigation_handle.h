@@ -31,6 +31,8 @@ class NavigationHandle {
   virtual const GURL& GetReferrer() const = 0;
   // The addresses the navigation went through, the final one last.
   virtual const std::vector<GURL>& GetRedirectChain() const = 0;
+  // The main frame's URL before this navigation committed.
+  virtual const GURL& GetPreviousPrimaryMainFrameURL() const = 0;
   // How the navigation reloads the page; NONE when it is no reload.
   virtual ReloadType GetReloadType() const = 0;
 };

@@ -6,11 +6,15 @@
 #define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
 #include "base/supports_user_data.h"
 #include "base/time/time.h"
 #include "content/public/browser/visibility.h"
+#include "ui/gfx/geometry/rect.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -18,6 +22,8 @@ namespace content {
 class BrowserContext;
 class NavigationController;
 class NavigationEntry;
+class RenderFrameHost;
+class RenderWidgetHostView;
 class WebContentsDelegate;
 
 class WebContents : public base::SupportsUserData {
@@ -33,6 +39,8 @@ class WebContents : public base::SupportsUserData {
   };
 
   static std::unique_ptr<WebContents> Create(const CreateParams& params);
+  // The contents that holds `frame`, or null.
+  static WebContents* FromRenderFrameHost(RenderFrameHost* frame);
 
   ~WebContents() override = default;
 
@@ -57,6 +65,39 @@ class WebContents : public base::SupportsUserData {
   virtual void WasShown() = 0;
   virtual void WasHidden() = 0;
   virtual base::Time GetLastActiveTime() = 0;
+
+  // The frame of the page's main document.
+  virtual RenderFrameHost* GetPrimaryMainFrame() = 0;
+  // The page's view; it holds the keyboard focus or not.
+  virtual RenderWidgetHostView* GetRenderWidgetHostView() = 0;
+  // Gives the page's view the keyboard focus.
+  virtual void Focus() = 0;
+  // The bounds of the page's view in screen coordinates (origin at the top
+  // left of the primary screen).
+  virtual gfx::Rect GetContainerBounds() = 0;
+  // Sizes the page's view (a tab never shown has an empty size).
+  virtual void Resize(const gfx::Rect& new_bounds) = 0;
+
+  // While a scope lives the page drops the input events sent to it.
+  class ScopedIgnoreInputEvents {
+   public:
+    ScopedIgnoreInputEvents(ScopedIgnoreInputEvents&& other);
+    ScopedIgnoreInputEvents& operator=(ScopedIgnoreInputEvents&& other);
+    ~ScopedIgnoreInputEvents();
+
+   private:
+    friend class WebContentsImpl;
+    explicit ScopedIgnoreInputEvents(base::OnceClosure on_destruction);
+    base::OnceClosure on_destruction_;
+  };
+  // `audit_callback`, when given, hears of every event dropped.
+  virtual ScopedIgnoreInputEvents IgnoreInputEvents(
+      std::optional<base::RepeatingClosure> audit_callback) = 0;
+  virtual bool ShouldIgnoreInputEvents() = 0;
+
+  // True from the start of the destructor on.
+  virtual bool IsBeingDestroyed() = 0;
+  virtual base::WeakPtr<WebContents> GetWeakPtr() = 0;
 };
 
 }  // namespace content

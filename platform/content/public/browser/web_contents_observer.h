@@ -6,10 +6,17 @@
 #include "base/observer_list_types.h"
 #include "content/public/browser/visibility.h"
 
+namespace blink {
+class WebInputEvent;
+}
+
 namespace content {
+
+class RenderWidgetHost;
 
 class NavigationEntry;
 class NavigationHandle;
+class Page;
 class WebContents;
 class WebContentsImpl;
 
@@ -29,6 +36,8 @@ class WebContentsObserver : public base::CheckedObserver {
   // The current entry changed: a new navigation committed, the tab went
   // back or forward, or its history was restored.
   virtual void NavigationEntryCommitted() {}
+  // A new main document committed: the tab shows a new page.
+  virtual void PrimaryPageChanged(Page& page) {}
   // Entries were removed from the history.
   virtual void NavigationListPruned(const PrunedDetails& pruned_details) {}
   // The entry's title changed.
@@ -36,6 +45,13 @@ class WebContentsObserver : public base::CheckedObserver {
   virtual void OnVisibilityChanged(Visibility visibility) {}
   // The contents is being destroyed; web_contents() is still valid here.
   virtual void WebContentsDestroyed() {}
+  // The page painted something other than its background for the first
+  // time.
+  virtual void DidFirstVisuallyNonEmptyPaint() {}
+  // A user input event reached the page.
+  virtual void DidGetUserInteraction(const blink::WebInputEvent& event) {}
+  // The page's widget took the keyboard focus.
+  virtual void OnWebContentsFocused(RenderWidgetHost* render_widget_host) {}
 
   WebContents* web_contents() const { return web_contents_; }
 

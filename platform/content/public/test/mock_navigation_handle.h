@@ -31,6 +31,12 @@ class MockNavigationHandle : public NavigationHandle {
   const std::vector<GURL>& GetRedirectChain() const override {
     return redirect_chain_;
   }
+  const GURL& GetPreviousPrimaryMainFrameURL() const override {
+    return previous_url_;
+  }
+  void set_previous_primary_main_frame_url(const GURL& url) {
+    previous_url_ = url;
+  }
 
   void set_url(const GURL& url) { url_ = url; }
   void set_is_in_primary_main_frame(bool value) {
@@ -55,6 +61,7 @@ class MockNavigationHandle : public NavigationHandle {
   bool is_error_page_ = false;
   int response_code_ = 200;
   GURL referrer_;
+  GURL previous_url_;
   std::vector<GURL> redirect_chain_;
 };
 

@@ -76,4 +76,15 @@ std::string GetDomainAndRegistry(std::string_view host,
   }
 }
 
+bool SameDomainOrHost(const GURL& a,
+                      const GURL& b,
+                      PrivateRegistryFilter filter) {
+  const std::string domain_a = GetDomainAndRegistry(a, filter);
+  const std::string domain_b = GetDomainAndRegistry(b, filter);
+  if (!domain_a.empty() || !domain_b.empty()) {
+    return domain_a == domain_b;
+  }
+  return !a.host().empty() && a.host() == b.host();
+}
+
 }  // namespace net::registry_controlled_domains

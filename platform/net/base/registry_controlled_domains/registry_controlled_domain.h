@@ -24,6 +24,12 @@ std::string GetDomainAndRegistry(const GURL& gurl,
 std::string GetDomainAndRegistry(std::string_view host,
                                  PrivateRegistryFilter filter);
 
+// True when both addresses have the same registrable domain, or, where
+// either has none, the same (non-empty) host.
+bool SameDomainOrHost(const GURL& a,
+                      const GURL& b,
+                      PrivateRegistryFilter filter);
+
 }  // namespace net::registry_controlled_domains
 
 #endif  // NET_BASE_REGISTRY_CONTROLLED_DOMAINS_REGISTRY_CONTROLLED_DOMAIN_H_

@@ -39,5 +39,17 @@ TEST(RegistryControlledDomainTest, HostTextsWithStrayDots) {
   EXPECT_EQ("", GetDomainAndRegistry("...", INCLUDE_PRIVATE_REGISTRIES));
 }
 
+TEST(RegistryControlledDomainTest, SameDomainOrHost) {
+  auto same = [](const char* a, const char* b) {
+    return SameDomainOrHost(GURL(a), GURL(b), INCLUDE_PRIVATE_REGISTRIES);
+  };
+  EXPECT_TRUE(same("https://a.example.com/", "http://b.example.com/x"));
+  EXPECT_FALSE(same("https://example.com/", "https://example.org/"));
+  EXPECT_FALSE(same("https://me.github.io/", "https://you.github.io/"));
+  EXPECT_TRUE(same("http://10.0.0.1/", "http://10.0.0.1:8080/"));
+  EXPECT_FALSE(same("http://10.0.0.1/", "http://10.0.0.2/"));
+  EXPECT_FALSE(same("data:text/plain,a", "data:text/plain,b"));
+}
+
 }  // namespace
 }  // namespace net::registry_controlled_domains

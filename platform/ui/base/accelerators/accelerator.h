@@ -9,15 +9,30 @@ namespace ui {
 
 class Accelerator {
  public:
+  enum class KeyState { PRESSED, RELEASED };
+
+  // The modifier flags an accelerator keeps: the platform drops every other
+  // event flag when it builds one.
+  static constexpr int kInterestingFlagsMask = EF_SHIFT_DOWN | EF_CONTROL_DOWN |
+                                               EF_ALT_DOWN | EF_COMMAND_DOWN |
+                                               EF_FUNCTION_DOWN;
+  // The modifier bits two key bindings are compared by (AltGr included).
+  static constexpr int kModifierMask = kInterestingFlagsMask | EF_ALTGR_DOWN;
+
   // No key (VKEY_UNKNOWN) and no modifiers.
   Accelerator() = default;
-  Accelerator(KeyboardCode key_code, int modifiers)
-      : key_code_(key_code), modifiers_(modifiers) {}
+  Accelerator(KeyboardCode key_code,
+              int modifiers,
+              KeyState key_state = KeyState::PRESSED)
+      : key_code_(key_code),
+        modifiers_(modifiers & kInterestingFlagsMask),
+        key_state_(key_state) {}
   Accelerator(const Accelerator&) = default;
   Accelerator& operator=(const Accelerator&) = default;
 
   KeyboardCode key_code() const { return key_code_; }
   int modifiers() const { return modifiers_; }
+  KeyState key_state() const { return key_state_; }
 
   bool IsShiftDown() const { return modifiers_ & EF_SHIFT_DOWN; }
   bool IsCtrlDown() const { return modifiers_ & EF_CONTROL_DOWN; }
@@ -29,12 +44,28 @@ class Accelerator {
     if (a.key_code_ != b.key_code_) {
       return a.key_code_ < b.key_code_;
     }
-    return a.modifiers_ < b.modifiers_;
+    if (a.modifiers_ != b.modifiers_) {
+      return a.modifiers_ < b.modifiers_;
+    }
+    return a.key_state_ < b.key_state_;
   }
 
  private:
   KeyboardCode key_code_ = VKEY_UNKNOWN;
   int modifiers_ = EF_NONE;
+  KeyState key_state_ = KeyState::PRESSED;
+};
+
+// Receives the accelerators it registered with a focus manager.
+class AcceleratorTarget {
+ public:
+  // True when the accelerator was handled.
+  virtual bool AcceleratorPressed(const Accelerator& accelerator) = 0;
+  // False makes the focus manager pass the accelerator on.
+  virtual bool CanHandleAccelerators() const = 0;
+
+ protected:
+  virtual ~AcceleratorTarget() = default;
 };
 
 }  // namespace ui

@@ -1,6 +1,12 @@
 #include "ui/base/l10n/l10n_util.h"
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "base/no_destructor.h"
+#include "base/strings/string_number_conversions.h"
+#include "ui/base/resource/resource_bundle.h"
 
 namespace l10n_util {
 
@@ -24,7 +30,104 @@ char ToUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+struct DefaultStrings {
+  std::mutex lock;
+  std::map<int, std::u16string> texts;
+};
+
+DefaultStrings& GetDefaultStrings() {
+  static base::NoDestructor<DefaultStrings> strings;
+  return *strings;
+}
+
 }  // namespace
+
+bool AddDefaultStrings(std::span<const DefaultString> strings) {
+  DefaultStrings& defaults = GetDefaultStrings();
+  std::lock_guard<std::mutex> guard(defaults.lock);
+  for (const DefaultString& string : strings) {
+    defaults.texts.emplace(string.message_id, string.text);
+  }
+  return true;
+}
+
+std::u16string GetStringUTF16(int message_id) {
+  if (ui::ResourceBundle::HasSharedInstance()) {
+    std::u16string text =
+        ui::ResourceBundle::GetSharedInstance().GetLocalizedString(message_id);
+    if (!text.empty()) {
+      return text;
+    }
+  }
+  DefaultStrings& defaults = GetDefaultStrings();
+  std::lock_guard<std::mutex> guard(defaults.lock);
+  auto it = defaults.texts.find(message_id);
+  return it == defaults.texts.end() ? std::u16string() : it->second;
+}
+
+std::u16string ReplaceStringPlaceholders(
+    std::u16string_view format,
+    const std::vector<std::u16string>& replacements) {
+  std::u16string out;
+  out.reserve(format.size());
+  for (size_t i = 0; i < format.size(); ++i) {
+    char16_t c = format[i];
+    if (c != u'$' || i + 1 >= format.size()) {
+      out += c;
+      continue;
+    }
+    char16_t next = format[i + 1];
+    if (next == u'$') {
+      out += u'$';
+      ++i;
+      continue;
+    }
+    if (next >= u'1' && next <= u'9') {
+      size_t index = static_cast<size_t>(next - u'1');
+      if (index < replacements.size()) {
+        out += replacements[index];
+      }
+      ++i;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+std::u16string GetStringFUTF16(
+    int message_id,
+    const std::vector<std::u16string>& replacements) {
+  return ReplaceStringPlaceholders(GetStringUTF16(message_id), replacements);
+}
+
+std::u16string GetStringFUTF16(int message_id, const std::u16string& a) {
+  return GetStringFUTF16(message_id, std::vector<std::u16string>{a});
+}
+
+std::u16string GetStringFUTF16(int message_id,
+                               const std::u16string& a,
+                               const std::u16string& b) {
+  return GetStringFUTF16(message_id, std::vector<std::u16string>{a, b});
+}
+
+std::u16string GetPluralStringFUTF16(int message_id, int number) {
+  std::u16string text = GetStringUTF16(message_id);
+  size_t bar = text.find(u'|');
+  if (bar != std::u16string::npos) {
+    text = number == 1 ? text.substr(0, bar) : text.substr(bar + 1);
+  }
+  std::u16string digits = base::NumberToString16(number);
+  std::u16string out;
+  for (char16_t c : text) {
+    if (c == u'#') {
+      out += digits;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 std::string NormalizeLocaleName(std::string_view name) {
   // Drop the POSIX code set and modifier.

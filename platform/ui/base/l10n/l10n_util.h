@@ -3,10 +3,43 @@
 #ifndef UI_BASE_L10N_L10N_UTIL_H_
 #define UI_BASE_L10N_L10N_UTIL_H_
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace l10n_util {
+
+// The text of a message id: the resource bundle's when it has one, else
+// the built-in English text that the layer declaring the id registered;
+// empty for an unknown id.
+std::u16string GetStringUTF16(int message_id);
+// The text with "$1", "$2", ... replaced by `replacements`, in one pass:
+// the replacements themselves are never read for placeholders. "$$" gives
+// one "$".
+std::u16string GetStringFUTF16(int message_id,
+                               const std::vector<std::u16string>& replacements);
+std::u16string GetStringFUTF16(int message_id, const std::u16string& a);
+std::u16string GetStringFUTF16(int message_id,
+                               const std::u16string& a,
+                               const std::u16string& b);
+// Texts of the form "singular|plural": the first for `number` 1, else the
+// second (a text without "|" serves both); "#" stands for the number.
+std::u16string GetPluralStringFUTF16(int message_id, int number);
+
+// One built-in English text.
+struct DefaultString {
+  int message_id;
+  const char16_t* text;
+};
+// Registers built-in texts; returns true so that a header can register its
+// table from the initializer of an inline variable.
+bool AddDefaultStrings(std::span<const DefaultString> strings);
+
+// `format` with "$1".. replaced, as GetStringFUTF16 does.
+std::u16string ReplaceStringPlaceholders(
+    std::u16string_view format,
+    const std::vector<std::u16string>& replacements);
 
 // `pref_locale` is the locale asked for explicitly (the --lang switch or a
 // preference); when empty, the first non-empty of LC_ALL, LC_MESSAGES and

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 
@@ -72,6 +73,37 @@ TEST(L10nUtilTest, ApplicationLocaleTable) {
     ScopedLocaleEnvironment environment(c.lc_all, c.lc_messages, c.lang);
     EXPECT_EQ(c.expected, GetApplicationLocale(c.requested));
   }
+}
+
+TEST(L10nUtilTest, PlaceholdersAreReplacedInOnePass) {
+  struct Case {
+    std::u16string format;
+    std::vector<std::u16string> replacements;
+    std::u16string out;
+  } cases[] = {
+      {u"Open $1?", {u"Chat"}, u"Open Chat?"},
+      // Page text that looks like a placeholder stays as it is.
+      {u"$1 and $2", {u"$2", u"x"}, u"$2 and x"},
+      {u"100$$", {}, u"100$"},
+      {u"$3 missing", {u"a"}, u" missing"},
+      {u"trailing $", {}, u"trailing $"},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(ReplaceStringPlaceholders(test.format, test.replacements),
+              test.out);
+  }
+}
+
+TEST(L10nUtilTest, PluralsAndDefaults) {
+  static constexpr DefaultString kStrings[] = {
+      {990001, u"# page|# pages"},
+      {990002, u"Plain"},
+  };
+  AddDefaultStrings(kStrings);
+  EXPECT_EQ(GetPluralStringFUTF16(990001, 1), u"1 page");
+  EXPECT_EQ(GetPluralStringFUTF16(990001, 3), u"3 pages");
+  EXPECT_EQ(GetPluralStringFUTF16(990002, 3), u"Plain");
+  EXPECT_EQ(GetStringUTF16(990003), u"");
 }
 
 }  // namespace

@@ -1,0 +1,283 @@
+#include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
+
+#include <memory>
+#include <string>
+
+#include "base/functional/bind.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
+#include "ui/views/view.h"
+
+namespace halvex {
+
+namespace {
+
+std::string Bool(bool value) {
+  return value ? "true" : "false";
+}
+
+std::string Int(int value) {
+  return base::NumberToString(value);
+}
+
+// The native side lets go of its views: the host is hidden (and so
+// touched) while the bridge goes away.
+void DetachHost(views::View* host) {
+  if (host) {
+    host->SetVisible(false);
+  }
+}
+
+ShellMacViews MakeFakes(ShellCallLog* log,
+                        FakeShellBridges* made,
+                        const ShellMacViewsDelegates& delegates) {
+  log->Add("CreateShellMacViews");
+  ShellMacViews views;
+  auto sidebar = std::make_unique<FakeSidebarBridge>(log);
+  auto toolbar = std::make_unique<FakeToolbarBridge>(log);
+  auto command_bar = std::make_unique<FakeCommandBarBridge>(log);
+  auto page_overlay = std::make_unique<FakePageOverlayBridge>(log);
+  auto overview = std::make_unique<FakeOverviewBridge>(log);
+  auto window_frame = std::make_unique<FakeWindowFrameBridge>(log);
+  made->delegates = delegates;
+  made->sidebar = sidebar.get();
+  made->toolbar = toolbar.get();
+  made->command_bar = command_bar.get();
+  made->page_overlay = page_overlay.get();
+  made->overview = overview.get();
+  made->window_frame = window_frame.get();
+  made->made++;
+  views.sidebar = std::move(sidebar);
+  views.toolbar = std::move(toolbar);
+  views.command_bar = std::move(command_bar);
+  views.page_overlay = std::move(page_overlay);
+  views.overview = std::move(overview);
+  views.window_frame = std::move(window_frame);
+  return views;
+}
+
+}  // namespace
+
+ScopedFakeShellMacViews::ScopedFakeShellMacViews(ShellCallLog* log,
+                                                 FakeShellBridges* made)
+    : factory_(base::BindRepeating(&MakeFakes, log, made)) {}
+
+ScopedFakeShellMacViews::~ScopedFakeShellMacViews() = default;
+
+// Sidebar.
+
+FakeSidebarBridge::FakeSidebarBridge(ShellCallLog* log) : log_(log) {}
+FakeSidebarBridge::~FakeSidebarBridge() {
+  DetachHost(host_);
+  log_->Add("~sidebar");
+}
+views::View* FakeSidebarBridge::CreateHostView() {
+  log_->Add("sidebar.CreateHostView");
+  host_ = HeadlessSidebarBridge::CreateHostView();
+  return host_;
+}
+void FakeSidebarBridge::SetDownloadsDelegate(ShellDownloadsDelegate* delegate) {
+  log_->Add(std::string("sidebar.SetDownloadsDelegate(") +
+            (delegate ? "delegate" : "null") + ")");
+  HeadlessSidebarBridge::SetDownloadsDelegate(delegate);
+}
+void FakeSidebarBridge::SetNoticesDelegate(ShellNoticesDelegate* delegate) {
+  log_->Add(std::string("sidebar.SetNoticesDelegate(") +
+            (delegate ? "delegate" : "null") + ")");
+  HeadlessSidebarBridge::SetNoticesDelegate(delegate);
+}
+void FakeSidebarBridge::SetPinned(bool pinned) {
+  log_->Add("sidebar.SetPinned(" + Bool(pinned) + ")");
+  HeadlessSidebarBridge::SetPinned(pinned);
+}
+void FakeSidebarBridge::SetLibraryCollapsed(bool library, bool tabs) {
+  log_->Add("sidebar.SetLibraryCollapsed(" + Bool(library) + ", " + Bool(tabs) +
+            ")");
+  HeadlessSidebarBridge::SetLibraryCollapsed(library, tabs);
+}
+void FakeSidebarBridge::SetEntryRows(const std::vector<ShellRow>& entries,
+                                     const std::vector<ShellRow>& tabs) {
+  log_->Add("sidebar.SetEntryRows(" + Int(entries.size()) + ", " +
+            Int(tabs.size()) + ")");
+  HeadlessSidebarBridge::SetEntryRows(entries, tabs);
+}
+void FakeSidebarBridge::SetNotices(const std::vector<ShellNotice>& notices,
+                                   bool expanded) {
+  log_->Add("sidebar.SetNotices(" + Int(notices.size()) + ", " +
+            Bool(expanded) + ")");
+  HeadlessSidebarBridge::SetNotices(notices, expanded);
+}
+void FakeSidebarBridge::RevealEntry(const std::string& entry_id) {
+  log_->Add("sidebar.RevealEntry(" + entry_id + ")");
+  HeadlessSidebarBridge::RevealEntry(entry_id);
+}
+bool FakeSidebarBridge::ShowConfirmation(
+    const ShellSidebarConfirmation& question) {
+  log_->Add("sidebar.ShowConfirmation(" + Int(question.id) + ", " +
+            base::UTF16ToUTF8(question.title) + ")");
+  last_confirmation_ = question;
+  return confirmation_shown_;
+}
+
+// Toolbar.
+
+FakeToolbarBridge::FakeToolbarBridge(ShellCallLog* log) : log_(log) {}
+FakeToolbarBridge::~FakeToolbarBridge() {
+  DetachHost(host_);
+  log_->Add("~toolbar");
+}
+views::View* FakeToolbarBridge::CreateHostView() {
+  log_->Add("toolbar.CreateHostView");
+  host_ = HeadlessToolbarBridge::CreateHostView();
+  return host_;
+}
+void FakeToolbarBridge::SetBrowserView(views::Widget* widget) {
+  log_->Add(std::string("toolbar.SetBrowserView(") +
+            (widget ? "widget" : "null") + ")");
+  HeadlessToolbarBridge::SetBrowserView(widget);
+}
+bool FakeToolbarBridge::EnsurePopupBar() {
+  log_->Add("toolbar.EnsurePopupBar");
+  return has_popup_bar_ && HeadlessToolbarBridge::EnsurePopupBar();
+}
+void FakeToolbarBridge::SetStripShown(bool shown) {
+  log_->Add("toolbar.SetStripShown(" + Bool(shown) + ")");
+  HeadlessToolbarBridge::SetStripShown(shown);
+}
+void FakeToolbarBridge::CloseSiteInfo() {
+  log_->Add("toolbar.CloseSiteInfo");
+}
+
+// Command bar.
+
+FakeCommandBarBridge::FakeCommandBarBridge(ShellCallLog* log) : log_(log) {}
+FakeCommandBarBridge::~FakeCommandBarBridge() {
+  DetachHost(host_);
+  log_->Add("~command_bar");
+}
+views::View* FakeCommandBarBridge::CreateHostView() {
+  log_->Add("command_bar.CreateHostView");
+  host_ = HeadlessCommandBarBridge::CreateHostView();
+  return host_;
+}
+void FakeCommandBarBridge::SetResults(
+    const std::vector<ShellCommandResult>& results,
+    const std::map<std::string, gfx::Image>& favicons) {
+  log_->Add("command_bar.SetResults");
+  HeadlessCommandBarBridge::SetResults(results, favicons);
+}
+void FakeCommandBarBridge::SetCompletion(const std::u16string& typed_text,
+                                         const std::u16string& completion) {
+  log_->Add("command_bar.SetCompletion(" + base::UTF16ToUTF8(typed_text) +
+            ", " + base::UTF16ToUTF8(completion) + ")");
+  HeadlessCommandBarBridge::SetCompletion(typed_text, completion);
+}
+void FakeCommandBarBridge::SetState(int state, const std::u16string& chip) {
+  log_->Add("command_bar.SetState(" + Int(state) + ", " +
+            base::UTF16ToUTF8(chip) + ")");
+  HeadlessCommandBarBridge::SetState(state, chip);
+}
+void FakeCommandBarBridge::Dismiss() {
+  log_->Add("command_bar.Dismiss");
+}
+
+// Page overlay.
+
+FakePageOverlayBridge::FakePageOverlayBridge(ShellCallLog* log) : log_(log) {}
+FakePageOverlayBridge::~FakePageOverlayBridge() {
+  DetachHost(host_);
+  DetachHost(box_host_);
+  log_->Add("~page_overlay");
+}
+views::View* FakePageOverlayBridge::CreateHostView() {
+  log_->Add("page_overlay.CreateHostView");
+  host_ = HeadlessPageOverlayBridge::CreateHostView();
+  return host_;
+}
+views::View* FakePageOverlayBridge::CreateBoxHostView() {
+  log_->Add("page_overlay.CreateBoxHostView");
+  box_host_ = HeadlessPageOverlayBridge::CreateBoxHostView();
+  return box_host_;
+}
+void FakePageOverlayBridge::SetDownloadsDelegate(
+    ShellDownloadsDelegate* delegate) {
+  log_->Add(std::string("page_overlay.SetDownloadsDelegate(") +
+            (delegate ? "delegate" : "null") + ")");
+  HeadlessPageOverlayBridge::SetDownloadsDelegate(delegate);
+}
+void FakePageOverlayBridge::SetNoticesDelegate(ShellNoticesDelegate* delegate) {
+  log_->Add(std::string("page_overlay.SetNoticesDelegate(") +
+            (delegate ? "delegate" : "null") + ")");
+  HeadlessPageOverlayBridge::SetNoticesDelegate(delegate);
+}
+void FakePageOverlayBridge::SetStatus(const std::u16string& text) {
+  log_->Add("page_overlay.SetStatus(" + base::UTF16ToUTF8(text) + ")");
+  HeadlessPageOverlayBridge::SetStatus(text);
+}
+void FakePageOverlayBridge::SetNotices(const std::vector<ShellNotice>& notices,
+                                       bool expanded,
+                                       bool corner_shown) {
+  log_->Add("page_overlay.SetNotices(" + Int(notices.size()) + ", " +
+            Bool(expanded) + ", " + Bool(corner_shown) + ")");
+  HeadlessPageOverlayBridge::SetNotices(notices, expanded, corner_shown);
+}
+void FakePageOverlayBridge::SetEmptyState(bool shown, int covered) {
+  log_->Add("page_overlay.SetEmptyState(" + Bool(shown) + ", " + Int(covered) +
+            ")");
+  HeadlessPageOverlayBridge::SetEmptyState(shown, covered);
+}
+void FakePageOverlayBridge::SetZoomNotice(const ShellZoomNotice& notice) {
+  log_->Add("page_overlay.SetZoomNotice(" + Int(notice.serial) + ", " +
+            Int(notice.tab_id) + ", " + Int(notice.percent) + ", " +
+            Bool(notice.is_default) + ")");
+  HeadlessPageOverlayBridge::SetZoomNotice(notice);
+}
+void FakePageOverlayBridge::SetFindBar(const ShellFindBarState& state) {
+  log_->Add("page_overlay.SetFindBar(" + Bool(state.shown) + ", " +
+            Bool(state.folded) + ")");
+  HeadlessPageOverlayBridge::SetFindBar(state);
+}
+void FakePageOverlayBridge::SetToast(const ShellToast& toast) {
+  log_->Add("page_overlay.SetToast(" + Int(toast.serial) + ")");
+  ++toasts_sent_;
+  HeadlessPageOverlayBridge::SetToast(toast);
+}
+
+// Overview.
+
+FakeOverviewBridge::FakeOverviewBridge(ShellCallLog* log) : log_(log) {}
+FakeOverviewBridge::~FakeOverviewBridge() {
+  log_->Add("~overview");
+}
+gfx::NativeView FakeOverviewBridge::GetNativeView() {
+  log_->Add("overview.GetNativeView");
+  return has_native_view_ ? &native_view_ : nullptr;
+}
+void FakeOverviewBridge::Layout(gfx::NativeWindow window) {
+  log_->Add(std::string("overview.Layout(") + (window ? "window" : "null") +
+            ")");
+}
+void FakeOverviewBridge::Hide() {
+  log_->Add("overview.Hide");
+  HeadlessOverviewBridge::Hide();
+}
+
+// Window frame.
+
+FakeWindowFrameBridge::FakeWindowFrameBridge(ShellCallLog* log) : log_(log) {}
+FakeWindowFrameBridge::~FakeWindowFrameBridge() {
+  log_->Add("~window_frame");
+}
+void FakeWindowFrameBridge::Attach(gfx::NativeWindow window) {
+  log_->Add(std::string("window_frame.Attach(") + (window ? "window" : "null") +
+            ")");
+  HeadlessWindowFrameBridge::Attach(window);
+}
+void FakeWindowFrameBridge::SetFrame(const ShellWindowFrameStyle& style) {
+  log_->Add("window_frame.SetFrame(" + Bool(style.enabled) + ", " +
+            Int(style.style) + ", " + Int(style.width) + ", " +
+            base::UTF16ToUTF8(style.space_name) + ")");
+  HeadlessWindowFrameBridge::SetFrame(style);
+}
+
+}  // namespace halvex

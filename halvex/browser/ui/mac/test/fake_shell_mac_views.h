@@ -1,0 +1,170 @@
+// Recording bridges for tests: each answers as the headless bridge does and
+// writes every call to a ShellCallLog as "<bridge>.<Operation>(<args>)".
+// A bridge that made a host view touches it again when it is destroyed, as
+// a native bridge detaching its views does, so a window that deletes its
+// view tree before its bridges is caught by the address sanitizer.
+#ifndef HALVEX_BROWSER_UI_MAC_TEST_FAKE_SHELL_MAC_VIEWS_H_
+#define HALVEX_BROWSER_UI_MAC_TEST_FAKE_SHELL_MAC_VIEWS_H_
+
+#include "halvex/browser/ui/mac/shell_headless_bridges.h"
+#include "halvex/browser/ui/mac/shell_mac_views.h"
+#include "halvex/browser/window/shell_call_log.h"
+
+namespace halvex {
+
+class FakeSidebarBridge;
+class FakeToolbarBridge;
+class FakeCommandBarBridge;
+class FakePageOverlayBridge;
+class FakeOverviewBridge;
+class FakeWindowFrameBridge;
+
+// The bridges the factory made last, and the delegates it was given.
+struct FakeShellBridges {
+  ShellMacViewsDelegates delegates;
+  FakeSidebarBridge* sidebar = nullptr;
+  FakeToolbarBridge* toolbar = nullptr;
+  FakeCommandBarBridge* command_bar = nullptr;
+  FakePageOverlayBridge* page_overlay = nullptr;
+  FakeOverviewBridge* overview = nullptr;
+  FakeWindowFrameBridge* window_frame = nullptr;
+  int made = 0;
+};
+
+// Installs a factory of recording bridges for its lifetime.
+class ScopedFakeShellMacViews {
+ public:
+  ScopedFakeShellMacViews(ShellCallLog* log, FakeShellBridges* made);
+  ScopedFakeShellMacViews(const ScopedFakeShellMacViews&) = delete;
+  ScopedFakeShellMacViews& operator=(const ScopedFakeShellMacViews&) = delete;
+  ~ScopedFakeShellMacViews();
+
+ private:
+  ScopedShellMacViewsFactory factory_;
+};
+
+class FakeSidebarBridge : public HeadlessSidebarBridge {
+ public:
+  explicit FakeSidebarBridge(ShellCallLog* log);
+  ~FakeSidebarBridge() override;
+  views::View* CreateHostView() override;
+  void SetDownloadsDelegate(ShellDownloadsDelegate* delegate) override;
+  void SetNoticesDelegate(ShellNoticesDelegate* delegate) override;
+  void SetPinned(bool pinned) override;
+  void SetLibraryCollapsed(bool library, bool tabs) override;
+  void SetEntryRows(const std::vector<ShellRow>& entries,
+                    const std::vector<ShellRow>& tabs) override;
+  void SetNotices(const std::vector<ShellNotice>& notices,
+                  bool expanded) override;
+  void RevealEntry(const std::string& entry_id) override;
+  bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
+
+  views::View* host() const { return host_; }
+  // Answer of ShowConfirmation (the headless bridge has no window: false).
+  void set_confirmation_shown(bool shown) { confirmation_shown_ = shown; }
+  const ShellSidebarConfirmation& last_confirmation() const {
+    return last_confirmation_;
+  }
+
+ private:
+  ShellCallLog* const log_;
+  views::View* host_ = nullptr;
+  bool confirmation_shown_ = false;
+  ShellSidebarConfirmation last_confirmation_;
+};
+
+class FakeToolbarBridge : public HeadlessToolbarBridge {
+ public:
+  explicit FakeToolbarBridge(ShellCallLog* log);
+  ~FakeToolbarBridge() override;
+  views::View* CreateHostView() override;
+  void SetBrowserView(views::Widget* widget) override;
+  bool EnsurePopupBar() override;
+  void SetStripShown(bool shown) override;
+  void CloseSiteInfo() override;
+
+  views::View* host() const { return host_; }
+  void set_has_popup_bar(bool has) { has_popup_bar_ = has; }
+
+ private:
+  ShellCallLog* const log_;
+  views::View* host_ = nullptr;
+  bool has_popup_bar_ = true;
+};
+
+class FakeCommandBarBridge : public HeadlessCommandBarBridge {
+ public:
+  explicit FakeCommandBarBridge(ShellCallLog* log);
+  ~FakeCommandBarBridge() override;
+  views::View* CreateHostView() override;
+  void SetResults(const std::vector<ShellCommandResult>& results,
+                  const std::map<std::string, gfx::Image>& favicons) override;
+  void SetCompletion(const std::u16string& typed_text,
+                     const std::u16string& completion) override;
+  void SetState(int state, const std::u16string& chip) override;
+  void Dismiss() override;
+
+ private:
+  ShellCallLog* const log_;
+  views::View* host_ = nullptr;
+};
+
+class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
+ public:
+  explicit FakePageOverlayBridge(ShellCallLog* log);
+  ~FakePageOverlayBridge() override;
+  views::View* CreateHostView() override;
+  views::View* CreateBoxHostView() override;
+  void SetDownloadsDelegate(ShellDownloadsDelegate* delegate) override;
+  void SetNoticesDelegate(ShellNoticesDelegate* delegate) override;
+  void SetStatus(const std::u16string& text) override;
+  void SetNotices(const std::vector<ShellNotice>& notices,
+                  bool expanded,
+                  bool corner_shown) override;
+  void SetEmptyState(bool shown, int covered) override;
+  void SetZoomNotice(const ShellZoomNotice& notice) override;
+  void SetFindBar(const ShellFindBarState& state) override;
+  void SetToast(const ShellToast& toast) override;
+
+  views::View* host() const { return host_; }
+  views::View* box_host() const { return box_host_; }
+  int toasts_sent() const { return toasts_sent_; }
+
+ private:
+  ShellCallLog* const log_;
+  views::View* host_ = nullptr;
+  views::View* box_host_ = nullptr;
+  int toasts_sent_ = 0;
+};
+
+class FakeOverviewBridge : public HeadlessOverviewBridge {
+ public:
+  explicit FakeOverviewBridge(ShellCallLog* log);
+  ~FakeOverviewBridge() override;
+  gfx::NativeView GetNativeView() override;
+  void Layout(gfx::NativeWindow window) override;
+  void Hide() override;
+
+  // A native view for the window to host; null answers none.
+  void set_has_native_view(bool has) { has_native_view_ = has; }
+
+ private:
+  ShellCallLog* const log_;
+  bool has_native_view_ = true;
+  gfx::NativeViewObject native_view_;
+};
+
+class FakeWindowFrameBridge : public HeadlessWindowFrameBridge {
+ public:
+  explicit FakeWindowFrameBridge(ShellCallLog* log);
+  ~FakeWindowFrameBridge() override;
+  void Attach(gfx::NativeWindow window) override;
+  void SetFrame(const ShellWindowFrameStyle& style) override;
+
+ private:
+  ShellCallLog* const log_;
+};
+
+}  // namespace halvex
+
+#endif  // HALVEX_BROWSER_UI_MAC_TEST_FAKE_SHELL_MAC_VIEWS_H_

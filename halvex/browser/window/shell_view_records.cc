@@ -1,0 +1,41 @@
+#include "halvex/browser/window/shell_view_records.h"
+
+namespace halvex {
+
+ShellMenuTarget::ShellMenuTarget() = default;
+ShellMenuTarget::ShellMenuTarget(const ShellMenuTarget&) = default;
+ShellMenuTarget& ShellMenuTarget::operator=(const ShellMenuTarget&) = default;
+ShellMenuTarget::~ShellMenuTarget() = default;
+
+ShellContextMenuItem::ShellContextMenuItem() = default;
+ShellContextMenuItem::ShellContextMenuItem(const ShellContextMenuItem&) =
+    default;
+ShellContextMenuItem& ShellContextMenuItem::operator=(
+    const ShellContextMenuItem&) = default;
+ShellContextMenuItem::ShellContextMenuItem(ShellContextMenuItem&&) noexcept =
+    default;
+ShellContextMenuItem& ShellContextMenuItem::operator=(
+    ShellContextMenuItem&&) noexcept = default;
+ShellContextMenuItem::~ShellContextMenuItem() = default;
+
+ShellExtensionsMenu::ShellExtensionsMenu() = default;
+ShellExtensionsMenu::ShellExtensionsMenu(const ShellExtensionsMenu&) = default;
+ShellExtensionsMenu& ShellExtensionsMenu::operator=(
+    const ShellExtensionsMenu&) = default;
+ShellExtensionsMenu::~ShellExtensionsMenu() = default;
+
+ShellSpacePeek::ShellSpacePeek() = default;
+ShellSpacePeek::ShellSpacePeek(const ShellSpacePeek&) = default;
+ShellSpacePeek& ShellSpacePeek::operator=(const ShellSpacePeek&) = default;
+ShellSpacePeek::ShellSpacePeek(ShellSpacePeek&&) noexcept = default;
+ShellSpacePeek& ShellSpacePeek::operator=(ShellSpacePeek&&) noexcept = default;
+ShellSpacePeek::~ShellSpacePeek() = default;
+
+ShellNotice::ShellNotice() = default;
+ShellNotice::ShellNotice(const ShellNotice&) = default;
+ShellNotice& ShellNotice::operator=(const ShellNotice&) = default;
+ShellNotice::ShellNotice(ShellNotice&&) noexcept = default;
+ShellNotice& ShellNotice::operator=(ShellNotice&&) noexcept = default;
+ShellNotice::~ShellNotice() = default;
+
+}  // namespace halvex

@@ -1,0 +1,208 @@
+// Plain records that the shell window hands to its native views and gets
+// back from them: menus and their targets, sidebar confirmations, history
+// menus, the extensions menu, the space peek and the space form's result,
+// and the zoom notice. They hold values only, never pointers into a model.
+#ifndef HALVEX_BROWSER_WINDOW_SHELL_VIEW_RECORDS_H_
+#define HALVEX_BROWSER_WINDOW_SHELL_VIEW_RECORDS_H_
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "halvex/browser/core/shell_row.h"
+#include "ui/gfx/image/image.h"
+
+namespace halvex {
+
+// What a context menu was opened on.
+struct ShellMenuTarget {
+  ShellMenuTarget();
+  ShellMenuTarget(const ShellMenuTarget&);
+  ShellMenuTarget& operator=(const ShellMenuTarget&);
+  ~ShellMenuTarget();
+
+  // 0 one row, 1 a row of a selection, 2 favorites header, 3 open-tabs
+  // header, 4 below the rows, 5 a space, 6 a pane bar's menu button, 7 the
+  // Temporary Box pages, 8 a download row.
+  int32_t kind = 0;
+  ShellRow row;
+  std::vector<ShellRow> rows;
+  std::string id;
+  int32_t pane_tab_id = 0;
+  bool pane_empty = false;
+  bool pane_split = false;
+  uint64_t download_id = 0;
+};
+
+struct ShellContextMenuItem {
+  ShellContextMenuItem();
+  ShellContextMenuItem(const ShellContextMenuItem&);
+  ShellContextMenuItem& operator=(const ShellContextMenuItem&);
+  ShellContextMenuItem(ShellContextMenuItem&&) noexcept;
+  ShellContextMenuItem& operator=(ShellContextMenuItem&&) noexcept;
+  ~ShellContextMenuItem();
+
+  // 0 command, 1 separator, 2 submenu, 3 disabled text.
+  int32_t kind = 0;
+  std::string command;
+  std::string arg;
+  std::u16string title;
+  std::u16string shortcut;
+  std::string icon;
+  std::u16string tooltip;
+  bool enabled = true;
+  bool check_mark = false;
+  bool destructive = false;
+  std::vector<ShellContextMenuItem> submenu;
+  std::vector<ShellContextMenuItem> alternates;
+};
+
+// A question shown as a sheet on the window; answered through
+// ShellContextMenuSource::OnMenuClosed with `id`.
+struct ShellSidebarConfirmation {
+  int32_t id = 0;
+  std::u16string title;
+  std::u16string message;
+  std::u16string accept;
+  std::u16string cancel;
+  bool destructive = false;
+  bool cancel_is_default = false;
+};
+
+// One entry of a back or forward history menu.
+struct ShellHistoryMenuItem {
+  // 1 separator, 0 entry.
+  int32_t kind = 0;
+  std::u16string label;
+  gfx::Image icon;
+};
+
+// One extension action as the toolbar and its menu show it.
+struct ShellExtensionItem {
+  std::string id;
+  std::u16string name;
+  std::u16string title;
+  gfx::Image icon;
+  std::u16string badge_text;
+  uint32_t badge_background = 0;
+  uint32_t badge_foreground = 0;
+  bool enabled = false;
+  bool wants_access = false;
+  bool pinned = false;
+  bool disabled = false;
+};
+
+struct ShellExtensionsMenu {
+  ShellExtensionsMenu();
+  ShellExtensionsMenu(const ShellExtensionsMenu&);
+  ShellExtensionsMenu& operator=(const ShellExtensionsMenu&);
+  ~ShellExtensionsMenu();
+
+  std::vector<ShellExtensionItem> items;
+  std::u16string empty_text;
+  std::vector<ShellExtensionItem> disabled;
+  std::u16string disabled_text;
+  std::u16string site;
+  bool has_requests = false;
+  std::u16string site_title;
+  std::u16string site_detail;
+  std::u16string allow_text;
+  std::u16string settings_text;
+  std::u16string manage_text;
+  std::u16string store_text;
+};
+
+// The rows of another space, shown while the user swipes to it.
+struct ShellSpacePeek {
+  ShellSpacePeek();
+  ShellSpacePeek(const ShellSpacePeek&);
+  ShellSpacePeek& operator=(const ShellSpacePeek&);
+  ShellSpacePeek(ShellSpacePeek&&) noexcept;
+  ShellSpacePeek& operator=(ShellSpacePeek&&) noexcept;
+  ~ShellSpacePeek();
+
+  bool library_collapsed = false;
+  std::vector<ShellRow> entries;
+  std::vector<ShellRow> tabs;
+  std::map<std::string, gfx::Image> favicons;
+};
+
+// What the New Space / Edit Space form was submitted with.
+struct ShellSpaceFormResult {
+  // Empty for a new space.
+  std::string space_id;
+  std::u16string name;
+  // "symbol:" + a symbol name, or empty.
+  std::string icon;
+  std::string color;
+  // The local profile directory's base name.
+  std::string profile;
+  // Set when the user asked for a new profile of that name.
+  std::u16string new_profile_name;
+};
+
+// The zoom notice of the page overlay; serial 0 clears it.
+struct ShellZoomNotice {
+  int32_t serial = 0;
+  int32_t tab_id = 0;
+  int32_t percent = 100;
+  bool is_default = true;
+
+  friend bool operator==(const ShellZoomNotice&,
+                         const ShellZoomNotice&) = default;
+};
+
+// The find bar's state as the page overlay shows it.
+struct ShellFindBarState {
+  bool shown = false;
+  std::u16string text;
+  int32_t current = 0;
+  int32_t total = 0;
+  bool searched = false;
+  int32_t focus_serial = 0;
+  int32_t text_serial = 0;
+  bool folded = false;
+
+  friend bool operator==(const ShellFindBarState&,
+                         const ShellFindBarState&) = default;
+};
+
+struct ShellNoticeButton {
+  std::u16string text;
+  std::u16string tooltip;
+  bool primary = false;
+  bool enabled = true;
+
+  friend bool operator==(const ShellNoticeButton&,
+                         const ShellNoticeButton&) = default;
+};
+
+// One notice card. Ids beginning "shell." are the window's own notices.
+struct ShellNotice {
+  ShellNotice();
+  ShellNotice(const ShellNotice&);
+  ShellNotice& operator=(const ShellNotice&);
+  ShellNotice(ShellNotice&&) noexcept;
+  ShellNotice& operator=(ShellNotice&&) noexcept;
+  ~ShellNotice();
+
+  std::string id;
+  int32_t icon = 0;
+  bool critical = false;
+  std::u16string text;
+  std::u16string title;
+  std::u16string detail;
+  // -1: no progress; else 0 to 1.
+  double progress = -1;
+  bool compact = false;
+  std::u16string link_text;
+  std::vector<ShellNoticeButton> buttons;
+  bool closeable = false;
+
+  friend bool operator==(const ShellNotice&, const ShellNotice&) = default;
+};
+
+}  // namespace halvex
+
+#endif  // HALVEX_BROWSER_WINDOW_SHELL_VIEW_RECORDS_H_

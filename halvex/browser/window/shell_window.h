@@ -1,0 +1,563 @@
+// The one kind of browser window of the product: a views widget whose
+// contents are the native sidebar, pane bars, page overlay, command bar and
+// overview, driven through the bridges of ShellMacViews and answering the
+// views through the delegate interfaces. It adopts the platform's browsers
+// through their window adapters and keeps the per-window models. A
+// process-wide registry lists the live windows in creation order.
+#ifndef HALVEX_BROWSER_WINDOW_SHELL_WINDOW_H_
+#define HALVEX_BROWSER_WINDOW_SHELL_WINDOW_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/callback_list.h"
+#include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
+#include "base/time/time.h"
+#include "base/timer/timer.h"
+#include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
+#include "components/prefs/pref_change_registrar.h"
+#include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/shell_mac_views.h"
+#include "halvex/browser/window/shell_navigation_watcher.h"
+#include "halvex/browser/window/shell_toasts.h"
+#include "halvex/browser/window/shell_view_delegates.h"
+#include "halvex/browser/window/shell_view_records.h"
+#include "halvex/browser/window/shell_window_layout.h"
+#include "halvex/browser/window/shell_zoom_watcher.h"
+#include "ui/base/accelerators/accelerator.h"
+#include "ui/views/view_observer.h"
+#include "ui/views/widget/widget.h"
+#include "ui/views/widget/widget_delegate.h"
+#include "ui/views/widget/widget_observer.h"
+
+class Browser;
+class GURL;
+class Profile;
+
+namespace content {
+class WebContents;
+}
+
+namespace views {
+class WebView;
+}
+
+namespace halvex {
+
+class ShellActionAnchorView;
+class ShellBoxContainerView;
+class ShellBrowserWindow;
+class ShellDevtoolsDock;
+class ShellPageAnchorView;
+class ShellPageAreaView;
+class ShellPageColumnView;
+class ShellRootView;
+class ShellWindowPart;
+struct ShellCommandBarContext;
+struct ShellCommandState;
+struct ShellDeviceLayer;
+struct ShellDownloads;
+
+class ShellWindow : public views::WidgetDelegate,
+                    public views::WidgetObserver,
+                    public ShellSidebarDelegate,
+                    public ShellContextMenuSource,
+                    public ShellToolbarDelegate,
+                    public ShellCommandBarDelegate,
+                    public ShellPageOverlayDelegate,
+                    public views::ViewObserver,
+                    public ui::AcceleratorTarget,
+                    public TabStripModelObserver,
+                    public LibraryModel::Observer,
+                    public ShellDownloadsDelegate,
+                    public ShellNoticesDelegate {
+ public:
+  enum Kind { kMain = 0, kPopup = 1 };
+
+  static constexpr char kNativeWindowProperty[] = "__HALVEX_SHELL_WINDOW__";
+  static constexpr char kMainWidgetName[] = "HalvexShellWindow";
+  static constexpr char kPopupWidgetName[] = "HalvexPopupWindow";
+  static constexpr char kPrivateSpaceId[] = "halvex-private";
+  // Width of the empty state an unpinned sidebar covers.
+  static constexpr int kEmptyStateCover = 292;
+
+  // Creates the window for `browser`, which the caller's adapter adopts
+  // right after. `key` is a key to reuse (from session data) or empty.
+  ShellWindow(Browser* browser, const std::string& key, int kind);
+  ShellWindow(const ShellWindow&) = delete;
+  ShellWindow& operator=(const ShellWindow&) = delete;
+  ~ShellWindow() override;
+
+  // Registry.
+  static ShellWindow* ForNativeWindow(views::Widget* widget);
+  static ShellWindow* GetLastActive();
+  static ShellWindow* FindByKey(const std::string& key);
+  static std::vector<ShellWindow*> GetMainWindowsWithBrowsers();
+  static std::vector<ShellWindow*> GetMainWindows();
+  static std::vector<ShellWindow*> GetPopupWindows();
+
+  // Accessors.
+  int kind() const { return kind_; }
+  bool is_popup() const { return kind_ == kPopup; }
+  const std::string& window_key() const { return window_key_; }
+  base::Time created() const { return created_; }
+  base::TimeTicks last_activated() const { return last_activated_; }
+  views::Widget* widget() const { return widget_.get(); }
+  const ShellMacViews& mac_views() const { return mac_views_; }
+  const std::vector<ShellBrowserWindow*>& browser_windows() const {
+    return browser_windows_;
+  }
+  ShellBrowserWindow* active_browser_window() const {
+    return active_browser_window_;
+  }
+  ShellRootView* root_view() const { return root_view_; }
+  ShellPageColumnView* page_column() const { return page_column_; }
+  ShellPageAreaView* page_area() const { return page_area_; }
+  ShellBoxContainerView* box_container() const { return box_container_; }
+  ShellPageAnchorView* page_anchor() const { return page_anchor_; }
+  ShellActionAnchorView* action_anchor() const { return action_anchor_; }
+  views::WebView* left_page_view() const { return left_page_view_; }
+  views::WebView* right_page_view() const { return right_page_view_; }
+  views::View* sidebar_host() const { return sidebar_host_; }
+  views::View* toolbar_host() const { return toolbar_host_; }
+  views::View* overlay_host() const { return overlay_host_; }
+  ShellToasts& toasts() { return toasts_; }
+  Profile* welcome_profile() const { return welcome_profile_; }
+  bool sidebar_pinned() const { return sidebar_pinned_; }
+  bool library_collapsed() const { return library_collapsed_; }
+  bool tabs_collapsed() const { return tabs_collapsed_; }
+  bool bar_hidden() const { return bar_hidden_; }
+  const gfx::Size& box_size() const { return box_size_; }
+  const std::map<ui::Accelerator, int>& browser_accelerators() const {
+    return browser_accelerators_;
+  }
+  base::WeakPtr<ShellWindow> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+  // The tab id of the page the user works in; 0 when none.
+  int ActiveTabId();
+  void SetBoxFocused(bool focused);
+
+  // Frame, title and shortcuts.
+  void UpdateTitleAndFrame();
+  void RegisterShortcutAccelerators();
+
+  // Refreshes and state (each coalesced where it says so).
+  void ScheduleSidebarRows();
+  void ScheduleNowPlaying();
+  void UpdateSidebarPinned();
+  void SaveLayout();
+  void SetStatusText(ShellBrowserWindow* adapter, const std::u16string& text);
+  void UpdateNotices();
+  void UpdateFindBar(ShellBrowserWindow* adapter);
+  gfx::Rect FocusedPaneBounds();
+  // Runs the platform command for the adapter's browser now; whether it ran.
+  bool RunAcceleratorCommand(ShellBrowserWindow* adapter, int command_id);
+  void SetDeviceLayer(const ShellDeviceLayer& layer);
+
+  // Operations whose bodies belong to the sidebar actions, the panes, the
+  // Temporary Box, the command bar and the other parts of the window.
+  void UpdatePanes();
+  void UpdatePaneBars();
+  void UpdateSidebarRows();
+  void UpdateNowPlaying();
+  void UpdateTemporaryBox();
+  void SyncFindBarTarget();
+  void ToggleSiteInfo(int tab_id);
+  bool IsCommandEnabled(int command_id);
+  ShellCommandState BuildCommandState();
+  void EditAddress();
+  void UpdateEmptyState();
+  void SetCaretBrowsing(Profile* profile, bool enabled);
+  bool AskAboutUnfinishedDownloads();
+  void UpdateDownloadButton(const ShellDownloads& downloads);
+  void SetBarHidden(bool hidden);
+  void OpenNewWindow(Profile* profile, const std::string& space_id);
+  void SplitWithNewTab(int tab_id);
+  void FocusContents(content::WebContents* contents);
+  void UpdateBarShown();
+  void ShowBoxPage(int tab_id);
+  void BoxPageToTab(int tab_id);
+  void BoxPageToSplit(int tab_id);
+  void OpenInBox(const std::vector<GURL>& urls);
+  void ShowCommandBar(int mode, const std::u16string& text, int tab_id);
+  void ExecuteBrowserCommand(Browser* browser, int command_id);
+  void OpenInternalPage(const std::string& host, const std::string& path);
+  void CleanUpEmptyTabs();
+  void ShowSpacesTip();
+  void BuildSyncNotices();
+  void ConfirmMoveRowsToSpace(const std::vector<ShellRow>& rows,
+                              const std::string& space_id);
+  void ConfirmRemoveRows(const std::vector<ShellRow>& rows, bool force);
+  void ConfirmOpenRows(const std::vector<ShellRow>& rows);
+  void ConfirmCloseRows(const std::vector<ShellRow>& rows, bool force);
+  void ConfirmDeleteSpace(const std::string& space_id);
+  int OpenUrl(const GURL& url, bool background);
+  bool ShowOpenedTab(int tab_id, bool background);
+  void RevealEntry(const std::string& entry_id);
+  void OpenSyncSettings();
+  std::string GetActiveSpaceId();
+  void BeginPrivateReset();
+  void EndPrivateReset();
+  void OpenOnTheRight(const GURL& url);
+  void RemoveLibraryNode(const ShellRow& entry_row);
+  void RunShellCommand(const std::string& command_id);
+  void OpenFavorite(const std::string& space_id,
+                    const std::string& entry_id,
+                    WindowOpenDisposition disposition);
+  void ConfirmClearPrivateBrowsing();
+  void MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
+                            const std::string& space_id);
+  void ConfirmQuitWithDownloads();
+  void ToggleOverview();
+  void StepCycle(bool all_spaces, int step);
+  void GoToTab(int tab_id);
+  void ShowCycleTip();
+  void TryCloseWindow();
+
+  // Confirmation protocol: stores `answer` under a new id, shows the
+  // question, and forgets the answer again when it could not be shown.
+  // Returns the id, or 0 when nothing was shown.
+  int AskConfirmation(ShellSidebarConfirmation question,
+                      base::OnceClosure answer);
+
+  // views::WidgetDelegate:
+  std::u16string GetWindowTitle() const override;
+
+  // views::WidgetObserver:
+  void OnWidgetActivationChanged(views::Widget* widget, bool active) override;
+  void OnWidgetVisibilityChanged(views::Widget* widget, bool visible) override;
+
+  // ShellSidebarDelegate:
+  void OnSpaceChosen(size_t space_index) override;
+  ShellSpacePeek BuildSpacePeek(size_t space_index) override;
+  void OnNewSpaceRequested() override;
+  void OnSpaceFormDone(const ShellSpaceFormResult& result) override;
+  ShellContextMenuSource* GetMenuSource() override;
+  void OnEditSpaceRequested(size_t space_index) override;
+  void OnManageSpacesRequested() override;
+  void OnRowClicked(const ShellRow& row) override;
+  void ReturnKeysToPage() override;
+  bool TakeTabKeyFocus() override;
+  void OnDeleteRowsPressed(const std::vector<ShellRow>& rows) override;
+  void CloseRow(const ShellRow& row) override;
+  void OnNewTabClicked() override;
+  void AddTabToFavorites(const ShellRow& tab_row) override;
+  void RemoveFromFavorites(const ShellRow& entry_row) override;
+  void ReturnToEntry(const ShellRow& row) override;
+  void UpdateEntryFromTab(const ShellRow& row) override;
+  void ReloadRow(const ShellRow& row) override;
+  void ToggleRowMuted(const ShellRow& row) override;
+  void ToggleRowPictureInPicture(const ShellRow& row) override;
+  void GoToNowPlaying(int tab_id) override;
+  void ToggleNowPlayingPaused(int tab_id) override;
+  void ToggleNowPlayingPictureInPicture(int tab_id) override;
+  void AddFolder(const std::string& parent_folder_id, int index) override;
+  void MoveEntries(const std::vector<ShellRow>& rows,
+                   const std::string& parent_id,
+                   int index) override;
+  void MoveTabs(const std::vector<int>& tab_ids, int index) override;
+  void MoveRowsIntoTabs(const std::vector<ShellRow>& rows, int index) override;
+  void DropForSplit(const ShellRow& dragged_row,
+                    const std::u16string& dropped_url,
+                    const ShellRow& target_row) override;
+  void MoveRowsToSpace(const std::vector<ShellRow>& rows,
+                       const std::string& space_id) override;
+  void AddDroppedUrl(const std::u16string& url_text,
+                     const std::u16string& title,
+                     bool into_favorites,
+                     const std::string& parent_id,
+                     int index) override;
+  void RenameRow(const ShellRow& row, const std::u16string& title) override;
+  void EditEntry(const ShellRow& row,
+                 const std::u16string& title,
+                 const std::u16string& url_text) override;
+  void OpenEntry(const ShellRow& row, int how) override;
+  void CopyRowUrls(const std::vector<ShellRow>& rows) override;
+  void ApplyRowAction(const ShellRow& row, int action) override;
+  void AddRowsToFavorites(const std::vector<ShellRow>& rows) override;
+  void RemoveRowsFromFavorites(const std::vector<ShellRow>& rows) override;
+  void CloseRows(const std::vector<ShellRow>& rows) override;
+  void NewFolderWithRows(const std::vector<ShellRow>& rows) override;
+  void CombineIntoSplit(const ShellRow& first, const ShellRow& second) override;
+  void SetSidebarPinned(bool pinned) override;
+  void OnSectionClicked(int section) override;
+  void ToggleDeviceLayer() override;
+  void CloseDeviceLayer() override;
+  void OnDeviceLayerEscape() override;
+  void ToggleDeviceLayerHeight() override;
+  void OnDeviceRowActivated(const std::string& row_id,
+                            bool background) override;
+  void OnDeviceRowChecked(const std::string& row_id) override;
+  void OnDeviceRowCommand(const std::string& row_id, int command) override;
+  void ToggleDeviceSelection() override;
+  void OpenPickedDeviceTabs() override;
+  void SavePickedDeviceTabs() override;
+  void OpenDeviceSyncSettings() override;
+  void EnterPrivateSpace() override;
+  void LeavePrivateSpace() override;
+  void OnPrivateResetClicked() override;
+  bool OnSidebarEscape() override;
+
+  // ShellContextMenuSource:
+  std::vector<ShellContextMenuItem> BuildMenu(
+      const ShellMenuTarget& target) override;
+  void RunMenuCommand(const ShellMenuTarget& target,
+                      const std::string& command_id,
+                      const std::string& value) override;
+  void OnMenuClosed(int id, bool accepted) override;
+
+  // ShellToolbarDelegate:
+  void OnPaneNavigate(int tab_id, int action) override;
+  std::vector<ShellHistoryMenuItem> GetHistoryMenu(int tab_id,
+                                                   bool forward) override;
+  void OnHistoryItemChosen(size_t index, int event_flags) override;
+  void OnAddressClicked(int tab_id) override;
+  void OnPaneAction(int tab_id, int action) override;
+  ShellExtensionsMenu GetExtensionsMenu(int tab_id) override;
+  void OnExtensionsMenuAction(int tab_id,
+                              int action,
+                              const std::string& extension_id) override;
+  void PinExtension(const std::string& extension_id) override;
+  void OpenExtensionsPage(const std::string& extension_id) override;
+  bool OnInstalledBubbleClosed(const std::string& extension_id,
+                               bool by_user) override;
+  void OnExtensionButtonClicked(int tab_id,
+                                const std::string& extension_id,
+                                bool from_menu,
+                                const gfx::Rect& anchor) override;
+  void OnExtensionButtonMenu(int tab_id,
+                             const std::string& extension_id,
+                             bool from_menu,
+                             const gfx::Rect& anchor) override;
+  void OnSidebarPinRequested() override;
+
+  // ShellCommandBarDelegate:
+  void OnCommandBarTextChanged(const std::u16string& text,
+                               int mode,
+                               bool composing) override;
+  void OnCommandBarResultChosen(const ShellCommandResult& result,
+                                int mode,
+                                WindowOpenDisposition disposition) override;
+  void OnCommandBarDismissed() override;
+  void OnCommandBarBack(int mode) override;
+  void OnCommandBarRowActionsRequested(const ShellCommandResult& result,
+                                       int mode) override;
+
+  // ShellPageOverlayDelegate:
+  void OnBoxAction(int action, int tab_id) override;
+  void OnBoxCardMoved(const gfx::Size& wanted_size, bool done) override;
+  void OnBoxFolding(bool folding) override;
+  void OnZoomNoticeAction(int tab_id, int action) override;
+  void OnFindTextChanged(const std::u16string& text) override;
+  void OnFindNext(bool forward) override;
+  void OnFindBarClosed() override;
+  void OnFindBarFolded(bool folded) override;
+  void OnToastAction(int serial) override;
+  void OnToastHovered(int serial, bool hovered) override;
+  void OnToastShown(int serial) override;
+  void OnPageDrop(int zone_kind,
+                  const std::vector<ShellRow>& rows,
+                  const std::u16string& url_text) override;
+  void ReturnKeysFromOverlay(int reason) override;
+
+  // ui::AcceleratorTarget:
+  bool AcceleratorPressed(const ui::Accelerator& accelerator) override;
+  bool CanHandleAccelerators() const override;
+
+  // TabStripModelObserver:
+  void TabChangedAt(content::WebContents* contents,
+                    int index,
+                    TabChangeType change_type) override;
+
+  // LibraryModel::Observer:
+  void OnLibraryChanged() override;
+
+  // ShellDownloadsDelegate:
+  void OpenDownload(uint64_t id) override;
+  void ShowDownloadInFolder(uint64_t id) override;
+  void RetryDownload(uint64_t id) override;
+  void CancelDownload(uint64_t id) override;
+  void PauseDownload(uint64_t id) override;
+  void ResumeDownload(uint64_t id) override;
+  void KeepDownload(uint64_t id) override;
+  void DiscardDownload(uint64_t id) override;
+  void RemoveDownload(uint64_t id) override;
+  void ClearFinishedDownloads() override;
+  void ToggleDownloadGroup(const std::string& group_id) override;
+  void ShowAllDownloads() override;
+  void MarkDownloadsSeen() override;
+  void SetDownloadsListShown(bool shown) override;
+  void OnDownloadsConfirmAnswered(bool confirmed) override;
+  void ResumeAllDownloads() override;
+
+  // ShellNoticesDelegate:
+  void PressNoticeButton(const std::string& notice_id,
+                         int button_index) override;
+  void OpenNoticeLink(const std::string& notice_id) override;
+  void CloseNotice(const std::string& notice_id) override;
+  void SetNoticesExpanded(bool expanded) override;
+  void OnNoticeBellClicked() override;
+
+  // Test seams for the parts of the window built elsewhere: adoption adds
+  // adapters (never dereferenced by the registry) and full screen is the
+  // widget observer's.
+  void SetBrowserWindowsForTesting(std::vector<ShellBrowserWindow*> adapters);
+  void SetFullscreenForTesting(bool fullscreen) { fullscreen_ = fullscreen; }
+  void SetPinOverrideForTesting(bool active, bool value);
+  void SetConfirmCallbackForTesting(base::OnceCallback<void(bool)> callback);
+  void SetToastKeysForTesting(int serial, int tab_id, int target);
+  void SetEmptyStateForTesting(bool shown) { empty_state_ = shown; }
+  void SetRevealedForTesting(bool revealed) { revealed_ = revealed; }
+  // The toast-key rule of TabChangedAt for a changed tab with that id whose
+  // page has the last committed entry with that unique id (0: none).
+  void ApplyTabChangeToToastKeys(int tab_id, int last_committed_unique_id);
+  int toast_key_serial() const { return toast_key_serial_; }
+  ShellZoomWatcher& zoom_watcher() { return zoom_watcher_; }
+  void SetLeavingBrowserWindowsForTesting(
+      std::vector<ShellBrowserWindow*> leaving) {
+    leaving_browser_windows_ = std::move(leaving);
+  }
+  void SetClosingForTesting(bool closing) { closing_ = closing; }
+  ShellNavigationWatcher& left_watcher() { return left_watcher_; }
+  ShellNavigationWatcher& right_watcher() { return right_watcher_; }
+  ShellNavigationWatcher& box_watcher() { return box_watcher_; }
+  void SetBoxStateForTesting(int state, int tab_id) {
+    box_state_ = state;
+    box_tab_ = tab_id;
+  }
+  bool box_focused() const { return box_focused_; }
+
+ private:
+  int LastCommittedEntryIdOfTab(int tab_id);
+  // The active adapter's browser, or null.
+  Browser* GetActiveBrowser() const;
+  void OnPushToast(const ShellToast& toast);
+  void OnZoomChanged(content::WebContents* page);
+  void PlacePopup(Browser* browser);
+  void OnPaneFocused(bool right);
+  void UpdateZoomWatch();
+  void UpdateToastAccelerators();
+  gfx::Rect GetToastPaneRect(int tab_id);
+  bool ShellToastHoldTest();
+  void OnLayoutLoaded(ShellWindowLayout layout);
+  void OnCloseRequested(views::Widget::ClosedReason reason);
+  void RunScheduledSidebarRows();
+  void RunScheduledNowPlaying();
+  void RunScheduledFindBar();
+  void RunLibraryChange();
+  gfx::Rect GetActionAnchorInScreen();
+  gfx::Rect GetActionAnchor(int tab_id, int action);
+  void UpdateEmptyCover();
+  bool IsEffectivelyPinned() const;
+  void OnCommandBarResults(const std::vector<ShellCommandResult>& results,
+                           const std::map<std::string, gfx::Image>& favicons,
+                           const std::u16string& typed,
+                           const std::u16string& completion);
+  void OnCommandBarState(int state, const std::u16string& chip);
+  ShellCommandBarContext GetCommandBarContext();
+  std::vector<content::WebContents*> GetNoticePages();
+  void OnNoticesChanged(content::WebContents* contents);
+  void OnPermissionPromptChanged(content::WebContents* contents);
+  void OnPageRequestChanged(content::WebContents* contents);
+
+  const int kind_;
+  std::string window_key_;
+  base::Time created_;
+  std::string last_space_id_;
+  bool private_resetting_ = false;
+  bool private_mode_ = false;
+  bool private_reset_armed_ = false;
+  base::OneShotTimer private_reset_timer_;
+  bool find_bar_folded_ = false;
+  bool find_bar_updating_ = false;
+  bool find_bar_update_posted_ = false;
+  base::TimeTicks last_activated_;
+  std::unique_ptr<views::Widget> widget_;
+  views::WebView* left_page_view_ = nullptr;
+  ShellDevtoolsDock* left_dock_ = nullptr;
+  views::WebView* right_page_view_ = nullptr;
+  ShellDevtoolsDock* right_dock_ = nullptr;
+  ShellPageAreaView* page_area_ = nullptr;
+  std::unique_ptr<ShellWindowPart> modal_dialog_host_;
+  std::unique_ptr<ShellWindowPart> page_dialog_host_;
+  ShellMacViews mac_views_;
+  PrefChangeRegistrar frame_prefs_;
+  std::vector<ShellBrowserWindow*> browser_windows_;
+  ShellBrowserWindow* active_browser_window_ = nullptr;
+  bool fullscreen_ = false;
+  ShellZoomWatcher zoom_watcher_;
+  int zoom_notice_serial_ = 0;
+  ShellToasts toasts_;
+  bool toast_action_key_set_ = false;
+  bool toast_escape_key_set_ = false;
+  int toast_key_serial_ = 0;
+  int toast_key_tab_ = 0;
+  int toast_key_target_ = 0;
+  ShellToast shown_toast_;
+  views::View* overlay_host_ = nullptr;
+  views::View* sidebar_host_ = nullptr;
+  views::View* toolbar_host_ = nullptr;
+  ShellPageColumnView* page_column_ = nullptr;
+  gfx::Rect box_card_;
+  ShellBrowserWindow* fullscreen_browser_window_ = nullptr;
+  std::map<ui::Accelerator, int> browser_accelerators_;
+  std::set<ui::Accelerator> extension_accelerators_;
+  ShellPageAnchorView* page_anchor_ = nullptr;
+  ShellActionAnchorView* action_anchor_ = nullptr;
+  std::vector<ShellBrowserWindow*> leaving_browser_windows_;
+  ShellRootView* root_view_ = nullptr;
+  Profile* welcome_profile_ = nullptr;
+  bool sidebar_pinned_ = true;
+  bool sidebar_shown_pinned_ = true;
+  bool pin_override_ = false;
+  bool pin_override_value_ = false;
+  bool library_collapsed_ = false;
+  bool tabs_collapsed_ = false;
+  bool sidebar_rows_posted_ = false;
+  bool library_change_posted_ = false;
+  bool now_playing_posted_ = false;
+  std::vector<ShellRow> entry_rows_;
+  std::vector<ShellRow> tab_rows_;
+  std::map<int, base::OnceClosure> confirmations_;
+  int confirm_serial_ = 0;
+  bool empty_state_ = false;
+  int empty_covered_ = 0;
+  bool bar_hidden_ = false;
+  ShellBoxContainerView* box_container_ = nullptr;
+  int box_state_ = 0;
+  gfx::Size box_size_;
+  int box_tab_ = 0;
+  bool box_focused_ = false;
+  ShellNavigationWatcher left_watcher_;
+  ShellNavigationWatcher right_watcher_;
+  ShellNavigationWatcher box_watcher_;
+  base::OnceCallback<void(bool)> confirm_callback_;
+  bool closing_ = false;
+  bool revealed_ = false;
+  base::OneShotTimer now_playing_timer_;
+  bool cycling_ = false;
+  base::TimeTicks tab_key_focus_time_;
+  base::RepeatingTimer cycle_timer_;
+  std::unique_ptr<ShellWindowPart> command_bar_model_;
+  std::unique_ptr<ShellWindowPart> overview_;
+  std::unique_ptr<ShellWindowPart> notices_model_;
+  bool notices_expanded_ = false;
+  std::vector<ShellNotice> window_notices_;
+  std::vector<ShellNotice> notices_;
+  int known_space_count_ = -1;
+  base::CallbackListSubscription permission_prompt_subscription_;
+  base::CallbackListSubscription page_request_subscription_;
+  std::unique_ptr<ShellWindowPart> device_tabs_layer_;
+  int command_bar_mode_ = 1;
+  int command_bar_tab_ = 0;
+  base::WeakPtrFactory<ShellWindow> weak_factory_{this};
+};
+
+}  // namespace halvex
+
+#endif  // HALVEX_BROWSER_WINDOW_SHELL_WINDOW_H_

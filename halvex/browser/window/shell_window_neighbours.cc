@@ -1,0 +1,121 @@
+#include "halvex/browser/window/shell_window_neighbours.h"
+
+#include "chrome/browser/browser_process.h"
+#include "chrome/browser/ui/browser.h"
+#include "halvex/browser/library/library_model.h"
+#include "halvex/browser/window/shell_command_bar_model.h"
+#include "halvex/browser/window/shell_command_result.h"
+#include "halvex/browser/window/shell_view_records.h"
+#include "ui/display/screen.h"
+
+namespace halvex {
+
+namespace {
+
+constexpr gfx::Size kDefaultWindowSize(1200, 800);
+
+class CommandBarModelPart : public ShellWindowPart {
+ public:
+  explicit CommandBarModelPart(ShellCommandBarModelCallbacks callbacks)
+      : model_(std::move(callbacks.context),
+               std::move(callbacks.results),
+               std::move(callbacks.state)) {}
+
+ private:
+  ShellCommandBarModel model_;
+};
+
+// The product's neighbours. The models and hosts of the subsystems that are
+// not part of this build yet are not made; the window runs without them.
+class ProductShellWindowNeighbours : public ShellWindowNeighbours {
+ public:
+  LibraryModel* GetLibrary() override { return LibraryModel::Get(); }
+  PrefService* GetLocalState() override {
+    return g_browser_process ? g_browser_process->local_state() : nullptr;
+  }
+  std::unique_ptr<ShellWindowPart> CreateOverview(ShellWindow*) override {
+    return nullptr;
+  }
+  std::unique_ptr<ShellWindowPart> CreateCommandBarModel(
+      ShellWindow*,
+      ShellCommandBarModelCallbacks callbacks) override {
+    return std::make_unique<CommandBarModelPart>(std::move(callbacks));
+  }
+  std::unique_ptr<ShellWindowPart> CreateDeviceTabsLayer(
+      ShellWindow*) override {
+    return nullptr;
+  }
+  std::unique_ptr<ShellWindowPart> CreateModalDialogHost(
+      ShellWindow*) override {
+    return nullptr;
+  }
+  std::unique_ptr<ShellWindowPart> CreatePageDialogHost(ShellWindow*) override {
+    return nullptr;
+  }
+  void InstallBeforeUnloadDialogFactory() override {}
+  std::unique_ptr<ShellWindowPart> CreateNoticesModel(
+      ShellWindow*,
+      ShellPagesCallback,
+      ShellPageChangedCallback) override {
+    return nullptr;
+  }
+  void ScheduleNoticesChanged(ShellWindowPart*) override {}
+  std::vector<ShellNotice> GetNotices(ShellWindowPart*) override { return {}; }
+  bool ShouldShowWelcome(Profile*) override { return false; }
+  void AddWindowObservers(ShellWindow*) override {}
+  void RemoveWindowObservers(ShellWindow*) override {}
+  base::CallbackListSubscription AddPermissionPromptCallback(
+      ShellPageChangedCallback) override {
+    return base::CallbackListSubscription();
+  }
+  base::CallbackListSubscription AddPageRequestCallback(
+      ShellPageChangedCallback) override {
+    return base::CallbackListSubscription();
+  }
+  void ApplyUpdateStatus(ShellWindow*) override {}
+
+  void GetSavedWindowBounds(Browser* browser,
+                            gfx::Rect* bounds,
+                            ui::WindowShowState* show_state) override {
+    const Browser::CreateParams& params = browser->create_params();
+    *show_state = params.initial_show_state;
+    if (!params.initial_bounds.IsEmpty()) {
+      *bounds = params.initial_bounds;
+      return;
+    }
+    // A new window of the default size, centred in the main work area.
+    const gfx::Rect work_area =
+        display::Screen::GetScreen()->GetAllDisplays().front().work_area();
+    gfx::Rect rect(kDefaultWindowSize);
+    rect.set_x(work_area.x() + (work_area.width() - rect.width()) / 2);
+    rect.set_y(work_area.y() + (work_area.height() - rect.height()) / 2);
+    rect.AdjustToFit(work_area);
+    *bounds = rect;
+  }
+};
+
+ShellWindowNeighbours* g_installed = nullptr;
+
+}  // namespace
+
+// static
+ShellWindowNeighbours* ShellWindowNeighbours::Get() {
+  if (g_installed) {
+    return g_installed;
+  }
+  static ProductShellWindowNeighbours* const product =
+      new ProductShellWindowNeighbours();
+  return product;
+}
+
+ScopedShellWindowNeighbours::ScopedShellWindowNeighbours(
+    ShellWindowNeighbours* neighbours)
+    : previous_(g_installed) {
+  g_installed = neighbours;
+}
+
+ScopedShellWindowNeighbours::~ScopedShellWindowNeighbours() {
+  g_installed = previous_;
+}
+
+}  // namespace halvex

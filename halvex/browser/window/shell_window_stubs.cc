@@ -1,0 +1,633 @@
+// The shell window's operations whose bodies come with the sidebar actions,
+// the panes, the Temporary Box, the command bar, the downloads and notices
+// models and the other parts of the window that are built on top of this
+// object. Until then each one records its call in the installed call log
+// and does nothing else; queries answer nothing.
+#include <initializer_list>
+#include <string>
+
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
+#include "halvex/browser/window/shell_call_log.h"
+#include "halvex/browser/window/shell_command_table.h"
+#include "halvex/browser/window/shell_window.h"
+#include "url/gurl.h"
+
+namespace halvex {
+
+namespace {
+
+std::string Arg(int value) {
+  return base::NumberToString(value);
+}
+std::string Arg(size_t value) {
+  return base::NumberToString(value);
+}
+std::string Arg(bool value) {
+  return value ? "true" : "false";
+}
+std::string Arg(const std::string& value) {
+  return value;
+}
+std::string Arg(const std::u16string& value) {
+  return base::UTF16ToUTF8(value);
+}
+std::string Arg(const ShellRow& row) {
+  return "row";
+}
+std::string Arg(const std::vector<ShellRow>& rows) {
+  return "rows:" + base::NumberToString(rows.size());
+}
+
+void Record(const char* name, std::initializer_list<std::string> args) {
+  ShellCallLog* log = GetInstalledShellCallLog();
+  if (!log) {
+    return;
+  }
+  std::string entry = std::string(name) + "(";
+  bool first = true;
+  for (const std::string& arg : args) {
+    if (!first) {
+      entry += ", ";
+    }
+    entry += arg;
+    first = false;
+  }
+  log->Add(entry + ")");
+}
+
+}  // namespace
+
+#define SHELL_STUB(...) Record(__func__, {__VA_ARGS__})
+
+// The window's own refreshes and states.
+
+void ShellWindow::UpdatePaneBars() {
+  SHELL_STUB();
+}
+void ShellWindow::UpdateSidebarRows() {
+  SHELL_STUB();
+}
+void ShellWindow::UpdateNowPlaying() {
+  SHELL_STUB();
+}
+void ShellWindow::UpdateTemporaryBox() {
+  SHELL_STUB();
+}
+void ShellWindow::SyncFindBarTarget() {
+  SHELL_STUB();
+}
+void ShellWindow::ToggleSiteInfo(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+}
+bool ShellWindow::IsCommandEnabled(int command_id) {
+  SHELL_STUB(Arg(command_id));
+  return false;
+}
+ShellCommandState ShellWindow::BuildCommandState() {
+  SHELL_STUB();
+  return ShellCommandState();
+}
+void ShellWindow::EditAddress() {
+  SHELL_STUB();
+}
+void ShellWindow::UpdateEmptyState() {
+  SHELL_STUB();
+}
+void ShellWindow::SetCaretBrowsing(Profile* profile, bool enabled) {
+  SHELL_STUB(Arg(enabled));
+}
+bool ShellWindow::AskAboutUnfinishedDownloads() {
+  SHELL_STUB();
+  return false;
+}
+void ShellWindow::UpdateDownloadButton(const ShellDownloads& downloads) {
+  SHELL_STUB();
+}
+void ShellWindow::SetBarHidden(bool hidden) {
+  SHELL_STUB(Arg(hidden));
+}
+void ShellWindow::OpenNewWindow(Profile* profile, const std::string& space_id) {
+  SHELL_STUB(Arg(space_id));
+}
+void ShellWindow::SplitWithNewTab(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+}
+void ShellWindow::FocusContents(content::WebContents* contents) {
+  SHELL_STUB();
+}
+void ShellWindow::UpdateBarShown() {
+  SHELL_STUB();
+}
+void ShellWindow::ShowBoxPage(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+}
+void ShellWindow::BoxPageToTab(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+}
+void ShellWindow::BoxPageToSplit(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+}
+void ShellWindow::OpenInBox(const std::vector<GURL>& urls) {
+  SHELL_STUB(Arg(urls.size()));
+}
+void ShellWindow::ShowCommandBar(int mode,
+                                 const std::u16string& text,
+                                 int tab_id) {
+  SHELL_STUB(Arg(mode), Arg(text), Arg(tab_id));
+}
+void ShellWindow::ExecuteBrowserCommand(Browser* browser, int command_id) {
+  SHELL_STUB(Arg(command_id));
+}
+void ShellWindow::OpenInternalPage(const std::string& host,
+                                   const std::string& path) {
+  SHELL_STUB(Arg(host), Arg(path));
+}
+void ShellWindow::CleanUpEmptyTabs() {
+  SHELL_STUB();
+}
+void ShellWindow::ShowSpacesTip() {
+  SHELL_STUB();
+}
+void ShellWindow::BuildSyncNotices() {
+  SHELL_STUB();
+}
+void ShellWindow::ConfirmMoveRowsToSpace(const std::vector<ShellRow>& rows,
+                                         const std::string& space_id) {
+  SHELL_STUB(Arg(rows), Arg(space_id));
+}
+void ShellWindow::ConfirmRemoveRows(const std::vector<ShellRow>& rows,
+                                    bool force) {
+  SHELL_STUB(Arg(rows), Arg(force));
+}
+void ShellWindow::ConfirmOpenRows(const std::vector<ShellRow>& rows) {
+  SHELL_STUB(Arg(rows));
+}
+void ShellWindow::ConfirmCloseRows(const std::vector<ShellRow>& rows,
+                                   bool force) {
+  SHELL_STUB(Arg(rows), Arg(force));
+}
+void ShellWindow::ConfirmDeleteSpace(const std::string& space_id) {
+  SHELL_STUB(Arg(space_id));
+}
+int ShellWindow::OpenUrl(const GURL& url, bool background) {
+  SHELL_STUB(url.spec(), Arg(background));
+  return 0;
+}
+bool ShellWindow::ShowOpenedTab(int tab_id, bool background) {
+  SHELL_STUB(Arg(tab_id), Arg(background));
+  return false;
+}
+void ShellWindow::RevealEntry(const std::string& entry_id) {
+  SHELL_STUB(Arg(entry_id));
+}
+void ShellWindow::OpenSyncSettings() {
+  SHELL_STUB();
+}
+std::string ShellWindow::GetActiveSpaceId() {
+  SHELL_STUB();
+  return std::string();
+}
+void ShellWindow::BeginPrivateReset() {
+  SHELL_STUB();
+}
+void ShellWindow::EndPrivateReset() {
+  SHELL_STUB();
+}
+void ShellWindow::OpenOnTheRight(const GURL& url) {
+  SHELL_STUB(url.spec());
+}
+void ShellWindow::RemoveLibraryNode(const ShellRow& entry_row) {
+  SHELL_STUB(Arg(entry_row));
+}
+void ShellWindow::RunShellCommand(const std::string& command_id) {
+  SHELL_STUB(Arg(command_id));
+}
+void ShellWindow::OpenFavorite(const std::string& space_id,
+                               const std::string& entry_id,
+                               WindowOpenDisposition disposition) {
+  SHELL_STUB(Arg(space_id), Arg(entry_id));
+}
+void ShellWindow::ConfirmClearPrivateBrowsing() {
+  SHELL_STUB();
+}
+void ShellWindow::MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
+                                       const std::string& space_id) {
+  SHELL_STUB(Arg(rows), Arg(space_id));
+}
+void ShellWindow::ConfirmQuitWithDownloads() {
+  SHELL_STUB();
+}
+void ShellWindow::ToggleOverview() {
+  SHELL_STUB();
+}
+void ShellWindow::StepCycle(bool all_spaces, int step) {
+  SHELL_STUB(Arg(all_spaces), Arg(step));
+}
+void ShellWindow::GoToTab(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+}
+void ShellWindow::ShowCycleTip() {
+  SHELL_STUB();
+}
+void ShellWindow::TryCloseWindow() {
+  SHELL_STUB();
+}
+gfx::Rect ShellWindow::GetToastPaneRect(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+  return gfx::Rect();
+}
+gfx::Rect ShellWindow::GetActionAnchor(int tab_id, int action) {
+  SHELL_STUB(Arg(tab_id), Arg(action));
+  return gfx::Rect();
+}
+void ShellWindow::OnPermissionPromptChanged(content::WebContents* contents) {
+  SHELL_STUB();
+}
+void ShellWindow::OnPageRequestChanged(content::WebContents* contents) {
+  SHELL_STUB();
+}
+std::u16string ShellWindow::GetWindowTitle() const {
+  SHELL_STUB();
+  return std::u16string();
+}
+bool ShellWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
+  SHELL_STUB(Arg(static_cast<int>(accelerator.key_code())),
+             Arg(accelerator.modifiers()));
+  return false;
+}
+
+// ShellSidebarDelegate.
+
+void ShellWindow::OnSpaceChosen(size_t space_index) {
+  SHELL_STUB(Arg(space_index));
+}
+ShellSpacePeek ShellWindow::BuildSpacePeek(size_t space_index) {
+  SHELL_STUB(Arg(space_index));
+  return ShellSpacePeek();
+}
+void ShellWindow::OnNewSpaceRequested() {
+  SHELL_STUB();
+}
+void ShellWindow::OnSpaceFormDone(const ShellSpaceFormResult& result) {
+  SHELL_STUB(Arg(result.space_id), Arg(result.name));
+}
+void ShellWindow::OnEditSpaceRequested(size_t space_index) {
+  SHELL_STUB(Arg(space_index));
+}
+void ShellWindow::OnManageSpacesRequested() {
+  SHELL_STUB();
+}
+void ShellWindow::OnRowClicked(const ShellRow& row) {
+  SHELL_STUB(Arg(row));
+}
+void ShellWindow::ReturnKeysToPage() {
+  SHELL_STUB();
+}
+void ShellWindow::OnDeleteRowsPressed(const std::vector<ShellRow>& rows) {
+  SHELL_STUB(Arg(rows));
+}
+void ShellWindow::CloseRow(const ShellRow& row) {
+  SHELL_STUB(Arg(row));
+}
+void ShellWindow::OnNewTabClicked() {
+  SHELL_STUB();
+}
+void ShellWindow::AddTabToFavorites(const ShellRow& tab_row) {
+  SHELL_STUB(Arg(tab_row));
+}
+void ShellWindow::RemoveFromFavorites(const ShellRow& entry_row) {
+  SHELL_STUB(Arg(entry_row));
+}
+void ShellWindow::ReturnToEntry(const ShellRow& row) {
+  SHELL_STUB(Arg(row));
+}
+void ShellWindow::UpdateEntryFromTab(const ShellRow& row) {
+  SHELL_STUB(Arg(row));
+}
+void ShellWindow::ReloadRow(const ShellRow& row) {
+  SHELL_STUB(Arg(row));
+}
+void ShellWindow::ToggleRowMuted(const ShellRow& row) {
+  SHELL_STUB(Arg(row));
+}
+void ShellWindow::ToggleRowPictureInPicture(const ShellRow& row) {
+  SHELL_STUB(Arg(row));
+}
+void ShellWindow::GoToNowPlaying(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+}
+void ShellWindow::ToggleNowPlayingPaused(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+}
+void ShellWindow::ToggleNowPlayingPictureInPicture(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+}
+void ShellWindow::AddFolder(const std::string& parent_folder_id, int index) {
+  SHELL_STUB(Arg(parent_folder_id), Arg(index));
+}
+void ShellWindow::MoveEntries(const std::vector<ShellRow>& rows,
+                              const std::string& parent_id,
+                              int index) {
+  SHELL_STUB(Arg(rows), Arg(parent_id), Arg(index));
+}
+void ShellWindow::MoveTabs(const std::vector<int>& tab_ids, int index) {
+  SHELL_STUB(Arg(tab_ids.size()), Arg(index));
+}
+void ShellWindow::MoveRowsIntoTabs(const std::vector<ShellRow>& rows,
+                                   int index) {
+  SHELL_STUB(Arg(rows), Arg(index));
+}
+void ShellWindow::DropForSplit(const ShellRow& dragged_row,
+                               const std::u16string& dropped_url,
+                               const ShellRow& target_row) {
+  SHELL_STUB(Arg(dragged_row), Arg(dropped_url), Arg(target_row));
+}
+void ShellWindow::MoveRowsToSpace(const std::vector<ShellRow>& rows,
+                                  const std::string& space_id) {
+  SHELL_STUB(Arg(rows), Arg(space_id));
+}
+void ShellWindow::AddDroppedUrl(const std::u16string& url_text,
+                                const std::u16string& title,
+                                bool into_favorites,
+                                const std::string& parent_id,
+                                int index) {
+  SHELL_STUB(Arg(url_text), Arg(title), Arg(into_favorites), Arg(parent_id),
+             Arg(index));
+}
+void ShellWindow::RenameRow(const ShellRow& row, const std::u16string& title) {
+  SHELL_STUB(Arg(row), Arg(title));
+}
+void ShellWindow::EditEntry(const ShellRow& row,
+                            const std::u16string& title,
+                            const std::u16string& url_text) {
+  SHELL_STUB(Arg(row), Arg(title), Arg(url_text));
+}
+void ShellWindow::OpenEntry(const ShellRow& row, int how) {
+  SHELL_STUB(Arg(row), Arg(how));
+}
+void ShellWindow::CopyRowUrls(const std::vector<ShellRow>& rows) {
+  SHELL_STUB(Arg(rows));
+}
+void ShellWindow::ApplyRowAction(const ShellRow& row, int action) {
+  SHELL_STUB(Arg(row), Arg(action));
+}
+void ShellWindow::AddRowsToFavorites(const std::vector<ShellRow>& rows) {
+  SHELL_STUB(Arg(rows));
+}
+void ShellWindow::RemoveRowsFromFavorites(const std::vector<ShellRow>& rows) {
+  SHELL_STUB(Arg(rows));
+}
+void ShellWindow::CloseRows(const std::vector<ShellRow>& rows) {
+  SHELL_STUB(Arg(rows));
+}
+void ShellWindow::NewFolderWithRows(const std::vector<ShellRow>& rows) {
+  SHELL_STUB(Arg(rows));
+}
+void ShellWindow::CombineIntoSplit(const ShellRow& first,
+                                   const ShellRow& second) {
+  SHELL_STUB(Arg(first), Arg(second));
+}
+void ShellWindow::OnSectionClicked(int section) {
+  SHELL_STUB(Arg(section));
+}
+void ShellWindow::ToggleDeviceLayer() {
+  SHELL_STUB();
+}
+void ShellWindow::CloseDeviceLayer() {
+  SHELL_STUB();
+}
+void ShellWindow::OnDeviceLayerEscape() {
+  SHELL_STUB();
+}
+void ShellWindow::ToggleDeviceLayerHeight() {
+  SHELL_STUB();
+}
+void ShellWindow::OnDeviceRowActivated(const std::string& row_id,
+                                       bool background) {
+  SHELL_STUB(Arg(row_id), Arg(background));
+}
+void ShellWindow::OnDeviceRowChecked(const std::string& row_id) {
+  SHELL_STUB(Arg(row_id));
+}
+void ShellWindow::OnDeviceRowCommand(const std::string& row_id, int command) {
+  SHELL_STUB(Arg(row_id), Arg(command));
+}
+void ShellWindow::ToggleDeviceSelection() {
+  SHELL_STUB();
+}
+void ShellWindow::OpenPickedDeviceTabs() {
+  SHELL_STUB();
+}
+void ShellWindow::SavePickedDeviceTabs() {
+  SHELL_STUB();
+}
+void ShellWindow::OpenDeviceSyncSettings() {
+  SHELL_STUB();
+}
+void ShellWindow::EnterPrivateSpace() {
+  SHELL_STUB();
+}
+void ShellWindow::LeavePrivateSpace() {
+  SHELL_STUB();
+}
+void ShellWindow::OnPrivateResetClicked() {
+  SHELL_STUB();
+}
+bool ShellWindow::OnSidebarEscape() {
+  SHELL_STUB();
+  return false;
+}
+
+// ShellContextMenuSource.
+
+std::vector<ShellContextMenuItem> ShellWindow::BuildMenu(
+    const ShellMenuTarget& target) {
+  SHELL_STUB(Arg(target.kind));
+  return {};
+}
+void ShellWindow::RunMenuCommand(const ShellMenuTarget& target,
+                                 const std::string& command_id,
+                                 const std::string& value) {
+  SHELL_STUB(Arg(target.kind), Arg(command_id), Arg(value));
+}
+
+// ShellToolbarDelegate.
+
+void ShellWindow::OnPaneNavigate(int tab_id, int action) {
+  SHELL_STUB(Arg(tab_id), Arg(action));
+}
+std::vector<ShellHistoryMenuItem> ShellWindow::GetHistoryMenu(int tab_id,
+                                                              bool forward) {
+  SHELL_STUB(Arg(tab_id), Arg(forward));
+  return {};
+}
+void ShellWindow::OnHistoryItemChosen(size_t index, int event_flags) {
+  SHELL_STUB(Arg(index), Arg(event_flags));
+}
+void ShellWindow::OnAddressClicked(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+}
+void ShellWindow::OnPaneAction(int tab_id, int action) {
+  SHELL_STUB(Arg(tab_id), Arg(action));
+}
+ShellExtensionsMenu ShellWindow::GetExtensionsMenu(int tab_id) {
+  SHELL_STUB(Arg(tab_id));
+  return ShellExtensionsMenu();
+}
+void ShellWindow::OnExtensionsMenuAction(int tab_id,
+                                         int action,
+                                         const std::string& extension_id) {
+  SHELL_STUB(Arg(tab_id), Arg(action), Arg(extension_id));
+}
+void ShellWindow::PinExtension(const std::string& extension_id) {
+  SHELL_STUB(Arg(extension_id));
+}
+void ShellWindow::OpenExtensionsPage(const std::string& extension_id) {
+  SHELL_STUB(Arg(extension_id));
+}
+bool ShellWindow::OnInstalledBubbleClosed(const std::string& extension_id,
+                                          bool by_user) {
+  SHELL_STUB(Arg(extension_id), Arg(by_user));
+  return false;
+}
+void ShellWindow::OnExtensionButtonClicked(int tab_id,
+                                           const std::string& extension_id,
+                                           bool from_menu,
+                                           const gfx::Rect& anchor) {
+  SHELL_STUB(Arg(tab_id), Arg(extension_id), Arg(from_menu));
+}
+void ShellWindow::OnExtensionButtonMenu(int tab_id,
+                                        const std::string& extension_id,
+                                        bool from_menu,
+                                        const gfx::Rect& anchor) {
+  SHELL_STUB(Arg(tab_id), Arg(extension_id), Arg(from_menu));
+}
+
+// ShellCommandBarDelegate.
+
+void ShellWindow::OnCommandBarTextChanged(const std::u16string& text,
+                                          int mode,
+                                          bool composing) {
+  SHELL_STUB(Arg(text), Arg(mode), Arg(composing));
+}
+void ShellWindow::OnCommandBarResultChosen(const ShellCommandResult& result,
+                                           int mode,
+                                           WindowOpenDisposition disposition) {
+  SHELL_STUB(Arg(mode), Arg(static_cast<int>(disposition)));
+}
+void ShellWindow::OnCommandBarDismissed() {
+  SHELL_STUB();
+}
+void ShellWindow::OnCommandBarBack(int mode) {
+  SHELL_STUB(Arg(mode));
+}
+void ShellWindow::OnCommandBarRowActionsRequested(
+    const ShellCommandResult& result,
+    int mode) {
+  SHELL_STUB(Arg(mode));
+}
+
+// ShellPageOverlayDelegate.
+
+void ShellWindow::OnBoxAction(int action, int tab_id) {
+  SHELL_STUB(Arg(action), Arg(tab_id));
+}
+void ShellWindow::OnBoxCardMoved(const gfx::Size& wanted_size, bool done) {
+  SHELL_STUB(Arg(wanted_size.width()), Arg(wanted_size.height()), Arg(done));
+}
+void ShellWindow::OnBoxFolding(bool folding) {
+  SHELL_STUB(Arg(folding));
+}
+void ShellWindow::OnZoomNoticeAction(int tab_id, int action) {
+  SHELL_STUB(Arg(tab_id), Arg(action));
+}
+void ShellWindow::OnFindTextChanged(const std::u16string& text) {
+  SHELL_STUB(Arg(text));
+}
+void ShellWindow::OnFindNext(bool forward) {
+  SHELL_STUB(Arg(forward));
+}
+void ShellWindow::OnFindBarClosed() {
+  SHELL_STUB();
+}
+void ShellWindow::OnFindBarFolded(bool folded) {
+  SHELL_STUB(Arg(folded));
+}
+void ShellWindow::OnPageDrop(int zone_kind,
+                             const std::vector<ShellRow>& rows,
+                             const std::u16string& url_text) {
+  SHELL_STUB(Arg(zone_kind), Arg(rows), Arg(url_text));
+}
+void ShellWindow::ReturnKeysFromOverlay(int reason) {
+  SHELL_STUB(Arg(reason));
+}
+
+// ShellDownloadsDelegate.
+
+void ShellWindow::OpenDownload(uint64_t id) {
+  SHELL_STUB(Arg(id));
+}
+void ShellWindow::ShowDownloadInFolder(uint64_t id) {
+  SHELL_STUB(Arg(id));
+}
+void ShellWindow::RetryDownload(uint64_t id) {
+  SHELL_STUB(Arg(id));
+}
+void ShellWindow::CancelDownload(uint64_t id) {
+  SHELL_STUB(Arg(id));
+}
+void ShellWindow::PauseDownload(uint64_t id) {
+  SHELL_STUB(Arg(id));
+}
+void ShellWindow::ResumeDownload(uint64_t id) {
+  SHELL_STUB(Arg(id));
+}
+void ShellWindow::KeepDownload(uint64_t id) {
+  SHELL_STUB(Arg(id));
+}
+void ShellWindow::DiscardDownload(uint64_t id) {
+  SHELL_STUB(Arg(id));
+}
+void ShellWindow::RemoveDownload(uint64_t id) {
+  SHELL_STUB(Arg(id));
+}
+void ShellWindow::ClearFinishedDownloads() {
+  SHELL_STUB();
+}
+void ShellWindow::ToggleDownloadGroup(const std::string& group_id) {
+  SHELL_STUB(Arg(group_id));
+}
+void ShellWindow::ShowAllDownloads() {
+  SHELL_STUB();
+}
+void ShellWindow::MarkDownloadsSeen() {
+  SHELL_STUB();
+}
+void ShellWindow::SetDownloadsListShown(bool shown) {
+  SHELL_STUB(Arg(shown));
+}
+void ShellWindow::ResumeAllDownloads() {
+  SHELL_STUB();
+}
+
+// ShellNoticesDelegate.
+
+void ShellWindow::PressNoticeButton(const std::string& notice_id,
+                                    int button_index) {
+  SHELL_STUB(Arg(notice_id), Arg(button_index));
+}
+void ShellWindow::OpenNoticeLink(const std::string& notice_id) {
+  SHELL_STUB(Arg(notice_id));
+}
+void ShellWindow::CloseNotice(const std::string& notice_id) {
+  SHELL_STUB(Arg(notice_id));
+}
+void ShellWindow::SetNoticesExpanded(bool expanded) {
+  SHELL_STUB(Arg(expanded));
+}
+void ShellWindow::OnNoticeBellClicked() {
+  SHELL_STUB();
+}
+
+}  // namespace halvex

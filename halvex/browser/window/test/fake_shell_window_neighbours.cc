@@ -1,0 +1,175 @@
+#include "halvex/browser/window/test/fake_shell_window_neighbours.h"
+
+#include <utility>
+
+#include "base/functional/bind.h"
+
+#include "halvex/browser/core/halvex_prefs.h"
+#include "halvex/browser/library/library_model.h"
+
+namespace halvex {
+
+namespace {
+
+class LoggingPart : public ShellWindowPart {
+ public:
+  LoggingPart(ShellCallLog* log, std::string name)
+      : log_(log), name_(std::move(name)) {}
+  ~LoggingPart() override { log_->Add("~" + name_); }
+
+ private:
+  ShellCallLog* const log_;
+  const std::string name_;
+};
+
+}  // namespace
+
+FakeShellWindowNeighbours::FakeShellWindowNeighbours(
+    ShellCallLog* log,
+    const base::FilePath& user_data_dir)
+    : log_(log), installed_(this) {
+  RegisterWindowFramePrefs(local_state_.registry());
+  if (!user_data_dir.empty()) {
+    library_ = LibraryModel::CreateForTesting(user_data_dir);
+  }
+}
+
+FakeShellWindowNeighbours::~FakeShellWindowNeighbours() = default;
+
+std::unique_ptr<ShellWindowPart> FakeShellWindowNeighbours::MakePart(
+    const char* name) {
+  log_->Add(std::string("Create") + name);
+  return std::make_unique<LoggingPart>(log_, name);
+}
+
+base::CallbackListSubscription FakeShellWindowNeighbours::Subscribe(
+    const std::shared_ptr<CallbackMap>& map,
+    ShellPageChangedCallback callback) {
+  const int id = ++next_callback_id_;
+  (*map)[id] = std::move(callback);
+  return base::CallbackListSubscription(base::BindOnce(
+      [](std::weak_ptr<CallbackMap> weak, int id) {
+        if (std::shared_ptr<CallbackMap> map = weak.lock()) {
+          map->erase(id);
+        }
+      },
+      std::weak_ptr<CallbackMap>(map), id));
+}
+
+// static
+void FakeShellWindowNeighbours::NotifyAll(const CallbackMap& map,
+                                          content::WebContents* contents) {
+  const CallbackMap copy = map;
+  for (const auto& [id, callback] : copy) {
+    callback.Run(contents);
+  }
+}
+
+void FakeShellWindowNeighbours::NotifyPermissionPromptChanged(
+    content::WebContents* contents) {
+  NotifyAll(*prompt_callbacks_, contents);
+}
+
+void FakeShellWindowNeighbours::NotifyPageRequestChanged(
+    content::WebContents* contents) {
+  NotifyAll(*request_callbacks_, contents);
+}
+
+LibraryModel* FakeShellWindowNeighbours::GetLibrary() {
+  return library_.get();
+}
+
+PrefService* FakeShellWindowNeighbours::GetLocalState() {
+  return &local_state_;
+}
+
+std::unique_ptr<ShellWindowPart> FakeShellWindowNeighbours::CreateOverview(
+    ShellWindow*) {
+  return MakePart("Overview");
+}
+
+std::unique_ptr<ShellWindowPart>
+FakeShellWindowNeighbours::CreateCommandBarModel(
+    ShellWindow*,
+    ShellCommandBarModelCallbacks callbacks) {
+  command_bar_callbacks_ = std::move(callbacks);
+  return MakePart("CommandBarModel");
+}
+
+std::unique_ptr<ShellWindowPart>
+FakeShellWindowNeighbours::CreateDeviceTabsLayer(ShellWindow*) {
+  return MakePart("DeviceTabsLayer");
+}
+
+std::unique_ptr<ShellWindowPart>
+FakeShellWindowNeighbours::CreateModalDialogHost(ShellWindow*) {
+  return MakePart("ModalDialogHost");
+}
+
+std::unique_ptr<ShellWindowPart>
+FakeShellWindowNeighbours::CreatePageDialogHost(ShellWindow*) {
+  return MakePart("PageDialogHost");
+}
+
+void FakeShellWindowNeighbours::InstallBeforeUnloadDialogFactory() {
+  log_->Add("InstallBeforeUnloadDialogFactory");
+}
+
+std::unique_ptr<ShellWindowPart> FakeShellWindowNeighbours::CreateNoticesModel(
+    ShellWindow*,
+    ShellPagesCallback pages,
+    ShellPageChangedCallback changed) {
+  notice_pages_ = std::move(pages);
+  notices_changed_ = std::move(changed);
+  return MakePart("NoticesModel");
+}
+
+void FakeShellWindowNeighbours::ScheduleNoticesChanged(ShellWindowPart*) {
+  log_->Add("ScheduleNoticesChanged");
+}
+
+std::vector<ShellNotice> FakeShellWindowNeighbours::GetNotices(
+    ShellWindowPart*) {
+  return notices_;
+}
+
+bool FakeShellWindowNeighbours::ShouldShowWelcome(Profile*) {
+  log_->Add("ShouldShowWelcome");
+  return show_welcome_;
+}
+
+void FakeShellWindowNeighbours::AddWindowObservers(ShellWindow*) {
+  log_->Add("AddWindowObservers");
+}
+
+void FakeShellWindowNeighbours::RemoveWindowObservers(ShellWindow*) {
+  log_->Add("RemoveWindowObservers");
+}
+
+base::CallbackListSubscription
+FakeShellWindowNeighbours::AddPermissionPromptCallback(
+    ShellPageChangedCallback callback) {
+  log_->Add("AddPermissionPromptCallback");
+  return Subscribe(prompt_callbacks_, std::move(callback));
+}
+
+base::CallbackListSubscription
+FakeShellWindowNeighbours::AddPageRequestCallback(
+    ShellPageChangedCallback callback) {
+  log_->Add("AddPageRequestCallback");
+  return Subscribe(request_callbacks_, std::move(callback));
+}
+
+void FakeShellWindowNeighbours::ApplyUpdateStatus(ShellWindow*) {
+  log_->Add("ApplyUpdateStatus");
+}
+
+void FakeShellWindowNeighbours::GetSavedWindowBounds(
+    Browser*,
+    gfx::Rect* bounds,
+    ui::WindowShowState* show_state) {
+  *bounds = saved_bounds_;
+  *show_state = ui::SHOW_STATE_NORMAL;
+}
+
+}  // namespace halvex

@@ -1,0 +1,109 @@
+// Recording neighbours of a shell window for tests: every call is written
+// to a ShellCallLog, each made part logs its own destruction ("~<part>"),
+// and the callbacks the window hands over are kept so a test can fire
+// them. The library is a test instance over a folder the test chooses and
+// local state is a testing pref service with the window-frame prefs.
+#ifndef HALVEX_BROWSER_WINDOW_TEST_FAKE_SHELL_WINDOW_NEIGHBOURS_H_
+#define HALVEX_BROWSER_WINDOW_TEST_FAKE_SHELL_WINDOW_NEIGHBOURS_H_
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/callback_list.h"
+#include "base/files/file_path.h"
+#include "components/prefs/test/testing_pref_service.h"
+#include "halvex/browser/window/shell_call_log.h"
+#include "halvex/browser/window/shell_view_records.h"
+#include "halvex/browser/window/shell_window_neighbours.h"
+
+namespace halvex {
+
+class FakeShellWindowNeighbours : public ShellWindowNeighbours {
+ public:
+  // Installs itself for its lifetime. `user_data_dir` empty: no library.
+  FakeShellWindowNeighbours(ShellCallLog* log,
+                            const base::FilePath& user_data_dir);
+  ~FakeShellWindowNeighbours() override;
+
+  TestingPrefServiceSimple& local_state() { return local_state_; }
+  LibraryModel* library() { return library_.get(); }
+  void set_show_welcome(bool show) { show_welcome_ = show; }
+  void set_notices(std::vector<ShellNotice> notices) {
+    notices_ = std::move(notices);
+  }
+  void set_saved_bounds(const gfx::Rect& bounds) { saved_bounds_ = bounds; }
+
+  const ShellCommandBarModelCallbacks& command_bar_callbacks() const {
+    return command_bar_callbacks_;
+  }
+  const ShellPagesCallback& notice_pages() const { return notice_pages_; }
+  const ShellPageChangedCallback& notices_changed() const {
+    return notices_changed_;
+  }
+  // Runs the permission prompt and page request callbacks of every window.
+  void NotifyPermissionPromptChanged(content::WebContents* contents);
+  void NotifyPageRequestChanged(content::WebContents* contents);
+
+  // ShellWindowNeighbours:
+  LibraryModel* GetLibrary() override;
+  PrefService* GetLocalState() override;
+  std::unique_ptr<ShellWindowPart> CreateOverview(ShellWindow* window) override;
+  std::unique_ptr<ShellWindowPart> CreateCommandBarModel(
+      ShellWindow* window,
+      ShellCommandBarModelCallbacks callbacks) override;
+  std::unique_ptr<ShellWindowPart> CreateDeviceTabsLayer(
+      ShellWindow* window) override;
+  std::unique_ptr<ShellWindowPart> CreateModalDialogHost(
+      ShellWindow* window) override;
+  std::unique_ptr<ShellWindowPart> CreatePageDialogHost(
+      ShellWindow* window) override;
+  void InstallBeforeUnloadDialogFactory() override;
+  std::unique_ptr<ShellWindowPart> CreateNoticesModel(
+      ShellWindow* window,
+      ShellPagesCallback pages,
+      ShellPageChangedCallback changed) override;
+  void ScheduleNoticesChanged(ShellWindowPart* notices_model) override;
+  std::vector<ShellNotice> GetNotices(ShellWindowPart* notices_model) override;
+  bool ShouldShowWelcome(Profile* profile) override;
+  void AddWindowObservers(ShellWindow* window) override;
+  void RemoveWindowObservers(ShellWindow* window) override;
+  base::CallbackListSubscription AddPermissionPromptCallback(
+      ShellPageChangedCallback callback) override;
+  base::CallbackListSubscription AddPageRequestCallback(
+      ShellPageChangedCallback callback) override;
+  void ApplyUpdateStatus(ShellWindow* window) override;
+  void GetSavedWindowBounds(Browser* browser,
+                            gfx::Rect* bounds,
+                            ui::WindowShowState* show_state) override;
+
+ private:
+  std::unique_ptr<ShellWindowPart> MakePart(const char* name);
+
+  ShellCallLog* const log_;
+  ScopedShellWindowNeighbours installed_;
+  TestingPrefServiceSimple local_state_;
+  std::unique_ptr<LibraryModel> library_;
+  bool show_welcome_ = false;
+  std::vector<ShellNotice> notices_;
+  gfx::Rect saved_bounds_{100, 80, 1000, 700};
+  ShellCommandBarModelCallbacks command_bar_callbacks_;
+  ShellPagesCallback notice_pages_;
+  ShellPageChangedCallback notices_changed_;
+  // Callbacks by id; a subscription erases its own entry.
+  using CallbackMap = std::map<int, ShellPageChangedCallback>;
+  base::CallbackListSubscription Subscribe(
+      const std::shared_ptr<CallbackMap>& map,
+      ShellPageChangedCallback callback);
+  static void NotifyAll(const CallbackMap& map, content::WebContents* contents);
+  int next_callback_id_ = 0;
+  std::shared_ptr<CallbackMap> prompt_callbacks_ =
+      std::make_shared<CallbackMap>();
+  std::shared_ptr<CallbackMap> request_callbacks_ =
+      std::make_shared<CallbackMap>();
+};
+
+}  // namespace halvex
+
+#endif  // HALVEX_BROWSER_WINDOW_TEST_FAKE_SHELL_WINDOW_NEIGHBOURS_H_

@@ -1,0 +1,40 @@
+// One frame of a page. Only the main frame exists here.
+#ifndef CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
+#define CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
+
+#include "base/memory/weak_ptr.h"
+#include "url/gurl.h"
+#include "url/origin.h"
+
+namespace content {
+
+class RenderProcessHost;
+
+// A frame's id across processes: the renderer's id and the frame's routing
+// id inside it.
+struct GlobalRenderFrameHostId {
+  int child_id = 0;
+  int frame_routing_id = 0;
+  friend bool operator==(const GlobalRenderFrameHostId&,
+                         const GlobalRenderFrameHostId&) = default;
+};
+
+class RenderFrameHost {
+ public:
+  virtual ~RenderFrameHost() = default;
+
+  // The live frame with `id`, or null.
+  static RenderFrameHost* FromID(const GlobalRenderFrameHostId& id);
+
+  virtual GlobalRenderFrameHostId GetGlobalId() const = 0;
+
+  virtual const GURL& GetLastCommittedURL() = 0;
+  // The origin of the document last committed: opaque before the first
+  // commit and for documents without a tuple origin (data: URLs).
+  virtual const url::Origin& GetLastCommittedOrigin() = 0;
+  virtual base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() = 0;
+};
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_

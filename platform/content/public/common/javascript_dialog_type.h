@@ -1,0 +1,15 @@
+#ifndef CONTENT_PUBLIC_COMMON_JAVASCRIPT_DIALOG_TYPE_H_
+#define CONTENT_PUBLIC_COMMON_JAVASCRIPT_DIALOG_TYPE_H_
+
+namespace content {
+
+// The page's alert(), confirm() and prompt().
+enum JavaScriptDialogType {
+  JAVASCRIPT_DIALOG_TYPE_ALERT = 0,
+  JAVASCRIPT_DIALOG_TYPE_CONFIRM = 1,
+  JAVASCRIPT_DIALOG_TYPE_PROMPT = 2,
+};
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_COMMON_JAVASCRIPT_DIALOG_TYPE_H_
