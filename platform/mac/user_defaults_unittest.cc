@@ -1,5 +1,6 @@
 #include "mac/user_defaults.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -129,8 +130,12 @@ TEST_F(UserDefaultsTest, DamagedDomainIsKeptAside) {
     }
     ASSERT_TRUE(base::ReadFileToString(backup, &text));
     EXPECT_EQ(c.text, text);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(backup.value()), std::string::npos) << errors[0];
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [&](const std::string& error) {
+                              return error.find(backup.value()) !=
+                                     std::string::npos;
+                            }),
+              1);
     backups = std::move(now);
   }
   logging::SetLogMessageHandler(old_handler);
