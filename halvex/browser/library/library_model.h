@@ -1,5 +1,9 @@
 // LibraryModel: the process-wide library of spaces, favorites and library
 // profiles that every Halvex window shares, kept in <user-data>/Halvex/.
+//
+// The model lives on the UI sequence: every method is called there (checked)
+// and every reply comes back there. Its file work runs on its background
+// runner (task_runner()), which owns the append ledger (SyncLedger).
 #ifndef HALVEX_BROWSER_LIBRARY_LIBRARY_MODEL_H_
 #define HALVEX_BROWSER_LIBRARY_LIBRARY_MODEL_H_
 
@@ -16,10 +20,12 @@
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
+#include "base/sequence_checker.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
 #include "base/values.h"
+#include "halvex/browser/library/folder_loss.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_records.h"
 #include "halvex/browser/library/sync_op.h"
@@ -41,6 +47,9 @@ class LibraryModel {
     // After the load, after every committed change and after every merge.
     virtual void OnLibraryChanged() = 0;
   };
+
+  // The time between two reads of the sync folder.
+  static constexpr base::TimeDelta kSyncPeriod = base::Seconds(5);
 
   // The process-wide instance, created on the first call over the
   // platform's user-data directory and never destroyed.
@@ -217,11 +226,10 @@ class LibraryModel {
   };
   NodeInSpace FindMutableNode(std::string_view node_id);
 
-  // Set on the instance of LibraryModel::Get: only it creates the device
-  // tabs when it has loaded.
-  bool is_process_instance_ = false;
   // The sync cycle (library_model_sync.cc).
   void EnableSync(const SyncOpList& ops);
+  // (Re)starts the repeating read of the sync folder, kSyncPeriod apart.
+  void StartSyncTimer();
   // The steps of Save with a sync folder and a merge base, given the
   // library text.
   void SaveWithSync(std::string text);
@@ -231,6 +239,11 @@ class LibraryModel {
                                     std::string base_text,
                                     std::string fallback_text);
   void OnSyncRead(int64_t appends_at_post, SyncFolderRead read);
+  // The two halves of OnSyncRead: the first read since the load or since
+  // the folder was configured, which turns sync on, and every later read,
+  // which merges.
+  void OnFirstSyncRead(SyncFolderRead read);
+  void OnSteadySyncRead(int64_t appends_at_post, SyncFolderRead read);
   void AdoptMergedLibrary(ReplayResult merged);
   void CompactOwnLog(SyncOpList& ops);
   void OnSyncFolderExamined(base::OnceCallback<void(int32_t)> callback,
@@ -254,14 +267,10 @@ class LibraryModel {
     // lost logs.
     kLost,
   };
-  // What the logs of a read hold of each entity, and the entities of the
-  // merge base they do not hold whole.
-  struct FolderContents;
+  // The entities of the merge base that `read` does not hold whole, in
+  // `missing`, and what that means for the merge (logged once per loss).
   FolderLoss CheckFolderLoss(const SyncFolderRead& read,
-                             FolderContents& contents);
-  // Stamped operations that write back into the folder, from the local
-  // library, what `contents` lacks of the entities found missing.
-  SyncOpList MakeRepairOps(const FolderContents& contents);
+                             MissingEntities& missing);
   // The merge base, as sync_base.json holds it, with the hash of `text`.
   std::string MakeMergeBaseText(
       const std::vector<LibrarySpace>& spaces,
@@ -277,6 +286,9 @@ class LibraryModel {
   // Keeps `prior` as the last confirmed merge base when an append follows.
   void KeepUnconfirmedBase(std::unique_ptr<MergeBase> prior);
 
+  // Set on the instance of LibraryModel::Get: only it creates the device
+  // tabs when it has loaded.
+  bool is_process_instance_ = false;
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
   base::FilePath library_path_;
   base::FilePath snapshot_path_;
@@ -352,6 +364,7 @@ class LibraryModel {
   DeviceTabsSyncClient* device_tabs_ = nullptr;
 
   base::ObserverList<Observer> observers_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<LibraryModel> weak_factory_{this};
 };
 
