@@ -199,6 +199,49 @@ class LibraryModel {
   void OnSyncReadForTesting(SyncFolderRead read);
 
  private:
+  // A node found for a change, with its space.
+  struct NodeInSpace {
+    LibrarySpace* space = nullptr;
+    LibraryNodeLocation location;
+  };
+
+  // What a read lacks of the merge base.
+  enum class FolderLoss {
+    // The logs hold every entity of the merge base whole.
+    kNone,
+    // Entities are missing while logs are not downloaded or could not be
+    // read: no merge now.
+    kWaiting,
+    // Entities are missing for good: the folder was deleted, emptied or
+    // lost logs.
+    kLost,
+  };
+
+  // One append of local operations to this device's log. `covers` holds its
+  // own number and those of the earlier failed appends whose operations it
+  // carries again.
+  struct OpAppend {
+    OpAppend();
+    OpAppend(OpAppend&&) noexcept;
+    OpAppend& operator=(OpAppend&&) noexcept;
+    ~OpAppend();
+    SyncOpList ops;
+    std::set<int64_t> covers;
+  };
+
+  // A merge base: the library as last merged, and its position keys.
+  struct MergeBase {
+    MergeBase();
+    MergeBase(const MergeBase&) = delete;
+    MergeBase& operator=(const MergeBase&) = delete;
+    MergeBase(MergeBase&&) noexcept;
+    MergeBase& operator=(MergeBase&&) noexcept;
+    ~MergeBase();
+    std::vector<LibrarySpace> spaces;
+    std::vector<LibraryProfile> profiles;
+    std::map<std::string, std::string> positions;
+  };
+
   explicit LibraryModel(const base::FilePath& user_data_dir);
 
   void OnLoaded(LoadedLibraryFiles files);
@@ -220,10 +263,6 @@ class LibraryModel {
 
   LibrarySpace* FindMutableSpace(std::string_view space_id);
   // The node with `node_id` in the first space that holds it.
-  struct NodeInSpace {
-    LibrarySpace* space = nullptr;
-    LibraryNodeLocation location;
-  };
   NodeInSpace FindMutableNode(std::string_view node_id);
 
   // The sync cycle (library_model_sync.cc).
@@ -256,17 +295,6 @@ class LibraryModel {
   void OnOpsAppended(int64_t append_id, bool appended);
   // Forgets every append not yet confirmed (sync off, new folder).
   void ResetOpAppends();
-  // What a read lacks of the merge base.
-  enum class FolderLoss {
-    // The logs hold every entity of the merge base whole.
-    kNone,
-    // Entities are missing while logs are not downloaded or could not be
-    // read: no merge now.
-    kWaiting,
-    // Entities are missing for good: the folder was deleted, emptied or
-    // lost logs.
-    kLost,
-  };
   // The entities of the merge base that `read` does not hold whole, in
   // `missing`, and what that means for the merge (logged once per loss).
   FolderLoss CheckFolderLoss(const SyncFolderRead& read,
@@ -279,7 +307,6 @@ class LibraryModel {
       const std::string& text) const;
   // Writes a copy of the library before the folder's replaces it.
   void BackUpLibraryBeforeReplacing();
-  struct MergeBase;
   // The merge base, when no append is outstanding: what a diff about to be
   // appended starts from.
   std::unique_ptr<MergeBase> SnapshotBaseIfConfirmed() const;
@@ -328,33 +355,12 @@ class LibraryModel {
 
   // Appends of local operations: those posted whose outcome has not come
   // back, and those that failed and are appended again, by append number.
-  // `covers` holds the numbers of the earlier failed appends whose
-  // operations an append carries again.
-  struct OpAppend {
-    OpAppend();
-    OpAppend(OpAppend&&) noexcept;
-    OpAppend& operator=(OpAppend&&) noexcept;
-    ~OpAppend();
-    SyncOpList ops;
-    std::set<int64_t> covers;
-  };
   std::map<int64_t, OpAppend> appends_in_flight_;
   std::map<int64_t, OpAppend> failed_appends_;
   int64_t next_append_id_ = 0;
   // The merge base as it was before the first append not yet confirmed:
   // what sync_base.json records while some local operations may be missing
   // from the log, so that a restart appends them again.
-  struct MergeBase {
-    MergeBase();
-    MergeBase(const MergeBase&) = delete;
-    MergeBase& operator=(const MergeBase&) = delete;
-    MergeBase(MergeBase&&) noexcept;
-    MergeBase& operator=(MergeBase&&) noexcept;
-    ~MergeBase();
-    std::vector<LibrarySpace> spaces;
-    std::vector<LibraryProfile> profiles;
-    std::map<std::string, std::string> positions;
-  };
   std::unique_ptr<MergeBase> unconfirmed_base_;
   // Lives on task_runner_: the append and merge-base tasks use it there.
   std::unique_ptr<SyncLedger> append_ledger_;
