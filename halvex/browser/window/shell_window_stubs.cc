@@ -73,6 +73,8 @@ void ShellWindow::UpdateNowPlaying() {
 }
 void ShellWindow::UpdateTemporaryBox() {
   SHELL_STUB();
+  // The box's page changes with it; its dialogs are placed already.
+  UpdatePageDialogs();
 }
 void ShellWindow::SyncFindBarTarget() {
   SHELL_STUB();
@@ -236,6 +238,10 @@ void ShellWindow::TryCloseWindow() {
 gfx::Rect ShellWindow::GetToastPaneRect(int tab_id) {
   SHELL_STUB(Arg(tab_id));
   return gfx::Rect();
+}
+bool ShellWindow::RevealBoxPage(content::WebContents* contents) {
+  SHELL_STUB();
+  return false;
 }
 gfx::Rect ShellWindow::GetActionAnchor(int tab_id, int action) {
   SHELL_STUB(Arg(tab_id), Arg(action));

@@ -6,6 +6,7 @@
 #include "base/functional/bind.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "ui/views/view.h"
 
 namespace halvex {
@@ -146,6 +147,16 @@ void FakeToolbarBridge::SetStripShown(bool shown) {
 }
 void FakeToolbarBridge::CloseSiteInfo() {
   log_->Add("toolbar.CloseSiteInfo");
+}
+void FakeToolbarBridge::ShowSavePrompt(const ShellSavePrompt& prompt,
+                                       const gfx::Rect& anchor) {
+  log_->Add("toolbar.ShowSavePrompt(" + Int(prompt.tab_id) + ", " +
+            Int(prompt.kind) + ")");
+  HeadlessToolbarBridge::ShowSavePrompt(prompt, anchor);
+}
+void FakeToolbarBridge::CloseSavePrompt(int tab_id) {
+  log_->Add("toolbar.CloseSavePrompt(" + Int(tab_id) + ")");
+  HeadlessToolbarBridge::CloseSavePrompt(tab_id);
 }
 
 // Command bar.

@@ -82,6 +82,9 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   bool EnsurePopupBar() override;
   void SetStripShown(bool shown) override;
   void CloseSiteInfo() override;
+  void ShowSavePrompt(const ShellSavePrompt& prompt,
+                      const gfx::Rect& anchor) override;
+  void CloseSavePrompt(int tab_id) override;
 
   views::View* host() const { return host_; }
   void set_has_popup_bar(bool has) { has_popup_bar_ = has; }
