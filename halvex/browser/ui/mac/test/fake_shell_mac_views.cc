@@ -150,9 +150,10 @@ void FakeToolbarBridge::CloseSiteInfo() {
 }
 void FakeToolbarBridge::ShowSavePrompt(const ShellSavePrompt& prompt,
                                        const gfx::Rect& anchor) {
+  // The panels it closes first are logged before it.
+  HeadlessToolbarBridge::ShowSavePrompt(prompt, anchor);
   log_->Add("toolbar.ShowSavePrompt(" + Int(prompt.tab_id) + ", " +
             Int(prompt.kind) + ")");
-  HeadlessToolbarBridge::ShowSavePrompt(prompt, anchor);
 }
 void FakeToolbarBridge::CloseSavePrompt(int tab_id) {
   log_->Add("toolbar.CloseSavePrompt(" + Int(tab_id) + ")");
