@@ -293,16 +293,16 @@ TEST(ShellMenuEntryTest, DefaultsAndDeepCopy) {
   EXPECT_FALSE(entry.alternate);
   EXPECT_EQ(0, entry.command_id);
   EXPECT_EQ(ui::VKEY_UNKNOWN, entry.accelerator.key_code());
-  EXPECT_EQ(0u, entry.aux1);
-  EXPECT_EQ(0u, entry.aux2);
+  EXPECT_EQ(0, entry.mnemonic);
+  EXPECT_TRUE(entry.sheet_title.empty());
 
   entry.title = u"Spaces";
   ShellMenuEntry child;
   child.title = u"Work";
-  child.command_name = "dock.space";
+  child.id = "dock.space";
   child.argument = "space-1";
   child.accelerator = ui::Accelerator(ui::VKEY_1, ui::EF_COMMAND_DOWN);
-  child.icon_text = u"W";
+  child.icon = u"W";
   child.color = "teal";
   ShellMenuEntry grandchild;
   grandchild.kind = ShellMenuEntry::kSeparator;
@@ -315,11 +315,11 @@ TEST(ShellMenuEntryTest, DefaultsAndDeepCopy) {
   ASSERT_EQ(1u, copy.children.size());
   const ShellMenuEntry& copied = copy.children[0];
   EXPECT_EQ(u"Work", copied.title);
-  EXPECT_EQ("dock.space", copied.command_name);
+  EXPECT_EQ("dock.space", copied.id);
   EXPECT_EQ("space-1", copied.argument);
   EXPECT_EQ(ui::Accelerator(ui::VKEY_1, ui::EF_COMMAND_DOWN),
             copied.accelerator);
-  EXPECT_EQ(u"W", copied.icon_text);
+  EXPECT_EQ(u"W", copied.icon);
   EXPECT_EQ("teal", copied.color);
   ASSERT_EQ(1u, copied.children.size());
   EXPECT_EQ(ShellMenuEntry::kSeparator, copied.children[0].kind);

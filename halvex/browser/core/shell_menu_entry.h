@@ -27,14 +27,15 @@ struct ShellMenuEntry {
 
   int32_t kind = kItem;
   std::u16string title;
-  // Kept for the menu source; native menus do not show it.
-  std::u16string second_text;
+  // Used in place of `title` where the entry is listed outside a menu (the
+  // keyboard shortcuts sheet); native menus do not show it.
+  std::u16string sheet_title;
   // When not 0 the item sends this platform browser command instead of a
   // Halvex command.
   int32_t command_id = 0;
   // Halvex's command name ("tab.show", "dock.space"); names beginning
   // "sys:" are handled by the native menu itself.
-  std::string command_name;
+  std::string id;
   std::string argument;
   // A key code of 0 means no shortcut.
   ui::Accelerator accelerator;
@@ -42,12 +43,11 @@ struct ShellMenuEntry {
   bool checked = false;
   // Replaces the item before it while the Option key is held.
   bool alternate = false;
-  // Two bytes the menu source keeps for itself; the native menus ignore
-  // them.
-  uint8_t aux1 = 0;
-  uint8_t aux2 = 0;
+  // Access letter, set only in the whole-menu list used outside macOS; the
+  // native menus ignore it.
+  char16_t mnemonic = 0;
   // When not empty, drawn as a 16x16 badge filled with `color`.
-  std::u16string icon_text;
+  std::u16string icon;
   // A space colour key; the accent colour when it names no colour.
   std::string color;
   // The submenu. Declared last so it is destroyed first.

@@ -80,83 +80,6 @@ std::u16string Ascii(std::string_view text) {
   return std::u16string(text.begin(), text.end());
 }
 
-std::u16string KeyText(ui::KeyboardCode code, bool mac_form) {
-  if ((code >= ui::VKEY_0 && code <= ui::VKEY_9) ||
-      (code >= ui::VKEY_A && code <= ui::VKEY_Z)) {
-    return std::u16string(1, static_cast<char16_t>(code));
-  }
-  if (IsFunctionKey(code)) {
-    return u"F" + Ascii(std::to_string(code - ui::VKEY_F1 + 1));
-  }
-  switch (code) {
-    case ui::VKEY_OEM_COMMA:
-      // Spelled out like the platform does outside macOS.
-      return mac_form ? u"," : u"Comma";
-    case ui::VKEY_OEM_PERIOD:
-      return u".";
-    case ui::VKEY_OEM_4:
-      return u"[";
-    case ui::VKEY_OEM_5:
-      return u"\\";
-    case ui::VKEY_OEM_6:
-      return u"]";
-    case ui::VKEY_OEM_3:
-      return u"`";
-    case ui::VKEY_TAB:
-      return mac_form ? u"⇥" : u"Tab";
-    case ui::VKEY_RETURN:
-      return mac_form ? u"↩" : u"Enter";
-    case ui::VKEY_ESCAPE:
-      return mac_form ? u"esc" : u"Esc";
-    case ui::VKEY_SPACE:
-      return u"Space";
-    case ui::VKEY_LEFT:
-      return mac_form ? u"←" : u"Left";
-    case ui::VKEY_RIGHT:
-      return mac_form ? u"→" : u"Right";
-    case ui::VKEY_UP:
-      return mac_form ? u"↑" : u"Up";
-    case ui::VKEY_DOWN:
-      return mac_form ? u"↓" : u"Down";
-    default:
-      return std::u16string();
-  }
-}
-
-// The accelerator's text before the product's corrections.
-std::u16string BaseAcceleratorText(const ui::Accelerator& accelerator,
-                                   bool mac_form) {
-  std::u16string text;
-  if (mac_form) {
-    if (accelerator.IsCtrlDown()) {
-      text += u"⌃";
-    }
-    if (accelerator.IsAltDown()) {
-      text += u"⌥";
-    }
-    if (accelerator.IsShiftDown()) {
-      text += u"⇧";
-    }
-    if (accelerator.IsCmdDown()) {
-      text += u"⌘";
-    }
-  } else {
-    if (accelerator.IsCtrlDown()) {
-      text += u"Ctrl+";
-    }
-    if (accelerator.IsAltDown()) {
-      text += u"Alt+";
-    }
-    if (accelerator.IsShiftDown()) {
-      text += u"Shift+";
-    }
-    if (accelerator.IsCmdDown()) {
-      text += u"Cmd+";
-    }
-  }
-  return text + KeyText(accelerator.key_code(), mac_form);
-}
-
 }  // namespace
 
 const std::vector<ShellShortcut>& GetShellShortcuts() {
@@ -255,7 +178,7 @@ std::u16string ShortcutAcceleratorText(const ui::Accelerator& accelerator) {
 
 std::u16string ShortcutAcceleratorText(const ui::Accelerator& accelerator,
                                        bool mac_form) {
-  std::u16string text = BaseAcceleratorText(accelerator, mac_form);
+  std::u16string text = accelerator.GetShortcutText(mac_form);
   ui::KeyboardCode code = accelerator.key_code();
   if (IsFunctionKey(code)) {
     // Make sure the function key's name ends the text, once.

@@ -25,6 +25,12 @@ void ScopedUiLocale::Use(const std::string& locale) {
 }
 
 // static
+void ScopedUiLocale::UseOnCurrentProcess(const std::string& locale) {
+  TestingBrowserProcess::GetGlobal()->SetApplicationLocale(locale);
+  ResetUiLanguageForTesting();
+}
+
+// static
 void ScopedUiLocale::Clear() {
   if (g_browser_process) {
     TestingBrowserProcess::DeleteInstance();

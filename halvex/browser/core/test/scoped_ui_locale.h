@@ -20,6 +20,11 @@ class ScopedUiLocale {
   // Replaces the browser process by one in |locale|.
   void Use(const std::string& locale);
 
+  // For a test that keeps its own testing browser process (with local state
+  // or a profile manager): sets |locale| on that process in place and drops
+  // the kept answer. The test calls it again before its process goes.
+  static void UseOnCurrentProcess(const std::string& locale);
+
  private:
   static void Clear();
 };

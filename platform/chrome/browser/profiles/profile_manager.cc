@@ -1,6 +1,9 @@
 #include "chrome/browser/profiles/profile_manager.h"
 
+#include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/memory/weak_ptr.h"
+#include "base/task/sequenced_task_runner.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile_impl.h"
 #include "chrome/common/chrome_constants.h"
@@ -41,6 +44,8 @@ Profile* ProfileManager::GetProfile(const base::FilePath& profile_dir) {
   auto profile = std::make_unique<ProfileImpl>(profile_dir, locale);
   Profile* raw = profile.get();
   profiles_[profile_dir] = std::move(profile);
+  attributes_storage_.AddProfile(
+      profile_dir, attributes_storage_.ChooseNameForNewProfile(), true);
   return raw;
 }
 
@@ -56,4 +61,22 @@ std::vector<Profile*> ProfileManager::GetLoadedProfiles() const {
     profiles.push_back(profile.get());
   }
   return profiles;
+}
+
+void ProfileManager::CreateProfileAsync(const base::FilePath& profile_dir,
+                                        CreateCallback callback) {
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&ProfileManager::FinishCreateProfile,
+                                weak_factory_.GetWeakPtr(), profile_dir,
+                                std::move(callback)));
+}
+
+void ProfileManager::FinishCreateProfile(const base::FilePath& profile_dir,
+                                         CreateCallback callback) {
+  if (profile_dir.DirName() != user_data_dir_ ||
+      profile_dir.BaseName().value().empty()) {
+    std::move(callback).Run(nullptr);
+    return;
+  }
+  std::move(callback).Run(GetProfile(profile_dir));
 }

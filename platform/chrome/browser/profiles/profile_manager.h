@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
+#include "chrome/browser/profiles/profile_attributes_storage.h"
 
 class Profile;
 
@@ -31,14 +34,28 @@ class ProfileManager {
   Profile* GetProfile(const base::FilePath& profile_dir);
   // A loaded profile, or null.
   Profile* GetProfileByPath(const base::FilePath& profile_dir) const;
+  // Loads (or creates) the profile in |profile_dir| later on the current
+  // sequence and runs |callback| with it; with null when the folder is not
+  // a profile folder of this manager's user-data folder.
+  using CreateCallback = base::OnceCallback<void(Profile*)>;
+  void CreateProfileAsync(const base::FilePath& profile_dir,
+                          CreateCallback callback);
   // The loaded regular profiles, by path.
   std::vector<Profile*> GetLoadedProfiles() const;
 
   const base::FilePath& user_data_dir() const { return user_data_dir_; }
+  ProfileAttributesStorage& GetProfileAttributesStorage() {
+    return attributes_storage_;
+  }
 
  private:
+  void FinishCreateProfile(const base::FilePath& profile_dir,
+                           CreateCallback callback);
+
   const base::FilePath user_data_dir_;
+  ProfileAttributesStorage attributes_storage_;
   std::map<base::FilePath, std::unique_ptr<Profile>> profiles_;
+  base::WeakPtrFactory<ProfileManager> weak_factory_{this};
 };
 
 #endif  // CHROME_BROWSER_PROFILES_PROFILE_MANAGER_H_

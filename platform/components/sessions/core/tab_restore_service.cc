@@ -199,6 +199,11 @@ void TabRestoreService::AddEntry(std::unique_ptr<tab_restore::Entry> entry) {
   NotifyChanged();
 }
 
+void TabRestoreService::AddEntryForTesting(
+    std::unique_ptr<tab_restore::Entry> entry) {
+  AddEntry(std::move(entry));
+}
+
 void TabRestoreService::PruneEntries() {
   if (entries_.size() <= kMaxEntries) {
     return;

@@ -55,6 +55,8 @@ class TabRestoreService {
   // Drops the entry with |id| (nothing happens when there is none).
   void RemoveEntryById(SessionID id);
   void ClearEntries();
+  // Puts |entry| in front of the list as if it had just been recorded.
+  void AddEntryForTesting(std::unique_ptr<tab_restore::Entry> entry);
 
  private:
   std::unique_ptr<tab_restore::Tab> MakeTab(LiveTab* live_tab,

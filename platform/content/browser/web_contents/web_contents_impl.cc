@@ -149,6 +149,30 @@ base::Time WebContentsImpl::GetLastActiveTime() {
   return last_active_time_;
 }
 
+void WebContentsImpl::Undo() {
+  edit_commands_.push_back("undo");
+}
+
+void WebContentsImpl::Redo() {
+  edit_commands_.push_back("redo");
+}
+
+void WebContentsImpl::Cut() {
+  edit_commands_.push_back("cut");
+}
+
+void WebContentsImpl::Copy() {
+  edit_commands_.push_back("copy");
+}
+
+void WebContentsImpl::Paste() {
+  edit_commands_.push_back("paste");
+}
+
+void WebContentsImpl::SelectAll() {
+  edit_commands_.push_back("select_all");
+}
+
 RenderFrameHost* WebContentsImpl::GetPrimaryMainFrame() {
   return &main_frame_;
 }

@@ -2,6 +2,7 @@
 #define CONTENT_BROWSER_WEB_CONTENTS_WEB_CONTENTS_IMPL_H_
 
 #include <string>
+#include <vector>
 
 #include "base/observer_list.h"
 #include "content/browser/renderer_host/navigation_controller_impl.h"
@@ -34,6 +35,19 @@ class WebContentsImpl : public WebContents {
   void WasShown() override;
   void WasHidden() override;
   base::Time GetLastActiveTime() override;
+  void Undo() override;
+  void Redo() override;
+  void Cut() override;
+  void Copy() override;
+  void Paste() override;
+  void SelectAll() override;
+
+  // There is no page to edit: the editing commands sent so far, by name
+  // ("undo", "redo", "cut", "copy", "paste", "select_all"), in order.
+  const std::vector<std::string>& edit_commands() const {
+    return edit_commands_;
+  }
+
   RenderFrameHost* GetPrimaryMainFrame() override;
   RenderWidgetHostView* GetRenderWidgetHostView() override;
   void Focus() override;
@@ -72,6 +86,7 @@ class WebContentsImpl : public WebContents {
   base::ObserverList<WebContentsObserver> observers_;
   Visibility visibility_;
   base::Time last_active_time_;
+  std::vector<std::string> edit_commands_;
 
   // The main frame, found by its id across the process.
  public:

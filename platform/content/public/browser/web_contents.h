@@ -66,6 +66,14 @@ class WebContents : public base::SupportsUserData {
   virtual void WasHidden() = 0;
   virtual base::Time GetLastActiveTime() = 0;
 
+  // Editing commands sent to the focused frame of the page.
+  virtual void Undo() = 0;
+  virtual void Redo() = 0;
+  virtual void Cut() = 0;
+  virtual void Copy() = 0;
+  virtual void Paste() = 0;
+  virtual void SelectAll() = 0;
+
   // The frame of the page's main document.
   virtual RenderFrameHost* GetPrimaryMainFrame() = 0;
   // The page's view; it holds the keyboard focus or not.

@@ -2,6 +2,8 @@
 #ifndef UI_BASE_ACCELERATORS_ACCELERATOR_H_
 #define UI_BASE_ACCELERATORS_ACCELERATOR_H_
 
+#include <string>
+
 #include "ui/events/event_constants.h"
 #include "ui/events/keycodes/keyboard_codes.h"
 
@@ -38,6 +40,14 @@ class Accelerator {
   bool IsCtrlDown() const { return modifiers_ & EF_CONTROL_DOWN; }
   bool IsAltDown() const { return modifiers_ & EF_ALT_DOWN; }
   bool IsCmdDown() const { return modifiers_ & EF_COMMAND_DOWN; }
+
+  // The text a menu shows for the shortcut, in this platform's form: the
+  // modifier glyphs "⌃⌥⇧⌘" followed by the key on macOS, spelled modifiers
+  // ("Ctrl+Alt+Shift+Cmd+") followed by the key name elsewhere.
+  std::u16string GetShortcutText() const;
+  // The same in the macOS form or in the spelled form, whatever the
+  // platform: the product shows the other platform's keys too.
+  std::u16string GetShortcutText(bool mac_form) const;
 
   friend bool operator==(const Accelerator&, const Accelerator&) = default;
   friend bool operator<(const Accelerator& a, const Accelerator& b) {

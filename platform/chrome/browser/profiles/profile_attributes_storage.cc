@@ -1,0 +1,40 @@
+#include "chrome/browser/profiles/profile_attributes_storage.h"
+
+#include "base/strings/string_number_conversions.h"
+
+ProfileAttributesEntry::ProfileAttributesEntry(const base::FilePath& path,
+                                               const std::u16string& name,
+                                               bool is_using_default_name)
+    : path_(path), name_(name), is_using_default_name_(is_using_default_name) {}
+
+ProfileAttributesEntry::~ProfileAttributesEntry() = default;
+
+void ProfileAttributesEntry::SetLocalProfileName(const std::u16string& name) {
+  name_ = name;
+  is_using_default_name_ = false;
+}
+
+ProfileAttributesStorage::ProfileAttributesStorage() = default;
+ProfileAttributesStorage::~ProfileAttributesStorage() = default;
+
+ProfileAttributesEntry* ProfileAttributesStorage::AddProfile(
+    const base::FilePath& path,
+    const std::u16string& name,
+    bool is_using_default_name) {
+  std::unique_ptr<ProfileAttributesEntry>& entry = entries_[path];
+  if (!entry) {
+    entry = std::make_unique<ProfileAttributesEntry>(path, name,
+                                                     is_using_default_name);
+  }
+  return entry.get();
+}
+
+ProfileAttributesEntry* ProfileAttributesStorage::GetProfileAttributesWithPath(
+    const base::FilePath& path) const {
+  auto it = entries_.find(path);
+  return it == entries_.end() ? nullptr : it->second.get();
+}
+
+std::u16string ProfileAttributesStorage::ChooseNameForNewProfile() const {
+  return u"Person " + base::NumberToString16(entries_.size() + 1);
+}
