@@ -503,6 +503,7 @@ void ShellWindow::UpdatePanes() {
   UpdatePaneBars();
   UpdateZoomWatch();
   UpdatePageDialogs();
+  UpdateSavePrompts();
 }
 
 void ShellWindow::UpdateZoomWatch() {

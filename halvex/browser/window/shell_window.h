@@ -342,6 +342,7 @@ class ShellWindow : public views::WidgetDelegate,
                              bool from_menu,
                              const gfx::Rect& anchor) override;
   void OnSidebarPinRequested() override;
+  void OnSavePromptAnswered(int tab_id, int answer, int row) override;
 
   // ShellCommandBarDelegate:
   void OnCommandBarTextChanged(const std::u16string& text,
@@ -465,6 +466,8 @@ class ShellWindow : public views::WidgetDelegate,
   void CreatePageDialogHost();
   // Places the page dialogs after the panes' pages changed.
   void UpdatePageDialogs();
+  // Lets each adapter's save prompts follow the panes.
+  void UpdateSavePrompts();
   int LastCommittedEntryIdOfTab(int tab_id);
   // The active adapter's browser, or null.
   Browser* GetActiveBrowser() const;

@@ -92,6 +92,25 @@ void ShellWindow::UpdatePageDialogs() {
   }
 }
 
+void ShellWindow::UpdateSavePrompts() {
+  for (ShellBrowserWindow* adapter : browser_windows_) {
+    if (ShellAutofillBubbles* bubbles =
+            ShellAutofillBubbles::FromBrowser(adapter->browser())) {
+      bubbles->Update();
+    }
+  }
+}
+
+void ShellWindow::OnSavePromptAnswered(int tab_id, int answer, int row) {
+  // Each handler takes only its own tab's answer.
+  for (ShellBrowserWindow* adapter : browser_windows_) {
+    if (ShellAutofillBubbles* bubbles =
+            ShellAutofillBubbles::FromBrowser(adapter->browser())) {
+      bubbles->OnAnswered(tab_id, answer, row);
+    }
+  }
+}
+
 std::vector<content::WebContents*> ShellWindow::GetVisiblePageContents() {
   std::vector<content::WebContents*> pages;
   if (!left_page_view_) {

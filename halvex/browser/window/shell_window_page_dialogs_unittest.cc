@@ -392,20 +392,35 @@ TEST_F(ShellWindowPageDialogsTest, SavePromptsGoThroughTheToolbarBridge) {
                                 "toolbar.ShowSavePrompt(" + tab + ", 0)"}));
   EXPECT_EQ(window->GetShownSavePromptTab(), std::optional<int>(TabIdOf(page)));
 
-  // A background page's prompt waits for its pane.
+  // A background page's prompt waits for its pane; the pane refresh moves
+  // the panel to it.
   log_.Clear();
   bubbles->ShowPrompt(background, prompt, base::BindOnce(respond));
   EXPECT_EQ(log_.entries(), std::vector<std::string>());
-
-  log_.Clear();
-  bubbles->ClosePrompt(page);
+  ShowPanes(window, background);
+  const std::string background_tab = std::to_string(TabIdOf(background));
   EXPECT_EQ(log_.entries(),
-            (std::vector<std::string>{"toolbar.CloseSavePrompt(" + tab + ")"}));
-  EXPECT_EQ(window->GetShownSavePromptTab(), std::nullopt);
+            (std::vector<std::string>{
+                "toolbar.CloseSavePrompt(" + tab + ")", "toolbar.CloseSiteInfo",
+                "toolbar.ShowSavePrompt(" + background_tab + ", 0)"}));
+
+  // The panel's answer reaches the handler of the tab's browser; another
+  // tab's answer is not taken for it.
+  window->OnSavePromptAnswered(TabIdOf(page), 0, -1);
+  RunUntilIdle();
+  EXPECT_TRUE(responses.empty());
+  ASSERT_TRUE(bridges_.toolbar->AnswerSavePrompt(1, -1));
+  RunUntilIdle();
+  EXPECT_EQ(responses, (std::vector<int>{1}));
+
   // Closing another tab's prompt leaves the shown one alone.
-  window->ShowSavePrompt(prompt, gfx::Rect());
+  log_.Clear();
+  ShowPanes(window, page);
+  ASSERT_EQ(window->GetShownSavePromptTab(), std::optional<int>(TabIdOf(page)));
   window->CloseSavePrompt(TabIdOf(background));
-  EXPECT_EQ(window->GetShownSavePromptTab(), std::optional<int>(0));
+  EXPECT_EQ(window->GetShownSavePromptTab(), std::optional<int>(TabIdOf(page)));
+  bubbles->ClosePrompt(page);
+  EXPECT_EQ(window->GetShownSavePromptTab(), std::nullopt);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
 
 class FakeToolbarBridge : public HeadlessToolbarBridge {
  public:
-  explicit FakeToolbarBridge(ShellCallLog* log);
+  FakeToolbarBridge(ShellCallLog* log, ShellToolbarDelegate* delegate);
   ~FakeToolbarBridge() override;
   views::View* CreateHostView() override;
   void SetBrowserView(views::Widget* widget) override;
@@ -90,12 +90,16 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   void ShowSavePrompt(const ShellSavePrompt& prompt,
                       const gfx::Rect& anchor) override;
   void CloseSavePrompt(int tab_id) override;
+  // The user answers the shown save prompt: it closes and reports (tab id,
+  // answer, row) to the delegate. False when no prompt is shown.
+  bool AnswerSavePrompt(int answer, int row);
 
   views::View* host() const { return host_; }
   void set_has_popup_bar(bool has) { has_popup_bar_ = has; }
 
  private:
   ShellCallLog* const log_;
+  ShellToolbarDelegate* const delegate_;
   views::View* host_ = nullptr;
   bool has_popup_bar_ = true;
 };
