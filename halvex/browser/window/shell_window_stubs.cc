@@ -2,7 +2,8 @@
 // the panes, the Temporary Box, the command bar, the downloads and notices
 // models and the other parts of the window that are built on top of this
 // object. Until then each one records its call in the installed call log
-// and does nothing else; queries answer nothing.
+// and does nothing else (the Temporary Box refresh still places the page
+// dialogs); queries answer nothing.
 #include <initializer_list>
 #include <string>
 
