@@ -342,4 +342,8 @@ void WebContentsImpl::NotifyNavigationStateChanged(int changed_flags) {
   }
 }
 
+WebContents* WebContentsImpl::MainFrame::GetWebContents() {
+  return contents_;
+}
+
 }  // namespace content

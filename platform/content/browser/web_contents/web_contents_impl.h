@@ -100,6 +100,11 @@ class WebContentsImpl : public WebContents {
     const GURL& GetLastCommittedURL() override;
     const url::Origin& GetLastCommittedOrigin() override;
     base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() override;
+    WebContents* GetWebContents() override;
+    bool IsInPrimaryMainFrame() override { return true; }
+    // The main frame's document is a web page here; internal pages' frames
+    // are made with their WebUI.
+    WebUI* GetWebUI() override { return nullptr; }
     // A new document committed.
     void DidCommit();
     const GURL& last_committed_url() const { return last_committed_url_; }
