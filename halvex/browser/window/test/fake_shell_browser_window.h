@@ -11,6 +11,7 @@
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/status_bubble.h"
 #include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_window_placement.h"
 
 namespace halvex {
 
@@ -31,6 +32,8 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   // ShellBrowserWindow:
   bool IsInPopupWindow() const override;
   ShellToastHook* GetToastHook() override { return toast_hook_; }
+  ShellWindow* GetShellWindow() const override { return shell_window_; }
+  void set_shell_window(ShellWindow* window) { shell_window_ = window; }
   void set_toast_hook(ShellToastHook* hook) { toast_hook_ = hook; }
 
   // BrowserWindow:
@@ -63,6 +66,7 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   bool closing_ = false;
   bool bubbles_removed_ = false;
   ShellToastHook* toast_hook_ = nullptr;
+  ShellWindow* shell_window_ = nullptr;
   gfx::Rect bounds_{0, 0, 1280, 800};
   PlainStatusBubble status_bubble_;
   int location_bar_focus_count_ = 0;
@@ -79,13 +83,17 @@ class FakeShellWindowFactory {
 
   // The browsers it made adapters for, in order.
   const std::vector<Browser*>& adopted() const { return adopted_; }
+  // The placement chosen for each of them.
+  const std::vector<ShellPlacement>& placements() const { return placements_; }
   // The adapter of |browser|, or null.
   static FakeShellBrowserWindow* AdapterOf(Browser* browser);
 
  private:
-  ShellBrowserWindow* Create(std::unique_ptr<Browser>& browser);
+  ShellBrowserWindow* Create(std::unique_ptr<Browser>& browser,
+                             const ShellPlacement& placement);
 
   std::vector<Browser*> adopted_;
+  std::vector<ShellPlacement> placements_;
 };
 
 }  // namespace halvex
