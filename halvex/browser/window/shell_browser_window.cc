@@ -90,6 +90,11 @@ ShellBrowserWindow::~ShellBrowserWindow() {
   Unregister();
 }
 
+bool ShellBrowserWindow::CanShowSiteInfo() const {
+  // The site information panel lives in the shell window, which tells.
+  return false;
+}
+
 void ShellBrowserWindow::Unregister() {
   if (registered_) {
     Adapters().erase(browser_);
