@@ -162,7 +162,11 @@ ShellAutofillBubbles* ShellAutofillBubbles::ForWebContents(
     return nullptr;
   }
   tabs::TabInterface* tab = tabs::TabInterface::MaybeGetFromContents(contents);
-  Browser* browser = tab ? tab->GetBrowser() : nullptr;
+  return FromBrowser(tab ? tab->GetBrowser() : nullptr);
+}
+
+// static
+ShellAutofillBubbles* ShellAutofillBubbles::FromBrowser(Browser* browser) {
   if (!browser || !ShellBrowserWindow::FromBrowser(browser)) {
     return nullptr;
   }

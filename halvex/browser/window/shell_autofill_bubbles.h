@@ -139,6 +139,8 @@ class ShellAutofillBubbles : public autofill::AutofillBubbleHandler {
 
   // The handler of the shell window that shows the page's tab, or null.
   static ShellAutofillBubbles* ForWebContents(content::WebContents* contents);
+  // The handler of a browser shown in a shell window, or null.
+  static ShellAutofillBubbles* FromBrowser(Browser* browser);
 
   void ShowPrompt(content::WebContents* page,
                   const ShellSavePrompt& prompt,

@@ -168,7 +168,9 @@ class ShellToolbarDelegate {
   virtual void OnSiteInfoClosed(int tab_id) {}
   virtual void OnPageRequestAnswered(int tab_id, int choice) {}
   virtual void OnPageRequestClosed(int tab_id) {}
-  virtual void OnSavePromptAnswered(int prompt_id, int row, int answer) {}
+  // The save prompt's answer for its tab; `row` is -1 unless a row was
+  // chosen.
+  virtual void OnSavePromptAnswered(int tab_id, int answer, int row) {}
 
   virtual ~ShellToolbarDelegate() = default;
 };

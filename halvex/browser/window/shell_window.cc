@@ -302,8 +302,7 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
   InstallKeyboardUseMonitor();
 
   modal_dialog_host_ = neighbours->CreateModalDialogHost(this);
-  page_dialog_host_ = neighbours->CreatePageDialogHost(this);
-  neighbours->InstallBeforeUnloadDialogFactory();
+  CreatePageDialogHost();
 
   widget_->AddObserver(this);
   Registry().push_back(this);
@@ -503,6 +502,8 @@ bool ShellWindow::RunAcceleratorCommand(ShellBrowserWindow* adapter,
 void ShellWindow::UpdatePanes() {
   UpdatePaneBars();
   UpdateZoomWatch();
+  UpdatePageDialogs();
+  UpdateSavePrompts();
 }
 
 void ShellWindow::UpdateZoomWatch() {
@@ -1059,6 +1060,9 @@ void ShellWindow::RunLibraryChange() {
 void ShellWindow::OnWidgetActivationChanged(views::Widget*, bool active) {
   if (active) {
     last_activated_ = base::TimeTicks::Now();
+    if (page_dialog_host_) {
+      page_dialog_host_->RestoreKeyboard();
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +25,9 @@
 #include "components/sessions/core/session_id.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
+#include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_navigation_watcher.h"
+#include "halvex/browser/window/shell_page_dialogs.h"
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "halvex/browser/window/shell_view_records.h"
@@ -76,7 +79,9 @@ class ShellWindow : public views::WidgetDelegate,
                     public TabStripModelObserver,
                     public LibraryModel::Observer,
                     public ShellDownloadsDelegate,
-                    public ShellNoticesDelegate {
+                    public ShellNoticesDelegate,
+                    public ShellPageDialogWindow,
+                    public ShellAutofillBubblesWindow {
  public:
   enum Kind { kMain = 0, kPopup = 1 };
 
@@ -138,6 +143,8 @@ class ShellWindow : public views::WidgetDelegate,
     return browser_accelerators_;
   }
   base::WeakPtr<ShellWindow> GetWeakPtr() { return weak_factory_.GetWeakPtr(); }
+  // Whether a page dialog holds `contents`'s tab modal.
+  bool IsShowingTabModalUI(content::WebContents* contents) const;
 
   // The tab id of the page the user works in; 0 when none.
   int ActiveTabId();
@@ -360,6 +367,7 @@ class ShellWindow : public views::WidgetDelegate,
                              bool from_menu,
                              const gfx::Rect& anchor) override;
   void OnSidebarPinRequested() override;
+  void OnSavePromptAnswered(int tab_id, int answer, int row) override;
 
   // ShellCommandBarDelegate:
   void OnCommandBarTextChanged(const std::u16string& text,
@@ -428,6 +436,26 @@ class ShellWindow : public views::WidgetDelegate,
   void SetNoticesExpanded(bool expanded) override;
   void OnNoticeBellClicked() override;
 
+  // ShellPageDialogWindow:
+  std::vector<content::WebContents*> GetVisiblePageContents() override;
+  bool MayPageDialogTakeKeys(content::WebContents* contents) override;
+  bool IsWidgetActive() override;
+  bool IsWidgetVisible() override;
+  gfx::NativeWindow GetNativeWindow() override;
+  ShellPageDialogHost* GetPageDialogHost() override;
+  bool RevealBoxPage(content::WebContents* contents) override;
+  base::ScopedClosureRunner ShowTabModalUI(
+      content::WebContents* contents) override;
+
+  // ShellAutofillBubblesWindow:
+  std::optional<gfx::Rect> GetBubbleAnchor(
+      content::WebContents* contents) override;
+  bool HasToolbarBridge() override;
+  void ShowSavePrompt(const ShellSavePrompt& prompt,
+                      const gfx::Rect& anchor) override;
+  void CloseSavePrompt(int tab_id) override;
+  std::optional<int> GetShownSavePromptTab() override;
+
   // Test seams for the parts of the window built elsewhere: adoption adds
   // adapters (never dereferenced by the registry) and full screen is the
   // widget observer's.
@@ -458,6 +486,13 @@ class ShellWindow : public views::WidgetDelegate,
   bool box_focused() const { return box_focused_; }
 
  private:
+  // Makes the page-dialog host once the widget exists, and installs what
+  // page dialogs need process-wide.
+  void CreatePageDialogHost();
+  // Places the page dialogs after the panes' pages changed.
+  void UpdatePageDialogs();
+  // Lets each adapter's save prompts follow the panes.
+  void UpdateSavePrompts();
   int LastCommittedEntryIdOfTab(int tab_id);
   // The active adapter's browser, or null.
   Browser* GetActiveBrowser() const;
@@ -510,7 +545,9 @@ class ShellWindow : public views::WidgetDelegate,
   ShellDevtoolsDock* right_dock_ = nullptr;
   ShellPageAreaView* page_area_ = nullptr;
   std::unique_ptr<ShellWindowPart> modal_dialog_host_;
-  std::unique_ptr<ShellWindowPart> page_dialog_host_;
+  std::unique_ptr<ShellPageDialogHost> page_dialog_host_;
+  // Page dialogs holding each tab modal, by tab id.
+  std::map<int, int> tab_modal_ui_;
   ShellMacViews mac_views_;
   PrefChangeRegistrar frame_prefs_;
   std::vector<ShellBrowserWindow*> browser_windows_;

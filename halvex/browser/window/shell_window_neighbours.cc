@@ -51,10 +51,6 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
       ShellWindow*) override {
     return nullptr;
   }
-  std::unique_ptr<ShellWindowPart> CreatePageDialogHost(ShellWindow*) override {
-    return nullptr;
-  }
-  void InstallBeforeUnloadDialogFactory() override {}
   std::unique_ptr<ShellWindowPart> CreateNoticesModel(
       ShellWindow*,
       ShellPagesCallback,

@@ -34,8 +34,8 @@ struct ShellCommandResult;
 struct ShellNotice;
 
 // An object another subsystem made for one window (its command bar model,
-// overview, notices model, devices layer, dialog hosts); the window owns it
-// and destroys it in its own order.
+// overview, notices model, devices layer, modal dialog host); the window owns
+// it and destroys it in its own order.
 class ShellWindowPart {
  public:
   virtual ~ShellWindowPart() = default;
@@ -77,9 +77,6 @@ class ShellWindowNeighbours {
       ShellWindow* window) = 0;
   virtual std::unique_ptr<ShellWindowPart> CreateModalDialogHost(
       ShellWindow* window) = 0;
-  virtual std::unique_ptr<ShellWindowPart> CreatePageDialogHost(
-      ShellWindow* window) = 0;
-  virtual void InstallBeforeUnloadDialogFactory() = 0;
   virtual std::unique_ptr<ShellWindowPart> CreateNoticesModel(
       ShellWindow* window,
       ShellPagesCallback pages,

@@ -2,7 +2,8 @@
 // the panes, the Temporary Box, the command bar, the downloads and notices
 // models and the other parts of the window that are built on top of this
 // object. Until then each one records its call in the installed call log
-// and does nothing else; queries answer nothing.
+// and does nothing else (the Temporary Box refresh still places the page
+// dialogs); queries answer nothing.
 #include <initializer_list>
 #include <string>
 
@@ -73,6 +74,8 @@ void ShellWindow::UpdateNowPlaying() {
 }
 void ShellWindow::UpdateTemporaryBox() {
   SHELL_STUB();
+  // The box's page changes with it; its dialogs are placed already.
+  UpdatePageDialogs();
 }
 void ShellWindow::SyncFindBarTarget() {
   SHELL_STUB();
@@ -246,6 +249,10 @@ void ShellWindow::OpenWaitingLinksSoon() {
 gfx::Rect ShellWindow::GetToastPaneRect(int tab_id) {
   SHELL_STUB(Arg(tab_id));
   return gfx::Rect();
+}
+bool ShellWindow::RevealBoxPage(content::WebContents* contents) {
+  SHELL_STUB();
+  return false;
 }
 gfx::Rect ShellWindow::GetActionAnchor(int tab_id, int action) {
   SHELL_STUB(Arg(tab_id), Arg(action));

@@ -26,6 +26,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/fake_shell_page_dialogs_bridge.h"
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_command_table.h"
@@ -95,6 +96,7 @@ class ShellWindowTest : public testing::Test {
   ScopedShellCallLog stub_log_installed_{&stub_log_};
   FakeShellBridges bridges_;
   ScopedFakeShellMacViews fake_views_{&log_, &bridges_};
+  ScopedFakeShellPageDialogsBridges page_dialog_bridges_{&log_};
   std::unique_ptr<TestBrowserEnvironment> env_;
   std::unique_ptr<FakeShellWindowFactory> adapters_ =
       std::make_unique<FakeShellWindowFactory>();
@@ -126,8 +128,7 @@ TEST_F(ShellWindowTest, MainWindowIsBuiltAndDestroyedInOrder) {
                      "overview.Layout(window)",
                      "window_frame.Attach(window)",
                      "CreateModalDialogHost",
-                     "CreatePageDialogHost",
-                     "InstallBeforeUnloadDialogFactory",
+                     "page_dialogs.SetParentView(window)",
                      "AddWindowObservers",
                      "AddPermissionPromptCallback",
                      "AddPageRequestCallback",
@@ -157,7 +158,7 @@ TEST_F(ShellWindowTest, MainWindowIsBuiltAndDestroyedInOrder) {
   DestroyWindow(window);
   EXPECT_EQ(
       log_.entries(),
-      (Entries{"~PageDialogHost", "~DeviceTabsLayer", "~CommandBarModel",
+      (Entries{"~page_dialogs", "~DeviceTabsLayer", "~CommandBarModel",
                "RemoveWindowObservers", "~ModalDialogHost", "~window_frame",
                "~overview", "~page_overlay", "~command_bar", "~toolbar",
                "~sidebar", "~Overview", "~NoticesModel"}));

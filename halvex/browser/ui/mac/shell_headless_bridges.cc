@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "ui/views/view.h"
 
 namespace halvex {
@@ -110,6 +111,24 @@ gfx::Rect HeadlessToolbarBridge::GetActionAnchor(int, int) {
 bool HeadlessToolbarBridge::ShowExtensionInstallConfirm(
     const ShellExtensionConfirm&) {
   return false;
+}
+void HeadlessToolbarBridge::ShowSavePrompt(const ShellSavePrompt& prompt,
+                                           const gfx::Rect&) {
+  if (!browser_view_) {
+    return;
+  }
+  CloseExtensionsMenu();
+  CloseExtensionInstalled();
+  CloseSiteInfo();
+  save_prompt_tab_ = prompt.tab_id;
+}
+void HeadlessToolbarBridge::CloseSavePrompt(int tab_id) {
+  if (save_prompt_tab_ == tab_id) {
+    save_prompt_tab_.reset();
+  }
+}
+std::optional<int> HeadlessToolbarBridge::GetShownSavePromptTab() {
+  return save_prompt_tab_;
 }
 int HeadlessToolbarBridge::HitTest(const gfx::Point&) {
   return 0;

@@ -100,6 +100,10 @@ class HeadlessToolbarBridge : public ShellToolbarBridge {
       const ShellExtensionInstalledInfo& info) override {}
   bool ShowExtensionInstallConfirm(const ShellExtensionConfirm& info) override;
   void CloseExtensionInstalled() override {}
+  void ShowSavePrompt(const ShellSavePrompt& prompt,
+                      const gfx::Rect& anchor) override;
+  void CloseSavePrompt(int tab_id) override;
+  std::optional<int> GetShownSavePromptTab() override;
   int HitTest(const gfx::Point& point) override;
 
   views::Widget* browser_view() const { return browser_view_; }
@@ -107,6 +111,7 @@ class HeadlessToolbarBridge : public ShellToolbarBridge {
 
  private:
   views::Widget* browser_view_ = nullptr;
+  std::optional<int> save_prompt_tab_;
   bool popup_bar_ = false;
   bool strip_shown_ = true;
 };

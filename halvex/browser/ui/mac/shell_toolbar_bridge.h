@@ -3,6 +3,7 @@
 #ifndef HALVEX_BROWSER_UI_MAC_SHELL_TOOLBAR_BRIDGE_H_
 #define HALVEX_BROWSER_UI_MAC_SHELL_TOOLBAR_BRIDGE_H_
 
+#include <optional>
 #include <vector>
 
 #include "ui/gfx/geometry/point.h"
@@ -20,6 +21,7 @@ struct ShellExtensionConfirm;
 struct ShellExtensionInstalledInfo;
 struct ShellPaneBar;
 struct ShellPopupBar;
+struct ShellSavePrompt;
 struct ShellSiteInfo;
 
 class ShellToolbarBridge {
@@ -60,6 +62,15 @@ class ShellToolbarBridge {
   virtual bool ShowExtensionInstallConfirm(
       const ShellExtensionConfirm& info) = 0;
   virtual void CloseExtensionInstalled() = 0;
+  // Shows the window's save prompt under `anchor` (host-view coordinates),
+  // closing the extensions menu, the installed bubble and the anchored site
+  // information panel first. Nothing while the host view has no window.
+  virtual void ShowSavePrompt(const ShellSavePrompt& prompt,
+                              const gfx::Rect& anchor) = 0;
+  // Closes the save prompt without an answer when it shows `tab_id`'s.
+  virtual void CloseSavePrompt(int tab_id) = 0;
+  // The tab of the prompt on screen, if one is.
+  virtual std::optional<int> GetShownSavePromptTab() = 0;
   // 1 to 4 for a drag area, minimise, maximise or close control; else 0.
   virtual int HitTest(const gfx::Point& point) = 0;
 };

@@ -106,15 +106,6 @@ FakeShellWindowNeighbours::CreateModalDialogHost(ShellWindow*) {
   return MakePart("ModalDialogHost");
 }
 
-std::unique_ptr<ShellWindowPart>
-FakeShellWindowNeighbours::CreatePageDialogHost(ShellWindow*) {
-  return MakePart("PageDialogHost");
-}
-
-void FakeShellWindowNeighbours::InstallBeforeUnloadDialogFactory() {
-  log_->Add("InstallBeforeUnloadDialogFactory");
-}
-
 std::unique_ptr<ShellWindowPart> FakeShellWindowNeighbours::CreateNoticesModel(
     ShellWindow*,
     ShellPagesCallback pages,

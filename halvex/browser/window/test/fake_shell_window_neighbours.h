@@ -57,9 +57,6 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
       ShellWindow* window) override;
   std::unique_ptr<ShellWindowPart> CreateModalDialogHost(
       ShellWindow* window) override;
-  std::unique_ptr<ShellWindowPart> CreatePageDialogHost(
-      ShellWindow* window) override;
-  void InstallBeforeUnloadDialogFactory() override;
   std::unique_ptr<ShellWindowPart> CreateNoticesModel(
       ShellWindow* window,
       ShellPagesCallback pages,

@@ -1,11 +1,14 @@
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/functional/bind.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "halvex/browser/window/shell_autofill_bubbles.h"
+#include "halvex/browser/window/shell_view_delegates.h"
 #include "ui/views/view.h"
 
 namespace halvex {
@@ -34,7 +37,7 @@ ShellMacViews MakeFakes(ShellCallLog* log,
   log->Add("CreateShellMacViews");
   ShellMacViews views;
   auto sidebar = std::make_unique<FakeSidebarBridge>(log);
-  auto toolbar = std::make_unique<FakeToolbarBridge>(log);
+  auto toolbar = std::make_unique<FakeToolbarBridge>(log, delegates.toolbar);
   auto command_bar = std::make_unique<FakeCommandBarBridge>(log);
   auto page_overlay = std::make_unique<FakePageOverlayBridge>(log);
   auto overview = std::make_unique<FakeOverviewBridge>(log);
@@ -121,7 +124,9 @@ bool FakeSidebarBridge::ShowConfirmation(
 
 // Toolbar.
 
-FakeToolbarBridge::FakeToolbarBridge(ShellCallLog* log) : log_(log) {}
+FakeToolbarBridge::FakeToolbarBridge(ShellCallLog* log,
+                                     ShellToolbarDelegate* delegate)
+    : log_(log), delegate_(delegate) {}
 FakeToolbarBridge::~FakeToolbarBridge() {
   DetachHost(host_);
   log_->Add("~toolbar");
@@ -146,6 +151,29 @@ void FakeToolbarBridge::SetStripShown(bool shown) {
 }
 void FakeToolbarBridge::CloseSiteInfo() {
   log_->Add("toolbar.CloseSiteInfo");
+}
+void FakeToolbarBridge::ShowSavePrompt(const ShellSavePrompt& prompt,
+                                       const gfx::Rect& anchor) {
+  // The panels it closes first are logged before it.
+  HeadlessToolbarBridge::ShowSavePrompt(prompt, anchor);
+  log_->Add("toolbar.ShowSavePrompt(" + Int(prompt.tab_id) + ", " +
+            Int(prompt.kind) + ")");
+}
+bool FakeToolbarBridge::AnswerSavePrompt(int answer, int row) {
+  const std::optional<int> tab_id = GetShownSavePromptTab();
+  if (!tab_id) {
+    return false;
+  }
+  // The panel closes, then reports.
+  HeadlessToolbarBridge::CloseSavePrompt(*tab_id);
+  if (delegate_) {
+    delegate_->OnSavePromptAnswered(*tab_id, answer, row);
+  }
+  return true;
+}
+void FakeToolbarBridge::CloseSavePrompt(int tab_id) {
+  log_->Add("toolbar.CloseSavePrompt(" + Int(tab_id) + ")");
+  HeadlessToolbarBridge::CloseSavePrompt(tab_id);
 }
 
 // Command bar.

@@ -59,7 +59,11 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void RevealEntry(const std::string& entry_id) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
 
+  bool HasKeys() override { return has_keys_; }
+
   views::View* host() const { return host_; }
+  // The sidebar holds the keyboard.
+  void set_has_keys(bool has_keys) { has_keys_ = has_keys; }
   // Answer of ShowConfirmation (the headless bridge has no window: false).
   void set_confirmation_shown(bool shown) { confirmation_shown_ = shown; }
   const ShellSidebarConfirmation& last_confirmation() const {
@@ -70,24 +74,32 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   ShellCallLog* const log_;
   views::View* host_ = nullptr;
   bool confirmation_shown_ = false;
+  bool has_keys_ = false;
   ShellSidebarConfirmation last_confirmation_;
 };
 
 class FakeToolbarBridge : public HeadlessToolbarBridge {
  public:
-  explicit FakeToolbarBridge(ShellCallLog* log);
+  FakeToolbarBridge(ShellCallLog* log, ShellToolbarDelegate* delegate);
   ~FakeToolbarBridge() override;
   views::View* CreateHostView() override;
   void SetBrowserView(views::Widget* widget) override;
   bool EnsurePopupBar() override;
   void SetStripShown(bool shown) override;
   void CloseSiteInfo() override;
+  void ShowSavePrompt(const ShellSavePrompt& prompt,
+                      const gfx::Rect& anchor) override;
+  void CloseSavePrompt(int tab_id) override;
+  // The user answers the shown save prompt: it closes and reports (tab id,
+  // answer, row) to the delegate. False when no prompt is shown.
+  bool AnswerSavePrompt(int answer, int row);
 
   views::View* host() const { return host_; }
   void set_has_popup_bar(bool has) { has_popup_bar_ = has; }
 
  private:
   ShellCallLog* const log_;
+  ShellToolbarDelegate* const delegate_;
   views::View* host_ = nullptr;
   bool has_popup_bar_ = true;
 };
@@ -103,10 +115,15 @@ class FakeCommandBarBridge : public HeadlessCommandBarBridge {
                      const std::u16string& completion) override;
   void SetState(int state, const std::u16string& chip) override;
   void Dismiss() override;
+  bool IsShown() override { return shown_; }
+
+  // The bar (and its text field) is on screen.
+  void set_shown(bool shown) { shown_ = shown; }
 
  private:
   ShellCallLog* const log_;
   views::View* host_ = nullptr;
+  bool shown_ = false;
 };
 
 class FakePageOverlayBridge : public HeadlessPageOverlayBridge {

@@ -1,9 +1,11 @@
 #include "halvex/browser/ui/mac/test/fake_shell_page_dialogs_bridge.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "halvex/browser/window/shell_call_log.h"
 
 namespace halvex {
 
@@ -18,16 +20,24 @@ FakeShellPageDialogsBridge::FakeShellPageDialogsBridge(
     : delegate_(delegate) {
   if (g_registry) {
     g_registry->Add(delegate, this);
+    log_ = g_registry->log();
   }
 }
 
 FakeShellPageDialogsBridge::~FakeShellPageDialogsBridge() {
+  if (log_) {
+    log_->Add("~page_dialogs");
+  }
   if (g_registry) {
     g_registry->Remove(this);
   }
 }
 
 void FakeShellPageDialogsBridge::SetParentView(gfx::NativeWindow window) {
+  if (log_) {
+    log_->Add(std::string("page_dialogs.SetParentView(") +
+              (window ? "window" : "null") + ")");
+  }
   parent_ = window;
 }
 
@@ -187,7 +197,9 @@ bool FakeShellPageDialogsBridge::Act(int tab_id, ShellPageDialogAction action) {
   return true;
 }
 
-ScopedFakeShellPageDialogsBridges::ScopedFakeShellPageDialogsBridges() {
+ScopedFakeShellPageDialogsBridges::ScopedFakeShellPageDialogsBridges(
+    ShellCallLog* log)
+    : log_(log) {
   g_registry = this;
   SetShellPageDialogsBridgeFactory(
       base::BindRepeating([](ShellPageDialogsDelegate* delegate)

@@ -13,6 +13,8 @@
 
 namespace halvex {
 
+class ShellCallLog;
+
 class FakeShellPageDialogsBridge : public ShellPageDialogsBridge {
  public:
   // One card on screen.
@@ -80,13 +82,15 @@ class FakeShellPageDialogsBridge : public ShellPageDialogsBridge {
   std::map<int, Card> cards_;
   std::vector<std::string> calls_;
   long next_window_number_ = 100;
+  ShellCallLog* log_ = nullptr;
 };
 
 // Installs a factory that makes FakeShellPageDialogsBridges, for as long as
-// it lives, and finds the bridge made for a host.
+// it lives, and finds the bridge made for a host. With a log, each bridge
+// writes "page_dialogs.SetParentView(window|null)" and "~page_dialogs" to it.
 class ScopedFakeShellPageDialogsBridges {
  public:
-  ScopedFakeShellPageDialogsBridges();
+  explicit ScopedFakeShellPageDialogsBridges(ShellCallLog* log = nullptr);
   ScopedFakeShellPageDialogsBridges(const ScopedFakeShellPageDialogsBridges&) =
       delete;
   ScopedFakeShellPageDialogsBridges& operator=(
@@ -100,8 +104,10 @@ class ScopedFakeShellPageDialogsBridges {
   void Add(ShellPageDialogsDelegate* delegate,
            FakeShellPageDialogsBridge* bridge);
   void Remove(FakeShellPageDialogsBridge* bridge);
+  ShellCallLog* log() const { return log_; }
 
  private:
+  ShellCallLog* const log_;
   std::map<ShellPageDialogsDelegate*, FakeShellPageDialogsBridge*> bridges_;
 };
 
