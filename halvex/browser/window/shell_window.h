@@ -116,6 +116,8 @@ class ShellWindow : public views::WidgetDelegate,
   ShellBrowserWindow* active_browser_window() const {
     return active_browser_window_;
   }
+  // Whether a merge moved |adapter|'s tabs away and it is closing.
+  bool IsLeavingBrowserWindow(const ShellBrowserWindow* adapter) const;
   ShellRootView* root_view() const { return root_view_; }
   ShellPageColumnView* page_column() const { return page_column_; }
   ShellPageAreaView* page_area() const { return page_area_; }

@@ -2,6 +2,8 @@
 // first browser made the active one, and for a main window the window data
 // written into the browser's session, the one-time session backup and the
 // coalesced follow-ups.
+#include <algorithm>
+
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
@@ -45,6 +47,13 @@ void ShellWindow::AddBrowserWindow(ShellBrowserWindow* adapter) {
   ScheduleEmptyTabCleanup();
   ScheduleBrowserMerge();
   OpenWaitingLinksSoon();
+}
+
+bool ShellWindow::IsLeavingBrowserWindow(
+    const ShellBrowserWindow* adapter) const {
+  return std::find(leaving_browser_windows_.begin(),
+                   leaving_browser_windows_.end(),
+                   adapter) != leaving_browser_windows_.end();
 }
 
 void ShellWindow::RemoveBrowserWindow(ShellBrowserWindow* adapter) {
