@@ -14,13 +14,20 @@
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
+#include "content/public/browser/visibility.h"
+#include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
 #include "halvex/browser/window/shell_call_log.h"
 #include "halvex/browser/window/shell_command_table.h"
+#include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_window_placement.h"
@@ -214,16 +221,106 @@ TEST_F(ShellBrowserWindowTest, WindowStateIsTheSharedWidgets) {
   EXPECT_FALSE(first->IsVisibleOnScreen());
 }
 
-TEST_F(ShellBrowserWindowTest, ShowingAndActivatingGoThroughTheWindow) {
+TEST_F(ShellBrowserWindowTest, ShowingMakesTheBrowserActiveAndParksTheOther) {
+  LibraryModel* library = neighbours_->library();
+  ASSERT_TRUE(library && library->loaded());
+  const std::string work = library->CreateSpace(u"Work", "Default", "", "");
+  const std::string home = library->CreateSpace(u"Home", "Default", "", "");
   ShellBrowserWindow* first = CreateAdapterInNewWindow();
+  first->SetSpaceId(work);
   ShellBrowserWindow* second = CreateAdapter();
-  stub_log_.Clear();
-  second->Show();
+  second->SetSpaceId(home);
+  ShellWindow* window = first->GetShellWindow();
+  views::Widget* widget = window->widget();
+  content::WebContents* work_page =
+      env_->AddTab(first->browser(), GURL("https://work.example/"));
+  SetTabSpaceId(work_page, work);
+  content::WebContents* home_page =
+      env_->AddTab(second->browser(), GURL("https://home.example/"));
+  SetTabSpaceId(home_page, home);
+
+  // Shown without activation: the window appears inactive with the page.
+  log_.Clear();
   first->ShowInactive();
-  second->Activate();
-  EXPECT_EQ(stub_log_.Matching("ActivateBrowser"),
-            (Entries{"ActivateBrowser(true)", "ActivateBrowser(false)",
-                     "ActivateBrowser(true)"}));
+  EXPECT_TRUE(widget->IsVisible());
+  EXPECT_FALSE(widget->IsActive());
+  EXPECT_FALSE(first->IsActive());
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), work_page);
+  EXPECT_EQ(window->right_page_view()->GetWebContents(), nullptr);
+  EXPECT_EQ(library->active_space(), work);
+  EXPECT_EQ(log_.Matching("page_overlay.SetStatus"),
+            Entries{"page_overlay.SetStatus()"});
+
+  // Showing the other browser makes it the active one, in the foreground;
+  // the first remembers its space's tab and parks on its placeholder.
+  second->status_bubble()->SetStatus(u"home status");
+  log_.Clear();
+  second->Show();
+  EXPECT_EQ(window->active_browser_window(), second);
+  EXPECT_TRUE(widget->IsActive());
+  EXPECT_TRUE(second->IsActive());
+  EXPECT_FALSE(first->IsActive());
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), home_page);
+  EXPECT_EQ(work_page->GetVisibility(), content::Visibility::HIDDEN);
+  EXPECT_EQ(library->active_space(), home);
+  EXPECT_EQ(BrowserList::GetInstance()->GetLastActive(), second->browser());
+  EXPECT_EQ(log_.Matching("page_overlay.SetStatus"),
+            Entries{"page_overlay.SetStatus(home status)"});
+  EXPECT_EQ(window->last_tab_per_space().at(work),
+            ShellWindow::TabIdOf(work_page));
+  TabStripModel* first_tabs = first->browser()->tab_strip_model();
+  EXPECT_TRUE(IsShellEmptyTab(first_tabs->GetActiveWebContents()));
+
+  // Back again: the placeholder is the active tab of the work space now, so
+  // its record goes; the parked browser shows its placeholder.
+  first->Activate();
+  EXPECT_EQ(window->active_browser_window(), first);
+  EXPECT_TRUE(IsShellEmptyTab(window->left_page_view()->GetWebContents()));
+  EXPECT_EQ(window->last_tab_per_space().at(home),
+            ShellWindow::TabIdOf(home_page));
+  EXPECT_EQ(library->active_space(), work);
+
+  // The private browser leaves the library's space alone.
+  ShellBrowserWindow* third = CreateAdapter();
+  third->SetSpaceId(ShellWindow::kPrivateSpaceId);
+  third->Show();
+  EXPECT_EQ(window->active_browser_window(), third);
+  EXPECT_EQ(library->active_space(), work);
+
+  // A window destroyed does nothing more.
+  window->SetClosingForTesting(true);
+  second->Show();
+  EXPECT_EQ(window->active_browser_window(), third);
+  window->SetClosingForTesting(false);
+}
+
+TEST_F(ShellBrowserWindowTest, ASplitShowsInBothPanesAndRestoreShowsNothing) {
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  ShellWindow* window = adapter->GetShellWindow();
+  content::WebContents* left =
+      env_->AddTab(adapter->browser(), GURL("https://left.example/"));
+  content::WebContents* right =
+      env_->AddTab(adapter->browser(), GURL("https://right.example/"));
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  tabs->ActivateTabAt(tabs->GetIndexOfWebContents(left));
+  ASSERT_NE(tabs->AddToNewSplit(tabs->GetIndexOfWebContents(right)), 0);
+  window->ShowActiveContents(right);
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), left);
+  EXPECT_EQ(window->right_page_view()->GetWebContents(), right);
+
+  content::WebContents* alone =
+      env_->AddTab(adapter->browser(), GURL("https://alone.example/"));
+  window->ShowActiveContents(alone);
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), alone);
+  EXPECT_EQ(window->right_page_view()->GetWebContents(), nullptr);
+  EXPECT_EQ(left->GetVisibility(), content::Visibility::HIDDEN);
+  EXPECT_EQ(right->GetVisibility(), content::Visibility::HIDDEN);
+
+  // While a session restores, the panes are left alone.
+  BeginShellSessionRestore();
+  window->ShowActiveContents(left);
+  EndShellSessionRestore();
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), alone);
 }
 
 TEST_F(ShellBrowserWindowTest, PageStateRefreshesOnlyForTheActiveBrowser) {
