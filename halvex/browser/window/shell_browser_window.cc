@@ -317,6 +317,11 @@ void ShellBrowserWindow::ShowCaretBrowsingDialog() {
   shell_window_->SetCaretBrowsing(browser_->profile(), /*enabled=*/true);
 }
 
+bool ShellBrowserWindow::CanShowSiteInfo() const {
+  // The site information panel lives in the shell window, which tells.
+  return false;
+}
+
 void ShellBrowserWindow::Unregister() {
   if (registered_) {
     Adapters().erase(browser_);

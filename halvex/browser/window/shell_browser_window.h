@@ -47,6 +47,10 @@ class ShellBrowserWindow : public BrowserWindow {
   const std::string& space_id() const { return space_id_; }
   void SetSpaceId(const std::string& space_id) { space_id_ = space_id; }
 
+  // Whether the adapter's shell window can show the site information panel
+  // (and so the page request card) now.
+  virtual bool CanShowSiteInfo() const;
+
   // Whether the adapter's shell window is a popup window.
   virtual bool IsInPopupWindow() const;
 

@@ -29,8 +29,11 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   PlainStatusBubble& status_bubble() { return status_bubble_; }
   int location_bar_focus_count() const { return location_bar_focus_count_; }
 
+  void set_can_show_site_info(bool can) { can_show_site_info_ = can; }
+
   // ShellBrowserWindow:
   bool IsInPopupWindow() const override;
+  bool CanShowSiteInfo() const override { return can_show_site_info_; }
   ShellToastHook* GetToastHook() override { return toast_hook_; }
   ShellWindow* GetShellWindow() const override { return shell_window_; }
   void set_shell_window(ShellWindow* window) { shell_window_ = window; }
@@ -65,6 +68,7 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   bool minimized_ = false;
   bool closing_ = false;
   bool bubbles_removed_ = false;
+  bool can_show_site_info_ = true;
   ShellToastHook* toast_hook_ = nullptr;
   ShellWindow* shell_window_ = nullptr;
   gfx::Rect bounds_{0, 0, 1280, 800};
