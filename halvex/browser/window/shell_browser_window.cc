@@ -89,7 +89,7 @@ ShellBrowserWindow::ShellBrowserWindow(std::unique_ptr<Browser> browser,
                                        ShellWindow* shell_window,
                                        const std::string& space_id)
     : ShellBrowserWindow(browser.get()) {
-  const_cast<ShellWindow*&>(shell_window_) = shell_window;
+  shell_window_ = shell_window;
   CHECK(shell_window_);
   owned_browser_ = std::move(browser);
   status_bubble_ = std::make_unique<ShellStatusBubble>(base::BindRepeating(

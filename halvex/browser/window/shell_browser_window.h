@@ -124,7 +124,8 @@ class ShellBrowserWindow : public BrowserWindow {
   void OnStatusText(const std::u16string& text);
 
   Browser* const browser_;
-  ShellWindow* const shell_window_ = nullptr;
+  // Set once, by the adopting constructor; null for test doubles.
+  ShellWindow* shell_window_ = nullptr;
   bool registered_ = true;
   bool closing_ = false;
   // The status text of the browser; only the window's active browser shows
