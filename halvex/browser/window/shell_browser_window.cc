@@ -1,12 +1,19 @@
 #include "halvex/browser/window/shell_browser_window.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <utility>
 
+#include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/no_destructor.h"
+#include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_private_space.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_window.h"
@@ -78,16 +85,236 @@ ShellBrowserWindow::ShellBrowserWindow(Browser* browser) : browser_(browser) {
       << "a browser has one shell window adapter";
 }
 
+ShellBrowserWindow::ShellBrowserWindow(std::unique_ptr<Browser> browser,
+                                       ShellWindow* shell_window,
+                                       const std::string& space_id)
+    : ShellBrowserWindow(browser.get()) {
+  shell_window_ = shell_window;
+  CHECK(shell_window_);
+  owned_browser_ = std::move(browser);
+  status_bubble_ = std::make_unique<ShellStatusBubble>(base::BindRepeating(
+      &ShellBrowserWindow::OnStatusText, base::Unretained(this)));
+  space_id_ = space_id;
+  // The window takes the adapter in before the adapter makes its parts.
+  shell_window_->AddBrowserWindow(this);
+  FillAcceleratorTable();
+}
+
 ShellWindow* ShellBrowserWindow::GetShellWindow() const {
-  return nullptr;
+  return shell_window_;
 }
 
 ShellToastHook* ShellBrowserWindow::GetToastHook() {
   return nullptr;
 }
 
+bool ShellBrowserWindow::IsInPopupWindow() const {
+  return shell_window_ && shell_window_->is_popup();
+}
+
 ShellBrowserWindow::~ShellBrowserWindow() {
+  if (shell_window_) {
+    shell_window_->RemoveBrowserWindow(this);
+  }
+  accelerator_table_.clear();
+  status_bubble_.reset();
   Unregister();
+  owned_browser_.reset();
+}
+
+void ShellBrowserWindow::OnStatusText(const std::u16string& text) {
+  shell_window_->SetStatusText(this, text);
+}
+
+void ShellBrowserWindow::FillAcceleratorTable() {
+  for (const AcceleratorMapping& mapping : GetAcceleratorList()) {
+    if (IsUnsupportedBrowserCommand(mapping.command_id)) {
+      continue;
+    }
+    accelerator_table_.emplace(
+        ui::Accelerator(mapping.keycode, mapping.modifiers),
+        mapping.command_id);
+  }
+}
+
+bool ShellBrowserWindow::GetAcceleratorForCommandId(
+    int command_id,
+    ui::Accelerator* accelerator) const {
+  auto it = std::find_if(
+      accelerator_table_.begin(), accelerator_table_.end(),
+      [command_id](const auto& entry) { return entry.second == command_id; });
+  if (it == accelerator_table_.end()) {
+    return false;
+  }
+  *accelerator = it->first;
+  return true;
+}
+
+bool ShellBrowserWindow::HandleAccelerator(const ui::Accelerator& accelerator) {
+  auto it = accelerator_table_.find(accelerator);
+  return it != accelerator_table_.end() && shell_window_ &&
+         shell_window_->RunAcceleratorCommand(this, it->second);
+}
+
+bool ShellBrowserWindow::IsActiveInShellWindow() const {
+  return shell_window_ && shell_window_->active_browser_window() == this;
+}
+
+void ShellBrowserWindow::Show() {
+  shell_window_->ActivateBrowser(this, /*show_active=*/true);
+}
+
+void ShellBrowserWindow::ShowInactive() {
+  shell_window_->ActivateBrowser(this, /*show_active=*/false);
+}
+
+void ShellBrowserWindow::Close() {
+  if (closing_) {
+    return;
+  }
+  if (shell_window_->browser_windows().size() < 2 &&
+      !shell_window_->IsLeavingBrowserWindow(this)) {
+    // The window's own close flow asks and closes its browsers.
+    shell_window_->widget()->Close();
+    return;
+  }
+  // Only this browser closes; the window lets it go when it is destroyed.
+  closing_ = true;
+  browser_->OnWindowClosing();
+  browser_->tab_strip_model()->CloseAllTabs();
+  delete this;
+}
+
+void ShellBrowserWindow::Activate() {
+  shell_window_->ActivateBrowser(this, /*show_active=*/true);
+}
+
+void ShellBrowserWindow::Deactivate() {
+  shell_window_->widget()->Deactivate();
+}
+
+bool ShellBrowserWindow::IsActive() const {
+  return IsActiveInShellWindow() && shell_window_->widget()->IsActive();
+}
+
+bool ShellBrowserWindow::IsVisible() const {
+  return shell_window_->widget()->IsVisible();
+}
+
+void ShellBrowserWindow::Minimize() {
+  shell_window_->widget()->Minimize();
+}
+
+void ShellBrowserWindow::Maximize() {
+  shell_window_->widget()->Maximize();
+}
+
+void ShellBrowserWindow::Restore() {
+  shell_window_->widget()->Restore();
+}
+
+bool ShellBrowserWindow::IsMinimized() const {
+  return shell_window_->widget()->IsMinimized();
+}
+
+bool ShellBrowserWindow::IsMaximized() const {
+  return shell_window_->widget()->IsMaximized();
+}
+
+bool ShellBrowserWindow::IsFullscreen() const {
+  return shell_window_->widget()->IsFullscreen();
+}
+
+bool ShellBrowserWindow::IsVisibleOnScreen() const {
+  return IsVisible() && !IsMinimized();
+}
+
+gfx::Rect ShellBrowserWindow::GetBounds() const {
+  return shell_window_->widget()->GetWindowBoundsInScreen();
+}
+
+void ShellBrowserWindow::SetBounds(const gfx::Rect& bounds) {
+  shell_window_->widget()->SetBounds(bounds);
+}
+
+gfx::Rect ShellBrowserWindow::GetRestoredBounds() const {
+  return shell_window_->widget()->GetRestoredBounds();
+}
+
+ui::WindowShowState ShellBrowserWindow::GetRestoredState() const {
+  return IsMaximized() ? ui::SHOW_STATE_MAXIMIZED : ui::SHOW_STATE_NORMAL;
+}
+
+ui::WindowShowState ShellBrowserWindow::GetWindowShowState() const {
+  if (IsMaximized()) {
+    return ui::SHOW_STATE_MAXIMIZED;
+  }
+  if (IsMinimized()) {
+    return ui::SHOW_STATE_MINIMIZED;
+  }
+  return IsFullscreen() ? ui::SHOW_STATE_FULLSCREEN : ui::SHOW_STATE_DEFAULT;
+}
+
+std::string ShellBrowserWindow::GetWorkspace() const {
+  return std::string();
+}
+
+std::vector<StatusBubble*> ShellBrowserWindow::GetStatusBubbles() {
+  return {status_bubble_.get()};
+}
+
+void ShellBrowserWindow::FocusLocationBar() {
+  SetFocusToLocationBar(/*is_user_initiated=*/true);
+}
+
+void ShellBrowserWindow::SetFocusToLocationBar(bool is_user_initiated) {
+  if (is_user_initiated && IsActiveInShellWindow()) {
+    shell_window_->EditAddress();
+  }
+}
+
+void ShellBrowserWindow::UpdateTitleBar() {
+  shell_window_->widget()->UpdateWindowTitle();
+  if (IsInPopupWindow()) {
+    shell_window_->UpdatePanes();
+  }
+}
+
+void ShellBrowserWindow::UpdateToolbar() {
+  if (IsActiveInShellWindow()) {
+    shell_window_->UpdatePanes();
+  }
+}
+
+bool ShellBrowserWindow::IsToolbarVisible() const {
+  return !IsFullscreen() && !IsInPopupWindow();
+}
+
+bool ShellBrowserWindow::IsLocationBarVisible() const {
+  return !IsInPopupWindow();
+}
+
+gfx::Size ShellBrowserWindow::GetContentsSize() const {
+  return shell_window_->FocusedPaneBounds().size();
+}
+
+void ShellBrowserWindow::SetContentsSize(const gfx::Size& size) {
+  // The widget keeps its origin and changes by what the page area lacks or
+  // has too much, never below nothing.
+  const gfx::Size current = GetContentsSize();
+  gfx::Rect bounds = GetBounds();
+  const auto grown = [](int outer, int wanted, int now) {
+    const int64_t size = int64_t{outer} + (int64_t{wanted} - int64_t{now});
+    return static_cast<int>(
+        std::clamp<int64_t>(size, 0, std::numeric_limits<int>::max()));
+  };
+  bounds.set_width(grown(bounds.width(), size.width(), current.width()));
+  bounds.set_height(grown(bounds.height(), size.height(), current.height()));
+  SetBounds(bounds);
+}
+
+void ShellBrowserWindow::ShowCaretBrowsingDialog() {
+  shell_window_->SetCaretBrowsing(browser_->profile(), /*enabled=*/true);
 }
 
 bool ShellBrowserWindow::CanShowSiteInfo() const {

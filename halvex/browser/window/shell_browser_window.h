@@ -1,15 +1,22 @@
 // The shell window's adapter of one platform browser: the window the
 // platform's browser talks to when the browser lives in a shell window.
-// Until the shell window exists no browser has one, and the window
-// factory's question is answered with none.
+// All browsers of one shell window share its widget, so the window-state
+// operations go to that widget; the parts the platform expects per browser
+// (status bubble, keyboard shortcuts, and the ones listed with its fields)
+// are the adapter's own. The running program makes no shell windows yet,
+// so the window factory's question is answered with none.
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_BROWSER_WINDOW_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_BROWSER_WINDOW_H_
 
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/functional/callback.h"
 #include "chrome/browser/ui/browser_window.h"
+#include "halvex/browser/window/shell_status_bubble.h"
+#include "ui/base/accelerators/accelerator.h"
 
 class Browser;
 
@@ -25,6 +32,11 @@ class ShellBrowserWindow : public BrowserWindow {
   // else null.
   static ShellBrowserWindow* FromBrowser(const Browser* browser);
 
+  // The adapter that shows |browser| (which it takes) in |shell_window|,
+  // showing |space_id| (may be empty); |shell_window| adopts it at once.
+  ShellBrowserWindow(std::unique_ptr<Browser> browser,
+                     ShellWindow* shell_window,
+                     const std::string& space_id);
   ShellBrowserWindow(const ShellBrowserWindow&) = delete;
   ShellBrowserWindow& operator=(const ShellBrowserWindow&) = delete;
   ~ShellBrowserWindow() override;
@@ -40,7 +52,7 @@ class ShellBrowserWindow : public BrowserWindow {
   virtual bool CanShowSiteInfo() const;
 
   // Whether the adapter's shell window is a popup window.
-  virtual bool IsInPopupWindow() const = 0;
+  virtual bool IsInPopupWindow() const;
 
   // The shell window that shows the browser; null while none does.
   virtual ShellWindow* GetShellWindow() const;
@@ -48,6 +60,54 @@ class ShellBrowserWindow : public BrowserWindow {
   // The hook that shows the browser's platform toasts in the shell window;
   // null when it has none.
   virtual ShellToastHook* GetToastHook();
+
+  ShellStatusBubble* status_bubble() { return status_bubble_.get(); }
+
+  // The browser's keyboard shortcuts: accelerator to command id, from the
+  // platform's list less the commands the shell window withholds; the first
+  // entry for an accelerator wins.
+  const std::map<ui::Accelerator, int>& accelerator_table() const {
+    return accelerator_table_;
+  }
+  // The shortcut shown for |command_id|: the first table entry, in table
+  // order, that runs it. False when none does.
+  bool GetAcceleratorForCommandId(int command_id,
+                                  ui::Accelerator* accelerator) const;
+  // Runs the command of |accelerator| when the table has one; whether it
+  // ran.
+  bool HandleAccelerator(const ui::Accelerator& accelerator);
+
+  // BrowserWindow:
+  void Show() override;
+  void ShowInactive() override;
+  void Close() override;
+  void Activate() override;
+  void Deactivate() override;
+  bool IsActive() const override;
+  bool IsVisible() const override;
+  void Minimize() override;
+  void Maximize() override;
+  void Restore() override;
+  bool IsMinimized() const override;
+  bool IsMaximized() const override;
+  bool IsFullscreen() const override;
+  bool IsVisibleOnScreen() const override;
+  gfx::Rect GetBounds() const override;
+  void SetBounds(const gfx::Rect& bounds) override;
+  gfx::Rect GetRestoredBounds() const override;
+  ui::WindowShowState GetRestoredState() const override;
+  ui::WindowShowState GetWindowShowState() const override;
+  std::string GetWorkspace() const override;
+  std::vector<StatusBubble*> GetStatusBubbles() override;
+  void FocusLocationBar() override;
+  void SetFocusToLocationBar(bool is_user_initiated) override;
+  void UpdateTitleBar() override;
+  void UpdateToolbar() override;
+  bool IsToolbarVisible() const override;
+  bool IsLocationBarVisible() const override;
+  gfx::Size GetContentsSize() const override;
+  void SetContentsSize(const gfx::Size& size) override;
+  void ShowCaretBrowsingDialog() override;
 
  protected:
   // Registers the adapter as |browser|'s until it is destroyed.
@@ -58,9 +118,28 @@ class ShellBrowserWindow : public BrowserWindow {
   void Unregister();
 
  private:
+  // Whether the browser is its shell window's active one.
+  bool IsActiveInShellWindow() const;
+  void FillAcceleratorTable();
+  void OnStatusText(const std::u16string& text);
+
   Browser* const browser_;
+  // Set once, by the adopting constructor; null for test doubles.
+  ShellWindow* shell_window_ = nullptr;
   bool registered_ = true;
+  bool closing_ = false;
+  // The status text of the browser; only the window's active browser shows
+  // it.
+  std::unique_ptr<ShellStatusBubble> status_bubble_;
+  // The other per-browser parts the platform expects of its window (the
+  // location and find bars, the exclusive-access context, the toast hook,
+  // the autofill bubbles and the lazily made side panel, extensions
+  // container and DevTools controller) are owned here, next to the status
+  // bubble, made after adoption and destroyed before the release.
+  std::map<ui::Accelerator, int> accelerator_table_;
   std::string space_id_;
+  // The browser it shows; destroyed once the shell window let it go.
+  std::unique_ptr<Browser> owned_browser_;
 };
 
 // Whether |browser| is shown in a main (not popup) shell window.

@@ -100,13 +100,6 @@ bool HasBrowsers(const ShellWindow* window) {
   return !window->browser_windows().empty();
 }
 
-// The tab id of the page's tab; 0 when no tab strip holds it.
-int TabIdOf(const content::WebContents* contents) {
-  const tabs::TabInterface* tab =
-      contents ? tabs::TabInterface::MaybeGetFromContents(contents) : nullptr;
-  return tab ? tab->GetHandle().raw_value() : 0;
-}
-
 content::WebContents* ContentsOfTab(int tab_id) {
   const tabs::TabInterface* tab =
       tab_id ? tabs::TabHandle(tab_id).Get() : nullptr;
@@ -114,6 +107,12 @@ content::WebContents* ContentsOfTab(int tab_id) {
 }
 
 }  // namespace
+
+int ShellWindow::TabIdOf(const content::WebContents* contents) {
+  const tabs::TabInterface* tab =
+      contents ? tabs::TabInterface::MaybeGetFromContents(contents) : nullptr;
+  return tab ? tab->GetHandle().raw_value() : 0;
+}
 
 ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
     : kind_(kind),

@@ -99,6 +99,9 @@ class ShellWindow : public views::WidgetDelegate,
   ShellWindow& operator=(const ShellWindow&) = delete;
   ~ShellWindow() override;
 
+  // The tab id of the page's tab; 0 when no tab strip holds it.
+  static int TabIdOf(const content::WebContents* contents);
+
   // Registry.
   static ShellWindow* ForNativeWindow(views::Widget* widget);
   static ShellWindow* GetLastActive();
@@ -121,6 +124,8 @@ class ShellWindow : public views::WidgetDelegate,
   ShellBrowserWindow* active_browser_window() const {
     return active_browser_window_;
   }
+  // Whether a merge moved |adapter|'s tabs away and it is closing.
+  bool IsLeavingBrowserWindow(const ShellBrowserWindow* adapter) const;
   ShellRootView* root_view() const { return root_view_; }
   ShellPageColumnView* page_column() const { return page_column_; }
   ShellPageAreaView* page_area() const { return page_area_; }
@@ -172,8 +177,15 @@ class ShellWindow : public views::WidgetDelegate,
   // Lets |adapter| go (its destructor calls it); another adopted browser
   // becomes the active one, and a window left empty is hidden.
   void RemoveBrowserWindow(ShellBrowserWindow* adapter);
-  // Makes |adapter| the active browser and shows its page.
+  // Makes |adapter| the active browser and shows its page; the browser it
+  // replaces remembers its space's tab and parks on its placeholder.
   void ActivateBrowser(ShellBrowserWindow* adapter, bool show_active);
+  // Puts |page| (may be null), or its split pair, into the two panes.
+  void ShowActiveContents(content::WebContents* page);
+  // The tab last active in each space, for returning to it.
+  const std::map<std::string, int>& last_tab_per_space() const {
+    return last_tab_per_space_;
+  }
   // Posts one clean-up of surplus placeholder tabs, however often called
   // before it runs.
   void ScheduleEmptyTabCleanup();
@@ -494,6 +506,10 @@ class ShellWindow : public views::WidgetDelegate,
   // Lets each adapter's save prompts follow the panes.
   void UpdateSavePrompts();
   int LastCommittedEntryIdOfTab(int tab_id);
+  // Whether |adapter| is still adopted and not retiring.
+  bool IsAdoptedAndStaying(const ShellBrowserWindow* adapter) const;
+  void RememberActiveTabOfSpace(ShellBrowserWindow* adapter);
+  void ParkBrowser(ShellBrowserWindow* adapter);
   // The active adapter's browser, or null.
   Browser* GetActiveBrowser() const;
   void OnPushToast(const ShellToast& toast);
@@ -530,6 +546,7 @@ class ShellWindow : public views::WidgetDelegate,
   std::string window_key_;
   base::Time created_;
   std::string last_space_id_;
+  std::map<std::string, int> last_tab_per_space_;
   bool private_resetting_ = false;
   bool private_mode_ = false;
   bool private_reset_armed_ = false;

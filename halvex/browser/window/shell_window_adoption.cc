@@ -2,19 +2,30 @@
 // first browser made the active one, and for a main window the window data
 // written into the browser's session, the one-time session backup and the
 // coalesced follow-ups.
+#include <algorithm>
+
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
 #include "chrome/browser/lifetime/browser_shutdown.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/unload_controller.h"
+#include "content/public/browser/web_contents.h"
+#include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/shell_overview_bridge.h"
+#include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_session_backup.h"
+#include "halvex/browser/window/shell_session_restore.h"
+#include "halvex/browser/window/shell_status_bubble.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "halvex/browser/window/shell_window_placement.h"
+#include "ui/views/controls/webview/web_view.h"
 
 namespace halvex {
 
@@ -47,6 +58,13 @@ void ShellWindow::AddBrowserWindow(ShellBrowserWindow* adapter) {
   OpenWaitingLinksSoon();
 }
 
+bool ShellWindow::IsLeavingBrowserWindow(
+    const ShellBrowserWindow* adapter) const {
+  return std::find(leaving_browser_windows_.begin(),
+                   leaving_browser_windows_.end(),
+                   adapter) != leaving_browser_windows_.end();
+}
+
 void ShellWindow::RemoveBrowserWindow(ShellBrowserWindow* adapter) {
   adapter->browser()->tab_strip_model()->RemoveObserver(this);
   std::erase(browser_windows_, adapter);
@@ -69,6 +87,140 @@ void ShellWindow::RemoveBrowserWindow(ShellBrowserWindow* adapter) {
   }
   // Empty: hidden until its owner lets it go.
   widget_->Hide();
+}
+
+bool ShellWindow::IsAdoptedAndStaying(const ShellBrowserWindow* adapter) const {
+  return adapter &&
+         std::find(browser_windows_.begin(), browser_windows_.end(), adapter) !=
+             browser_windows_.end() &&
+         !IsLeavingBrowserWindow(adapter);
+}
+
+void ShellWindow::ActivateBrowser(ShellBrowserWindow* adapter,
+                                  bool show_active) {
+  if (!adapter || closing_) {
+    return;
+  }
+  ShellBrowserWindow* previous = active_browser_window_;
+  active_browser_window_ = adapter;
+  const bool switched = previous && previous != adapter;
+  const bool previous_stays = IsAdoptedAndStaying(previous);
+  if (switched && previous_stays && !browser_shutdown::IsTryingToQuit() &&
+      !previous->browser()->unload_controller()->is_asking_to_close()) {
+    RememberActiveTabOfSpace(previous);
+    ParkBrowser(previous);
+  }
+  UpdateDownloads();
+  // The status of the browser shown before must not linger.
+  ShellStatusBubble* bubble = adapter->status_bubble();
+  mac_views_.page_overlay->SetStatus(bubble ? bubble->GetText()
+                                            : std::u16string());
+  if (switched) {
+    for (views::WebView* view : {left_page_view_, right_page_view_}) {
+      if (content::WebContents* page = view->GetWebContents()) {
+        page->WasHidden();
+      }
+    }
+  }
+  const std::string& space_id = adapter->space_id();
+  if (!space_id.empty() && space_id != kPrivateSpaceId) {
+    last_space_id_ = space_id;
+    if (LibraryModel* library = ShellWindowNeighbours::Get()->GetLibrary()) {
+      library->SetActiveSpace(space_id);
+    }
+  }
+  if (previous != adapter) {
+    cycling_ = false;
+    cycle_timer_.Stop();
+    mac_views_.overview->Hide();
+    private_reset_armed_ = false;
+    private_reset_timer_.Stop();
+  }
+  ShowActiveContents(
+      adapter->browser()->tab_strip_model()->GetActiveWebContents());
+  if (!widget_->IsVisible()) {
+    if (show_active) {
+      widget_->Show();
+    } else {
+      widget_->ShowInactive();
+    }
+  } else if (show_active) {
+    widget_->Activate();
+  }
+  if (previous_stays && previous != adapter) {
+    BrowserList::NotifyBrowserNoLongerActive(previous->browser());
+  }
+  if (widget_->IsActive()) {
+    BrowserList::SetLastActive(adapter->browser());
+  }
+  UpdateSpaceRows();
+}
+
+void ShellWindow::RememberActiveTabOfSpace(ShellBrowserWindow* adapter) {
+  const std::string& space_id = adapter->space_id();
+  if (is_popup() || space_id.empty()) {
+    return;
+  }
+  content::WebContents* active =
+      adapter->browser()->tab_strip_model()->GetActiveWebContents();
+  if (!active) {
+    return;
+  }
+  if (IsShellEmptyTab(active)) {
+    last_tab_per_space_.erase(space_id);
+  } else if (!IsTabInBox(active) && IsTabInSpace(active, space_id)) {
+    last_tab_per_space_[space_id] = TabIdOf(active);
+  }
+}
+
+void ShellWindow::ParkBrowser(ShellBrowserWindow* adapter) {
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  if (is_popup() || tabs->empty() || adapter->space_id().empty() ||
+      IsShellSessionRestoreRunning()) {
+    return;
+  }
+  // A parked browser shows nothing behind the active one.
+  const int placeholder = GetOrAddShellEmptyTab(adapter->browser());
+  if (placeholder >= 0 && placeholder != tabs->active_index()) {
+    tabs->ActivateTabAt(placeholder);
+  }
+}
+
+void ShellWindow::ShowActiveContents(content::WebContents* page) {
+  if (IsShellSessionRestoreRunning() || closing_) {
+    return;
+  }
+  if (left_page_view_->GetWebContents() != page) {
+    toasts_.DismissHeld();
+  }
+  // A page of a split shows with its partner, first tab on the left.
+  content::WebContents* left = page;
+  content::WebContents* right = nullptr;
+  Browser* browser = GetActiveBrowser();
+  TabStripModel* tabs = browser ? browser->tab_strip_model() : nullptr;
+  const int index = tabs && page ? tabs->GetIndexOfWebContents(page) : -1;
+  if (index >= 0 && !fullscreen_) {
+    if (content::WebContents* partner = tabs->GetSplitPartner(index)) {
+      const bool page_first = index < tabs->GetIndexOfWebContents(partner);
+      left = page_first ? page : partner;
+      right = page_first ? partner : page;
+    }
+  }
+  // Pages leaving the panes are hidden.
+  for (views::WebView* view : {left_page_view_, right_page_view_}) {
+    content::WebContents* old = view->GetWebContents();
+    if (old && old != left && old != right &&
+        old->GetVisibility() != content::Visibility::HIDDEN) {
+      old->WasHidden();
+    }
+  }
+  left_page_view_->SetWebContents(left);
+  right_page_view_->SetWebContents(right);
+  left_watcher_.Watch(left);
+  right_watcher_.Watch(right);
+  widget_->UpdateWindowTitle();
+  UpdateEmptyState();
+  UpdatePanes();
 }
 
 void ShellWindow::OpenNewWindow(Profile* profile, const std::string& space_id) {

@@ -372,9 +372,9 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   stub_log_.Clear();
   ShellBrowserWindow* first_adapter = ShellBrowserWindow::FromBrowser(first);
   main->RemoveBrowserWindow(first_adapter);
-  EXPECT_EQ(
-      stub_log_.entries(),
-      (std::vector<std::string>{"ActivateBrowser(true)", "UpdateSpaceRows()"}));
+  EXPECT_EQ(main->active_browser_window(),
+            ShellBrowserWindow::FromBrowser(second));
+  EXPECT_EQ(stub_log_.Matching("UpdateSpaceRows").size(), 2u);
   EXPECT_TRUE(main->widget()->IsVisible());
   static_cast<FakeShellBrowserWindow*>(first_adapter)
       ->set_shell_window(nullptr);
@@ -383,7 +383,7 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   main->RemoveBrowserWindow(second_adapter);
   static_cast<FakeShellBrowserWindow*>(second_adapter)
       ->set_shell_window(nullptr);
-  EXPECT_EQ(stub_log_.Matching("ActivateBrowser"), std::vector<std::string>());
+  EXPECT_EQ(stub_log_.Matching("UpdateDownloads"), std::vector<std::string>());
   EXPECT_EQ(stub_log_.Matching("UpdateSpaceRows"),
             std::vector<std::string>{"UpdateSpaceRows()"});
   EXPECT_FALSE(main->widget()->IsVisible());

@@ -227,10 +227,6 @@ void ShellWindow::ShowCycleTip() {
 void ShellWindow::TryCloseWindow() {
   SHELL_STUB();
 }
-void ShellWindow::ActivateBrowser(ShellBrowserWindow* adapter,
-                                  bool show_active) {
-  SHELL_STUB(Arg(show_active));
-}
 void ShellWindow::UpdateDownloads() {
   SHELL_STUB();
 }

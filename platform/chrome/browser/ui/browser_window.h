@@ -10,6 +10,7 @@
 
 #include "ui/base/ui_base_types.h"
 #include "ui/gfx/geometry/rect.h"
+#include "ui/gfx/geometry/size.h"
 
 class Browser;
 class StatusBubble;
@@ -53,6 +54,28 @@ class BrowserWindow {
   virtual std::vector<StatusBubble*> GetStatusBubbles() = 0;
   // Puts the keyboard focus into the address field.
   virtual void FocusLocationBar() = 0;
+
+  // Slots a window that draws no platform chrome of its own may leave at
+  // these answers.
+  virtual bool IsFullscreen() const { return false; }
+  virtual bool IsOnCurrentWorkspace() const { return true; }
+  virtual bool IsVisibleOnScreen() const { return IsVisible(); }
+  // The title or the page state changed.
+  virtual void UpdateTitleBar() {}
+  virtual void UpdateToolbar() {}
+  // Focus to the address field on request; |is_user_initiated| tells a
+  // user's request from the page's.
+  virtual void SetFocusToLocationBar(bool is_user_initiated) {}
+  virtual bool IsToolbarVisible() const { return true; }
+  virtual bool IsLocationBarVisible() const { return true; }
+  // The size of the area showing the page.
+  virtual gfx::Size GetContentsSize() const { return gfx::Size(); }
+  virtual void SetContentsSize(const gfx::Size& size) {}
+  // The user asked for caret browsing.
+  virtual void ShowCaretBrowsingDialog() {}
+  virtual ui::WindowShowState GetWindowShowState() const {
+    return ui::SHOW_STATE_DEFAULT;
+  }
 };
 
 #endif  // CHROME_BROWSER_UI_BROWSER_WINDOW_H_

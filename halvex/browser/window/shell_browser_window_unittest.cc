@@ -1,0 +1,509 @@
+#include "halvex/browser/window/shell_browser_window.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/test/scoped_path_override.h"
+#include "chrome/app/chrome_command_ids.h"
+#include "chrome/browser/ui/accelerator_table.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/common/chrome_paths.h"
+#include "chrome/test/base/test_browser_environment.h"
+#include "content/public/browser/visibility.h"
+#include "content/public/browser/web_contents.h"
+#include "gtest/gtest.h"
+#include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
+#include "halvex/browser/window/shell_call_log.h"
+#include "halvex/browser/window/shell_command_table.h"
+#include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_session_restore.h"
+#include "halvex/browser/window/shell_window.h"
+#include "halvex/browser/window/shell_window_layout.h"
+#include "halvex/browser/window/shell_window_placement.h"
+#include "halvex/browser/window/test/fake_shell_window_neighbours.h"
+#include "ui/events/event_constants.h"
+#include "ui/views/controls/webview/web_view.h"
+#include "url/gurl.h"
+
+namespace halvex {
+namespace {
+
+using Entries = std::vector<std::string>;
+
+class ShellBrowserWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_.CreateUniqueTempDir());
+    user_data_.emplace(chrome::DIR_USER_DATA, temp_.GetPath());
+    ResetShellWindowLayoutForTesting();
+    ClearPendingBrowserTarget();
+    env_ = std::make_unique<TestBrowserEnvironment>(
+        temp_.GetPath().Append("Default"));
+    neighbours_ =
+        std::make_unique<FakeShellWindowNeighbours>(&log_, temp_.GetPath());
+    SetShellBrowserWindowFactoryForTesting(base::BindRepeating(
+        &ShellBrowserWindowTest::Create, base::Unretained(this)));
+    env_->task_environment().RunUntilIdle();
+  }
+
+  void TearDown() override {
+    SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
+    for (const std::unique_ptr<ShellWindow>& window : windows_) {
+      while (!window->browser_windows().empty()) {
+        CloseAlone(window->browser_windows().back());
+      }
+    }
+    windows_.clear();
+    env_->task_environment().RunUntilIdle();
+    neighbours_.reset();
+    env_.reset();
+    ClearPendingBrowserTarget();
+    ResetShellWindowLayoutForTesting();
+  }
+
+  // The shell windows' answer to the window factory: the browser joins the
+  // chosen window or a new one, through its adapter.
+  ShellBrowserWindow* Create(std::unique_ptr<Browser>& browser,
+                             const ShellPlacement& placement) {
+    ShellWindow* window = placement.window;
+    if (!window) {
+      windows_.push_back(std::make_unique<ShellWindow>(
+          browser.get(), placement.new_window_key, placement.new_window_kind));
+      window = windows_.back().get();
+    }
+    return new ShellBrowserWindow(std::move(browser), window,
+                                  placement.space_id);
+  }
+
+  ShellBrowserWindow* CreateAdapter(Browser::Type type = Browser::TYPE_NORMAL) {
+    Browser* browser = Browser::Create(
+        Browser::CreateParams(type, env_->profile(), /*user_gesture=*/true));
+    return ShellBrowserWindow::FromBrowser(browser);
+  }
+
+  ShellBrowserWindow* CreateAdapterInNewWindow() {
+    SetPendingBrowserTarget(nullptr, /*new_window=*/true, "sp_new");
+    return CreateAdapter();
+  }
+
+  // Closes the adapter's browser alone, as Close does for one of several.
+  static void CloseAlone(ShellBrowserWindow* adapter) {
+    adapter->browser()->OnWindowClosing();
+    adapter->browser()->tab_strip_model()->CloseAllTabs();
+    delete adapter;
+  }
+
+  base::ScopedTempDir temp_;
+  ShellCallLog log_;
+  ShellCallLog stub_log_;
+  ScopedShellCallLog stub_log_installed_{&stub_log_};
+  FakeShellBridges bridges_;
+  ScopedFakeShellMacViews fake_views_{&log_, &bridges_};
+  std::optional<base::ScopedPathOverride> user_data_;
+  std::unique_ptr<TestBrowserEnvironment> env_;
+  std::unique_ptr<FakeShellWindowNeighbours> neighbours_;
+  std::vector<std::unique_ptr<ShellWindow>> windows_;
+};
+
+TEST_F(ShellBrowserWindowTest, AdoptedAtConstructionAndReleasedAtDestruction) {
+  ShellBrowserWindow* first = CreateAdapterInNewWindow();
+  ASSERT_TRUE(first);
+  ShellWindow* window = first->GetShellWindow();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(first->space_id(), "sp_new");
+  EXPECT_FALSE(first->IsInPopupWindow());
+  EXPECT_EQ(first->browser()->window(), first);
+  EXPECT_EQ(window->browser_windows(), std::vector<ShellBrowserWindow*>{first});
+
+  ShellBrowserWindow* second = CreateAdapter();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetShellWindow(), window);
+  EXPECT_EQ(second->space_id(), "");
+  EXPECT_EQ(window->browser_windows(),
+            (std::vector<ShellBrowserWindow*>{first, second}));
+
+  ShellBrowserWindow* popup = CreateAdapter(Browser::TYPE_POPUP);
+  ASSERT_TRUE(popup);
+  EXPECT_NE(popup->GetShellWindow(), window);
+  EXPECT_TRUE(popup->IsInPopupWindow());
+  EXPECT_FALSE(popup->IsToolbarVisible());
+  EXPECT_FALSE(popup->IsLocationBarVisible());
+  EXPECT_TRUE(first->IsToolbarVisible());
+  EXPECT_TRUE(first->IsLocationBarVisible());
+
+  // Destroying the adapter lets the window go of it before the browser
+  // goes; the browser has no adapter afterwards.
+  Browser* second_browser = second->browser();
+  CloseAlone(second);
+  EXPECT_EQ(ShellBrowserWindow::FromBrowser(second_browser), nullptr);
+  EXPECT_EQ(window->browser_windows(), std::vector<ShellBrowserWindow*>{first});
+}
+
+TEST_F(ShellBrowserWindowTest, WindowStateIsTheSharedWidgets) {
+  ShellBrowserWindow* first = CreateAdapterInNewWindow();
+  ShellBrowserWindow* second = CreateAdapter();
+  views::Widget* widget = first->GetShellWindow()->widget();
+
+  const gfx::Rect bounds(20, 30, 900, 700);
+  second->SetBounds(bounds);
+  EXPECT_EQ(first->GetBounds(), bounds);
+  EXPECT_EQ(widget->GetWindowBoundsInScreen(), bounds);
+  EXPECT_EQ(first->GetWorkspace(), "");
+  EXPECT_TRUE(first->IsOnCurrentWorkspace());
+
+  struct Case {
+    const char* name;
+    void (*apply)(views::Widget*);
+    bool maximized;
+    bool minimized;
+    ui::WindowShowState restored_state;
+    ui::WindowShowState show_state;
+  } cases[] = {
+      {"normal", [](views::Widget* w) { w->Restore(); }, false, false,
+       ui::SHOW_STATE_NORMAL, ui::SHOW_STATE_DEFAULT},
+      {"maximized", [](views::Widget* w) { w->Maximize(); }, true, false,
+       ui::SHOW_STATE_MAXIMIZED, ui::SHOW_STATE_MAXIMIZED},
+      {"minimized", [](views::Widget* w) { w->Minimize(); }, false, true,
+       ui::SHOW_STATE_NORMAL, ui::SHOW_STATE_MINIMIZED},
+      {"fullscreen",
+       [](views::Widget* w) {
+         w->Restore();
+         w->SetFullscreen(true);
+       },
+       false, false, ui::SHOW_STATE_NORMAL, ui::SHOW_STATE_FULLSCREEN},
+  };
+  widget->Show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    widget->SetFullscreen(false);
+    c.apply(widget);
+    for (ShellBrowserWindow* adapter : {first, second}) {
+      EXPECT_EQ(adapter->IsMaximized(), c.maximized);
+      EXPECT_EQ(adapter->IsMinimized(), c.minimized);
+      EXPECT_EQ(adapter->GetRestoredState(), c.restored_state);
+      EXPECT_EQ(adapter->GetWindowShowState(), c.show_state);
+      EXPECT_EQ(adapter->IsVisibleOnScreen(), !c.minimized);
+      EXPECT_EQ(adapter->IsToolbarVisible(),
+                c.show_state != ui::SHOW_STATE_FULLSCREEN);
+    }
+  }
+  widget->SetFullscreen(false);
+  widget->Restore();
+
+  // Only the window's active browser is active, and only while the widget
+  // is.
+  widget->Activate();
+  ASSERT_EQ(first->GetShellWindow()->active_browser_window(), first);
+  EXPECT_TRUE(first->IsActive());
+  EXPECT_FALSE(second->IsActive());
+  second->Deactivate();
+  EXPECT_FALSE(widget->IsActive());
+  EXPECT_FALSE(first->IsActive());
+  second->Minimize();
+  EXPECT_TRUE(widget->IsMinimized());
+  first->Restore();
+  EXPECT_FALSE(widget->IsMinimized());
+  first->Maximize();
+  EXPECT_TRUE(widget->IsMaximized());
+  widget->Hide();
+  EXPECT_FALSE(first->IsVisible());
+  EXPECT_FALSE(first->IsVisibleOnScreen());
+}
+
+TEST_F(ShellBrowserWindowTest, ShowingMakesTheBrowserActiveAndParksTheOther) {
+  LibraryModel* library = neighbours_->library();
+  ASSERT_TRUE(library && library->loaded());
+  const std::string work = library->CreateSpace(u"Work", "Default", "", "");
+  const std::string home = library->CreateSpace(u"Home", "Default", "", "");
+  ShellBrowserWindow* first = CreateAdapterInNewWindow();
+  first->SetSpaceId(work);
+  ShellBrowserWindow* second = CreateAdapter();
+  second->SetSpaceId(home);
+  ShellWindow* window = first->GetShellWindow();
+  views::Widget* widget = window->widget();
+  content::WebContents* work_page =
+      env_->AddTab(first->browser(), GURL("https://work.example/"));
+  SetTabSpaceId(work_page, work);
+  content::WebContents* home_page =
+      env_->AddTab(second->browser(), GURL("https://home.example/"));
+  SetTabSpaceId(home_page, home);
+
+  // Shown without activation: the window appears inactive with the page.
+  log_.Clear();
+  first->ShowInactive();
+  EXPECT_TRUE(widget->IsVisible());
+  EXPECT_FALSE(widget->IsActive());
+  EXPECT_FALSE(first->IsActive());
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), work_page);
+  EXPECT_EQ(window->right_page_view()->GetWebContents(), nullptr);
+  EXPECT_EQ(library->active_space(), work);
+  EXPECT_EQ(log_.Matching("page_overlay.SetStatus"),
+            Entries{"page_overlay.SetStatus()"});
+
+  // Showing the other browser makes it the active one, in the foreground;
+  // the first remembers its space's tab and parks on its placeholder.
+  second->status_bubble()->SetStatus(u"home status");
+  log_.Clear();
+  second->Show();
+  EXPECT_EQ(window->active_browser_window(), second);
+  EXPECT_TRUE(widget->IsActive());
+  EXPECT_TRUE(second->IsActive());
+  EXPECT_FALSE(first->IsActive());
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), home_page);
+  EXPECT_EQ(work_page->GetVisibility(), content::Visibility::HIDDEN);
+  EXPECT_EQ(library->active_space(), home);
+  EXPECT_EQ(BrowserList::GetInstance()->GetLastActive(), second->browser());
+  EXPECT_EQ(log_.Matching("page_overlay.SetStatus"),
+            Entries{"page_overlay.SetStatus(home status)"});
+  EXPECT_EQ(window->last_tab_per_space().at(work),
+            ShellWindow::TabIdOf(work_page));
+  TabStripModel* first_tabs = first->browser()->tab_strip_model();
+  EXPECT_TRUE(IsShellEmptyTab(first_tabs->GetActiveWebContents()));
+
+  // Back again: the placeholder is the active tab of the work space now, so
+  // its record goes; the parked browser shows its placeholder.
+  first->Activate();
+  EXPECT_EQ(window->active_browser_window(), first);
+  EXPECT_TRUE(IsShellEmptyTab(window->left_page_view()->GetWebContents()));
+  EXPECT_EQ(window->last_tab_per_space().at(home),
+            ShellWindow::TabIdOf(home_page));
+  EXPECT_EQ(library->active_space(), work);
+
+  // The private browser leaves the library's space alone.
+  ShellBrowserWindow* third = CreateAdapter();
+  third->SetSpaceId(ShellWindow::kPrivateSpaceId);
+  third->Show();
+  EXPECT_EQ(window->active_browser_window(), third);
+  EXPECT_EQ(library->active_space(), work);
+
+  // A window destroyed does nothing more.
+  window->SetClosingForTesting(true);
+  second->Show();
+  EXPECT_EQ(window->active_browser_window(), third);
+  window->SetClosingForTesting(false);
+}
+
+TEST_F(ShellBrowserWindowTest, ASplitShowsInBothPanesAndRestoreShowsNothing) {
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  ShellWindow* window = adapter->GetShellWindow();
+  content::WebContents* left =
+      env_->AddTab(adapter->browser(), GURL("https://left.example/"));
+  content::WebContents* right =
+      env_->AddTab(adapter->browser(), GURL("https://right.example/"));
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  tabs->ActivateTabAt(tabs->GetIndexOfWebContents(left));
+  ASSERT_NE(tabs->AddToNewSplit(tabs->GetIndexOfWebContents(right)), 0);
+  window->ShowActiveContents(right);
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), left);
+  EXPECT_EQ(window->right_page_view()->GetWebContents(), right);
+
+  content::WebContents* alone =
+      env_->AddTab(adapter->browser(), GURL("https://alone.example/"));
+  window->ShowActiveContents(alone);
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), alone);
+  EXPECT_EQ(window->right_page_view()->GetWebContents(), nullptr);
+  EXPECT_EQ(left->GetVisibility(), content::Visibility::HIDDEN);
+  EXPECT_EQ(right->GetVisibility(), content::Visibility::HIDDEN);
+
+  // While a session restores, the panes are left alone.
+  BeginShellSessionRestore();
+  window->ShowActiveContents(left);
+  EndShellSessionRestore();
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), alone);
+}
+
+TEST_F(ShellBrowserWindowTest, PageStateRefreshesOnlyForTheActiveBrowser) {
+  ShellBrowserWindow* first = CreateAdapterInNewWindow();
+  ShellBrowserWindow* second = CreateAdapter();
+  ShellBrowserWindow* popup = CreateAdapter(Browser::TYPE_POPUP);
+  ASSERT_EQ(first->GetShellWindow()->active_browser_window(), first);
+
+  struct Case {
+    const char* name;
+    ShellBrowserWindow* adapter;
+    void (*call)(ShellBrowserWindow*);
+    Entries stubs;
+  } cases[] = {
+      {"toolbar of the active browser",
+       first,
+       [](ShellBrowserWindow* a) { a->UpdateToolbar(); },
+       {"UpdatePaneBars()"}},
+      {"toolbar of another browser",
+       second,
+       [](ShellBrowserWindow* a) { a->UpdateToolbar(); },
+       {}},
+      {"title of a main window",
+       second,
+       [](ShellBrowserWindow* a) { a->UpdateTitleBar(); },
+       {"GetWindowTitle()"}},
+      {"title of a popup window",
+       popup,
+       [](ShellBrowserWindow* a) { a->UpdateTitleBar(); },
+       {"GetWindowTitle()", "UpdatePaneBars()"}},
+      {"location bar on the user's request",
+       first,
+       [](ShellBrowserWindow* a) { a->SetFocusToLocationBar(true); },
+       {"EditAddress()"}},
+      {"location bar on the page's request",
+       first,
+       [](ShellBrowserWindow* a) { a->SetFocusToLocationBar(false); },
+       {}},
+      {"location bar of another browser",
+       second,
+       [](ShellBrowserWindow* a) { a->SetFocusToLocationBar(true); },
+       {}},
+      {"focus location shortcut",
+       first,
+       [](ShellBrowserWindow* a) { a->FocusLocationBar(); },
+       {"EditAddress()"}},
+      {"caret browsing turned on at once",
+       second,
+       [](ShellBrowserWindow* a) { a->ShowCaretBrowsingDialog(); },
+       {"SetCaretBrowsing(true)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    stub_log_.Clear();
+    c.call(c.adapter);
+    Entries acting;
+    for (const std::string& entry : stub_log_.entries()) {
+      if (entry != "UpdateNowPlaying()") {
+        acting.push_back(entry);
+      }
+    }
+    EXPECT_EQ(acting, c.stubs);
+  }
+}
+
+TEST_F(ShellBrowserWindowTest, StatusTextShowsOnlyForTheActiveBrowser) {
+  ShellBrowserWindow* first = CreateAdapterInNewWindow();
+  ShellBrowserWindow* second = CreateAdapter();
+  std::vector<StatusBubble*> bubbles = second->GetStatusBubbles();
+  ASSERT_EQ(bubbles, std::vector<StatusBubble*>{second->status_bubble()});
+  log_.Clear();
+  second->status_bubble()->SetStatus(u"behind");
+  EXPECT_EQ(log_.Matching("page_overlay.SetStatus"), Entries());
+  EXPECT_EQ(second->status_bubble()->GetText(), u"behind");
+  first->status_bubble()->SetStatus(u"Loading");
+  EXPECT_EQ(log_.Matching("page_overlay.SetStatus"),
+            Entries{"page_overlay.SetStatus(Loading)"});
+}
+
+TEST_F(ShellBrowserWindowTest, CloseClosesTheWindowOnlyForItsLastBrowser) {
+  ShellBrowserWindow* first = CreateAdapterInNewWindow();
+  ShellBrowserWindow* second = CreateAdapter();
+  ShellWindow* window = first->GetShellWindow();
+  Browser* second_browser = second->browser();
+
+  // One of two: that browser alone closes.
+  stub_log_.Clear();
+  second->Close();
+  EXPECT_EQ(ShellBrowserWindow::FromBrowser(second_browser), nullptr);
+  EXPECT_EQ(window->browser_windows(), std::vector<ShellBrowserWindow*>{first});
+  EXPECT_EQ(stub_log_.Matching("TryCloseWindow"), Entries());
+
+  // A browser a merge is retiring closes alone even when it is the last.
+  window->SetLeavingBrowserWindowsForTesting({first});
+  EXPECT_TRUE(window->IsLeavingBrowserWindow(first));
+  window->SetLeavingBrowserWindowsForTesting({});
+
+  // The last one: the window's close flow decides.
+  first->Close();
+  EXPECT_EQ(stub_log_.Matching("TryCloseWindow"), Entries{"TryCloseWindow()"});
+  EXPECT_EQ(window->browser_windows(), std::vector<ShellBrowserWindow*>{first});
+  EXPECT_EQ(ShellBrowserWindow::FromBrowser(first->browser()), first);
+
+  ShellBrowserWindow* retired = CreateAdapterInNewWindow();
+  ShellWindow* retired_window = retired->GetShellWindow();
+  retired_window->SetLeavingBrowserWindowsForTesting({retired});
+  Browser* retired_browser = retired->browser();
+  stub_log_.Clear();
+  retired->Close();
+  EXPECT_EQ(ShellBrowserWindow::FromBrowser(retired_browser), nullptr);
+  EXPECT_TRUE(retired_window->browser_windows().empty());
+  EXPECT_FALSE(retired_window->IsLeavingBrowserWindow(retired));
+  EXPECT_EQ(stub_log_.Matching("TryCloseWindow"), Entries());
+}
+
+TEST_F(ShellBrowserWindowTest, ContentsSizeMovesNothingAndNeverGoesNegative) {
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  ShellWindow* window = adapter->GetShellWindow();
+  window->widget()->SetBounds(gfx::Rect(100, 50, 1000, 800));
+  window->left_page_view()->SetBoundsRect(gfx::Rect(200, 40, 700, 600));
+  const gfx::Size contents = adapter->GetContentsSize();
+  EXPECT_EQ(contents, window->FocusedPaneBounds().size());
+  EXPECT_EQ(contents, gfx::Size(700, 600));
+
+  adapter->SetContentsSize(gfx::Size(750, 500));
+  EXPECT_EQ(adapter->GetBounds(), gfx::Rect(100, 50, 1050, 700));
+
+  // A wanted size beyond what an int holds saturates instead of wrapping.
+  const gfx::Size now = adapter->GetContentsSize();
+  adapter->SetContentsSize(gfx::Size(std::numeric_limits<int>::max(), 0));
+  EXPECT_EQ(adapter->GetBounds(),
+            gfx::Rect(100, 50, std::numeric_limits<int>::max(),
+                      std::max(0, 700 - now.height())));
+}
+
+TEST_F(ShellBrowserWindowTest, AcceleratorTableAndLookup) {
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  const std::map<ui::Accelerator, int>& table = adapter->accelerator_table();
+
+  // Every platform shortcut but the withheld commands' is in the table.
+  for (const AcceleratorMapping& mapping : GetAcceleratorList()) {
+    const ui::Accelerator accelerator(mapping.keycode, mapping.modifiers);
+    auto it = table.find(accelerator);
+    if (IsUnsupportedBrowserCommand(mapping.command_id)) {
+      EXPECT_TRUE(it == table.end() || it->second != mapping.command_id);
+    } else {
+      ASSERT_NE(it, table.end()) << mapping.command_id;
+    }
+  }
+  for (const auto& [accelerator, command_id] : table) {
+    EXPECT_FALSE(IsUnsupportedBrowserCommand(command_id));
+    EXPECT_EQ(accelerator.key_state(), ui::Accelerator::KeyState::PRESSED);
+  }
+
+  // The shortcut shown for a command is its first in table order, not in
+  // the platform's list order.
+  struct Case {
+    int command_id;
+    std::optional<ui::Accelerator> expected;
+  } cases[] = {
+      {IDC_RELOAD, ui::Accelerator(ui::VKEY_R, ui::EF_COMMAND_DOWN)},
+      {IDC_BACK, ui::Accelerator(ui::VKEY_LEFT, ui::EF_COMMAND_DOWN)},
+      {IDC_FIND, ui::Accelerator(ui::VKEY_F, ui::EF_COMMAND_DOWN)},
+      {-1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command_id);
+    ui::Accelerator found;
+    EXPECT_EQ(adapter->GetAcceleratorForCommandId(c.command_id, &found),
+              c.expected.has_value());
+    if (c.expected) {
+      EXPECT_EQ(found, *c.expected);
+    }
+  }
+
+  // A shortcut of the table runs its command on the browser; a key the
+  // table lacks runs nothing.
+  env_->AddTab(adapter->browser(), GURL("https://a.example/"));
+  EXPECT_TRUE(adapter->HandleAccelerator(
+      ui::Accelerator(ui::VKEY_R, ui::EF_COMMAND_DOWN)));
+  EXPECT_FALSE(adapter->HandleAccelerator(
+      ui::Accelerator(ui::VKEY_Q, ui::EF_CONTROL_DOWN | ui::EF_ALT_DOWN)));
+}
+
+}  // namespace
+}  // namespace halvex
