@@ -234,6 +234,16 @@ WebContentsImpl::MainFrame::GetWeakDocumentPtr() {
   return document_weak_factory_.GetWeakPtr();
 }
 
+void WebContentsImpl::MainFrame::ExecuteJavaScriptInIsolatedWorld(
+    const std::u16string& javascript,
+    JavaScriptResultCallback callback,
+    int32_t world_id) {
+  executed_scripts_.push_back({javascript, world_id});
+  if (callback) {
+    std::move(callback).Run(base::Value());
+  }
+}
+
 void WebContentsImpl::MainFrame::DidCommit() {
   document_weak_factory_.InvalidateWeakPtrs();
   last_committed_url_ = contents_->GetLastCommittedURL();
@@ -290,6 +300,14 @@ void WebContentsImpl::DidCommitNavigation(const GURL& url,
     observer.NavigationEntryCommitted();
   }
   NotifyNavigationStateChanged(INVALIDATE_TYPE_URL | INVALIDATE_TYPE_TITLE);
+  // There is no parser: a new document's DOM exists as soon as it commits.
+  DOMContentLoaded();
+}
+
+void WebContentsImpl::DOMContentLoaded() {
+  for (WebContentsObserver& observer : observers_) {
+    observer.DOMContentLoaded(&main_frame_);
+  }
 }
 
 void WebContentsImpl::DidRestoreNavigation() {

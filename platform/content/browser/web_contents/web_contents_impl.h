@@ -70,6 +70,8 @@ class WebContentsImpl : public WebContents {
                            bool did_replace_entry,
                            ReloadType reload_type = ReloadType::NONE);
   void DidRestoreNavigation();
+  // The main frame's document was parsed.
+  void DOMContentLoaded();
   void DidPruneNavigations(const PrunedDetails& details);
   // What the page's renderer and widget report.
   void DidFirstVisuallyNonEmptyPaint();
@@ -100,6 +102,20 @@ class WebContentsImpl : public WebContents {
     const GURL& GetLastCommittedURL() override;
     const url::Origin& GetLastCommittedOrigin() override;
     base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() override;
+    bool IsRenderFrameLive() override { return render_frame_live_; }
+    void ExecuteJavaScriptInIsolatedWorld(const std::u16string& javascript,
+                                          JavaScriptResultCallback callback,
+                                          int32_t world_id) override;
+    // There is no renderer to run scripts: the scripts run so far, in
+    // order, with their world ids.
+    struct ExecutedScript {
+      std::u16string javascript;
+      int32_t world_id = 0;
+    };
+    const std::vector<ExecutedScript>& executed_scripts() const {
+      return executed_scripts_;
+    }
+    void set_render_frame_live(bool live) { render_frame_live_ = live; }
     // A new document committed.
     void DidCommit();
     const GURL& last_committed_url() const { return last_committed_url_; }
@@ -109,6 +125,8 @@ class WebContentsImpl : public WebContents {
     const GlobalRenderFrameHostId id_;
     url::Origin origin_;
     GURL last_committed_url_;
+    bool render_frame_live_ = true;
+    std::vector<ExecutedScript> executed_scripts_;
     base::WeakPtrFactory<RenderFrameHost> document_weak_factory_{this};
   };
 
