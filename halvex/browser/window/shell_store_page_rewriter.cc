@@ -20,7 +20,8 @@ constexpr std::string_view kStoreHost = "chromewebstore.google.com";
 // invitations, and watch the document for the store's next rendering. A
 // run replaces the observer of an earlier run on the same document.
 constexpr char16_t kStoreScriptBody[] =
-    uR"JS(]]);
+    uR"JS(
+  ]);
   const installTexts = ['Install Chrome', '安装 Chrome'];
   const switchTexts = ['Switch to Chrome', '切换到 Chrome'];
   const textOf = (el) =>
