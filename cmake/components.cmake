@@ -87,7 +87,10 @@ function(halvex_add_test_executables)
       continue()
     endif()
     set(exe ${suite}_unittests)
-    add_executable(${exe} ${sources})
+    # Both suites start as the browser does: the content client and its
+    # schemes are registered before any test runs.
+    add_executable(${exe} ${sources}
+                   ${CMAKE_SOURCE_DIR}/platform/chrome/test/base/run_all_unittests.cc)
     target_link_libraries(${exe} PRIVATE ${libs} base_test_support GTest::gtest GTest::gmock)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR})
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120

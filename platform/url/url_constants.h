@@ -2,6 +2,8 @@
 #ifndef URL_URL_CONSTANTS_H_
 #define URL_URL_CONSTANTS_H_
 
+#include <cstddef>
+
 namespace url {
 
 inline constexpr char kAboutBlankURL[] = "about:blank";

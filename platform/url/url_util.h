@@ -1,11 +1,15 @@
 // The registry of standard schemes (those whose URLs have an authority and
-// a hierarchical path) and the default ports.
+// a hierarchical path), the other scheme lists a process keeps, and the
+// default ports. The URL library itself knows only its own schemes (http,
+// https, file, ftp, ws, wss); the content layer and its embedder add theirs
+// at process start.
 //
 // Registration happens while a process starts, before other threads parse
 // URLs; after that the registry is only read.
 #ifndef URL_URL_UTIL_H_
 #define URL_URL_UTIL_H_
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,18 +50,39 @@ int DefaultPortForScheme(std::string_view scheme);
 // The standard schemes in registration order.
 std::vector<std::string> GetStandardSchemes();
 
+// The further scheme lists, each in registration order. Adding a scheme
+// twice to one list keeps the first entry.
+void AddSecureScheme(std::string_view new_scheme);
+std::vector<std::string> GetSecureSchemes();
+void AddLocalScheme(std::string_view new_scheme);
+std::vector<std::string> GetLocalSchemes();
+void AddNoAccessScheme(std::string_view new_scheme);
+std::vector<std::string> GetNoAccessSchemes();
+void AddCorsEnabledScheme(std::string_view new_scheme);
+std::vector<std::string> GetCorsEnabledSchemes();
+void AddCSPBypassingScheme(std::string_view new_scheme);
+std::vector<std::string> GetCSPBypassingSchemes();
+void AddEmptyDocumentScheme(std::string_view new_scheme);
+std::vector<std::string> GetEmptyDocumentSchemes();
+
 // Restores the registry to what it was when the object was made, so a test
 // may add schemes without affecting other tests.
 class ScopedSchemeRegistryForTests {
  public:
+  struct Registry;
+
   ScopedSchemeRegistryForTests();
   ScopedSchemeRegistryForTests(const ScopedSchemeRegistryForTests&) = delete;
   ScopedSchemeRegistryForTests& operator=(const ScopedSchemeRegistryForTests&) =
       delete;
   ~ScopedSchemeRegistryForTests();
 
+  // Leaves only the URL library's own schemes registered, as in a process
+  // whose layers have added nothing yet.
+  void ResetToBuiltInSchemes();
+
  private:
-  std::vector<std::pair<std::string, SchemeType>> saved_;
+  std::unique_ptr<Registry> saved_;
 };
 
 }  // namespace url

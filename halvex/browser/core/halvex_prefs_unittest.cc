@@ -67,6 +67,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   // The platform's, with Halvex's defaults.
   prefs.push_back({"session.restore_on_startup", base::Value(1)});
   prefs.push_back({"profile.exit_type", base::Value("")});
+  prefs.push_back({"newtab_page_location", base::Value("")});
   prefs.push_back({"extensions.pinned_by_default", base::Value(false)});
   prefs.push_back({"credentials_enable_service", base::Value(false)});
   prefs.push_back({"credentials_enable_autosignin", base::Value(false)});

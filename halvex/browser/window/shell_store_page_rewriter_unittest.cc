@@ -10,6 +10,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/strings/utf_string_conversions.h"
 #include "chrome/test/base/testing_profile.h"
+#include "content/browser/renderer_host/render_frame_host_impl.h"
 #include "content/browser/web_contents/web_contents_impl.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/test/mock_navigation_handle.h"
@@ -23,30 +24,6 @@ namespace {
 constexpr char kStoreItem[] =
     "https://chromewebstore.google.com/detail/some-item/abcdefghijklmnop";
 
-// A frame that is not the tab's primary main frame.
-class Subframe : public content::RenderFrameHost {
- public:
-  explicit Subframe(const GURL& url) : url_(url) {}
-  content::GlobalRenderFrameHostId GetGlobalId() const override { return {}; }
-  const GURL& GetLastCommittedURL() override { return url_; }
-  const url::Origin& GetLastCommittedOrigin() override { return origin_; }
-  base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() override {
-    return weak_factory_.GetWeakPtr();
-  }
-  bool IsRenderFrameLive() override { return true; }
-  void ExecuteJavaScriptInIsolatedWorld(const std::u16string&,
-                                        JavaScriptResultCallback,
-                                        int32_t) override {
-    ++scripts_run;
-  }
-  int scripts_run = 0;
-
- private:
-  GURL url_;
-  url::Origin origin_;
-  base::WeakPtrFactory<RenderFrameHost> weak_factory_{this};
-};
-
 class ShellStorePageRewriterTest : public testing::Test {
  protected:
   void Navigate(const std::string& url) {
@@ -57,8 +34,7 @@ class ShellStorePageRewriterTest : public testing::Test {
     return *static_cast<content::WebContentsImpl::MainFrame*>(
         tab_.GetPrimaryMainFrame());
   }
-  const std::vector<content::WebContentsImpl::MainFrame::ExecutedScript>&
-  scripts() {
+  const std::vector<content::IsolatedWorldScript>& scripts() {
     return main_frame().executed_scripts();
   }
   ShellStorePageRewriter* Attach() {
@@ -165,9 +141,10 @@ TEST_F(ShellStorePageRewriterTest, SubframesAndDeadFramesAreSkipped) {
   ShellStorePageRewriter* rewriter = Attach();
   ASSERT_EQ(1u, scripts().size());
 
-  Subframe subframe{GURL(kStoreItem)};
+  content::RenderFrameHostImpl subframe(&tab_, GURL(kStoreItem),
+                                        /*is_main_frame=*/false);
   rewriter->DOMContentLoaded(&subframe);
-  EXPECT_EQ(0, subframe.scripts_run);
+  EXPECT_TRUE(subframe.executed_scripts().empty());
 
   main_frame().set_render_frame_live(false);
   rewriter->DOMContentLoaded(&main_frame());

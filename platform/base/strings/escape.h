@@ -14,6 +14,10 @@ namespace base {
 // A space becomes "+" when |use_plus| is true, "%20" otherwise.
 std::string EscapeQueryParamValue(std::string_view text, bool use_plus);
 
+// `text` safe inside HTML text and quoted attribute values: & < > " ' are
+// written as character references.
+std::string EscapeForHTML(std::string_view text);
+
 class UnescapeRule {
  public:
   using Type = uint32_t;

@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/feature_list.h"
 #include "base/files/file_operation_seam.h"
 #include "base/files/file_path.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "chrome/browser/chrome_browser_main.h"
+#include "chrome/browser/chrome_content_browser_client.h"
+#include "chrome/common/chrome_content_client.h"
+#include "chrome/renderer/chrome_content_renderer_client.h"
+#include "content/common/url_schemes.h"
 #include "mac/user_defaults.h"
 
 namespace {
@@ -60,10 +65,25 @@ ChromeMain(int argc, const char** argv, const char* process_type) {
       base::StringToInt(command_line.GetSwitchValueASCII("v"), &verbosity)) {
     logging::SetVlogVerbosity(verbosity);
   }
+  // Every process knows the same schemes before it parses a URL.
+  static ChromeContentClient content_client;
+  content::SetContentClient(&content_client);
+  content::RegisterContentSchemes();
   if (process_type && *process_type) {
-    // Helper processes host no browser.
+    // Helper processes host no browser; a renderer sets up its engine's
+    // scheme policy and has no pages to run.
+    if (command_line.GetSwitchValueASCII("type") == "renderer") {
+      // The renderer's features (its own HalvexOneWindow among them) come
+      // from the switches the browser hands it.
+      base::FeatureList::InitInstanceFromCommandLine(command_line);
+      static ChromeContentRendererClient renderer_client;
+      content_client.set_renderer(&renderer_client);
+      renderer_client.RenderThreadStarted();
+    }
     return 0;
   }
+  static ChromeContentBrowserClient browser_client;
+  content_client.set_browser(&browser_client);
   // The bundle identifier is the application's, declared by its build.
   mac::SetMainBundleIdentifier(MAC_BUNDLE_IDENTIFIER);
   LOG(INFO) << "Halvex starting";

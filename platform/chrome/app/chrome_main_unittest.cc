@@ -286,4 +286,18 @@ TEST_F(LauncherTest, EmptyUserDataDirIsRefused) {
   EXPECT_FALSE(base::PathExists(home));
 }
 
+// The display scheme is registered before the command line is read: its
+// address opens as the internal page and the tab shows it in display form.
+TEST_F(LauncherTest, DisplaySchemeAddressOpensTheInternalPage) {
+  const base::FilePath log = LogPath("display");
+  std::unique_ptr<SpawnedProcess> browser =
+      Spawn(log, {"halvex://settings", "chrome://gpu"});
+  ASSERT_TRUE(WaitUntilRunning(*browser, log)) << Log(log);
+  EXPECT_TRUE(Quit(*browser)) << Log(log);
+  EXPECT_EQ(Log(log).find("Not an address"), std::string::npos) << Log(log);
+  const std::string session = SessionBytes();
+  EXPECT_NE(session.find("halvex://settings/"), std::string::npos);
+  EXPECT_NE(session.find("halvex://gpu/"), std::string::npos);
+}
+
 }  // namespace

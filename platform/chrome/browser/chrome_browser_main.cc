@@ -19,6 +19,7 @@
 #include "base/task/single_thread_task_executor.h"
 #include "base/task/single_thread_task_runner.h"
 #include "base/task/thread_pool/thread_pool_instance.h"
+#include "chrome/app/chrome_locale_strings.h"
 #include "chrome/browser/browser_process_impl.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/lifetime/browser_shutdown.h"
@@ -28,11 +29,15 @@
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/browser/ui/startup/startup_browser_creator.h"
+#include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/common/chrome_constants.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
+#include "chrome/grit/chrome_resources.h"
 #include "components/prefs/pref_service.h"
 #include "halvex/browser/library/library_startup.h"
+// Halvex: its interstitial pages.
+#include "halvex/browser/ui/webui/shell_error_pages.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/base/resource/resource_bundle.h"
 
@@ -85,6 +90,22 @@ class ShutdownSignalWatcher {
 };
 
 }  // namespace
+
+ChromeBrowserMainParts::ChromeBrowserMainParts() = default;
+ChromeBrowserMainParts::~ChromeBrowserMainParts() = default;
+
+void ChromeBrowserMainParts::AddParts(
+    std::unique_ptr<ChromeBrowserMainExtraParts> parts) {
+  extra_parts_.push_back(std::move(parts));
+}
+
+void ChromeBrowserMainParts::PreBrowserStart() {
+  // Halvex: first, before the extra parts' steps.
+  halvex::InstallInterstitialOverride();
+  for (const auto& parts : extra_parts_) {
+    parts->PreBrowserStart();
+  }
+}
 
 int ChromeBrowserMain(const base::CommandLine& command_line) {
   ShutdownSignalWatcher::BlockSignals();
@@ -141,9 +162,16 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
 
   base::FeatureList::InitInstanceFromCommandLine(command_line);
 
+  ui::ResourceBundle::AddDataResources(GetChromeDataResources());
   ui::ResourceBundle::InitSharedInstance(nullptr);
+  ui::ResourceBundle::GetSharedInstance().SetLocaleResources(
+      GetChromeLocaleStrings(locale));
   ui::ResourceBundle::GetSharedInstance().set_mangle_localized_strings(
       command_line.HasSwitch("mangle-localized-strings"));
+
+  // The internal pages; Halvex's configs join last.
+  RegisterChromeWebUIConfigs();
+  ChromeBrowserMainParts main_parts;
 
   int exit_code = 0;
   {
@@ -154,6 +182,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
         ProfileManager::GetDefaultProfileDir(user_data_dir));
     LOG(INFO) << "Halvex running with user data in " << user_data_dir << " ("
               << locale << ")";
+    main_parts.PreBrowserStart();
     halvex::StartLibraryAtStartup();
     // Notes how the previous run ended, and that this one runs.
     ExitTypeService::GetInstanceForProfile(profile);

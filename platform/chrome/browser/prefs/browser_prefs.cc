@@ -35,6 +35,8 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   registry->RegisterIntegerPref(prefs::kRestoreOnStartup,
                                 kRestoreOnStartupNewTab, Flags::SYNCABLE_PREF);
   ExitTypeService::RegisterProfilePrefs(registry);
+  registry->RegisterStringPref(prefs::kNewTabPageLocationOverride,
+                               std::string());
   // Extensions.
   registry->RegisterBooleanPref(prefs::kExtensionsPinnedByDefault, true);
   // Password manager.

@@ -1,5 +1,6 @@
 #include "components/sessions/content/content_serialized_navigation_builder.h"
 
+#include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_entry.h"
 
 namespace sessions {
@@ -25,8 +26,8 @@ ContentSerializedNavigationBuilder::ToNavigationEntries(
   std::vector<std::unique_ptr<content::NavigationEntry>> entries;
   entries.reserve(navigations.size());
   for (const SerializedNavigationEntry& navigation : navigations) {
-    auto entry = content::NavigationEntry::Create();
-    entry->SetURL(navigation.virtual_url());
+    auto entry = content::NavigationController::CreateNavigationEntry(
+        navigation.virtual_url(), browser_context);
     entry->SetTitle(navigation.title());
     entry->SetTimestamp(navigation.timestamp());
     entries.push_back(std::move(entry));

@@ -4,9 +4,52 @@
 #include <utility>
 
 #include "base/logging.h"
+#include "content/browser/browser_url_handler_impl.h"
 #include "content/browser/web_contents/web_contents_impl.h"
+#include "content/public/common/url_utils.h"
 
 namespace content {
+
+namespace {
+
+// The browser's own check beside the renderer's origin rule: a document
+// may start a navigation to a WebUI page only from a page of that scheme.
+// The address is checked as asked for and as it loads, so a display-scheme
+// address that the handlers turn into a chrome:// one is refused too.
+bool CanInitiatorNavigate(const std::optional<url::Origin>& initiator,
+                          const GURL& requested,
+                          const GURL& loaded) {
+  for (const GURL* url : {&requested, &loaded}) {
+    if (!HasWebUIScheme(*url)) {
+      continue;
+    }
+    if (!initiator || initiator->opaque() ||
+        initiator->scheme() != url->scheme()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// static
+std::unique_ptr<NavigationEntry> NavigationController::CreateNavigationEntry(
+    const GURL& url,
+    BrowserContext* browser_context) {
+  BrowserURLHandlerImpl* handler = BrowserURLHandlerImpl::GetInstance();
+  GURL loaded(url);
+  bool reverse_on_redirect = false;
+  handler->RewriteURLIfNecessary(&loaded, browser_context,
+                                 &reverse_on_redirect);
+  auto entry = NavigationEntry::Create();
+  entry->SetURL(loaded);
+  GURL shown(loaded);
+  if (handler->ReverseURLRewrite(&shown, url, browser_context)) {
+    entry->SetVirtualURL(shown);
+  }
+  return entry;
+}
 
 NavigationControllerImpl::NavigationControllerImpl(
     WebContentsImpl* web_contents)
@@ -41,21 +84,29 @@ NavigationEntry* NavigationControllerImpl::GetVisibleEntry() {
   return GetLastCommittedEntry();
 }
 
-void NavigationControllerImpl::LoadURLWithParams(const LoadURLParams& params) {
+bool NavigationControllerImpl::LoadURLWithParams(const LoadURLParams& params) {
+  std::unique_ptr<NavigationEntry> entry =
+      CreateNavigationEntry(params.url, web_contents_->GetBrowserContext());
+  if (params.is_renderer_initiated &&
+      !CanInitiatorNavigate(params.initiator_origin, params.url,
+                            entry->GetURL())) {
+    LOG(WARNING) << "A page may not open " << params.url;
+    return false;
+  }
   // A new navigation drops the entries after the current one.
   const int forward_count = GetEntryCount() - last_committed_entry_index_ - 1;
   if (forward_count > 0) {
     PruneEntries(last_committed_entry_index_ + 1, forward_count);
   }
-  auto entry = NavigationEntry::Create();
-  entry->SetURL(params.url);
+  const GURL loaded = entry->GetURL();
   entry->SetTimestamp(base::Time::Now());
   entries_.push_back(std::move(entry));
   last_committed_entry_index_ = GetEntryCount() - 1;
   if (GetEntryCount() > kMaxEntryCount) {
     PruneEntries(0, GetEntryCount() - kMaxEntryCount);
   }
-  web_contents_->DidCommitNavigation(params.url, /*did_replace_entry=*/false);
+  web_contents_->DidCommitNavigation(loaded, /*did_replace_entry=*/false);
+  return true;
 }
 
 bool NavigationControllerImpl::CanGoBack() {

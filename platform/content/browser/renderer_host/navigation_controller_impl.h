@@ -24,7 +24,7 @@ class NavigationControllerImpl : public NavigationController {
   int GetLastCommittedEntryIndex() override;
   NavigationEntry* GetLastCommittedEntry() override;
   NavigationEntry* GetVisibleEntry() override;
-  void LoadURLWithParams(const LoadURLParams& params) override;
+  bool LoadURLWithParams(const LoadURLParams& params) override;
   bool CanGoBack() override;
   bool CanGoForward() override;
   void GoBack() override;

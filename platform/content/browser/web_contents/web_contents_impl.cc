@@ -238,10 +238,7 @@ void WebContentsImpl::MainFrame::ExecuteJavaScriptInIsolatedWorld(
     const std::u16string& javascript,
     JavaScriptResultCallback callback,
     int32_t world_id) {
-  executed_scripts_.push_back({javascript, world_id});
-  if (callback) {
-    std::move(callback).Run(base::Value());
-  }
+  executed_scripts_.Run(javascript, std::move(callback), world_id);
 }
 
 void WebContentsImpl::MainFrame::DidCommit() {
@@ -358,6 +355,10 @@ void WebContentsImpl::NotifyNavigationStateChanged(int changed_flags) {
     delegate_->NavigationStateChanged(
         this, static_cast<InvalidateTypes>(changed_flags));
   }
+}
+
+WebContents* WebContentsImpl::MainFrame::GetWebContents() {
+  return contents_;
 }
 
 }  // namespace content

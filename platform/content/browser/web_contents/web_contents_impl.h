@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/observer_list.h"
+#include "content/browser/renderer_host/isolated_world_scripts.h"
 #include "content/browser/renderer_host/navigation_controller_impl.h"
 #include "content/public/browser/page.h"
 #include "content/public/browser/render_frame_host.h"
@@ -102,18 +103,17 @@ class WebContentsImpl : public WebContents {
     const GURL& GetLastCommittedURL() override;
     const url::Origin& GetLastCommittedOrigin() override;
     base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() override;
+    WebContents* GetWebContents() override;
+    bool IsInPrimaryMainFrame() override { return true; }
+    // The main frame's document is a web page here; internal pages' frames
+    // are made with their WebUI.
+    WebUI* GetWebUI() override { return nullptr; }
     bool IsRenderFrameLive() override { return render_frame_live_; }
     void ExecuteJavaScriptInIsolatedWorld(const std::u16string& javascript,
                                           JavaScriptResultCallback callback,
                                           int32_t world_id) override;
-    // There is no renderer to run scripts: the scripts run so far, in
-    // order, with their world ids.
-    struct ExecutedScript {
-      std::u16string javascript;
-      int32_t world_id = 0;
-    };
-    const std::vector<ExecutedScript>& executed_scripts() const {
-      return executed_scripts_;
+    const std::vector<IsolatedWorldScript>& executed_scripts() const {
+      return executed_scripts_.scripts();
     }
     void set_render_frame_live(bool live) { render_frame_live_ = live; }
     // A new document committed.
@@ -126,7 +126,7 @@ class WebContentsImpl : public WebContents {
     url::Origin origin_;
     GURL last_committed_url_;
     bool render_frame_live_ = true;
-    std::vector<ExecutedScript> executed_scripts_;
+    IsolatedWorldScripts executed_scripts_;
     base::WeakPtrFactory<RenderFrameHost> document_weak_factory_{this};
   };
 

@@ -5,13 +5,16 @@
 #define CONTENT_PUBLIC_BROWSER_NAVIGATION_CONTROLLER_H_
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "content/public/browser/reload_type.h"
 #include "url/gurl.h"
+#include "url/origin.h"
 
 namespace content {
 
+class BrowserContext;
 class NavigationEntry;
 class WebContents;
 
@@ -23,7 +26,17 @@ class NavigationController {
   struct LoadURLParams {
     explicit LoadURLParams(const GURL& url) : url(url) {}
     GURL url;
+    // Set for a navigation that a page started, with the origin of the
+    // document that started it.
+    bool is_renderer_initiated = false;
+    std::optional<url::Origin> initiator_origin;
   };
+
+  // A new entry for `url`: the URL handler's forward pass gives the
+  // address loaded, its reverse pass the address shown.
+  static std::unique_ptr<NavigationEntry> CreateNavigationEntry(
+      const GURL& url,
+      BrowserContext* browser_context);
 
   // The most entries a tab keeps; the oldest go first.
   static constexpr int kMaxEntryCount = 50;
@@ -41,8 +54,10 @@ class NavigationController {
   // The entry shown: the committed one (navigations commit at once).
   virtual NavigationEntry* GetVisibleEntry() = 0;
 
-  // Commits a navigation to |params.url|.
-  virtual void LoadURLWithParams(const LoadURLParams& params) = 0;
+  // Commits a navigation to |params.url| as the URL handler rewrites it.
+  // A page may not reach an internal (WebUI) page unless it is one itself:
+  // such a navigation is refused and false returned.
+  virtual bool LoadURLWithParams(const LoadURLParams& params) = 0;
 
   virtual bool CanGoBack() = 0;
   virtual bool CanGoForward() = 0;

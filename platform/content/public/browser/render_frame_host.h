@@ -1,4 +1,5 @@
-// One frame of a page. Only the main frame exists here.
+// One frame of a page: its id, its document and its contents, and the WebUI
+// of an internal page it shows.
 #ifndef CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
 #define CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
 
@@ -14,6 +15,8 @@
 namespace content {
 
 class RenderProcessHost;
+class WebContents;
+class WebUI;
 
 // A frame's id across processes: the renderer's id and the frame's routing
 // id inside it.
@@ -38,6 +41,11 @@ class RenderFrameHost {
   // commit and for documents without a tuple origin (data: URLs).
   virtual const url::Origin& GetLastCommittedOrigin() = 0;
   virtual base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() = 0;
+
+  virtual WebContents* GetWebContents() = 0;
+  virtual bool IsInPrimaryMainFrame() = 0;
+  // The WebUI of the internal page the frame shows, or null.
+  virtual WebUI* GetWebUI() = 0;
 
   // The frame has a renderer that can run scripts.
   virtual bool IsRenderFrameLive() = 0;

@@ -1,6 +1,8 @@
 #include "ui/base/resource/resource_bundle.h"
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
@@ -39,7 +41,53 @@ std::u16string MangleLocalizedString(const std::u16string& text) {
   return mangled;
 }
 
+struct DataTables {
+  std::mutex lock;
+  std::vector<std::span<const ResourceBundle::DataResource>> tables;
+};
+
+DataTables& GetDataTables() {
+  static DataTables* tables = new DataTables;
+  return *tables;
+}
+
+const ResourceBundle::DataResource* FindDataResource(int id) {
+  DataTables& tables = GetDataTables();
+  std::lock_guard<std::mutex> hold(tables.lock);
+  for (const auto& table : tables.tables) {
+    for (const auto& resource : table) {
+      if (resource.id == id) {
+        return &resource;
+      }
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+// static
+void ResourceBundle::AddDataResources(std::span<const DataResource> table) {
+  DataTables& tables = GetDataTables();
+  std::lock_guard<std::mutex> hold(tables.lock);
+  for (const auto& known : tables.tables) {
+    if (known.data() == table.data()) {
+      return;
+    }
+  }
+  tables.tables.push_back(table);
+}
+
+// static
+std::string_view ResourceBundle::GetRawDataResource(int id) {
+  const DataResource* resource = FindDataResource(id);
+  return resource ? resource->data : std::string_view();
+}
+
+// static
+bool ResourceBundle::HasDataResource(int id) {
+  return FindDataResource(id) != nullptr;
+}
 
 // static
 void ResourceBundle::InitSharedInstance(Delegate* delegate) {

@@ -7,7 +7,9 @@
 #define UI_BASE_RESOURCE_RESOURCE_BUNDLE_H_
 
 #include <map>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace ui {
 
@@ -25,6 +27,20 @@ class ResourceBundle {
     virtual bool GetLocalizedString(int message_id,
                                     std::u16string* value) const = 0;
   };
+
+  // One compiled-in data resource (a page's file, a template): its id and
+  // its bytes.
+  struct DataResource {
+    int id;
+    std::string_view data;
+  };
+
+  // Adds a table of data resources for the process's life; tables are
+  // compiled in, so adding one twice changes nothing.
+  static void AddDataResources(std::span<const DataResource> table);
+  // The bytes of resource `id`; empty when no table has it.
+  static std::string_view GetRawDataResource(int id);
+  static bool HasDataResource(int id);
 
   // The process-wide instance. `delegate` may be null and must outlive it.
   static void InitSharedInstance(Delegate* delegate);

@@ -10,6 +10,9 @@ enum class SidePanelEntryId {
   kBookmarks = 1,
   kHistoryClusters = 2,
   kReadAnything = 3,
+  kSyncedTabs = 4,
+  kHistory = 5,
+  kComments = 6,
 };
 
 class SidePanelUI {

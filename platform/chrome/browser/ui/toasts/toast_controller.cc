@@ -4,7 +4,12 @@
 
 #include "base/functional/bind.h"
 #include "base/location.h"
+#include "base/logging.h"
+#include "base/strings/string_util.h"
+#include "chrome/browser/ui/ui_features.h"
+#include "ui/base/l10n/l10n_util.h"
 // Halvex: shell windows show the platform's toasts as their own.
+#include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/window/shell_toast_hook.h"
 
 namespace {
@@ -56,6 +61,25 @@ void ToastController::ShowToast(ToastParams params) {
     own_view_ = false;
     return;
   }
+  if (!anchor_) {
+    // Windows without the views frame have nothing to anchor a toast to.
+    if (base::FeatureList::IsEnabled(features::kWebium) ||
+        features::IsBrowserTestMode() || halvex::IsOneWindowEnabled()) {
+      OnToastClosed();
+      return;
+    }
+    CHECK(anchor_) << "no view to anchor the toast to";
+  }
+  std::u16string action;
+  if (spec->action_button_string_id()) {
+    action = l10n_util::GetStringUTF16(*spec->action_button_string_id());
+  }
+  toast_view_ = std::make_unique<ToastView>(
+      anchor_,
+      base::ReplaceStringPlaceholders(
+          l10n_util::GetStringUTF16(spec->body_string_id()),
+          params.body_string_replacement_params, nullptr),
+      std::move(action), /*has_close_button=*/false);
   own_view_ = true;
   timer_.Start(
       FROM_HERE, kToastDuration,
@@ -77,6 +101,7 @@ void ToastController::ClosePlatformToast(ToastCloseReason reason) {
 
 void ToastController::OnToastClosed() {
   timer_.Stop();
+  toast_view_.reset();
   showing_ = false;
   own_view_ = false;
   current_id_.reset();

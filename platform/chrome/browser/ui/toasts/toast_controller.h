@@ -13,6 +13,7 @@
 #include "base/timer/timer.h"
 #include "chrome/browser/ui/toasts/api/toast_id.h"
 #include "chrome/browser/ui/toasts/api/toast_specification.h"
+#include "chrome/browser/ui/toasts/toast_view.h"
 
 class Browser;
 
@@ -64,6 +65,11 @@ class ToastController {
   // took the toast over).
   bool IsShowingToastView() const { return showing_ && own_view_; }
   std::optional<ToastId> GetCurrentToastId() const { return current_id_; }
+  // The part of the window the toast hangs from; a window whose frame has
+  // none leaves it null.
+  void SetAnchor(ToastAnchor* anchor) { anchor_ = anchor; }
+  // The controller's own toast view, or null.
+  const ToastView* toast_view() const { return toast_view_.get(); }
   // Closes the current toast for `reason`.
   void ClosePlatformToast(ToastCloseReason reason);
   // The toast the product took over has closed.
@@ -78,6 +84,8 @@ class ToastController {
   bool showing_ = false;
   bool own_view_ = false;
   std::optional<ToastId> current_id_;
+  ToastAnchor* anchor_ = nullptr;
+  std::unique_ptr<ToastView> toast_view_;
   base::OneShotTimer timer_;
 };
 

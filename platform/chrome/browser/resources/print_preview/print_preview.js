@@ -1,0 +1,2 @@
+import {loadTimeData} from './strings.m.js';
+document.title = loadTimeData.getString('title');

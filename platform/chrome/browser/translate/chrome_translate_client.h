@@ -1,0 +1,46 @@
+// A tab's translation: what the browser shows at each step of translating
+// its page.
+#ifndef CHROME_BROWSER_TRANSLATE_CHROME_TRANSLATE_CLIENT_H_
+#define CHROME_BROWSER_TRANSLATE_CHROME_TRANSLATE_CLIENT_H_
+
+#include <string>
+
+#include "components/translate/core/browser/translate_step.h"
+#include "components/translate/core/common/translate_errors.h"
+#include "content/public/browser/web_contents_user_data.h"
+
+class ChromeTranslateClient
+    : public content::WebContentsUserData<ChromeTranslateClient> {
+ public:
+  ~ChromeTranslateClient() override;
+
+  // Shows the step: the platform's translate bubble unless Halvex takes
+  // the step. False when the tab has no translate manager.
+  bool ShowTranslateUI(translate::TranslateStep step,
+                       const std::string& source_language,
+                       const std::string& target_language,
+                       translate::TranslateErrors error_type,
+                       bool triggered_from_menu);
+
+  // The tab's translate manager goes (the tab is closing).
+  void ResetTranslateManager() { has_translate_manager_ = false; }
+
+  // How often the platform's bubble was shown, and its last step.
+  int bubble_shown_count() const { return bubble_shown_count_; }
+  translate::TranslateStep last_bubble_step() const {
+    return last_bubble_step_;
+  }
+
+ private:
+  friend class content::WebContentsUserData<ChromeTranslateClient>;
+  explicit ChromeTranslateClient(content::WebContents* contents);
+
+  bool has_translate_manager_ = true;
+  int bubble_shown_count_ = 0;
+  translate::TranslateStep last_bubble_step_ =
+      translate::TRANSLATE_STEP_BEFORE_TRANSLATE;
+
+  WEB_CONTENTS_USER_DATA_KEY_DECL();
+};
+
+#endif  // CHROME_BROWSER_TRANSLATE_CHROME_TRANSLATE_CLIENT_H_

@@ -1,0 +1,16 @@
+// The steps of translating a page that the browser shows.
+#ifndef COMPONENTS_TRANSLATE_CORE_BROWSER_TRANSLATE_STEP_H_
+#define COMPONENTS_TRANSLATE_CORE_BROWSER_TRANSLATE_STEP_H_
+
+namespace translate {
+
+enum TranslateStep {
+  TRANSLATE_STEP_BEFORE_TRANSLATE = 0,
+  TRANSLATE_STEP_TRANSLATING = 1,
+  TRANSLATE_STEP_AFTER_TRANSLATE = 2,
+  TRANSLATE_STEP_TRANSLATE_ERROR = 4,
+};
+
+}  // namespace translate
+
+#endif  // COMPONENTS_TRANSLATE_CORE_BROWSER_TRANSLATE_STEP_H_

@@ -1,0 +1,39 @@
+#include "net/base/net_errors.h"
+
+namespace net {
+
+std::string ErrorToShortString(int error) {
+  static constexpr struct {
+    int code;
+    const char* name;
+  } kNames[] = {
+      {OK, "OK"},
+      {ERR_FAILED, "ERR_FAILED"},
+      {ERR_ABORTED, "ERR_ABORTED"},
+      {ERR_TIMED_OUT, "ERR_TIMED_OUT"},
+      {ERR_ACCESS_DENIED, "ERR_ACCESS_DENIED"},
+      {ERR_BLOCKED_BY_CLIENT, "ERR_BLOCKED_BY_CLIENT"},
+      {ERR_NETWORK_CHANGED, "ERR_NETWORK_CHANGED"},
+      {ERR_CONNECTION_CLOSED, "ERR_CONNECTION_CLOSED"},
+      {ERR_CONNECTION_RESET, "ERR_CONNECTION_RESET"},
+      {ERR_CONNECTION_REFUSED, "ERR_CONNECTION_REFUSED"},
+      {ERR_NAME_NOT_RESOLVED, "ERR_NAME_NOT_RESOLVED"},
+      {ERR_INTERNET_DISCONNECTED, "ERR_INTERNET_DISCONNECTED"},
+      {ERR_SSL_PROTOCOL_ERROR, "ERR_SSL_PROTOCOL_ERROR"},
+      {ERR_ADDRESS_UNREACHABLE, "ERR_ADDRESS_UNREACHABLE"},
+      {ERR_CONNECTION_TIMED_OUT, "ERR_CONNECTION_TIMED_OUT"},
+      {ERR_CERT_COMMON_NAME_INVALID, "ERR_CERT_COMMON_NAME_INVALID"},
+      {ERR_CERT_DATE_INVALID, "ERR_CERT_DATE_INVALID"},
+      {ERR_CERT_AUTHORITY_INVALID, "ERR_CERT_AUTHORITY_INVALID"},
+      {ERR_TOO_MANY_REDIRECTS, "ERR_TOO_MANY_REDIRECTS"},
+      {ERR_EMPTY_RESPONSE, "ERR_EMPTY_RESPONSE"},
+  };
+  for (const auto& name : kNames) {
+    if (name.code == error) {
+      return name.name;
+    }
+  }
+  return "ERR_UNKNOWN";
+}
+
+}  // namespace net

@@ -1,0 +1,38 @@
+// The network stack's error codes and their names.
+#ifndef NET_BASE_NET_ERRORS_H_
+#define NET_BASE_NET_ERRORS_H_
+
+#include <string>
+
+namespace net {
+
+enum Error {
+  OK = 0,
+  ERR_FAILED = -2,
+  ERR_ABORTED = -3,
+  ERR_TIMED_OUT = -7,
+  ERR_ACCESS_DENIED = -10,
+  ERR_NETWORK_CHANGED = -21,
+  ERR_BLOCKED_BY_CLIENT = -20,
+  ERR_CONNECTION_CLOSED = -100,
+  ERR_CONNECTION_RESET = -101,
+  ERR_CONNECTION_REFUSED = -102,
+  ERR_NAME_NOT_RESOLVED = -105,
+  ERR_INTERNET_DISCONNECTED = -106,
+  ERR_SSL_PROTOCOL_ERROR = -107,
+  ERR_ADDRESS_UNREACHABLE = -109,
+  ERR_CONNECTION_TIMED_OUT = -118,
+  ERR_CERT_COMMON_NAME_INVALID = -200,
+  ERR_CERT_DATE_INVALID = -201,
+  ERR_CERT_AUTHORITY_INVALID = -202,
+  ERR_TOO_MANY_REDIRECTS = -310,
+  ERR_EMPTY_RESPONSE = -324,
+};
+
+// "ERR_NAME_NOT_RESOLVED" for -105; "ERR_UNKNOWN" for a code it does not
+// know.
+std::string ErrorToShortString(int error);
+
+}  // namespace net
+
+#endif  // NET_BASE_NET_ERRORS_H_

@@ -1,0 +1,40 @@
+// One network request as the loader sees it.
+#ifndef SERVICES_NETWORK_PUBLIC_CPP_RESOURCE_REQUEST_H_
+#define SERVICES_NETWORK_PUBLIC_CPP_RESOURCE_REQUEST_H_
+
+#include <optional>
+#include <string>
+
+#include "url/gurl.h"
+
+namespace network {
+
+namespace mojom {
+// What the request fetches; only the values the browser distinguishes.
+enum class RequestDestination {
+  kEmpty,
+  kDocument,
+  kIframe,
+  kEmbed,
+  kObject,
+  kScript,
+  kStyle,
+  kImage,
+};
+}  // namespace mojom
+
+struct ResourceRequest {
+  GURL url;
+  std::string method = "GET";
+  mojom::RequestDestination destination = mojom::RequestDestination::kEmpty;
+};
+
+// What came back: the response's headers as the loader reads them.
+struct URLResponseHead {
+  std::string mime_type;
+  int status = 200;
+};
+
+}  // namespace network
+
+#endif  // SERVICES_NETWORK_PUBLIC_CPP_RESOURCE_REQUEST_H_
