@@ -41,7 +41,9 @@ WebContents* WebContents::FromRenderFrameHost(RenderFrameHost* frame) {
   if (!frame) {
     return nullptr;
   }
-  return static_cast<WebContentsImpl::MainFrame*>(frame)->contents();
+  // Frames of internal pages are not main frames of a contents: each frame
+  // knows its own.
+  return frame->GetWebContents();
 }
 
 WebContentsImpl::MainFrame::MainFrame(WebContentsImpl* contents)
