@@ -94,6 +94,56 @@ class OnceClosureList {
   WeakPtrFactory<OnceClosureList> weak_factory_{this};
 };
 
+// Callbacks that stay until their subscription goes; Notify(args...) runs
+// each of them. A callback removed while Notify runs is not run after it;
+// one added meanwhile runs in the same Notify.
+template <typename Signature>
+class RepeatingCallbackList;
+
+template <typename... Args>
+class RepeatingCallbackList<void(Args...)> {
+ public:
+  using CallbackType = RepeatingCallback<void(Args...)>;
+
+  RepeatingCallbackList() = default;
+  RepeatingCallbackList(const RepeatingCallbackList&) = delete;
+  RepeatingCallbackList& operator=(const RepeatingCallbackList&) = delete;
+  ~RepeatingCallbackList() = default;
+
+  [[nodiscard]] CallbackListSubscription Add(CallbackType callback) {
+    const int id = ++last_id_;
+    callbacks_.emplace(id, std::move(callback));
+    return CallbackListSubscription(BindOnce(
+        [](WeakPtr<RepeatingCallbackList> list, int id) {
+          if (list) {
+            list->callbacks_.erase(id);
+          }
+        },
+        weak_factory_.GetWeakPtr(), id));
+  }
+
+  void Notify(Args... args) {
+    // Walks by id so that callbacks may add or remove others meanwhile.
+    int id = 0;
+    while (true) {
+      auto it = callbacks_.upper_bound(id);
+      if (it == callbacks_.end()) {
+        break;
+      }
+      id = it->first;
+      CallbackType callback = it->second;
+      callback.Run(args...);
+    }
+  }
+
+  bool empty() const { return callbacks_.empty(); }
+
+ private:
+  std::map<int, CallbackType> callbacks_;
+  int last_id_ = 0;
+  WeakPtrFactory<RepeatingCallbackList> weak_factory_{this};
+};
+
 }  // namespace base
 
 #endif  // BASE_CALLBACK_LIST_H_

@@ -1,6 +1,7 @@
 #include "base/callback_list.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -55,6 +56,51 @@ TEST(OnceClosureListTest, SubscriptionMayOutliveTheList) {
   // runs nothing.
   subscription = CallbackListSubscription();
   EXPECT_FALSE(ran);
+}
+
+TEST(RepeatingCallbackListTest, RunsEveryLiveCallbackOnEachNotify) {
+  RepeatingCallbackList<void(int)> list;
+  std::vector<std::string> runs;
+  CallbackListSubscription first = list.Add(BindRepeating(
+      [](std::vector<std::string>* runs, int value) {
+        runs->push_back("first " + std::to_string(value));
+      },
+      &runs));
+  CallbackListSubscription second;
+  CallbackListSubscription added;
+  second = list.Add(BindRepeating(
+      [](std::vector<std::string>* runs, CallbackListSubscription* first,
+         CallbackListSubscription* added,
+         RepeatingCallbackList<void(int)>* list, int value) {
+        runs->push_back("second " + std::to_string(value));
+        // Removing one and adding one while the list runs.
+        *first = CallbackListSubscription();
+        if (value == 1) {
+          *added = list->Add(BindRepeating(
+              [](std::vector<std::string>* runs, int value) {
+                runs->push_back("added " + std::to_string(value));
+              },
+              runs));
+        }
+      },
+      &runs, &first, &added, &list));
+  list.Notify(1);
+  list.Notify(2);
+  EXPECT_EQ((std::vector<std::string>{"first 1", "second 1", "added 1",
+                                      "second 2", "added 2"}),
+            runs);
+  second = CallbackListSubscription();
+  added = CallbackListSubscription();
+  EXPECT_TRUE(list.empty());
+}
+
+TEST(RepeatingCallbackListTest, SubscriptionMayOutliveTheList) {
+  CallbackListSubscription subscription;
+  {
+    RepeatingCallbackList<void()> list;
+    subscription = list.Add(BindRepeating([] {}));
+  }
+  subscription = CallbackListSubscription();
 }
 
 }  // namespace

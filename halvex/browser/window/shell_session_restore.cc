@@ -4,6 +4,8 @@
 
 #include "base/logging.h"
 #include "base/no_destructor.h"
+#include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_window.h"
 
 namespace halvex {
 
@@ -28,8 +30,13 @@ std::map<std::string, std::string> GetShellWindowSessionData(Browser* browser) {
   if (state.provider_for_testing) {
     return state.provider_for_testing.Run(browser);
   }
-  // No browser is held by a shell window yet.
-  return {};
+  ShellBrowserWindow* adapter = ShellBrowserWindow::FromBrowser(browser);
+  if (!adapter || adapter->IsInPopupWindow()) {
+    return {};
+  }
+  ShellWindow* window = adapter->GetShellWindow();
+  return window ? window->GetSessionData()
+                : std::map<std::string, std::string>();
 }
 
 void SetShellWindowSessionDataProviderForTesting(
@@ -45,6 +52,12 @@ void SetRestoringWindowData(
   *saved = restoring;
   auto key = extra_data.find(kShellWindowSessionKey);
   restoring.key = key == extra_data.end() ? std::string() : key->second;
+  if (restoring.key.size() > kMaxShellWindowKeyLength) {
+    // No window ever had such a key: the browser is restored as a new one.
+    LOG(WARNING) << "halvex: ignoring a window key of " << restoring.key.size()
+                 << " bytes in the session";
+    restoring.key.clear();
+  }
   auto bar = extra_data.find(kShellBarHiddenSessionKey);
   restoring.bar_hidden = bar != extra_data.end() && bar->second == "1";
 }

@@ -5,6 +5,7 @@
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_SESSION_RESTORE_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_SESSION_RESTORE_H_
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -17,6 +18,9 @@ namespace halvex {
 // Window extra-data keys. There are no legacy window keys.
 inline constexpr char kShellWindowSessionKey[] = "halvex.window";
 inline constexpr char kShellBarHiddenSessionKey[] = "halvex.bar_hidden";
+// Window keys are a few dozen bytes; a longer "halvex.window" value is
+// damage and is read as absent.
+inline constexpr size_t kMaxShellWindowKeyLength = 256;
 
 // The restoring window data saved by SetRestoringWindowData.
 struct RestoringWindowData {
@@ -37,7 +41,8 @@ void SetShellWindowSessionDataProviderForTesting(
         provider);
 
 // Copies the current restoring window data into |saved|, then takes the
-// restoring key from |extra_data|'s halvex.window (empty when absent) and
+// restoring key from |extra_data|'s halvex.window (empty when absent or
+// too long) and
 // hides the bar only when halvex.bar_hidden is exactly "1".
 void SetRestoringWindowData(
     RestoringWindowData* saved,

@@ -48,6 +48,28 @@ TEST(ShellSessionRestoreTest, OnlyTheExactValueHidesTheBar) {
   }
 }
 
+TEST(ShellSessionRestoreTest, AnOverlongWindowKeyReadsAsNone) {
+  const std::string longest(kMaxShellWindowKeyLength, 'a');
+  struct Case {
+    std::string value;
+    std::string key;
+  } cases[] = {
+      {longest, longest},
+      {longest + "a", ""},
+      {std::string(1 << 20, 'w'), ""},
+      {std::string("w_\0\xff:1", 6), std::string("w_\0\xff:1", 6)},
+  };
+  for (const Case& c : cases) {
+    RestoringWindowData saved;
+    SetRestoringWindowData(&saved, {{kShellWindowSessionKey, c.value},
+                                    {kShellBarHiddenSessionKey, "1"}});
+    EXPECT_EQ(RestoringWindowKey(), c.key) << c.value.size();
+    // The bar state stands on its own.
+    EXPECT_TRUE(IsRestoringWindowBarHidden());
+    ResetRestoringWindowData(saved);
+  }
+}
+
 TEST(ShellSessionRestoreTest, OnlyTheLastEndFinishesOverlappingRestores) {
   EXPECT_FALSE(IsShellSessionRestoreRunning());
   BeginShellSessionRestore();

@@ -21,6 +21,7 @@
 #include "base/timer/timer.h"
 #include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
 #include "components/prefs/pref_change_registrar.h"
+#include "components/sessions/core/session_id.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_navigation_watcher.h"
@@ -159,6 +160,25 @@ class ShellWindow : public views::WidgetDelegate,
   bool RunAcceleratorCommand(ShellBrowserWindow* adapter, int command_id);
   void SetDeviceLayer(const ShellDeviceLayer& layer);
 
+  // Adoption: takes |adapter| in (its constructor calls it).
+  void AddBrowserWindow(ShellBrowserWindow* adapter);
+  // Lets |adapter| go (its destructor calls it); another adopted browser
+  // becomes the active one, and a window left empty is hidden.
+  void RemoveBrowserWindow(ShellBrowserWindow* adapter);
+  // Makes |adapter| the active browser and shows its page.
+  void ActivateBrowser(ShellBrowserWindow* adapter, bool show_active);
+  // Posts one clean-up of surplus placeholder tabs, however often called
+  // before it runs.
+  void ScheduleEmptyTabCleanup();
+
+  // Session data: the window's extra data for each of its browsers'
+  // session windows (none for a popup window), written for the browser with
+  // |session_id| after its adoption and for every browser when the bar
+  // changes.
+  std::map<std::string, std::string> GetSessionData() const;
+  void WriteSessionData(SessionID session_id);
+  void WriteBarHiddenSessionData();
+
   // Operations whose bodies belong to the sidebar actions, the panes, the
   // Temporary Box, the command bar and the other parts of the window.
   void UpdatePanes();
@@ -218,6 +238,11 @@ class ShellWindow : public views::WidgetDelegate,
   void GoToTab(int tab_id);
   void ShowCycleTip();
   void TryCloseWindow();
+  void UpdateDownloads();
+  void ResolveSharedSpaces();
+  void UpdateSpaceRows();
+  void ScheduleBrowserMerge();
+  void OpenWaitingLinksSoon();
 
   // Confirmation protocol: stores `answer` under a new id, shows the
   // question, and forgets the answer again when it could not be shown.
@@ -447,6 +472,7 @@ class ShellWindow : public views::WidgetDelegate,
   void OnLayoutLoaded(ShellWindowLayout layout);
   void OnCloseRequested(views::Widget::ClosedReason reason);
   void RunScheduledSidebarRows();
+  void RunEmptyTabCleanup();
   void RunScheduledNowPlaying();
   void RunScheduledFindBar();
   void RunLibraryChange();
@@ -521,6 +547,7 @@ class ShellWindow : public views::WidgetDelegate,
   bool sidebar_rows_posted_ = false;
   bool library_change_posted_ = false;
   bool now_playing_posted_ = false;
+  bool empty_tab_cleanup_posted_ = false;
   std::vector<ShellRow> entry_rows_;
   std::vector<ShellRow> tab_rows_;
   std::map<int, base::OnceClosure> confirmations_;

@@ -5,6 +5,8 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_command_result.h"
+#include "halvex/browser/window/shell_page_request.h"
+#include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "ui/display/screen.h"
 
@@ -65,12 +67,12 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
   void AddWindowObservers(ShellWindow*) override {}
   void RemoveWindowObservers(ShellWindow*) override {}
   base::CallbackListSubscription AddPermissionPromptCallback(
-      ShellPageChangedCallback) override {
-    return base::CallbackListSubscription();
+      ShellPageChangedCallback callback) override {
+    return ShellPermissionPrompt::AddChangedCallback(std::move(callback));
   }
   base::CallbackListSubscription AddPageRequestCallback(
-      ShellPageChangedCallback) override {
-    return base::CallbackListSubscription();
+      ShellPageChangedCallback callback) override {
+    return ShellPageRequest::AddChangedCallback(std::move(callback));
   }
   void ApplyUpdateStatus(ShellWindow*) override {}
 

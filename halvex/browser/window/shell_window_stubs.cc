@@ -104,19 +104,10 @@ bool ShellWindow::AskAboutUnfinishedDownloads() {
 void ShellWindow::UpdateDownloadButton(const ShellDownloads& downloads) {
   SHELL_STUB();
 }
-void ShellWindow::SetBarHidden(bool hidden) {
-  SHELL_STUB(Arg(hidden));
-}
-void ShellWindow::OpenNewWindow(Profile* profile, const std::string& space_id) {
-  SHELL_STUB(Arg(space_id));
-}
 void ShellWindow::SplitWithNewTab(int tab_id) {
   SHELL_STUB(Arg(tab_id));
 }
 void ShellWindow::FocusContents(content::WebContents* contents) {
-  SHELL_STUB();
-}
-void ShellWindow::UpdateBarShown() {
   SHELL_STUB();
 }
 void ShellWindow::ShowBoxPage(int tab_id) {
@@ -231,6 +222,25 @@ void ShellWindow::ShowCycleTip() {
   SHELL_STUB();
 }
 void ShellWindow::TryCloseWindow() {
+  SHELL_STUB();
+}
+void ShellWindow::ActivateBrowser(ShellBrowserWindow* adapter,
+                                  bool show_active) {
+  SHELL_STUB(Arg(show_active));
+}
+void ShellWindow::UpdateDownloads() {
+  SHELL_STUB();
+}
+void ShellWindow::ResolveSharedSpaces() {
+  SHELL_STUB();
+}
+void ShellWindow::UpdateSpaceRows() {
+  SHELL_STUB();
+}
+void ShellWindow::ScheduleBrowserMerge() {
+  SHELL_STUB();
+}
+void ShellWindow::OpenWaitingLinksSoon() {
   SHELL_STUB();
 }
 gfx::Rect ShellWindow::GetToastPaneRect(int tab_id) {

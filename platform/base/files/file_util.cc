@@ -100,8 +100,12 @@ bool CopyRegularFile(const FilePath& from,
 }
 
 // Copies the tree at |from| to the new path |to|. Only regular files and
-// directories are copied; anything else fails the copy (EINVAL).
-bool CopyTree(const FilePath& from, const FilePath& to) {
+// directories are copied; anything else fails the copy (EINVAL). Without
+// |recursive| the directories below |from| are left out.
+bool CopyTree(const FilePath& from,
+              const FilePath& to,
+              bool recursive = true,
+              bool top = true) {
   struct stat info;
   if (file_seam::LinkStat(from, &info) != 0) {
     return false;
@@ -113,6 +117,9 @@ bool CopyTree(const FilePath& from, const FilePath& to) {
     errno = EINVAL;
     return false;
   }
+  if (!top && !recursive) {
+    return true;
+  }
   if (file_seam::MakeDirectory(to, (info.st_mode & 07777) | S_IRWXU) != 0) {
     return false;
   }
@@ -121,7 +128,8 @@ bool CopyTree(const FilePath& from, const FilePath& to) {
     return false;
   }
   for (const std::string& name : names) {
-    if (!CopyTree(from.Append(name), to.Append(name))) {
+    if (!CopyTree(from.Append(name), to.Append(name), recursive,
+                  /*top=*/false)) {
       return false;
     }
   }
@@ -410,6 +418,18 @@ bool CopyFile(const FilePath& from, const FilePath& to) {
     return false;
   }
   return CopyRegularFile(from, to, from_info.st_mode & 0777, /*flush=*/false);
+}
+
+bool CopyDirectory(const FilePath& from, const FilePath& to, bool recursive) {
+  struct stat from_info;
+  if (file_seam::LinkStat(from, &from_info) != 0) {
+    return false;
+  }
+  if (!S_ISDIR(from_info.st_mode)) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return CopyTree(from, to, recursive);
 }
 
 bool GetFileSize(const FilePath& path, int64_t* file_size) {

@@ -63,6 +63,11 @@ bool ReplaceFile(const FilePath& from, const FilePath& to, File::Error* error);
 // |from|. A failed copy deletes what it wrote. Copying a file onto itself
 // fails and leaves it as it is.
 bool CopyFile(const FilePath& from, const FilePath& to);
+// Copies the directory |from| to the new path |to|, which must not exist:
+// its regular files, and with |recursive| its subdirectories with all they
+// hold. Anything else (a link, a device) fails the copy. A failed copy
+// leaves what it wrote; the caller removes it.
+bool CopyDirectory(const FilePath& from, const FilePath& to, bool recursive);
 
 bool GetFileSize(const FilePath& path, int64_t* file_size);
 bool GetFileInfo(const FilePath& path, File::Info* info);

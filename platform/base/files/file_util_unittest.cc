@@ -358,6 +358,55 @@ TEST_F(FileUtilTest, TemporaryFilesAndDirectories) {
   EXPECT_EQ(new_dir.BaseName().value().size(), 5u + 6u);
 }
 
+TEST_F(FileUtilTest, CopyDirectoryCopiesFilesAndWithRecursiveTheTree) {
+  ASSERT_TRUE(CreateDirectory(Path("from").Append("sub").Append("deep")));
+  ASSERT_TRUE(WriteFile(Path("from").Append("a"), "top"));
+  ASSERT_TRUE(WriteFile(Path("from").Append("sub").Append("b"), "middle"));
+  ASSERT_TRUE(
+      WriteFile(Path("from").Append("sub").Append("deep").Append("c"), "low"));
+
+  ASSERT_TRUE(CopyDirectory(Path("from"), Path("all"), /*recursive=*/true));
+  EXPECT_EQ(ListNames(Path("all")), (std::vector<std::string>{"a", "sub"}));
+  EXPECT_EQ(ReadOrDie(Path("all").Append("sub").Append("b")), "middle");
+  EXPECT_EQ(ReadOrDie(Path("all").Append("sub").Append("deep").Append("c")),
+            "low");
+
+  ASSERT_TRUE(CopyDirectory(Path("from"), Path("flat"), /*recursive=*/false));
+  EXPECT_EQ(ListNames(Path("flat")), (std::vector<std::string>{"a"}));
+  EXPECT_EQ(ReadOrDie(Path("flat").Append("a")), "top");
+}
+
+TEST_F(FileUtilTest, CopyDirectoryRefusesFilesLinksAndAnExistingTarget) {
+  ASSERT_TRUE(CreateDirectory(Path("from")));
+  ASSERT_TRUE(WriteFile(Path("file"), "x"));
+  ASSERT_TRUE(CreateDirectory(Path("taken")));
+  EXPECT_FALSE(CopyDirectory(Path("file"), Path("to"), true));
+  EXPECT_FALSE(CopyDirectory(Path("missing"), Path("to"), true));
+  EXPECT_FALSE(PathExists(Path("to")));
+  EXPECT_FALSE(CopyDirectory(Path("from"), Path("taken"), true));
+
+  ASSERT_EQ(symlink("/etc", Path("from").Append("link").value().c_str()), 0);
+  EXPECT_FALSE(CopyDirectory(Path("from"), Path("copy"), true));
+}
+
+TEST_F(FileUtilTest, CopyDirectoryFailsWhereAnyOperationFails) {
+  ASSERT_TRUE(CreateDirectory(Path("from").Append("sub")));
+  ASSERT_TRUE(WriteFile(Path("from").Append("sub").Append("b"), "bytes"));
+  int steps = 0;
+  {
+    test::ScopedFileFailureInjector injector;
+    ASSERT_TRUE(CopyDirectory(Path("from"), Path("clean"), true));
+    steps = injector.operation_count();
+  }
+  ASSERT_GT(steps, 0);
+  for (int n = 1; n <= steps; ++n) {
+    const FilePath to = Path("copy" + std::to_string(n));
+    test::ScopedFileFailureInjector injector;
+    injector.FailNthOperation(n);
+    EXPECT_FALSE(CopyDirectory(Path("from"), to, true)) << "step " << n;
+  }
+}
+
 TEST_F(FileUtilTest, IsDirectoryEmptyCountsHiddenEntries) {
   const FilePath dir = Path("d");
   ASSERT_TRUE(CreateDirectory(dir));

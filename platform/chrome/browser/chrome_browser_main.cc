@@ -21,9 +21,11 @@
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "chrome/app/chrome_locale_strings.h"
 #include "chrome/browser/browser_process_impl.h"
+#include "chrome/browser/download/download_history.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/lifetime/browser_shutdown.h"
 #include "chrome/browser/lifetime/termination_notification.h"
+#include "chrome/browser/permissions/chrome_permissions_client.h"
 #include "chrome/browser/process_singleton.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
@@ -34,6 +36,7 @@
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
 #include "chrome/grit/chrome_resources.h"
+#include "components/permissions/permissions_client.h"
 #include "components/prefs/pref_service.h"
 #include "halvex/browser/library/library_startup.h"
 // Halvex: its interstitial pages.
@@ -166,6 +169,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
   ui::ResourceBundle::InitSharedInstance(nullptr);
   ui::ResourceBundle::GetSharedInstance().SetLocaleResources(
       GetChromeLocaleStrings(locale));
+  permissions::PermissionsClient::Set(ChromePermissionsClient::GetInstance());
   ui::ResourceBundle::GetSharedInstance().set_mangle_localized_strings(
       command_line.HasSwitch("mangle-localized-strings"));
 
@@ -186,6 +190,8 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     halvex::StartLibraryAtStartup();
     // Notes how the previous run ended, and that this one runs.
     ExitTypeService::GetInstanceForProfile(profile);
+    // Brings back the downloads kept in the history.
+    DownloadHistory::AttachToProfile(profile);
     StartupBrowserCreator::LaunchBrowser(command_line, profile,
                                          base::DoNothing());
     singleton.StartWatching(executor.task_runner());

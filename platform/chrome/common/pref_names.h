@@ -31,6 +31,8 @@ inline constexpr char kAutofillProfileEnabled[] = "autofill.profile_enabled";
 inline constexpr char kAutofillCreditCardEnabled[] =
     "autofill.credit_card_enabled";
 inline constexpr char kSafeBrowsingEnabled[] = "safebrowsing.enabled";
+// Whether each download asks where to save its file.
+inline constexpr char kPromptForDownload[] = "download.prompt_for_download";
 
 }  // namespace prefs
 

@@ -142,8 +142,10 @@ FakeShellBrowserWindow* FakeShellWindowFactory::AdapterOf(Browser* browser) {
 }
 
 ShellBrowserWindow* FakeShellWindowFactory::Create(
-    std::unique_ptr<Browser>& browser) {
+    std::unique_ptr<Browser>& browser,
+    const ShellPlacement& placement) {
   Browser* raw = browser.get();
+  placements_.push_back(placement);
   const bool popup = !raw->is_type_normal();
   adopted_.push_back(raw);
   return new FakeShellBrowserWindow(std::move(browser), popup);

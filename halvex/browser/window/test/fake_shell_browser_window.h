@@ -11,6 +11,7 @@
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/status_bubble.h"
 #include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_window_placement.h"
 
 namespace halvex {
 
@@ -28,9 +29,14 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   PlainStatusBubble& status_bubble() { return status_bubble_; }
   int location_bar_focus_count() const { return location_bar_focus_count_; }
 
+  void set_can_show_site_info(bool can) { can_show_site_info_ = can; }
+
   // ShellBrowserWindow:
   bool IsInPopupWindow() const override;
+  bool CanShowSiteInfo() const override { return can_show_site_info_; }
   ShellToastHook* GetToastHook() override { return toast_hook_; }
+  ShellWindow* GetShellWindow() const override { return shell_window_; }
+  void set_shell_window(ShellWindow* window) { shell_window_ = window; }
   void set_toast_hook(ShellToastHook* hook) { toast_hook_ = hook; }
 
   // BrowserWindow:
@@ -62,7 +68,9 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   bool minimized_ = false;
   bool closing_ = false;
   bool bubbles_removed_ = false;
+  bool can_show_site_info_ = true;
   ShellToastHook* toast_hook_ = nullptr;
+  ShellWindow* shell_window_ = nullptr;
   gfx::Rect bounds_{0, 0, 1280, 800};
   PlainStatusBubble status_bubble_;
   int location_bar_focus_count_ = 0;
@@ -79,13 +87,17 @@ class FakeShellWindowFactory {
 
   // The browsers it made adapters for, in order.
   const std::vector<Browser*>& adopted() const { return adopted_; }
+  // The placement chosen for each of them.
+  const std::vector<ShellPlacement>& placements() const { return placements_; }
   // The adapter of |browser|, or null.
   static FakeShellBrowserWindow* AdapterOf(Browser* browser);
 
  private:
-  ShellBrowserWindow* Create(std::unique_ptr<Browser>& browser);
+  ShellBrowserWindow* Create(std::unique_ptr<Browser>& browser,
+                             const ShellPlacement& placement);
 
   std::vector<Browser*> adopted_;
+  std::vector<ShellPlacement> placements_;
 };
 
 }  // namespace halvex

@@ -4,9 +4,11 @@
 #ifndef CHROME_BROWSER_PROFILES_PROFILE_H_
 #define CHROME_BROWSER_PROFILES_PROFILE_H_
 
+#include "base/observer_list.h"
 #include "content/public/browser/browser_context.h"
 
 class PrefService;
+class ProfileObserver;
 
 class Profile : public content::BrowserContext {
  public:
@@ -31,10 +33,18 @@ class Profile : public content::BrowserContext {
 
   bool IsRegularProfile() const { return !IsOffTheRecord(); }
 
+  void AddObserver(ProfileObserver* observer);
+  void RemoveObserver(ProfileObserver* observer);
+
  protected:
-  // Destroys the services attached to the profile. Subclasses call it first
-  // in their destructor, while the preferences the services use still live.
-  void ShutdownServices() { ClearAllUserData(); }
+  // Tells observers the profile goes, then destroys the services attached
+  // to it. Subclasses call it first in their destructor, while the
+  // preferences the services use still live.
+  void ShutdownServices();
+
+ private:
+  base::ObserverList<ProfileObserver> observers_;
+  bool shut_down_ = false;
 };
 
 #endif  // CHROME_BROWSER_PROFILES_PROFILE_H_

@@ -101,6 +101,24 @@ void WebContentsImpl::SetDelegate(WebContentsDelegate* delegate) {
   delegate_ = delegate;
 }
 
+base::ScopedClosureRunner WebContentsImpl::ForSecurityDropFullscreen(
+    int64_t /*display_id*/) {
+  // No page is in fullscreen here; the block is still counted so that the
+  // page could not enter it meanwhile.
+  ++fullscreen_blocks_;
+  return base::ScopedClosureRunner(base::BindOnce(
+      [](base::WeakPtr<WebContentsImpl> contents) {
+        if (contents) {
+          --contents->fullscreen_blocks_;
+        }
+      },
+      fullscreen_weak_factory_.GetWeakPtr()));
+}
+
+bool WebContentsImpl::IsFullscreenBlocked() const {
+  return fullscreen_blocks_ > 0;
+}
+
 const GURL& WebContentsImpl::GetVisibleURL() {
   NavigationEntry* entry = controller_.GetVisibleEntry();
   return entry ? entry->GetVirtualURL() : GURL::EmptyGURL();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "content/browser/renderer_host/isolated_world_scripts.h"
 #include "content/browser/renderer_host/navigation_controller_impl.h"
@@ -27,6 +28,9 @@ class WebContentsImpl : public WebContents {
   NavigationController& GetController() override;
   WebContentsDelegate* GetDelegate() override;
   void SetDelegate(WebContentsDelegate* delegate) override;
+  base::ScopedClosureRunner ForSecurityDropFullscreen(
+      int64_t display_id) override;
+  bool IsFullscreenBlocked() const override;
   const GURL& GetVisibleURL() override;
   const GURL& GetLastCommittedURL() override;
   const std::u16string& GetTitle() override;
@@ -148,6 +152,8 @@ class WebContentsImpl : public WebContents {
   bool being_destroyed_ = false;
   base::WeakPtrFactory<WebContentsImpl> ignore_input_weak_factory_{this};
   base::WeakPtrFactory<WebContents> weak_factory_{this};
+  int fullscreen_blocks_ = 0;
+  base::WeakPtrFactory<WebContentsImpl> fullscreen_weak_factory_{this};
 };
 
 }  // namespace content

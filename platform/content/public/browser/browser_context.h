@@ -9,6 +9,8 @@
 
 namespace content {
 
+class DownloadManager;
+
 class BrowserContext : public base::SupportsUserData {
  public:
   BrowserContext();
@@ -19,6 +21,9 @@ class BrowserContext : public base::SupportsUserData {
   // The folder of the context's files.
   virtual base::FilePath GetPath() const = 0;
   virtual bool IsOffTheRecord() const = 0;
+
+  // The context's download manager, made on first use.
+  DownloadManager* GetDownloadManager();
 };
 
 }  // namespace content

@@ -5,11 +5,13 @@
 #ifndef CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
 #define CONTENT_PUBLIC_BROWSER_WEB_CONTENTS_H_
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "base/functional/callback.h"
+#include "base/functional/callback_helpers.h"
 #include "base/memory/weak_ptr.h"
 #include "base/supports_user_data.h"
 #include "base/time/time.h"
@@ -49,6 +51,13 @@ class WebContents : public base::SupportsUserData {
 
   virtual WebContentsDelegate* GetDelegate() = 0;
   virtual void SetDelegate(WebContentsDelegate* delegate) = 0;
+
+  // Leaves fullscreen (on the display |display_id|, or wherever it is for
+  // -1) and keeps the page out of it until the returned runner runs.
+  virtual base::ScopedClosureRunner ForSecurityDropFullscreen(
+      int64_t display_id) = 0;
+  // Whether a runner returned above is still alive.
+  virtual bool IsFullscreenBlocked() const = 0;
 
   // The address of the entry shown; empty before the first navigation.
   virtual const GURL& GetVisibleURL() = 0;

@@ -96,7 +96,145 @@ bool HistoryBackend::CreateTables() {
       "url INTEGER NOT NULL,"
       "visit_time INTEGER NOT NULL);"
       "CREATE INDEX IF NOT EXISTS visits_url_index ON visits(url);"
-      "CREATE INDEX IF NOT EXISTS visits_time_index ON visits(visit_time);");
+      "CREATE INDEX IF NOT EXISTS visits_time_index ON visits(visit_time);"
+      "CREATE TABLE IF NOT EXISTS downloads("
+      "id INTEGER PRIMARY KEY,"
+      "guid VARCHAR NOT NULL,"
+      "current_path LONGVARCHAR NOT NULL,"
+      "target_path LONGVARCHAR NOT NULL,"
+      "mime_type VARCHAR NOT NULL DEFAULT '',"
+      "etag VARCHAR NOT NULL DEFAULT '',"
+      "last_modified VARCHAR NOT NULL DEFAULT '',"
+      "received_bytes INTEGER NOT NULL,"
+      "total_bytes INTEGER NOT NULL,"
+      "state INTEGER NOT NULL,"
+      "interrupt_reason INTEGER NOT NULL,"
+      "danger_type INTEGER NOT NULL,"
+      "start_time INTEGER NOT NULL,"
+      "end_time INTEGER NOT NULL,"
+      "opened INTEGER NOT NULL);"
+      "CREATE TABLE IF NOT EXISTS downloads_url_chains("
+      "id INTEGER NOT NULL,"
+      "chain_index INTEGER NOT NULL,"
+      "url LONGVARCHAR NOT NULL,"
+      "PRIMARY KEY(id, chain_index));");
+}
+
+void HistoryBackend::StoreDownload(const DownloadRow& row) {
+  if (!db_.is_open() || !db_.BeginTransaction()) {
+    return;
+  }
+  sql::Statement store(
+      db_,
+      "INSERT OR REPLACE INTO downloads(id, guid, current_path, target_path,"
+      "mime_type, etag, last_modified, received_bytes, total_bytes, state,"
+      "interrupt_reason, danger_type, start_time, end_time, opened) "
+      "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+  store.BindInt64(0, row.id);
+  store.BindString(1, row.guid);
+  store.BindString(2, row.current_path.value());
+  store.BindString(3, row.target_path.value());
+  store.BindString(4, row.mime_type);
+  store.BindString(5, row.etag);
+  store.BindString(6, row.last_modified);
+  store.BindInt64(7, row.received_bytes);
+  store.BindInt64(8, row.total_bytes);
+  store.BindInt(9, row.state);
+  store.BindInt(10, row.interrupt_reason);
+  store.BindInt(11, row.danger_type);
+  store.BindInt64(12, ToDbTime(row.start_time));
+  store.BindInt64(13, ToDbTime(row.end_time));
+  store.BindInt(14, row.opened ? 1 : 0);
+  bool ok = store.Run();
+  sql::Statement clear(db_, "DELETE FROM downloads_url_chains WHERE id=?");
+  clear.BindInt64(0, row.id);
+  ok = ok && clear.Run();
+  for (size_t i = 0; ok && i < row.url_chain.size(); ++i) {
+    sql::Statement chain(
+        db_,
+        "INSERT INTO downloads_url_chains(id, chain_index, url) VALUES(?,?,?)");
+    chain.BindInt64(0, row.id);
+    chain.BindInt64(1, static_cast<int64_t>(i));
+    chain.BindString(2, row.url_chain[i].spec());
+    ok = chain.Run();
+  }
+  if (!ok) {
+    LOG(ERROR) << "history: cannot keep download " << row.id << ": "
+               << db_.GetErrorMessage();
+    db_.RollbackTransaction();
+    return;
+  }
+  db_.CommitTransaction();
+}
+
+void HistoryBackend::RemoveDownloads(const std::vector<uint32_t>& ids) {
+  if (!db_.is_open()) {
+    return;
+  }
+  for (uint32_t id : ids) {
+    sql::Statement row(db_, "DELETE FROM downloads WHERE id=?");
+    row.BindInt64(0, id);
+    sql::Statement chain(db_, "DELETE FROM downloads_url_chains WHERE id=?");
+    chain.BindInt64(0, id);
+    if (!row.Run() || !chain.Run()) {
+      LOG(ERROR) << "history: cannot remove download " << id << ": "
+                 << db_.GetErrorMessage();
+    }
+  }
+}
+
+std::vector<DownloadRow> HistoryBackend::QueryDownloads() {
+  std::vector<DownloadRow> rows;
+  if (!db_.is_open()) {
+    return rows;
+  }
+  sql::Statement query(
+      db_,
+      "SELECT id, guid, current_path, target_path, mime_type, etag,"
+      "last_modified, received_bytes, total_bytes, state, interrupt_reason,"
+      "danger_type, start_time, end_time, opened FROM downloads ORDER BY id");
+  while (query.Step()) {
+    DownloadRow row;
+    const int64_t id = query.ColumnInt64(0);
+    row.guid = query.ColumnString(1);
+    row.current_path = base::FilePath(query.ColumnString(2));
+    row.target_path = base::FilePath(query.ColumnString(3));
+    row.mime_type = query.ColumnString(4);
+    row.etag = query.ColumnString(5);
+    row.last_modified = query.ColumnString(6);
+    row.received_bytes = query.ColumnInt64(7);
+    row.total_bytes = query.ColumnInt64(8);
+    row.state = query.ColumnInt(9);
+    row.interrupt_reason = query.ColumnInt(10);
+    row.danger_type = query.ColumnInt(11);
+    row.start_time = FromDbTime(query.ColumnInt64(12));
+    row.end_time = FromDbTime(query.ColumnInt64(13));
+    row.opened = query.ColumnInt(14) != 0;
+    if (id <= 0 || id > 0xFFFFFFFFll || row.state < 0 || row.state > 3 ||
+        row.received_bytes < 0 || row.total_bytes < 0) {
+      LOG(WARNING) << "history: skipped download row " << id
+                   << " that cannot be read back";
+      continue;
+    }
+    row.id = static_cast<uint32_t>(id);
+    sql::Statement chain(db_,
+                         "SELECT url FROM downloads_url_chains WHERE id=? "
+                         "ORDER BY chain_index");
+    chain.BindInt64(0, id);
+    while (chain.Step()) {
+      GURL url(chain.ColumnString(0));
+      if (url.is_valid()) {
+        row.url_chain.push_back(url);
+      }
+    }
+    if (row.url_chain.empty()) {
+      LOG(WARNING) << "history: skipped download row " << id
+                   << " without an address";
+      continue;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
 }
 
 int64_t HistoryBackend::EnsureURL(const GURL& url) {

@@ -38,6 +38,13 @@ class HistoryBackend {
                              bool is_from_expiration);
   DeletionInfo DeleteAll();
 
+  // Downloads: one row per download id, written whole.
+  void StoreDownload(const DownloadRow& row);
+  void RemoveDownloads(const std::vector<uint32_t>& ids);
+  // Every kept download, by id. Rows that cannot be read back (no address,
+  // a state or a size out of range) are skipped and logged.
+  std::vector<DownloadRow> QueryDownloads();
+
  private:
   bool CreateTables();
   // The id of the address's row, made when missing; 0 on failure.

@@ -125,6 +125,27 @@ void HistoryService::ExpireHistoryBefore(base::Time time) {
                      weak_factory_.GetWeakPtr()));
 }
 
+void HistoryService::StoreDownload(const DownloadRow& row) {
+  backend_task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(&HistoryBackend::StoreDownload,
+                                base::Unretained(backend_.get()), row));
+}
+
+void HistoryService::RemoveDownloads(const std::vector<uint32_t>& ids) {
+  backend_task_runner_->PostTask(
+      FROM_HERE, base::BindOnce(&HistoryBackend::RemoveDownloads,
+                                base::Unretained(backend_.get()), ids));
+}
+
+void HistoryService::QueryDownloads(
+    base::OnceCallback<void(std::vector<DownloadRow>)> done) {
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::QueryDownloads,
+                     base::Unretained(backend_.get())),
+      std::move(done));
+}
+
 void HistoryService::FlushForTesting(base::OnceClosure done) {
   backend_task_runner_->PostTaskAndReply(FROM_HERE, base::DoNothing(),
                                          std::move(done));

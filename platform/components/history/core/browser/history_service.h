@@ -68,6 +68,11 @@ class HistoryService {
   // Expiry: visits before `time`.
   void ExpireHistoryBefore(base::Time time);
 
+  // Downloads.
+  void StoreDownload(const DownloadRow& row);
+  void RemoveDownloads(const std::vector<uint32_t>& ids);
+  void QueryDownloads(base::OnceCallback<void(std::vector<DownloadRow>)> done);
+
   // Runs `done` once every task posted so far has run.
   void FlushForTesting(base::OnceClosure done);
 

@@ -2,6 +2,12 @@
 
 namespace history {
 
+DownloadRow::DownloadRow() = default;
+DownloadRow::DownloadRow(const DownloadRow&) = default;
+DownloadRow& DownloadRow::operator=(const DownloadRow&) = default;
+DownloadRow::~DownloadRow() = default;
+bool DownloadRow::operator==(const DownloadRow&) const = default;
+
 HistoryAddPageArgs::HistoryAddPageArgs() = default;
 
 HistoryAddPageArgs::HistoryAddPageArgs(const GURL& url,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_path.h"
 #include "base/time/time.h"
 #include "url/gurl.h"
 
@@ -38,6 +39,35 @@ struct HistoryAddPageArgs {
   std::u16string title;
   // The user typed the address (counted in the address's typed count).
   bool typed = false;
+};
+
+// One download kept by the history service. States, interrupt reasons and
+// danger types are the download layer's stored values.
+struct DownloadRow {
+  DownloadRow();
+  DownloadRow(const DownloadRow&);
+  DownloadRow& operator=(const DownloadRow&);
+  ~DownloadRow();
+  bool operator==(const DownloadRow&) const;
+
+  uint32_t id = 0;
+  std::string guid;
+  // The partial file while unfinished; the target once complete.
+  base::FilePath current_path;
+  base::FilePath target_path;
+  // From the first address to the last.
+  std::vector<GURL> url_chain;
+  std::string mime_type;
+  std::string etag;
+  std::string last_modified;
+  int64_t received_bytes = 0;
+  int64_t total_bytes = 0;
+  int32_t state = 0;
+  int32_t interrupt_reason = 0;
+  int32_t danger_type = 0;
+  base::Time start_time;
+  base::Time end_time;
+  bool opened = false;
 };
 
 // One visit kept by the history service.

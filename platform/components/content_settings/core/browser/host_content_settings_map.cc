@@ -1,0 +1,111 @@
+#include "components/content_settings/core/browser/host_content_settings_map.h"
+
+#include <string>
+
+#include "components/pref_registry/pref_registry_syncable.h"
+#include "components/prefs/pref_service.h"
+#include "components/prefs/scoped_user_pref_update.h"
+#include "url/gurl.h"
+
+namespace {
+
+// The origin as the key of a site; empty for addresses that have none.
+std::string OriginKey(const GURL& url) {
+  if (!url.is_valid() || !url.has_host()) {
+    return url.SchemeIsFile() ? std::string("file:///") : std::string();
+  }
+  return url.DeprecatedGetOriginAsURL().spec();
+}
+
+std::string TypeKey(ContentSettingsType type) {
+  return std::to_string(static_cast<int>(type));
+}
+
+bool IsStoredSetting(int value) {
+  return value == CONTENT_SETTING_ALLOW || value == CONTENT_SETTING_BLOCK ||
+         value == CONTENT_SETTING_ASK || value == CONTENT_SETTING_SESSION_ONLY;
+}
+
+}  // namespace
+
+// static
+void HostContentSettingsMap::RegisterProfilePrefs(
+    user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterDictionaryPref(kExceptionsPref);
+}
+
+HostContentSettingsMap::HostContentSettingsMap(PrefService* prefs)
+    : prefs_(prefs) {}
+
+HostContentSettingsMap::~HostContentSettingsMap() = default;
+
+ContentSetting HostContentSettingsMap::GetContentSetting(
+    const GURL& primary_url,
+    const GURL&,
+    ContentSettingsType type,
+    SettingSource* source) const {
+  SettingSource ignored;
+  SettingSource& from = source ? *source : ignored;
+  const Key key(OriginKey(primary_url), type);
+  if (key.first.empty()) {
+    from = SettingSource::kNone;
+    return CONTENT_SETTING_ASK;
+  }
+  if (auto it = policy_.find(key); it != policy_.end()) {
+    from = SettingSource::kPolicy;
+    return it->second;
+  }
+  if (auto it = one_time_.find(key); it != one_time_.end()) {
+    from = SettingSource::kOneTime;
+    return it->second;
+  }
+  from = SettingSource::kUser;
+  const base::Value::Dict* sites =
+      prefs_->GetDict(kExceptionsPref).FindDict(TypeKey(type));
+  std::optional<int> value = sites ? sites->FindInt(key.first) : std::nullopt;
+  // A damaged or unknown value reads as no decision.
+  if (!value || !IsStoredSetting(*value)) {
+    return CONTENT_SETTING_ASK;
+  }
+  return static_cast<ContentSetting>(*value);
+}
+
+void HostContentSettingsMap::SetContentSettingDefaultScope(
+    const GURL& primary_url,
+    const GURL&,
+    ContentSettingsType type,
+    ContentSetting setting,
+    bool is_one_time) {
+  const Key key(OriginKey(primary_url), type);
+  if (key.first.empty()) {
+    return;
+  }
+  one_time_.erase(key);
+  if (is_one_time && setting == CONTENT_SETTING_ALLOW) {
+    one_time_[key] = setting;
+    return;
+  }
+  ScopedDictPrefUpdate update(prefs_, kExceptionsPref);
+  base::Value::Dict* sites = update->EnsureDict(TypeKey(type));
+  if (setting == CONTENT_SETTING_DEFAULT || !IsStoredSetting(setting)) {
+    sites->Remove(key.first);
+  } else {
+    sites->Set(key.first, static_cast<int>(setting));
+  }
+}
+
+void HostContentSettingsMap::RevokeOneTimeGrant(const GURL& primary_url,
+                                                ContentSettingsType type) {
+  one_time_.erase(Key(OriginKey(primary_url), type));
+}
+
+void HostContentSettingsMap::SetPolicySetting(const GURL& primary_url,
+                                              ContentSettingsType type,
+                                              ContentSetting setting) {
+  const Key key(OriginKey(primary_url), type);
+  if (setting == CONTENT_SETTING_DEFAULT) {
+    policy_.erase(key);
+  } else if (!key.first.empty()) {
+    policy_[key] = setting;
+  }
+}
