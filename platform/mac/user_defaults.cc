@@ -135,12 +135,15 @@ bool UserDefaults::ReadForChange(const base::FilePath& file,
     case ReadResult::kUnreadable:
       return false;
     case ReadResult::kDamaged: {
-      // Keep the damaged file for the user instead of writing over it.
-      const base::FilePath kept(file.value() + ".bad");
+      // Keep the damaged file for the user instead of writing over it,
+      // under a name no earlier backup holds.
+      const base::FilePath kept = base::GetUniqueBadFilePath(file);
       if (!base::Move(file, kept)) {
         LOG(ERROR) << "User defaults: cannot keep " << file.value();
         return false;
       }
+      LOG(ERROR) << "User defaults: moved the damaged " << file.value()
+                 << " to " << kept.value();
       return true;
     }
   }

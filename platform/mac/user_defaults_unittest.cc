@@ -1,8 +1,14 @@
 #include "mac/user_defaults.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
+#include "base/logging.h"
 #include "base/path_service.h"
 #include "base/test/scoped_path_override.h"
 #include "gtest/gtest.h"
@@ -82,6 +88,14 @@ TEST_F(UserDefaultsTest, DamagedDomainIsKeptAside) {
   const struct {
     const char* text;
   } kCases[] = {{"{not json"}, {"[1, 2]"}, {""}};
+  std::vector<std::string> errors;
+  auto old_handler = logging::SetLogMessageHandler(
+      [&errors](logging::LogSeverity severity, const std::string& message) {
+        if (severity >= logging::LOGGING_ERROR) {
+          errors.push_back(message);
+        }
+      });
+  std::set<base::FilePath> backups;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
     ASSERT_TRUE(base::WriteFile(AppFile(), c.text));
@@ -91,15 +105,41 @@ TEST_F(UserDefaultsTest, DamagedDomainIsKeptAside) {
     ASSERT_TRUE(base::ReadFileToString(AppFile(), &text));
     EXPECT_EQ(c.text, text);
 
+    errors.clear();
     ASSERT_TRUE(defaults().SetObjectForKey("a", base::Value(1)));
     std::optional<base::Value::Dict> domain = AppDomain();
     ASSERT_TRUE(domain);
     EXPECT_EQ(1, domain->FindInt("a"));
     EXPECT_EQ(1u, domain->size());
-    ASSERT_TRUE(base::ReadFileToString(
-        base::FilePath(AppFile().value() + ".bad"), &text));
+
+    // Each damage gets a backup of its own, named in one log line; the
+    // earlier backups stay as they were.
+    base::FileEnumerator found(Folder(), false, base::FileEnumerator::FILES,
+                               AppFile().BaseName().value() + ".bad-*");
+    std::set<base::FilePath> now;
+    for (base::FilePath path = found.Next(); !path.empty();
+         path = found.Next()) {
+      now.insert(path);
+    }
+    ASSERT_EQ(now.size(), backups.size() + 1);
+    base::FilePath backup;
+    for (const base::FilePath& path : now) {
+      if (!backups.contains(path)) {
+        backup = path;
+      }
+    }
+    ASSERT_TRUE(base::ReadFileToString(backup, &text));
     EXPECT_EQ(c.text, text);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [&](const std::string& error) {
+                              return error.find(backup.value()) !=
+                                     std::string::npos;
+                            }),
+              1);
+    backups = std::move(now);
   }
+  logging::SetLogMessageHandler(old_handler);
+  EXPECT_FALSE(base::PathExists(base::FilePath(AppFile().value() + ".bad")));
 }
 
 TEST_F(UserDefaultsTest, UnreadableDomainIsNotOverwritten) {

@@ -83,17 +83,6 @@ GURL GURL::ReplaceComponents(const Replacements& replacements) const {
   return GURL(std::move(output), parsed, valid);
 }
 
-GURL GURL::GetWithEmptyPath() const {
-  if (!is_valid_ || !IsStandard()) {
-    return GURL();
-  }
-  Replacements replacements;
-  replacements.SetPathStr("/");
-  replacements.ClearQuery();
-  replacements.ClearRef();
-  return ReplaceComponents(replacements);
-}
-
 GURL GURL::GetWithoutRef() const {
   if (!has_ref()) {
     return *this;
@@ -128,10 +117,6 @@ bool GURL::SchemeIs(std::string_view lower_ascii_scheme) const {
 
 bool GURL::SchemeIsHTTPOrHTTPS() const {
   return SchemeIs(url::kHttpScheme) || SchemeIs(url::kHttpsScheme);
-}
-
-bool GURL::SchemeIsWSOrWSS() const {
-  return SchemeIs(url::kWsScheme) || SchemeIs(url::kWssScheme);
 }
 
 bool GURL::SchemeIsCryptographic() const {
@@ -179,16 +164,6 @@ int GURL::EffectivePort() const {
     return url::DefaultPortForScheme(scheme_piece());
   }
   return port;
-}
-
-std::string GURL::PathForRequest() const {
-  if (!is_valid_ || !parsed_.path.is_valid()) {
-    return std::string();
-  }
-  const size_t begin = static_cast<size_t>(parsed_.path.begin);
-  const size_t end = static_cast<size_t>(
-      parsed_.query.is_valid() ? parsed_.query.end() : parsed_.path.end());
-  return spec_.substr(begin, end - begin);
 }
 
 std::string_view GURL::GetContentPiece() const {

@@ -67,9 +67,6 @@ class GURL {
   // for (a host for "about:") are ignored; a new scheme re-reads the rest.
   GURL ReplaceComponents(const Replacements& replacements) const;
 
-  // A standard URL with path "/" and no query or fragment; invalid for
-  // other URLs.
-  GURL GetWithEmptyPath() const;
   // The URL without its fragment.
   GURL GetWithoutRef() const;
   // scheme://host[:port]/ of a standard URL; invalid for other URLs.
@@ -81,9 +78,7 @@ class GURL {
   // |lower_ascii_scheme| must be lower case: the canonical scheme is.
   bool SchemeIs(std::string_view lower_ascii_scheme) const;
   bool SchemeIsHTTPOrHTTPS() const;
-  bool SchemeIsWSOrWSS() const;
   bool SchemeIsFile() const { return SchemeIs(url::kFileScheme); }
-  bool SchemeIsBlob() const { return SchemeIs(url::kBlobScheme); }
   // https and wss.
   bool SchemeIsCryptographic() const;
 
@@ -131,10 +126,6 @@ class GURL {
   // The port number, or the scheme's default port when none is given
   // (url::PORT_UNSPECIFIED when the scheme has none).
   int EffectivePort() const;
-
-  // The path and the query ("/a?b"), as sent in a request; empty for an
-  // invalid URL.
-  std::string PathForRequest() const;
 
   // Everything after "scheme:" without the fragment (for javascript: URLs
   // the fragment is part of the script and stays). Empty for an invalid

@@ -291,7 +291,6 @@ TEST(GURLTest, Accessors) {
   EXPECT_EQ("q=1", url.query());
   EXPECT_EQ("r", url.ref());
   EXPECT_EQ("example.com", url.host_piece());
-  EXPECT_EQ("/p/a?q=1", url.PathForRequest());
   EXPECT_TRUE(url.has_scheme() && url.has_username() && url.has_password() &&
               url.has_host() && url.has_port() && url.has_path() &&
               url.has_query() && url.has_ref());
@@ -325,9 +324,7 @@ TEST(GURLTest, Accessors) {
   EXPECT_TRUE(v6.HostIsIPAddress());
   EXPECT_TRUE(GURL("http://10.0.0.1/").HostIsIPAddress());
 
-  EXPECT_TRUE(GURL("wss://a.com/").SchemeIsWSOrWSS());
   EXPECT_TRUE(GURL("wss://a.com/").SchemeIsCryptographic());
-  EXPECT_TRUE(GURL("blob:https://a.com/x").SchemeIsBlob());
   EXPECT_TRUE(GURL("HALVEX://settings").SchemeIs("halvex"));
   EXPECT_FALSE(GURL("about:blank").IsStandard());
 }
@@ -608,7 +605,6 @@ TEST(GURLTest, ReplaceComponentsOfOtherSchemes) {
 
 TEST(GURLTest, DerivedUrls) {
   const GURL url("https://u:p@a.com:8/x?y#z");
-  EXPECT_EQ("https://u:p@a.com:8/", url.GetWithEmptyPath().spec());
   EXPECT_EQ("https://u:p@a.com:8/x?y", url.GetWithoutRef().spec());
   EXPECT_EQ("https://a.com:8/", url.DeprecatedGetOriginAsURL().spec());
   EXPECT_EQ("chrome://settings/",
@@ -616,7 +612,6 @@ TEST(GURLTest, DerivedUrls) {
   EXPECT_EQ("about:blank",
             GURL("about:blank#halvex-empty").GetWithoutRef().spec());
   EXPECT_EQ("http://a.com/", GURL("http://a.com/").GetWithoutRef().spec());
-  EXPECT_FALSE(GURL("about:blank").GetWithEmptyPath().is_valid());
   EXPECT_FALSE(GURL("about:blank").DeprecatedGetOriginAsURL().is_valid());
   EXPECT_FALSE(GURL().DeprecatedGetOriginAsURL().is_valid());
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/path_service.h"
 #include "base/test/scoped_path_override.h"
@@ -137,9 +138,11 @@ TEST_F(AppLanguageOverrideTest, SettingOverADamagedDomainKeepsIt) {
   WriteAppDomain("{damaged");
   SetAppLanguageOverride("zh-CN");
   EXPECT_EQ("zh-CN", GetAppLanguageOverride());
+  base::FileEnumerator backups(AppFile().DirName(), false,
+                               base::FileEnumerator::FILES,
+                               AppFile().BaseName().value() + ".bad-*");
   std::string kept;
-  ASSERT_TRUE(base::ReadFileToString(base::FilePath(AppFile().value() + ".bad"),
-                                     &kept));
+  ASSERT_TRUE(base::ReadFileToString(backups.Next(), &kept));
   EXPECT_EQ("{damaged", kept);
 }
 

@@ -117,6 +117,7 @@ DeviceTabs::DeviceTabs(LibraryModel* model) : model_(model) {
 }
 
 DeviceTabs::~DeviceTabs() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (TabStripModel* model : observed_tab_strips_) {
     model->RemoveObserver(this);
   }
@@ -138,12 +139,14 @@ void DeviceTabs::ObserveTabStrip(Browser* browser) {
 }
 
 void DeviceTabs::OnBrowserAdded(Browser* browser) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ObserveTabStrip(browser);
   suspended_ = false;
   Rebuild();
 }
 
 void DeviceTabs::OnBrowserRemoved(Browser* browser) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   Rebuild();
 }
 
@@ -151,6 +154,7 @@ void DeviceTabs::OnTabStripModelChanged(
     TabStripModel* tab_strip_model,
     const TabStripModelChange& change,
     const TabStripSelectionChange& selection) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (change.type() == TabStripModelChange::kSelectionOnly) {
     return;
   }
@@ -163,6 +167,7 @@ void DeviceTabs::OnTabStripModelChanged(
 void DeviceTabs::TabChangedAt(content::WebContents* contents,
                               int index,
                               TabChangeType change_type) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // Loading-state changes leave the address and the title as they were.
   if (change_type == TabChangeType::kAll) {
     Rebuild();
@@ -170,10 +175,12 @@ void DeviceTabs::TabChangedAt(content::WebContents* contents,
 }
 
 void DeviceTabs::OnTabStripModelDestroyed(TabStripModel* tab_strip_model) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observed_tab_strips_.erase(tab_strip_model);
 }
 
 void DeviceTabs::OnLibraryChanged() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // Sync turned off: the other devices are forgotten (their removal marks
   // stay).
   if (model_->sync_folder().empty() && !all_devices_.empty()) {
@@ -221,6 +228,7 @@ bool DeviceTabs::IsLastWindowClosing(TabStripModel* model) const {
 }
 
 void DeviceTabs::RefreshIfSettled() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!suspended_) {
     for (TabStripModel* model : observed_tab_strips_) {
       if (IsLastWindowClosing(model)) {
@@ -346,6 +354,7 @@ bool DeviceTabs::WriteGateOpen() const {
 }
 
 void DeviceTabs::OnWriteTimer() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!WriteGateOpen()) {
     return;
   }
@@ -413,6 +422,7 @@ void DeviceTabs::Write(bool quit) {
 }
 
 void DeviceTabs::OnAppTerminating() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // The quit snapshot bypasses the timer, change detection and spacing, and
   // carries the tabs as they stood when quitting began.
   if (WriteGateOpen()) {
@@ -426,14 +436,17 @@ void DeviceTabs::OnAppTerminating() {
 // --- other devices -----------------------------------------------------------
 
 void DeviceTabs::AddObserver(Observer* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observers_.AddObserver(observer);
 }
 
 void DeviceTabs::RemoveObserver(Observer* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observers_.RemoveObserver(observer);
 }
 
 DeviceFileStamps DeviceTabs::GetCachedFileStamps(const base::FilePath& folder) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (folder != stamps_folder_) {
     return {};
   }
@@ -441,10 +454,12 @@ DeviceFileStamps DeviceTabs::GetCachedFileStamps(const base::FilePath& folder) {
 }
 
 void DeviceTabs::MarkFolderUnavailable() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   folder_unavailable_ = true;
 }
 
 void DeviceTabs::OnSnapshotsRead(DeviceSnapshotRead read) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const base::TimeTicks start = base::TimeTicks::Now();
   bool changed = false;
   if (read.folder != stamps_folder_) {
@@ -525,6 +540,7 @@ void DeviceTabs::UpdateDevices() {
 }
 
 void DeviceTabs::RemoveDevice(const std::string& id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto device = std::find_if(all_devices_.begin(), all_devices_.end(),
                              [&](const RemoteDevice& d) { return d.id == id; });
   if (device == all_devices_.end()) {
@@ -546,6 +562,8 @@ std::u16string DeviceTabs::GetDeviceName() const {
 }
 
 void DeviceTabs::SetDeviceName(const std::u16string& name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   std::u16string trimmed(base::TrimWhitespace(name, base::TRIM_ALL));
   if (trimmed == default_name_) {
     trimmed.clear();
@@ -560,6 +578,7 @@ void DeviceTabs::SetDeviceName(const std::u16string& name) {
 }
 
 void DeviceTabs::SetShareTabs(bool share) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (share == share_tabs_) {
     return;
   }
@@ -581,6 +600,7 @@ void DeviceTabs::SaveSettings() {
 }
 
 void DeviceTabs::OnSettingsRead(DeviceSettings settings) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   settings_loaded_ = true;
   custom_name_ = std::move(settings.custom_name);
   share_tabs_ = settings.share_tabs;

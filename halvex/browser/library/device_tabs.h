@@ -3,8 +3,8 @@
 // this Mac's device settings (name, tab sharing, removed devices).
 //
 // One process-wide instance, created by the library model once it has
-// loaded and never destroyed. Everything runs on the UI thread; file work
-// runs on the library model's task runner.
+// loaded and never destroyed. Everything runs on the UI sequence (checked);
+// file work runs on the library model's task runner.
 #ifndef HALVEX_BROWSER_LIBRARY_DEVICE_TABS_H_
 #define HALVEX_BROWSER_LIBRARY_DEVICE_TABS_H_
 
@@ -20,6 +20,7 @@
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
 #include "base/scoped_observation.h"
+#include "base/sequence_checker.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
 #include "chrome/browser/ui/browser_window/public/browser_collection.h"
@@ -174,6 +175,8 @@ class DeviceTabs : public BrowserCollectionObserver,
   base::CallbackListSubscription quit_subscription_;
   base::CallbackListSubscription library_flush_subscription_;
   base::ObserverList<Observer> observers_;
+
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<DeviceTabs> weak_factory_{this};
 };
 

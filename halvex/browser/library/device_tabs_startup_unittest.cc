@@ -1,26 +1,20 @@
 // Runs the built launcher with a sync folder and checks that this Mac's tab
 // snapshot is published while it runs and marked as quit when it is stopped
 // with a signal.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
+#include "base/test/launcher_process.h"
+#include "base/test/spawned_process.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/library/device_snapshot.h"
-
-extern char** environ;
 
 namespace halvex {
 namespace {
@@ -85,49 +79,21 @@ class DeviceTabsStartupTest : public testing::Test {
 };
 
 TEST_F(DeviceTabsStartupTest, SignalWritesTheQuitSnapshot) {
-  std::vector<std::string> args = {HALVEX_LAUNCHER_PATH,
-                                   "--user-data-dir=" + user_data_.value()};
-  std::vector<char*> argv;
-  for (std::string& arg : args) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
-                                   log_.value().c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  ASSERT_EQ(0, spawned);
+  std::unique_ptr<base::test::SpawnedProcess> process =
+      base::test::SpawnLauncher(user_data_, log_);
+  ASSERT_TRUE(process->started());
 
   // The first read of the folder forces a snapshot 2 s later.
-  int status = 0;
-  bool exited = false;
-  for (int i = 0; i < 600 && !exited && SnapshotState() != "running"; ++i) {
-    exited = waitpid(pid, &status, WNOHANG) == pid;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_FALSE(exited) << Log();
+  process->WaitUntil([&] { return SnapshotState() == "running"; },
+                     base::test::kLauncherTimeout);
+  ASSERT_FALSE(process->WaitForExit(base::TimeDelta())) << Log();
   EXPECT_EQ("running", SnapshotState()) << Log();
   EXPECT_EQ("Launcher", SnapshotName());
 
-  kill(pid, SIGTERM);
-  for (int i = 0; i < 600 && !exited; ++i) {
-    exited = waitpid(pid, &status, WNOHANG) == pid;
-    if (!exited) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  if (!exited) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    FAIL() << "halvex did not quit: " << Log();
-  }
-  ASSERT_TRUE(WIFEXITED(status)) << Log();
-  EXPECT_EQ(0, WEXITSTATUS(status)) << Log();
+  const std::optional<int> status =
+      process->Stop(SIGTERM, base::test::kLauncherTimeout);
+  ASSERT_TRUE(status) << "halvex did not quit: " << Log();
+  EXPECT_EQ(0, base::test::ExitCodeOf(*status)) << Log();
   EXPECT_EQ("quit", SnapshotState()) << Log();
 }
 

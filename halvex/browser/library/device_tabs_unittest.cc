@@ -14,9 +14,12 @@
 #include "base/strings/strcat.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/task/thread_pool.h"
+#include "base/test/bind.h"
 #include "base/test/file_failure_injector.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/task_environment.h"
+#include "base/types/cxx23_to_underlying.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/lifetime/termination_notification.h"
 #include "chrome/browser/ui/browser.h"
@@ -825,13 +828,15 @@ TEST_F(DeviceTabsTest, DeviceJsonKeepsTheMembersOfBothWriters) {
   ASSERT_TRUE(base::CreateDirectory(other));
   device_tabs_->SetDeviceName(u"Studio");
   std::optional<int32_t> result;
-  model_->MoveTo(other, kSyncFolderModeUseAsFound,
+  model_->MoveTo(other, base::to_underlying(SyncFolderMode::kUseAsFound),
                  base::BindOnce([](std::optional<int32_t>* out,
                                    int32_t code) { *out = code; },
                                 &result));
   device_tabs_->SetShareTabs(true);
   task_environment_.RunUntilIdle();
-  ASSERT_EQ(std::optional<int32_t>(kSyncFolderDone), result);
+  ASSERT_EQ(
+      std::optional<int32_t>(base::to_underlying(SyncFolderResult::kDone)),
+      result);
   EXPECT_EQ(id, model_->device_id());
   EXPECT_EQ("{\"id\":\"" + id + "\",\"name\":\"Studio\",\"tabs\":true}",
             ReadLibraryFile(kDeviceFileName));
@@ -1026,12 +1031,14 @@ TEST_F(DeviceTabsTest, FolderSwitchReplacesTheDevicesAndMovesTheSnapshot) {
   ASSERT_EQ(std::vector<std::string>{"dv_old"}, Ids(device_tabs_->devices()));
 
   std::optional<int32_t> result;
-  model_->MoveTo(other, kSyncFolderModeUseAsFound,
+  model_->MoveTo(other, base::to_underlying(SyncFolderMode::kUseAsFound),
                  base::BindOnce([](std::optional<int32_t>* out,
                                    int32_t code) { *out = code; },
                                 &result));
   task_environment_.RunUntilIdle();
-  ASSERT_EQ(std::optional<int32_t>(kSyncFolderDone), result);
+  ASSERT_EQ(
+      std::optional<int32_t>(base::to_underlying(SyncFolderResult::kDone)),
+      result);
   // Listed until the first read of the new folder.
   EXPECT_EQ(std::vector<std::string>{"dv_old"}, Ids(device_tabs_->devices()));
   NextSyncRead();
@@ -1050,16 +1057,32 @@ TEST_F(DeviceTabsTest, TurningSyncOffForgetsTheDevicesAtOnce) {
   RecordingObserver observer;
   device_tabs_->AddObserver(&observer);
   std::optional<int32_t> result;
-  model_->MoveTo(base::FilePath(), kSyncFolderModePicked,
+  model_->MoveTo(base::FilePath(), base::to_underlying(SyncFolderMode::kPicked),
                  base::BindOnce([](std::optional<int32_t>* out,
                                    int32_t code) { *out = code; },
                                 &result));
   task_environment_.RunUntilIdle();
-  ASSERT_EQ(std::optional<int32_t>(kSyncFolderDone), result);
+  ASSERT_EQ(
+      std::optional<int32_t>(base::to_underlying(SyncFolderResult::kDone)),
+      result);
   EXPECT_TRUE(device_tabs_->devices().empty());
   EXPECT_LE(1, observer.calls);
   EXPECT_TRUE(device_tabs_->GetCachedFileStamps(sync_folder_).empty());
   device_tabs_->RemoveObserver(&observer);
+}
+
+// --- threading -----------------------------------------------------------
+
+using DeviceTabsDeathTest = DeviceTabsTest;
+
+TEST_F(DeviceTabsDeathTest, UsedOnlyOnTheUiSequence) {
+  Start();
+  base::ThreadPool::PostTask(FROM_HERE, base::BindLambdaForTesting([&] {
+                               EXPECT_DEATH(device_tabs_->SetShareTabs(false),
+                                            "sequence");
+                             }));
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(device_tabs_->share_tabs());
 }
 
 }  // namespace

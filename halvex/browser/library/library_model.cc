@@ -12,13 +12,13 @@
 #include "chrome/common/chrome_paths.h"
 #include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/library/device_tabs.h"
+#include "halvex/browser/library/sync_ledger.h"
 
 namespace halvex {
 
 namespace {
 
 constexpr base::TimeDelta kSaveDelay = base::Seconds(1);
-constexpr base::TimeDelta kSyncPeriod = base::Seconds(5);
 
 base::FilePath UserDataDir() {
   base::FilePath user_data_dir;
@@ -74,31 +74,39 @@ LibraryModel::LibraryModel(const base::FilePath& user_data_dir)
            base::TaskShutdownBehavior::BLOCK_SHUTDOWN})),
       library_path_(
           user_data_dir.Append(kLibraryFolderName).Append(kLibraryFileName)),
-      snapshot_path_(library_path_) {
+      snapshot_path_(library_path_),
+      append_ledger_(std::make_unique<SyncLedger>()) {
   task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE, base::BindOnce(&LoadLibraryFiles, library_path_),
       base::BindOnce(&LibraryModel::OnLoaded, weak_factory_.GetWeakPtr()));
 }
 
-LibraryModel::~LibraryModel() = default;
+LibraryModel::~LibraryModel() {
+  // After the file tasks posted to it.
+  task_runner_->DeleteSoon(FROM_HERE, std::move(append_ledger_));
+}
 
 // --- observers and lookups -------------------------------------------------
 
 void LibraryModel::AddObserver(Observer* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observers_.AddObserver(observer);
 }
 
 void LibraryModel::RemoveObserver(Observer* observer) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   observers_.RemoveObserver(observer);
 }
 
 void LibraryModel::NotifyLibraryChanged() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (Observer& observer : observers_) {
     observer.OnLibraryChanged();
   }
 }
 
 const LibrarySpace* LibraryModel::FindSpace(std::string_view space_id) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const LibrarySpace& space : spaces_) {
     if (space.id == space_id) {
       return &space;
@@ -108,6 +116,7 @@ const LibrarySpace* LibraryModel::FindSpace(std::string_view space_id) const {
 }
 
 const LibraryNode* LibraryModel::FindNode(std::string_view node_id) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const LibrarySpace& space : spaces_) {
     ConstLibraryNodeLocation location = FindNodeInList(space.nodes, node_id);
     if (location.found) {
@@ -118,12 +127,14 @@ const LibraryNode* LibraryModel::FindNode(std::string_view node_id) const {
 }
 
 const LibraryNode* LibraryModel::FindEntry(std::string_view node_id) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const LibraryNode* node = FindNode(node_id);
   return node && node->is_entry() ? node : nullptr;
 }
 
 const std::string& LibraryModel::GetSpaceProfile(
     std::string_view space_id) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   static const base::NoDestructor<std::string> empty;
   if (!loaded_) {
     return *empty;
@@ -159,10 +170,12 @@ void LibraryModel::Commit() {
 }
 
 void LibraryModel::BeginBatch() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   ++batch_depth_;
 }
 
 void LibraryModel::EndBatch() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const int32_t depth_before = batch_depth_--;
   if (depth_before == 1 && pending_change_) {
     pending_change_ = false;
@@ -172,6 +185,7 @@ void LibraryModel::EndBatch() {
 }
 
 void LibraryModel::RequestSave() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!loaded_ || save_timer_.IsRunning()) {
     return;
   }
@@ -181,12 +195,14 @@ void LibraryModel::RequestSave() {
 }
 
 void LibraryModel::SaveIfPending() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (save_timer_.IsRunning() || save_failed_) {
     Save();
   }
 }
 
 void LibraryModel::WriteCurrentSpace() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!loaded_) {
     return;
   }
@@ -200,6 +216,7 @@ void LibraryModel::WriteCurrentSpace() {
 }
 
 void LibraryModel::Save() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   save_timer_.Stop();
   if (!loaded_) {
     return;
@@ -225,6 +242,7 @@ void LibraryModel::Save() {
 }
 
 void LibraryModel::OnLibraryWritten(int64_t save_id, bool written) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // A later save writes the whole library again; only its outcome counts.
   if (save_id == saves_posted_) {
     save_failed_ = !written;
@@ -237,6 +255,7 @@ std::string LibraryModel::CreateSpace(const std::u16string& name,
                                       const std::string& local_profile,
                                       const std::string& icon,
                                       const std::string& color) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!loaded_) {
     return std::string();
   }
@@ -255,6 +274,7 @@ std::string LibraryModel::CreateSpace(const std::u16string& name,
 }
 
 void LibraryModel::RemoveSpace(std::string_view space_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!loaded_ || spaces_.size() < 2) {
     return;
   }
@@ -274,6 +294,7 @@ void LibraryModel::RemoveSpace(std::string_view space_id) {
 
 void LibraryModel::RenameSpace(std::string_view space_id,
                                const std::u16string& name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   LibrarySpace* space = FindMutableSpace(space_id);
   if (!space || name.empty() || space->name == name) {
     return;
@@ -284,6 +305,7 @@ void LibraryModel::RenameSpace(std::string_view space_id,
 
 void LibraryModel::SetSpaceIcon(std::string_view space_id,
                                 const std::string& icon) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   LibrarySpace* space = FindMutableSpace(space_id);
   if (!space || space->icon == icon) {
     return;
@@ -294,6 +316,7 @@ void LibraryModel::SetSpaceIcon(std::string_view space_id,
 
 void LibraryModel::SetSpaceColor(std::string_view space_id,
                                  const std::string& color) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!color.empty() && !IsValidSpaceColor(color)) {
     return;
   }
@@ -306,6 +329,7 @@ void LibraryModel::SetSpaceColor(std::string_view space_id,
 }
 
 bool LibraryModel::MoveSpace(std::string_view space_id, size_t index) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!loaded_) {
     return false;
   }
@@ -329,6 +353,7 @@ bool LibraryModel::MoveSpace(std::string_view space_id, size_t index) {
 }
 
 void LibraryModel::SetActiveSpace(std::string_view space_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!loaded_ || active_space_ == space_id || !FindSpace(space_id)) {
     return;
   }
@@ -344,6 +369,7 @@ std::string LibraryModel::AddEntry(std::string_view space_id,
                                    const GURL& url,
                                    std::string_view parent_id,
                                    int32_t index) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!url.is_valid()) {
     return std::string();
   }
@@ -359,6 +385,7 @@ std::string LibraryModel::AddFolder(std::string_view space_id,
                                     const std::u16string& title,
                                     std::string_view parent_id,
                                     int32_t index) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   LibraryNode node;
   node.kind = LibraryNodeKind::kFolder;
   node.id = MakeLibraryId(kFolderIdPrefix);
@@ -393,6 +420,7 @@ std::string LibraryModel::AddNode(std::string_view space_id,
 }
 
 void LibraryModel::RemoveNode(std::string_view node_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   NodeInSpace found = FindMutableNode(node_id);
   if (!found.space) {
     return;
@@ -405,6 +433,7 @@ void LibraryModel::RemoveNode(std::string_view node_id) {
 int32_t LibraryModel::MoveNode(std::string_view node_id,
                                std::string_view new_parent_id,
                                int32_t index) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   NodeInSpace found = FindMutableNode(node_id);
   if (!found.space) {
     return -1;
@@ -450,6 +479,7 @@ int32_t LibraryModel::MoveNode(std::string_view node_id,
 
 bool LibraryModel::MoveNodeToSpace(std::string_view node_id,
                                    std::string_view space_id) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!loaded_) {
     return false;
   }
@@ -474,6 +504,7 @@ bool LibraryModel::MoveNodeToSpace(std::string_view node_id,
 
 void LibraryModel::RenameNode(std::string_view node_id,
                               const std::u16string& title) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   NodeInSpace found = FindMutableNode(node_id);
   if (!found.space) {
     return;
@@ -489,6 +520,7 @@ void LibraryModel::RenameNode(std::string_view node_id,
 void LibraryModel::UpdateEntry(std::string_view entry_id,
                                const std::u16string& title,
                                const GURL& url) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   NodeInSpace found = FindMutableNode(entry_id);
   if (!found.space) {
     return;
@@ -506,6 +538,7 @@ void LibraryModel::UpdateEntry(std::string_view entry_id,
 // --- library profiles ------------------------------------------------------
 
 std::u16string LibraryModel::GetProfileName(std::string_view profile_id) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const LibraryProfile& profile : profiles_) {
     if (profile.id == profile_id) {
       return profile.name;
@@ -516,6 +549,7 @@ std::u16string LibraryModel::GetProfileName(std::string_view profile_id) const {
 
 std::string LibraryModel::FindProfileIdForLocalProfile(
     std::string_view local_profile) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const auto& [id, local] : profile_map_) {
     if (local == local_profile) {
       return id;
@@ -527,6 +561,7 @@ std::string LibraryModel::FindProfileIdForLocalProfile(
 std::string LibraryModel::EnsureProfileForLocalProfile(
     const std::string& local_profile,
     const std::u16string& display_name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!loaded_ || local_profile.empty()) {
     return std::string();
   }
@@ -550,6 +585,7 @@ std::string LibraryModel::EnsureProfileForLocalProfile(
 
 void LibraryModel::SetSpaceProfile(std::string_view space_id,
                                    const std::string& local_profile) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const LibrarySpace* space = FindSpace(space_id);
   if (!space || local_profile.empty() || space->profile == local_profile) {
     return;
@@ -570,6 +606,7 @@ void LibraryModel::SetSpaceProfile(std::string_view space_id,
 
 void LibraryModel::RenameLocalProfile(std::string_view local_profile,
                                       const std::u16string& name) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::string id = FindProfileIdForLocalProfile(local_profile);
   if (id.empty()) {
     return;
@@ -583,6 +620,7 @@ void LibraryModel::RenameLocalProfile(std::string_view local_profile,
 }
 
 bool LibraryModel::RemoveLocalProfile(std::string_view local_profile) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   const std::string id = FindProfileIdForLocalProfile(local_profile);
   for (const LibrarySpace& space : spaces_) {
     if (space.profile == local_profile ||
@@ -604,6 +642,7 @@ bool LibraryModel::RemoveLocalProfile(std::string_view local_profile) {
 
 const LibrarySpace* LibraryModel::EnsureSpaceForProfile(
     const std::string& local_profile) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const LibrarySpace& space : spaces_) {
     if (space.profile == local_profile) {
       return &space;
@@ -622,6 +661,7 @@ const LibrarySpace* LibraryModel::EnsureSpaceForProfile(
 }
 
 void LibraryModel::SaveProfileMap() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   base::DictValue object;
   for (const auto& [id, local] : profile_map_) {
     object.Set(id, local);
@@ -634,6 +674,7 @@ void LibraryModel::SaveProfileMap() {
 }
 
 bool LibraryModel::Normalize() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   bool changed = false;
   bool map_changed = false;
   for (LibrarySpace& space : spaces_) {
@@ -668,6 +709,7 @@ bool LibraryModel::Normalize() {
 // --- the load --------------------------------------------------------------
 
 void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (files.unreadable) {
     // Nothing is installed and nothing will be saved: the file on disk is
     // left for the next start.
@@ -732,7 +774,9 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
       }
       has_merge_base_ = true;
       merge_base_on_disk_ = true;
-      append_ledger_->merge_base_written = true;
+      task_runner_->PostTask(
+          FROM_HERE, base::BindOnce(&SyncLedger::MarkMergeBaseWritten,
+                                    base::Unretained(append_ledger_.get())));
     }
     StartSync();
   }
@@ -742,10 +786,15 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
 // --- sync ------------------------------------------------------------------
 
 void LibraryModel::StartSync() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  StartSyncTimer();
+  SyncNow();
+}
+
+void LibraryModel::StartSyncTimer() {
   sync_timer_.Start(
       FROM_HERE, kSyncPeriod,
       base::BindRepeating(&LibraryModel::SyncNow, base::Unretained(this)));
-  SyncNow();
 }
 
 }  // namespace halvex

@@ -1,5 +1,9 @@
 // LibraryModel: the process-wide library of spaces, favorites and library
 // profiles that every Halvex window shares, kept in <user-data>/Halvex/.
+//
+// The model lives on the UI sequence: every method is called there (checked)
+// and every reply comes back there. Its file work runs on its background
+// runner (task_runner()), which owns the append ledger (SyncLedger).
 #ifndef HALVEX_BROWSER_LIBRARY_LIBRARY_MODEL_H_
 #define HALVEX_BROWSER_LIBRARY_LIBRARY_MODEL_H_
 
@@ -16,10 +20,12 @@
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
+#include "base/sequence_checker.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
 #include "base/values.h"
+#include "halvex/browser/library/folder_loss.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_records.h"
 #include "halvex/browser/library/sync_op.h"
@@ -29,22 +35,9 @@ namespace halvex {
 
 class DeviceTabsSyncClient;
 struct ReplayResult;
+class SyncLedger;
 struct SyncFolderCheck;
 struct SyncFolderRead;
-
-// What the library's background runner knows of the appends to this
-// device's log and of sync_base.json, shared by the append tasks and the
-// merge-base writes and touched only on the runner.
-struct SyncLedger {
-  // The numbers of the appends that failed and whose operations no later
-  // successful append carried.
-  std::set<int64_t> failed_appends;
-  // sync_base.json names a merge base for the current folder that matches
-  // library.json. Until it does, nothing is appended: after a crash, the
-  // next start could not tell this device's partial log from another
-  // device's library.
-  bool merge_base_written = false;
-};
 
 class LibraryModel {
  public:
@@ -54,6 +47,9 @@ class LibraryModel {
     // After the load, after every committed change and after every merge.
     virtual void OnLibraryChanged() = 0;
   };
+
+  // The time between two reads of the sync folder.
+  static constexpr base::TimeDelta kSyncPeriod = base::Seconds(5);
 
   // The process-wide instance, created on the first call over the
   // platform's user-data directory and never destroyed.
@@ -159,9 +155,9 @@ class LibraryModel {
   void StartSync();
   void SyncNow();
 
-  // Switches the sync folder (`mode` is a SyncFolderMode) or, given an empty
-  // folder, turns sync off; `callback` gets a SyncFolderResult, at once or
-  // when the folder has been examined.
+  // Switches the sync folder (`mode` is a SyncFolderMode's value) or, given
+  // an empty folder, turns sync off; `callback` gets a SyncFolderResult's
+  // value, at once or when the folder has been examined.
   void MoveTo(const base::FilePath& folder,
               int32_t mode,
               base::OnceCallback<void(int32_t)> callback);
@@ -203,6 +199,49 @@ class LibraryModel {
   void OnSyncReadForTesting(SyncFolderRead read);
 
  private:
+  // A node found for a change, with its space.
+  struct NodeInSpace {
+    LibrarySpace* space = nullptr;
+    LibraryNodeLocation location;
+  };
+
+  // What a read lacks of the merge base.
+  enum class FolderLoss {
+    // The logs hold every entity of the merge base whole.
+    kNone,
+    // Entities are missing while logs are not downloaded or could not be
+    // read: no merge now.
+    kWaiting,
+    // Entities are missing for good: the folder was deleted, emptied or
+    // lost logs.
+    kLost,
+  };
+
+  // One append of local operations to this device's log. `covers` holds its
+  // own number and those of the earlier failed appends whose operations it
+  // carries again.
+  struct OpAppend {
+    OpAppend();
+    OpAppend(OpAppend&&) noexcept;
+    OpAppend& operator=(OpAppend&&) noexcept;
+    ~OpAppend();
+    SyncOpList ops;
+    std::set<int64_t> covers;
+  };
+
+  // A merge base: the library as last merged, and its position keys.
+  struct MergeBase {
+    MergeBase();
+    MergeBase(const MergeBase&) = delete;
+    MergeBase& operator=(const MergeBase&) = delete;
+    MergeBase(MergeBase&&) noexcept;
+    MergeBase& operator=(MergeBase&&) noexcept;
+    ~MergeBase();
+    std::vector<LibrarySpace> spaces;
+    std::vector<LibraryProfile> profiles;
+    std::map<std::string, std::string> positions;
+  };
+
   explicit LibraryModel(const base::FilePath& user_data_dir);
 
   void OnLoaded(LoadedLibraryFiles files);
@@ -224,17 +263,12 @@ class LibraryModel {
 
   LibrarySpace* FindMutableSpace(std::string_view space_id);
   // The node with `node_id` in the first space that holds it.
-  struct NodeInSpace {
-    LibrarySpace* space = nullptr;
-    LibraryNodeLocation location;
-  };
   NodeInSpace FindMutableNode(std::string_view node_id);
 
-  // Set on the instance of LibraryModel::Get: only it creates the device
-  // tabs when it has loaded.
-  bool is_process_instance_ = false;
   // The sync cycle (library_model_sync.cc).
   void EnableSync(const SyncOpList& ops);
+  // (Re)starts the repeating read of the sync folder, kSyncPeriod apart.
+  void StartSyncTimer();
   // The steps of Save with a sync folder and a merge base, given the
   // library text.
   void SaveWithSync(std::string text);
@@ -244,6 +278,11 @@ class LibraryModel {
                                     std::string base_text,
                                     std::string fallback_text);
   void OnSyncRead(int64_t appends_at_post, SyncFolderRead read);
+  // The two halves of OnSyncRead: the first read since the load or since
+  // the folder was configured, which turns sync on, and every later read,
+  // which merges.
+  void OnFirstSyncRead(SyncFolderRead read);
+  void OnSteadySyncRead(int64_t appends_at_post, SyncFolderRead read);
   void AdoptMergedLibrary(ReplayResult merged);
   void CompactOwnLog(SyncOpList& ops);
   void OnSyncFolderExamined(base::OnceCallback<void(int32_t)> callback,
@@ -256,25 +295,10 @@ class LibraryModel {
   void OnOpsAppended(int64_t append_id, bool appended);
   // Forgets every append not yet confirmed (sync off, new folder).
   void ResetOpAppends();
-  // What a read lacks of the merge base.
-  enum class FolderLoss {
-    // The logs hold every entity of the merge base whole.
-    kNone,
-    // Entities are missing while logs are not downloaded or could not be
-    // read: no merge now.
-    kWaiting,
-    // Entities are missing for good: the folder was deleted, emptied or
-    // lost logs.
-    kLost,
-  };
-  // What the logs of a read hold of each entity, and the entities of the
-  // merge base they do not hold whole.
-  struct FolderContents;
+  // The entities of the merge base that `read` does not hold whole, in
+  // `missing`, and what that means for the merge (logged once per loss).
   FolderLoss CheckFolderLoss(const SyncFolderRead& read,
-                             FolderContents& contents);
-  // Stamped operations that write back into the folder, from the local
-  // library, what `contents` lacks of the entities found missing.
-  SyncOpList MakeRepairOps(const FolderContents& contents);
+                             MissingEntities& missing);
   // The merge base, as sync_base.json holds it, with the hash of `text`.
   std::string MakeMergeBaseText(
       const std::vector<LibrarySpace>& spaces,
@@ -283,13 +307,15 @@ class LibraryModel {
       const std::string& text) const;
   // Writes a copy of the library before the folder's replaces it.
   void BackUpLibraryBeforeReplacing();
-  struct MergeBase;
   // The merge base, when no append is outstanding: what a diff about to be
   // appended starts from.
   std::unique_ptr<MergeBase> SnapshotBaseIfConfirmed() const;
   // Keeps `prior` as the last confirmed merge base when an append follows.
   void KeepUnconfirmedBase(std::unique_ptr<MergeBase> prior);
 
+  // Set on the instance of LibraryModel::Get: only it creates the device
+  // tabs when it has loaded.
+  bool is_process_instance_ = false;
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
   base::FilePath library_path_;
   base::FilePath snapshot_path_;
@@ -329,41 +355,22 @@ class LibraryModel {
 
   // Appends of local operations: those posted whose outcome has not come
   // back, and those that failed and are appended again, by append number.
-  // `covers` holds the numbers of the earlier failed appends whose
-  // operations an append carries again.
-  struct OpAppend {
-    OpAppend();
-    OpAppend(OpAppend&&) noexcept;
-    OpAppend& operator=(OpAppend&&) noexcept;
-    ~OpAppend();
-    SyncOpList ops;
-    std::set<int64_t> covers;
-  };
   std::map<int64_t, OpAppend> appends_in_flight_;
   std::map<int64_t, OpAppend> failed_appends_;
   int64_t next_append_id_ = 0;
   // The merge base as it was before the first append not yet confirmed:
   // what sync_base.json records while some local operations may be missing
   // from the log, so that a restart appends them again.
-  struct MergeBase {
-    MergeBase();
-    MergeBase(const MergeBase&) = delete;
-    MergeBase& operator=(const MergeBase&) = delete;
-    MergeBase(MergeBase&&) noexcept;
-    MergeBase& operator=(MergeBase&&) noexcept;
-    ~MergeBase();
-    std::vector<LibrarySpace> spaces;
-    std::vector<LibraryProfile> profiles;
-    std::map<std::string, std::string> positions;
-  };
   std::unique_ptr<MergeBase> unconfirmed_base_;
-  std::shared_ptr<SyncLedger> append_ledger_ = std::make_shared<SyncLedger>();
+  // Lives on task_runner_: the append and merge-base tasks use it there.
+  std::unique_ptr<SyncLedger> append_ledger_;
   // A read that lacked merged entities while logs were still downloading
   // has been logged.
   bool folder_loss_logged_ = false;
   DeviceTabsSyncClient* device_tabs_ = nullptr;
 
   base::ObserverList<Observer> observers_;
+  SEQUENCE_CHECKER(sequence_checker_);
   base::WeakPtrFactory<LibraryModel> weak_factory_{this};
 };
 

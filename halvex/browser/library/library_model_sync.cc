@@ -21,7 +21,9 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/time/time.h"
+#include "base/types/cxx23_to_underlying.h"
 #include "halvex/browser/library/device_snapshot_read.h"
+#include "halvex/browser/library/folder_loss.h"
 #include "halvex/browser/library/library_diff.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
@@ -30,13 +32,13 @@
 #include "halvex/browser/library/position_keys.h"
 #include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/library/sync_folder_switch.h"
+#include "halvex/browser/library/sync_ledger.h"
 #include "halvex/browser/library/sync_switches.h"
 
 namespace halvex {
 
 namespace {
 
-constexpr base::TimeDelta kSyncPeriod = base::Seconds(5);
 constexpr base::TimeDelta kMaxCompactionInterval = base::Hours(1);
 
 // The source location of a post: the operation that posts it, as the task
@@ -45,58 +47,6 @@ base::Location PostedBy(const char* operation,
                         const char* file = __builtin_FILE(),
                         int line = __builtin_LINE()) {
   return base::Location(operation, file, line);
-}
-
-// The append task: appends `text` to the log and records the outcome where
-// the merge-base writes of later saves look for it.
-bool AppendOpsToLog(const std::shared_ptr<SyncLedger>& ledger,
-                    const base::FilePath& path,
-                    const std::string& text,
-                    int64_t append_id,
-                    const std::set<int64_t>& covers) {
-  bool appended = false;
-  if (!ledger->merge_base_written) {
-    LOG(WARNING) << "halvex: not appending to " << path.value()
-                 << " before sync_base.json is written";
-  } else {
-    appended = AppendToOpLog(path, text);
-  }
-  if (appended) {
-    for (int64_t id : covers) {
-      ledger->failed_appends.erase(id);
-    }
-  } else {
-    ledger->failed_appends.insert(append_id);
-  }
-  return appended;
-}
-
-// The local library and, only when that succeeded, its merge base. While
-// some local operations are not in the log the older base is recorded, so
-// that the next start appends them again.
-// Returns whether library.json was written and, with a merge base to write,
-// whether sync_base.json holds one for this folder: until it does, appends
-// wait, so the save stays pending and is tried again.
-bool WriteLibraryAndMergeBase(const std::shared_ptr<SyncLedger>& ledger,
-                              const base::FilePath& library_path,
-                              const std::string& text,
-                              const std::string& base_text,
-                              const std::string& fallback_base_text) {
-  if (!WriteFileWithRetries(library_path, text)) {
-    return false;
-  }
-  const std::string& chosen =
-      ledger->failed_appends.empty() || fallback_base_text.empty()
-          ? base_text
-          : fallback_base_text;
-  if (chosen.empty()) {
-    return true;
-  }
-  if (base::ImportantFileWriter::WriteFileAtomically(
-          library_path.DirName().Append(kSyncBaseFileName), chosen)) {
-    ledger->merge_base_written = true;
-  }
-  return ledger->merge_base_written;
 }
 
 void WriteBackup(const base::FilePath& path, const std::string& text) {
@@ -111,13 +61,6 @@ void WriteFolderSnapshot(const base::FilePath& path, const std::string& text) {
 
 void WriteCompactedLog(const base::FilePath& path, const std::string& text) {
   ReplaceOpLog(path, text);
-}
-
-void TurnOffSyncFiles(const std::shared_ptr<SyncLedger>& ledger,
-                      const base::FilePath& library_folder) {
-  ledger->merge_base_written = false;
-  WriteLocationFile(library_folder, LibraryLocation());
-  base::DeleteFile(library_folder.Append(kSyncBaseFileName));
 }
 
 // True when the operation's stamp names `device_id` (a "c" of exactly three
@@ -179,10 +122,12 @@ base::TimeDelta GetSyncSettleTime() {
 }
 
 void LibraryModel::SetDeviceTabsSyncClient(DeviceTabsSyncClient* client) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   device_tabs_ = client;
 }
 
 bool LibraryModel::IsCompactionDue() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   return base::Time::Now() - last_compaction_ >=
          std::min(GetSyncSettleTime(), kMaxCompactionInterval);
 }
@@ -199,6 +144,7 @@ size_t LibraryModel::unconfirmed_op_count_for_testing() const {
 }
 
 void LibraryModel::OnSyncReadForTesting(SyncFolderRead read) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   OnSyncRead(appends_posted_, std::move(read));
 }
 
@@ -211,9 +157,7 @@ void LibraryModel::EnableSync(const SyncOpList& ops) {
   snapshot_path_ = sync_folder_.Append(kSyncLibraryFileName);
   sync_enabled_ = true;
   sync_folder_missing_ = false;
-  sync_timer_.Start(
-      PostedBy("EnableSync"), kSyncPeriod,
-      base::BindRepeating(&LibraryModel::SyncNow, base::Unretained(this)));
+  StartSyncTimer();
 }
 
 namespace {
@@ -330,7 +274,8 @@ void LibraryModel::PostLibraryAndMergeBaseWrite(std::string text,
                                                 std::string fallback_text) {
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy("Save"),
-      base::BindOnce(&WriteLibraryAndMergeBase, append_ledger_, library_path_,
+      base::BindOnce(&SyncLedger::WriteLibraryAndMergeBase,
+                     base::Unretained(append_ledger_.get()), library_path_,
                      std::move(text), std::move(base_text),
                      std::move(fallback_text)),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
@@ -394,7 +339,8 @@ void LibraryModel::PostOpAppend(SyncOpList ops,
   }
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy(from),
-      base::BindOnce(&AppendOpsToLog, append_ledger_,
+      base::BindOnce(&SyncLedger::AppendOps,
+                     base::Unretained(append_ledger_.get()),
                      OpLogPath(sync_folder_, device_id_),
                      JoinOpLines(append.ops), append_id, append.covers),
       base::BindOnce(&LibraryModel::OnOpsAppended, weak_factory_.GetWeakPtr(),
@@ -403,6 +349,7 @@ void LibraryModel::PostOpAppend(SyncOpList ops,
 }
 
 void LibraryModel::OnOpsAppended(int64_t append_id, bool appended) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   auto it = appends_in_flight_.find(append_id);
   if (it == appends_in_flight_.end()) {
     // Sync was turned off or moved to another folder meanwhile.
@@ -431,8 +378,10 @@ void LibraryModel::ResetOpAppends() {
   appends_in_flight_.clear();
   failed_appends_.clear();
   unconfirmed_base_.reset();
-  // The merge base on disk, if any, is the old folder's.
-  append_ledger_ = std::make_shared<SyncLedger>();
+  // The merge base on disk, if any, is the old folder's. The old ledger
+  // goes once the tasks posted to it have run.
+  task_runner_->DeleteSoon(FROM_HERE, std::move(append_ledger_));
+  append_ledger_ = std::make_unique<SyncLedger>();
   merge_base_on_disk_ = false;
   folder_loss_logged_ = false;
 }
@@ -440,6 +389,7 @@ void LibraryModel::ResetOpAppends() {
 // --- the read --------------------------------------------------------------
 
 void LibraryModel::SyncNow() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!loaded_ || sync_folder_.empty() || switching_folder_ ||
       batch_depth_ > 0) {
     return;
@@ -468,155 +418,25 @@ void LibraryModel::SyncNow() {
                      appends_posted_));
 }
 
-namespace {
-
-// The synced fields of spaces, nodes and profiles, as bits.
-enum SyncField : uint32_t {
-  kFieldName = 1 << 0,
-  kFieldIcon = 1 << 1,
-  kFieldColor = 1 << 2,
-  kFieldProfile = 1 << 3,
-  kFieldType = 1 << 4,
-  kFieldTitle = 1 << 5,
-  kFieldCreatedAt = 1 << 6,
-  kFieldUrl = 1 << 7,
-};
-
-uint32_t FieldBit(std::string_view key) {
-  static constexpr std::pair<std::string_view, SyncField> kFields[] = {
-      {"name", kFieldName},
-      {"icon", kFieldIcon},
-      {"color", kFieldColor},
-      {"profile", kFieldProfile},
-      {"type", kFieldType},
-      {"title", kFieldTitle},
-      {"created_at", kFieldCreatedAt},
-      {"url", kFieldUrl},
-  };
-  for (const auto& [name, bit] : kFields) {
-    if (name == key) {
-      return bit;
-    }
-  }
-  return 0;
-}
-
-// The fields every diff that creates the entity writes.
-constexpr uint32_t kSpaceFields =
-    kFieldName | kFieldIcon | kFieldColor | kFieldProfile;
-constexpr uint32_t kFolderFields = kFieldType | kFieldTitle | kFieldCreatedAt;
-constexpr uint32_t kEntryFields = kFolderFields | kFieldUrl;
-
-// What the operations of the folder hold of one entity.
-struct EntityPresence {
-  // The fields written by its "node", "space" or "profile" operations.
-  uint32_t fields = 0;
-  bool placed = false;      // a "place"
-  bool positioned = false;  // a "space_pos"
-  bool deleted = false;     // a tombstone
-};
-
-}  // namespace
-
-struct LibraryModel::FolderContents {
-  // What the folder holds of each entity of the merge base it does not hold
-  // whole (nothing at all for one it does not know).
-  std::unordered_map<std::string, EntityPresence> missing;
-};
-
-namespace {
-
-using PresenceMap = std::unordered_map<std::string_view, EntityPresence>;
-
-void NotePresence(const SyncOpList& ops, PresenceMap& entities) {
-  for (const SyncOp& op : ops) {
-    const std::string* name = op.FindString(kOpKey);
-    const std::string* id = op.FindString(kOpIdKey);
-    if (!name || !id || id->empty()) {
-      continue;
-    }
-    EntityPresence& presence = entities[*id];
-    if (*name == kOpPlace) {
-      presence.placed = true;
-    } else if (*name == kOpSpacePos) {
-      presence.positioned = true;
-    } else if (*name == kOpDel || *name == kOpSpaceDel ||
-               *name == kOpProfileDel) {
-      presence.deleted = true;
-    } else if (*name == kOpNode || *name == kOpSpace || *name == kOpProfile) {
-      if (const base::DictValue* set = op.FindDict(kOpSetKey)) {
-        for (const auto [key, value] : *set) {
-          presence.fields |= FieldBit(key);
-        }
-      }
-    }
-  }
-}
-
-// The entries of `fields` that no operation of the folder writes.
-base::DictValue MissingFields(const EntityPresence& presence,
-                              base::DictValue fields) {
-  base::DictValue missing;
-  for (auto [key, value] : fields) {
-    if (!(presence.fields & FieldBit(key))) {
-      missing.Set(key, std::move(value));
-    }
-  }
-  return missing;
-}
-
-}  // namespace
-
 LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
     const SyncFolderRead& read,
-    FolderContents& contents) {
-  PresenceMap entities;
-  entities.reserve(read.ops.size() / 2);
-  NotePresence(read.ops, entities);
+    MissingEntities& missing) {
+  std::vector<const SyncOpList*> pending;
   for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
     for (const auto& [id, append] : *appends) {
-      NotePresence(append.ops, entities);
+      pending.push_back(&append.ops);
     }
   }
-  // An entity is whole when the folder deleted it, or holds every synced
-  // field of it and its place among its siblings: every diff that creates
-  // one writes all of that, and compaction keeps the latest writer of each.
-  auto check = [&](const std::string& id, uint32_t fields, bool needs_place,
-                   bool needs_position) {
-    auto it = entities.find(id);
-    const EntityPresence presence =
-        it == entities.end() ? EntityPresence() : it->second;
-    const bool whole =
-        presence.deleted || ((presence.fields & fields) == fields &&
-                             (!needs_place || presence.placed) &&
-                             (!needs_position || presence.positioned));
-    if (!whole) {
-      contents.missing[id] = presence;
-    }
-  };
-  for (const LibraryProfile& profile : base_profiles_) {
-    check(profile.id, kFieldName, false, false);
-  }
-  std::function<void(const std::vector<LibraryNode>&)> check_nodes =
-      [&](const std::vector<LibraryNode>& nodes) {
-        for (const LibraryNode& node : nodes) {
-          check(node.id, node.is_folder() ? kFolderFields : kEntryFields, true,
-                false);
-          check_nodes(node.children);
-        }
-      };
-  for (const LibrarySpace& space : base_spaces_) {
-    check(space.id, kSpaceFields, false, true);
-    check_nodes(space.nodes);
-  }
-  if (contents.missing.empty()) {
+  missing =
+      FindMissingEntities(read.ops, pending, base_spaces_, base_profiles_);
+  if (missing.empty()) {
     folder_loss_logged_ = false;
     return FolderLoss::kNone;
   }
   if (read.placeholder_count > 0 || read.unread_count > 0) {
     if (!folder_loss_logged_) {
-      LOG(WARNING) << "halvex: the sync folder's logs lack "
-                   << contents.missing.size() << " item(s) merged before while "
+      LOG(WARNING) << "halvex: the sync folder's logs lack " << missing.size()
+                   << " item(s) merged before while "
                    << read.placeholder_count + read.unread_count
                    << " log(s) are not downloaded or cannot be read; keeping "
                       "the local library until they are";
@@ -624,124 +444,15 @@ LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
     }
     return FolderLoss::kWaiting;
   }
-  LOG(WARNING) << "halvex: the sync folder has lost " << contents.missing.size()
+  LOG(WARNING) << "halvex: the sync folder has lost " << missing.size()
                << " item(s) of the library merged before; keeping the local "
                   "library and writing them to the folder again";
   folder_loss_logged_ = false;
   return FolderLoss::kLost;
 }
 
-SyncOpList LibraryModel::MakeRepairOps(const FolderContents& contents) {
-  SyncOpList ops;
-  // What the folder holds of `id`, when it is one found missing.
-  auto missing = [&](const std::string& id) -> const EntityPresence* {
-    auto it = contents.missing.find(id);
-    return it == contents.missing.end() ? nullptr : &it->second;
-  };
-  auto make = [&](const char* name, const std::string& id) {
-    SyncOp op;
-    op.Set(kOpKey, name);
-    op.Set(kOpIdKey, id);
-    op.Set(kOpStampKey, sync_clock_->Next());
-    return op;
-  };
-  // The key of `id` among `siblings`; a new one when it has none, and then
-  // also for the siblings that had to move (their ids land in `rekeyed`).
-  auto key_of = [&](const std::string& id,
-                    const std::vector<std::string>& siblings,
-                    std::vector<std::string>& rekeyed) {
-    auto it = positions_.find(id);
-    if (it != positions_.end() && !it->second.empty()) {
-      return it->second;
-    }
-    for (std::string& moved : AssignPositions(siblings, {id}, positions_)) {
-      if (moved != id) {
-        rekeyed.push_back(std::move(moved));
-      }
-    }
-    return positions_[id];
-  };
-
-  for (const LibraryProfile& profile : profiles_) {
-    const EntityPresence* presence = missing(profile.id);
-    if (presence && !(presence->fields & kFieldName)) {
-      SyncOp op = make(kOpProfile, profile.id);
-      base::DictValue set;
-      set.Set("name", base::UTF16ToUTF8(profile.name));
-      op.Set(kOpSetKey, std::move(set));
-      ops.push_back(std::move(op));
-    }
-  }
-
-  std::vector<std::string> space_ids;
-  for (const LibrarySpace& space : spaces_) {
-    space_ids.push_back(space.id);
-  }
-  for (const LibrarySpace& space : spaces_) {
-    const EntityPresence* presence = missing(space.id);
-    if (!presence) {
-      continue;
-    }
-    base::DictValue set = MissingFields(*presence, SpaceSyncFields(space));
-    if (!set.empty()) {
-      SyncOp op = make(kOpSpace, space.id);
-      op.Set(kOpSetKey, std::move(set));
-      ops.push_back(std::move(op));
-    }
-    if (!presence->positioned) {
-      std::vector<std::string> rekeyed;
-      std::vector<std::string> ids = {space.id};
-      const std::string key = key_of(space.id, space_ids, rekeyed);
-      ids.insert(ids.end(), rekeyed.begin(), rekeyed.end());
-      for (const std::string& id : ids) {
-        SyncOp op = make(kOpSpacePos, id);
-        op.Set(kOpPosKey, id == space.id ? key : positions_[id]);
-        ops.push_back(std::move(op));
-      }
-    }
-  }
-
-  std::function<void(const LibrarySpace&, const std::string&,
-                     const std::vector<LibraryNode>&)>
-      repair_nodes = [&](const LibrarySpace& space, const std::string& parent,
-                         const std::vector<LibraryNode>& nodes) {
-        std::vector<std::string> siblings;
-        for (const LibraryNode& node : nodes) {
-          siblings.push_back(node.id);
-        }
-        for (const LibraryNode& node : nodes) {
-          if (const EntityPresence* presence = missing(node.id)) {
-            base::DictValue set =
-                MissingFields(*presence, NodeSyncFields(node));
-            if (!set.empty()) {
-              SyncOp op = make(kOpNode, node.id);
-              op.Set(kOpSetKey, std::move(set));
-              ops.push_back(std::move(op));
-            }
-            if (!presence->placed) {
-              std::vector<std::string> rekeyed;
-              std::vector<std::string> ids = {node.id};
-              const std::string key = key_of(node.id, siblings, rekeyed);
-              ids.insert(ids.end(), rekeyed.begin(), rekeyed.end());
-              for (const std::string& id : ids) {
-                SyncOp op = make(kOpPlace, id);
-                op.Set(kOpSpaceKey, space.id);
-                op.Set(kOpParentKey, parent);
-                op.Set(kOpPosKey, id == node.id ? key : positions_[id]);
-                ops.push_back(std::move(op));
-              }
-            }
-          }
-          repair_nodes(space, node.id, node.children);
-        }
-      };
-  for (const LibrarySpace& space : spaces_) {
-    repair_nodes(space, std::string(), space.nodes);
-  }
-  return ops;
-}
-
 void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (sync_folder_.empty() || switching_folder_) {
     return;
   }
@@ -767,61 +478,13 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
   }
 
   if (sync_enabled_) {
-    // A merge now would drop local changes not yet in the log: an append
-    // posted after this read, a save still waiting, or an open batch.
-    if (appends_posted_ != appends_at_post || save_timer_.IsRunning() ||
-        batch_depth_ > 0) {
-      SyncNow();
-      return;
-    }
-    last_sync_time_ = base::Time::Now();
-    if (read.unchanged) {
-      return;
-    }
-    // An empty listing equals the fingerprint of a folder never merged, yet
-    // it is checked too: it is what a folder emptied since shows.
-    FolderContents contents;
-    FolderLoss loss = FolderLoss::kNone;
-    if (read.fingerprint != folder_fingerprint_ || read.fingerprint.empty()) {
-      loss = CheckFolderLoss(read, contents);
-      if (loss == FolderLoss::kWaiting) {
-        // Read again only when the listing changes.
-        folder_fingerprint_ = read.fingerprint;
-        return;
-      }
-    }
-    if (IsCompactionDue()) {
-      CompactOwnLog(read.ops);
-    }
-    if (loss == FolderLoss::kLost) {
-      // Written back after the compacted log, and part of the merge below as
-      // an append not yet confirmed.
-      PostOpAppend(MakeRepairOps(contents), /*count_in_appends_posted=*/true,
-                   "OnSyncRead");
-    }
-    if (read.fingerprint == folder_fingerprint_) {
-      return;
-    }
-    folder_fingerprint_ = read.fingerprint;
-    sync_clock_->Observe(MaxOpTime(read.ops));
-    SyncOpList ops = std::move(read.ops);
-    // Local operations whose append has not reached the log yet take part,
-    // so that the merge does not undo them.
-    for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
-      for (const auto& [id, append] : *appends) {
-        for (const SyncOp& op : append.ops) {
-          ops.push_back(op.Clone());
-        }
-      }
-    }
-    PositionMap positions;
-    ReplayResult merged = ReplayOps(ops, positions);
-    positions_ = std::move(positions);
-    AdoptMergedLibrary(std::move(merged));
-    return;
+    OnSteadySyncRead(appends_at_post, std::move(read));
+  } else {
+    OnFirstSyncRead(std::move(read));
   }
+}
 
-  // The first read since the load or since the folder was configured.
+void LibraryModel::OnFirstSyncRead(SyncFolderRead read) {
   if (!has_merge_base_ && !read.ops.empty()) {
     SyncOpList copy = CloneOps(read.ops);
     PositionMap positions;
@@ -846,9 +509,9 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
       SaveProfileMap();
     }
   }
-  FolderContents contents;
+  MissingEntities missing;
   const FolderLoss loss =
-      has_merge_base_ ? CheckFolderLoss(read, contents) : FolderLoss::kNone;
+      has_merge_base_ ? CheckFolderLoss(read, missing) : FolderLoss::kNone;
   if (loss == FolderLoss::kWaiting) {
     // Sync stays off until the logs can be read; every read until then
     // reads all logs.
@@ -861,7 +524,8 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
   std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
   SyncOpList local_ops;
   if (loss == FolderLoss::kLost) {
-    local_ops = MakeRepairOps(contents);
+    local_ops =
+        MakeRepairOps(missing, spaces_, profiles_, positions_, *sync_clock_);
   }
   for (SyncOp& op : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
                                      profiles_, positions_, *sync_clock_)) {
@@ -879,6 +543,62 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
   }
   last_sync_time_ = base::Time::Now();
   ReplayResult merged = ReplayOps(ops, positions_);
+  AdoptMergedLibrary(std::move(merged));
+}
+
+void LibraryModel::OnSteadySyncRead(int64_t appends_at_post,
+                                    SyncFolderRead read) {
+  // A merge now would drop local changes not yet in the log: an append
+  // posted after this read, a save still waiting, or an open batch.
+  if (appends_posted_ != appends_at_post || save_timer_.IsRunning() ||
+      batch_depth_ > 0) {
+    SyncNow();
+    return;
+  }
+  last_sync_time_ = base::Time::Now();
+  if (read.unchanged) {
+    return;
+  }
+  // An empty listing equals the fingerprint of a folder never merged, yet
+  // it is checked too: it is what a folder emptied since shows.
+  MissingEntities missing;
+  FolderLoss loss = FolderLoss::kNone;
+  if (read.fingerprint != folder_fingerprint_ || read.fingerprint.empty()) {
+    loss = CheckFolderLoss(read, missing);
+    if (loss == FolderLoss::kWaiting) {
+      // Read again only when the listing changes.
+      folder_fingerprint_ = read.fingerprint;
+      return;
+    }
+  }
+  if (IsCompactionDue()) {
+    CompactOwnLog(read.ops);
+  }
+  if (loss == FolderLoss::kLost) {
+    // Written back after the compacted log, and part of the merge below as
+    // an append not yet confirmed.
+    PostOpAppend(
+        MakeRepairOps(missing, spaces_, profiles_, positions_, *sync_clock_),
+        /*count_in_appends_posted=*/true, "OnSyncRead");
+  }
+  if (read.fingerprint == folder_fingerprint_) {
+    return;
+  }
+  folder_fingerprint_ = read.fingerprint;
+  sync_clock_->Observe(MaxOpTime(read.ops));
+  SyncOpList ops = std::move(read.ops);
+  // Local operations whose append has not reached the log yet take part,
+  // so that the merge does not undo them.
+  for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
+    for (const auto& [id, append] : *appends) {
+      for (const SyncOp& op : append.ops) {
+        ops.push_back(op.Clone());
+      }
+    }
+  }
+  PositionMap positions;
+  ReplayResult merged = ReplayOps(ops, positions);
+  positions_ = std::move(positions);
   AdoptMergedLibrary(std::move(merged));
 }
 
@@ -961,9 +681,11 @@ void LibraryModel::BackUpLibraryBeforeReplacing() {
 void LibraryModel::MoveTo(const base::FilePath& folder,
                           int32_t mode,
                           base::OnceCallback<void(int32_t)> callback) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   CHECK(callback) << "LibraryModel::MoveTo needs a callback";
   if (!loaded_ || switching_folder_) {
-    std::move(callback).Run(kSyncFolderNothingDone);
+    std::move(callback).Run(
+        base::to_underlying(SyncFolderResult::kNothingDone));
     return;
   }
   if (folder.empty()) {
@@ -982,12 +704,14 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
     positions_.clear();
     has_merge_base_ = false;
     ResetOpAppends();
-    task_runner_->PostTask(PostedBy("MoveTo"),
-                           base::BindOnce(&TurnOffSyncFiles, append_ledger_,
-                                          library_path_.DirName()));
+    task_runner_->PostTask(
+        PostedBy("MoveTo"),
+        base::BindOnce(&SyncLedger::TurnOffSync,
+                       base::Unretained(append_ledger_.get()),
+                       library_path_.DirName()));
     Save();
     NotifyLibraryChanged();
-    std::move(callback).Run(kSyncFolderDone);
+    std::move(callback).Run(base::to_underlying(SyncFolderResult::kDone));
     return;
   }
   switching_folder_ = true;
@@ -995,8 +719,8 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
       LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy("MoveTo"),
-      base::BindOnce(&CheckSyncFolderChoice, library_path_, folder, mode,
-                     std::move(text)),
+      base::BindOnce(&CheckSyncFolderChoice, library_path_, folder,
+                     static_cast<SyncFolderMode>(mode), std::move(text)),
       base::BindOnce(&LibraryModel::OnSyncFolderExamined,
                      weak_factory_.GetWeakPtr(), std::move(callback)));
 }
@@ -1004,9 +728,10 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
 void LibraryModel::OnSyncFolderExamined(
     base::OnceCallback<void(int32_t)> callback,
     SyncFolderCheck check) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   switching_folder_ = false;
-  if (check.code != kSyncFolderDone) {
-    std::move(callback).Run(check.code);
+  if (check.code != SyncFolderResult::kDone) {
+    std::move(callback).Run(base::to_underlying(check.code));
     return;
   }
   sync_timer_.Stop();
@@ -1048,7 +773,7 @@ void LibraryModel::OnSyncFolderExamined(
   EnableSync(check.ops);
   Save();
   NotifyLibraryChanged();
-  std::move(callback).Run(kSyncFolderDone);
+  std::move(callback).Run(base::to_underlying(SyncFolderResult::kDone));
 }
 
 }  // namespace halvex

@@ -18,6 +18,7 @@
 #include "base/test/file_failure_injector.h"
 #include "base/test/scoped_command_line.h"
 #include "base/test/task_environment.h"
+#include "base/types/cxx23_to_underlying.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
@@ -132,17 +133,18 @@ class LibraryModelSyncTest : public testing::Test {
   }
 
   // Runs MoveTo and its examination; the result code.
-  int32_t MoveTo(SyncedDevice& device,
-                 const base::FilePath& folder,
-                 int32_t mode) {
+  // MoveTo with `mode` as the integer the settings page passes; its answer.
+  SyncFolderResult MoveTo(SyncedDevice& device,
+                          const base::FilePath& folder,
+                          SyncFolderMode mode) {
     std::optional<int32_t> code;
-    device.model().MoveTo(folder, mode,
+    device.model().MoveTo(folder, base::to_underlying(mode),
                           base::BindOnce([](std::optional<int32_t>* out,
                                             int32_t result) { *out = result; },
                                          &code));
     env_.RunUntilIdle();
     EXPECT_TRUE(code.has_value());
-    return code.value_or(-1);
+    return static_cast<SyncFolderResult>(code.value_or(-1));
   }
 
   TaskEnvironment env_{TaskEnvironment::TimeSource::MOCK_TIME};
@@ -788,23 +790,31 @@ TEST_F(LibraryModelSyncTest,
   SyncedDevice mac(temp_dir_.GetPath().Append("solo"), base::FilePath(),
                    kHomeLibrary);
   mac.Start();
-  std::vector<int32_t> codes;
+  std::vector<SyncFolderResult> codes;
   auto record = [&] {
     return base::BindOnce(
-        [](std::vector<int32_t>* out, int32_t code) { out->push_back(code); },
+        [](std::vector<SyncFolderResult>* out, int32_t code) {
+          out->push_back(static_cast<SyncFolderResult>(code));
+        },
         &codes);
   };
-  mac.model().MoveTo(sync_folder_, kSyncFolderModePicked, record());
-  EXPECT_EQ(codes, std::vector<int32_t>{kSyncFolderNothingDone});
+  mac.model().MoveTo(sync_folder_, base::to_underlying(SyncFolderMode::kPicked),
+                     record());
+  EXPECT_EQ(codes,
+            std::vector<SyncFolderResult>{SyncFolderResult::kNothingDone});
   env_.RunUntilIdle();
-  mac.model().MoveTo(sync_folder_, kSyncFolderModePicked, record());
-  mac.model().MoveTo(sync_folder_, kSyncFolderModePicked, record());
-  EXPECT_EQ(codes, (std::vector<int32_t>{kSyncFolderNothingDone,
-                                         kSyncFolderNothingDone}));
+  mac.model().MoveTo(sync_folder_, base::to_underlying(SyncFolderMode::kPicked),
+                     record());
+  mac.model().MoveTo(sync_folder_, base::to_underlying(SyncFolderMode::kPicked),
+                     record());
+  EXPECT_EQ(codes,
+            (std::vector<SyncFolderResult>{SyncFolderResult::kNothingDone,
+                                           SyncFolderResult::kNothingDone}));
   env_.RunUntilIdle();
   EXPECT_EQ(codes,
-            (std::vector<int32_t>{kSyncFolderNothingDone,
-                                  kSyncFolderNothingDone, kSyncFolderDone}));
+            (std::vector<SyncFolderResult>{SyncFolderResult::kNothingDone,
+                                           SyncFolderResult::kNothingDone,
+                                           SyncFolderResult::kDone}));
   EXPECT_TRUE(mac.model().sync_enabled());
   EXPECT_EQ(DescribeFolder(), mac.Describe());
 }
@@ -813,8 +823,8 @@ TEST_F(LibraryModelSyncTest, TurningSyncOffAndOnAgain) {
   SyncedDevice& mac = AddDevice(kHomeLibrary);
   const std::string device_id = mac.model().device_id();
   const int notifications = mac.notifications();
-  EXPECT_EQ(MoveTo(mac, base::FilePath(), kSyncFolderModePicked),
-            kSyncFolderDone);
+  EXPECT_EQ(MoveTo(mac, base::FilePath(), SyncFolderMode::kPicked),
+            SyncFolderResult::kDone);
   EXPECT_FALSE(mac.model().sync_enabled());
   EXPECT_FALSE(mac.model().sync_timer_running_for_testing());
   EXPECT_TRUE(mac.model().sync_folder().empty());
@@ -830,10 +840,10 @@ TEST_F(LibraryModelSyncTest, TurningSyncOffAndOnAgain) {
   EXPECT_EQ(DescribeFolder().find("Offline"), std::string::npos);
 
   // On again, keeping this Mac's library over the folder's.
-  EXPECT_EQ(MoveTo(mac, sync_folder_, kSyncFolderModePicked),
-            kSyncFolderHasLibrary);
-  EXPECT_EQ(MoveTo(mac, sync_folder_, kSyncFolderModeKeepLocal),
-            kSyncFolderDone);
+  EXPECT_EQ(MoveTo(mac, sync_folder_, SyncFolderMode::kPicked),
+            SyncFolderResult::kHasLibrary);
+  EXPECT_EQ(MoveTo(mac, sync_folder_, SyncFolderMode::kKeepLocal),
+            SyncFolderResult::kDone);
   EXPECT_EQ(mac.model().device_id(), device_id);
   EXPECT_EQ(DescribeFolder(), mac.Describe());
   EXPECT_NE(DescribeFolder().find("Offline"), std::string::npos);
@@ -843,10 +853,10 @@ TEST_F(LibraryModelSyncTest, TakingTheFolderLibraryReplacesThisMacsLibrary) {
   SyncedDevice& home = AddDevice(kHomeLibrary);
   SyncedDevice& office = AddDevice(kOfficeLibrary, /*with_sync_folder=*/false);
   ASSERT_TRUE(office.model().FindSpace("sp_office"));
-  EXPECT_EQ(MoveTo(office, sync_folder_, kSyncFolderModeDefault),
-            kSyncFolderHasLibrary);
-  EXPECT_EQ(MoveTo(office, sync_folder_, kSyncFolderModeTakeFolder),
-            kSyncFolderDone);
+  EXPECT_EQ(MoveTo(office, sync_folder_, SyncFolderMode::kDefault),
+            SyncFolderResult::kHasLibrary);
+  EXPECT_EQ(MoveTo(office, sync_folder_, SyncFolderMode::kTakeFolder),
+            SyncFolderResult::kDone);
   EXPECT_EQ(office.Describe(), home.Describe());
   EXPECT_TRUE(office.model().profile_map_for_testing().empty() ||
               !office.model().profile_map_for_testing().contains("pf_office"));
@@ -864,10 +874,10 @@ TEST_F(LibraryModelSyncTest, KeepingThisMacsLibraryOverAFolderLibraryFile) {
   ASSERT_TRUE(
       base::WriteFile(sync_folder_.Append("library.json"), kOfficeLibrary));
   SyncedDevice& mac = AddDevice(kHomeLibrary, /*with_sync_folder=*/false);
-  EXPECT_EQ(MoveTo(mac, sync_folder_, kSyncFolderModeUseAsFound),
-            kSyncFolderHasLibrary);
-  EXPECT_EQ(MoveTo(mac, sync_folder_, kSyncFolderModeKeepLocal),
-            kSyncFolderDone);
+  EXPECT_EQ(MoveTo(mac, sync_folder_, SyncFolderMode::kUseAsFound),
+            SyncFolderResult::kHasLibrary);
+  EXPECT_EQ(MoveTo(mac, sync_folder_, SyncFolderMode::kKeepLocal),
+            SyncFolderResult::kDone);
   ASSERT_EQ(Matching(sync_folder_, "library.replaced-*.json").size(), 1u);
   EXPECT_EQ(Read(sync_folder_.Append(
                 Matching(sync_folder_, "library.replaced-*.json")[0])),

@@ -15,6 +15,8 @@
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/task/thread_pool.h"
+#include "base/test/bind.h"
 #include "base/test/file_failure_injector.h"
 #include "base/test/scoped_path_override.h"
 #include "base/test/task_environment.h"
@@ -1370,6 +1372,19 @@ TEST(LibraryModelInstanceTest, GetReturnsOneInstanceAndLoadsOnce) {
         std::_Exit(ok ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+using LibraryModelDeathTest = LibraryModelTest;
+
+TEST_F(LibraryModelDeathTest, UsedOnlyOnItsSequence) {
+  LibraryModel& model = Load();
+  base::ThreadPool::PostTask(FROM_HERE, base::BindLambdaForTesting([&] {
+                               EXPECT_DEATH(model.SyncNow(), "sequence");
+                               EXPECT_DEATH(model.FindSpace("sp_1"),
+                                            "sequence");
+                             }));
+  env_.RunUntilIdle();
+  model.SyncNow();
 }
 
 }  // namespace

@@ -1,15 +1,11 @@
 // Runs the built launcher over a prepared user-data folder and checks what
 // the library did at start-up.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/files/file_enumerator.h"
@@ -17,16 +13,16 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/logging.h"
+#include "base/test/launcher_process.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/scoped_path_override.h"
+#include "base/test/spawned_process.h"
 #include "base/test/task_environment.h"
 #include "chrome/common/chrome_paths.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/library_startup.h"
-
-extern char** environ;
 
 namespace halvex {
 namespace {
@@ -45,53 +41,28 @@ class LibraryStartupTest : public testing::Test {
     ASSERT_TRUE(base::CreateDirectory(folder_));
   }
 
-  // Starts halvex, waits until `ready` holds (or 30 s), stops it with
+  // Starts halvex, waits until `ready` holds, stops it with
   // SIGTERM and returns whether it exited cleanly.
   bool RunUntil(std::function<bool()> ready,
                 std::vector<std::string> extra_args = {}) {
-    std::vector<std::string> args = {HALVEX_LAUNCHER_PATH,
-                                     "--user-data-dir=" + user_data_.value()};
-    args.insert(args.end(), extra_args.begin(), extra_args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-      argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
-                                     log_.value().c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << argv[0];
+    std::unique_ptr<base::test::SpawnedProcess> process =
+        base::test::SpawnLauncher(user_data_, log_, std::move(extra_args));
+    if (!process->started()) {
+      ADD_FAILURE() << "cannot start halvex";
       return false;
     }
-    int status = 0;
-    for (int i = 0; i < 600; ++i) {
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        ADD_FAILURE() << "halvex exited early: " << Log();
-        return false;
-      }
-      if (ready()) {
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    process->WaitUntil(ready, base::test::kLauncherTimeout);
+    if (process->WaitForExit(base::TimeDelta())) {
+      ADD_FAILURE() << "halvex exited early: " << Log();
+      return false;
     }
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 600; ++i) {
-      if (waitpid(pid, &status, WNOHANG) == pid) {
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::optional<int> status =
+        process->Stop(SIGTERM, base::test::kLauncherTimeout);
+    if (!status) {
+      ADD_FAILURE() << "halvex did not quit";
+      return false;
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    ADD_FAILURE() << "halvex did not quit";
-    return false;
+    return base::test::ExitCodeOf(*status) == 0;
   }
 
   std::string Read(const std::string& name) const {

@@ -24,6 +24,7 @@
 #include "base/json/json_writer.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
+#include "base/test/launcher_process.h"
 #include "base/test/spawned_process.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
@@ -195,9 +196,8 @@ struct Scratch {
                        library_folder().value() + ":" + sync_root().value());
     }
     log_path = root.Append(name + ".log");
-    std::vector<std::string> argv = {HALVEX_LAUNCHER_PATH,
-                                     "--user-data-dir=" + user_data().value(),
-                                     "--halvex-sync-settle-seconds=0"};
+    std::vector<std::string> argv = base::test::LauncherArgv(
+        user_data(), {"--halvex-sync-settle-seconds=0"});
     if (file_size_limit) {
       // The shell's ulimit, as a user would set it.
       argv.insert(argv.begin(),

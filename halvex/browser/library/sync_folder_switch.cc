@@ -46,40 +46,40 @@ std::string MakeBackupName(std::string_view word) {
 
 SyncFolderCheck CheckSyncFolderChoice(const base::FilePath& library_path,
                                       const base::FilePath& folder,
-                                      int32_t mode,
+                                      SyncFolderMode mode,
                                       const std::string& library_text) {
   SyncFolderCheck check;
   check.folder = folder;
-  check.take_folder_library = mode == kSyncFolderModeTakeFolder;
+  check.take_folder_library = mode == SyncFolderMode::kTakeFolder;
   const base::FilePath user_data_folder = library_path.DirName();
 
   const bool creates =
-      mode == kSyncFolderModeCreate || mode == kSyncFolderModeDefault;
+      mode == SyncFolderMode::kCreate || mode == SyncFolderMode::kDefault;
   if (creates && !base::DirectoryExists(folder)) {
     if (!base::DirectoryExists(folder.DirName()) ||
         !base::CreateDirectory(folder)) {
-      check.code = kSyncFolderUnusable;
+      check.code = SyncFolderResult::kUnusable;
       return check;
     }
   }
   if (!base::DirectoryExists(folder)) {
-    check.code = kSyncFolderUnusable;
+    check.code = SyncFolderResult::kUnusable;
     return check;
   }
   const base::FilePath folder_library = folder.Append(kSyncLibraryFileName);
   if (base::PathExists(PlaceholderPath(folder_library))) {
-    check.code = kSyncFolderUnusable;
+    check.code = SyncFolderResult::kUnusable;
     return check;
   }
   const bool tests_foreign =
-      mode == kSyncFolderModePicked || mode == kSyncFolderModeDefault;
+      mode == SyncFolderMode::kPicked || mode == SyncFolderMode::kDefault;
   if (tests_foreign && !IsSyncFolder(folder)) {
     if (IsSyncFolder(folder.Append(kLibraryFolderName))) {
-      check.code = kSyncFolderSubfolderIsSyncFolder;
+      check.code = SyncFolderResult::kSubfolderIsSyncFolder;
       return check;
     }
     if (HasVisibleEntry(folder)) {
-      check.code = kSyncFolderNotEmpty;
+      check.code = SyncFolderResult::kNotEmpty;
       return check;
     }
   }
@@ -94,7 +94,7 @@ SyncFolderCheck CheckSyncFolderChoice(const base::FilePath& library_path,
     }
     if (!check.library || !check.library->FindList("spaces")) {
       if (check.take_folder_library && check.ops.empty()) {
-        check.code = kSyncFolderNoLibrary;
+        check.code = SyncFolderResult::kNoLibrary;
         return check;
       }
       check.library.reset();
@@ -102,9 +102,9 @@ SyncFolderCheck CheckSyncFolderChoice(const base::FilePath& library_path,
   }
   const bool holds_library =
       !check.ops.empty() || check.library || library_file_exists;
-  if (holds_library && mode != kSyncFolderModeKeepLocal &&
-      mode != kSyncFolderModeTakeFolder) {
-    check.code = kSyncFolderHasLibrary;
+  if (holds_library && mode != SyncFolderMode::kKeepLocal &&
+      mode != SyncFolderMode::kTakeFolder) {
+    check.code = SyncFolderResult::kHasLibrary;
     return check;
   }
 
@@ -129,7 +129,7 @@ SyncFolderCheck CheckSyncFolderChoice(const base::FilePath& library_path,
   location.folder = folder;
   location.pending_upload = false;
   if (WriteLocationFile(user_data_folder, location)) {
-    check.code = kSyncFolderDone;
+    check.code = SyncFolderResult::kDone;
   }
   return check;
 }

@@ -16,39 +16,41 @@
 
 namespace halvex {
 
-// How LibraryModel::MoveTo treats the folder it is given.
-enum SyncFolderMode : int32_t {
+// How LibraryModel::MoveTo treats the folder it is given. The settings page
+// passes the integer values, so they stay as they are.
+enum class SyncFolderMode : int32_t {
   // A folder the user has just picked.
-  kSyncFolderModePicked = 0,
+  kPicked = 0,
   // Use the folder as found.
-  kSyncFolderModeUseAsFound = 1,
+  kUseAsFound = 1,
   // Use the folder, creating it (its parent must exist).
-  kSyncFolderModeCreate = 2,
+  kCreate = 2,
   // The proposed default folder: created when missing, tested like a pick.
-  kSyncFolderModeDefault = 3,
+  kDefault = 3,
   // This Mac's library wins over the folder's.
-  kSyncFolderModeKeepLocal = 4,
+  kKeepLocal = 4,
   // The folder's library wins over this Mac's.
-  kSyncFolderModeTakeFolder = 5,
+  kTakeFolder = 5,
 };
 
-// The answers of LibraryModel::MoveTo.
-enum SyncFolderResult : int32_t {
+// The answers of LibraryModel::MoveTo, which its callback gets as these
+// integer values.
+enum class SyncFolderResult : int32_t {
   // The folder is now the sync folder (or sync is now off).
-  kSyncFolderDone = 0,
-  // The folder holds a library: the user chooses mode 4 or 5.
-  kSyncFolderHasLibrary = 1,
+  kDone = 0,
+  // The folder holds a library: the user chooses kKeepLocal or kTakeFolder.
+  kHasLibrary = 1,
   // Not a sync folder, but its subfolder "Halvex" is one.
-  kSyncFolderSubfolderIsSyncFolder = 2,
+  kSubfolderIsSyncFolder = 2,
   // Not a sync folder and not empty.
-  kSyncFolderNotEmpty = 3,
-  // Missing (and not creatable in modes 2 and 3), or its library.json is
-  // only a placeholder.
-  kSyncFolderUnusable = 4,
-  // Mode 5, but the folder has no operations and no readable library.
-  kSyncFolderNoLibrary = 5,
+  kNotEmpty = 3,
+  // Missing (and not creatable in modes kCreate and kDefault), or its
+  // library.json is only a placeholder.
+  kUnusable = 4,
+  // kTakeFolder, but the folder has no operations and no readable library.
+  kNoLibrary = 5,
   // Not loaded, another switch under way, or location.json not written.
-  kSyncFolderNothingDone = 6,
+  kNothingDone = 6,
 };
 
 // What the examination found.
@@ -58,13 +60,13 @@ struct SyncFolderCheck {
   SyncFolderCheck& operator=(SyncFolderCheck&&) noexcept;
   ~SyncFolderCheck();
 
-  int32_t code = kSyncFolderNothingDone;
+  SyncFolderResult code = SyncFolderResult::kNothingDone;
   base::FilePath folder;
   // Every operation of the folder's logs.
   SyncOpList ops;
   // The folder's library.json when it is an object holding a list "spaces".
   std::optional<base::DictValue> library;
-  // The mode was 5.
+  // The mode was kTakeFolder.
   bool take_folder_library = false;
   // This Mac's device id, read or created.
   std::string device_id;
@@ -79,7 +81,7 @@ std::string MakeBackupName(std::string_view word);
 // it (for the backup made when the folder's library wins). Blocks.
 SyncFolderCheck CheckSyncFolderChoice(const base::FilePath& library_path,
                                       const base::FilePath& folder,
-                                      int32_t mode,
+                                      SyncFolderMode mode,
                                       const std::string& library_text);
 
 }  // namespace halvex

@@ -7,6 +7,7 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/file_failure_injector.h"
+#include "base/types/cxx23_to_underlying.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/sync_folder.h"
@@ -49,7 +50,7 @@ class SyncFolderSwitchTest : public testing::Test {
     return names;
   }
 
-  SyncFolderCheck Check(int32_t mode) {
+  SyncFolderCheck Check(SyncFolderMode mode) {
     return CheckSyncFolderChoice(library_path_, folder_, mode, kLocalText);
   }
 
@@ -75,36 +76,42 @@ TEST_F(SyncFolderSwitchTest, ResultCodesByFolderAndMode) {
   };
   struct Case {
     Setup setup;
-    int32_t mode;
-    int32_t code;
+    SyncFolderMode mode;
+    SyncFolderResult code;
   } cases[] = {
-      {kMissing, kSyncFolderModePicked, kSyncFolderUnusable},
-      {kMissing, kSyncFolderModeUseAsFound, kSyncFolderUnusable},
-      {kMissing, kSyncFolderModeCreate, kSyncFolderDone},
-      {kMissing, kSyncFolderModeDefault, kSyncFolderDone},
-      {kMissingParent, kSyncFolderModeCreate, kSyncFolderUnusable},
-      {kEmpty, kSyncFolderModePicked, kSyncFolderDone},
-      {kHiddenOnly, kSyncFolderModePicked, kSyncFolderDone},
-      {kDocument, kSyncFolderModePicked, kSyncFolderNotEmpty},
-      {kDocument, kSyncFolderModeDefault, kSyncFolderNotEmpty},
-      {kDocument, kSyncFolderModeUseAsFound, kSyncFolderDone},
-      {kDocumentAndHalvexSubfolder, kSyncFolderModePicked,
-       kSyncFolderSubfolderIsSyncFolder},
-      {kOps, kSyncFolderModePicked, kSyncFolderHasLibrary},
-      {kOps, kSyncFolderModeCreate, kSyncFolderHasLibrary},
-      {kOps, kSyncFolderModeKeepLocal, kSyncFolderDone},
-      {kOps, kSyncFolderModeTakeFolder, kSyncFolderDone},
-      {kLibraryOnly, kSyncFolderModeUseAsFound, kSyncFolderHasLibrary},
-      {kLibraryNotJson, kSyncFolderModeUseAsFound, kSyncFolderHasLibrary},
-      {kLibraryNotJson, kSyncFolderModeTakeFolder, kSyncFolderNoLibrary},
-      {kLibraryWithoutSpaces, kSyncFolderModeTakeFolder, kSyncFolderNoLibrary},
-      {kEmpty, kSyncFolderModeTakeFolder, kSyncFolderDone},
-      {kLibraryPlaceholder, kSyncFolderModeKeepLocal, kSyncFolderUnusable},
-      {kLibraryPlaceholder, kSyncFolderModeTakeFolder, kSyncFolderUnusable},
+      {kMissing, SyncFolderMode::kPicked, SyncFolderResult::kUnusable},
+      {kMissing, SyncFolderMode::kUseAsFound, SyncFolderResult::kUnusable},
+      {kMissing, SyncFolderMode::kCreate, SyncFolderResult::kDone},
+      {kMissing, SyncFolderMode::kDefault, SyncFolderResult::kDone},
+      {kMissingParent, SyncFolderMode::kCreate, SyncFolderResult::kUnusable},
+      {kEmpty, SyncFolderMode::kPicked, SyncFolderResult::kDone},
+      {kHiddenOnly, SyncFolderMode::kPicked, SyncFolderResult::kDone},
+      {kDocument, SyncFolderMode::kPicked, SyncFolderResult::kNotEmpty},
+      {kDocument, SyncFolderMode::kDefault, SyncFolderResult::kNotEmpty},
+      {kDocument, SyncFolderMode::kUseAsFound, SyncFolderResult::kDone},
+      {kDocumentAndHalvexSubfolder, SyncFolderMode::kPicked,
+       SyncFolderResult::kSubfolderIsSyncFolder},
+      {kOps, SyncFolderMode::kPicked, SyncFolderResult::kHasLibrary},
+      {kOps, SyncFolderMode::kCreate, SyncFolderResult::kHasLibrary},
+      {kOps, SyncFolderMode::kKeepLocal, SyncFolderResult::kDone},
+      {kOps, SyncFolderMode::kTakeFolder, SyncFolderResult::kDone},
+      {kLibraryOnly, SyncFolderMode::kUseAsFound,
+       SyncFolderResult::kHasLibrary},
+      {kLibraryNotJson, SyncFolderMode::kUseAsFound,
+       SyncFolderResult::kHasLibrary},
+      {kLibraryNotJson, SyncFolderMode::kTakeFolder,
+       SyncFolderResult::kNoLibrary},
+      {kLibraryWithoutSpaces, SyncFolderMode::kTakeFolder,
+       SyncFolderResult::kNoLibrary},
+      {kEmpty, SyncFolderMode::kTakeFolder, SyncFolderResult::kDone},
+      {kLibraryPlaceholder, SyncFolderMode::kKeepLocal,
+       SyncFolderResult::kUnusable},
+      {kLibraryPlaceholder, SyncFolderMode::kTakeFolder,
+       SyncFolderResult::kUnusable},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << "setup " << c.setup << " mode " << c.mode);
+    SCOPED_TRACE(testing::Message() << "setup " << c.setup << " mode "
+                                    << base::to_underlying(c.mode));
     ASSERT_TRUE(
         base::DeletePathRecursively(temp_dir_.GetPath().Append("Cloud")));
     ASSERT_TRUE(base::DeleteFile(user_data_folder_.Append("location.json")));
@@ -148,16 +155,16 @@ TEST_F(SyncFolderSwitchTest, ResultCodesByFolderAndMode) {
     SyncFolderCheck check = Check(c.mode);
     EXPECT_EQ(check.code, c.code);
     EXPECT_EQ(check.folder, folder_);
-    EXPECT_EQ(check.take_folder_library, c.mode == kSyncFolderModeTakeFolder);
+    EXPECT_EQ(check.take_folder_library, c.mode == SyncFolderMode::kTakeFolder);
     EXPECT_EQ(base::PathExists(user_data_folder_.Append("location.json")),
-              c.code == kSyncFolderDone);
+              c.code == SyncFolderResult::kDone);
     // Nothing is written into a folder that was turned down before it was
     // read; a read writes the marker.
-    const bool read = c.code == kSyncFolderDone ||
-                      c.code == kSyncFolderHasLibrary ||
-                      c.code == kSyncFolderNoLibrary;
+    const bool read = c.code == SyncFolderResult::kDone ||
+                      c.code == SyncFolderResult::kHasLibrary ||
+                      c.code == SyncFolderResult::kNoLibrary;
     EXPECT_EQ(base::PathExists(folder_.Append("halvex.json")), read);
-    if (c.code == kSyncFolderDone) {
+    if (c.code == SyncFolderResult::kDone) {
       EXPECT_EQ(check.device_id.size(), 15u);
       EXPECT_EQ(check.ops.size(), c.setup == kOps ? 1u : 0u);
     }
@@ -166,22 +173,22 @@ TEST_F(SyncFolderSwitchTest, ResultCodesByFolderAndMode) {
 
 TEST_F(SyncFolderSwitchTest, LocationRecordsTheFolder) {
   ASSERT_TRUE(base::CreateDirectory(folder_));
-  SyncFolderCheck check = Check(kSyncFolderModePicked);
-  ASSERT_EQ(check.code, kSyncFolderDone);
+  SyncFolderCheck check = Check(SyncFolderMode::kPicked);
+  ASSERT_EQ(check.code, SyncFolderResult::kDone);
   std::string location;
   ASSERT_TRUE(base::ReadFileToString(user_data_folder_.Append("location.json"),
                                      &location));
   EXPECT_EQ(location, "{\"folder\":\"" + folder_.value() +
                           "\",\"layout\":2,\"pending_upload\":false}");
   // The same device id next time.
-  EXPECT_EQ(Check(kSyncFolderModePicked).device_id, check.device_id);
+  EXPECT_EQ(Check(SyncFolderMode::kPicked).device_id, check.device_id);
 }
 
 TEST_F(SyncFolderSwitchTest,
        KeepingTheLocalLibraryCopiesTheFolderLibraryAside) {
   Write(folder_.Append("library.json"), kFolderLibrary);
-  SyncFolderCheck check = Check(kSyncFolderModeKeepLocal);
-  ASSERT_EQ(check.code, kSyncFolderDone);
+  SyncFolderCheck check = Check(SyncFolderMode::kKeepLocal);
+  ASSERT_EQ(check.code, SyncFolderResult::kDone);
   ASSERT_TRUE(check.library);
   const std::vector<std::string> copies =
       Matching(folder_, "library.replaced-*.json");
@@ -194,8 +201,8 @@ TEST_F(SyncFolderSwitchTest,
 
 TEST_F(SyncFolderSwitchTest, TakingTheFolderLibraryBacksUpTheLocalOne) {
   Write(OpLogPath(folder_, "dv_aaaaaaaa-aaa"), kOp);
-  SyncFolderCheck check = Check(kSyncFolderModeTakeFolder);
-  ASSERT_EQ(check.code, kSyncFolderDone);
+  SyncFolderCheck check = Check(SyncFolderMode::kTakeFolder);
+  ASSERT_EQ(check.code, SyncFolderResult::kDone);
   const std::vector<std::string> backups =
       Matching(user_data_folder_, "library.before-switch-*.json");
   ASSERT_EQ(backups.size(), 1u);
@@ -208,9 +215,9 @@ TEST_F(SyncFolderSwitchTest, TakingTheFolderLibraryBacksUpTheLocalOne) {
 
 TEST_F(SyncFolderSwitchTest, NoBackupForAnEmptyFolder) {
   ASSERT_TRUE(base::CreateDirectory(folder_));
-  EXPECT_EQ(Check(kSyncFolderModeTakeFolder).code, kSyncFolderDone);
+  EXPECT_EQ(Check(SyncFolderMode::kTakeFolder).code, SyncFolderResult::kDone);
   EXPECT_TRUE(Matching(user_data_folder_, "library.before-switch-*").empty());
-  EXPECT_EQ(Check(kSyncFolderModeKeepLocal).code, kSyncFolderDone);
+  EXPECT_EQ(Check(SyncFolderMode::kKeepLocal).code, SyncFolderResult::kDone);
   EXPECT_TRUE(Matching(folder_, "library.replaced-*").empty());
 }
 
@@ -219,8 +226,8 @@ TEST_F(SyncFolderSwitchTest, FailedLocationWriteAnswersNothingDone) {
   base::test::ScopedFileFailureInjector injector;
   injector.FailOperationsMatching(base::FileOperation::kRename,
                                   "location.json");
-  SyncFolderCheck check = Check(kSyncFolderModePicked);
-  EXPECT_EQ(check.code, kSyncFolderNothingDone);
+  SyncFolderCheck check = Check(SyncFolderMode::kPicked);
+  EXPECT_EQ(check.code, SyncFolderResult::kNothingDone);
   // By then the marker and the device id were written.
   EXPECT_TRUE(base::PathExists(folder_.Append("halvex.json")));
   EXPECT_TRUE(base::PathExists(user_data_folder_.Append("device.json")));

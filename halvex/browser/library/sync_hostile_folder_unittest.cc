@@ -327,12 +327,12 @@ TEST_F(SyncHostileFolderTest, FolderLibraryThatIsNoFileIsNotReadOrCopied) {
   const std::string outside_before = DescribeOutside();
 
   SyncFolderCheck take = CheckSyncFolderChoice(
-      library_path, sync_folder_, kSyncFolderModeTakeFolder, kLibrary);
-  EXPECT_EQ(take.code, kSyncFolderNoLibrary);
+      library_path, sync_folder_, SyncFolderMode::kTakeFolder, kLibrary);
+  EXPECT_EQ(take.code, SyncFolderResult::kNoLibrary);
 
   SyncFolderCheck keep = CheckSyncFolderChoice(
-      library_path, sync_folder_, kSyncFolderModeKeepLocal, kLibrary);
-  EXPECT_EQ(keep.code, kSyncFolderDone);
+      library_path, sync_folder_, SyncFolderMode::kKeepLocal, kLibrary);
+  EXPECT_EQ(keep.code, SyncFolderResult::kDone);
   EXPECT_FALSE(keep.library.has_value());
   base::FileEnumerator backups(sync_folder_, /*recursive=*/false,
                                base::FileEnumerator::FILES,

@@ -1,28 +1,23 @@
 // Runs the built launcher over a user-data folder whose location.json names
 // a sync folder, and checks that the running browser syncs with it both
 // ways.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/test/launcher_process.h"
+#include "base/test/spawned_process.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/op_replay.h"
 #include "halvex/browser/library/sync_folder.h"
-
-extern char** environ;
 
 namespace halvex {
 namespace {
@@ -56,59 +51,33 @@ class SyncStartupTest : public testing::Test {
   void TearDown() override { Stop(); }
 
   void Start() {
-    std::vector<std::string> args = {HALVEX_LAUNCHER_PATH,
-                                     "--user-data-dir=" + user_data_.value()};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-      argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
-                                     log_.value().c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int spawned =
-        posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ASSERT_EQ(spawned, 0) << "cannot start " << argv[0];
+    process_ = base::test::SpawnLauncher(user_data_, log_);
+    ASSERT_TRUE(process_->started()) << "cannot start halvex";
   }
 
-  // Waits up to `seconds` for `ready` while the browser runs.
-  bool WaitFor(std::function<bool()> ready, int seconds) {
-    for (int i = 0; i < seconds * 20; ++i) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = 0;
-        ADD_FAILURE() << "halvex exited early: " << Log();
-        return false;
-      }
-      if (ready()) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Waits for `ready` while the browser runs.
+  bool WaitFor(std::function<bool()> ready) {
+    if (process_->WaitUntil(ready, base::test::kLauncherTimeout)) {
+      return true;
+    }
+    if (process_->WaitForExit(base::TimeDelta())) {
+      ADD_FAILURE() << "halvex exited early: " << Log();
     }
     return false;
   }
 
   void Stop() {
-    if (pid_ == 0) {
+    if (!process_) {
       return;
     }
-    kill(pid_, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 600; ++i) {
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = 0;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Log();
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::optional<int> status =
+        process_->Stop(SIGTERM, base::test::kLauncherTimeout);
+    process_.reset();
+    if (!status) {
+      ADD_FAILURE() << "halvex did not quit";
+      return;
     }
-    kill(pid_, SIGKILL);
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-    ADD_FAILURE() << "halvex did not quit";
+    EXPECT_EQ(base::test::ExitCodeOf(*status), 0) << Log();
   }
 
   // The library the sync folder's logs replay into, as ids.
@@ -135,7 +104,7 @@ class SyncStartupTest : public testing::Test {
   base::FilePath folder_;
   base::FilePath sync_folder_;
   base::FilePath log_;
-  pid_t pid_ = 0;
+  std::unique_ptr<base::test::SpawnedProcess> process_;
 };
 
 TEST_F(SyncStartupTest, RunningBrowserSyncsWithTheFolderOfLocationJson) {
@@ -146,29 +115,23 @@ TEST_F(SyncStartupTest, RunningBrowserSyncsWithTheFolderOfLocationJson) {
   Start();
 
   // This Mac's library reaches the folder.
-  EXPECT_TRUE(WaitFor([&] { return FolderSpaces() == "sp_1;"; }, 30))
+  EXPECT_TRUE(WaitFor([&] { return FolderSpaces() == "sp_1;"; }))
       << FolderSpaces() << Log();
   EXPECT_TRUE(base::PathExists(sync_folder_.Append("halvex.json")));
   // The folder's library copy is written after the append; wait for it.
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        return Read(sync_folder_.Append("library.json")) ==
-               Read(folder_.Append("library.json"));
-      },
-      30))
-      << Log();
+  EXPECT_TRUE(WaitFor([&] {
+    return Read(sync_folder_.Append("library.json")) ==
+           Read(folder_.Append("library.json"));
+  })) << Log();
 
   // Another Mac's space reaches this one at a later poll. (The two-poll
   // bound is checked under mock time; a loaded test machine gets slack.)
   ASSERT_TRUE(
       base::WriteFile(OpLogPath(sync_folder_, "dv_00000000-000"), kRemoteLog));
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        return Read(folder_.Append("library.json")).find("sp_remote") !=
-               std::string::npos;
-      },
-      30))
-      << Log();
+  EXPECT_TRUE(WaitFor([&] {
+    return Read(folder_.Append("library.json")).find("sp_remote") !=
+           std::string::npos;
+  })) << Log();
   Stop();
   EXPECT_NE(Read(folder_.Append("sync_base.json")).find("sp_remote"),
             std::string::npos);
@@ -189,17 +152,14 @@ TEST_F(SyncStartupTest, FifoAndDeviceLinkAmongTheLogsNeitherHangNorStopSync) {
   Start();
 
   // This Mac's own log is written, and another Mac's log is read.
-  EXPECT_TRUE(WaitFor([&] { return FolderSpaces() == "sp_1;"; }, 30))
+  EXPECT_TRUE(WaitFor([&] { return FolderSpaces() == "sp_1;"; }))
       << FolderSpaces() << Log();
   ASSERT_TRUE(
       base::WriteFile(OpLogPath(sync_folder_, "dv_00000000-000"), kRemoteLog));
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        return Read(folder_.Append("library.json")).find("sp_remote") !=
-               std::string::npos;
-      },
-      30))
-      << Log();
+  EXPECT_TRUE(WaitFor([&] {
+    return Read(folder_.Append("library.json")).find("sp_remote") !=
+           std::string::npos;
+  })) << Log();
   // SIGTERM ends it in its usual time (Stop fails the test otherwise).
   Stop();
   EXPECT_NE(Log().find("dv_peer.jsonl: a FIFO"), std::string::npos) << Log();

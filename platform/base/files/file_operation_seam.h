@@ -7,6 +7,11 @@
 //
 // Closing a descriptor is not hookable: it always releases the descriptor,
 // and after a successful flush it reports nothing that matters.
+//
+// This seam belongs to this stand-in of the platform, not to the platform
+// it stands in for: it is here so that tests can fail, count and interrupt
+// file operations. Outside base/files only tests and the launcher's crash
+// test switch (ExitAtFileOperationForTesting) use it.
 #ifndef BASE_FILES_FILE_OPERATION_SEAM_H_
 #define BASE_FILES_FILE_OPERATION_SEAM_H_
 

@@ -98,17 +98,6 @@ size_t CountLeadingSeparators(const StringType& path) {
 FilePath::FilePath(StringViewType path)
     : path_(path.substr(0, path.find('\0'))) {}
 
-bool FilePath::EndsWithSeparator() const {
-  return !path_.empty() && IsSeparator(path_.back());
-}
-
-FilePath FilePath::AsEndingWithSeparator() const {
-  if (path_.empty() || EndsWithSeparator()) {
-    return *this;
-  }
-  return FilePath(path_ + kSeparators[0]);
-}
-
 void FilePath::StripTrailingSeparatorsInternal() {
   const size_t leading = CountLeadingSeparators(path_);
   if (leading == path_.size()) {
@@ -236,16 +225,6 @@ FilePath FilePath::RemoveExtension() const {
   return result;
 }
 
-FilePath FilePath::RemoveFinalExtension() const {
-  const StringType extension = FinalExtension();
-  if (extension.empty()) {
-    return *this;
-  }
-  FilePath result = StripTrailingSeparators();
-  result.path_.resize(result.path_.size() - extension.size());
-  return result;
-}
-
 FilePath FilePath::InsertBeforeExtension(StringViewType suffix) const {
   if (suffix.empty()) {
     return *this;
@@ -273,30 +252,6 @@ FilePath FilePath::AddExtension(StringViewType extension) const {
   }
   result.append(extension);
   return FilePath(result);
-}
-
-FilePath FilePath::ReplaceExtension(StringViewType extension) const {
-  if (IsEmptyOrSpecialCase(BaseName().value())) {
-    return FilePath();
-  }
-  FilePath without = RemoveExtension();
-  if (extension.empty() || extension == ".") {
-    return without;
-  }
-  StringType result = without.StripTrailingSeparators().value();
-  if (extension[0] != kExtensionSeparator) {
-    result.push_back(kExtensionSeparator);
-  }
-  result.append(extension);
-  return FilePath(result);
-}
-
-bool FilePath::MatchesExtension(StringViewType extension) const {
-  return EqualsCaseInsensitiveAscii(Extension(), extension);
-}
-
-bool FilePath::MatchesFinalExtension(StringViewType extension) const {
-  return EqualsCaseInsensitiveAscii(FinalExtension(), extension);
 }
 
 FilePath FilePath::Append(StringViewType component) const {
@@ -332,15 +287,6 @@ bool FilePath::ReferencesParent() const {
   const std::vector<StringType> components = GetComponents();
   return std::find(components.begin(), components.end(), kParentDirectory) !=
          components.end();
-}
-
-FilePath FilePath::FromASCII(std::string_view ascii) {
-  CHECK(IsAscii(ascii)) << "not ASCII: " << ascii;
-  return FilePath(ascii);
-}
-
-std::string FilePath::MaybeAsASCII() const {
-  return IsAscii(path_) ? path_ : std::string();
 }
 
 std::ostream& operator<<(std::ostream& out, const FilePath& path) {

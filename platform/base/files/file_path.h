@@ -53,9 +53,6 @@ class FilePath {
   bool empty() const { return path_.empty(); }
   void clear() { path_.clear(); }
 
-  bool EndsWithSeparator() const;
-  FilePath AsEndingWithSeparator() const;
-
   // The components from the root down: "/a/b" gives {"/", "a", "b"},
   // "a//b/" gives {"a", "b"}. Empty components are dropped, "." and ".."
   // are kept as written.
@@ -74,14 +71,10 @@ class FilePath {
   StringType Extension() const;
   StringType FinalExtension() const;
   FilePath RemoveExtension() const;
-  FilePath RemoveFinalExtension() const;
   // |extension| may start with "." or not. These return an empty path when
   // the base name is empty, "." or "..".
   FilePath InsertBeforeExtension(StringViewType suffix) const;
   FilePath AddExtension(StringViewType extension) const;
-  FilePath ReplaceExtension(StringViewType extension) const;
-  bool MatchesExtension(StringViewType extension) const;
-  bool MatchesFinalExtension(StringViewType extension) const;
 
   // Appends a relative component with one separator in between. Appending
   // to "." gives the component alone; appending "" gives this path.
@@ -102,9 +95,6 @@ class FilePath {
   static FilePath FromUTF8Unsafe(std::string_view utf8) {
     return FilePath(utf8);
   }
-  static FilePath FromASCII(std::string_view ascii);
-  // The path when it is pure ASCII, else an empty string.
-  std::string MaybeAsASCII() const;
 
   bool operator==(const FilePath& other) const { return path_ == other.path_; }
   bool operator!=(const FilePath& other) const { return path_ != other.path_; }

@@ -56,32 +56,29 @@ TEST(FilePathTest, Extensions) {
     const char* extension;
     const char* final_extension;
     const char* without_extension;
-    const char* without_final_extension;
   } cases[] = {
-      {"library.json", ".json", ".json", "library", "library"},
-      {"/a/dv_1.tabs.json", ".json", ".json", "/a/dv_1.tabs", "/a/dv_1.tabs"},
+      {"library.json", ".json", ".json", "library"},
+      {"/a/dv_1.tabs.json", ".json", ".json", "/a/dv_1.tabs"},
       {"library.corrupt-1700000000000.json", ".json", ".json",
-       "library.corrupt-1700000000000", "library.corrupt-1700000000000"},
-      {"a.tar.gz", ".tar.gz", ".gz", "a", "a.tar"},
-      {"a.TAR.GZ", ".TAR.GZ", ".GZ", "a", "a.TAR"},
-      {"a.longer.gz", ".gz", ".gz", "a.longer", "a.longer"},
-      {"script.user.js", ".user.js", ".js", "script", "script.user"},
-      {"noext", "", "", "noext", "noext"},
-      {".bashrc", ".bashrc", ".bashrc", "", ""},
-      {".x.icloud", ".icloud", ".icloud", ".x", ".x"},
-      {"dir.d/file", "", "", "dir.d/file", "dir.d/file"},
-      {"file.txt/", ".txt", ".txt", "file", "file"},
-      {".", "", "", ".", "."},
-      {"..", "", "", "..", ".."},
-      {"trailing.", ".", ".", "trailing", "trailing"},
+       "library.corrupt-1700000000000"},
+      {"a.tar.gz", ".tar.gz", ".gz", "a"},
+      {"a.TAR.GZ", ".TAR.GZ", ".GZ", "a"},
+      {"a.longer.gz", ".gz", ".gz", "a.longer"},
+      {"script.user.js", ".user.js", ".js", "script"},
+      {"noext", "", "", "noext"},
+      {".bashrc", ".bashrc", ".bashrc", ""},
+      {".x.icloud", ".icloud", ".icloud", ".x"},
+      {"dir.d/file", "", "", "dir.d/file"},
+      {"file.txt/", ".txt", ".txt", "file"},
+      {".", "", "", "."},
+      {"..", "", "", ".."},
+      {"trailing.", ".", ".", "trailing"},
   };
   for (const Case& c : cases) {
     const FilePath path(c.input);
     EXPECT_EQ(path.Extension(), c.extension) << c.input;
     EXPECT_EQ(path.FinalExtension(), c.final_extension) << c.input;
     EXPECT_EQ(path.RemoveExtension().value(), c.without_extension) << c.input;
-    EXPECT_EQ(path.RemoveFinalExtension().value(), c.without_final_extension)
-        << c.input;
   }
 }
 
@@ -89,22 +86,20 @@ TEST(FilePathTest, ChangingExtensions) {
   struct Case {
     const char* input;
     const char* argument;
-    const char* replaced;
     const char* added;
   } cases[] = {
-      {"library.json", ".tmp", "library.tmp", "library.json.tmp"},
-      {"library.json", "tmp", "library.tmp", "library.json.tmp"},
-      {"library", "json", "library.json", "library.json"},
-      {"a.tar.gz", "zip", "a.zip", "a.tar.gz.zip"},
-      {"dir/", "json", "dir.json", "dir.json"},
-      {"trailing.", "json", "trailing.json", "trailing.json"},
-      {"", "json", "", ""},
-      {".", "json", "", ""},
-      {"..", "json", "", ""},
+      {"library.json", ".tmp", "library.json.tmp"},
+      {"library.json", "tmp", "library.json.tmp"},
+      {"library", "json", "library.json"},
+      {"a.tar.gz", "zip", "a.tar.gz.zip"},
+      {"dir/", "json", "dir.json"},
+      {"trailing.", "json", "trailing.json"},
+      {"", "json", ""},
+      {".", "json", ""},
+      {"..", "json", ""},
   };
   for (const Case& c : cases) {
     const FilePath path(c.input);
-    EXPECT_EQ(path.ReplaceExtension(c.argument).value(), c.replaced) << c.input;
     EXPECT_EQ(path.AddExtension(c.argument).value(), c.added) << c.input;
   }
   // InsertBeforeExtension takes the text as given, with no "." added.
@@ -116,11 +111,7 @@ TEST(FilePathTest, ChangingExtensions) {
   EXPECT_EQ(FilePath("x").InsertBeforeExtension("").value(), "x");
   EXPECT_TRUE(FilePath("..").InsertBeforeExtension("-1").empty());
 
-  EXPECT_EQ(FilePath("library.json").ReplaceExtension("").value(), "library");
   EXPECT_EQ(FilePath("library.json").AddExtension("").value(), "library.json");
-  EXPECT_TRUE(FilePath("a.JSON").MatchesExtension(".json"));
-  EXPECT_FALSE(FilePath("a.tar.gz").MatchesExtension(".gz"));
-  EXPECT_TRUE(FilePath("a.tar.gz").MatchesFinalExtension(".gz"));
 }
 
 TEST(FilePathTest, Append) {
@@ -203,16 +194,11 @@ TEST(FilePathTest, Predicates) {
   EXPECT_EQ(FilePath("/a/b//").StripTrailingSeparators().value(), "/a/b");
   EXPECT_EQ(FilePath("/").StripTrailingSeparators().value(), "/");
   EXPECT_EQ(FilePath("//").StripTrailingSeparators().value(), "//");
-  EXPECT_EQ(FilePath("a").AsEndingWithSeparator().value(), "a/");
-  EXPECT_EQ(FilePath("a/").AsEndingWithSeparator().value(), "a/");
-  EXPECT_TRUE(FilePath().AsEndingWithSeparator().empty());
 }
 
 TEST(FilePathTest, TextAndComparison) {
   const FilePath utf8 = FilePath::FromUTF8Unsafe("/tmp/caf\xc3\xa9");
   EXPECT_EQ(utf8.AsUTF8Unsafe(), "/tmp/caf\xc3\xa9");
-  EXPECT_EQ(utf8.MaybeAsASCII(), "");
-  EXPECT_EQ(FilePath("/tmp/x").MaybeAsASCII(), "/tmp/x");
 
   // Bytewise order: "/a" < "/a/b" < "/a0" < "/b".
   EXPECT_LT(FilePath("/a"), FilePath("/a/b"));

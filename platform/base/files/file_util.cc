@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "base/files/file_operation_seam.h"
 #include "base/logging.h"
+#include "base/time/time.h"
 
 namespace base {
 namespace {
@@ -517,6 +519,16 @@ bool GetTempDir(FilePath* path) {
   const char* tmp = ::getenv("TMPDIR");
   *path = FilePath(tmp && *tmp ? tmp : "/tmp");
   return true;
+}
+
+FilePath GetUniqueBadFilePath(const FilePath& path) {
+  int64_t ms = Time::Now().InMillisecondsSinceUnixEpoch();
+  FilePath bad;
+  do {
+    bad = FilePath(path.value() + ".bad-" + std::to_string(ms));
+    ++ms;
+  } while (PathExists(bad));
+  return bad;
 }
 
 FilePath GetHomeDir() {

@@ -93,6 +93,11 @@ bool CreateTemporaryDirInDir(const FilePath& base_dir,
 // A missing or unreadable directory is not known to be empty: false.
 bool IsDirectoryEmpty(const FilePath& dir);
 
+// "<path>.bad-" + now in milliseconds since the Unix epoch, counted up past
+// the names already taken: where an unusable file is moved aside, so that a
+// second damage never overwrites the first one's backup.
+FilePath GetUniqueBadFilePath(const FilePath& path);
+
 // $TMPDIR, else "/tmp".
 bool GetTempDir(FilePath* path);
 // $HOME, else the home directory of the user's account, else the

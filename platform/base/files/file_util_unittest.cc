@@ -14,6 +14,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/file_failure_injector.h"
 #include "base/test/scoped_environment_variable_override.h"
+#include "base/time/time.h"
 #include "gtest/gtest.h"
 
 namespace base {
@@ -47,6 +48,17 @@ class FileUtilTest : public testing::Test {
 
   ScopedTempDir temp_dir_;
 };
+
+TEST_F(FileUtilTest, UniqueBadFilePathSkipsTakenNames) {
+  // A clock stopped at 1000 ms after the epoch.
+  subtle::ScopedTimeClockOverrides clock(
+      [] { return Time::FromMillisecondsSinceUnixEpoch(1000); }, nullptr);
+  const FilePath file = Path("Preferences");
+  EXPECT_EQ(GetUniqueBadFilePath(file), Path("Preferences.bad-1000"));
+  ASSERT_TRUE(WriteFile(Path("Preferences.bad-1000"), "first"));
+  ASSERT_TRUE(WriteFile(Path("Preferences.bad-1001"), "second"));
+  EXPECT_EQ(GetUniqueBadFilePath(file), Path("Preferences.bad-1002"));
+}
 
 TEST_F(FileUtilTest, WriteAndReadBack) {
   const FilePath file = Path("library.json");

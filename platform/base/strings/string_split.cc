@@ -1,6 +1,5 @@
 #include "base/strings/string_split.h"
 
-#include "base/logging.h"
 #include "base/strings/string_util.h"
 
 namespace base {
@@ -66,19 +65,6 @@ std::vector<Output> SplitAtChars(std::basic_string_view<Char> input,
                                  });
 }
 
-template <typename Char, typename Output>
-std::vector<Output> SplitAtSubstr(std::basic_string_view<Char> input,
-                                  std::basic_string_view<Char> delimiter,
-                                  WhitespaceHandling whitespace,
-                                  SplitResult result_type) {
-  CHECK(!delimiter.empty()) << "cannot split at an empty delimiter";
-  return SplitImpl<Char, Output>(input, whitespace, result_type,
-                                 [&](size_t from, size_t* length) {
-                                   *length = delimiter.size();
-                                   return input.find(delimiter, from);
-                                 });
-}
-
 }  // namespace
 
 std::vector<std::string> SplitString(std::string_view input,
@@ -109,38 +95,6 @@ std::vector<std::u16string_view> SplitStringPiece(
     SplitResult result_type) {
   return SplitAtChars<char16_t, std::u16string_view>(input, separators,
                                                      whitespace, result_type);
-}
-
-std::vector<std::string> SplitStringUsingSubstr(std::string_view input,
-                                                std::string_view delimiter,
-                                                WhitespaceHandling whitespace,
-                                                SplitResult result_type) {
-  return SplitAtSubstr<char, std::string>(input, delimiter, whitespace,
-                                          result_type);
-}
-std::vector<std::u16string> SplitStringUsingSubstr(
-    std::u16string_view input,
-    std::u16string_view delimiter,
-    WhitespaceHandling whitespace,
-    SplitResult result_type) {
-  return SplitAtSubstr<char16_t, std::u16string>(input, delimiter, whitespace,
-                                                 result_type);
-}
-std::vector<std::string_view> SplitStringPieceUsingSubstr(
-    std::string_view input,
-    std::string_view delimiter,
-    WhitespaceHandling whitespace,
-    SplitResult result_type) {
-  return SplitAtSubstr<char, std::string_view>(input, delimiter, whitespace,
-                                               result_type);
-}
-std::vector<std::u16string_view> SplitStringPieceUsingSubstr(
-    std::u16string_view input,
-    std::u16string_view delimiter,
-    WhitespaceHandling whitespace,
-    SplitResult result_type) {
-  return SplitAtSubstr<char16_t, std::u16string_view>(input, delimiter,
-                                                      whitespace, result_type);
 }
 
 }  // namespace base

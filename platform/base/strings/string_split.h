@@ -44,28 +44,6 @@ std::vector<std::u16string_view> SplitStringPiece(
     WhitespaceHandling whitespace,
     SplitResult result_type);
 
-// Splits at every occurrence of the whole substring |delimiter| (which must
-// not be empty).
-std::vector<std::string> SplitStringUsingSubstr(std::string_view input,
-                                                std::string_view delimiter,
-                                                WhitespaceHandling whitespace,
-                                                SplitResult result_type);
-std::vector<std::u16string> SplitStringUsingSubstr(
-    std::u16string_view input,
-    std::u16string_view delimiter,
-    WhitespaceHandling whitespace,
-    SplitResult result_type);
-std::vector<std::string_view> SplitStringPieceUsingSubstr(
-    std::string_view input,
-    std::string_view delimiter,
-    WhitespaceHandling whitespace,
-    SplitResult result_type);
-std::vector<std::u16string_view> SplitStringPieceUsingSubstr(
-    std::u16string_view input,
-    std::u16string_view delimiter,
-    WhitespaceHandling whitespace,
-    SplitResult result_type);
-
 }  // namespace base
 
 #endif  // BASE_STRINGS_STRING_SPLIT_H_

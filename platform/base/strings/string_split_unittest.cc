@@ -62,21 +62,5 @@ TEST(StringSplitTest, UTF16TrimsUnicodeWhitespace) {
   EXPECT_EQ((std::vector<std::u16string_view>{u"x", u"y"}), pieces);
 }
 
-TEST(StringSplitTest, SplitUsingSubstr) {
-  EXPECT_EQ((Strings{"a", "b", "", "c"}),
-            SplitStringUsingSubstr("a::b::::c", "::", KEEP_WHITESPACE,
-                                   SPLIT_WANT_ALL));
-  EXPECT_EQ((Strings{"a", "b"}),
-            SplitStringUsingSubstr(" a \r\n b \r\n", "\r\n", TRIM_WHITESPACE,
-                                   SPLIT_WANT_NONEMPTY));
-  // A lone ':' is not the delimiter "::".
-  std::vector<std::string_view> pieces = SplitStringPieceUsingSubstr(
-      "a:b::c", "::", KEEP_WHITESPACE, SPLIT_WANT_ALL);
-  EXPECT_EQ((std::vector<std::string_view>{"a:b", "c"}), pieces);
-  EXPECT_EQ(
-      (std::vector<std::u16string>{u"x", u"y"}),
-      SplitStringUsingSubstr(u"x--y", u"--", KEEP_WHITESPACE, SPLIT_WANT_ALL));
-}
-
 }  // namespace
 }  // namespace base

@@ -13,6 +13,9 @@
 //
 // Installing one replaces any injector already alive until it goes away.
 // All members may be called from any thread.
+//
+// Like the file-operation seam it hooks into, this is a test seam of this
+// stand-in of the platform, with no counterpart in the platform itself.
 #ifndef BASE_TEST_FILE_FAILURE_INJECTOR_H_
 #define BASE_TEST_FILE_FAILURE_INJECTOR_H_
 

@@ -19,10 +19,12 @@ namespace base::test {
 SpawnedProcess::SpawnedProcess(
     std::vector<std::string> argv,
     const FilePath& stderr_path,
-    std::vector<std::pair<std::string, std::string>> environment)
+    std::vector<std::pair<std::string, std::string>> environment,
+    Environment inherit)
     : stderr_path_(stderr_path) {
   std::vector<std::string> env;
-  for (char** entry = environ; *entry; ++entry) {
+  for (char** entry = environ; inherit == Environment::kInherit && *entry;
+       ++entry) {
     const std::string variable(*entry);
     bool replaced = false;
     for (const auto& [name, value] : environment) {
@@ -86,10 +88,31 @@ std::optional<int> SpawnedProcess::WaitForExit(TimeDelta timeout) {
   }
 }
 
+bool SpawnedProcess::WaitUntil(const std::function<bool()>& condition,
+                               TimeDelta timeout) {
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(timeout.InMilliseconds());
+  while (started() && !WaitForExit(TimeDelta())) {
+    if (condition()) {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
 void SpawnedProcess::Signal(int signal) {
   if (started() && !status_) {
     kill(pid_, signal);
   }
+}
+
+std::optional<int> SpawnedProcess::Stop(int signal, TimeDelta timeout) {
+  Signal(signal);
+  return WaitForExit(timeout);
 }
 
 std::string SpawnedProcess::ReadStderr() const {

@@ -105,10 +105,6 @@ Time Time::Now() {
   return subtle::TimeNowIgnoringOverride();
 }
 
-Time Time::NowFromSystemTime() {
-  return Now();
-}
-
 bool Time::FromUTCExploded(const Exploded& exploded, Time* time) {
   if (!exploded.HasValidValues()) {
     *time = Time();

@@ -104,15 +104,6 @@ class TimeDelta {
     }
     return static_cast<double>(delta_) / 1e6;
   }
-  constexpr double InMillisecondsF() const {
-    if (is_max()) {
-      return std::numeric_limits<double>::infinity();
-    }
-    if (is_min()) {
-      return -std::numeric_limits<double>::infinity();
-    }
-    return static_cast<double>(delta_) / 1e3;
-  }
 
   constexpr bool is_zero() const { return delta_ == 0; }
   constexpr bool is_positive() const { return delta_ > 0; }
@@ -123,7 +114,6 @@ class TimeDelta {
   constexpr bool is_min() const {
     return delta_ == std::numeric_limits<int64_t>::min();
   }
-  constexpr bool is_inf() const { return is_max() || is_min(); }
   constexpr TimeDelta magnitude() const {
     return delta_ < 0 ? TimeDelta(time_internal::SaturatedSub(0, delta_))
                       : *this;
@@ -228,7 +218,6 @@ class Time {
   constexpr Time() = default;
 
   static Time Now();
-  static Time NowFromSystemTime();
   static constexpr Time UnixEpoch() { return Time(0); }
   static constexpr Time Max() {
     return Time(std::numeric_limits<int64_t>::max());
@@ -242,9 +231,6 @@ class Time {
   }
   static constexpr Time FromSecondsSinceUnixEpoch(double seconds) {
     return Time(time_internal::SaturatedFromDouble(seconds * 1e6));
-  }
-  static constexpr Time FromTimeT(int64_t seconds) {
-    return Time(time_internal::SaturatedMul(seconds, 1000000));
   }
   static constexpr Time FromDeltaSinceUnixEpoch(TimeDelta delta) {
     return Time(delta.InMicroseconds());
@@ -333,7 +319,6 @@ class TimeTicks {
   constexpr bool is_max() const {
     return us_ == std::numeric_limits<int64_t>::max();
   }
-  constexpr TimeDelta since_origin() const { return Microseconds(us_); }
 
   constexpr TimeTicks operator+(TimeDelta delta) const {
     if (is_max()) {

@@ -1,16 +1,11 @@
 // Runs the built launcher as a separate process with a fresh user-data
 // folder, stops it with a signal and checks what it left on disk.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/files/file_enumerator.h"
@@ -18,15 +13,15 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
+#include "base/test/launcher_process.h"
 #include "base/test/spawned_process.h"
 #include "gtest/gtest.h"
 
 namespace {
 
 using base::test::ExitCodeOf;
+using base::test::kLauncherTimeout;
 using base::test::SpawnedProcess;
-
-constexpr base::TimeDelta kTimeout = base::Seconds(30);
 
 class LauncherTest : public testing::Test {
  protected:
@@ -42,17 +37,14 @@ class LauncherTest : public testing::Test {
   int RunUntilSignal(int signal, std::vector<std::string> extra_args = {}) {
     std::unique_ptr<SpawnedProcess> process =
         Spawn(log_, std::move(extra_args));
-    for (int i = 0; i < 600; ++i) {
-      if (base::PathExists(user_data_.Append("Default"))) {
-        break;
-      }
-      if (process->WaitForExit(base::Milliseconds(50))) {
-        ADD_FAILURE() << "halvex exited early: " << Log();
-        return -1;
-      }
+    process->WaitUntil(
+        [&] { return base::PathExists(user_data_.Append("Default")); },
+        kLauncherTimeout);
+    if (process->WaitForExit(base::TimeDelta())) {
+      ADD_FAILURE() << "halvex exited early: " << Log();
+      return -1;
     }
-    process->Signal(signal);
-    const std::optional<int> status = process->WaitForExit(kTimeout);
+    const std::optional<int> status = process->Stop(signal, kLauncherTimeout);
     if (!status) {
       ADD_FAILURE() << "halvex did not quit on signal " << signal;
       return -1;
@@ -70,10 +62,8 @@ class LauncherTest : public testing::Test {
   // Starts halvex over user_data_ with `args`, its stderr in `log`.
   std::unique_ptr<SpawnedProcess> Spawn(const base::FilePath& log,
                                         std::vector<std::string> extra_args) {
-    std::vector<std::string> args = {HALVEX_LAUNCHER_PATH,
-                                     "--user-data-dir=" + user_data_.value()};
-    args.insert(args.end(), extra_args.begin(), extra_args.end());
-    auto process = std::make_unique<SpawnedProcess>(std::move(args), log);
+    auto process =
+        base::test::SpawnLauncher(user_data_, log, std::move(extra_args));
     EXPECT_TRUE(process->started());
     return process;
   }
@@ -82,21 +72,17 @@ class LauncherTest : public testing::Test {
   // ended first or took too long.
   static bool WaitUntilRunning(SpawnedProcess& process,
                                const base::FilePath& log) {
-    for (int i = 0; i < 600; ++i) {
-      if (Log(log).find("Halvex running with user data") != std::string::npos) {
-        return true;
-      }
-      if (process.WaitForExit(base::Milliseconds(50))) {
-        return false;
-      }
-    }
-    return false;
+    return process.WaitUntil(
+        [&] {
+          return Log(log).find("Halvex running with user data") !=
+                 std::string::npos;
+        },
+        kLauncherTimeout);
   }
 
   // Ends a running process with SIGTERM; true when it exited with 0.
   static bool Quit(SpawnedProcess& process) {
-    process.Signal(SIGTERM);
-    const std::optional<int> status = process.WaitForExit(kTimeout);
+    const std::optional<int> status = process.Stop(SIGTERM, kLauncherTimeout);
     return status && ExitCodeOf(*status) == 0;
   }
 
@@ -179,7 +165,7 @@ TEST_F(LauncherTest, SecondStartHandsItsAddressesToTheRunningOne) {
   const base::FilePath second_log = LogPath("second");
   const std::optional<int> status =
       Spawn(second_log, {"second.test", "localhost:8080"})
-          ->WaitForExit(kTimeout);
+          ->WaitForExit(kLauncherTimeout);
   ASSERT_TRUE(status) << Log(second_log);
   EXPECT_EQ(ExitCodeOf(*status), 0) << Log(second_log);
   EXPECT_EQ(Log(second_log).find("did not end cleanly"), std::string::npos);
@@ -200,7 +186,7 @@ TEST_F(LauncherTest, LockOfAKilledBrowserIsTakenOver) {
   std::unique_ptr<SpawnedProcess> killed = Spawn(killed_log, {});
   ASSERT_TRUE(WaitUntilRunning(*killed, killed_log)) << Log(killed_log);
   killed->Signal(SIGKILL);
-  ASSERT_TRUE(killed->WaitForExit(kTimeout));
+  ASSERT_TRUE(killed->WaitForExit(kLauncherTimeout));
   ASSERT_TRUE(base::PathExists(user_data_.Append("SingletonLock")));
   ASSERT_TRUE(base::PathExists(user_data_.Append("SingletonSocket")));
 
@@ -209,7 +195,7 @@ TEST_F(LauncherTest, LockOfAKilledBrowserIsTakenOver) {
   ASSERT_TRUE(WaitUntilRunning(*next, next_log)) << Log(next_log);
   const base::FilePath later_log = LogPath("later");
   const std::optional<int> status =
-      Spawn(later_log, {"later.test"})->WaitForExit(kTimeout);
+      Spawn(later_log, {"later.test"})->WaitForExit(kLauncherTimeout);
   EXPECT_TRUE(status && ExitCodeOf(*status) == 0) << Log(later_log);
   EXPECT_TRUE(Quit(*next)) << Log(next_log);
   const std::string session = SessionBytes();
@@ -225,7 +211,9 @@ TEST_F(LauncherTest, RacingStartsLeaveOneBrowser) {
   std::unique_ptr<SpawnedProcess> a = Spawn(a_log, {"a.test"});
   std::unique_ptr<SpawnedProcess> b = Spawn(b_log, {"b.test"});
   SpawnedProcess* running = nullptr;
-  for (int i = 0; i < 600 && !running; ++i) {
+  // Each round waits 25 ms on each of the two.
+  const int64_t rounds = kLauncherTimeout.InMilliseconds() / 50;
+  for (int64_t i = 0; i < rounds && !running; ++i) {
     for (SpawnedProcess* process : {a.get(), b.get()}) {
       if (std::optional<int> status =
               process->WaitForExit(base::Milliseconds(25))) {
@@ -248,36 +236,13 @@ TEST_F(LauncherTest, EmptyUserDataDirIsRefused) {
   // $HOME points into the test folder, so that a fallback to the default
   // folder would show there.
   const base::FilePath home = temp_dir_.GetPath().Append("home");
-  const std::string home_variable = "HOME=" + home.value();
-  std::vector<char*> env;
-  env.push_back(const_cast<char*>(home_variable.c_str()));
-  env.push_back(nullptr);
-  std::string program = HALVEX_LAUNCHER_PATH;
-  std::string empty_switch = "--user-data-dir=";
-  char* argv[] = {program.data(), empty_switch.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO,
-                                   log_.value().c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const int spawned =
-      posix_spawn(&pid, argv[0], &actions, nullptr, argv, env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ASSERT_EQ(spawned, 0);
-  int status = 0;
-  bool exited = false;
-  for (int i = 0; i < 600 && !exited; ++i) {
-    exited = waitpid(pid, &status, WNOHANG) == pid;
-    if (!exited) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  if (!exited) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    FAIL() << "halvex did not exit: " << Log();
-  }
+  std::unique_ptr<SpawnedProcess> process = base::test::SpawnLauncher(
+      base::FilePath(), log_, {}, {{"HOME", home.value()}},
+      SpawnedProcess::Environment::kOnlyGiven);
+  ASSERT_TRUE(process->started());
+  const std::optional<int> exited = process->WaitForExit(kLauncherTimeout);
+  ASSERT_TRUE(exited) << "halvex did not exit: " << Log();
+  const int status = *exited;
   ASSERT_TRUE(WIFEXITED(status)) << Log();
   EXPECT_EQ(1, WEXITSTATUS(status)) << Log();
   EXPECT_NE(Log().find("--user-data-dir needs a folder: its value is empty"),

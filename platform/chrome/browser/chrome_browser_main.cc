@@ -38,6 +38,7 @@
 #include "chrome/grit/chrome_resources.h"
 #include "components/permissions/permissions_client.h"
 #include "components/prefs/pref_service.h"
+#include "halvex/browser/core/platform_names.h"  // Product hook.
 #include "halvex/browser/library/library_startup.h"
 // Halvex: its interstitial pages.
 #include "halvex/browser/ui/webui/shell_error_pages.h"
@@ -154,6 +155,9 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
       LOG(ERROR) << "Cannot use the user-data folder " << user_data_dir;
       return 1;
   }
+
+  // Product hook: the product's keychain item names and keywords note.
+  halvex::InstallPlatformNames();
 
   std::string locale =
       l10n_util::GetApplicationLocale(command_line.GetSwitchValueASCII("lang"));

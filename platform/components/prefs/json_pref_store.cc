@@ -16,18 +16,6 @@ namespace {
 
 constexpr int kMaxJsonDepth = 200;
 
-// "<file>.bad-" + now in milliseconds since the Unix epoch: a name no
-// earlier backup holds, so that a second damage never overwrites the first.
-base::FilePath BadFilePath(const base::FilePath& path) {
-  int64_t ms = base::Time::Now().InMillisecondsSinceUnixEpoch();
-  base::FilePath bad;
-  do {
-    bad = base::FilePath(path.value() + ".bad-" + std::to_string(ms));
-    ++ms;
-  } while (base::PathExists(bad));
-  return bad;
-}
-
 // Whether an unusable copy of `path` was moved aside before.
 bool HasBadFile(const base::FilePath& path) {
   base::FileEnumerator backups(path.DirName(), /*recursive=*/false,
@@ -91,7 +79,7 @@ PersistentPrefStore::PrefReadError JsonPrefStore::ReadPrefs() {
     // Keep the unusable file for the user and start from the defaults; if
     // it cannot be moved, never write over it.
     const bool bad_existed = HasBadFile(path_);
-    const base::FilePath bad = BadFilePath(path_);
+    const base::FilePath bad = base::GetUniqueBadFilePath(path_);
     if (base::Move(path_, bad)) {
       LOG(ERROR) << "Moved the unusable preferences file to " << bad;
       if (bad_existed && read_error_ == PREF_READ_ERROR_JSON_PARSE) {

@@ -38,3 +38,17 @@ ProfileAttributesEntry* ProfileAttributesStorage::GetProfileAttributesWithPath(
 std::u16string ProfileAttributesStorage::ChooseNameForNewProfile() const {
   return u"Person " + base::NumberToString16(entries_.size() + 1);
 }
+
+ProfileAttributesEntry*
+ProfileAttributesStorage::GetProfileAttributesWithUserName(
+    const std::u16string& user_name) const {
+  if (user_name.empty()) {
+    return nullptr;
+  }
+  for (const auto& [path, entry] : entries_) {
+    if (entry->GetUserName() == user_name) {
+      return entry.get();
+    }
+  }
+  return nullptr;
+}

@@ -27,10 +27,16 @@ class ProfileAttributesEntry {
   // The user named the profile.
   void SetLocalProfileName(const std::u16string& name);
 
+  // The e-mail address of the account signed in to the profile; empty when
+  // none.
+  const std::u16string& GetUserName() const { return user_name_; }
+  void SetAuthInfo(const std::u16string& user_name) { user_name_ = user_name; }
+
  private:
   const base::FilePath path_;
   std::u16string name_;
   bool is_using_default_name_;
+  std::u16string user_name_;
 };
 
 class ProfileAttributesStorage {
@@ -48,6 +54,9 @@ class ProfileAttributesStorage {
   ProfileAttributesEntry* GetProfileAttributesWithPath(
       const base::FilePath& path) const;
   size_t GetNumberOfProfiles() const { return entries_.size(); }
+  // The entry whose signed-in account is |user_name|, or null.
+  ProfileAttributesEntry* GetProfileAttributesWithUserName(
+      const std::u16string& user_name) const;
   // The name the platform gives the next new profile ("Person N").
   std::u16string ChooseNameForNewProfile() const;
 

@@ -1,5 +1,6 @@
 #include "chrome/browser/ui/startup/startup_browser_creator.h"
 
+#include <set>
 #include <utility>
 
 #include "base/command_line.h"
@@ -7,6 +8,7 @@
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
+#include "base/no_destructor.h"
 #include "chrome/browser/prefs/session_startup_pref.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/sessions/exit_type_service.h"
@@ -16,8 +18,19 @@
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/browser_window.h"
 #include "components/url_formatter/url_fixer.h"
+// Product hooks: addresses from outside go to the Temporary Box.
+#include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/window/shell_links.h"
 
 namespace {
+
+constexpr char kHideCrashRestoreBubble[] = "hide-crash-restore-bubble";
+
+// The profiles launched with a browser in this run.
+std::set<const Profile*>& LaunchedProfiles() {
+  static base::NoDestructor<std::set<const Profile*>> launched;
+  return *launched;
+}
 
 void OpenURLs(Browser* browser, const std::vector<GURL>& urls) {
   for (size_t i = 0; i < urls.size(); ++i) {
@@ -25,21 +38,29 @@ void OpenURLs(Browser* browser, const std::vector<GURL>& urls) {
   }
 }
 
+// Opens a new browser of |profile| with |urls| as tabs (a new tab when
+// empty) and shows it.
+Browser* OpenNewBrowser(Profile* profile, std::vector<GURL> urls) {
+  Browser::CreateParams params(profile, /*user_gesture=*/false);
+  params.creation_source = Browser::CreationSource::kStartupCreator;
+  Browser* browser = Browser::Create(params);
+  if (urls.empty()) {
+    urls.push_back(GURL(StartupBrowserCreator::kNewTabURL));
+  }
+  OpenURLs(browser, urls);
+  browser->window()->Show();
+  LaunchedProfiles().insert(profile);
+  return browser;
+}
+
 void FinishLaunch(Profile* profile,
                   std::vector<GURL> urls,
                   base::OnceCallback<void(const std::vector<Browser*>&)> done,
                   const std::vector<Browser*>& restored) {
+  LaunchedProfiles().insert(profile);
   std::vector<Browser*> browsers = restored;
   if (browsers.empty()) {
-    Browser::CreateParams params(profile, /*user_gesture=*/false);
-    params.creation_source = Browser::CreationSource::kStartupCreator;
-    Browser* browser = Browser::Create(params);
-    if (urls.empty()) {
-      urls.push_back(GURL(StartupBrowserCreator::kNewTabURL));
-    }
-    OpenURLs(browser, urls);
-    browser->window()->Show();
-    browsers.push_back(browser);
+    browsers.push_back(OpenNewBrowser(profile, std::move(urls)));
   } else {
     OpenURLs(browsers.back(), urls);
   }
@@ -48,16 +69,32 @@ void FinishLaunch(Profile* profile,
 
 }  // namespace
 
+bool HasPendingUncleanExit(Profile* profile) {
+  // Product hook: the one window never offers the crash restore.
+  if (halvex::IsOneWindowEnabled()) {
+    return false;
+  }
+  return ExitTypeService::GetLastSessionExitType(profile) ==
+             ExitType::kCrashed &&
+         !LaunchedProfiles().contains(profile) &&
+         !base::CommandLine::ForCurrentProcess()->HasSwitch(
+             kHideCrashRestoreBubble);
+}
+
 // static
 void StartupBrowserCreator::LaunchBrowser(
     const base::CommandLine& command_line,
     Profile* profile,
     base::OnceCallback<void(const std::vector<Browser*>&)> done) {
   std::vector<GURL> urls = GetURLsFromCommandLine(command_line);
-  // Watches how this run ends from its start.
-  if (ExitTypeService::GetLastSessionExitType(profile) == ExitType::kCrashed) {
+  if (HasPendingUncleanExit(profile)) {
     LOG(WARNING) << "The previous run of " << profile->GetPath()
                  << " did not end cleanly";
+  }
+  // Product hook: the Temporary Box takes the addresses; the launch goes
+  // on without them so that they do not open twice.
+  if (halvex::QueueLinksForBox(profile, urls)) {
+    urls.clear();
   }
   const SessionStartupPref pref =
       SessionStartupPref::GetStartupPref(profile->GetPrefs());
@@ -105,6 +142,14 @@ void StartupBrowserCreator::ProcessCommandLineAlreadyRunning(
   if (urls.empty()) {
     return;
   }
+  // Product hook: the Temporary Box takes the addresses; without a shell
+  // window a browser is opened, which the window factory puts into one.
+  if (halvex::QueueLinksForBox(profile, urls)) {
+    if (!halvex::HasShellWindow()) {
+      OpenNewBrowser(profile, {});
+    }
+    return;
+  }
   Browser* browser = nullptr;
   for (Browser* candidate :
        BrowserList::GetInstance()->GetBrowsersOrderedByActivation()) {
@@ -114,11 +159,7 @@ void StartupBrowserCreator::ProcessCommandLineAlreadyRunning(
     }
   }
   if (!browser) {
-    Browser::CreateParams params(profile, /*user_gesture=*/false);
-    params.creation_source = Browser::CreationSource::kStartupCreator;
-    browser = Browser::Create(params);
-    OpenURLs(browser, urls);
-    browser->window()->Show();
+    OpenNewBrowser(profile, std::move(urls));
     return;
   }
   OpenURLs(browser, urls);

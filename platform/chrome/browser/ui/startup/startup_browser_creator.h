@@ -15,6 +15,12 @@ class CommandLine;
 class FilePath;
 }  // namespace base
 
+// Whether |profile|'s last session crashed and the offer to restore it is
+// still to be made: its last exit was a crash, it was not launched with a
+// browser yet in this run and the switch "hide-crash-restore-bubble" is
+// absent.
+bool HasPendingUncleanExit(Profile* profile);
+
 class StartupBrowserCreator {
  public:
   // The page of a new tab.
@@ -25,7 +31,8 @@ class StartupBrowserCreator {
   // Restores |profile|'s last session when its session.restore_on_startup
   // asks for it and the session had windows; otherwise opens a browser
   // with a new tab. The addresses given on |command_line| open as tabs of
-  // the last browser opened. |done| gets the browsers that are open then.
+  // the last browser opened, unless the shell window's Temporary Box takes
+  // them (once it is ready). |done| gets the browsers that are open then.
   static void LaunchBrowser(
       const base::CommandLine& command_line,
       Profile* profile,
@@ -44,7 +51,9 @@ class StartupBrowserCreator {
 
   // A later start over the running process's user-data folder handed over
   // `command_line`: its addresses open as tabs of the last active browser
-  // of `profile`, or of a new browser when none is open.
+  // of `profile`, or of a new browser when none is open. A shell window
+  // takes them into its Temporary Box instead; when none exists yet, a new
+  // browser is opened for it.
   static void ProcessCommandLineAlreadyRunning(
       const base::CommandLine& command_line,
       const base::FilePath& current_directory,

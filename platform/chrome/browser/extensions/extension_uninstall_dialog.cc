@@ -1,0 +1,35 @@
+#include "chrome/browser/extensions/extension_uninstall_dialog.h"
+
+#include <utility>
+
+namespace extensions {
+
+ExtensionUninstallDialog::ExtensionUninstallDialog(Profile* profile,
+                                                   gfx::NativeWindow parent,
+                                                   DoneCallback done)
+    : profile_(profile), parent_(parent), done_(std::move(done)) {}
+
+ExtensionUninstallDialog::~ExtensionUninstallDialog() = default;
+
+void ExtensionUninstallDialog::ConfirmUninstall(
+    const Extension& extension,
+    const Extension* triggering_extension) {
+  extension_ = extension;
+  has_triggering_extension_ = triggering_extension != nullptr;
+  if (triggering_extension) {
+    triggering_extension_ = *triggering_extension;
+  }
+  Show();
+}
+
+void ExtensionUninstallDialog::OnDialogClosed(CloseAction action) {
+  if (finished_) {
+    return;
+  }
+  finished_ = true;
+  if (done_) {
+    std::move(done_).Run(action);
+  }
+}
+
+}  // namespace extensions
