@@ -1,6 +1,7 @@
 #include "content/browser/renderer_host/render_frame_host_impl.h"
 
 #include <atomic>
+#include <utility>
 
 #include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/web_contents.h"
@@ -41,6 +42,13 @@ RenderFrameHostImpl::RenderFrameHostImpl(WebContents* web_contents,
 }
 
 RenderFrameHostImpl::~RenderFrameHostImpl() = default;
+
+void RenderFrameHostImpl::ExecuteJavaScriptInIsolatedWorld(
+    const std::u16string& javascript,
+    JavaScriptResultCallback callback,
+    int32_t world_id) {
+  executed_scripts_.Run(javascript, std::move(callback), world_id);
+}
 
 base::WeakPtr<RenderFrameHost> RenderFrameHostImpl::GetWeakDocumentPtr() {
   return weak_factory_.GetWeakPtr();

@@ -2,7 +2,9 @@
 #define CONTENT_BROWSER_RENDERER_HOST_RENDER_FRAME_HOST_IMPL_H_
 
 #include <memory>
+#include <vector>
 
+#include "content/browser/renderer_host/isolated_world_scripts.h"
 #include "content/public/browser/render_frame_host.h"
 #include "mojo/public/cpp/bindings/binder_map.h"
 
@@ -26,6 +28,13 @@ class RenderFrameHostImpl : public RenderFrameHost {
   bool IsInPrimaryMainFrame() override;
   const GURL& GetLastCommittedURL() override;
   WebUI* GetWebUI() override;
+  bool IsRenderFrameLive() override { return true; }
+  void ExecuteJavaScriptInIsolatedWorld(const std::u16string& javascript,
+                                        JavaScriptResultCallback callback,
+                                        int32_t world_id) override;
+  const std::vector<IsolatedWorldScript>& executed_scripts() const {
+    return executed_scripts_.scripts();
+  }
 
   // Binds a page-interface request of the frame's page through the binders
   // the browser client gives WebUI frames; false when the frame shows no
@@ -39,6 +48,7 @@ class RenderFrameHostImpl : public RenderFrameHost {
   const GlobalRenderFrameHostId id_;
   const url::Origin origin_;
   std::unique_ptr<WebUI> web_ui_;
+  IsolatedWorldScripts executed_scripts_;
   // Filled on the first request of a WebUI frame.
   std::unique_ptr<mojo::BinderMapWithContext<RenderFrameHost*>> binders_;
   base::WeakPtrFactory<RenderFrameHost> weak_factory_{this};

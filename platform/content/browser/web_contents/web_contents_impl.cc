@@ -41,7 +41,9 @@ WebContents* WebContents::FromRenderFrameHost(RenderFrameHost* frame) {
   if (!frame) {
     return nullptr;
   }
-  return static_cast<WebContentsImpl::MainFrame*>(frame)->contents();
+  // Frames of internal pages are not main frames of a contents: each frame
+  // knows its own.
+  return frame->GetWebContents();
 }
 
 WebContentsImpl::MainFrame::MainFrame(WebContentsImpl* contents)
@@ -252,6 +254,13 @@ WebContentsImpl::MainFrame::GetWeakDocumentPtr() {
   return document_weak_factory_.GetWeakPtr();
 }
 
+void WebContentsImpl::MainFrame::ExecuteJavaScriptInIsolatedWorld(
+    const std::u16string& javascript,
+    JavaScriptResultCallback callback,
+    int32_t world_id) {
+  executed_scripts_.Run(javascript, std::move(callback), world_id);
+}
+
 void WebContentsImpl::MainFrame::DidCommit() {
   document_weak_factory_.InvalidateWeakPtrs();
   last_committed_url_ = contents_->GetLastCommittedURL();
@@ -308,6 +317,14 @@ void WebContentsImpl::DidCommitNavigation(const GURL& url,
     observer.NavigationEntryCommitted();
   }
   NotifyNavigationStateChanged(INVALIDATE_TYPE_URL | INVALIDATE_TYPE_TITLE);
+  // There is no parser: a new document's DOM exists as soon as it commits.
+  DOMContentLoaded();
+}
+
+void WebContentsImpl::DOMContentLoaded() {
+  for (WebContentsObserver& observer : observers_) {
+    observer.DOMContentLoaded(&main_frame_);
+  }
 }
 
 void WebContentsImpl::DidRestoreNavigation() {

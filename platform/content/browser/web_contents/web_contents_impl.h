@@ -6,6 +6,7 @@
 
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
+#include "content/browser/renderer_host/isolated_world_scripts.h"
 #include "content/browser/renderer_host/navigation_controller_impl.h"
 #include "content/public/browser/page.h"
 #include "content/public/browser/render_frame_host.h"
@@ -74,6 +75,8 @@ class WebContentsImpl : public WebContents {
                            bool did_replace_entry,
                            ReloadType reload_type = ReloadType::NONE);
   void DidRestoreNavigation();
+  // The main frame's document was parsed.
+  void DOMContentLoaded();
   void DidPruneNavigations(const PrunedDetails& details);
   // What the page's renderer and widget report.
   void DidFirstVisuallyNonEmptyPaint();
@@ -109,6 +112,14 @@ class WebContentsImpl : public WebContents {
     // The main frame's document is a web page here; internal pages' frames
     // are made with their WebUI.
     WebUI* GetWebUI() override { return nullptr; }
+    bool IsRenderFrameLive() override { return render_frame_live_; }
+    void ExecuteJavaScriptInIsolatedWorld(const std::u16string& javascript,
+                                          JavaScriptResultCallback callback,
+                                          int32_t world_id) override;
+    const std::vector<IsolatedWorldScript>& executed_scripts() const {
+      return executed_scripts_.scripts();
+    }
+    void set_render_frame_live(bool live) { render_frame_live_ = live; }
     // A new document committed.
     void DidCommit();
     const GURL& last_committed_url() const { return last_committed_url_; }
@@ -118,6 +129,8 @@ class WebContentsImpl : public WebContents {
     const GlobalRenderFrameHostId id_;
     url::Origin origin_;
     GURL last_committed_url_;
+    bool render_frame_live_ = true;
+    IsolatedWorldScripts executed_scripts_;
     base::WeakPtrFactory<RenderFrameHost> document_weak_factory_{this};
   };
 

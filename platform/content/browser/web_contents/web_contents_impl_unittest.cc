@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/functional/bind.h"
 #include "base/test/task_environment.h"
+#include "content/browser/renderer_host/render_frame_host_impl.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
@@ -77,6 +79,45 @@ class WebContentsTest : public testing::Test {
   std::unique_ptr<WebContents> contents_ =
       WebContents::Create(WebContents::CreateParams(&context_));
 };
+
+class DocumentObserver : public WebContentsObserver {
+ public:
+  explicit DocumentObserver(WebContents* contents)
+      : WebContentsObserver(contents) {}
+  void DOMContentLoaded(RenderFrameHost* frame) override {
+    urls.push_back(frame->GetLastCommittedURL().spec());
+  }
+  std::vector<std::string> urls;
+};
+
+TEST_F(WebContentsTest, EachNewDocumentReportsItsDom) {
+  DocumentObserver observer(contents_.get());
+  Load("https://a.test/");
+  Load("https://b.test/");
+  EXPECT_EQ((std::vector<std::string>{"https://a.test/", "https://b.test/"}),
+            observer.urls);
+}
+
+TEST_F(WebContentsTest, FramesKeepTheirIsolatedWorldScripts) {
+  RenderFrameHost* main = contents_->GetPrimaryMainFrame();
+  RenderFrameHostImpl other(contents_.get(), GURL("https://a.test/"),
+                            /*is_main_frame=*/false);
+  int results = 0;
+  main->ExecuteJavaScriptInIsolatedWorld(
+      u"1", base::BindOnce([](int* n, base::Value) { ++*n; }, &results), 4);
+  other.ExecuteJavaScriptInIsolatedWorld(u"2", {}, 7);
+  const auto& scripts =
+      static_cast<WebContentsImpl::MainFrame*>(main)->executed_scripts();
+  ASSERT_EQ(1u, scripts.size());
+  EXPECT_EQ(u"1", scripts[0].javascript);
+  EXPECT_EQ(4, scripts[0].world_id);
+  EXPECT_EQ(1, results);
+  ASSERT_EQ(1u, other.executed_scripts().size());
+  EXPECT_EQ(7, other.executed_scripts()[0].world_id);
+  // Either kind of frame leads back to its contents.
+  EXPECT_EQ(contents_.get(), WebContents::FromRenderFrameHost(main));
+  EXPECT_EQ(contents_.get(), WebContents::FromRenderFrameHost(&other));
+}
 
 TEST_F(WebContentsTest, NavigationCommitsTheGivenAddress) {
   RecordingObserver observer(contents_.get());

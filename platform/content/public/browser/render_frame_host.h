@@ -3,7 +3,12 @@
 #ifndef CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
 #define CONTENT_PUBLIC_BROWSER_RENDER_FRAME_HOST_H_
 
+#include <cstdint>
+#include <string>
+
+#include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/values.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -41,6 +46,18 @@ class RenderFrameHost {
   virtual bool IsInPrimaryMainFrame() = 0;
   // The WebUI of the internal page the frame shows, or null.
   virtual WebUI* GetWebUI() = 0;
+
+  // The frame has a renderer that can run scripts.
+  virtual bool IsRenderFrameLive() = 0;
+
+  using JavaScriptResultCallback = base::OnceCallback<void(base::Value)>;
+  // Runs `javascript` in the isolated world `world_id` of the frame's
+  // document, out of the page's own scripts' sight; `callback` (may be
+  // null) gets the script's result.
+  virtual void ExecuteJavaScriptInIsolatedWorld(
+      const std::u16string& javascript,
+      JavaScriptResultCallback callback,
+      int32_t world_id) = 0;
 };
 
 }  // namespace content

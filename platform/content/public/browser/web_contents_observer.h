@@ -12,6 +12,7 @@ class WebInputEvent;
 
 namespace content {
 
+class RenderFrameHost;
 class RenderWidgetHost;
 
 class NavigationEntry;
@@ -31,6 +32,8 @@ class WebContentsObserver : public base::CheckedObserver {
   WebContentsObserver(const WebContentsObserver&) = delete;
   WebContentsObserver& operator=(const WebContentsObserver&) = delete;
 
+  // The document of |render_frame_host| was parsed (its DOM exists).
+  virtual void DOMContentLoaded(RenderFrameHost* render_frame_host) {}
   // A navigation committed; |navigation_handle| tells which.
   virtual void DidFinishNavigation(NavigationHandle* navigation_handle) {}
   // The current entry changed: a new navigation committed, the tab went
