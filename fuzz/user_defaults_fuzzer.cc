@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/logging.h"
@@ -25,12 +26,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(temp->CreateUniqueTempDir());
     mac::RegisterPathProvider();
     CHECK(base::PathService::Override(mac::DIR_USER_DEFAULTS, temp->GetPath()));
+    // The application declares its bundle at start-up; so does the fuzzer.
+    mac::SetMainBundleIdentifier("org.example.Browser");
     return temp;
   }();
   const std::string domain = mac::MainBundleIdentifier();
   const base::FilePath file = dir->GetPath().Append(domain + ".json");
-  const base::FilePath bad = dir->GetPath().Append(domain + ".json.bad");
-  base::DeleteFile(bad);
+  // The backups of earlier inputs ("<domain>.json.bad-<ms>") go.
+  const auto remove_backups = [&] {
+    bool removed = false;
+    base::FileEnumerator backups(dir->GetPath(), /*recursive=*/false,
+                                 base::FileEnumerator::FILES,
+                                 domain + ".json.bad*");
+    for (base::FilePath backup = backups.Next(); !backup.empty();
+         backup = backups.Next()) {
+      removed |= base::DeleteFile(backup);
+    }
+    return removed;
+  };
+  remove_backups();
   CHECK(base::WriteFile(
       file, std::string_view(reinterpret_cast<const char*>(data), size)));
 
@@ -54,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   } else {
-    CHECK(base::PathExists(bad));
+    CHECK(remove_backups());
   }
   CHECK(defaults.RemoveObjectForKey("fuzz.key"));
   return 0;
