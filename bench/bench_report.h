@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "benchmark/benchmark.h"
@@ -85,6 +86,28 @@ inline int RunWithRatios(int argc,
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios(ratios);
+  benchmark::Shutdown();
+  return 0;
+}
+
+// Runs the registered benchmarks, unless an argument is `<write_flag><path>`:
+// then only |write| runs, with that path (the comparison scripts' inputs),
+// and the exit status says whether it succeeded.
+inline int RunOrWrite(int argc,
+                      char** argv,
+                      std::string_view write_flag,
+                      bool (*write)(const std::string& path)) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with(write_flag)) {
+      return write(std::string(arg.substr(write_flag.size()))) ? 0 : 1;
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
 }

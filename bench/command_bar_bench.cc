@@ -21,6 +21,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/task_environment.h"
 #include "base/values.h"
+#include "bench/allocation_counter.h"
 #include "benchmark/benchmark.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/search_engines/template_url_service_factory.h"
@@ -35,38 +36,6 @@
 #include "halvex/browser/window/test/command_bar_test_environment.h"
 #include "sql/database.h"
 #include "sql/statement.h"
-
-// Allocation counting.
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) {
-    throw std::bad_alloc();
-  }
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return p;
-}
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace halvex {
 namespace {
@@ -163,12 +132,12 @@ void BM_CommandBarKeystroke(benchmark::State& state) {
     }
     std::u16string text = word.substr(0, letter);
     corpus.env->published.clear();
-    int64_t allocations_before = g_allocations.load();
+    int64_t allocations_before = halvex_bench::AllocationCount();
     auto start = std::chrono::steady_clock::now();
     corpus.env->model().UpdateQuery(text, kCommandBarModeSearch, false);
     corpus.task_environment.RunUntilIdle();
     auto end = std::chrono::steady_clock::now();
-    allocations += g_allocations.load() - allocations_before;
+    allocations += halvex_bench::AllocationCount() - allocations_before;
     keystroke_us.push_back(
         std::chrono::duration<double, std::micro>(end - start).count());
     benchmark::DoNotOptimize(corpus.env->published);

@@ -18,6 +18,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/test/task_environment.h"
+#include "bench/allocation_counter.h"
 #include "benchmark/benchmark.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
@@ -33,37 +34,6 @@
 #include "halvex/browser/window/shell_shortcut_sheet.h"
 #include "halvex/browser/window/test/fake_shell_menu_windows.h"
 #include "url/gurl.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-  void* p = std::malloc(size ? size : 1);
-  if (!p) {
-    throw std::bad_alloc();
-  }
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return p;
-}
-void* operator new[](size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace halvex {
 namespace {
@@ -191,7 +161,7 @@ class MenuWorld {
 template <typename Build>
 void RunMenuBench(benchmark::State& state, Build build) {
   size_t entries = 0;
-  const int64_t allocations_before = g_allocations.load();
+  const int64_t allocations_before = halvex_bench::AllocationCount();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     entries = build();
@@ -202,7 +172,9 @@ void RunMenuBench(benchmark::State& state, Build build) {
                                 .count();
   const double builds = static_cast<double>(state.iterations());
   state.counters["allocs_per_build"] =
-      static_cast<double>(g_allocations.load() - allocations_before) / builds;
+      static_cast<double>(halvex_bench::AllocationCount() -
+                          allocations_before) /
+      builds;
   state.counters["entries"] = static_cast<double>(entries);
   // The part of a 16 ms frame one build takes.
   state.counters["frame_share"] = elapsed_us / builds / kFrameMicroseconds;

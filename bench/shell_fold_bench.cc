@@ -10,27 +10,10 @@
 #include <new>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "benchmark/benchmark.h"
 #include "halvex/browser/window/shell_fold_geometry.h"
 #include "ui/gfx/geometry/cubic_bezier.h"
-
-namespace {
-std::atomic<int64_t> g_allocations{0};
-}  // namespace
-
-void* operator new(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
 
 namespace halvex {
 namespace {
@@ -41,7 +24,8 @@ void Report(benchmark::State& state, int64_t allocations_before) {
       static_cast<double>(state.iterations()) / 1e9,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_call"] =
-      static_cast<double>(g_allocations.load() - allocations_before) /
+      static_cast<double>(halvex_bench::AllocationCount() -
+                          allocations_before) /
       static_cast<double>(state.iterations());
 }
 
@@ -51,7 +35,7 @@ void BM_ComputeShellFoldFrame(benchmark::State& state) {
   ShellFoldFrame frame;
   ComputeShellFoldFrameInto(fold, 0.1, &frame);  // storage for one outline
   double t = 0;
-  const int64_t before = g_allocations.load();
+  const int64_t before = halvex_bench::AllocationCount();
   for (auto _ : state) {
     ComputeShellFoldFrameInto(fold, t, &frame);
     benchmark::DoNotOptimize(frame);
@@ -66,7 +50,7 @@ void BM_ComputePageDropZones(benchmark::State& state) {
   ComputePageDropZonesInto(gfx::Rect(0, 0, 1200, 800), gfx::Rect(), gfx::Rect(),
                            &zones);
   int width = 200;
-  const int64_t before = g_allocations.load();
+  const int64_t before = halvex_bench::AllocationCount();
   for (auto _ : state) {
     ComputePageDropZonesInto(gfx::Rect(0, 0, width, 800), gfx::Rect(),
                              gfx::Rect(), &zones);
@@ -80,7 +64,7 @@ BENCHMARK(BM_ComputePageDropZones);
 void BM_CubicBezierSolve(benchmark::State& state) {
   const gfx::CubicBezier curve(0.3, 0, 0.2, 1);
   double x = 0;
-  const int64_t before = g_allocations.load();
+  const int64_t before = halvex_bench::AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(curve.Solve(x));
     x = x > 0.999 ? 0 : x + 0.001;
@@ -140,7 +124,7 @@ double TextbookSolve(double x1, double y1, double x2, double y2, double x) {
 
 void BM_TextbookBezierSolve(benchmark::State& state) {
   double x = 0;
-  const int64_t before = g_allocations.load();
+  const int64_t before = halvex_bench::AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(TextbookSolve(0.3, 0, 0.2, 1, x));
     x = x > 0.999 ? 0 : x + 0.001;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/strings/utf_string_conversions.h"
+#include "bench/bench_report.h"
 #include "benchmark/benchmark.h"
 #include "halvex/browser/window/shell_store_page_rewriter.h"
 
@@ -36,20 +37,6 @@ bool WriteScript(const std::string& path) {
 }  // namespace halvex
 
 int main(int argc, char** argv) {
-  constexpr std::string_view kWriteFlag = "--write_script=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.starts_with(kWriteFlag)) {
-      return halvex::WriteScript(std::string(arg.substr(kWriteFlag.size())))
-                 ? 0
-                 : 1;
-    }
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return halvex_bench::RunOrWrite(argc, argv,
+                                  "--write_script=", &halvex::WriteScript);
 }

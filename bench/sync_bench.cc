@@ -478,20 +478,6 @@ bool WriteWorkloads(const std::string& dir) {
 }  // namespace halvex
 
 int main(int argc, char** argv) {
-  constexpr std::string_view kWriteFlag = "--write_workloads=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.starts_with(kWriteFlag)) {
-      return halvex::WriteWorkloads(std::string(arg.substr(kWriteFlag.size())))
-                 ? 0
-                 : 1;
-    }
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return halvex_bench::RunOrWrite(
+      argc, argv, "--write_workloads=", &halvex::WriteWorkloads);
 }
