@@ -211,19 +211,35 @@ void BM_CommandBarKeystroke(benchmark::State& state) {
 BENCHMARK(BM_CommandBarKeystroke)->Unit(benchmark::kMicrosecond);
 
 // The same typing over 100,000 favorites: the rows of the library are
-// built and ranked on every keystroke.
-void BM_CommandBarKeystrokeLargeLibrary(benchmark::State& state) {
+// built and ranked on every keystroke. `afresh` ranks each keystroke with
+// RankCandidates, as the model did before it kept its candidates.
+void TypeOverLargeLibrary(benchmark::State& state, bool afresh) {
   Corpus& corpus = GetLargeLibraryCorpus();
   Keystrokes keystrokes;
+  corpus.env->model().set_rank_afresh_for_testing(afresh);
   corpus.env->model().Reset();
   for (auto _ : state) {
     TypeNextLetter(corpus, keystrokes);
   }
+  corpus.env->model().set_rank_afresh_for_testing(false);
   ReportKeystrokes(state, keystrokes);
   state.counters["candidates"] = kLargeLibraryFavorites + kTabs;
   halvex_bench::ReportPeakRss(state);
 }
-BENCHMARK(BM_CommandBarKeystrokeLargeLibrary)->Unit(benchmark::kMillisecond);
+
+void BM_CommandBarKeystrokeLargeLibrary(benchmark::State& state) {
+  TypeOverLargeLibrary(state, /*afresh=*/false);
+}
+void BM_CommandBarKeystrokeLargeLibraryRankedAfresh(benchmark::State& state) {
+  TypeOverLargeLibrary(state, /*afresh=*/true);
+}
+// Three times the word, letter by letter.
+BENCHMARK(BM_CommandBarKeystrokeLargeLibrary)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(36);
+BENCHMARK(BM_CommandBarKeystrokeLargeLibraryRankedAfresh)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(36);
 
 void FillChoices(Profile* profile, int count) {
   base::Value::Dict choices;
