@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -580,6 +582,18 @@ std::optional<double> MatchScore(const std::vector<std::u32string>& tokens,
   return MatchRowScore(MatchTokens(tokens), {folded_title, folded_address});
 }
 
+namespace {
+
+// Equality of two texts, compared as memory: the comparison of char16_t
+// strings goes one unit at a time.
+bool IsSameText(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         (a.empty() ||
+          std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+}  // namespace
+
 struct CandidateRanker::Prepared {
   // The folded title and address: ranges of folded_text_, the title first.
   uint32_t text_start;
@@ -634,8 +648,8 @@ void CandidateRanker::Clear() {
   std::vector<Prepared>().swap(prepared_);
   std::u32string().swap(folded_text_);
   std::u16string().swap(source_text_);
-  std::unordered_map<std::u16string, int32_t>().swap(key_ids_);
-  next_key_id_ = 0;
+  std::unordered_multimap<size_t, int32_t>().swap(key_ids_);
+  std::vector<uint32_t>().swap(first_row_of_key_);
   std::vector<int32_t>().swap(row_of_key_);
   ForgetPreviousQuery();
   std::vector<uint32_t>().swap(pool_);
@@ -646,9 +660,9 @@ bool CandidateRanker::IsSameRow(const Prepared& row,
   const std::u16string_view source =
       std::u16string_view(source_text_).substr(row.source_start);
   return row.group == candidate.group &&
-         source.substr(0, row.source_title_size) == candidate.title &&
-         source.substr(row.source_title_size, row.source_url_size) ==
-             candidate.url;
+         IsSameText(source.substr(0, row.source_title_size), candidate.title) &&
+         IsSameText(source.substr(row.source_title_size, row.source_url_size),
+                    candidate.url);
 }
 
 bool CandidateRanker::RefreshRow(Prepared& row,
@@ -670,6 +684,13 @@ bool CandidateRanker::RefreshRow(Prepared& row,
   return same_pool;
 }
 
+std::u16string CandidateRanker::UrlKeyOfRow(uint32_t index) const {
+  const Prepared& row = prepared_[index];
+  return UrlKey(std::u16string_view(source_text_)
+                    .substr(row.source_start + row.source_title_size,
+                            row.source_url_size));
+}
+
 void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
   const std::u32string title = NormalizeForMatch(candidate.title);
   const std::u32string address =
@@ -685,14 +706,22 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
   int32_t key = -1;
   bool first_with_key = false;
   if (candidate.group != 6) {
-    std::u16string url_key = UrlKey(candidate.url);
+    const std::u16string url_key = UrlKey(candidate.url);
     if (!url_key.empty()) {
-      auto [it, inserted] = key_ids_.emplace(std::move(url_key), next_key_id_);
-      if (inserted) {
-        ++next_key_id_;
+      const size_t hash = std::hash<std::u16string>()(url_key);
+      auto [it, end] = key_ids_.equal_range(hash);
+      for (; it != end && key < 0; ++it) {
+        if (UrlKeyOfRow(first_row_of_key_[static_cast<size_t>(it->second)]) ==
+            url_key) {
+          key = it->second;
+        }
       }
-      key = it->second;
-      first_with_key = inserted;
+      if (key < 0) {
+        key = static_cast<int32_t>(first_row_of_key_.size());
+        key_ids_.emplace(hash, key);
+        first_row_of_key_.push_back(static_cast<uint32_t>(prepared_.size()));
+        first_with_key = true;
+      }
     }
   }
   const bool has_han = std::any_of(
@@ -736,15 +765,19 @@ void CandidateRanker::UpdateCandidates(
   // The rows from `kept` on are worked out again.
   if (kept == 0) {
     key_ids_.clear();
-    next_key_id_ = 0;
+    first_row_of_key_.clear();
   } else {
     for (size_t i = kept; i < prepared_.size(); ++i) {
-      const Prepared& row = prepared_[i];
-      if (row.first_with_key) {
-        key_ids_.erase(
-            UrlKey(std::u16string_view(source_text_)
-                       .substr(row.source_start + row.source_title_size,
-                               row.source_url_size)));
+      if (!prepared_[i].first_with_key) {
+        continue;
+      }
+      auto [it, end] = key_ids_.equal_range(
+          std::hash<std::u16string>()(UrlKeyOfRow(static_cast<uint32_t>(i))));
+      while (it != end && it->second != prepared_[i].key) {
+        ++it;
+      }
+      if (it != end) {
+        key_ids_.erase(it);
       }
     }
   }
@@ -765,7 +798,7 @@ void CandidateRanker::UpdateCandidates(
   for (size_t i = kept; i < candidates.size(); ++i) {
     AddRow(candidates[i]);
   }
-  row_of_key_.assign(static_cast<size_t>(next_key_id_), -1);
+  row_of_key_.assign(first_row_of_key_.size(), -1);
 
   if (!pool_valid) {
     ForgetPreviousQuery();

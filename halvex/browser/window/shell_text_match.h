@@ -135,6 +135,8 @@ class CandidateRanker {
   // Takes the rest of `candidate` into `row`; false when the row's place in
   // the pool may have changed.
   bool RefreshRow(Prepared& row, const CommandBarCandidate& candidate);
+  // The merge key of the row at `index`, from its address as given.
+  std::u16string UrlKeyOfRow(uint32_t index) const;
   // Works out a row for `candidate` at the end.
   void AddRow(const CommandBarCandidate& candidate);
   // Whether every candidate that matches `tokens` matched the previous
@@ -146,10 +148,11 @@ class CandidateRanker {
   std::u32string folded_text_;
   // Every candidate's title and address as given, one after the other.
   std::u16string source_text_;
-  // The id of each merge key of the rows; ids of keys whose rows are gone
-  // are not given again.
-  std::unordered_map<std::u16string, int32_t> key_ids_;
-  int32_t next_key_id_ = 0;
+  // The ids of the rows' merge keys by the hash of the key. Ids of keys
+  // whose rows are gone are not given again.
+  std::unordered_multimap<size_t, int32_t> key_ids_;
+  // For each merge key id, the first row with that key.
+  std::vector<uint32_t> first_row_of_key_;
   // For each merge key id, its place in the rows being merged, or -1.
   std::vector<int32_t> row_of_key_;
   // The previous query's tokens and the candidates, in index order, that
