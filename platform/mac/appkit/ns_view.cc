@@ -1,5 +1,7 @@
 #include "mac/appkit/ns_view.h"
 
+#include <utility>
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -18,8 +20,14 @@ NSRect RectFromCorners(NSPoint a, NSPoint b) {
 
 }  // namespace
 
-NSTrackingArea::NSTrackingArea(NSRect rect, unsigned options, NSView* owner)
-    : rect_(rect), options_(options), owner_(owner) {}
+NSTrackingArea::NSTrackingArea(NSRect rect,
+                               unsigned options,
+                               NSView* owner,
+                               UserInfo user_info)
+    : rect_(rect),
+      options_(options),
+      owner_(owner),
+      user_info_(std::move(user_info)) {}
 
 NSView::NSView(NSRect frame) : frame_(frame) {}
 

@@ -5,6 +5,7 @@
 #ifndef MAC_APPKIT_NS_VIEW_H_
 #define MAC_APPKIT_NS_VIEW_H_
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,10 +42,15 @@ enum NSTrackingAreaOptions : unsigned {
 
 class NSTrackingArea : public NSObject {
  public:
-  NSTrackingArea(NSRect rect, unsigned options, NSView* owner);
+  using UserInfo = std::map<std::string, std::string>;
+  NSTrackingArea(NSRect rect,
+                 unsigned options,
+                 NSView* owner,
+                 UserInfo user_info = {});
   NSRect rect() const { return rect_; }
   unsigned options() const { return options_; }
   NSView* owner() const { return owner_.get(); }
+  const UserInfo& userInfo() const { return user_info_; }
   // The pointer was inside when last checked.
   bool inside = false;
 
@@ -52,6 +58,7 @@ class NSTrackingArea : public NSObject {
   const NSRect rect_;
   const unsigned options_;
   mac::Weak<NSView> owner_;
+  const UserInfo user_info_;
 };
 
 enum class NSWindowOrderingMode { kBelow = -1, kOut = 0, kAbove = 1 };

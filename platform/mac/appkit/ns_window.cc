@@ -53,6 +53,11 @@ NSWindow::NSWindow(NSRect frame, unsigned style_mask)
       window_number_(NextWindowNumber()) {
   NSApp->AddWindow(this);
   setContentView(mac::Make<NSView>(NSRect{}).get());
+  if (style_mask_ & NSWindowStyleMaskTitled) {
+    for (auto& button : standard_buttons_) {
+      button = mac::Make<NSButton>(NSMakeRect(0, 0, 14, 16));
+    }
+  }
 }
 
 NSWindow::~NSWindow() {
@@ -572,7 +577,16 @@ void NSWindow::UpdateTrackingAreas(NSEvent* event) {
       area->inside = inside;
       if (NSView* owner = area->owner()) {
         mac::Strong<NSView> hold(owner);
-        inside ? owner->mouseEntered(event) : owner->mouseExited(event);
+        // The owner gets an entered or exited event naming the area.
+        mac::Strong<NSEvent> crossing = mac::Make<NSEvent>(
+            inside ? NSEventTypeMouseEntered : NSEventTypeMouseExited,
+            event->timestampTicks());
+        crossing->SetWindow(this);
+        crossing->set_screen_location(screen_point);
+        crossing->set_modifier_flags(event->modifierFlags());
+        crossing->SetTrackingArea(area.get());
+        inside ? owner->mouseEntered(crossing.get())
+               : owner->mouseExited(crossing.get());
       }
     }
   }
@@ -589,6 +603,16 @@ void NSWindow::ViewLeaving(NSView* view) {
       mouse_down_view_ = nullptr;
     }
   }
+}
+
+NSPoint NSWindow::mouseLocationOutsideOfEventStream() const {
+  return convertPointFromScreen(NSEvent::mouseLocation());
+}
+
+NSButton* NSWindow::standardWindowButton(NSWindowButton button) const {
+  const size_t index = static_cast<size_t>(button);
+  return index < standard_buttons_.size() ? standard_buttons_[index].get()
+                                          : nullptr;
 }
 
 void NSWindow::setFrameOrigin(NSPoint origin) {
