@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mac/appkit/ns_appearance.h"
@@ -100,7 +101,12 @@ class NSView : public NSResponder {
   void setAutoresizesSubviews(bool on) { autoresizes_subviews_ = on; }
 
   bool isHidden() const { return hidden_; }
+  // Every set tells the observers of "hidden".
   void setHidden(bool hidden);
+  // Key-value observation of the view's "hidden"; observers are held
+  // weakly.
+  void addObserver(NSObject* observer, std::string_view key_path);
+  void removeObserver(NSObject* observer, std::string_view key_path);
   bool isHiddenOrHasHiddenAncestor() const;
   double alphaValue() const { return alpha_; }
   void setAlphaValue(double alpha) { alpha_ = alpha; }
@@ -209,6 +215,7 @@ class NSView : public NSResponder {
   unsigned autoresizing_mask_ = NSViewNotSizable;
   bool autoresizes_subviews_ = true;
   bool hidden_ = false;
+  std::vector<mac::Weak<NSObject>> hidden_observers_;
   double alpha_ = 1;
   std::u16string tool_tip_;
   bool wants_layer_ = false;

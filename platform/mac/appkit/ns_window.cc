@@ -5,6 +5,7 @@
 
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_frame_view.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/foundation/ns_notification_center.h"
 
@@ -52,19 +53,26 @@ NSWindow::NSWindow(NSRect frame, unsigned style_mask)
       style_mask_(style_mask),
       window_number_(NextWindowNumber()) {
   NSApp->AddWindow(this);
-  setContentView(mac::Make<NSView>(NSRect{}).get());
+  const NSRect frame_rect{{0, 0}, frame_.size};
   if (style_mask_ & NSWindowStyleMaskTitled) {
+    auto theme = mac::Make<NSThemeFrame>(frame_rect);
     for (auto& button : standard_buttons_) {
       button = mac::Make<NSButton>(NSMakeRect(0, 0, 14, 16));
+      theme->addSubview(button.get());
     }
+    frame_view_ = theme;
+  } else {
+    frame_view_ = mac::Make<NSNextStepFrame>(frame_rect);
   }
+  frame_view_->setAutoresizesSubviews(false);
+  frame_view_->SetWindow(this);
+  setContentView(mac::Make<NSView>(NSRect{}).get());
+  mac::SendIfResponds(frame_view_.get(), SEL("_updateButtonPositions"));
 }
 
 NSWindow::~NSWindow() {
   NSApp->RemoveWindow(this);
-  if (content_view_) {
-    content_view_->SetWindow(nullptr);
-  }
+  frame_view_->SetWindow(nullptr);
 }
 
 void NSWindow::setFrame(NSRect frame, bool display) {
@@ -73,8 +81,12 @@ void NSWindow::setFrame(NSRect frame, bool display) {
   }
   const bool resized = frame.size != frame_.size;
   frame_ = frame;
+  frame_view_->setFrame({{0, 0}, frame.size});
   if (content_view_) {
     content_view_->setFrame({{0, 0}, frame.size});
+  }
+  if (resized) {
+    mac::SendIfResponds(frame_view_.get(), SEL("_updateButtonPositions"));
   }
   if (display) {
     ++display_count_;
@@ -91,13 +103,14 @@ NSView* NSWindow::contentView() const {
 
 void NSWindow::setContentView(NSView* view) {
   if (content_view_) {
-    content_view_->SetWindow(nullptr);
+    content_view_->removeFromSuperview();
   }
   content_view_ = mac::Strong<NSView>(view);
   if (view) {
     view->removeFromSuperview();
     view->setFrame({{0, 0}, frame_.size});
-    view->SetWindow(this);
+    // Under the standard buttons.
+    frame_view_->addSubview(view, NSWindowOrderingMode::kBelow, nullptr);
   }
 }
 

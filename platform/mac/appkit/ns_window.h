@@ -225,6 +225,8 @@ class NSWindow : public NSResponder {
   int display_count_ = 0;
   const unsigned style_mask_;
   const long window_number_;
+  // The content view's superview.
+  mac::Strong<NSView> frame_view_;
   mac::Strong<NSView> content_view_;
   std::array<mac::Strong<NSButton>, 3> standard_buttons_;
   bool visible_ = false;

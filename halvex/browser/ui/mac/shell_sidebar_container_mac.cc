@@ -6,6 +6,7 @@
 
 #include "base/functional/bind.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/shell_traffic_lights_mac.h"
 #include "mac/appkit/ns_animation_context.h"
 #include "mac/appkit/ns_box.h"
 #include "mac/appkit/ns_control.h"
@@ -328,6 +329,8 @@ void HalvexSidebarContainer::updateLights() {
       button->setHidden(hidden);
     }
   }
+  const double centre = pinned_ ? kPinnedLightsCentre : kUnpinnedLightsCentre;
+  PlaceTrafficLights(w, NSPoint{centre, centre});
 }
 
 bool HalvexSidebarContainer::takesPoint(NSPoint point) {

@@ -24,6 +24,9 @@ class HalvexSidebarContainer : public NSView {
   static constexpr double kPanelTravel = 292;
   static constexpr double kPanelCornerRadius = 16;
   static constexpr double kEdgeWidth = 6;
+  // Where the standard buttons' centre sits (x and y alike).
+  static constexpr double kPinnedLightsCentre = 16;
+  static constexpr double kUnpinnedLightsCentre = 22;
   static constexpr double kSlideOutSeconds = 0.3;
   static constexpr double kSlideBackSeconds = 0.2;
   static constexpr double kSlideBackDelay = 0.3;

@@ -8,6 +8,7 @@
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/shell_traffic_lights_mac.h"
 #include "halvex/browser/ui/mac/test/fake_shell_sidebar_delegate.h"
 #include "mac/appkit/ns_animation_context.h"
 #include "mac/appkit/ns_box.h"
@@ -70,6 +71,11 @@ class SidebarContainerTest : public testing::Test {
   bool LightsHidden() const {
     return window_->standardWindowButton(NSWindowButton::kClose)->isHidden();
   }
+  NSPoint LightsCentre() const {
+    NSPoint centre{-1, -1};
+    GetTrafficLightsCentre(window_.get(), &centre);
+    return centre;
+  }
   double PanelX() const { return container_->panel()->frame().origin.x; }
 
   base::test::TaskEnvironment task_environment_{
@@ -96,6 +102,7 @@ TEST_F(SidebarContainerTest, StartsPinnedWithTheColumnParts) {
   EXPECT_EQ(content_->frame(), NSMakeRect(0, 0, 300, kHeight));
   EXPECT_EQ(container_->panel()->superview(), nullptr);
   EXPECT_FALSE(LightsHidden());
+  EXPECT_EQ(LightsCentre(), (NSPoint{16, 16}));
 }
 
 TEST_F(SidebarContainerTest, PanelFrameForContainerSizes) {
@@ -131,6 +138,7 @@ TEST_F(SidebarContainerTest, UnpinnedPlacesContentInTheHiddenPanel) {
     EXPECT_EQ(content_->frame(), NSMakeRect(0, 0, 280, kHeight - 12));
     EXPECT_FALSE(content_->isPinned());
     EXPECT_TRUE(LightsHidden());
+    EXPECT_EQ(LightsCentre(), (NSPoint{22, 22}));
     if (version >= 26) {
       auto* glass = static_cast<NSGlassEffectView*>(container_->panel());
       EXPECT_EQ(glass->contentView(), content_.get());
