@@ -21,6 +21,7 @@
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "chrome/app/chrome_locale_strings.h"
 #include "chrome/browser/browser_process_impl.h"
+#include "chrome/browser/chrome_browser_main_mac.h"
 #include "chrome/browser/download/download_history.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/lifetime/browser_shutdown.h"
@@ -179,7 +180,8 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
 
   // The internal pages; Halvex's configs join last.
   RegisterChromeWebUIConfigs();
-  ChromeBrowserMainParts main_parts;
+  ChromeBrowserMainPartsMac main_parts;
+  main_parts.PreCreateMainMessageLoop();
 
   int exit_code = 0;
   {

@@ -1,5 +1,10 @@
 #include "halvex/browser/ui/mac/shell_mac_main_menu.h"
 
+#include <utility>
+
+#include "mac/appkit/ns_application.h"
+#include "mac/appkit/ns_menu.h"
+
 namespace halvex {
 
 namespace {
@@ -16,22 +21,62 @@ void InstallMacMainMenu(ShellMainMenuSource* source) {
     return;
   }
   InstalledSource() = source;
+  auto menu_bar = std::make_unique<NSMenu>(u"");
+  for (const ShellTopMenu& top : source->TopMenus()) {
+    NSMenuItem* item = menu_bar->addItemWithTitle(top.title);
+    item->setRepresentedObject(top.id);
+    auto submenu = std::make_unique<NSMenu>(top.title);
+    item->setSubmenu(std::move(submenu));
+  }
+  NSApplication::sharedApplication()->setMainMenu(std::move(menu_bar));
 }
 
 ShellMainMenuSource* GetInstalledMacMainMenuSource() {
   return InstalledSource();
 }
 
-std::vector<ShellMenuEntry> BuildShellDockMenu() {
+void UpdateMacTopMenu(NSMenu* menu) {
+  ShellMainMenuSource* source = InstalledSource();
+  if (!source || !menu || !menu->supermenuItem()) {
+    return;
+  }
+  menu->removeAllItems();
+  AppendMacMenuEntries(
+      source->MenuItems(menu->supermenuItem()->representedObject()), menu);
+}
+
+std::unique_ptr<NSMenu> BuildShellDockMenu() {
   ShellMainMenuSource* source = InstalledSource();
   if (!source) {
-    return {};
+    return nullptr;
   }
-  return source->MenuItems("dock");
+  auto menu = std::make_unique<NSMenu>(u"");
+  menu->setAutoenablesItems(true);
+  AppendMacMenuEntries(source->MenuItems("dock"), menu.get());
+  return menu;
+}
+
+void AppendMacMenuEntries(const std::vector<ShellMenuEntry>& entries,
+                          NSMenu* menu) {
+  for (const ShellMenuEntry& entry : entries) {
+    if (entry.kind == ShellMenuEntry::kSeparator) {
+      menu->addItem(NSMenuItem::separatorItem());
+      continue;
+    }
+    NSMenuItem* item = menu->addItemWithTitle(entry.title, entry.command_id);
+    item->setRepresentedObject(entry.id);
+    item->setEnabled(entry.enabled && entry.kind == ShellMenuEntry::kItem);
+    if (!entry.children.empty()) {
+      auto submenu = std::make_unique<NSMenu>(entry.title);
+      AppendMacMenuEntries(entry.children, submenu.get());
+      item->setSubmenu(std::move(submenu));
+    }
+  }
 }
 
 void ResetMacMainMenuForTesting() {
   InstalledSource() = nullptr;
+  NSApplication::sharedApplication()->ResetForTesting();
 }
 
 }  // namespace halvex

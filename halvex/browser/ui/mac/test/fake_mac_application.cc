@@ -1,6 +1,7 @@
 #include "halvex/browser/ui/mac/test/fake_mac_application.h"
 
 #include "halvex/browser/ui/mac/shell_mac_main_menu.h"
+#include "mac/appkit/ns_menu.h"
 
 namespace halvex {
 
@@ -28,7 +29,11 @@ std::vector<ShellMenuEntry> FakeMacApplication::MenuAboutToOpen(
 }
 
 std::vector<ShellMenuEntry> FakeMacApplication::DockAsksForMenu() {
-  return BuildShellDockMenu();
+  // The native Dock menu exists exactly when the source is installed.
+  if (!BuildShellDockMenu()) {
+    return {};
+  }
+  return installed_source()->MenuItems("dock");
 }
 
 void FakeMacApplication::ItemChosen(const ShellMenuEntry& entry) {

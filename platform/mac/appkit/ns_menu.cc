@@ -1,0 +1,106 @@
+#include "mac/appkit/ns_menu.h"
+
+#include <algorithm>
+#include <utility>
+
+NSMenuItem::NSMenuItem(std::u16string title, int tag)
+    : title_(std::move(title)), tag_(tag) {}
+
+NSMenuItem::~NSMenuItem() = default;
+
+// static
+std::unique_ptr<NSMenuItem> NSMenuItem::separatorItem() {
+  auto item = std::make_unique<NSMenuItem>(u"");
+  item->separator_ = true;
+  item->enabled_ = false;
+  return item;
+}
+
+void NSMenuItem::setSubmenu(std::unique_ptr<NSMenu> submenu) {
+  if (submenu_) {
+    submenu_->supermenu_item_ = nullptr;
+  }
+  submenu_ = std::move(submenu);
+  if (submenu_) {
+    submenu_->supermenu_item_ = this;
+  }
+}
+
+void NSMenuItem::performAction() {
+  if (!enabled_ || separator_ || !action_) {
+    return;
+  }
+  // The action may remove the item; it runs from a copy.
+  base::RepeatingClosure action = action_;
+  action.Run();
+}
+
+NSMenu::NSMenu(std::u16string title) : title_(std::move(title)) {}
+
+NSMenu::~NSMenu() {
+  for (const auto& item : items_) {
+    item->menu_ = nullptr;
+  }
+}
+
+NSMenuItem* NSMenu::addItem(std::unique_ptr<NSMenuItem> item) {
+  item->menu_ = this;
+  items_.push_back(std::move(item));
+  return items_.back().get();
+}
+
+NSMenuItem* NSMenu::addItemWithTitle(std::u16string title, int tag) {
+  return addItem(std::make_unique<NSMenuItem>(std::move(title), tag));
+}
+
+void NSMenu::removeItem(NSMenuItem* item) {
+  auto it = std::find_if(items_.begin(), items_.end(),
+                         [item](const auto& own) { return own.get() == item; });
+  if (it == items_.end()) {
+    return;
+  }
+  std::unique_ptr<NSMenuItem> removed = std::move(*it);
+  items_.erase(it);
+  removed->menu_ = nullptr;
+}
+
+void NSMenu::removeAllItems() {
+  std::vector<std::unique_ptr<NSMenuItem>> removed = std::move(items_);
+  items_.clear();
+  for (const auto& item : removed) {
+    item->menu_ = nullptr;
+  }
+}
+
+NSMenuItem* NSMenu::itemAtIndex(int index) const {
+  if (index < 0 || index >= numberOfItems()) {
+    return nullptr;
+  }
+  return items_[index].get();
+}
+
+NSMenuItem* NSMenu::itemWithTag(int tag) const {
+  for (const auto& item : items_) {
+    if (item->tag() == tag) {
+      return item.get();
+    }
+  }
+  return nullptr;
+}
+
+NSMenuItem* NSMenu::itemWithTitle(std::u16string_view title) const {
+  for (const auto& item : items_) {
+    if (item->title() == title) {
+      return item.get();
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::u16string> NSMenu::itemTitles() const {
+  std::vector<std::u16string> titles;
+  for (const auto& item : items_) {
+    titles.push_back(item->isSeparatorItem() ? u"-" : item->title());
+  }
+  return titles;
+}

@@ -1,0 +1,108 @@
+// The Mac's menus: a menu is a titled list of items, an item has a title, a
+// tag, an enabled state and an optional submenu. Choosing an item runs its
+// action.
+#ifndef MAC_APPKIT_NS_MENU_H_
+#define MAC_APPKIT_NS_MENU_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
+
+class NSMenu;
+
+class NSMenuItem {
+ public:
+  explicit NSMenuItem(std::u16string title, int tag = 0);
+  NSMenuItem(const NSMenuItem&) = delete;
+  NSMenuItem& operator=(const NSMenuItem&) = delete;
+  ~NSMenuItem();
+
+  static std::unique_ptr<NSMenuItem> separatorItem();
+
+  const std::u16string& title() const { return title_; }
+  void setTitle(std::u16string title) { title_ = std::move(title); }
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+  bool isEnabled() const { return enabled_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden) { hidden_ = hidden; }
+  bool isSeparatorItem() const { return separator_; }
+  // What the item stands for, as its owner names it.
+  const std::string& representedObject() const { return represented_; }
+  void setRepresentedObject(std::string object) {
+    represented_ = std::move(object);
+  }
+
+  NSMenu* submenu() const { return submenu_.get(); }
+  bool hasSubmenu() const { return submenu_ != nullptr; }
+  void setSubmenu(std::unique_ptr<NSMenu> submenu);
+
+  // The menu that holds the item; null while it is in none.
+  NSMenu* menu() const { return menu_; }
+
+  void setAction(base::RepeatingClosure action) { action_ = std::move(action); }
+  // The user chose the item: its action runs when it is enabled and has one.
+  void performAction();
+
+ private:
+  friend class NSMenu;
+
+  std::u16string title_;
+  int tag_ = 0;
+  bool enabled_ = true;
+  bool hidden_ = false;
+  bool separator_ = false;
+  std::string represented_;
+  std::unique_ptr<NSMenu> submenu_;
+  NSMenu* menu_ = nullptr;
+  base::RepeatingClosure action_;
+};
+
+class NSMenu {
+ public:
+  explicit NSMenu(std::u16string title = u"");
+  NSMenu(const NSMenu&) = delete;
+  NSMenu& operator=(const NSMenu&) = delete;
+  ~NSMenu();
+
+  const std::u16string& title() const { return title_; }
+  void setTitle(std::u16string title) { title_ = std::move(title); }
+  // Items that validate themselves before the menu opens.
+  bool autoenablesItems() const { return autoenables_items_; }
+  void setAutoenablesItems(bool autoenables) {
+    autoenables_items_ = autoenables;
+  }
+
+  // Appends `item` and returns it.
+  NSMenuItem* addItem(std::unique_ptr<NSMenuItem> item);
+  NSMenuItem* addItemWithTitle(std::u16string title, int tag = 0);
+  // Takes `item` out of the menu and destroys it; nothing when it is not
+  // one of the menu's items.
+  void removeItem(NSMenuItem* item);
+  void removeAllItems();
+
+  int numberOfItems() const { return static_cast<int>(items_.size()); }
+  // Null for an index outside the menu.
+  NSMenuItem* itemAtIndex(int index) const;
+  // The first of the menu's own items (not those of submenus) with `tag`.
+  NSMenuItem* itemWithTag(int tag) const;
+  NSMenuItem* itemWithTitle(std::u16string_view title) const;
+  // The titles of the items in order; separators as "-".
+  std::vector<std::u16string> itemTitles() const;
+
+  // The item that holds the menu as its submenu; null for a top menu.
+  NSMenuItem* supermenuItem() const { return supermenu_item_; }
+
+ private:
+  friend class NSMenuItem;
+
+  std::u16string title_;
+  bool autoenables_items_ = true;
+  std::vector<std::unique_ptr<NSMenuItem>> items_;
+  NSMenuItem* supermenu_item_ = nullptr;
+};
+
+#endif  // MAC_APPKIT_NS_MENU_H_
