@@ -32,11 +32,13 @@
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/browser/ui/startup/startup_browser_creator.h"
+#include "chrome/browser/ui/views/permissions/permission_prompt_factory.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/common/chrome_constants.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
 #include "chrome/grit/chrome_resources.h"
+#include "components/permissions/permission_request_manager.h"
 #include "components/permissions/permissions_client.h"
 #include "components/prefs/pref_service.h"
 #include "halvex/browser/core/platform_names.h"  // Product hook.
@@ -175,6 +177,8 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
   ui::ResourceBundle::GetSharedInstance().SetLocaleResources(
       GetChromeLocaleStrings(locale));
   permissions::PermissionsClient::Set(ChromePermissionsClient::GetInstance());
+  permissions::PermissionRequestManager::SetPromptFactory(
+      base::BindRepeating(&CreatePermissionPrompt));
   ui::ResourceBundle::GetSharedInstance().set_mangle_localized_strings(
       command_line.HasSwitch("mangle-localized-strings"));
 

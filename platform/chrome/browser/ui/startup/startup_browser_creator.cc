@@ -26,6 +26,20 @@ std::set<const Profile*>& LaunchedProfiles() {
   return *launched;
 }
 
+// The tabs read once from a command line.
+class FixedStartupTabProvider : public StartupTabProvider {
+ public:
+  explicit FixedStartupTabProvider(StartupTabs tabs) : tabs_(std::move(tabs)) {}
+  StartupTabs GetCommandLineTabs(const base::CommandLine& command_line,
+                                 const base::FilePath& current_directory,
+                                 Profile* profile) const override {
+    return tabs_;
+  }
+
+ private:
+  const StartupTabs tabs_;
+};
+
 base::FilePath CurrentDirectory() {
   base::FilePath current_dir;
   base::GetCurrentDirectory(&current_dir);
@@ -114,11 +128,12 @@ void StartupBrowserCreator::ProcessCommandLineAlreadyRunning(
     const base::CommandLine& command_line,
     const base::FilePath& current_directory,
     Profile* profile) {
-  LOG(INFO) << "A later start handed over " << command_line.GetArgs().size()
-            << " argument(s)";
+  const StartupTabs tabs = StartupTabProviderImpl().GetCommandLineTabs(
+      command_line, current_directory, profile);
+  LOG(INFO) << "A later start handed over " << tabs.size() << " address(es)";
   StartupBrowserCreatorImpl(current_directory, command_line)
       .Launch(profile, chrome::startup::IsProcessStartup::kNo,
-              base::DoNothing());
+              FixedStartupTabProvider(tabs), base::DoNothing());
 }
 
 // static
