@@ -9,9 +9,11 @@
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/test/scoped_feature_list.h"
+#include "chrome/browser/certificate_viewer.h"
 #include "chrome/browser/external_protocol/external_protocol_handler.h"
 #include "chrome/browser/media/webrtc/desktop_media_picker.h"
 #include "chrome/browser/media/webrtc/test/fake_desktop_media_list.h"
+#include "chrome/browser/ssl/ssl_error_controller_client.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/login/login_handler.h"
 #include "chrome/browser/ui/platform_dialogs.h"
@@ -20,17 +22,21 @@
 #include "chrome/browser/ui/views/permissions/chooser_bubble_ui.h"
 #include "chrome/browser/ui/webid/identity_dialog_controller.h"
 #include "chrome/browser/webauthn/authenticator_request_dialog_model.h"
+#include "components/remote_cocoa/app_shim/native_widget_ns_window_bridge.h"
 #include "content/browser/web_contents/web_contents_impl.h"
 #include "content/public/browser/navigation_controller.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/ui/mac/shell_certificate_sheet.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_page_dialogs.h"
 #include "halvex/browser/window/test/fake_chooser_controller.h"
+#include "halvex/browser/window/test/fake_shell_browser_window.h"
 #include "halvex/browser/window/test/fake_shell_page_dialog_window.h"
 #include "halvex/browser/window/test/shell_tab_test_util.h"
+#include "net/test/cert_test_util.h"
 
 namespace halvex {
 namespace {
@@ -339,6 +345,48 @@ TEST_F(DialogEntryHooksTest, AccountChooserNeedsATabOfABrowserWindow) {
                                     {}, base::DoNothing(), base::DoNothing()));
   EXPECT_EQ(controller.account_view(), nullptr);
   EXPECT_THAT(GetPlatformDialogsShown(), IsEmpty());
+}
+
+// The certificate of an SSL error page opens in the system's sheet on the
+// tab's window; with the feature off, or without a Mac window interface, in
+// the platform's certificate viewer.
+TEST_F(DialogEntryHooksTest, SslErrorCertificateOpensInTheSystemSheet) {
+  auto certificate = net::X509Certificate::CreateFromBytes(
+      net::MakeTestCertificateDer({{"CN", "site.example"}}, {{"O", "CA"}}));
+  ASSERT_TRUE(certificate);
+  auto window = std::make_unique<gfx::NativeWindowObject>();
+  static_cast<FakeShellBrowserWindow*>(shell_browser_->window())
+      ->native_window = window.get();
+  auto bridge =
+      std::make_unique<remote_cocoa::NativeWidgetNSWindowBridge>(window.get());
+  GetShownCertificatesForTesting().clear();
+
+  SSLErrorControllerClient(shell_page_, certificate).ShowCertificateViewer();
+  ASSERT_EQ(bridge->certificate_sheets().size(), 1u);
+  EXPECT_EQ(bridge->certificate_sheets()[0], certificate);
+  EXPECT_THAT(GetShownCertificatesForTesting(), IsEmpty());
+  {
+    base::test::ScopedFeatureList off;
+    off.InitAndDisableFeature(kHalvexOneWindow);
+    SSLErrorControllerClient(shell_page_, certificate).ShowCertificateViewer();
+    EXPECT_EQ(bridge->certificate_sheets().size(), 1u);
+    EXPECT_EQ(GetShownCertificatesForTesting().size(), 1u);
+  }
+  // A window without the interface, or gone.
+  bridge.reset();
+  SSLErrorControllerClient(shell_page_, certificate).ShowCertificateViewer();
+  EXPECT_EQ(GetShownCertificatesForTesting().size(), 2u);
+  EXPECT_FALSE(ShowCertificateSheetForWindow(window.get(), certificate));
+  remote_cocoa::NativeWidgetNSWindowBridge late(window.get());
+  EXPECT_FALSE(ShowCertificateSheetForWindow(window.get(), nullptr));
+  EXPECT_TRUE(ShowCertificateSheetForWindow(window.get(), certificate));
+  gfx::NativeWindow gone = window.get();
+  static_cast<FakeShellBrowserWindow*>(shell_browser_->window())
+      ->native_window = nullptr;
+  window.reset();
+  EXPECT_FALSE(ShowCertificateSheetForWindow(gone, certificate));
+  EXPECT_FALSE(ShowCertificateSheetForWindow(nullptr, certificate));
+  GetShownCertificatesForTesting().clear();
 }
 
 }  // namespace
