@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/test/scoped_feature_list.h"
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/app_controller_mac.h"
 #include "chrome/browser/chrome_browser_main_mac.h"
+#include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
@@ -24,6 +26,8 @@
 #include "chrome/browser/ui/cocoa/profiles/profile_menu_controller.h"
 #include "chrome/browser/ui/cocoa/tab_menu_bridge.h"
 #include "chrome/browser/ui/platform_dialogs.h"
+#include "chrome/browser/ui/profiles/profile_picker.h"
+#include "chrome/browser/ui/startup/startup_browser_creator.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/pref_names.h"
 #include "components/prefs/pref_service.h"
@@ -416,6 +420,60 @@ TEST_F(AppControllerHooksTest, AddressesOpenAsTabsWithoutTheFeature) {
   controller.openUrls({GURL("https://c.test/")});
   EXPECT_THAT(TabUrls(fresh),
               ElementsAre("https://b.test/", "https://c.test/"));
+}
+
+// The launch at the process start asks whether the profile picker opens
+// instead: with one window never on account of the start-up preference,
+// still when the availability preference forces it.
+TEST_F(AppControllerHooksTest, ProfilePickerAtLaunch) {
+  ProfilePicker::RegisterLocalStatePrefs(local_state_.registry());
+  Profile* last_used = GetProfile("Default");
+  GetProfile("Profile 1");
+  GetProfile("Profile 2");
+  last_used->GetPrefs()->SetInteger(prefs::kRestoreOnStartup, 5);
+  struct Case {
+    const char* name;
+    bool feature_on;
+    int availability;
+    bool show_on_startup;
+    bool picker;
+  };
+  const Case cases[] = {
+      {"one window, asked to show", true, 0, true, false},
+      {"one window, forced", true, 2, true, true},
+      {"one window, disabled", true, 1, true, false},
+      {"feature off, asked to show", false, 0, true, true},
+      {"feature off, not asked", false, 0, false, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    base::test::ScopedFeatureList features;
+    if (test.feature_on) {
+      features.InitAndEnableFeature(kHalvexOneWindow);
+    } else {
+      features.InitAndDisableFeature(kHalvexOneWindow);
+    }
+    local_state_.SetInteger(prefs::kBrowserProfilePickerAvailabilityOnStartup,
+                            test.availability);
+    local_state_.SetBoolean(prefs::kBrowserShowProfilePickerOnStartup,
+                            test.show_on_startup);
+    ClearPlatformDialogsShownForTesting();
+    base::CommandLine command_line(base::CommandLine::NO_PROGRAM);
+    StartupBrowserCreator::LaunchBrowserForLastProfiles(
+        command_line, user_data_dir(), last_used, {last_used});
+    task_environment_.RunUntilIdle();
+    if (test.picker) {
+      ASSERT_EQ(GetPlatformDialogsShown().size(), 1u);
+      EXPECT_EQ(GetPlatformDialogsShown()[0].dialog, "ProfilePicker");
+      EXPECT_TRUE(BrowserList::GetInstance()->empty());
+    } else {
+      EXPECT_THAT(GetPlatformDialogsShown(), IsEmpty());
+      ASSERT_EQ(BrowserList::GetInstance()->size(), 1u);
+      EXPECT_EQ(BrowserList::GetInstance()->get(0)->profile(), last_used);
+    }
+    chrome::CloseAllBrowsers();
+    task_environment_.RunUntilIdle();
+  }
 }
 
 }  // namespace

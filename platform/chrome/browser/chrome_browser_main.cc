@@ -202,8 +202,10 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     ExitTypeService::GetInstanceForProfile(profile);
     // Brings back the downloads kept in the history.
     DownloadHistory::AttachToProfile(profile);
-    StartupBrowserCreator::LaunchBrowser(command_line, profile,
-                                         base::DoNothing());
+    base::FilePath current_directory;
+    base::GetCurrentDirectory(&current_directory);
+    StartupBrowserCreator::LaunchBrowserForLastProfiles(
+        command_line, current_directory, profile, {profile});
     singleton.StartWatching(executor.task_runner());
 
     base::RunLoop run_loop;

@@ -9,10 +9,15 @@
 #include "base/functional/callback_helpers.h"
 #include "base/logging.h"
 #include "base/no_destructor.h"
+#include "chrome/browser/browser_process.h"
 #include "chrome/browser/prefs/session_startup_pref.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/sessions/exit_type_service.h"
+#include "chrome/browser/ui/platform_dialogs.h"
+#include "chrome/browser/ui/profiles/profile_picker.h"
 #include "chrome/browser/ui/startup/startup_tab_provider.h"
+#include "components/prefs/pref_service.h"
 // Product hook: the one window never offers the crash restore.
 #include "halvex/browser/core/halvex_features.h"
 
@@ -68,6 +73,29 @@ void StartupBrowserCreator::LaunchBrowser(
   StartupBrowserCreatorImpl(CurrentDirectory(), command_line)
       .Launch(profile, chrome::startup::IsProcessStartup::kYes,
               std::move(done));
+}
+
+// static
+void StartupBrowserCreator::LaunchBrowserForLastProfiles(
+    const base::CommandLine& command_line,
+    const base::FilePath& current_directory,
+    Profile* last_used_profile,
+    const std::vector<Profile*>& last_opened_profiles) {
+  PrefService* local_state =
+      g_browser_process ? g_browser_process->local_state() : nullptr;
+  ProfileManager* profile_manager =
+      g_browser_process ? g_browser_process->profile_manager() : nullptr;
+  if (local_state && profile_manager &&
+      ProfilePicker::ShouldShowAtLaunch(
+          *local_state, profile_manager->GetProfileAttributesStorage(),
+          command_line)) {
+    // The user picks the profile; no browser opens before that.
+    RecordPlatformDialogShown("ProfilePicker", nullptr);
+    return;
+  }
+  ProcessLastOpenedProfiles(command_line, current_directory,
+                            chrome::startup::IsProcessStartup::kYes,
+                            last_used_profile, last_opened_profiles);
 }
 
 // static

@@ -37,6 +37,15 @@ class StartupBrowserCreator {
       Profile* profile,
       base::OnceCallback<void(const std::vector<Browser*>&)> done);
 
+  // The launch at the process start over the profiles that were open at
+  // the last exit: the profile picker instead when it is to open at launch
+  // (ProfilePicker::ShouldShowAtLaunch), else ProcessLastOpenedProfiles.
+  static void LaunchBrowserForLastProfiles(
+      const base::CommandLine& command_line,
+      const base::FilePath& current_directory,
+      Profile* last_used_profile,
+      const std::vector<Profile*>& last_opened_profiles);
+
   // Launches the profiles that were open at the last exit: every profile of
   // |last_opened_profiles| other than |last_used_profile| without the
   // command line's addresses, except those whose start-up preference is the
