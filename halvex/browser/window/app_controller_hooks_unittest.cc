@@ -262,9 +262,10 @@ TEST_F(AppControllerHooksTest,
             work->tab_strip_model()->GetWebContentsAt(0)->GetTitle());
 
   // A browser of another type detaches the Tab menu; the new last profile
-  // gets its own menus, the previous history menu is torn down.
+  // gets its own menus, the previous history menu is torn down. A browser
+  // that becomes the active one has its window made the main window.
   const int tab_items = tab_menu->numberOfItems();
-  controller->windowDidBecomeMain(popup);
+  BrowserList::SetLastActive(popup);
   EXPECT_EQ(controller->tab_menu_bridge()->tab_strip_model(), nullptr);
   EXPECT_EQ(tab_menu->numberOfItems(), tab_items - 1);
   EXPECT_EQ(controller->vertical_tab_strip_browser(), nullptr);

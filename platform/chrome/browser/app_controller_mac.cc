@@ -367,6 +367,10 @@ void AppController::SetQuitWithDownloadsAnswerForTesting(
   QuitWithDownloadsAnswer() = wait;
 }
 
+void AppController::OnBrowserSetLastActive(Browser* browser) {
+  windowDidBecomeMain(browser);
+}
+
 void AppController::OnBrowserRemoved(Browser* browser) {
   if (vertical_tab_strip_browser_ == browser) {
     vertical_tab_strip_browser_ = nullptr;

@@ -83,7 +83,9 @@ class AppController : public BrowserListObserver, public ProfileObserver {
   bool incognito_window_allowed() const { return incognito_window_allowed_; }
   bool guest_window_allowed() const { return guest_window_allowed_; }
 
-  // BrowserListObserver:
+  // BrowserListObserver: a browser that becomes the active one has its
+  // window made the main window.
+  void OnBrowserSetLastActive(Browser* browser) override;
   void OnBrowserRemoved(Browser* browser) override;
   // ProfileObserver: the last profile going away is forgotten with its
   // menus.
