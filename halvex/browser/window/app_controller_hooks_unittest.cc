@@ -168,7 +168,15 @@ TEST_F(AppControllerHooksTest, DockMenuIsTheProductsOnceItsMainMenuExists) {
                                                               : entry.title);
   }
   EXPECT_EQ(dock->itemTitles(), titles);
-  EXPECT_NE(dock->itemWithTitle(u"Work"), nullptr);
+  ASSERT_NE(dock->itemWithTitle(u"Work"), nullptr);
+
+  // Choosing the space in the Dock's menu switches the focused window to it.
+  AddFocusedWindow();
+  dock = controller.applicationDockMenu();
+  dock->itemWithTitle(u"Work")->performAction();
+  EXPECT_THAT(windows_.calls(),
+              testing::Contains("Window#1.SwitchToSpace(" +
+                                library_->spaces()[0].id + ")"));
 }
 
 TEST_F(AppControllerHooksTest, PlatformDockMenuWithTheFeatureOff) {

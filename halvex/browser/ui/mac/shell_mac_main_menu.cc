@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/functional/bind.h"
+
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_menu.h"
 
@@ -66,6 +68,18 @@ void AppendMacMenuEntries(const std::vector<ShellMenuEntry>& entries,
     NSMenuItem* item = menu->addItemWithTitle(entry.title, entry.command_id);
     item->setRepresentedObject(entry.id);
     item->setEnabled(entry.enabled && entry.kind == ShellMenuEntry::kItem);
+    // The product's own entries run through the source; platform commands
+    // and "sys:" entries are carried out by the native layer.
+    if (entry.command_id == 0 && !entry.id.empty() &&
+        !entry.id.starts_with("sys:") && entry.children.empty()) {
+      item->setAction(base::BindRepeating(
+          [](const ShellMenuEntry& entry) {
+            if (ShellMainMenuSource* source = InstalledSource()) {
+              source->RunEntry(entry);
+            }
+          },
+          entry));
+    }
     if (!entry.children.empty()) {
       auto submenu = std::make_unique<NSMenu>(entry.title);
       AppendMacMenuEntries(entry.children, submenu.get());

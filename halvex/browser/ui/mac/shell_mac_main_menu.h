@@ -32,7 +32,8 @@ std::unique_ptr<NSMenu> BuildShellDockMenu();
 
 // `entries` as native items appended to `menu`: separators, section headers
 // as disabled items, submenus; an item's tag is its platform command and
-// its represented object the product's command name.
+// its represented object the product's command name. Choosing an item of
+// the product's own runs it through the installed source.
 void AppendMacMenuEntries(const std::vector<ShellMenuEntry>& entries,
                           NSMenu* menu);
 
