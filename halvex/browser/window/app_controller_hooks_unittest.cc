@@ -3,6 +3,7 @@
 // its Tab, Profiles, Bookmarks or History menus, the quit question is the
 // shell window's and addresses from other applications go to the
 // Temporary Box.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -155,10 +156,10 @@ TEST_F(AppControllerHooksTest, DockMenuIsTheProductsOnceItsMainMenuExists) {
   AddSpace(u"Work");
   AppController controller;
   // Before the product's main menu: no menu of the application's own.
-  EXPECT_EQ(controller.applicationDockMenu(), nullptr);
+  EXPECT_FALSE(controller.applicationDockMenu());
   InstallShellMainMenu();
-  std::unique_ptr<NSMenu> dock = controller.applicationDockMenu();
-  ASSERT_NE(dock, nullptr);
+  mac::Strong<NSMenu> dock = controller.applicationDockMenu();
+  ASSERT_TRUE(dock);
   EXPECT_EQ(dock->title(), u"");
   EXPECT_TRUE(dock->autoenablesItems());
   std::vector<std::u16string> titles;
@@ -173,7 +174,9 @@ TEST_F(AppControllerHooksTest, DockMenuIsTheProductsOnceItsMainMenuExists) {
   // Choosing the space in the Dock's menu switches the focused window to it.
   AddFocusedWindow();
   dock = controller.applicationDockMenu();
-  dock->itemWithTitle(u"Work")->performAction();
+  const std::vector<std::u16string> items = dock->itemTitles();
+  dock->performActionForItemAtIndex(static_cast<int>(
+      std::find(items.begin(), items.end(), u"Work") - items.begin()));
   EXPECT_THAT(windows_.calls(),
               testing::Contains("Window#1.SwitchToSpace(" +
                                 library_->spaces()[0].id + ")"));

@@ -27,7 +27,6 @@
 #include "content/public/browser/download_manager.h"
 #include "content/public/browser/web_contents.h"
 #include "mac/appkit/ns_application.h"
-#include "mac/appkit/ns_menu.h"
 // Product hooks: the product's menus, quit question and links queue.
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/mac/shell_mac_main_menu.h"
@@ -224,12 +223,12 @@ void AppController::initProfileMenu() {
       profile_menu, &profile_manager->GetProfileAttributesStorage());
 }
 
-std::unique_ptr<NSMenu> AppController::applicationDockMenu() {
+mac::Strong<NSMenu> AppController::applicationDockMenu() {
   // Product hook: the product's Dock menu, none before its main menu.
   if (halvex::IsOneWindowEnabled()) {
     return halvex::BuildShellDockMenu();
   }
-  auto menu = std::make_unique<NSMenu>(u"");
+  mac::Strong<NSMenu> menu = mac::Make<NSMenu>(u"");
   if (ProfileManager* profile_manager = GetProfileManager()) {
     std::vector<ProfileAttributesEntry*> entries =
         profile_manager->GetProfileAttributesStorage()

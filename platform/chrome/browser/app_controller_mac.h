@@ -15,13 +15,12 @@
 #include "chrome/browser/profiles/profile_observer.h"
 #include "chrome/browser/ui/browser_list_observer.h"
 #include "components/prefs/pref_change_registrar.h"
+#include "mac/appkit/ns_menu.h"
 #include "url/gurl.h"
 
 class BookmarkMenuBridge;
 class Browser;
 class HistoryMenuBridge;
-class NSMenu;
-class NSMenuItem;
 class Profile;
 class ProfileMenuController;
 class TabMenuBridge;
@@ -47,7 +46,7 @@ class AppController : public BrowserListObserver, public ProfileObserver {
   bool shouldQuitWithInProgressDownloads();
   void initProfileMenu();
   // The Dock's menu of the application; null for none.
-  std::unique_ptr<NSMenu> applicationDockMenu();
+  mac::Strong<NSMenu> applicationDockMenu();
   void setLastProfile(Profile* profile);
   Profile* lastProfile() const { return last_profile_; }
 

@@ -3,7 +3,6 @@
 #include "chrome/browser/app_controller_mac.h"
 #include "chrome/browser/ui/cocoa/main_menu_builder.h"
 #include "mac/appkit/ns_application.h"
-#include "mac/appkit/ns_menu.h"
 // Product hook: the product's main menu.
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/window/shell_main_menu.h"

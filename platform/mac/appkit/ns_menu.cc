@@ -6,17 +6,21 @@
 NSMenuItem::NSMenuItem(std::u16string title, int tag)
     : title_(std::move(title)), tag_(tag) {}
 
-NSMenuItem::~NSMenuItem() = default;
+NSMenuItem::~NSMenuItem() {
+  if (submenu_) {
+    submenu_->supermenu_item_ = nullptr;
+  }
+}
 
 // static
-std::unique_ptr<NSMenuItem> NSMenuItem::separatorItem() {
-  auto item = std::make_unique<NSMenuItem>(u"");
+mac::Strong<NSMenuItem> NSMenuItem::separatorItem() {
+  mac::Strong<NSMenuItem> item = mac::Make<NSMenuItem>(u"");
   item->separator_ = true;
   item->enabled_ = false;
   return item;
 }
 
-void NSMenuItem::setSubmenu(std::unique_ptr<NSMenu> submenu) {
+void NSMenuItem::setSubmenu(mac::Strong<NSMenu> submenu) {
   if (submenu_) {
     submenu_->supermenu_item_ = nullptr;
   }
@@ -24,15 +28,6 @@ void NSMenuItem::setSubmenu(std::unique_ptr<NSMenu> submenu) {
   if (submenu_) {
     submenu_->supermenu_item_ = this;
   }
-}
-
-void NSMenuItem::performAction() {
-  if (!enabled_ || separator_ || !action_) {
-    return;
-  }
-  // The action may remove the item; it runs from a copy.
-  base::RepeatingClosure action = action_;
-  action.Run();
 }
 
 NSMenu::NSMenu(std::u16string title) : title_(std::move(title)) {}
@@ -43,14 +38,20 @@ NSMenu::~NSMenu() {
   }
 }
 
-NSMenuItem* NSMenu::addItem(std::unique_ptr<NSMenuItem> item) {
+NSMenuItem* NSMenu::addItem(mac::Strong<NSMenuItem> item) {
+  if (!item) {
+    return nullptr;
+  }
+  if (item->menu_) {
+    item->menu_->removeItem(item.get());
+  }
   item->menu_ = this;
   items_.push_back(std::move(item));
   return items_.back().get();
 }
 
 NSMenuItem* NSMenu::addItemWithTitle(std::u16string title, int tag) {
-  return addItem(std::make_unique<NSMenuItem>(std::move(title), tag));
+  return addItem(mac::Make<NSMenuItem>(std::move(title), tag));
 }
 
 void NSMenu::removeItem(NSMenuItem* item) {
@@ -59,13 +60,13 @@ void NSMenu::removeItem(NSMenuItem* item) {
   if (it == items_.end()) {
     return;
   }
-  std::unique_ptr<NSMenuItem> removed = std::move(*it);
+  mac::Strong<NSMenuItem> removed = std::move(*it);
   items_.erase(it);
   removed->menu_ = nullptr;
 }
 
 void NSMenu::removeAllItems() {
-  std::vector<std::unique_ptr<NSMenuItem>> removed = std::move(items_);
+  std::vector<mac::Strong<NSMenuItem>> removed = std::move(items_);
   items_.clear();
   for (const auto& item : removed) {
     item->menu_ = nullptr;
@@ -103,4 +104,14 @@ std::vector<std::u16string> NSMenu::itemTitles() const {
     titles.push_back(item->isSeparatorItem() ? u"-" : item->title());
   }
   return titles;
+}
+
+void NSMenu::performActionForItemAtIndex(int index) {
+  mac::Strong<NSMenuItem> item(itemAtIndex(index));
+  if (!item || !item->isEnabled() || item->isSeparatorItem() ||
+      !item->action_) {
+    return;
+  }
+  base::RepeatingClosure action = item->action_;
+  action.Run();
 }

@@ -1,25 +1,25 @@
 // The Mac's menus: a menu is a titled list of items, an item has a title, a
-// tag, an enabled state and an optional submenu. Choosing an item runs its
-// action.
+// tag, an enabled state and an optional submenu. Menus and items are
+// reference counted; a menu keeps its items and an item its submenu.
+// Choosing an item runs its action.
 #ifndef MAC_APPKIT_NS_MENU_H_
 #define MAC_APPKIT_NS_MENU_H_
 
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "mac/foundation/ns_object.h"
 
 class NSMenu;
 
-class NSMenuItem {
+class NSMenuItem : public NSObject {
  public:
   explicit NSMenuItem(std::u16string title, int tag = 0);
-  NSMenuItem(const NSMenuItem&) = delete;
-  NSMenuItem& operator=(const NSMenuItem&) = delete;
-  ~NSMenuItem();
+  ~NSMenuItem() override;
 
-  static std::unique_ptr<NSMenuItem> separatorItem();
+  static mac::Strong<NSMenuItem> separatorItem();
 
   const std::u16string& title() const { return title_; }
   void setTitle(std::u16string title) { title_ = std::move(title); }
@@ -37,15 +37,15 @@ class NSMenuItem {
   }
 
   NSMenu* submenu() const { return submenu_.get(); }
-  bool hasSubmenu() const { return submenu_ != nullptr; }
-  void setSubmenu(std::unique_ptr<NSMenu> submenu);
+  bool hasSubmenu() const { return static_cast<bool>(submenu_); }
+  void setSubmenu(mac::Strong<NSMenu> submenu);
 
   // The menu that holds the item; null while it is in none.
   NSMenu* menu() const { return menu_; }
 
+  // What choosing the item does.
   void setAction(base::RepeatingClosure action) { action_ = std::move(action); }
-  // The user chose the item: its action runs when it is enabled and has one.
-  void performAction();
+  bool hasAction() const { return static_cast<bool>(action_); }
 
  private:
   friend class NSMenu;
@@ -56,17 +56,15 @@ class NSMenuItem {
   bool hidden_ = false;
   bool separator_ = false;
   std::string represented_;
-  std::unique_ptr<NSMenu> submenu_;
+  mac::Strong<NSMenu> submenu_;
   NSMenu* menu_ = nullptr;
   base::RepeatingClosure action_;
 };
 
-class NSMenu {
+class NSMenu : public NSObject {
  public:
   explicit NSMenu(std::u16string title = u"");
-  NSMenu(const NSMenu&) = delete;
-  NSMenu& operator=(const NSMenu&) = delete;
-  ~NSMenu();
+  ~NSMenu() override;
 
   const std::u16string& title() const { return title_; }
   void setTitle(std::u16string title) { title_ = std::move(title); }
@@ -77,10 +75,10 @@ class NSMenu {
   }
 
   // Appends `item` and returns it.
-  NSMenuItem* addItem(std::unique_ptr<NSMenuItem> item);
+  NSMenuItem* addItem(mac::Strong<NSMenuItem> item);
   NSMenuItem* addItemWithTitle(std::u16string title, int tag = 0);
-  // Takes `item` out of the menu and destroys it; nothing when it is not
-  // one of the menu's items.
+  // Takes `item` out of the menu; nothing when it is not one of the menu's
+  // items.
   void removeItem(NSMenuItem* item);
   void removeAllItems();
 
@@ -93,6 +91,11 @@ class NSMenu {
   // The titles of the items in order; separators as "-".
   std::vector<std::u16string> itemTitles() const;
 
+  // The user chose the item at `index`: its action runs when the item is
+  // enabled and has one. The item stays alive while the action runs, even
+  // when the action removes it.
+  void performActionForItemAtIndex(int index);
+
   // The item that holds the menu as its submenu; null for a top menu.
   NSMenuItem* supermenuItem() const { return supermenu_item_; }
 
@@ -101,7 +104,7 @@ class NSMenu {
 
   std::u16string title_;
   bool autoenables_items_ = true;
-  std::vector<std::unique_ptr<NSMenuItem>> items_;
+  std::vector<mac::Strong<NSMenuItem>> items_;
   NSMenuItem* supermenu_item_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "mac/appkit/ns_menu.h"
 
-#include <memory>
+#include <string>
+#include <vector>
 
 #include "base/functional/bind.h"
 #include "gtest/gtest.h"
@@ -10,9 +11,9 @@ namespace {
 TEST(NSMenuTest, ItemsByTagAndTitleAreTheMenusOwn) {
   NSMenu menu(u"Bar");
   NSMenuItem* file = menu.addItemWithTitle(u"File", 7);
-  auto submenu = std::make_unique<NSMenu>(u"File");
+  mac::Strong<NSMenu> submenu = mac::Make<NSMenu>(u"File");
   submenu->addItemWithTitle(u"New", 9);
-  file->setSubmenu(std::move(submenu));
+  file->setSubmenu(submenu);
   menu.addItem(NSMenuItem::separatorItem());
 
   EXPECT_EQ(menu.itemWithTag(7), file);
@@ -26,6 +27,11 @@ TEST(NSMenuTest, ItemsByTagAndTitleAreTheMenusOwn) {
   EXPECT_EQ(menu.itemAtIndex(-1), nullptr);
   EXPECT_EQ(menu.itemAtIndex(2), nullptr);
   EXPECT_FALSE(menu.itemAtIndex(1)->isEnabled());
+
+  // A submenu kept elsewhere outlives the item that showed it.
+  menu.removeAllItems();
+  EXPECT_EQ(submenu->supermenuItem(), nullptr);
+  EXPECT_EQ(submenu->numberOfItems(), 1);
 }
 
 TEST(NSMenuTest, ChoosingRunsTheActionOfEnabledItemsOnly) {
@@ -33,25 +39,33 @@ TEST(NSMenuTest, ChoosingRunsTheActionOfEnabledItemsOnly) {
   int runs = 0;
   NSMenuItem* item = menu.addItemWithTitle(u"Go");
   item->setAction(base::BindRepeating([](int* runs) { ++*runs; }, &runs));
-  item->performAction();
+  menu.performActionForItemAtIndex(0);
   item->setEnabled(false);
-  item->performAction();
+  menu.performActionForItemAtIndex(0);
+  menu.performActionForItemAtIndex(5);
   EXPECT_EQ(runs, 1);
 
-  // An action that removes its own item.
+  // An action that removes its own item: the item lives until it returns.
   NSMenuItem* self_removing = menu.addItemWithTitle(u"Once");
   self_removing->setAction(base::BindRepeating(
-      [](NSMenu* menu, NSMenuItem** item) { menu->removeItem(*item); }, &menu,
-      &self_removing));
-  self_removing->performAction();
+      [](NSMenu* menu, NSMenuItem** item, int* runs) {
+        menu->removeItem(*item);
+        ++*runs;
+      },
+      &menu, &self_removing, &runs));
+  menu.performActionForItemAtIndex(1);
+  EXPECT_EQ(runs, 2);
   EXPECT_EQ(menu.numberOfItems(), 1);
 
-  // Removing an item the menu does not hold changes nothing.
+  // Removing an item the menu does not hold changes nothing; an item moved
+  // to another menu leaves the first.
   NSMenuItem stranger(u"Stranger");
   menu.removeItem(&stranger);
   EXPECT_EQ(menu.numberOfItems(), 1);
-  menu.removeAllItems();
+  NSMenu other;
+  other.addItem(mac::Strong<NSMenuItem>(item));
   EXPECT_EQ(menu.numberOfItems(), 0);
+  EXPECT_EQ(item->menu(), &other);
 }
 
 }  // namespace

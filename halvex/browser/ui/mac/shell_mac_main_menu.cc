@@ -5,7 +5,6 @@
 #include "base/functional/bind.h"
 
 #include "mac/appkit/ns_application.h"
-#include "mac/appkit/ns_menu.h"
 
 namespace halvex {
 
@@ -23,12 +22,11 @@ void InstallMacMainMenu(ShellMainMenuSource* source) {
     return;
   }
   InstalledSource() = source;
-  auto menu_bar = std::make_unique<NSMenu>(u"");
+  mac::Strong<NSMenu> menu_bar = mac::Make<NSMenu>(u"");
   for (const ShellTopMenu& top : source->TopMenus()) {
     NSMenuItem* item = menu_bar->addItemWithTitle(top.title);
     item->setRepresentedObject(top.id);
-    auto submenu = std::make_unique<NSMenu>(top.title);
-    item->setSubmenu(std::move(submenu));
+    item->setSubmenu(mac::Make<NSMenu>(top.title));
   }
   NSApplication::sharedApplication()->setMainMenu(std::move(menu_bar));
 }
@@ -47,12 +45,12 @@ void UpdateMacTopMenu(NSMenu* menu) {
       source->MenuItems(menu->supermenuItem()->representedObject()), menu);
 }
 
-std::unique_ptr<NSMenu> BuildShellDockMenu() {
+mac::Strong<NSMenu> BuildShellDockMenu() {
   ShellMainMenuSource* source = InstalledSource();
   if (!source) {
     return nullptr;
   }
-  auto menu = std::make_unique<NSMenu>(u"");
+  mac::Strong<NSMenu> menu = mac::Make<NSMenu>(u"");
   menu->setAutoenablesItems(true);
   AppendMacMenuEntries(source->MenuItems("dock"), menu.get());
   return menu;
@@ -81,7 +79,7 @@ void AppendMacMenuEntries(const std::vector<ShellMenuEntry>& entries,
           entry));
     }
     if (!entry.children.empty()) {
-      auto submenu = std::make_unique<NSMenu>(entry.title);
+      mac::Strong<NSMenu> submenu = mac::Make<NSMenu>(entry.title);
       AppendMacMenuEntries(entry.children, submenu.get());
       item->setSubmenu(std::move(submenu));
     }
@@ -90,7 +88,7 @@ void AppendMacMenuEntries(const std::vector<ShellMenuEntry>& entries,
 
 void ResetMacMainMenuForTesting() {
   InstalledSource() = nullptr;
-  NSApplication::sharedApplication()->ResetForTesting();
+  NSApplication::sharedApplication()->setMainMenu(nullptr);
 }
 
 }  // namespace halvex

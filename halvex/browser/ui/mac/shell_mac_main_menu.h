@@ -5,12 +5,10 @@
 #ifndef HALVEX_BROWSER_UI_MAC_SHELL_MAC_MAIN_MENU_H_
 #define HALVEX_BROWSER_UI_MAC_SHELL_MAC_MAIN_MENU_H_
 
-#include <memory>
 #include <vector>
 
 #include "halvex/browser/core/shell_main_menu_source.h"
-
-class NSMenu;
+#include "mac/appkit/ns_menu.h"
 
 namespace halvex {
 
@@ -28,7 +26,7 @@ void UpdateMacTopMenu(NSMenu* menu);
 // The Dock's request for the application's menu: a new menu with an empty
 // title whose items enable themselves, holding the "dock" entries of the
 // installed source; null before InstallMacMainMenu ran.
-std::unique_ptr<NSMenu> BuildShellDockMenu();
+mac::Strong<NSMenu> BuildShellDockMenu();
 
 // `entries` as native items appended to `menu`: separators, section headers
 // as disabled items, submenus; an item's tag is its platform command and

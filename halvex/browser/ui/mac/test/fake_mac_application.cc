@@ -1,7 +1,6 @@
 #include "halvex/browser/ui/mac/test/fake_mac_application.h"
 
 #include "halvex/browser/ui/mac/shell_mac_main_menu.h"
-#include "mac/appkit/ns_menu.h"
 
 namespace halvex {
 

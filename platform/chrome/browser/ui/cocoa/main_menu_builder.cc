@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "chrome/app/chrome_command_ids.h"
-#include "mac/appkit/ns_menu.h"
 
 namespace chrome {
 
@@ -21,7 +20,7 @@ void AddTopMenu(NSMenu* menu_bar,
                 int tag,
                 const std::vector<Item>& items) {
   NSMenuItem* top = menu_bar->addItemWithTitle(title, tag);
-  auto submenu = std::make_unique<NSMenu>(std::move(title));
+  mac::Strong<NSMenu> submenu = mac::Make<NSMenu>(std::move(title));
   for (const Item& item : items) {
     if (!item.title) {
       submenu->addItem(NSMenuItem::separatorItem());
@@ -34,8 +33,8 @@ void AddTopMenu(NSMenu* menu_bar,
 
 }  // namespace
 
-std::unique_ptr<NSMenu> BuildMainMenu() {
-  auto menu_bar = std::make_unique<NSMenu>(u"");
+mac::Strong<NSMenu> BuildMainMenu() {
+  mac::Strong<NSMenu> menu_bar = mac::Make<NSMenu>(u"");
   AddTopMenu(menu_bar.get(), u"", 0,
              {{u"Settings…", IDC_OPTIONS}, {nullptr, 0}, {u"Quit", IDC_EXIT}});
   AddTopMenu(menu_bar.get(), u"File", 0,

@@ -4,13 +4,11 @@
 #ifndef CHROME_BROWSER_UI_COCOA_MAIN_MENU_BUILDER_H_
 #define CHROME_BROWSER_UI_COCOA_MAIN_MENU_BUILDER_H_
 
-#include <memory>
-
-class NSMenu;
+#include "mac/appkit/ns_menu.h"
 
 namespace chrome {
 
-std::unique_ptr<NSMenu> BuildMainMenu();
+mac::Strong<NSMenu> BuildMainMenu();
 
 }  // namespace chrome
 

@@ -1,14 +1,12 @@
 #include "chrome/browser/ui/cocoa/tab_menu_bridge.h"
 
-#include <memory>
-
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "content/public/browser/web_contents.h"
 #include "mac/appkit/ns_menu.h"
 
 TabMenuBridge::TabMenuBridge(NSMenuItem* menu_item) : menu_item_(menu_item) {
   if (!menu_item_->submenu()) {
-    menu_item_->setSubmenu(std::make_unique<NSMenu>(menu_item_->title()));
+    menu_item_->setSubmenu(mac::Make<NSMenu>(menu_item_->title()));
   }
   own_items_ = menu_item_->submenu()->numberOfItems();
 }

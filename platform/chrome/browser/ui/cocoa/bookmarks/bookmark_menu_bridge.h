@@ -3,9 +3,8 @@
 #ifndef CHROME_BROWSER_UI_COCOA_BOOKMARKS_BOOKMARK_MENU_BRIDGE_H_
 #define CHROME_BROWSER_UI_COCOA_BOOKMARKS_BOOKMARK_MENU_BRIDGE_H_
 
-#include <memory>
+#include "mac/appkit/ns_menu.h"
 
-class NSMenu;
 class Profile;
 
 class BookmarkMenuBridge {
@@ -17,7 +16,7 @@ class BookmarkMenuBridge {
 
   Profile* profile() const { return profile_; }
   // A Bookmarks menu of the profile, for the main menu's Bookmarks item.
-  std::unique_ptr<NSMenu> BuildMenu() const;
+  mac::Strong<NSMenu> BuildMenu() const;
 
  private:
   Profile* const profile_;

@@ -1,7 +1,5 @@
 #include "chrome/browser/ui/cocoa/profiles/profile_menu_controller.h"
 
-#include <memory>
-
 #include "chrome/browser/profiles/profile_attributes_storage.h"
 #include "mac/appkit/ns_menu.h"
 
@@ -9,7 +7,7 @@ ProfileMenuController::ProfileMenuController(
     NSMenuItem* menu_item,
     const ProfileAttributesStorage* storage)
     : menu_item_(menu_item) {
-  auto menu = std::make_unique<NSMenu>(menu_item_->title());
+  mac::Strong<NSMenu> menu = mac::Make<NSMenu>(menu_item_->title());
   if (storage) {
     for (const ProfileAttributesEntry* entry :
          storage->GetAllProfilesAttributesSortedByName()) {
