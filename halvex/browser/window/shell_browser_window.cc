@@ -221,6 +221,11 @@ bool ShellBrowserWindow::IsMaximized() const {
   return shell_window_->widget()->IsMaximized();
 }
 
+gfx::NativeWindow ShellBrowserWindow::GetNativeWindow() const {
+  ShellWindow* shell_window = GetShellWindow();
+  return shell_window ? shell_window->GetNativeWindow() : nullptr;
+}
+
 bool ShellBrowserWindow::IsFullscreen() const {
   return shell_window_->widget()->IsFullscreen();
 }
