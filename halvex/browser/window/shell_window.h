@@ -207,6 +207,9 @@ class ShellWindow : public views::WidgetDelegate,
   void UpdateTemporaryBox();
   void SyncFindBarTarget();
   void ToggleSiteInfo(int tab_id);
+  // The page's per-tab watchers report a change of their signal.
+  void OnCookieFlagChanged(content::WebContents* page);
+  void OnReloadInfoBarChanged(content::WebContents* page);
   bool IsCommandEnabled(int command_id);
   ShellCommandState BuildCommandState();
   void EditAddress();
