@@ -21,6 +21,7 @@
 #include "chrome/browser/media/webrtc/media_stream_capture_indicator.h"
 #include "components/infobars/core/infobar_manager.h"
 #include "halvex/browser/window/shell_view_records.h"
+#include "halvex/browser/window/shell_window_neighbours.h"
 
 namespace content {
 class WebContents;
@@ -107,7 +108,9 @@ enum ShellNoticeRowAction : int32_t {
   kNoticeRowSharing8 = 28,
 };
 
-class ShellNoticesModel : public infobars::InfoBarManager::Observer,
+// One per shell window, which owns it as one of its parts.
+class ShellNoticesModel : public ShellWindowPart,
+                          public infobars::InfoBarManager::Observer,
                           public MediaStreamCaptureIndicator::Observer {
  public:
   using TabsCallback =

@@ -1,4 +1,5 @@
 #include "halvex/browser/window/shell_window.h"
+#include "halvex/browser/window/shell_site_info_model.h"
 
 #include <algorithm>
 #include <limits>

@@ -57,6 +57,8 @@ class ShellActionAnchorView;
 class ShellBoxContainerView;
 class ShellBrowserWindow;
 class ShellDevtoolsDock;
+class ShellNoticesModel;
+class ShellSiteInfoModel;
 class ShellPageAnchorView;
 class ShellPageAreaView;
 class ShellPageColumnView;
@@ -66,6 +68,7 @@ struct ShellCommandBarContext;
 struct ShellCommandState;
 struct ShellDeviceLayer;
 struct ShellDownloads;
+struct ShellSiteInfo;
 
 class ShellWindow : public views::WidgetDelegate,
                     public views::WidgetObserver,
@@ -207,6 +210,12 @@ class ShellWindow : public views::WidgetDelegate,
   void UpdateTemporaryBox();
   void SyncFindBarTarget();
   void ToggleSiteInfo(int tab_id);
+  // The site information panel: whether the toolbar can show it, its
+  // record (with the page's notice rows), and its refresh and closing.
+  bool CanShowSiteInfo();
+  ShellSiteInfo BuildSiteInfo();
+  void RefreshSiteInfo();
+  void CloseSiteInfo();
   // The page's per-tab watchers report a change of their signal.
   void OnCookieFlagChanged(content::WebContents* page);
   void OnReloadInfoBarChanged(content::WebContents* page);
@@ -383,6 +392,14 @@ class ShellWindow : public views::WidgetDelegate,
                              const gfx::Rect& anchor) override;
   void OnSidebarPinRequested() override;
   void OnSavePromptAnswered(int tab_id, int answer, int row) override;
+  void OnSiteInfoAction(int tab_id,
+                        const std::string& row_id,
+                        int action,
+                        int value,
+                        int extra) override;
+  void OnSiteInfoClosed(int tab_id) override;
+  void OnPageRequestAnswered(int tab_id, int choice) override;
+  void OnPageRequestClosed(int tab_id) override;
 
   // ShellCommandBarDelegate:
   void OnCommandBarTextChanged(const std::u16string& text,
@@ -543,6 +560,10 @@ class ShellWindow : public views::WidgetDelegate,
   std::vector<content::WebContents*> GetNoticePages();
   void OnNoticesChanged(content::WebContents* contents);
   void OnPermissionPromptChanged(content::WebContents* contents);
+  // The window's notices model, when it is the product's.
+  ShellNoticesModel* notices_model();
+  // The page of a pane whose tab is |tab_id|, or null.
+  content::WebContents* PanePageOfTab(int tab_id);
   void OnPageRequestChanged(content::WebContents* contents);
 
   const int kind_;
@@ -634,6 +655,10 @@ class ShellWindow : public views::WidgetDelegate,
   std::vector<ShellNotice> window_notices_;
   std::vector<ShellNotice> notices_;
   int known_space_count_ = -1;
+  // The open site information panel's model, and whether the window
+  // opened the panel by itself.
+  std::unique_ptr<ShellSiteInfoModel> site_info_;
+  bool site_info_for_prompt_ = false;
   base::CallbackListSubscription permission_prompt_subscription_;
   base::CallbackListSubscription page_request_subscription_;
   std::unique_ptr<ShellWindowPart> device_tabs_layer_;

@@ -1,16 +1,242 @@
-// The shell window's side of the page signals that the per-tab watchers
-// report.
+// The shell window's side of the site information panel: the panel's
+// model and record, its actions, the permission prompts and page request
+// cards of its tabs, the notices' actions and the page signals of the
+// per-tab watchers.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/functional/bind.h"
+#include "base/location.h"
+#include "base/task/sequenced_task_runner.h"
+#include "content/public/browser/web_contents.h"
+#include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
+#include "halvex/browser/window/shell_notices.h"
+#include "halvex/browser/window/shell_page_request.h"
+#include "halvex/browser/window/shell_permission_prompt.h"
+#include "halvex/browser/window/shell_site_info_model.h"
 #include "halvex/browser/window/shell_tab_watchers.h"
 #include "halvex/browser/window/shell_window.h"
+#include "ui/views/controls/webview/web_view.h"
 
 namespace halvex {
+namespace {
+
+// The panel's button actions of a page request card, as answers.
+std::optional<int> PageRequestAnswerOf(int action) {
+  switch (action) {
+    case 1:
+      return ShellPageRequest::kAllow;
+    case 2:
+      return ShellPageRequest::kAllowThisTime;
+    case 19:
+      return ShellPageRequest::kDismiss;
+    case 20:
+      return ShellPageRequest::kDeny;
+    case 21:
+      return ShellPageRequest::kOpenSystemSettings;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+ShellNoticesModel* ShellWindow::notices_model() {
+  return dynamic_cast<ShellNoticesModel*>(notices_model_.get());
+}
+
+content::WebContents* ShellWindow::PanePageOfTab(int tab_id) {
+  if (tab_id == 0) {
+    return nullptr;
+  }
+  for (views::WebView* view : {left_page_view_, right_page_view_}) {
+    content::WebContents* page = view ? view->GetWebContents() : nullptr;
+    if (page && TabIdOf(page) == tab_id) {
+      return page;
+    }
+  }
+  return nullptr;
+}
+
+bool ShellWindow::CanShowSiteInfo() {
+  return mac_views_.toolbar && mac_views_.toolbar->CanShowSiteInfo();
+}
+
+ShellSiteInfo ShellWindow::BuildSiteInfo() {
+  if (!site_info_) {
+    return ShellSiteInfo();
+  }
+  ShellSiteInfo info = site_info_->GetSiteInfo();
+  if (ShellNoticesModel* notices = notices_model();
+      notices && site_info_->web_contents()) {
+    notices->AddSiteInfoRows(site_info_->web_contents(), info);
+  }
+  return info;
+}
+
+void ShellWindow::RefreshSiteInfo() {
+  if (site_info_ && mac_views_.toolbar) {
+    mac_views_.toolbar->UpdateSiteInfo(BuildSiteInfo());
+  }
+}
+
+void ShellWindow::CloseSiteInfo() {
+  if (!site_info_) {
+    return;
+  }
+  if (mac_views_.toolbar) {
+    mac_views_.toolbar->CloseSiteInfo();
+  }
+  site_info_.reset();
+  site_info_for_prompt_ = false;
+}
+
+void ShellWindow::ToggleSiteInfo(int tab_id) {
+  if (site_info_ && site_info_->tab_id() == tab_id) {
+    CloseSiteInfo();
+    return;
+  }
+  content::WebContents* page = PanePageOfTab(tab_id);
+  if (!page || !mac_views_.toolbar) {
+    return;
+  }
+  CloseSiteInfo();
+  // The model's callbacks may run while the window replaces it; they only
+  // reach the window through its weak pointer.
+  site_info_ = std::make_unique<ShellSiteInfoModel>(
+      page,
+      base::BindRepeating(&ShellWindow::RefreshSiteInfo,
+                          weak_factory_.GetWeakPtr()),
+      base::BindRepeating(
+          [](base::WeakPtr<ShellWindow> window) {
+            if (window) {
+              // Closing destroys the model that runs this callback: post it.
+              base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+                  FROM_HERE,
+                  base::BindOnce(&ShellWindow::CloseSiteInfo, window));
+            }
+          },
+          weak_factory_.GetWeakPtr()));
+  if (ShellNoticesModel* notices = notices_model()) {
+    notices->MarkSeen(page);
+  }
+  if (!mac_views_.toolbar->ShowSiteInfo(BuildSiteInfo(),
+                                        GetActionAnchor(tab_id, 0))) {
+    site_info_.reset();
+  }
+}
+
+void ShellWindow::OnSiteInfoAction(int tab_id,
+                                   const std::string& row_id,
+                                   int action,
+                                   int value,
+                                   int extra) {
+  if (!site_info_ || site_info_->tab_id() != tab_id) {
+    return;
+  }
+  ShellNoticesModel* notices = notices_model();
+  if (notices &&
+      notices->RunSiteInfoAction(site_info_->web_contents(), row_id, action)) {
+    return;
+  }
+  if (site_info_->RunAction(row_id, action, value)) {
+    CloseSiteInfo();
+  } else {
+    RefreshSiteInfo();
+  }
+}
+
+void ShellWindow::OnSiteInfoClosed(int tab_id) {
+  if (site_info_ && site_info_->tab_id() == tab_id) {
+    site_info_.reset();
+  }
+  site_info_for_prompt_ = false;
+}
+
+void ShellWindow::OnPageRequestAnswered(int tab_id, int choice) {
+  content::WebContents* page = PanePageOfTab(tab_id);
+  std::optional<int> answer = PageRequestAnswerOf(choice);
+  if (page && answer) {
+    ShellPageRequest::Answer(page, *answer);
+  }
+}
+
+void ShellWindow::OnPageRequestClosed(int tab_id) {
+  if (content::WebContents* page = PanePageOfTab(tab_id)) {
+    ShellPageRequest::Answer(page, ShellPageRequest::kClosed);
+  }
+}
+
+void ShellWindow::OnPermissionPromptChanged(content::WebContents* contents) {
+  if (closing_ || !widget_) {
+    return;
+  }
+  UpdatePanes();
+  const bool pending = ShellPermissionPrompt::GetInfo(contents).has_value();
+  if (site_info_ && site_info_->web_contents() == contents) {
+    ShellNoticesModel* notices = notices_model();
+    const bool kept_by_notices =
+        notices && notices->HasSiteInfoNotices(contents);
+    if (!pending && site_info_for_prompt_ && !kept_by_notices) {
+      CloseSiteInfo();
+    } else {
+      RefreshSiteInfo();
+    }
+    return;
+  }
+  const int tab_id = TabIdOf(contents);
+  if (!site_info_ && pending && PanePageOfTab(tab_id) == contents) {
+    ToggleSiteInfo(tab_id);
+    site_info_for_prompt_ = site_info_ != nullptr;
+  }
+}
+
+void ShellWindow::OnPageRequestChanged(content::WebContents* contents) {
+  if (closing_ || !widget_) {
+    return;
+  }
+  UpdatePanes();
+}
 
 void ShellWindow::OnCookieFlagChanged(content::WebContents* page) {
+  if (site_info_ && site_info_->web_contents() == page) {
+    if (ShellThirdPartyCookieWatcher* watcher =
+            ShellThirdPartyCookieWatcher::FromWebContents(page)) {
+      watcher->MarkSeen();
+    }
+    RefreshSiteInfo();
+  }
   UpdatePanes();
 }
 
 void ShellWindow::OnReloadInfoBarChanged(content::WebContents* page) {
   UpdatePanes();
+  if (site_info_ && site_info_->web_contents() == page) {
+    RefreshSiteInfo();
+  }
+}
+
+// ShellNoticesDelegate.
+
+void ShellWindow::PressNoticeButton(const std::string& notice_id,
+                                    int button_index) {
+  if (ShellNoticesModel* notices = notices_model();
+      notices && button_index >= 0) {
+    notices->PressButton(notice_id, static_cast<size_t>(button_index));
+  }
+}
+
+void ShellWindow::OpenNoticeLink(const std::string& notice_id) {
+  if (ShellNoticesModel* notices = notices_model()) {
+    notices->OpenLink(notice_id);
+  }
+}
+
+void ShellWindow::CloseNotice(const std::string& notice_id) {
+  if (ShellNoticesModel* notices = notices_model()) {
+    notices->Close(notice_id);
+  }
 }
 
 }  // namespace halvex

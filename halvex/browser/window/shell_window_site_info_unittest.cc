@@ -1,0 +1,191 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files/scoped_temp_dir.h"
+#include "base/test/scoped_path_override.h"
+#include "chrome/browser/content_settings/host_content_settings_map_factory.h"
+#include "chrome/browser/permissions/chrome_permissions_client.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/common/chrome_paths.h"
+#include "chrome/test/base/test_browser_environment.h"
+#include "components/content_settings/core/browser/host_content_settings_map.h"
+#include "components/permissions/permission_request.h"
+#include "components/permissions/permission_request_manager.h"
+#include "components/permissions/permissions_client.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/web_contents.h"
+#include "gtest/gtest.h"
+#include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/fake_shell_page_dialogs_bridge.h"
+#include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_permission_prompt.h"
+#include "halvex/browser/window/shell_window.h"
+#include "halvex/browser/window/shell_window_layout.h"
+#include "halvex/browser/window/test/fake_shell_browser_window.h"
+#include "halvex/browser/window/test/fake_shell_window_neighbours.h"
+#include "url/gurl.h"
+
+namespace halvex {
+namespace {
+
+// The window's site information panel over the recording toolbar bridge;
+// the prompts come from the real prompt factory of the product.
+class ShellWindowSiteInfoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp_.CreateUniqueTempDir());
+    env_ = std::make_unique<TestBrowserEnvironment>(
+        temp_.GetPath().Append("Default"));
+    user_data_.emplace(chrome::DIR_USER_DATA, temp_.GetPath());
+    ResetShellWindowLayoutForTesting();
+    neighbours_ =
+        std::make_unique<ProductNeighboursForPrompts>(&log_, temp_.GetPath());
+    browser_ = env_->CreateBrowser();
+    env_->task_environment().RunUntilIdle();
+    permissions::PermissionsClient::Set(ChromePermissionsClient::GetInstance());
+    permissions::PermissionRequestManager::SetPromptFactory(
+        base::BindRepeating(&ShellPermissionPrompt::Create));
+    window_ = std::make_unique<ShellWindow>(browser_, std::string(),
+                                            ShellWindow::kMain);
+    page_ = env_->AddTab(browser_, GURL("https://a.test/"));
+    window_->ShowActiveContents(page_);
+    tab_id_ = ShellWindow::TabIdOf(page_);
+  }
+
+  void TearDown() override {
+    permissions::PermissionRequestManager::SetPromptFactory({});
+    permissions::PermissionsClient::Set(nullptr);
+    window_.reset();
+    env_->task_environment().RunUntilIdle();
+    neighbours_.reset();
+    env_.reset();
+    adapters_.reset();
+    ResetShellWindowLayoutForTesting();
+  }
+
+  // The fake neighbours, but the product's prompt subscriptions.
+  class ProductNeighboursForPrompts : public FakeShellWindowNeighbours {
+   public:
+    using FakeShellWindowNeighbours::FakeShellWindowNeighbours;
+    base::CallbackListSubscription AddPermissionPromptCallback(
+        ShellPageChangedCallback callback) override {
+      return ShellPermissionPrompt::AddChangedCallback(std::move(callback));
+    }
+  };
+
+  void RequestCamera() {
+    permissions::PermissionRequestManager::GetOrCreateForWebContents(page_)
+        ->AddRequest(std::make_unique<permissions::PermissionRequest>(
+            GURL("https://a.test/"), permissions::RequestType::kCameraStream));
+    env_->task_environment().RunUntilIdle();
+  }
+
+  int Count(const std::string& entry) {
+    int count = 0;
+    for (const std::string& logged : log_.entries()) {
+      count += logged == entry ? 1 : 0;
+    }
+    return count;
+  }
+
+  HostContentSettingsMap* settings() {
+    return HostContentSettingsMapFactory::GetForProfile(browser_->profile());
+  }
+
+  base::ScopedTempDir temp_;
+  ShellCallLog log_;
+  FakeShellBridges bridges_;
+  ScopedFakeShellMacViews fake_views_{&log_, &bridges_};
+  ScopedFakeShellPageDialogsBridges page_dialog_bridges_{&log_};
+  std::unique_ptr<TestBrowserEnvironment> env_;
+  std::unique_ptr<FakeShellWindowFactory> adapters_ =
+      std::make_unique<FakeShellWindowFactory>();
+  std::optional<base::ScopedPathOverride> user_data_;
+  std::unique_ptr<FakeShellWindowNeighbours> neighbours_;
+  Browser* browser_ = nullptr;
+  std::unique_ptr<ShellWindow> window_;
+  content::WebContents* page_ = nullptr;
+  int tab_id_ = 0;
+};
+
+TEST_F(ShellWindowSiteInfoTest, CanShowSiteInfoFollowsTheToolbar) {
+  EXPECT_TRUE(window_->CanShowSiteInfo());
+  bridges_.toolbar->set_can_show_site_info(false);
+  EXPECT_FALSE(window_->CanShowSiteInfo());
+}
+
+TEST_F(ShellWindowSiteInfoTest, PanelTogglesAndRunsItsActions) {
+  window_->ToggleSiteInfo(tab_id_);
+  ASSERT_EQ(1, Count("toolbar.ShowSiteInfo(" + std::to_string(tab_id_) + ")"));
+  EXPECT_EQ(tab_id_, bridges_.toolbar->site_info().tab_id);
+  EXPECT_FALSE(bridges_.toolbar->site_info().sections.empty());
+
+  settings()->SetContentSettingDefaultScope(GURL("https://a.test/"), GURL(),
+                                            ContentSettingsType::NOTIFICATIONS,
+                                            CONTENT_SETTING_BLOCK);
+  // An action for another tab is ignored; the panel's own keeps it open.
+  window_->OnSiteInfoAction(tab_id_ + 1, "perm:6", 10, 1, 0);
+  EXPECT_EQ(CONTENT_SETTING_BLOCK,
+            settings()->GetContentSetting(GURL("https://a.test/"), GURL(),
+                                          ContentSettingsType::NOTIFICATIONS));
+  window_->OnSiteInfoAction(tab_id_, "settings", 16, 0, 0);
+  EXPECT_EQ(1, Count("toolbar.CloseSiteInfo"));
+
+  // Toggling twice closes it again.
+  window_->ToggleSiteInfo(tab_id_);
+  window_->ToggleSiteInfo(tab_id_);
+  EXPECT_EQ(2, Count("toolbar.CloseSiteInfo"));
+}
+
+TEST_F(ShellWindowSiteInfoTest, ToolbarRefusingThePanelKeepsNoModel) {
+  bridges_.toolbar->set_can_show_site_info(false);
+  window_->ToggleSiteInfo(tab_id_);
+  window_->OnSiteInfoAction(tab_id_, "settings", 16, 0, 0);
+  EXPECT_EQ(0, Count("toolbar.CloseSiteInfo"));
+}
+
+TEST_F(ShellWindowSiteInfoTest, PromptOpensThePanelAndItsAnswerClosesIt) {
+  RequestCamera();
+  ASSERT_EQ(1, Count("toolbar.ShowSiteInfo(" + std::to_string(tab_id_) + ")"));
+  ASSERT_FALSE(bridges_.toolbar->site_info().sections.empty());
+  EXPECT_EQ("request", bridges_.toolbar->site_info().sections[0].rows[0].id);
+  window_->OnSiteInfoAction(tab_id_, "request", 1, 0, 0);
+  env_->task_environment().RunUntilIdle();
+  // The panel opened for the prompt closes with it.
+  EXPECT_EQ(1, Count("toolbar.CloseSiteInfo"));
+  EXPECT_EQ(
+      CONTENT_SETTING_ALLOW,
+      settings()->GetContentSetting(GURL("https://a.test/"), GURL(),
+                                    ContentSettingsType::MEDIASTREAM_CAMERA));
+}
+
+TEST_F(ShellWindowSiteInfoTest, PanelOpenedByTheUserStaysAfterThePrompt) {
+  window_->ToggleSiteInfo(tab_id_);
+  RequestCamera();
+  EXPECT_EQ(1, Count("toolbar.ShowSiteInfo(" + std::to_string(tab_id_) + ")"));
+  EXPECT_EQ("request", bridges_.toolbar->site_info().sections[0].rows[0].id);
+  window_->OnSiteInfoAction(tab_id_, "request", 3, 0, 0);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_EQ(0, Count("toolbar.CloseSiteInfo"));
+  EXPECT_NE("request",
+            bridges_.toolbar->site_info().sections[0].rows.empty()
+                ? std::string()
+                : bridges_.toolbar->site_info().sections[0].rows[0].id);
+}
+
+TEST_F(ShellWindowSiteInfoTest, NavigationClosesThePanel) {
+  window_->ToggleSiteInfo(tab_id_);
+  page_->GetController().LoadURLWithParams(
+      content::NavigationController::LoadURLParams(GURL("https://b.test/")));
+  env_->task_environment().RunUntilIdle();
+  EXPECT_EQ(1, Count("toolbar.CloseSiteInfo"));
+  // Closing the tab's panel again does nothing.
+  window_->OnSiteInfoClosed(tab_id_);
+  window_->OnSiteInfoAction(tab_id_, "settings", 16, 0, 0);
+  EXPECT_EQ(1, Count("toolbar.CloseSiteInfo"));
+}
+
+}  // namespace
+}  // namespace halvex
