@@ -76,16 +76,16 @@ void BM_GetNotices(benchmark::State& state) {
     infobars::ContentInfoBarManager::CreateForWebContents(tab);
     auto* manager = infobars::ContentInfoBarManager::FromWebContents(tab);
     for (int id : {15, 73, 96}) {
-      manager->AddInfoBar(std::make_unique<infobars::InfoBar>(
-          std::make_unique<BenchInfoBar>(id, u"Notice " +
-                                                 base::NumberToString16(id))));
+      manager->AddInfoBar(
+          std::make_unique<infobars::InfoBar>(std::make_unique<BenchInfoBar>(
+              id, u"Notice " + base::NumberToString16(id))));
     }
     tabs.push_back(tab);
   }
   ShellNoticesModel model(
-      base::BindRepeating([](std::vector<content::WebContents*>* tabs) {
-        return *tabs;
-      }, &tabs),
+      base::BindRepeating(
+          [](std::vector<content::WebContents*>* tabs) { return *tabs; },
+          &tabs),
       base::DoNothing());
   std::chrono::steady_clock::duration total{};
   for (auto _ : state) {
@@ -118,8 +118,7 @@ void BM_GetSiteInfo(benchmark::State& state) {
   for (int i = 0; i < kPermissions; ++i) {
     PageInfoUI::PermissionInfo permission;
     permission.type = kTypes[i % std::size(kTypes)];
-    permission.setting =
-        i % 2 ? CONTENT_SETTING_ALLOW : CONTENT_SETTING_BLOCK;
+    permission.setting = i % 2 ? CONTENT_SETTING_ALLOW : CONTENT_SETTING_BLOCK;
     permission.requesting_origin = url::Origin::Create(
         GURL("https://e" + base::NumberToString(i) + ".test/"));
     permissions.push_back(permission);

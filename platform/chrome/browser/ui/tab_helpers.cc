@@ -12,7 +12,6 @@ void TabHelpers::AttachTabHelpers(content::WebContents* contents) {
     CreateSessionServiceTabHelper(contents);
   }
   infobars::ContentInfoBarManager::CreateForWebContents(contents);
-  content_settings::PageSpecificContentSettings::CreateForWebContents(
-      contents);
+  content_settings::PageSpecificContentSettings::CreateForWebContents(contents);
   SecurityStateTabHelper::CreateForWebContents(contents);
 }
