@@ -504,6 +504,7 @@ void ShellWindow::UpdatePanes() {
   UpdateZoomWatch();
   UpdatePageDialogs();
   UpdateSavePrompts();
+  UpdatePageScrim();
 }
 
 void ShellWindow::UpdateZoomWatch() {

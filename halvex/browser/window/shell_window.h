@@ -216,6 +216,9 @@ class ShellWindow : public views::WidgetDelegate,
   ShellSiteInfo BuildSiteInfo();
   void RefreshSiteInfo();
   void CloseSiteInfo();
+  // Shows, moves or removes the page request card over a pane's page and
+  // the scrim that covers the page while it waits.
+  void UpdatePageScrim();
   // The page's per-tab watchers report a change of their signal.
   void OnCookieFlagChanged(content::WebContents* page);
   void OnReloadInfoBarChanged(content::WebContents* page);
@@ -659,6 +662,9 @@ class ShellWindow : public views::WidgetDelegate,
   // opened the panel by itself.
   std::unique_ptr<ShellSiteInfoModel> site_info_;
   bool site_info_for_prompt_ = false;
+  // The page whose request card is shown, and the scrim over it.
+  base::WeakPtr<content::WebContents> request_page_;
+  std::unique_ptr<views::Widget> page_scrim_;
   base::CallbackListSubscription permission_prompt_subscription_;
   base::CallbackListSubscription page_request_subscription_;
   std::unique_ptr<ShellWindowPart> device_tabs_layer_;

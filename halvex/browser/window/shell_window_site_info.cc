@@ -9,6 +9,7 @@
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
+#include "components/page_info/page_info_ui.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
 #include "halvex/browser/window/shell_notices.h"
@@ -38,6 +39,49 @@ std::optional<int> PageRequestAnswerOf(int action) {
     default:
       return std::nullopt;
   }
+}
+
+// The panel codes of the card's actions 0 to 4.
+constexpr int kCardPanelCodes[] = {1, 2, 19, 20, 21};
+
+// A page request card as the one-row panel that shows it.
+ShellSiteInfo PageRequestPanel(const ShellPageRequestCard& card, int tab_id) {
+  ShellSiteInfo info;
+  info.tab_id = tab_id;
+  info.title = card.origin;
+  info.close_text = PageInfoUI::GetCloseLabel();
+  info.request_mode = true;
+  ShellSiteInfoRow row;
+  row.id = "request";
+  row.kind = kSiteInfoRowRequest;
+  row.icon =
+      card.managed           ? 30
+      : card.system_settings ? 9
+      : card.type
+          ? SiteInfoIconForContentSettingsType(static_cast<int32_t>(*card.type))
+          : 12;
+  row.request_tone = card.managed ? 2 : card.granted ? 1 : 0;
+  row.title = card.title;
+  for (size_t i = 0; i < card.lines.size(); ++i) {
+    row.detail += (i ? u"\n" : u"") + card.lines[i];
+  }
+  row.busy_text = card.busy_text;
+  for (const ShellPageRequestCard::Button& button : card.buttons) {
+    ShellSiteInfoButton shown;
+    shown.label = button.label;
+    shown.action =
+        button.action >= 0 &&
+                button.action < static_cast<int>(std::size(kCardPanelCodes))
+            ? kCardPanelCodes[button.action]
+            : 19;
+    shown.primary = button.primary;
+    shown.outline = button.outline;
+    row.buttons.push_back(std::move(shown));
+  }
+  ShellSiteInfoSection section;
+  section.rows.push_back(std::move(row));
+  info.sections.push_back(std::move(section));
+  return info;
 }
 
 }  // namespace
@@ -154,17 +198,66 @@ void ShellWindow::OnSiteInfoClosed(int tab_id) {
   site_info_for_prompt_ = false;
 }
 
+void ShellWindow::UpdatePageScrim() {
+  if (!mac_views_.toolbar || !widget_) {
+    return;
+  }
+  content::WebContents* page = nullptr;
+  std::optional<ShellPageRequestCard> card;
+  if (!fullscreen_) {
+    for (views::WebView* view : {left_page_view_, right_page_view_}) {
+      content::WebContents* candidate = view ? view->GetWebContents() : nullptr;
+      if (candidate && (card = ShellPageRequest::GetCard(candidate))) {
+        page = candidate;
+        break;
+      }
+    }
+  }
+  const int tab_id = page ? TabIdOf(page) : 0;
+  if (!card || tab_id == 0) {
+    if (request_page_ || page_scrim_) {
+      request_page_ = nullptr;
+      mac_views_.toolbar->CloseSiteInfoCentered();
+      page_scrim_.reset();
+    }
+    return;
+  }
+  const gfx::Rect bounds = page->GetContainerBounds();
+  if (page_scrim_) {
+    if (page_scrim_->GetWindowBoundsInScreen() != bounds) {
+      page_scrim_->SetBounds(bounds);
+    }
+  } else {
+    views::Widget::InitParams params(
+        views::Widget::InitParams::CLIENT_OWNS_WIDGET,
+        views::Widget::InitParams::TYPE_CONTROL);
+    params.name = "HalvexPageScrim";
+    params.parent = widget_.get();
+    params.bounds = bounds;
+    page_scrim_ = std::make_unique<views::Widget>();
+    page_scrim_->Init(std::move(params));
+    page_scrim_->ShowInactive();
+  }
+  request_page_ = page->GetWeakPtr();
+  gfx::Rect panel = bounds;
+  panel.Offset(-widget_->GetClientAreaBoundsInScreen().x(),
+               -widget_->GetClientAreaBoundsInScreen().y());
+  if (!mac_views_.toolbar->ShowSiteInfoCentered(PageRequestPanel(*card, tab_id),
+                                                panel)) {
+    page_scrim_.reset();
+  }
+}
+
 void ShellWindow::OnPageRequestAnswered(int tab_id, int choice) {
-  content::WebContents* page = PanePageOfTab(tab_id);
   std::optional<int> answer = PageRequestAnswerOf(choice);
-  if (page && answer) {
-    ShellPageRequest::Answer(page, *answer);
+  if (request_page_ && TabIdOf(request_page_.get()) == tab_id && answer) {
+    ShellPageRequest::Answer(request_page_.get(), *answer);
   }
 }
 
 void ShellWindow::OnPageRequestClosed(int tab_id) {
-  if (content::WebContents* page = PanePageOfTab(tab_id)) {
-    ShellPageRequest::Answer(page, ShellPageRequest::kClosed);
+  if (request_page_ && TabIdOf(request_page_.get()) == tab_id) {
+    ShellPageRequest::Answer(request_page_.get(), ShellPageRequest::kClosed);
   }
 }
 
@@ -196,6 +289,7 @@ void ShellWindow::OnPageRequestChanged(content::WebContents* contents) {
   if (closing_ || !widget_) {
     return;
   }
+  // The panes' refresh shows or removes the card.
   UpdatePanes();
 }
 

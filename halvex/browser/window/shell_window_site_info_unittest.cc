@@ -20,6 +20,7 @@
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
 #include "halvex/browser/ui/mac/test/fake_shell_page_dialogs_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_layout.h"
@@ -46,7 +47,7 @@ class ShellWindowSiteInfoTest : public testing::Test {
     env_->task_environment().RunUntilIdle();
     permissions::PermissionsClient::Set(ChromePermissionsClient::GetInstance());
     permissions::PermissionRequestManager::SetPromptFactory(
-        base::BindRepeating(&ShellPermissionPrompt::Create));
+        base::BindRepeating(&CreatePrompt));
     window_ = std::make_unique<ShellWindow>(browser_, std::string(),
                                             ShellWindow::kMain);
     page_ = env_->AddTab(browser_, GURL("https://a.test/"));
@@ -65,6 +66,16 @@ class ShellWindowSiteInfoTest : public testing::Test {
     ResetShellWindowLayoutForTesting();
   }
 
+  // The platform's prompt factory as it offers requests to the product.
+  static std::unique_ptr<permissions::PermissionPrompt> CreatePrompt(
+      content::WebContents* contents,
+      permissions::PermissionPrompt::Delegate* delegate) {
+    if (delegate->Requests().front()->IsEmbeddedPermissionElementInitiated()) {
+      return ShellPageRequest::Create(contents, delegate);
+    }
+    return ShellPermissionPrompt::Create(contents, delegate);
+  }
+
   // The fake neighbours, but the product's prompt subscriptions.
   class ProductNeighboursForPrompts : public FakeShellWindowNeighbours {
    public:
@@ -73,14 +84,27 @@ class ShellWindowSiteInfoTest : public testing::Test {
         ShellPageChangedCallback callback) override {
       return ShellPermissionPrompt::AddChangedCallback(std::move(callback));
     }
+    base::CallbackListSubscription AddPageRequestCallback(
+        ShellPageChangedCallback callback) override {
+      return ShellPageRequest::AddChangedCallback(std::move(callback));
+    }
   };
 
-  void RequestCamera() {
+  void RequestCamera(bool from_element = false) {
+    auto request = std::make_unique<permissions::PermissionRequest>(
+        GURL("https://a.test/"), permissions::RequestType::kCameraStream,
+        base::BindOnce(
+            [](std::optional<std::pair<ContentSetting, bool>>* decision,
+               ContentSetting setting, bool one_time) {
+              *decision = std::make_pair(setting, one_time);
+            },
+            &decision_));
+    request->set_embedded_permission_element_initiated(from_element);
     permissions::PermissionRequestManager::GetOrCreateForWebContents(page_)
-        ->AddRequest(std::make_unique<permissions::PermissionRequest>(
-            GURL("https://a.test/"), permissions::RequestType::kCameraStream));
+        ->AddRequest(std::move(request));
     env_->task_environment().RunUntilIdle();
   }
+  std::optional<std::pair<ContentSetting, bool>> decision_;
 
   int Count(const std::string& entry) {
     int count = 0;
@@ -185,6 +209,48 @@ TEST_F(ShellWindowSiteInfoTest, NavigationClosesThePanel) {
   window_->OnSiteInfoClosed(tab_id_);
   window_->OnSiteInfoAction(tab_id_, "settings", 16, 0, 0);
   EXPECT_EQ(1, Count("toolbar.CloseSiteInfo"));
+}
+
+TEST_F(ShellWindowSiteInfoTest, PageRequestCardShowsCentredOverAScrim) {
+  RequestCamera(/*from_element=*/true);
+  const std::string shown =
+      "toolbar.ShowSiteInfoCentered(" + std::to_string(tab_id_) + ")";
+  ASSERT_EQ(1, Count(shown));
+  const ShellSiteInfo& info = bridges_.toolbar->site_info();
+  EXPECT_TRUE(info.request_mode);
+  EXPECT_EQ(u"a.test", info.title);
+  ASSERT_EQ(1u, info.sections.size());
+  const ShellSiteInfoRow& row = info.sections[0].rows[0];
+  EXPECT_EQ("request", row.id);
+  EXPECT_EQ(5, row.kind);
+  EXPECT_EQ(12, row.icon);
+  ASSERT_EQ(2u, row.buttons.size());
+  // Allow this time and allow, as panel codes 2 and 1.
+  EXPECT_EQ(2, row.buttons[0].action);
+  EXPECT_EQ(1, row.buttons[1].action);
+
+  // Answers for another tab or with an unknown code are ignored.
+  window_->OnPageRequestAnswered(tab_id_ + 1, 1);
+  window_->OnPageRequestAnswered(tab_id_, 7);
+  window_->OnPageRequestAnswered(tab_id_, -1);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_FALSE(decision_);
+
+  window_->OnPageRequestAnswered(tab_id_, 2);
+  env_->task_environment().RunUntilIdle();
+  ASSERT_TRUE(decision_);
+  EXPECT_EQ(CONTENT_SETTING_ALLOW, decision_->first);
+  EXPECT_TRUE(decision_->second);
+  EXPECT_EQ(1, Count("toolbar.CloseSiteInfoCentered"));
+}
+
+TEST_F(ShellWindowSiteInfoTest, ClosingTheCardDismissesTheRequest) {
+  RequestCamera(/*from_element=*/true);
+  window_->OnPageRequestClosed(tab_id_);
+  env_->task_environment().RunUntilIdle();
+  ASSERT_TRUE(decision_);
+  EXPECT_EQ(CONTENT_SETTING_DEFAULT, decision_->first);
+  EXPECT_EQ(1, Count("toolbar.CloseSiteInfoCentered"));
 }
 
 }  // namespace

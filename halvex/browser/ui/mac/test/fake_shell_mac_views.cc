@@ -165,6 +165,21 @@ void FakeToolbarBridge::UpdateSiteInfo(const ShellSiteInfo& info) {
   site_info_ = std::make_unique<ShellSiteInfo>(info);
 }
 
+bool FakeToolbarBridge::ShowSiteInfoCentered(const ShellSiteInfo& info,
+                                             const gfx::Rect& page_area) {
+  log_->Add("toolbar.ShowSiteInfoCentered(" +
+            base::NumberToString(info.tab_id) + ")");
+  if (!can_show_site_info_) {
+    return false;
+  }
+  site_info_ = std::make_unique<ShellSiteInfo>(info);
+  return true;
+}
+
+void FakeToolbarBridge::CloseSiteInfoCentered() {
+  log_->Add("toolbar.CloseSiteInfoCentered");
+}
+
 void FakeToolbarBridge::CloseSiteInfo() {
   log_->Add("toolbar.CloseSiteInfo");
 }

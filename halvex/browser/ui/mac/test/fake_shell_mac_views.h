@@ -94,6 +94,9 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   void UpdateSiteInfo(const ShellSiteInfo& info) override;
   void CloseSiteInfo() override;
   bool CanShowSiteInfo() override { return can_show_site_info_; }
+  bool ShowSiteInfoCentered(const ShellSiteInfo& info,
+                            const gfx::Rect& page_area) override;
+  void CloseSiteInfoCentered() override;
   void ShowSavePrompt(const ShellSavePrompt& prompt,
                       const gfx::Rect& anchor) override;
   void CloseSavePrompt(int tab_id) override;
