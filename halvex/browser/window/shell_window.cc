@@ -852,6 +852,7 @@ void ShellWindow::OnNoticesChanged(content::WebContents*) {
   UpdateNotices();
   ScheduleSidebarRows();
   UpdatePanes();
+  SyncSiteInfoWithNotices();
 }
 
 std::vector<content::WebContents*> ShellWindow::GetNoticePages() {

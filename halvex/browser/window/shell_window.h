@@ -219,6 +219,10 @@ class ShellWindow : public views::WidgetDelegate,
   // Shows, moves or removes the page request card over a pane's page and
   // the scrim that covers the page while it waits.
   void UpdatePageScrim();
+  // Keeps an open panel in step with its page's notices, and opens the
+  // panel of a pane by itself for notices the user has not seen.
+  void SyncSiteInfoWithNotices();
+  void AutoOpenSiteInfoForNotices();
   // The page's per-tab watchers report a change of their signal.
   void OnCookieFlagChanged(content::WebContents* page);
   void OnReloadInfoBarChanged(content::WebContents* page);
@@ -662,6 +666,7 @@ class ShellWindow : public views::WidgetDelegate,
   // opened the panel by itself.
   std::unique_ptr<ShellSiteInfoModel> site_info_;
   bool site_info_for_prompt_ = false;
+  bool site_info_shows_notices_ = false;
   // The page whose request card is shown, and the scrim over it.
   base::WeakPtr<content::WebContents> request_page_;
   std::unique_ptr<views::Widget> page_scrim_;

@@ -112,8 +112,11 @@ ShellSiteInfo ShellWindow::BuildSiteInfo() {
     return ShellSiteInfo();
   }
   ShellSiteInfo info = site_info_->GetSiteInfo();
+  site_info_shows_notices_ = false;
   if (ShellNoticesModel* notices = notices_model();
       notices && site_info_->web_contents()) {
+    site_info_shows_notices_ =
+        notices->HasSiteInfoNotices(site_info_->web_contents());
     notices->AddSiteInfoRows(site_info_->web_contents(), info);
   }
   return info;
@@ -196,6 +199,57 @@ void ShellWindow::OnSiteInfoClosed(int tab_id) {
     site_info_.reset();
   }
   site_info_for_prompt_ = false;
+}
+
+void ShellWindow::SyncSiteInfoWithNotices() {
+  ShellNoticesModel* notices = notices_model();
+  if (!notices) {
+    return;
+  }
+  if (site_info_) {
+    content::WebContents* page = site_info_->web_contents();
+    const bool has_notices = page && notices->HasSiteInfoNotices(page);
+    const bool pending =
+        page && ShellPermissionPrompt::GetInfo(page).has_value();
+    if (site_info_for_prompt_ && !has_notices && !pending) {
+      CloseSiteInfo();
+    } else if (has_notices || site_info_shows_notices_) {
+      RefreshSiteInfo();
+    }
+  }
+  AutoOpenSiteInfoForNotices();
+}
+
+void ShellWindow::AutoOpenSiteInfoForNotices() {
+  ShellNoticesModel* notices = notices_model();
+  if (!notices || !widget_ || !widget_->IsActive() || fullscreen_ ||
+      !mac_views_.toolbar) {
+    return;
+  }
+  for (views::WebView* view : {left_page_view_, right_page_view_}) {
+    content::WebContents* page = view ? view->GetWebContents() : nullptr;
+    if (!page || !notices->HasSiteInfoNotices(page)) {
+      continue;
+    }
+    const int tab_id = TabIdOf(page);
+    if ((site_info_ && site_info_->tab_id() == tab_id) ||
+        mac_views_.toolbar->IsSiteInfoShownFor(tab_id)) {
+      notices->MarkSeen(page);
+      if (view == left_page_view_) {
+        continue;
+      }
+      return;
+    }
+    if (site_info_ && site_info_->web_contents() &&
+        ShellPermissionPrompt::GetInfo(site_info_->web_contents())) {
+      return;
+    }
+    if (notices->MarkSeen(page)) {
+      ToggleSiteInfo(tab_id);
+      site_info_for_prompt_ = site_info_ != nullptr;
+      return;
+    }
+  }
 }
 
 void ShellWindow::UpdatePageScrim() {

@@ -11,6 +11,9 @@
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
+#include "components/infobars/content/content_infobar_manager.h"
+#include "components/infobars/core/confirm_infobar_delegate.h"
+#include "components/infobars/core/infobar.h"
 #include "components/permissions/permission_request.h"
 #include "components/permissions/permission_request_manager.h"
 #include "components/permissions/permissions_client.h"
@@ -20,6 +23,7 @@
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
 #include "halvex/browser/ui/mac/test/fake_shell_page_dialogs_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_window.h"
@@ -84,6 +88,22 @@ class ShellWindowSiteInfoTest : public testing::Test {
         ShellPageChangedCallback callback) override {
       return ShellPermissionPrompt::AddChangedCallback(std::move(callback));
     }
+    // The product's notices model, when a test asks for it.
+    std::unique_ptr<ShellWindowPart> CreateNoticesModel(
+        ShellWindow* window,
+        ShellPagesCallback pages,
+        ShellPageChangedCallback changed) override {
+      if (!real_notices) {
+        return FakeShellWindowNeighbours::CreateNoticesModel(
+            window, std::move(pages), std::move(changed));
+      }
+      auto model = std::make_unique<ShellNoticesModel>(
+          std::move(pages), base::BindRepeating(changed, nullptr));
+      notices = model.get();
+      return model;
+    }
+    bool real_notices = false;
+    ShellNoticesModel* notices = nullptr;
     base::CallbackListSubscription AddPageRequestCallback(
         ShellPageChangedCallback callback) override {
       return ShellPageRequest::AddChangedCallback(std::move(callback));
@@ -251,6 +271,109 @@ TEST_F(ShellWindowSiteInfoTest, ClosingTheCardDismissesTheRequest) {
   ASSERT_TRUE(decision_);
   EXPECT_EQ(CONTENT_SETTING_DEFAULT, decision_->first);
   EXPECT_EQ(1, Count("toolbar.CloseSiteInfoCentered"));
+}
+
+class AlternateNavDelegate : public ConfirmInfoBarDelegate {
+ public:
+  InfoBarIdentifier GetIdentifier() const override {
+    return ALTERNATE_NAV_INFOBAR_DELEGATE;
+  }
+  std::u16string GetMessageText() const override {
+    return u"Did you mean a.test?";
+  }
+};
+
+// A window whose notices come from the product's notices model.
+class ShellWindowNoticesTest : public ShellWindowSiteInfoTest {
+ protected:
+  void SetUp() override {
+    ShellWindowSiteInfoTest::SetUp();
+    // The window is made again, now with the product's notices model.
+    window_.reset();
+    static_cast<ProductNeighboursForPrompts*>(neighbours_.get())->real_notices =
+        true;
+    window_ = std::make_unique<ShellWindow>(browser_, std::string(),
+                                            ShellWindow::kMain);
+    window_->ShowActiveContents(page_);
+    notices_ =
+        static_cast<ProductNeighboursForPrompts*>(neighbours_.get())->notices;
+    ASSERT_TRUE(notices_);
+  }
+
+  infobars::InfoBar* AddAlternateNav() {
+    infobars::ContentInfoBarManager::CreateForWebContents(page_);
+    return infobars::ContentInfoBarManager::FromWebContents(page_)->AddInfoBar(
+        std::make_unique<infobars::InfoBar>(
+            std::make_unique<AlternateNavDelegate>()));
+  }
+
+  ShellNoticesModel* notices_ = nullptr;
+};
+
+TEST_F(ShellWindowNoticesTest, PanelShowsAndAnswersTheNoticeRows) {
+  infobars::InfoBar* infobar = AddAlternateNav();
+  window_->ToggleSiteInfo(tab_id_);
+  const ShellSiteInfo& info = bridges_.toolbar->site_info();
+  ASSERT_FALSE(info.sections.empty());
+  const std::string row_id = info.sections[0].rows[0].id;
+  EXPECT_EQ(0u, row_id.find("notice:"));
+  ASSERT_TRUE(infobar->owner());
+  // The notices model takes its rows' actions: OK accepts the infobar.
+  window_->OnSiteInfoAction(tab_id_, row_id, 22, 0, 0);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_EQ(0u, infobars::ContentInfoBarManager::FromWebContents(page_)
+                    ->infobars_count());
+  // The panel the user opened stays, without the row.
+  EXPECT_EQ(0, Count("toolbar.CloseSiteInfo"));
+  EXPECT_NE(row_id, bridges_.toolbar->site_info().sections[0].rows[0].id);
+}
+
+TEST_F(ShellWindowNoticesTest, UnseenNoticeOpensThePanelWhichClosesWithIt) {
+  window_->widget()->Show();
+  window_->widget()->Activate();
+  ASSERT_TRUE(window_->widget()->IsActive());
+  AddAlternateNav();
+  // The tab's manager is new: the window asks again, as after tab changes.
+  notices_->ScheduleChanged();
+  env_->task_environment().RunUntilIdle();
+  const std::string shown =
+      "toolbar.ShowSiteInfo(" + std::to_string(tab_id_) + ")";
+  ASSERT_EQ(1, Count(shown));
+  // Seen now: another change does not open it again.
+  window_->OnSiteInfoClosed(tab_id_);
+  notices_->ScheduleChanged();
+  env_->task_environment().RunUntilIdle();
+  EXPECT_EQ(1, Count(shown));
+
+  window_->ToggleSiteInfo(tab_id_);
+  EXPECT_EQ(2, Count(shown));
+  infobars::ContentInfoBarManager::FromWebContents(page_)->RemoveAllInfoBars(
+      false);
+  env_->task_environment().RunUntilIdle();
+  // Opened by the user: it stays when the notice goes.
+  EXPECT_EQ(0, Count("toolbar.CloseSiteInfo"));
+}
+
+TEST_F(ShellWindowNoticesTest, NoticeCardsActThroughTheWindow) {
+  infobars::ContentInfoBarManager::CreateForWebContents(page_);
+  auto* manager = infobars::ContentInfoBarManager::FromWebContents(page_);
+  class Theme : public ConfirmInfoBarDelegate {
+   public:
+    InfoBarIdentifier GetIdentifier() const override {
+      return THEME_INSTALLED_INFOBAR_DELEGATE;
+    }
+    std::u16string GetMessageText() const override { return u"Theme"; }
+  };
+  manager->AddInfoBar(
+      std::make_unique<infobars::InfoBar>(std::make_unique<Theme>()));
+  env_->task_environment().RunUntilIdle();
+  ASSERT_EQ(1u, notices_->GetNotices().size());
+  const std::string id = notices_->GetNotices()[0].id;
+  window_->PressNoticeButton(id, -1);
+  window_->PressNoticeButton(id, 5);
+  EXPECT_EQ(1u, manager->infobars_count());
+  window_->CloseNotice(id);
+  EXPECT_EQ(0u, manager->infobars_count());
 }
 
 }  // namespace
