@@ -264,6 +264,13 @@ TEST_F(ShellSiteInfoModelTest, OwnPagesShowTheirTextsInBothLanguages) {
   }
 }
 
+TEST_F(ShellSiteInfoModelTest, IdnSiteIsNamedInItsOwnScript) {
+  ShellSiteInfo info = Open(TabAt("https://xn--fiqs8s.test/")).GetSiteInfo();
+  EXPECT_EQ(u"中国.test", info.title);
+  EXPECT_EQ(u"halvex://sites/site/xn--fiqs8s.test",
+            FindRow(info, "settings")->detail);
+}
+
 TEST_F(ShellSiteInfoModelTest, FilePageShowsTheIdentityTexts) {
   ShellSiteInfo info = Open(TabAt("file:///tmp/page.html")).GetSiteInfo();
   ASSERT_EQ(1u, info.sections.size());

@@ -123,6 +123,11 @@ ShellSiteInfo ShellWindow::BuildSiteInfo() {
 }
 
 void ShellWindow::RefreshSiteInfo() {
+  // The tab went: its panel goes too.
+  if (site_info_ && !site_info_->web_contents()) {
+    CloseSiteInfo();
+    return;
+  }
   if (site_info_ && mac_views_.toolbar) {
     mac_views_.toolbar->UpdateSiteInfo(BuildSiteInfo());
   }

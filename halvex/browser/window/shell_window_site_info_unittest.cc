@@ -8,6 +8,7 @@
 #include "chrome/browser/permissions/chrome_permissions_client.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
@@ -271,6 +272,21 @@ TEST_F(ShellWindowSiteInfoTest, ClosingTheCardDismissesTheRequest) {
   ASSERT_TRUE(decision_);
   EXPECT_EQ(CONTENT_SETTING_DEFAULT, decision_->first);
   EXPECT_EQ(1, Count("toolbar.CloseSiteInfoCentered"));
+}
+
+TEST_F(ShellWindowSiteInfoTest, ClosedTabTakesItsPanelAlong) {
+  window_->ToggleSiteInfo(tab_id_);
+  window_->ShowActiveContents(nullptr);
+  browser_->tab_strip_model()->CloseWebContentsAt(
+      browser_->tab_strip_model()->GetIndexOfWebContents(page_), 0);
+  env_->task_environment().RunUntilIdle();
+  page_ = nullptr;
+  window_->RefreshSiteInfo();
+  EXPECT_EQ(1, Count("toolbar.CloseSiteInfo"));
+  // Actions for the gone tab do nothing.
+  window_->OnSiteInfoAction(tab_id_, "settings", 16, 0, 0);
+  window_->OnPageRequestAnswered(tab_id_, 1);
+  EXPECT_EQ(1, Count("toolbar.CloseSiteInfo"));
 }
 
 class AlternateNavDelegate : public ConfirmInfoBarDelegate {
