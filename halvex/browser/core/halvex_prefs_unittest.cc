@@ -83,6 +83,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"download.prompt_for_download", base::Value(false)});
   prefs.push_back({kAutoPipDefault, base::Value(1)});
   prefs.push_back({"profile.content_settings.exceptions", Dict()});
+  prefs.push_back({"profile.cookie_controls_mode", base::Value(0)});
   prefs.push_back({"protocol_handler.allowed_origin_protocol_pairs", Dict()});
   prefs.push_back({"external_protocol_dialog.show_always_open_checkbox",
                    base::Value(true)});

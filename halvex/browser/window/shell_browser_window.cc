@@ -324,7 +324,7 @@ void ShellBrowserWindow::ShowCaretBrowsingDialog() {
 
 bool ShellBrowserWindow::CanShowSiteInfo() const {
   // The site information panel lives in the shell window, which tells.
-  return false;
+  return shell_window_ && shell_window_->CanShowSiteInfo();
 }
 
 void ShellBrowserWindow::Unregister() {

@@ -6,6 +6,7 @@
 #include "chrome/browser/ui/profiles/profile_picker.h"
 #include "chrome/common/pref_names.h"
 #include "components/content_settings/core/browser/content_settings_default_provider.h"
+#include "components/content_settings/core/browser/cookie_settings.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
@@ -67,6 +68,7 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   // Content settings.
   content_settings::DefaultProvider::RegisterProfilePrefs(registry);
   HostContentSettingsMap::RegisterProfilePrefs(registry);
+  content_settings::CookieSettings::RegisterProfilePrefs(registry);
   // Links opened in outside applications.
   ExternalProtocolHandler::RegisterPrefs(registry);
 
