@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/observer_list.h"
@@ -110,6 +111,11 @@ class View {
     ignored_by_accessibility_ = ignored;
   }
   bool GetIsIgnoredByAccessibility() const { return ignored_by_accessibility_; }
+  // The name assistive technology reads for the view; empty when none.
+  void SetAccessibleName(const std::u16string& name) {
+    accessible_name_ = name;
+  }
+  const std::u16string& GetAccessibleName() const { return accessible_name_; }
 
   void SetFocusBehavior(FocusBehavior behavior) { focus_behavior_ = behavior; }
   FocusBehavior GetFocusBehavior() const { return focus_behavior_; }
@@ -144,6 +150,7 @@ class View {
   bool can_process_events_within_subtree_ = true;
   bool ignored_by_accessibility_ = false;
   FocusBehavior focus_behavior_ = FocusBehavior::NEVER;
+  std::u16string accessible_name_;
   std::unique_ptr<Background> background_;
   base::ObserverList<ViewObserver> observers_;
 };
