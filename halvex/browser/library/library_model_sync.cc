@@ -55,10 +55,6 @@ void WriteBackup(const base::FilePath& path, const std::string& text) {
   }
 }
 
-void WriteFolderSnapshot(const base::FilePath& path, const std::string& text) {
-  WriteSnapshotWithRetries(path, text);
-}
-
 void WriteCompactedLog(const base::FilePath& path, const std::string& text) {
   ReplaceOpLog(path, text);
 }
@@ -199,21 +195,28 @@ std::string CompactPrettyJson(std::string_view pretty) {
   return out;
 }
 
-// sync_base.json around the merge base's library object, given as compact
-// JSON text: members in key order, written compact.
-std::string MergeBaseText(std::string_view library_json,
-                          const std::map<std::string, std::string>& positions,
-                          std::string_view text) {
-  if (library_json.empty()) {
-    return std::string();
-  }
-  base::DictValue keys;
+// The position map as compact JSON: an object of its members in key order.
+std::optional<std::string> PositionsJson(const PositionMap& positions) {
+  std::string out;
+  base::JSONStreamWriter writer(0, &out, kLibraryJsonMaxDepth);
+  writer.BeginDict();
   for (const auto& [id, key] : positions) {
-    keys.Set(id, key);
+    writer.Key(id);
+    writer.String(key);
   }
-  std::optional<std::string> positions_json =
-      base::WriteJsonWithOptions(keys, 0, kLibraryJsonMaxDepth);
-  if (!positions_json) {
+  writer.EndContainer();
+  if (!writer.Finish()) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+// sync_base.json around the merge base's library object and position map,
+// given as compact JSON text: members in key order, written compact.
+std::string MergeBaseText(std::string_view library_json,
+                          const std::optional<std::string>& positions_json,
+                          std::string_view text) {
+  if (library_json.empty() || !positions_json) {
     return std::string();
   }
   std::string out = "{\"library\":";
@@ -222,6 +225,23 @@ std::string MergeBaseText(std::string_view library_json,
   out += *positions_json;
   out += "}";
   return out;
+}
+
+// Writes the folder's snapshot of the library (`text`), then library.json
+// and sync_base.json holding that library with `positions_json`, on the
+// background runner.
+bool WriteLibraryAndItsMergeBase(
+    SyncLedger* ledger,
+    const base::FilePath& snapshot_path,
+    const base::FilePath& library_path,
+    const std::string& text,
+    const std::optional<std::string>& positions_json,
+    const std::string& fallback_text) {
+  WriteSnapshotWithRetries(snapshot_path, text);
+  return ledger->WriteLibraryAndMergeBase(
+      library_path, text,
+      MergeBaseText(CompactPrettyJson(text), positions_json, text),
+      fallback_text);
 }
 
 }  // namespace
@@ -235,7 +255,7 @@ std::string LibraryModel::MakeMergeBaseText(
                            SerializeLibrary(spaces, active_space_, profiles), 0,
                            kLibraryJsonMaxDepth - 1)
                            .value_or(std::string()),
-                       positions, text);
+                       PositionsJson(positions), text);
 }
 
 void LibraryModel::SaveWithSync(std::string text) {
@@ -251,10 +271,21 @@ void LibraryModel::SaveWithSync(std::string text) {
     merge_base_on_disk_ = true;
     return;
   }
-  std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
-  SyncOpList ops = DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
-                                    profiles_, positions_, *sync_clock_);
+  // The merge base is kept as it was before this diff when an append follows
+  // and none is outstanding: the diff notes the keys it replaces, so that
+  // the position map is copied only then.
+  const bool confirmed = appends_in_flight_.empty() && failed_appends_.empty();
+  FormerPositions former_positions;
+  SyncOpList ops =
+      DiffLibraryToOps(base_spaces_, base_profiles_, spaces_, profiles_,
+                       positions_, *sync_clock_, &former_positions);
   if (!ops.empty() || !failed_appends_.empty()) {
+    std::unique_ptr<MergeBase> prior;
+    if (confirmed) {
+      prior = std::make_unique<MergeBase>();
+      prior->positions = positions_;
+      RestorePositions(former_positions, prior->positions);
+    }
     KeepUnconfirmedBase(std::move(prior));
     WriteMergeBaseBeforeFirstAppend(text);
     PostOpAppend(std::move(ops), /*count_in_appends_posted=*/true, "Save");
@@ -262,20 +293,23 @@ void LibraryModel::SaveWithSync(std::string text) {
   base_spaces_ = spaces_;
   base_profiles_ = profiles_;
 
-  task_runner_->PostTask(
-      PostedBy("Save"),
-      base::BindOnce(&WriteFolderSnapshot, snapshot_path_, text));
-  // The merge base is the library just serialized: its text is reused.
-  std::string base_text =
-      MergeBaseText(CompactPrettyJson(text), positions_, text);
   std::string fallback_text;
   if (unconfirmed_base_) {
     fallback_text = MakeMergeBaseText(unconfirmed_base_->spaces,
                                       unconfirmed_base_->profiles,
                                       unconfirmed_base_->positions, text);
   }
-  PostLibraryAndMergeBaseWrite(std::move(text), std::move(base_text),
-                               std::move(fallback_text));
+  // The folder's snapshot, then library.json and the merge base, which is
+  // the library just serialized: its text is reused, made compact on the
+  // background runner.
+  task_runner_->PostTaskAndReplyWithResult(
+      PostedBy("Save"),
+      base::BindOnce(&WriteLibraryAndItsMergeBase,
+                     base::Unretained(append_ledger_.get()), snapshot_path_,
+                     library_path_, std::move(text), PositionsJson(positions_),
+                     std::move(fallback_text)),
+      base::BindOnce(&LibraryModel::OnLibraryWritten,
+                     weak_factory_.GetWeakPtr(), ++saves_posted_));
 }
 
 void LibraryModel::PostLibraryAndMergeBaseWrite(std::string text,
