@@ -94,6 +94,24 @@ size_t CountNodes(const std::vector<LibraryNode>& nodes) {
   return count;
 }
 
+// The "place" operations of the siblings `ids` that get a new key.
+void EmitPlaces(const std::vector<std::string>& ids,
+                const std::set<std::string>& fresh,
+                const std::string& space_id,
+                const std::string& parent_id,
+                PositionMap& positions,
+                SyncClock& clock,
+                FormerPositions* former,
+                SyncOpList& out) {
+  for (const std::string& id : AssignPositions(ids, fresh, positions, former)) {
+    SyncOp op = MakeOp(kOpPlace, id, clock);
+    op.Set(kOpSpaceKey, space_id);
+    op.Set(kOpParentKey, parent_id);
+    op.Set(kOpPosKey, positions[id]);
+    out.push_back(std::move(op));
+  }
+}
+
 // Emits the operations of one sibling list: "node" for new and changed
 // nodes, then "place" for the re-keyed ones, then the folders' contents.
 void DiffLibraryNodes(const std::vector<LibraryNode>& nodes,
@@ -132,20 +150,51 @@ void DiffLibraryNodes(const std::vector<LibraryNode>& nodes,
     }
   }
 
-  for (const std::string& id :
-       AssignPositions(sibling_ids, fresh, positions, former)) {
-    SyncOp op = MakeOp(kOpPlace, id, clock);
-    op.Set(kOpSpaceKey, space_id);
-    op.Set(kOpParentKey, parent_id);
-    op.Set(kOpPosKey, positions[id]);
-    out.push_back(std::move(op));
-  }
-
+  EmitPlaces(sibling_ids, fresh, space_id, parent_id, positions, clock, former,
+             out);
   for (const LibraryNode& node : nodes) {
     if (node.is_folder()) {
       DiffLibraryNodes(node.children, space_id, node.id, base_index, positions,
                        clock, former, out);
     }
+  }
+}
+
+// DiffLibraryNodes against an equal merge base in which no id repeats.
+void DiffSettledLibraryNodes(const std::vector<LibraryNode>& nodes,
+                             const std::string& space_id,
+                             const std::string& parent_id,
+                             PositionMap& positions,
+                             SyncClock& clock,
+                             FormerPositions* former,
+                             SyncOpList& out) {
+  std::vector<std::string> sibling_ids;
+  sibling_ids.reserve(nodes.size());
+  for (const LibraryNode& node : nodes) {
+    sibling_ids.push_back(node.id);
+  }
+  EmitPlaces(sibling_ids, {}, space_id, parent_id, positions, clock, former,
+             out);
+  for (const LibraryNode& node : nodes) {
+    if (node.is_folder()) {
+      DiffSettledLibraryNodes(node.children, space_id, node.id, positions,
+                              clock, former, out);
+    }
+  }
+}
+
+// The "space_pos" operations of the spaces that get a new key.
+void EmitSpacePositions(const std::vector<std::string>& space_ids,
+                        const std::set<std::string>& fresh,
+                        PositionMap& positions,
+                        SyncClock& clock,
+                        FormerPositions* former,
+                        SyncOpList& out) {
+  for (const std::string& id :
+       AssignPositions(space_ids, fresh, positions, former)) {
+    SyncOp op = MakeOp(kOpSpacePos, id, clock);
+    op.Set(kOpPosKey, positions[id]);
+    out.push_back(std::move(op));
   }
 }
 
@@ -212,12 +261,7 @@ SyncOpList DiffLibraryToOps(const std::vector<LibrarySpace>& base_spaces,
       out.push_back(std::move(op));
     }
   }
-  for (const std::string& id :
-       AssignPositions(space_ids, fresh_spaces, positions, former)) {
-    SyncOp op = MakeOp(kOpSpacePos, id, clock);
-    op.Set(kOpPosKey, positions[id]);
-    out.push_back(std::move(op));
-  }
+  EmitSpacePositions(space_ids, fresh_spaces, positions, clock, former, out);
 
   // Nodes, space by space.
   size_t base_count = 0;
@@ -256,6 +300,25 @@ SyncOpList DiffLibraryToOps(const std::vector<LibrarySpace>& base_spaces,
       NoteFormerPosition(positions, space.id, former);
       positions.erase(space.id);
     }
+  }
+  return out;
+}
+
+SyncOpList DiffSettledLibraryToOps(const std::vector<LibrarySpace>& spaces,
+                                   PositionMap& positions,
+                                   SyncClock& clock,
+                                   FormerPositions* former) {
+  SyncOpList out;
+  std::vector<std::string> space_ids;
+  space_ids.reserve(spaces.size());
+  for (const LibrarySpace& space : spaces) {
+    space_ids.push_back(space.id);
+  }
+  EmitSpacePositions(space_ids, {}, positions, clock, former, out);
+  const std::string top_level;
+  for (const LibrarySpace& space : spaces) {
+    DiffSettledLibraryNodes(space.nodes, space.id, top_level, positions, clock,
+                            former, out);
   }
   return out;
 }

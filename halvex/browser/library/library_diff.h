@@ -64,6 +64,15 @@ SyncOpList DiffLibraryToOps(const std::vector<LibrarySpace>& base_spaces,
                             SyncClock& clock,
                             FormerPositions* former = nullptr);
 
+// DiffLibraryToOps with `spaces` and `profiles` equal to the merge base in
+// which no id repeats (a replayed one): the same operations, only "space_pos"
+// and "place" for the keys that must change, found without indexing the
+// library.
+SyncOpList DiffSettledLibraryToOps(const std::vector<LibrarySpace>& spaces,
+                                   PositionMap& positions,
+                                   SyncClock& clock,
+                                   FormerPositions* former = nullptr);
+
 }  // namespace halvex
 
 #endif  // HALVEX_BROWSER_LIBRARY_LIBRARY_DIFF_H_

@@ -364,6 +364,9 @@ class LibraryModel {
   // failed (the save is then still pending).
   int64_t saves_posted_ = 0;
   bool save_failed_ = false;
+  // The save that follows the adoption of a merge is running: the merge base
+  // is a replayed library.
+  bool saving_merged_library_ = false;
   // The merge base loaded or written is on disk for the current folder.
   bool merge_base_on_disk_ = false;
   bool pending_change_ = false;

@@ -275,10 +275,19 @@ void LibraryModel::SaveWithSync(std::string text) {
   // and none is outstanding: the diff notes the keys it replaces, so that
   // the position map is copied only then.
   const bool confirmed = appends_in_flight_.empty() && failed_appends_.empty();
+  // Right after a merge the merge base is the replayed library, in which no
+  // id repeats; while the library still equals it, the diff has only keys
+  // to mend.
+  const bool settled = saving_merged_library_ && spaces_ == base_spaces_ &&
+                       profiles_ == base_profiles_;
   FormerPositions former_positions;
+  bool base_lists_moved = false;
   SyncOpList ops =
-      DiffLibraryToOps(base_spaces_, base_profiles_, spaces_, profiles_,
-                       positions_, *sync_clock_, &former_positions);
+      settled
+          ? DiffSettledLibraryToOps(spaces_, positions_, *sync_clock_,
+                                    &former_positions)
+          : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_, profiles_,
+                             positions_, *sync_clock_, &former_positions);
   if (!ops.empty() || !failed_appends_.empty()) {
     std::unique_ptr<MergeBase> prior;
     if (confirmed) {
@@ -286,12 +295,17 @@ void LibraryModel::SaveWithSync(std::string text) {
       prior->positions = positions_;
       RestorePositions(former_positions, prior->positions);
     }
+    base_lists_moved = prior != nullptr;
     KeepUnconfirmedBase(std::move(prior));
     WriteMergeBaseBeforeFirstAppend(text);
     PostOpAppend(std::move(ops), /*count_in_appends_posted=*/true, "Save");
   }
-  base_spaces_ = spaces_;
-  base_profiles_ = profiles_;
+  // Lists equal to the library need no copy, unless they moved over to the
+  // unconfirmed merge base.
+  if (!settled || base_lists_moved) {
+    base_spaces_ = spaces_;
+    base_profiles_ = profiles_;
+  }
 
   std::string fallback_text;
   if (unconfirmed_base_) {
@@ -777,7 +791,9 @@ void LibraryModel::AdoptMergedLibrary(ReplayResult merged) {
   if (!FindSpace(active_space_) && !spaces_.empty()) {
     active_space_ = spaces_.front().id;
   }
+  saving_merged_library_ = true;
   Save();
+  saving_merged_library_ = false;
   const bool changed = spaces_ != before_spaces ||
                        profiles_ != before_profiles ||
                        active_space_ != before_active;
