@@ -304,8 +304,11 @@ TEST_F(LibraryDiffTest, SettledDiffEqualsTheFullDiffOfAnEqualLibrary) {
   for (const PositionMap& map : maps) {
     PositionMap full_map = map;
     PositionMap settled_map = map;
+    // Both clocks ahead of the wall clock: their stamps are equal.
     SyncClock full_clock("dv_a");
     SyncClock settled_clock("dv_a");
+    full_clock.Observe(9'000'000'000'000);
+    settled_clock.Observe(9'000'000'000'000);
     FormerPositions full_former;
     FormerPositions settled_former;
     const SyncOpList full =
