@@ -184,6 +184,37 @@ const std::string& Text(const std::string* text) {
   return text ? *text : kEmpty;
 }
 
+// The first eight bytes of `text` as a big-endian number, zeros past its
+// end: numbers in the order of the texts, equal when the first eight bytes
+// are.
+uint64_t OrderPrefix(std::string_view text) {
+  uint64_t prefix = 0;
+  for (size_t i = 0; i < 8; ++i) {
+    prefix = (prefix << 8) |
+             (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+  }
+  return prefix;
+}
+
+// Sorts indices of node states by id, bytewise.
+void SortByIds(std::vector<uint32_t>& list,
+               const std::vector<NodeState>& nodes) {
+  std::vector<std::pair<uint64_t, uint32_t>> keyed;
+  keyed.reserve(list.size());
+  for (uint32_t index : list) {
+    keyed.emplace_back(OrderPrefix(*nodes[index].id), index);
+  }
+  std::sort(keyed.begin(), keyed.end(), [&nodes](const auto& a, const auto& b) {
+    if (a.first != b.first) {
+      return a.first < b.first;
+    }
+    return *nodes[a.second].id < *nodes[b.second].id;
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) {
+    list[i] = keyed[i].second;
+  }
+}
+
 // Entity id -> index into a list of states, the state made on first use.
 template <typename State>
 class StateTable {
@@ -506,9 +537,7 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
     }
     live.push_back(i);
   }
-  std::sort(live.begin(), live.end(), [&nodes](uint32_t a, uint32_t b) {
-    return *nodes[a].id < *nodes[b].id;
-  });
+  SortByIds(live, nodes);
   ReplayTree tree(nodes, std::move(live));
   tree.LinkParents(node_table);
   tree.BreakCycles();
