@@ -294,12 +294,28 @@ TEST_F(LibraryDiffTest, FormerKeysGiveTheMapBeforeTheDiff) {
 TEST_F(LibraryDiffTest, SettledDiffEqualsTheFullDiffOfAnEqualLibrary) {
   const std::vector<PositionMap> maps = {
       {},
-      {{"sp_1", "V"}, {"sp_2", "l"}, {"en_1", "V"}, {"fd_1", "l"},
-       {"en_4", "t"}, {"en_2", "V"}, {"en_3", "l"}, {"en_5", "V"}},
-      {{"sp_1", "V"}, {"sp_2", "V"}, {"en_1", "V"}, {"fd_1", "V"},
-       {"en_4", ""}, {"en_2", "z"}, {"en_3", "a"}},
-      {{"sp_1", "l"}, {"sp_2", "V"}, {"en_1", "t"}, {"fd_1", "l"},
-       {"en_4", "V"}, {"en_5", ""}, {"other", "x"}},
+      {{"sp_1", "V"},
+       {"sp_2", "l"},
+       {"en_1", "V"},
+       {"fd_1", "l"},
+       {"en_4", "t"},
+       {"en_2", "V"},
+       {"en_3", "l"},
+       {"en_5", "V"}},
+      {{"sp_1", "V"},
+       {"sp_2", "V"},
+       {"en_1", "V"},
+       {"fd_1", "V"},
+       {"en_4", ""},
+       {"en_2", "z"},
+       {"en_3", "a"}},
+      {{"sp_1", "l"},
+       {"sp_2", "V"},
+       {"en_1", "t"},
+       {"fd_1", "l"},
+       {"en_4", "V"},
+       {"en_5", ""},
+       {"other", "x"}},
   };
   for (const PositionMap& map : maps) {
     PositionMap full_map = map;
@@ -311,10 +327,9 @@ TEST_F(LibraryDiffTest, SettledDiffEqualsTheFullDiffOfAnEqualLibrary) {
     settled_clock.Observe(9'000'000'000'000);
     FormerPositions full_former;
     FormerPositions settled_former;
-    const SyncOpList full =
-        DiffLibraryToOps(Library(), {Profile("pf_1", "Me")}, Library(),
-                         {Profile("pf_1", "Me")}, full_map, full_clock,
-                         &full_former);
+    const SyncOpList full = DiffLibraryToOps(
+        Library(), {Profile("pf_1", "Me")}, Library(), {Profile("pf_1", "Me")},
+        full_map, full_clock, &full_former);
     const SyncOpList settled = DiffSettledLibraryToOps(
         Library(), settled_map, settled_clock, &settled_former);
     EXPECT_EQ(DescribeOps(settled), DescribeOps(full));

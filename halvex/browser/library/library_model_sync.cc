@@ -31,7 +31,6 @@
 #include "halvex/browser/library/position_keys.h"
 #include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/library/sync_folder_switch.h"
-#include "halvex/browser/library/sync_ledger.h"
 #include "halvex/browser/library/sync_merge.h"
 #include "halvex/browser/library/sync_switches.h"
 
@@ -78,12 +77,6 @@ void KeepProfileBindings(const std::vector<LibrarySpace>& from,
 
 }  // namespace
 
-LibraryModel::OpAppend::OpAppend() = default;
-LibraryModel::OpAppend::OpAppend(OpAppend&&) noexcept = default;
-LibraryModel::OpAppend& LibraryModel::OpAppend::operator=(OpAppend&&) noexcept =
-    default;
-LibraryModel::OpAppend::~OpAppend() = default;
-
 LibraryModel::MergeBase::MergeBase() = default;
 LibraryModel::MergeBase::MergeBase(MergeBase&&) noexcept = default;
 LibraryModel::MergeBase& LibraryModel::MergeBase::operator=(
@@ -122,14 +115,7 @@ bool LibraryModel::IsCompactionDue() const {
 }
 
 size_t LibraryModel::unconfirmed_op_count_for_testing() const {
-  size_t count = 0;
-  for (const auto& [id, append] : appends_in_flight_) {
-    count += append.ops.size();
-  }
-  for (const auto& [id, append] : failed_appends_) {
-    count += append.ops.size();
-  }
-  return count;
+  return append_queue_.unconfirmed_op_count();
 }
 
 void LibraryModel::OnSyncReadForTesting(SyncFolderRead read) {
@@ -227,21 +213,15 @@ std::string MergeBaseText(std::string_view library_json,
   return out;
 }
 
-// Writes the folder's snapshot of the library (`text`), then library.json
-// and sync_base.json holding that library with `positions_json`, on the
-// background runner.
-bool WriteLibraryAndItsMergeBase(
-    SyncLedger* ledger,
+// Writes the folder's snapshot of the library (`text`) and returns the text
+// of sync_base.json holding that library with `positions_json`: the first
+// step of a save's writes on the background runner.
+std::string WriteSnapshotAndMakeMergeBaseText(
     const base::FilePath& snapshot_path,
-    const base::FilePath& library_path,
-    const std::string& text,
     const std::optional<std::string>& positions_json,
-    const std::string& fallback_text) {
+    const std::string& text) {
   WriteSnapshotWithRetries(snapshot_path, text);
-  return ledger->WriteLibraryAndMergeBase(
-      library_path, text,
-      MergeBaseText(CompactPrettyJson(text), positions_json, text),
-      fallback_text);
+  return MergeBaseText(CompactPrettyJson(text), positions_json, text);
 }
 
 }  // namespace
@@ -274,7 +254,7 @@ void LibraryModel::SaveWithSync(std::string text) {
   // The merge base is kept as it was before this diff when an append follows
   // and none is outstanding: the diff notes the keys it replaces, so that
   // the position map is copied only then.
-  const bool confirmed = appends_in_flight_.empty() && failed_appends_.empty();
+  const bool confirmed = !append_queue_.has_unconfirmed();
   // Right after a merge the merge base is the replayed library, in which no
   // id repeats; while the library still equals it, the diff has only keys
   // to mend.
@@ -288,7 +268,7 @@ void LibraryModel::SaveWithSync(std::string text) {
                                     &former_positions)
           : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_, profiles_,
                              positions_, *sync_clock_, &former_positions);
-  if (!ops.empty() || !failed_appends_.empty()) {
+  if (!ops.empty() || append_queue_.has_failed()) {
     std::unique_ptr<MergeBase> prior;
     if (confirmed) {
       prior = std::make_unique<MergeBase>();
@@ -316,12 +296,11 @@ void LibraryModel::SaveWithSync(std::string text) {
   // The folder's snapshot, then library.json and the merge base, which is
   // the library just serialized: its text is reused, made compact on the
   // background runner.
-  task_runner_->PostTaskAndReplyWithResult(
-      PostedBy("Save"),
-      base::BindOnce(&WriteLibraryAndItsMergeBase,
-                     base::Unretained(append_ledger_.get()), snapshot_path_,
-                     library_path_, std::move(text), PositionsJson(positions_),
-                     std::move(fallback_text)),
+  append_queue_.PostLibraryAndMergeBaseWrite(
+      PostedBy("Save"), library_path_, std::move(text),
+      base::BindOnce(&WriteSnapshotAndMakeMergeBaseText, snapshot_path_,
+                     PositionsJson(positions_)),
+      std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
                      weak_factory_.GetWeakPtr(), ++saves_posted_));
 }
@@ -329,12 +308,9 @@ void LibraryModel::SaveWithSync(std::string text) {
 void LibraryModel::PostLibraryAndMergeBaseWrite(std::string text,
                                                 std::string base_text,
                                                 std::string fallback_text) {
-  task_runner_->PostTaskAndReplyWithResult(
-      PostedBy("Save"),
-      base::BindOnce(&SyncLedger::WriteLibraryAndMergeBase,
-                     base::Unretained(append_ledger_.get()), library_path_,
-                     std::move(text), std::move(base_text),
-                     std::move(fallback_text)),
+  append_queue_.PostLibraryAndMergeBaseWrite(
+      PostedBy("Save"), library_path_, std::move(text), std::move(base_text),
+      std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
                      weak_factory_.GetWeakPtr(), ++saves_posted_));
 }
@@ -353,7 +329,7 @@ void LibraryModel::WriteMergeBaseBeforeFirstAppend(std::string text) {
 
 std::unique_ptr<LibraryModel::MergeBase> LibraryModel::SnapshotBaseIfConfirmed()
     const {
-  if (!appends_in_flight_.empty() || !failed_appends_.empty()) {
+  if (append_queue_.has_unconfirmed()) {
     return nullptr;
   }
   // The diff changes only the positions; the base lists are taken as they
@@ -375,70 +351,30 @@ void LibraryModel::KeepUnconfirmedBase(std::unique_ptr<MergeBase> prior) {
 void LibraryModel::PostOpAppend(SyncOpList ops,
                                 bool count_in_appends_posted,
                                 const char* from) {
-  OpAppend append;
-  for (auto& [id, failed] : failed_appends_) {
-    append.covers.insert(failed.covers.begin(), failed.covers.end());
-    for (SyncOp& op : failed.ops) {
-      append.ops.push_back(std::move(op));
-    }
-  }
-  failed_appends_.clear();
-  for (SyncOp& op : ops) {
-    append.ops.push_back(std::move(op));
-  }
-  if (append.ops.empty()) {
-    return;
-  }
-  const int64_t append_id = ++next_append_id_;
-  append.covers.insert(append_id);
-  if (count_in_appends_posted) {
+  if (append_queue_.Post(OpLogPath(sync_folder_, device_id_), std::move(ops),
+                         PostedBy(from)) &&
+      count_in_appends_posted) {
     ++appends_posted_;
   }
-  task_runner_->PostTaskAndReplyWithResult(
-      PostedBy(from),
-      base::BindOnce(&SyncLedger::AppendOps,
-                     base::Unretained(append_ledger_.get()),
-                     OpLogPath(sync_folder_, device_id_),
-                     JoinOpLines(append.ops), append_id, append.covers),
-      base::BindOnce(&LibraryModel::OnOpsAppended, weak_factory_.GetWeakPtr(),
-                     append_id));
-  appends_in_flight_[append_id] = std::move(append);
 }
 
-void LibraryModel::OnOpsAppended(int64_t append_id, bool appended) {
+void LibraryModel::OnAllOpsAppended(bool carried_failed) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  auto it = appends_in_flight_.find(append_id);
-  if (it == appends_in_flight_.end()) {
-    // Sync was turned off or moved to another folder meanwhile.
+  if (!unconfirmed_base_) {
     return;
   }
-  OpAppend append = std::move(it->second);
-  appends_in_flight_.erase(it);
-  if (!appended) {
-    // Kept, and carried by the next append: the merge base has already moved
-    // past these operations, so nothing else would write them.
-    failed_appends_[append_id] = std::move(append);
-    return;
-  }
-  if (appends_in_flight_.empty() && failed_appends_.empty() &&
-      unconfirmed_base_) {
-    unconfirmed_base_.reset();
-    if (append.covers.size() > 1) {
-      // Operations of an earlier failed append are in the log now; record
-      // the merge base that includes them.
-      Save();
-    }
+  unconfirmed_base_.reset();
+  if (carried_failed) {
+    // Operations of an earlier failed append are in the log now; record
+    // the merge base that includes them.
+    Save();
   }
 }
 
 void LibraryModel::ResetOpAppends() {
-  appends_in_flight_.clear();
-  failed_appends_.clear();
+  append_queue_.Reset();
   unconfirmed_base_.reset();
-  // The merge base on disk, if any, is the old folder's. The old ledger
-  // goes once the tasks posted to it have run.
-  task_runner_->DeleteSoon(FROM_HERE, std::move(append_ledger_));
-  append_ledger_ = std::make_unique<SyncLedger>();
+  // The merge base on disk, if any, is the old folder's.
   merge_base_on_disk_ = false;
   folder_loss_logged_ = false;
 }
@@ -456,7 +392,7 @@ void LibraryModel::SyncNow() {
   if (save_timer_.IsRunning() || save_failed_) {
     Save();
   }
-  if (sync_enabled_ && !failed_appends_.empty()) {
+  if (sync_enabled_ && append_queue_.has_failed()) {
     PostOpAppend(SyncOpList(), /*count_in_appends_posted=*/true, "SyncNow");
   }
   DeviceFileStamps stamps;
@@ -502,12 +438,10 @@ SyncMergeInputs LibraryModel::MakeSyncMergeInputs() const {
   inputs.compaction_due = IsCompactionDue();
   inputs.compaction_cutoff_ms =
       (base::Time::Now() - GetSyncSettleTime()).InMillisecondsSinceUnixEpoch();
-  for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
-    for (const auto& [id, append] : *appends) {
-      inputs.unconfirmed_appends.insert(id);
-      for (const SyncOp& op : append.ops) {
-        inputs.unconfirmed_ops.push_back(op.Clone());
-      }
+  inputs.last_append_id = append_queue_.last_append_id();
+  for (const SyncOpList* ops : append_queue_.UnconfirmedOps()) {
+    for (const SyncOp& op : *ops) {
+      inputs.unconfirmed_ops.push_back(op.Clone());
     }
   }
   return inputs;
@@ -515,21 +449,12 @@ SyncMergeInputs LibraryModel::MakeSyncMergeInputs() const {
 
 bool LibraryModel::PreparedMergeApplies(const PreparedSyncMerge& merge) const {
   const SyncMergeInputs& inputs = merge.inputs;
-  if (inputs.folder != sync_folder_ || inputs.device_id != device_id_ ||
-      inputs.folder_fingerprint != folder_fingerprint_ ||
-      inputs.compaction_due != IsCompactionDue()) {
-    return false;
-  }
   // An append confirmed since is in the read, and one that failed since
   // still holds the operations merged; one posted since is not merged.
-  for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
-    for (const auto& [id, append] : *appends) {
-      if (!inputs.unconfirmed_appends.contains(id)) {
-        return false;
-      }
-    }
-  }
-  return true;
+  return inputs.folder == sync_folder_ && inputs.device_id == device_id_ &&
+         inputs.folder_fingerprint == folder_fingerprint_ &&
+         inputs.compaction_due == IsCompactionDue() &&
+         inputs.last_append_id == append_queue_.last_append_id();
 }
 
 void LibraryModel::OnPreparedSyncRead(int64_t appends_at_post,
@@ -542,18 +467,10 @@ LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
     const SyncFolderRead& read,
     const EntityPresenceMap* presence,
     MissingEntities& missing) {
-  if (presence) {
-    missing = FindMissingEntities(*presence, base_spaces_, base_profiles_);
-  } else {
-    std::vector<const SyncOpList*> pending;
-    for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
-      for (const auto& [id, append] : *appends) {
-        pending.push_back(&append.ops);
-      }
-    }
-    missing =
-        FindMissingEntities(read.ops, pending, base_spaces_, base_profiles_);
-  }
+  missing = presence
+                ? FindMissingEntities(*presence, base_spaces_, base_profiles_)
+                : FindMissingEntities(read.ops, append_queue_.UnconfirmedOps(),
+                                      base_spaces_, base_profiles_);
   if (missing.empty()) {
     folder_loss_logged_ = false;
     return FolderLoss::kNone;
@@ -760,11 +677,9 @@ void LibraryModel::MergeSteadySyncRead(
   SyncOpList ops = std::move(read.ops);
   // Local operations whose append has not reached the log yet take part,
   // so that the merge does not undo them.
-  for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
-    for (const auto& [id, append] : *appends) {
-      for (const SyncOp& op : append.ops) {
-        ops.push_back(op.Clone());
-      }
+  for (const SyncOpList* unconfirmed : append_queue_.UnconfirmedOps()) {
+    for (const SyncOp& op : *unconfirmed) {
+      ops.push_back(op.Clone());
     }
   }
   PositionMap positions;
@@ -878,11 +793,7 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
     positions_.clear();
     has_merge_base_ = false;
     ResetOpAppends();
-    task_runner_->PostTask(
-        PostedBy("MoveTo"),
-        base::BindOnce(&SyncLedger::TurnOffSync,
-                       base::Unretained(append_ledger_.get()),
-                       library_path_.DirName()));
+    append_queue_.PostTurnOffSync(PostedBy("MoveTo"), library_path_.DirName());
     Save();
     NotifyLibraryChanged();
     std::move(callback).Run(base::to_underlying(SyncFolderResult::kDone));

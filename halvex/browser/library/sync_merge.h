@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -64,9 +63,10 @@ struct SyncMergeInputs {
   // stamped at or before `compaction_cutoff_ms` as evidence.
   bool compaction_due = false;
   int64_t compaction_cutoff_ms = 0;
-  // The numbers of the appends not yet confirmed, and copies of their
-  // operations (those in flight first, then those that failed).
-  std::set<int64_t> unconfirmed_appends;
+  // The number of the last append posted, and copies of the operations of
+  // the appends not yet confirmed (those in flight first, then those that
+  // failed).
+  int64_t last_append_id = 0;
   SyncOpList unconfirmed_ops;
 };
 
