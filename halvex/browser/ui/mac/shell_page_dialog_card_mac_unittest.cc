@@ -10,6 +10,7 @@
 #include "gtest/gtest.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/test/event_generator.h"
+#include "mac/test/window_png.h"
 
 namespace halvex {
 namespace {
@@ -80,6 +81,9 @@ TEST_F(PageDialogCardTest, CardWidthByLayoutAndPage) {
   for (const Case& c : cases) {
     Show(Alert(c.layout), NSMakeRect(100, 100, c.page_width, 600));
     EXPECT_EQ(c.card_width, CardFrame().size.width) << c.layout;
+    EXPECT_TRUE(mac::test::MaybeWriteWindowPng(
+        parent_.get(), "page_dialog_card_layout_" + std::to_string(c.layout) +
+                           "_" + std::to_string(int(c.page_width))));
     EXPECT_EQ(std::round((c.page_width - c.card_width) / 2),
               CardFrame().origin.x);
     EXPECT_EQ(std::round((600 - CardFrame().size.height) / 2),
