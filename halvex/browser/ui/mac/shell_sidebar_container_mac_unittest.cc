@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
@@ -18,6 +21,7 @@
 #include "mac/appkit/ns_workspace.h"
 #include "mac/foundation/ns_run_loop.h"
 #include "mac/test/event_generator.h"
+#include "mac/test/window_png.h"
 
 namespace halvex {
 namespace {
@@ -481,6 +485,43 @@ TEST_F(SidebarContainerTest, WithoutAWindowTheLightsAreLeftAlone) {
   borderless->contentView()->addSubview(container_.get());
   container_->slide(true);  // no buttons to show: nothing breaks
   EXPECT_TRUE(container_->isOut());
+}
+
+TEST_F(SidebarContainerTest, DisplayListShowsTheColumnOrThePanel) {
+  Make();
+  window_->display();
+  const NSDisplayList& pinned = window_->displayList();
+  ASSERT_EQ(pinned.GroupsOf("HalvexSidebarContainer").size(), 1u);
+  ASSERT_EQ(pinned.GroupsOf("NSVisualEffectView").size(), 1u);
+  EXPECT_EQ(pinned.GroupsOf("NSVisualEffectView")[0]->rectInWindow,
+            NSMakeRect(0, 0, 300, kHeight));
+  ASSERT_EQ(pinned.GroupsOf("NSBox").size(), 1u);
+  EXPECT_EQ(pinned.GroupsOf("NSBox")[0]->rectInWindow.origin.x, 299);
+  EXPECT_EQ(pinned.GroupsOf("HalvexSidebarContent").size(), 1u);
+
+  // Unpinned and in: the panel (and the content in it) is not drawn.
+  container_->setPinned(false);
+  window_->display();
+  EXPECT_TRUE(window_->displayList().GroupsOf("HalvexSidebarContent").empty());
+  EXPECT_TRUE(window_->displayList().GroupsOf("NSBox").empty());
+
+  container_->slide(true);
+  window_->display();
+  const auto panels = window_->displayList().GroupsOf("NSVisualEffectView");
+  ASSERT_EQ(panels.size(), 1u);
+  ASSERT_TRUE(panels[0]->layer.has_value());
+  EXPECT_EQ(panels[0]->layer->cornerRadius, 16);
+  // Flipped y 6 from the top of a 600-point window.
+  EXPECT_EQ(panels[0]->rectInWindow, NSMakeRect(6, 6, 280, kHeight - 12));
+
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath png = dir.GetPath().AppendASCII("sidebar.png");
+  ASSERT_TRUE(mac::test::WriteWindowPng(window_.get(), png.value()));
+  int64_t size = 0;
+  ASSERT_TRUE(base::GetFileSize(png, &size));
+  EXPECT_GT(size, 0);
+  mac::test::MaybeWriteWindowPng(window_.get(), "sidebar_panel_out");
 }
 
 }  // namespace
