@@ -4,11 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "base/files/file_path.h"
 #include "base/functional/bind.h"
 #include "base/test/scoped_feature_list.h"
 #include "chrome/browser/extensions/extension_uninstall_dialog.h"
 #include "chrome/browser/ui/platform_dialogs.h"
 #include "chrome/browser/ui/views/extensions/extension_uninstall_dialog_view.h"
+#include "extensions/common/extension.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/window/test/fake_shell_extensions_toolbar.h"
@@ -18,8 +20,19 @@ namespace {
 
 using CloseAction = extensions::ExtensionUninstallDialog::CloseAction;
 
-const extensions::Extension kExtension{"abcdefghijklmnopabcdefghijklmnop",
-                                       "Notes"};
+constexpr char kExtensionId[] = "abcdefghijklmnopabcdefghijklmnop";
+
+scoped_refptr<const extensions::Extension> MakeExtension() {
+  std::string error;
+  return extensions::Extension::Create(
+      base::FilePath("/extensions/notes"),
+      extensions::mojom::ManifestLocation::kInternal,
+      base::Value::Dict()
+          .Set("manifest_version", 3)
+          .Set("name", "Notes")
+          .Set("version", "1"),
+      extensions::Extension::NO_FLAGS, kExtensionId, &error);
+}
 
 class ExtensionUninstallHookTest : public testing::Test {
  protected:
@@ -34,7 +47,7 @@ class ExtensionUninstallHookTest : public testing::Test {
         base::BindOnce([](std::vector<CloseAction>* actions,
                           CloseAction action) { actions->push_back(action); },
                        &actions_));
-    dialog->ConfirmUninstall(kExtension, nullptr);
+    dialog->ConfirmUninstall(MakeExtension(), nullptr);
     return dialog;
   }
 
@@ -44,7 +57,7 @@ class ExtensionUninstallHookTest : public testing::Test {
 
 TEST_F(ExtensionUninstallHookTest, AcceptUninstallsWithoutReportAbuse) {
   auto dialog = Confirm();
-  EXPECT_EQ(dialog->pending_halvex_prompt(), kExtension.id);
+  EXPECT_EQ(dialog->pending_halvex_prompt(), kExtensionId);
   EXPECT_TRUE(GetPlatformDialogsShown().empty());
   toolbar_.AnswerLast(true);
   EXPECT_EQ(actions_,
@@ -63,7 +76,7 @@ TEST_F(ExtensionUninstallHookTest, RefusalCancels) {
 
 TEST_F(ExtensionUninstallHookTest, CloseRemovesTheCardAndCancelsOnce) {
   auto dialog = Confirm();
-  ASSERT_EQ(toolbar_.cards(), std::vector<std::string>{kExtension.id});
+  ASSERT_EQ(toolbar_.cards(), std::vector<std::string>{kExtensionId});
   dialog->Close();
   EXPECT_TRUE(toolbar_.cards().empty());
   EXPECT_EQ(actions_,
@@ -96,7 +109,7 @@ TEST_F(ExtensionUninstallHookTest, WithTheFeatureOffThePlatformAsks) {
   ASSERT_EQ(GetPlatformDialogsShown().size(), 1u);
   EXPECT_EQ(GetPlatformDialogsShown()[0].dialog, "ExtensionUninstallDialog");
   EXPECT_EQ(GetPlatformDialogsShown()[0].inputs[0],
-            "extension=" + kExtension.id);
+            "extension=" + kExtensionId);
   dialog->Close();
   EXPECT_EQ(actions_,
             std::vector<CloseAction>{

@@ -32,7 +32,11 @@ ExtensionActionManager::ExtensionActionManager(
   registry_observation_.Observe(ExtensionRegistry::Get(context));
 }
 
-ExtensionActionManager::~ExtensionActionManager() = default;
+ExtensionActionManager::~ExtensionActionManager() {
+  for (Observer& observer : observers_) {
+    observer.OnExtensionActionManagerShutdown();
+  }
+}
 
 ExtensionAction* ExtensionActionManager::GetExtensionAction(
     const Extension& extension) {

@@ -24,6 +24,8 @@ class ExtensionActionManager : public base::SupportsUserData::Data,
   class Observer : public base::CheckedObserver {
    public:
     virtual void OnExtensionActionUpdated(ExtensionAction* action) = 0;
+    // The manager goes with its context; stop observing it.
+    virtual void OnExtensionActionManagerShutdown() = 0;
   };
 
   static ExtensionActionManager* Get(content::BrowserContext* context);

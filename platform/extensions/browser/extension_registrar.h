@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
 #include "base/supports_user_data.h"
 #include "extensions/browser/extension_registry_observer.h"
 #include "extensions/common/extension.h"
@@ -42,6 +43,9 @@ class ExtensionRegistrar : public base::SupportsUserData::Data {
   void UninstallExtension(const ExtensionId& id, UninstallReason reason);
 
   int GetDisableReasons(const ExtensionId& id) const;
+  base::WeakPtr<ExtensionRegistrar> GetWeakPtr() {
+    return weak_factory_.GetWeakPtr();
+  }
   bool HasDisableReason(const ExtensionId& id, int reason) const {
     return (GetDisableReasons(id) & reason) != 0;
   }
@@ -54,6 +58,7 @@ class ExtensionRegistrar : public base::SupportsUserData::Data {
   ExtensionRegistry* const registry_;
   std::map<ExtensionId, int> disable_reasons_;
   std::map<ExtensionId, std::set<std::string>> granted_;
+  base::WeakPtrFactory<ExtensionRegistrar> weak_factory_{this};
 };
 
 }  // namespace extensions

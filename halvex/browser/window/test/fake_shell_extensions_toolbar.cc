@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "chrome/browser/extensions/extension_uninstall_dialog.h"
+#include "extensions/common/extension.h"
 
 namespace halvex {
 
@@ -27,7 +27,7 @@ bool FakeShellExtensionsToolbar::MaybeShowUninstallPrompt(
     const extensions::Extension& extension,
     const extensions::Extension* triggering_extension,
     ShellExtensionsToolbar::UninstallAnswer answer) {
-  cards_.push_back(extension.id);
+  cards_.push_back(extension.id());
   answers.push_back(std::move(answer));
   return true;
 }

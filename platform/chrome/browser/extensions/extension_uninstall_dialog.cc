@@ -12,13 +12,10 @@ ExtensionUninstallDialog::ExtensionUninstallDialog(Profile* profile,
 ExtensionUninstallDialog::~ExtensionUninstallDialog() = default;
 
 void ExtensionUninstallDialog::ConfirmUninstall(
-    const Extension& extension,
+    scoped_refptr<const Extension> extension,
     const Extension* triggering_extension) {
-  extension_ = extension;
-  has_triggering_extension_ = triggering_extension != nullptr;
-  if (triggering_extension) {
-    triggering_extension_ = *triggering_extension;
-  }
+  extension_ = std::move(extension);
+  triggering_extension_ = triggering_extension;
   Show();
 }
 
