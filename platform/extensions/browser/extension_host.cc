@@ -20,8 +20,10 @@ ExtensionHost::~ExtensionHost() {
 }
 
 void ExtensionHost::Close() {
-  if (close_handler_) {
-    std::move(close_handler_).Run();
+  // The handler may destroy the host.
+  base::OnceClosure handler = std::move(close_handler_);
+  if (handler) {
+    std::move(handler).Run();
   }
 }
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/base/models/simple_menu_model.h"
+#include "ui/menus/simple_menu_model.h"
 
 class Browser;
 
@@ -46,6 +46,7 @@ class ExtensionContextMenuModel : public ui::SimpleMenuModel,
 
   // ui::SimpleMenuModel::Delegate:
   void ExecuteCommand(int command_id, int event_flags) override;
+  using ui::SimpleMenuModel::IsEnabledAt;
 
  private:
   // Opens `url` in a new foreground tab of the browser.

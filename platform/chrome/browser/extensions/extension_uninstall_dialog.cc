@@ -4,6 +4,12 @@
 
 namespace extensions {
 
+// static
+std::u16string ExtensionUninstallDialog::GetProgrammaticUninstallMessage(
+    const std::u16string& triggering_name) {
+  return u"“" + triggering_name + u"” would like to remove this extension.";
+}
+
 ExtensionUninstallDialog::ExtensionUninstallDialog(Profile* profile,
                                                    gfx::NativeWindow parent,
                                                    DoneCallback done)

@@ -18,6 +18,11 @@ namespace extensions {
 
 class ExtensionUninstallDialog {
  public:
+  // The platform's message when `triggering_name` (an extension's display
+  // name) asks to remove another extension.
+  static std::u16string GetProgrammaticUninstallMessage(
+      const std::u16string& triggering_name);
+
   enum CloseAction {
     CLOSE_ACTION_UNINSTALL = 0,
     CLOSE_ACTION_UNINSTALL_AND_CHECKBOX_CHECKED = 1,

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/metrics/user_metrics.h"
 #include "base/strings/utf_string_conversions.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
@@ -72,6 +73,20 @@ void ExtensionActionViewModel::ExecuteUserAction(InvocationSource source) {
   if (!delegate_) {
     return;
   }
+  switch (source) {
+    case InvocationSource::kCommand:
+      base::RecordAction(
+          base::UserMetricsAction("Extensions.Toolbar.InvokedFromCommand"));
+      break;
+    case InvocationSource::kToolbarButton:
+      base::RecordAction(base::UserMetricsAction(
+          "Extensions.Toolbar.InvokedFromToolbarButton"));
+      break;
+    case InvocationSource::kMenuEntry:
+      base::RecordAction(
+          base::UserMetricsAction("Extensions.Toolbar.InvokedFromMenuEntry"));
+      break;
+  }
   if (delegate_->IsShowingPopup()) {
     delegate_->HidePopup();
     return;
@@ -118,15 +133,14 @@ void ExtensionActionViewModel::HidePopup() {
 }
 
 bool ExtensionActionViewModel::CanHandleAccelerators() const {
-  const bool enabled =
-      extensions::ExtensionRegistry::Get(browser_->profile())
-          ->enabled_extensions()
-          .Contains(extension_->id());
+  const bool enabled = extensions::ExtensionRegistry::Get(browser_->profile())
+                           ->enabled_extensions()
+                           .Contains(extension_->id());
   content::WebContents* web_contents = GetActiveWebContents();
   return enabled && web_contents && IsEnabled(web_contents);
 }
 
-ui::MenuModel* ExtensionActionViewModel::GetContextMenu(
+ui::SimpleMenuModel* ExtensionActionViewModel::GetContextMenu(
     extensions::ExtensionContextMenuModel::ContextMenuSource source) {
   context_menu_ = std::make_unique<extensions::ExtensionContextMenuModel>(
       browser_, extension_->id(), source);

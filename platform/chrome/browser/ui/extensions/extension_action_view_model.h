@@ -28,7 +28,7 @@ class ExtensionAction;
 }
 
 namespace ui {
-class MenuModel;
+class SimpleMenuModel;
 }
 
 // Who ran an action.
@@ -46,8 +46,7 @@ class ExtensionActionViewModel {
       extensions::ExtensionAction* action,
       std::unique_ptr<ExtensionActionPlatformDelegate> delegate);
   ExtensionActionViewModel(const ExtensionActionViewModel&) = delete;
-  ExtensionActionViewModel& operator=(const ExtensionActionViewModel&) =
-      delete;
+  ExtensionActionViewModel& operator=(const ExtensionActionViewModel&) = delete;
   ~ExtensionActionViewModel();
 
   const std::string& GetId() const { return extension_->id(); }
@@ -75,7 +74,7 @@ class ExtensionActionViewModel {
   bool CanHandleAccelerators() const;
 
   // The action's menu for `source`; owned here, valid until the next call.
-  ui::MenuModel* GetContextMenu(
+  ui::SimpleMenuModel* GetContextMenu(
       extensions::ExtensionContextMenuModel::ContextMenuSource source);
 
   // Runs `callback` whenever the action's state changed.

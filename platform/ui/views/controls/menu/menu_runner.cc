@@ -1,10 +1,10 @@
 #include "ui/views/controls/menu/menu_runner.h"
 
-#include "ui/base/models/menu_model.h"
+#include "ui/menus/simple_menu_model.h"
 
 namespace views {
 
-MenuRunner::MenuRunner(ui::MenuModel* model, int32_t run_types)
+MenuRunner::MenuRunner(ui::SimpleMenuModel* model, int32_t run_types)
     : model_(model), run_types_(run_types) {}
 
 MenuRunner::~MenuRunner() {
@@ -24,9 +24,6 @@ void MenuRunner::RunMenuAt(Widget* parent,
   anchor_ = anchor;
   source_type_ = source_type;
   running_ = true;
-  if (model_) {
-    model_->MenuWillShow();
-  }
 }
 
 void MenuRunner::Cancel() {
@@ -34,9 +31,6 @@ void MenuRunner::Cancel() {
     return;
   }
   running_ = false;
-  if (model_) {
-    model_->MenuWillClose();
-  }
 }
 
 void MenuRunner::ChooseItemAt(size_t index) {
@@ -44,12 +38,10 @@ void MenuRunner::ChooseItemAt(size_t index) {
     return;
   }
   running_ = false;
-  // The menu closes before the command runs: the command may destroy the
-  // runner and the model.
-  ui::MenuModel* model = model_;
-  if (model) {
-    model->MenuWillClose();
-    model->ActivatedAt(index, 0);
+  // The command may destroy the runner and the model: nothing is touched
+  // after it.
+  if (model_) {
+    model_->ActivatedAt(index, 0);
   }
 }
 

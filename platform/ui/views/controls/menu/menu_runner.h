@@ -10,7 +10,7 @@
 #include "ui/gfx/geometry/rect.h"
 
 namespace ui {
-class MenuModel;
+class SimpleMenuModel;
 
 // What opened a menu.
 enum MenuSourceType {
@@ -41,7 +41,7 @@ class MenuRunner {
     CONTEXT_MENU = 1 << 3,
   };
 
-  MenuRunner(ui::MenuModel* model, int32_t run_types);
+  MenuRunner(ui::SimpleMenuModel* model, int32_t run_types);
   MenuRunner(const MenuRunner&) = delete;
   MenuRunner& operator=(const MenuRunner&) = delete;
   ~MenuRunner();
@@ -57,7 +57,7 @@ class MenuRunner {
   // The user chose the item at `index` (the menu closes).
   void ChooseItemAt(size_t index);
 
-  ui::MenuModel* model() const { return model_; }
+  ui::SimpleMenuModel* model() const { return model_; }
   int32_t run_types() const { return run_types_; }
   Widget* parent() const { return parent_; }
   const gfx::Rect& bounds() const { return bounds_; }
@@ -65,7 +65,7 @@ class MenuRunner {
   ui::MenuSourceType source_type() const { return source_type_; }
 
  private:
-  ui::MenuModel* const model_;
+  ui::SimpleMenuModel* const model_;
   const int32_t run_types_;
   bool running_ = false;
   Widget* parent_ = nullptr;
