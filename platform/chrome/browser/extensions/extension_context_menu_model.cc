@@ -2,8 +2,8 @@
 
 #include "base/functional/bind.h"
 #include "base/metrics/user_metrics.h"
-#include "base/task/single_thread_task_runner.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/task/single_thread_task_runner.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
@@ -23,7 +23,9 @@ ExtensionContextMenuModel::ExtensionContextMenuModel(
     Browser* browser,
     const std::string& extension_id,
     ContextMenuSource source)
-    : ui::SimpleMenuModel(this), browser_(browser), extension_id_(extension_id) {
+    : ui::SimpleMenuModel(this),
+      browser_(browser),
+      extension_id_(extension_id) {
   Profile* profile = browser_ ? browser_->profile() : nullptr;
   const Extension* extension =
       ExtensionRegistry::Get(profile)

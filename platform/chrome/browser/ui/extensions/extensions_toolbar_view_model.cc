@@ -13,8 +13,7 @@
 #include "url/origin.h"
 
 // static
-ExtensionsToolbarViewModel* ExtensionsToolbarViewModel::From(
-    Browser* browser) {
+ExtensionsToolbarViewModel* ExtensionsToolbarViewModel::From(Browser* browser) {
   return browser ? ui::ScopedUnownedUserData<ExtensionsToolbarViewModel>::Get(
                        browser->GetUnownedUserDataHost())
                  : nullptr;
@@ -75,8 +74,7 @@ ExtensionsToolbarViewModel::GetExtensionsRequestingAccess(
   }
   const GURL& url = web_contents->GetLastCommittedURL();
   auto* registry = extensions::ExtensionRegistry::Get(browser_->profile());
-  auto* permissions =
-      extensions::PermissionsManager::Get(browser_->profile());
+  auto* permissions = extensions::PermissionsManager::Get(browser_->profile());
   for (const std::string& id : model_->action_ids()) {
     const extensions::Extension* extension =
         registry->enabled_extensions().GetByID(id);
@@ -92,8 +90,7 @@ void ExtensionsToolbarViewModel::GrantSiteAccess(
     const std::vector<std::string>& ids,
     extensions::PermissionsManager::UserSiteAccess access,
     const url::Origin& origin) {
-  auto* permissions =
-      extensions::PermissionsManager::Get(browser_->profile());
+  auto* permissions = extensions::PermissionsManager::Get(browser_->profile());
   for (const std::string& id : ids) {
     permissions->UpdateUserSiteAccess(id, origin, access);
   }
@@ -122,8 +119,7 @@ void ExtensionsToolbarViewModel::OnToolbarActionAdded(const std::string& id) {
   }
 }
 
-void ExtensionsToolbarViewModel::OnToolbarActionRemoved(
-    const std::string& id) {
+void ExtensionsToolbarViewModel::OnToolbarActionRemoved(const std::string& id) {
   // Observers hear first, while the view model still exists.
   for (Observer& observer : observers_) {
     observer.OnActionRemoved(id);
@@ -131,8 +127,7 @@ void ExtensionsToolbarViewModel::OnToolbarActionRemoved(
   action_view_models_.erase(id);
 }
 
-void ExtensionsToolbarViewModel::OnToolbarActionUpdated(
-    const std::string& id) {
+void ExtensionsToolbarViewModel::OnToolbarActionUpdated(const std::string& id) {
   if (ExtensionActionViewModel* view_model = GetActionViewModel(id)) {
     view_model->NotifyUpdated();
   }

@@ -95,9 +95,10 @@ class ExtensionsToolbarViewModel
   void OnToolbarPinnedActionsChanged() override;
 
   // TabStripModelObserver:
-  void OnTabStripModelChanged(TabStripModel* tab_strip_model,
-                              const TabStripModelChange& change,
-                              const TabStripSelectionChange& selection) override;
+  void OnTabStripModelChanged(
+      TabStripModel* tab_strip_model,
+      const TabStripModelChange& change,
+      const TabStripSelectionChange& selection) override;
 
   // content::WebContentsObserver:
   void DidFinishNavigation(
