@@ -57,10 +57,17 @@ void ExtensionRegistry::RemoveObserver(ExtensionRegistryObserver* observer) {
 }
 
 bool ExtensionRegistry::AddEnabled(scoped_refptr<const Extension> extension) {
+  load_order_[extension->id()] = next_load_order_++;
   return enabled_.Insert(std::move(extension));
 }
 bool ExtensionRegistry::RemoveEnabled(const ExtensionId& id) {
+  load_order_.erase(id);
   return enabled_.Remove(id);
+}
+
+uint64_t ExtensionRegistry::GetLoadOrder(const ExtensionId& id) const {
+  auto it = load_order_.find(id);
+  return it == load_order_.end() ? 0 : it->second;
 }
 bool ExtensionRegistry::AddDisabled(scoped_refptr<const Extension> extension) {
   return disabled_.Insert(std::move(extension));

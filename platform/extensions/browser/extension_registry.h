@@ -4,6 +4,9 @@
 #ifndef EXTENSIONS_BROWSER_EXTENSION_REGISTRY_H_
 #define EXTENSIONS_BROWSER_EXTENSION_REGISTRY_H_
 
+#include <cstdint>
+#include <map>
+
 #include "base/observer_list.h"
 #include "base/supports_user_data.h"
 #include "extensions/browser/extension_registry_observer.h"
@@ -37,6 +40,10 @@ class ExtensionRegistry : public base::SupportsUserData::Data {
     return GetExtensionById(id, EVERYTHING);
   }
 
+  // When the extension last became enabled, counted up from 1; 0 when it
+  // is not enabled. Earlier ones count as loaded first.
+  uint64_t GetLoadOrder(const ExtensionId& id) const;
+
   void AddObserver(ExtensionRegistryObserver* observer);
   void RemoveObserver(ExtensionRegistryObserver* observer);
 
@@ -55,6 +62,8 @@ class ExtensionRegistry : public base::SupportsUserData::Data {
   content::BrowserContext* const context_;
   ExtensionSet enabled_;
   ExtensionSet disabled_;
+  std::map<ExtensionId, uint64_t> load_order_;
+  uint64_t next_load_order_ = 1;
   base::ObserverList<ExtensionRegistryObserver> observers_;
 };
 

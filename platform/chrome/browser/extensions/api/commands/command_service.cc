@@ -37,18 +37,22 @@ ui::Accelerator CommandService::GetActiveKey(const Extension& extension,
   if (key.key_code() == ui::VKEY_UNKNOWN) {
     return ui::Accelerator();
   }
-  auto holder = holders_.find(key);
-  if (holder != holders_.end()) {
-    const bool held_by_self = holder->second.first == extension.id() &&
-                              holder->second.second == command.command_name();
-    const bool holder_gone =
-        !ExtensionRegistry::Get(profile_)->enabled_extensions().Contains(
-            holder->second.first);
-    if (!held_by_self && !holder_gone) {
+  ExtensionRegistry* registry = ExtensionRegistry::Get(profile_);
+  const uint64_t own_order = registry->GetLoadOrder(extension.id());
+  for (const auto& other : registry->enabled_extensions()) {
+    const uint64_t order = registry->GetLoadOrder(other->id());
+    if (other->id() == extension.id() || order >= own_order) {
+      continue;
+    }
+    bool same_key = other->action_command() &&
+                    other->action_command()->accelerator() == key;
+    for (const auto& [name, other_command] : other->named_commands()) {
+      same_key = same_key || other_command.accelerator() == key;
+    }
+    if (same_key) {
       return ui::Accelerator();
     }
   }
-  holders_[key] = {extension.id(), command.command_name()};
   return key;
 }
 

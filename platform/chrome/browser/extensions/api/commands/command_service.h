@@ -1,11 +1,10 @@
 // The keyboard commands of a profile's extensions and the keys they are
 // bound to. A command is active when it has a key: the key it suggests,
-// unless an extension loaded earlier already holds that key. Named commands
-// run by sending the extension the commands.onCommand event.
+// unless an enabled extension loaded earlier suggests the same key. Named
+// commands run by sending the extension the commands.onCommand event.
 #ifndef CHROME_BROWSER_EXTENSIONS_API_COMMANDS_COMMAND_SERVICE_H_
 #define CHROME_BROWSER_EXTENSIONS_API_COMMANDS_COMMAND_SERVICE_H_
 
-#include <map>
 #include <string>
 
 #include "base/supports_user_data.h"
@@ -49,8 +48,6 @@ class CommandService : public base::SupportsUserData::Data {
                                const Command& command);
 
   Profile* const profile_;
-  // Who holds each key: extension id and command name.
-  std::map<ui::Accelerator, std::pair<ExtensionId, std::string>> holders_;
 };
 
 }  // namespace extensions
