@@ -34,6 +34,7 @@
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/common/chrome_constants.h"
 #include "chrome/common/chrome_paths.h"
+#include "chrome/browser/extensions/unpacked_installer.h"
 #include "chrome/common/chrome_switches.h"
 #include "chrome/grit/chrome_resources.h"
 #include "components/permissions/permissions_client.h"
@@ -196,6 +197,8 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     ExitTypeService::GetInstanceForProfile(profile);
     // Brings back the downloads kept in the history.
     DownloadHistory::AttachToProfile(profile);
+    // The unpacked extensions the command line names.
+    extensions::UnpackedInstaller::LoadFromCommandLine(profile, command_line);
     StartupBrowserCreator::LaunchBrowser(command_line, profile,
                                          base::DoNothing());
     singleton.StartWatching(executor.task_runner());
