@@ -46,15 +46,17 @@ ToolbarActionsModel::ToolbarActionsModel(Profile* profile)
   for (const auto& extension : registry->enabled_extensions()) {
     if (extension->action_info()) {
       action_ids_.push_back(extension->id());
+      action_set_.insert(extension->id());
     }
   }
+  pinned_pref_ = ReadPinnedPref();
   initialized_ = true;
 }
 
 ToolbarActionsModel::~ToolbarActionsModel() = default;
 
-std::vector<ToolbarActionsModel::ActionId> ToolbarActionsModel::GetPinnedPref()
-    const {
+std::vector<ToolbarActionsModel::ActionId>
+ToolbarActionsModel::ReadPinnedPref() const {
   std::vector<ActionId> ids;
   for (const base::Value& value :
        profile_->GetPrefs()->GetList(kPinnedExtensionsPref)) {
@@ -71,7 +73,7 @@ std::vector<ToolbarActionsModel::ActionId> ToolbarActionsModel::GetPinnedPref()
 std::vector<ToolbarActionsModel::ActionId>
 ToolbarActionsModel::pinned_action_ids() const {
   std::vector<ActionId> pinned;
-  for (const ActionId& id : GetPinnedPref()) {
+  for (const ActionId& id : pinned_pref_) {
     if (HasAction(id)) {
       pinned.push_back(id);
     }
@@ -80,13 +82,13 @@ ToolbarActionsModel::pinned_action_ids() const {
 }
 
 bool ToolbarActionsModel::HasAction(const ActionId& id) const {
-  return std::find(action_ids_.begin(), action_ids_.end(), id) !=
-         action_ids_.end();
+  return action_set_.count(id) > 0;
 }
 
 bool ToolbarActionsModel::IsActionPinned(const ActionId& id) const {
-  std::vector<ActionId> pinned = pinned_action_ids();
-  return std::find(pinned.begin(), pinned.end(), id) != pinned.end();
+  return HasAction(id) &&
+         std::find(pinned_pref_.begin(), pinned_pref_.end(), id) !=
+             pinned_pref_.end();
 }
 
 void ToolbarActionsModel::SetActionVisibility(const ActionId& id,
@@ -94,13 +96,12 @@ void ToolbarActionsModel::SetActionVisibility(const ActionId& id,
   if (!HasAction(id) || IsActionPinned(id) == visible) {
     return;
   }
-  std::vector<ActionId> pinned = GetPinnedPref();
-  std::erase(pinned, id);
+  std::erase(pinned_pref_, id);
   if (visible) {
-    pinned.push_back(id);
+    pinned_pref_.push_back(id);
   }
   base::Value::List list;
-  for (const ActionId& pinned_id : pinned) {
+  for (const ActionId& pinned_id : pinned_pref_) {
     list.Append(pinned_id);
   }
   profile_->GetPrefs()->SetList(kPinnedExtensionsPref, std::move(list));
@@ -129,6 +130,7 @@ void ToolbarActionsModel::OnExtensionLoaded(
     return;
   }
   action_ids_.push_back(extension->id());
+  action_set_.insert(extension->id());
   for (Observer& observer : observers_) {
     observer.OnToolbarActionAdded(extension->id());
   }
@@ -142,6 +144,7 @@ void ToolbarActionsModel::OnExtensionUnloaded(
     return;
   }
   std::erase(action_ids_, extension->id());
+  action_set_.erase(extension->id());
   for (Observer& observer : observers_) {
     observer.OnToolbarActionRemoved(extension->id());
   }

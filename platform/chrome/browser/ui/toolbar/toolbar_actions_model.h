@@ -7,6 +7,7 @@
 #ifndef CHROME_BROWSER_UI_TOOLBAR_TOOLBAR_ACTIONS_MODEL_H_
 #define CHROME_BROWSER_UI_TOOLBAR_TOOLBAR_ACTIONS_MODEL_H_
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,11 +82,14 @@ class ToolbarActionsModel : public base::SupportsUserData::Data,
   void OnExtensionActionManagerShutdown() override;
 
  private:
-  std::vector<ActionId> GetPinnedPref() const;
+  std::vector<ActionId> ReadPinnedPref() const;
 
   Profile* const profile_;
   bool initialized_ = false;
   std::vector<ActionId> action_ids_;
+  std::set<ActionId> action_set_;
+  // The pref's ids, in pin order, kept here between changes.
+  std::vector<ActionId> pinned_pref_;
   base::ObserverList<Observer> observers_;
   base::ScopedObservation<extensions::ExtensionRegistry,
                           extensions::ExtensionRegistryObserver>
