@@ -37,8 +37,7 @@ void ToolbarActionsModel::RegisterProfilePrefs(
   registry->RegisterListPref(kPinnedExtensionsPref);
 }
 
-ToolbarActionsModel::ToolbarActionsModel(Profile* profile)
-    : profile_(profile) {
+ToolbarActionsModel::ToolbarActionsModel(Profile* profile) : profile_(profile) {
   extensions::ExtensionRegistry* registry =
       extensions::ExtensionRegistry::Get(profile);
   registry_observation_.Observe(registry);
@@ -55,8 +54,8 @@ ToolbarActionsModel::ToolbarActionsModel(Profile* profile)
 
 ToolbarActionsModel::~ToolbarActionsModel() = default;
 
-std::vector<ToolbarActionsModel::ActionId>
-ToolbarActionsModel::ReadPinnedPref() const {
+std::vector<ToolbarActionsModel::ActionId> ToolbarActionsModel::ReadPinnedPref()
+    const {
   std::vector<ActionId> ids;
   for (const base::Value& value :
        profile_->GetPrefs()->GetList(kPinnedExtensionsPref)) {
@@ -86,9 +85,8 @@ bool ToolbarActionsModel::HasAction(const ActionId& id) const {
 }
 
 bool ToolbarActionsModel::IsActionPinned(const ActionId& id) const {
-  return HasAction(id) &&
-         std::find(pinned_pref_.begin(), pinned_pref_.end(), id) !=
-             pinned_pref_.end();
+  return HasAction(id) && std::find(pinned_pref_.begin(), pinned_pref_.end(),
+                                    id) != pinned_pref_.end();
 }
 
 void ToolbarActionsModel::SetActionVisibility(const ActionId& id,

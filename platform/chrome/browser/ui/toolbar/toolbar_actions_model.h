@@ -26,9 +26,10 @@ namespace user_prefs {
 class PrefRegistrySyncable;
 }
 
-class ToolbarActionsModel : public base::SupportsUserData::Data,
-                            public extensions::ExtensionRegistryObserver,
-                            public extensions::ExtensionActionManager::Observer {
+class ToolbarActionsModel
+    : public base::SupportsUserData::Data,
+      public extensions::ExtensionRegistryObserver,
+      public extensions::ExtensionActionManager::Observer {
  public:
   using ActionId = std::string;
 
