@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
 #include "base/test/scoped_path_override.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
@@ -143,6 +144,24 @@ TEST_F(ShellWindowExtensionsTest, ExtensionShortcutsRunOnTheActiveBrowser) {
                            extensions::UNINSTALL_REASON_FOR_TESTING);
   window_->UpdateExtensionShortcuts();
   EXPECT_FALSE(focus_manager->IsAcceleratorRegistered(key));
+}
+
+TEST_F(ShellWindowExtensionsTest, SwitchingBrowsersCancelsTheCardsOfTheOld) {
+  extensions::TestExtensionDir dir;
+  dir.WriteManifest(R"({"manifest_version": 3, "name": "Card",
+      "version": "1", "action": {}})");
+  scoped_refptr<const extensions::Extension> extension = dir.Load();
+  ASSERT_TRUE(extension);
+  extensions::ExtensionRegistrar::Get(env_->profile())->AddExtension(extension);
+  ShellExtensionsToolbar* toolbar = ToolbarOf(active_);
+  std::vector<bool> answers;
+  ASSERT_TRUE(toolbar->ShowUninstallCard(
+      *extension, nullptr,
+      base::BindOnce([](std::vector<bool>* out, bool a) { out->push_back(a); },
+                     &answers)));
+  window_->ActivateBrowser(other_, /*show_active=*/true);
+  EXPECT_EQ(answers, std::vector<bool>{false});
+  EXPECT_TRUE(toolbar->pending_uninstall_id().empty());
 }
 
 }  // namespace
