@@ -12,6 +12,7 @@
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/platform_dialogs.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/views/extensions/extension_install_dialog_view.h"
 #include "chrome/browser/ui/views/extensions/extension_uninstall_dialog_view.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
@@ -34,6 +35,7 @@ class ExtensionPromptHookTest : public ShellExtensionsTest {
     MakeToolbar();
   }
   void TearDown() override {
+    ExtensionInstallDialogView::ClearShownForTesting();
     ClearPlatformDialogsShownForTesting();
     ShellExtensionsTest::TearDown();
   }
@@ -58,7 +60,7 @@ class ExtensionPromptHookTest : public ShellExtensionsTest {
     prompts_.back()->ShowDialog(
         base::BindOnce(
             [](std::vector<Result>* results,
-               ExtensionInstallPrompt::DoneCallbackPayload payload) {
+               const ExtensionInstallPrompt::DoneCallbackPayload& payload) {
               results->push_back(payload.result);
             },
             &results_),
@@ -167,36 +169,62 @@ TEST_F(ExtensionPromptHookTest, InstallPromptBecomesACardInItsTab) {
   ASSERT_TRUE(window_.card());
   EXPECT_EQ(window_.card()->title, u"Add “Fresh”?");
   ASSERT_TRUE(toolbar_->pending_install());
+  EXPECT_EQ(toolbar_->pending_install()->parent_web_contents(), tab_);
   EXPECT_TRUE(GetPlatformDialogsShown().empty());
+  EXPECT_TRUE(ExtensionInstallDialogView::GetShownForTesting().empty());
   FastForward(ShellExtensionsToolbar::kAcceptGuard);
   EXPECT_TRUE(toolbar_->AnswerPrompt(fresh->id(), true));
   EXPECT_EQ(results_, std::vector<Result>{Result::ACCEPTED});
 }
 
-TEST_F(ExtensionPromptHookTest, PromptsTheCardCannotTakeGoToThePlatform) {
+// Declined, the platform's dialog gets the same three and answers through
+// the same callback.
+TEST_F(ExtensionPromptHookTest, DeclinedQuestionsStayWithThePlatform) {
   scoped_refptr<const extensions::Extension> fresh =
       Load(TestManifest("Fresh"));
-  // A re-enable prompt, a window that cannot show cards, the feature off.
-  AskToInstall(fresh, tab_, ExtensionInstallPrompt::RE_ENABLE_PROMPT);
-  window_.set_can_show_cards(false);
-  AskToInstall(fresh, tab_);
-  window_.set_can_show_cards(true);
-  {
+  struct Case {
+    const char* name;
+    bool feature_on;
+    bool window_shows_cards;
+    ExtensionInstallPrompt::PromptType type;
+  };
+  const Case cases[] = {
+      {"feature off", false, true, ExtensionInstallPrompt::INSTALL_PROMPT},
+      {"window cannot show the card", true, false,
+       ExtensionInstallPrompt::INSTALL_PROMPT},
+      {"permissions question", true, true,
+       ExtensionInstallPrompt::PERMISSIONS_PROMPT},
+      {"re-enable question", true, true,
+       ExtensionInstallPrompt::RE_ENABLE_PROMPT},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
     base::test::ScopedFeatureList features;
-    features.InitAndDisableFeature(kHalvexOneWindow);
-    AskToInstall(fresh, tab_);
-  }
-  EXPECT_FALSE(window_.card());
-  auto& dialogs = PlatformExtensionInstallDialog::GetOpenDialogs();
-  ASSERT_EQ(dialogs.size(), 3u);
-  EXPECT_EQ(GetPlatformDialogsShown().size(), 3u);
-  EXPECT_EQ(GetPlatformDialogsShown()[0].inputs[1], "type=3");
-  // The hook gave the prompt back whole: the platform dialog answers it.
-  EXPECT_EQ(dialogs[1]->prompt()->extension(), fresh.get());
-  dialogs[1]->Answer(Result::ACCEPTED);
-  EXPECT_EQ(results_, std::vector<Result>{Result::ACCEPTED});
-  while (!dialogs.empty()) {
-    dialogs.back()->Answer(Result::USER_CANCELED);
+    if (test.feature_on) {
+      features.InitAndEnableFeature(kHalvexOneWindow);
+    } else {
+      features.InitAndDisableFeature(kHalvexOneWindow);
+    }
+    ClearPlatformDialogsShownForTesting();
+    results_.clear();
+    window_.set_can_show_cards(test.window_shows_cards);
+    AskToInstall(fresh, tab_, test.type);
+    EXPECT_FALSE(window_.card());
+    EXPECT_FALSE(toolbar_->pending_install());
+    ASSERT_EQ(GetPlatformDialogsShown().size(), 1u);
+    EXPECT_EQ(GetPlatformDialogsShown()[0].dialog, "ExtensionInstallDialog");
+    EXPECT_EQ(GetPlatformDialogsShown()[0].inputs,
+              (std::vector<std::string>{
+                  "type=" + std::to_string(static_cast<int>(test.type)),
+                  "extension=" + fresh->id()}));
+    ASSERT_EQ(ExtensionInstallDialogView::GetShownForTesting().size(), 1u);
+    ExtensionInstallDialogView* platform =
+        ExtensionInstallDialogView::GetShownForTesting()[0].get();
+    // The hook gave the prompt back whole.
+    EXPECT_EQ(platform->prompt()->extension(), fresh.get());
+    platform->Answer(Result::ACCEPTED);
+    EXPECT_EQ(results_, std::vector<Result>{Result::ACCEPTED});
+    EXPECT_TRUE(ExtensionInstallDialogView::GetShownForTesting().empty());
   }
 }
 
@@ -208,18 +236,20 @@ TEST_F(ExtensionPromptHookTest, TheHookMovesItsArgumentsOnlyWhenItTakesThem) {
     auto prompt = std::make_unique<ExtensionInstallPrompt::Prompt>(type);
     prompt->set_extension(fresh.get());
     return std::make_pair(
-        std::make_unique<ExtensionInstallPrompt::ShowParams>(contents),
+        std::make_unique<ExtensionInstallPromptShowParams>(contents),
         std::move(prompt));
   };
   int done = 0;
   auto count = [&done]() {
     return base::BindOnce(
-        [](int* done, ExtensionInstallPrompt::DoneCallbackPayload) { ++*done; },
+        [](int* done, const ExtensionInstallPrompt::DoneCallbackPayload&) {
+          ++*done;
+        },
         &done);
   };
 
   auto [params, prompt] =
-      make(ExtensionInstallPrompt::BUNDLE_INSTALL_PROMPT, tab_);
+      make(ExtensionInstallPrompt::PERMISSIONS_PROMPT, tab_);
   ExtensionInstallPrompt::DoneCallback callback = count();
   EXPECT_FALSE(
       ShellExtensionsToolbar::MaybeShowInstallPrompt(params, callback, prompt));

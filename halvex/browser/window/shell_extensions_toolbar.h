@@ -60,7 +60,7 @@ class ShellPendingInstall : public extensions::InstallObserver {
   ShellPendingInstall(
       ShellExtensionsToolbar* toolbar,
       const std::string& extension_id,
-      std::unique_ptr<ExtensionInstallPrompt::ShowParams> show_params,
+      std::unique_ptr<ExtensionInstallPromptShowParams> show_params,
       ExtensionInstallPrompt::DoneCallback done_callback,
       std::unique_ptr<ExtensionInstallPrompt::Prompt> prompt);
   ShellPendingInstall(const ShellPendingInstall&) = delete;
@@ -88,7 +88,7 @@ class ShellPendingInstall : public extensions::InstallObserver {
  private:
   ShellExtensionsToolbar* const toolbar_;
   const std::string extension_id_;
-  std::unique_ptr<ExtensionInstallPrompt::ShowParams> show_params_;
+  std::unique_ptr<ExtensionInstallPromptShowParams> show_params_;
   ExtensionInstallPrompt::DoneCallback done_callback_;
   std::unique_ptr<ExtensionInstallPrompt::Prompt> prompt_;
   const base::TimeTicks shown_at_;
@@ -122,7 +122,7 @@ class ShellExtensionsToolbar : public ExtensionsContainer,
   // Hooks of the platform's install and uninstall dialogs. The install hook
   // takes its three arguments only when it returns true.
   static bool MaybeShowInstallPrompt(
-      std::unique_ptr<ExtensionInstallPrompt::ShowParams>& show_params,
+      std::unique_ptr<ExtensionInstallPromptShowParams>& show_params,
       ExtensionInstallPrompt::DoneCallback& done_callback,
       std::unique_ptr<ExtensionInstallPrompt::Prompt>& prompt);
   // `answer` is always taken: kept when handled, else dropped unrun.
@@ -154,7 +154,7 @@ class ShellExtensionsToolbar : public ExtensionsContainer,
 
   // Cards and the installed bubble.
   bool ShowInstallCard(
-      std::unique_ptr<ExtensionInstallPrompt::ShowParams> show_params,
+      std::unique_ptr<ExtensionInstallPromptShowParams> show_params,
       ExtensionInstallPrompt::DoneCallback done_callback,
       std::unique_ptr<ExtensionInstallPrompt::Prompt> prompt);
   bool ShowUninstallCard(const extensions::Extension& extension,
@@ -257,7 +257,7 @@ class ShellExtensionsToolbar : public ExtensionsContainer,
   // An accept the guard refused: the card comes back, not busy.
   void ResendCard();
   bool ShowInstallCardTakingArguments(
-      std::unique_ptr<ExtensionInstallPrompt::ShowParams>& show_params,
+      std::unique_ptr<ExtensionInstallPromptShowParams>& show_params,
       ExtensionInstallPrompt::DoneCallback& done_callback,
       std::unique_ptr<ExtensionInstallPrompt::Prompt>& prompt);
   void OnEnableFlowDone(bool enabled);

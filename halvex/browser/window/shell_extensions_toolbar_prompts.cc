@@ -52,7 +52,7 @@ std::vector<ShellExtensionsToolbar*> MainWindowToolbars() {
 ShellPendingInstall::ShellPendingInstall(
     ShellExtensionsToolbar* toolbar,
     const std::string& extension_id,
-    std::unique_ptr<ExtensionInstallPrompt::ShowParams> show_params,
+    std::unique_ptr<ExtensionInstallPromptShowParams> show_params,
     ExtensionInstallPrompt::DoneCallback done_callback,
     std::unique_ptr<ExtensionInstallPrompt::Prompt> prompt)
     : toolbar_(toolbar),
@@ -77,8 +77,7 @@ void ShellPendingInstall::Accept(Profile* profile) {
   prompt_.reset();
   show_params_.reset();
   std::move(done_callback_)
-      .Run(ExtensionInstallPrompt::DoneCallbackPayload(
-          ExtensionInstallPrompt::Result::ACCEPTED, std::string()));
+      .Run({ExtensionInstallPrompt::Result::ACCEPTED, std::string()});
 }
 
 void ShellPendingInstall::Cancel() {
@@ -87,8 +86,7 @@ void ShellPendingInstall::Cancel() {
   }
   prompt_->OnDialogCanceled();
   std::move(done_callback_)
-      .Run(ExtensionInstallPrompt::DoneCallbackPayload(
-          ExtensionInstallPrompt::Result::USER_CANCELED, std::string()));
+      .Run({ExtensionInstallPrompt::Result::USER_CANCELED, std::string()});
 }
 
 void ShellPendingInstall::OnFinishCrxInstall(
@@ -106,7 +104,7 @@ void ShellPendingInstall::OnShutdown() {
 
 // static
 bool ShellExtensionsToolbar::MaybeShowInstallPrompt(
-    std::unique_ptr<ExtensionInstallPrompt::ShowParams>& show_params,
+    std::unique_ptr<ExtensionInstallPromptShowParams>& show_params,
     ExtensionInstallPrompt::DoneCallback& done_callback,
     std::unique_ptr<ExtensionInstallPrompt::Prompt>& prompt) {
   if (!IsOneWindowEnabled() || !show_params || !prompt ||
@@ -189,14 +187,14 @@ void ShellExtensionsToolbar::ResendCard() {
 }
 
 bool ShellExtensionsToolbar::ShowInstallCard(
-    std::unique_ptr<ExtensionInstallPrompt::ShowParams> show_params,
+    std::unique_ptr<ExtensionInstallPromptShowParams> show_params,
     ExtensionInstallPrompt::DoneCallback done_callback,
     std::unique_ptr<ExtensionInstallPrompt::Prompt> prompt) {
   return ShowInstallCardTakingArguments(show_params, done_callback, prompt);
 }
 
 bool ShellExtensionsToolbar::ShowInstallCardTakingArguments(
-    std::unique_ptr<ExtensionInstallPrompt::ShowParams>& show_params,
+    std::unique_ptr<ExtensionInstallPromptShowParams>& show_params,
     ExtensionInstallPrompt::DoneCallback& done_callback,
     std::unique_ptr<ExtensionInstallPrompt::Prompt>& prompt) {
   const extensions::Extension* extension = prompt->extension();

@@ -47,11 +47,11 @@ class ShellExtensionCardsTest : public ShellExtensionsTest {
     }
     last_prompt_ = prompt.get();
     return toolbar_->ShowInstallCard(
-        std::make_unique<ExtensionInstallPrompt::ShowParams>(contents ? contents
-                                                                      : tab_),
+        std::make_unique<ExtensionInstallPromptShowParams>(contents ? contents
+                                                                    : tab_),
         base::BindOnce(
             [](std::vector<Result>* results,
-               ExtensionInstallPrompt::DoneCallbackPayload payload) {
+               const ExtensionInstallPrompt::DoneCallbackPayload& payload) {
               EXPECT_TRUE(payload.justification.empty());
               results->push_back(payload.result);
             },

@@ -21,6 +21,7 @@
 #include "chrome/browser/ui/extensions/extensions_toolbar_view_model.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/toolbar/toolbar_actions_model.h"
+#include "chrome/browser/ui/views/extensions/extension_install_dialog_view.h"
 #include "chrome/browser/ui/views/extensions/extension_popup.h"
 #include "chrome/test/base/test_browser_environment.h"
 #include "components/prefs/pref_service.h"
@@ -480,7 +481,7 @@ TEST_F(ShellExtensionsToolbarTest, TurningOnAskesAgainAfterPermissionsGrew) {
   // One whose permissions grew goes through the re-enable prompt.
   toolbar_->RunMenuAction(4, grown_v1->id());
   EXPECT_FALSE(registry()->enabled_extensions().Contains(grown_v1->id()));
-  auto& dialogs = PlatformExtensionInstallDialog::GetOpenDialogs();
+  const auto& dialogs = ExtensionInstallDialogView::GetShownForTesting();
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0]->prompt()->type(),
             ExtensionInstallPrompt::RE_ENABLE_PROMPT);

@@ -43,6 +43,8 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
     extensions_window_ = window;
   }
   void set_shell_window(ShellWindow* window) { shell_window_ = window; }
+  gfx::NativeWindow GetNativeWindow() const override { return native_window; }
+  gfx::NativeWindow native_window = nullptr;
   void set_toast_hook(ShellToastHook* hook) { toast_hook_ = hook; }
 
   // BrowserWindow:

@@ -41,7 +41,7 @@ void ExtensionEnableFlow::Start(content::WebContents* parent_contents) {
 }
 
 void ExtensionEnableFlow::OnPromptDone(
-    ExtensionInstallPrompt::DoneCallbackPayload payload) {
+    const ExtensionInstallPrompt::DoneCallbackPayload& payload) {
   const bool accepted =
       payload.result == ExtensionInstallPrompt::Result::ACCEPTED ||
       payload.result ==

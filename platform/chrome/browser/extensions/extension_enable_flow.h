@@ -31,7 +31,7 @@ class ExtensionEnableFlow {
   void Start(content::WebContents* parent_contents);
 
  private:
-  void OnPromptDone(ExtensionInstallPrompt::DoneCallbackPayload payload);
+  void OnPromptDone(const ExtensionInstallPrompt::DoneCallbackPayload& payload);
   void Finish(bool enabled);
 
   Profile* const profile_;

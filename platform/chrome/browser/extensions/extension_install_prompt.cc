@@ -4,20 +4,29 @@
 #include <utility>
 
 #include "base/functional/bind.h"
-#include "base/no_destructor.h"
 #include "base/strings/utf_string_conversions.h"
+#include "chrome/browser/ui/views/extensions/extension_install_dialog_view.h"
 #include "content/public/browser/web_contents.h"
 #include "extensions/common/url_pattern.h"
 
-ExtensionInstallPrompt::DoneCallbackPayload::DoneCallbackPayload(Result result)
-    : result(result) {}
-ExtensionInstallPrompt::DoneCallbackPayload::DoneCallbackPayload(
-    Result result,
-    std::string justification)
-    : result(result), justification(std::move(justification)) {}
-
 ExtensionInstallPrompt::Prompt::Prompt(PromptType type) : type_(type) {}
+
+ExtensionInstallPrompt::Prompt::Prompt(PromptType type,
+                                       std::string extension_id,
+                                       std::u16string extension_name)
+    : type_(type),
+      extension_id_(std::move(extension_id)),
+      extension_name_(std::move(extension_name)) {}
+
 ExtensionInstallPrompt::Prompt::~Prompt() = default;
+
+const std::string& ExtensionInstallPrompt::Prompt::extension_id() const {
+  return extension_ ? extension_->id() : extension_id_;
+}
+
+std::u16string ExtensionInstallPrompt::Prompt::extension_name() const {
+  return extension_ ? base::UTF8ToUTF16(extension_->name()) : extension_name_;
+}
 
 void ExtensionInstallPrompt::Prompt::set_extension(
     const extensions::Extension* extension) {
@@ -41,7 +50,7 @@ void ExtensionInstallPrompt::Prompt::AddPermissionMessagesFor(
       all_hosts = true;
       continue;
     }
-    size_t start = text.find("://") + 3;
+    const size_t start = text.find("://") + 3;
     std::string host = text.substr(start, text.find('/', start) - start);
     if (std::find(hosts.begin(), hosts.end(), host) == hosts.end()) {
       hosts.push_back(host);
@@ -67,16 +76,6 @@ void ExtensionInstallPrompt::Prompt::AddPermissionMessagesFor(
   }
 }
 
-ExtensionInstallPrompt::ShowParams::ShowParams(content::WebContents* contents)
-    : parent_web_contents_(contents ? contents->GetWeakPtr()
-                                    : base::WeakPtr<content::WebContents>()) {}
-ExtensionInstallPrompt::ShowParams::~ShowParams() = default;
-
-content::WebContents* ExtensionInstallPrompt::ShowParams::GetParentWebContents()
-    const {
-  return parent_web_contents_.get();
-}
-
 // static
 ExtensionInstallPrompt::ShowDialogCallback
 ExtensionInstallPrompt::GetDefaultShowDialogCallback() {
@@ -100,54 +99,28 @@ void ExtensionInstallPrompt::ShowDialog(
     prompt->set_icon(*icon);
   }
   show_dialog_callback.Run(
-      std::make_unique<ShowParams>(contents_.get()),
+      std::make_unique<ExtensionInstallPromptShowParams>(contents_.get()),
       base::BindOnce(&ExtensionInstallPrompt::OnDialogDone,
                      weak_factory_.GetWeakPtr(), std::move(done)),
       std::move(prompt));
 }
 
 void ExtensionInstallPrompt::OnDialogDone(DoneCallback done,
-                                          DoneCallbackPayload payload) {
-  std::move(done).Run(std::move(payload));
+                                          const DoneCallbackPayload& payload) {
+  std::move(done).Run(payload);
 }
 
-// static
-std::vector<PlatformExtensionInstallDialog*>&
-PlatformExtensionInstallDialog::GetOpenDialogs() {
-  static base::NoDestructor<std::vector<PlatformExtensionInstallDialog*>>
-      dialogs;
-  return *dialogs;
-}
+ExtensionInstallPromptShowParams::ExtensionInstallPromptShowParams(
+    content::WebContents* contents)
+    : parent_web_contents_(contents ? contents->GetWeakPtr() : nullptr) {}
 
-PlatformExtensionInstallDialog::PlatformExtensionInstallDialog(
-    std::unique_ptr<ExtensionInstallPrompt::ShowParams> show_params,
-    ExtensionInstallPrompt::DoneCallback done_callback,
-    std::unique_ptr<ExtensionInstallPrompt::Prompt> prompt)
-    : show_params_(std::move(show_params)),
-      done_callback_(std::move(done_callback)),
-      prompt_(std::move(prompt)) {
-  GetOpenDialogs().push_back(this);
-  prompt_->OnDialogOpened();
-}
+ExtensionInstallPromptShowParams::ExtensionInstallPromptShowParams(
+    gfx::NativeWindow parent_window)
+    : parent_window_(parent_window) {}
 
-PlatformExtensionInstallDialog::~PlatformExtensionInstallDialog() {
-  std::erase(GetOpenDialogs(), this);
-  // A dialog closed without an answer aborts the install.
-  if (done_callback_) {
-    std::move(done_callback_)
-        .Run(ExtensionInstallPrompt::DoneCallbackPayload(
-            ExtensionInstallPrompt::Result::ABORTED));
-  }
-}
+ExtensionInstallPromptShowParams::~ExtensionInstallPromptShowParams() = default;
 
-void PlatformExtensionInstallDialog::Answer(
-    ExtensionInstallPrompt::Result result) {
-  if (result == ExtensionInstallPrompt::Result::ACCEPTED) {
-    prompt_->OnDialogAccepted();
-  } else {
-    prompt_->OnDialogCanceled();
-  }
-  ExtensionInstallPrompt::DoneCallback done = std::move(done_callback_);
-  delete this;
-  std::move(done).Run(ExtensionInstallPrompt::DoneCallbackPayload(result));
+content::WebContents* ExtensionInstallPromptShowParams::GetParentWebContents()
+    const {
+  return parent_web_contents_.get();
 }

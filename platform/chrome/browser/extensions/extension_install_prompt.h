@@ -1,6 +1,6 @@
-// The question before an extension is installed or re-enabled: what it is
-// and what it may do. The caller makes a Prompt and a ShowParams (the tab
-// it is asked in), and the dialog answers through the done callback, once.
+// The question before an extension is installed (or re-enabled, or given
+// more permissions): what is asked about which extension, where it is
+// asked, and the answer, which the done callback gets once.
 #ifndef CHROME_BROWSER_EXTENSIONS_EXTENSION_INSTALL_PROMPT_H_
 #define CHROME_BROWSER_EXTENSIONS_EXTENSION_INSTALL_PROMPT_H_
 
@@ -13,19 +13,23 @@
 #include "base/memory/weak_ptr.h"
 #include "extensions/common/extension.h"
 #include "ui/gfx/image/image.h"
+#include "ui/gfx/native_widget_types.h"
 
 namespace content {
 class WebContents;
 }
+
+class ExtensionInstallPromptShowParams;
 
 class ExtensionInstallPrompt {
  public:
   enum PromptType {
     UNSET_PROMPT_TYPE = -1,
     INSTALL_PROMPT = 0,
-    BUNDLE_INSTALL_PROMPT = 2,
-    RE_ENABLE_PROMPT = 3,
-    PERMISSIONS_PROMPT = 4,
+    RE_ENABLE_PROMPT = 2,
+    PERMISSIONS_PROMPT = 3,
+    EXTERNAL_INSTALL_PROMPT = 4,
+    REMOTE_INSTALL_PROMPT = 6,
   };
 
   enum class Result {
@@ -34,14 +38,12 @@ class ExtensionInstallPrompt {
     USER_CANCELED = 2,
     ABORTED = 3,
   };
-
   struct DoneCallbackPayload {
-    explicit DoneCallbackPayload(Result result);
-    DoneCallbackPayload(Result result, std::string justification);
-    Result result;
+    Result result = Result::ABORTED;
     std::string justification;
   };
-  using DoneCallback = base::OnceCallback<void(DoneCallbackPayload)>;
+  // Runs once, with the user's answer.
+  using DoneCallback = base::OnceCallback<void(const DoneCallbackPayload&)>;
 
   // The two permission messages the dialog flags as warnings.
   static constexpr char16_t kFullAccessWarning[] =
@@ -49,14 +51,22 @@ class ExtensionInstallPrompt {
   static constexpr char16_t kDebuggerWarning[] =
       u"Access the page debugger backend";
 
+  // What is asked about which extension.
   class Prompt {
    public:
     explicit Prompt(PromptType type);
+    // For an extension known only by id and name.
+    Prompt(PromptType type,
+           std::string extension_id,
+           std::u16string extension_name);
     Prompt(const Prompt&) = delete;
     Prompt& operator=(const Prompt&) = delete;
     ~Prompt();
 
     PromptType type() const { return type_; }
+    // The extension's, once it is set; else the ones given.
+    const std::string& extension_id() const;
+    std::u16string extension_name() const;
     const extensions::Extension* extension() const { return extension_.get(); }
     void set_extension(const extensions::Extension* extension);
     const gfx::Image& icon() const { return icon_; }
@@ -94,6 +104,8 @@ class ExtensionInstallPrompt {
 
    private:
     const PromptType type_;
+    const std::string extension_id_;
+    const std::u16string extension_name_;
     scoped_refptr<const extensions::Extension> extension_;
     gfx::Image icon_;
     std::vector<std::u16string> permissions_;
@@ -104,21 +116,10 @@ class ExtensionInstallPrompt {
     int canceled_ = 0;
   };
 
-  struct ShowParams {
-    explicit ShowParams(content::WebContents* contents);
-    ShowParams(const ShowParams&) = delete;
-    ShowParams& operator=(const ShowParams&) = delete;
-    ~ShowParams();
-
-    // Null once the tab is gone.
-    content::WebContents* GetParentWebContents() const;
-
-   private:
-    base::WeakPtr<content::WebContents> parent_web_contents_;
-  };
-
-  using ShowDialogCallback = base::RepeatingCallback<
-      void(std::unique_ptr<ShowParams>, DoneCallback, std::unique_ptr<Prompt>)>;
+  using ShowDialogCallback = base::RepeatingCallback<void(
+      std::unique_ptr<ExtensionInstallPromptShowParams>,
+      DoneCallback,
+      std::unique_ptr<Prompt>)>;
   // Shows the platform's dialog (ShowExtensionInstallDialogImpl).
   static ShowDialogCallback GetDefaultShowDialogCallback();
 
@@ -127,8 +128,8 @@ class ExtensionInstallPrompt {
   ExtensionInstallPrompt& operator=(const ExtensionInstallPrompt&) = delete;
   ~ExtensionInstallPrompt();
 
-  // Asks about `extension` with `prompt`; `done` runs with the answer. The
-  // answer reaches `done` only while this object lives.
+  // Asks about `extension` with `prompt` in this object's page; `done` runs
+  // with the answer, only while this object lives.
   void ShowDialog(DoneCallback done,
                   const extensions::Extension* extension,
                   const gfx::Image* icon,
@@ -137,39 +138,31 @@ class ExtensionInstallPrompt {
                       GetDefaultShowDialogCallback());
 
  private:
-  void OnDialogDone(DoneCallback done, DoneCallbackPayload payload);
+  void OnDialogDone(DoneCallback done, const DoneCallbackPayload& payload);
 
   base::WeakPtr<content::WebContents> contents_;
   base::WeakPtrFactory<ExtensionInstallPrompt> weak_factory_{this};
 };
 
-// The platform's install dialog: offered to the product first; otherwise
-// it is shown and waits for its answer among the open platform dialogs.
-void ShowExtensionInstallDialogImpl(
-    std::unique_ptr<ExtensionInstallPrompt::ShowParams> show_params,
-    ExtensionInstallPrompt::DoneCallback done_callback,
-    std::unique_ptr<ExtensionInstallPrompt::Prompt> prompt);
-
-// A platform install dialog on screen (there is no drawing here).
-class PlatformExtensionInstallDialog {
+// Where the question is asked: over the page that asked, or over a window.
+class ExtensionInstallPromptShowParams {
  public:
-  // The dialogs open now, oldest first.
-  static std::vector<PlatformExtensionInstallDialog*>& GetOpenDialogs();
+  explicit ExtensionInstallPromptShowParams(content::WebContents* contents);
+  explicit ExtensionInstallPromptShowParams(gfx::NativeWindow parent_window);
+  ExtensionInstallPromptShowParams(const ExtensionInstallPromptShowParams&) =
+      delete;
+  ExtensionInstallPromptShowParams& operator=(
+      const ExtensionInstallPromptShowParams&) = delete;
+  ~ExtensionInstallPromptShowParams();
 
-  PlatformExtensionInstallDialog(
-      std::unique_ptr<ExtensionInstallPrompt::ShowParams> show_params,
-      ExtensionInstallPrompt::DoneCallback done_callback,
-      std::unique_ptr<ExtensionInstallPrompt::Prompt> prompt);
-  ~PlatformExtensionInstallDialog();
-
-  ExtensionInstallPrompt::Prompt* prompt() const { return prompt_.get(); }
-  // The user answers; the dialog closes (is destroyed).
-  void Answer(ExtensionInstallPrompt::Result result);
+  // The page the question belongs to; null when it is gone or there is
+  // none.
+  content::WebContents* GetParentWebContents() const;
+  gfx::NativeWindow GetParentWindow() const { return parent_window_; }
 
  private:
-  std::unique_ptr<ExtensionInstallPrompt::ShowParams> show_params_;
-  ExtensionInstallPrompt::DoneCallback done_callback_;
-  std::unique_ptr<ExtensionInstallPrompt::Prompt> prompt_;
+  base::WeakPtr<content::WebContents> parent_web_contents_;
+  const gfx::NativeWindow parent_window_ = nullptr;
 };
 
 #endif  // CHROME_BROWSER_EXTENSIONS_EXTENSION_INSTALL_PROMPT_H_
