@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "base/callback_list.h"
+#include "base/files/file_path.h"
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/task/cancelable_task_tracker.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
 #include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
@@ -28,6 +30,7 @@
 #include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_navigation_watcher.h"
 #include "halvex/browser/window/shell_page_dialogs.h"
+#include "halvex/browser/window/shell_sidebar_rows.h"
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "halvex/browser/window/shell_view_records.h"
@@ -45,6 +48,10 @@ class Profile;
 
 namespace content {
 class WebContents;
+}
+
+namespace favicon_base {
+struct FaviconImageResult;
 }
 
 namespace views {
@@ -262,6 +269,17 @@ class ShellWindow : public views::WidgetDelegate,
   void UpdateSpaceRows();
   void ScheduleBrowserMerge();
   void OpenWaitingLinksSoon();
+
+  // Row icons: the stored icon of a page of `profile`, answered from the
+  // window's cache at once; a URL not asked for yet is looked up once in
+  // the background and its arrival rebuilds the rows (arrivals within
+  // 50 ms share one rebuild).
+  gfx::Image FaviconForUrl(Profile* profile, const GURL& url);
+  // FaviconForUrl bound to `profile`, for building rows of its browser.
+  ShellFaviconLookup GetFaviconLookup(Profile* profile);
+  // The rows last sent to the sidebar.
+  const std::vector<ShellRow>& entry_rows() const { return entry_rows_; }
+  const std::vector<ShellRow>& tab_rows() const { return tab_rows_; }
 
   // Confirmation protocol: stores `answer` under a new id, shows the
   // question, and forgets the answer again when it could not be shown.
@@ -541,6 +559,11 @@ class ShellWindow : public views::WidgetDelegate,
   void OnNoticesChanged(content::WebContents* contents);
   void OnPermissionPromptChanged(content::WebContents* contents);
   void OnPageRequestChanged(content::WebContents* contents);
+  // A profile's directory and whether it is off the record.
+  using FaviconProfileKey = std::pair<base::FilePath, bool>;
+  void OnFaviconLoaded(const FaviconProfileKey& key,
+                       const GURL& url,
+                       const favicon_base::FaviconImageResult& result);
 
   const int kind_;
   std::string window_key_;
@@ -636,6 +659,10 @@ class ShellWindow : public views::WidgetDelegate,
   std::unique_ptr<ShellWindowPart> device_tabs_layer_;
   int command_bar_mode_ = 1;
   int command_bar_tab_ = 0;
+  std::map<FaviconProfileKey, std::map<GURL, gfx::Image>> favicon_cache_;
+  base::OneShotTimer favicon_refresh_timer_;
+  // Pending favicon lookups; going with the window cancels them.
+  base::CancelableTaskTracker favicon_tracker_;
   base::WeakPtrFactory<ShellWindow> weak_factory_{this};
 };
 

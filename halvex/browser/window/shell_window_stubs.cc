@@ -66,9 +66,6 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 void ShellWindow::UpdatePaneBars() {
   SHELL_STUB();
 }
-void ShellWindow::UpdateSidebarRows() {
-  SHELL_STUB();
-}
 void ShellWindow::UpdateNowPlaying() {
   SHELL_STUB();
 }

@@ -56,6 +56,9 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   bool tabs_collapsed() const { return tabs_collapsed_; }
   const std::vector<ShellRow>& entry_rows() const { return entry_rows_; }
   const std::vector<ShellRow>& tab_rows() const { return tab_rows_; }
+  const std::map<std::string, gfx::Image>& favicons() const {
+    return favicons_;
+  }
   const std::vector<ShellNotice>& notices() const { return notices_; }
   const std::string& revealed_entry() const { return revealed_entry_; }
 
