@@ -270,6 +270,48 @@ class ShellWindow : public views::WidgetDelegate,
   void ScheduleBrowserMerge();
   void OpenWaitingLinksSoon();
 
+  // Spaces. The base name of the browser's profile directory.
+  static std::string ProfileNameOf(const Browser* browser);
+  // The adopted, staying browser that shows `space_id`: for a space bound
+  // to a profile the browser of that profile, else the last one showing
+  // it; null when none.
+  ShellBrowserWindow* FindBrowserForSpace(const std::string& space_id) const;
+  // Shows the space in this window, opening a browser of its profile when
+  // no browser here can show it; an unknown space changes nothing.
+  void SwitchToSpace(const std::string& space_id);
+  void SetBrowserSpace(ShellBrowserWindow* adapter,
+                       const std::string& space_id,
+                       bool show_active);
+  // Loads the profile (the base name of a folder in the user-data folder)
+  // and opens a browser for the space in this window with `urls`, the one
+  // at `index` in front; `callback` hears of the new browser's adapter.
+  using ShellSpaceOpenedCallback =
+      base::OnceCallback<void(ShellBrowserWindow*)>;
+  void OpenSpaceInProfile(const std::string& space_id,
+                          const std::string& profile_name,
+                          std::vector<GURL> urls,
+                          int index,
+                          bool show,
+                          ShellSpaceOpenedCallback callback);
+  static void OpenBrowserForSpace(base::WeakPtr<ShellWindow> window,
+                                  const std::string& space_id,
+                                  std::vector<GURL> urls,
+                                  int index,
+                                  bool show,
+                                  ShellSpaceOpenedCallback callback,
+                                  Profile* profile);
+  // The browser takes the space of its newly active page.
+  void AdoptSpaceOfActiveTab(ShellBrowserWindow* adapter,
+                             content::WebContents* page);
+  // Brings a tab of the adapter's space to the front: the space's last tab,
+  // else its most recent one, else the placeholder.
+  void EnsureActiveTabInSpace(ShellBrowserWindow* adapter);
+  bool keep_tab_spaces() const { return keep_tab_spaces_; }
+  bool IsPrivateMode() const;
+  static bool IsLibraryCollapsedInSpace(const LibrarySpace& space);
+  std::vector<ShellSpaceRow> BuildSpaceRows() const;
+  ShellPrivateMode BuildPrivateMode() const;
+
   // Row icons: the stored icon of a page of `profile`, answered from the
   // window's cache at once; a URL not asked for yet is looked up once in
   // the background and its arrival rebuilds the rows (arrivals within
@@ -559,6 +601,12 @@ class ShellWindow : public views::WidgetDelegate,
   void OnNoticesChanged(content::WebContents* contents);
   void OnPermissionPromptChanged(content::WebContents* contents);
   void OnPageRequestChanged(content::WebContents* contents);
+  // A space for a browser whose space is gone or bound to another profile.
+  std::string ChooseSpaceForBrowser(ShellBrowserWindow* adapter,
+                                    const std::string& profile_name);
+  // Moves tabs whose stored space belongs to another profile into that
+  // space's browser and closes the tabs of deleted spaces.
+  void RelocateTabs();
   // A profile's directory and whether it is off the record.
   using FaviconProfileKey = std::pair<base::FilePath, bool>;
   void OnFaviconLoaded(const FaviconProfileKey& key,
@@ -659,6 +707,8 @@ class ShellWindow : public views::WidgetDelegate,
   std::unique_ptr<ShellWindowPart> device_tabs_layer_;
   int command_bar_mode_ = 1;
   int command_bar_tab_ = 0;
+  bool relocation_posted_ = false;
+  bool keep_tab_spaces_ = false;
   std::map<FaviconProfileKey, std::map<GURL, gfx::Image>> favicon_cache_;
   base::OneShotTimer favicon_refresh_timer_;
   // Pending favicon lookups; going with the window cancels them.

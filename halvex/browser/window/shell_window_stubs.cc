@@ -175,10 +175,6 @@ void ShellWindow::RevealEntry(const std::string& entry_id) {
 void ShellWindow::OpenSyncSettings() {
   SHELL_STUB();
 }
-std::string ShellWindow::GetActiveSpaceId() {
-  SHELL_STUB();
-  return std::string();
-}
 void ShellWindow::BeginPrivateReset() {
   SHELL_STUB();
 }
@@ -227,12 +223,6 @@ void ShellWindow::TryCloseWindow() {
 void ShellWindow::UpdateDownloads() {
   SHELL_STUB();
 }
-void ShellWindow::ResolveSharedSpaces() {
-  SHELL_STUB();
-}
-void ShellWindow::UpdateSpaceRows() {
-  SHELL_STUB();
-}
 void ShellWindow::ScheduleBrowserMerge() {
   SHELL_STUB();
 }
@@ -269,18 +259,11 @@ bool ShellWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
 
 // ShellSidebarDelegate.
 
-void ShellWindow::OnSpaceChosen(size_t space_index) {
-  SHELL_STUB(Arg(space_index));
-}
-ShellSpacePeek ShellWindow::BuildSpacePeek(size_t space_index) {
-  SHELL_STUB(Arg(space_index));
-  return ShellSpacePeek();
-}
 void ShellWindow::OnNewSpaceRequested() {
   SHELL_STUB();
 }
 void ShellWindow::OnSpaceFormDone(const ShellSpaceFormResult& result) {
-  SHELL_STUB(Arg(result.space_id), Arg(result.name));
+  SHELL_STUB(Arg(result.id), Arg(result.name));
 }
 void ShellWindow::OnEditSpaceRequested(size_t space_index) {
   SHELL_STUB(Arg(space_index));

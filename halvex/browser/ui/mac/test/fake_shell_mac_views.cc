@@ -98,6 +98,10 @@ void FakeSidebarBridge::SetLibraryCollapsed(bool library, bool tabs) {
             ")");
   HeadlessSidebarBridge::SetLibraryCollapsed(library, tabs);
 }
+void FakeSidebarBridge::SetSpaceRows(const std::vector<ShellSpaceRow>& rows) {
+  log_->Add("sidebar.SetSpaceRows(" + Int(rows.size()) + ")");
+  HeadlessSidebarBridge::SetSpaceRows(rows);
+}
 void FakeSidebarBridge::SetEntryRows(const std::vector<ShellRow>& entries,
                                      const std::vector<ShellRow>& tabs) {
   log_->Add("sidebar.SetEntryRows(" + Int(entries.size()) + ", " +
@@ -120,6 +124,13 @@ bool FakeSidebarBridge::ShowConfirmation(
             base::UTF16ToUTF8(question.title) + ")");
   last_confirmation_ = question;
   return confirmation_shown_;
+}
+
+bool FakeSidebarBridge::ShowNewSpaceForm(const ShellSpaceForm& form) {
+  log_->Add("sidebar.ShowNewSpaceForm(" + form.id + ", " +
+            base::UTF16ToUTF8(form.name) + ")");
+  last_space_form_ = form;
+  return space_form_shown_;
 }
 
 // Toolbar.

@@ -52,14 +52,17 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void SetNoticesDelegate(ShellNoticesDelegate* delegate) override;
   void SetPinned(bool pinned) override;
   void SetLibraryCollapsed(bool library, bool tabs) override;
+  void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) override;
   void SetEntryRows(const std::vector<ShellRow>& entries,
                     const std::vector<ShellRow>& tabs) override;
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded) override;
   void RevealEntry(const std::string& entry_id) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
+  bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
 
   bool HasKeys() override { return has_keys_; }
+  bool CanPin() override { return can_pin_; }
 
   views::View* host() const { return host_; }
   // The sidebar holds the keyboard.
@@ -69,6 +72,10 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   const ShellSidebarConfirmation& last_confirmation() const {
     return last_confirmation_;
   }
+  // Answer of ShowNewSpaceForm (the headless bridge's: true).
+  void set_space_form_shown(bool shown) { space_form_shown_ = shown; }
+  const ShellSpaceForm& last_space_form() const { return last_space_form_; }
+  void set_can_pin(bool can_pin) { can_pin_ = can_pin; }
 
  private:
   ShellCallLog* const log_;
@@ -76,6 +83,9 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   bool confirmation_shown_ = false;
   bool has_keys_ = false;
   ShellSidebarConfirmation last_confirmation_;
+  bool space_form_shown_ = true;
+  ShellSpaceForm last_space_form_;
+  bool can_pin_ = true;
 };
 
 class FakeToolbarBridge : public HeadlessToolbarBridge {
