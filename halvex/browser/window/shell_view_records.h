@@ -128,6 +128,19 @@ struct ShellSpacePeek {
   std::map<std::string, gfx::Image> favicons;
 };
 
+// The content of the page overlay's confirmation panel; `merge` is empty
+// when the panel offers no merge button.
+struct ShellConfirmRequest {
+  std::u16string title;
+  std::u16string message;
+  std::u16string confirm;
+  std::u16string cancel;
+  std::u16string merge;
+
+  friend bool operator==(const ShellConfirmRequest&,
+                         const ShellConfirmRequest&) = default;
+};
+
 // One entry of the space bar.
 struct ShellSpaceRow {
   std::string id;

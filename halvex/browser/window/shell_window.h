@@ -312,6 +312,33 @@ class ShellWindow : public views::WidgetDelegate,
   std::vector<ShellSpaceRow> BuildSpaceRows() const;
   ShellPrivateMode BuildPrivateMode() const;
 
+  // One browser per profile, and closing. Moves every tab of `source`
+  // (splits as pairs; a lone placeholder stays) to the end of `target`;
+  // false when they share a strip, differ in profile or a move failed.
+  // `moved`, when given, counts the tabs that moved.
+  bool MoveAllTabs(ShellBrowserWindow* source,
+                   ShellBrowserWindow* target,
+                   int* moved = nullptr);
+  // The close question for `lost_tabs` tabs outside Favorites, with the
+  // merge button when `can_merge`.
+  static ShellConfirmRequest BuildCloseWindowQuestion(int lost_tabs,
+                                                      bool can_merge);
+  // Whether it asked the close question (the close then waits).
+  bool ConfirmCloseWindow();
+  // Shows `request` on the window's one confirmation panel; `answer` hears
+  // the answer. A second question while one is shown is refused at once.
+  // A panel that cannot show answers `agree_when_unshown` at once.
+  void ShowConfirmPanel(const ShellConfirmRequest& request,
+                        base::OnceCallback<void(bool)> answer,
+                        bool agree_when_unshown = true);
+  // Moves this window's tabs into the most recently active other main
+  // window, then closes this one.
+  void MergeIntoAnotherWindow();
+  ShellBrowserWindow* FindPrivateBrowser() const;
+  ShellWindow* FindMergeTarget() const;
+  bool close_confirmed() const { return close_confirmed_; }
+  bool closing() const { return closing_; }
+
   // Row icons: the stored icon of a page of `profile`, answered from the
   // window's cache at once; a URL not asked for yet is looked up once in
   // the background and its arrival rebuilds the rows (arrivals within
@@ -498,6 +525,7 @@ class ShellWindow : public views::WidgetDelegate,
   void MarkDownloadsSeen() override;
   void SetDownloadsListShown(bool shown) override;
   void OnDownloadsConfirmAnswered(bool confirmed) override;
+  void OnDownloadsConfirmMerge() override;
   void ResumeAllDownloads() override;
 
   // ShellNoticesDelegate:
@@ -601,6 +629,12 @@ class ShellWindow : public views::WidgetDelegate,
   void OnNoticesChanged(content::WebContents* contents);
   void OnPermissionPromptChanged(content::WebContents* contents);
   void OnPageRequestChanged(content::WebContents* contents);
+  void MergeBrowsers();
+  int CountTabsOutsideFavorites() const;
+  void OnUnloadAnswered(bool proceed);
+  void OnMergeBrowserOpened(ShellBrowserWindow* source,
+                            ShellBrowserWindow* opened);
+  void FinishMergeIntoAnotherWindow();
   // A space for a browser whose space is gone or bound to another profile.
   std::string ChooseSpaceForBrowser(ShellBrowserWindow* adapter,
                                     const std::string& profile_name);
@@ -708,6 +742,9 @@ class ShellWindow : public views::WidgetDelegate,
   int command_bar_mode_ = 1;
   int command_bar_tab_ = 0;
   bool relocation_posted_ = false;
+  bool merge_posted_ = false;
+  bool close_confirmed_ = false;
+  int browsers_opening_for_merge_ = 0;
   bool keep_tab_spaces_ = false;
   std::map<FaviconProfileKey, std::map<GURL, gfx::Image>> favicon_cache_;
   base::OneShotTimer favicon_refresh_timer_;

@@ -18,9 +18,9 @@
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
-#include "chrome/browser/ui/unload_controller.h"
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/unload_controller.h"
 #include "chrome/common/chrome_paths.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/halvex_ui_util.h"
@@ -191,9 +191,12 @@ void ShellWindow::OpenBrowserForSpace(base::WeakPtr<ShellWindow> window,
   if (!browser) {
     return;
   }
+  // The pages are the space's from the start, so that showing the new
+  // browser keeps them in front.
   for (size_t i = 0; i < urls.size(); ++i) {
-    chrome::AddTabAt(browser, urls[i], -1,
-                     /*foreground=*/static_cast<int>(i) == index);
+    SetTabSpaceId(chrome::AddTabAt(browser, urls[i], -1,
+                                   /*foreground=*/static_cast<int>(i) == index),
+                  space_id);
   }
   if (urls.empty()) {
     EnsureShellEmptyTab(browser, /*activate=*/true);
@@ -269,9 +272,9 @@ void ShellWindow::EnsureActiveTabInSpace(ShellBrowserWindow* adapter) {
   };
   int target = TabStripModel::kNoTab;
   auto last = last_tab_per_space_.find(space_id);
-  content::WebContents* last_tab =
-      last == last_tab_per_space_.end() ? nullptr
-                                        : ContentsOfTabId(last->second);
+  content::WebContents* last_tab = last == last_tab_per_space_.end()
+                                       ? nullptr
+                                       : ContentsOfTabId(last->second);
   if (is_space_tab(last_tab)) {
     target = tab_strip->GetIndexOfWebContents(last_tab);
   } else if (content::WebContents* recent =
@@ -419,9 +422,8 @@ void ShellWindow::RelocateTabs() {
         continue;
       }
       const GURL& visible = contents->GetVisibleURL();
-      moving[stored].push_back(visible.is_valid()
-                                   ? visible
-                                   : contents->GetLastCommittedURL());
+      moving[stored].push_back(
+          visible.is_valid() ? visible : contents->GetLastCommittedURL());
       if (adapter == active_browser_window_ && i == tab_strip->active_index()) {
         show_after = stored;
       }
@@ -447,7 +449,8 @@ void ShellWindow::RelocateTabs() {
     }
     GetOrAddShellEmptyTab(adapter->browser());
     auto close = [tab_strip](int tab_id, uint32_t close_types) {
-      const int index = tab_strip->GetIndexOfWebContents(ContentsOfTabId(tab_id));
+      const int index =
+          tab_strip->GetIndexOfWebContents(ContentsOfTabId(tab_id));
       if (index != TabStripModel::kNoTab) {
         tab_strip->CloseWebContentsAt(index, close_types);
       }
@@ -475,9 +478,9 @@ void ShellWindow::RelocateTabs() {
 
 ShellPrivateMode ShellWindow::BuildPrivateMode() const {
   ShellPrivateMode mode;
-  mode.active = private_mode_ || (active_browser_window_ &&
-                                  active_browser_window_->space_id() ==
-                                      kPrivateSpaceId);
+  mode.active =
+      private_mode_ || (active_browser_window_ &&
+                        active_browser_window_->space_id() == kPrivateSpaceId);
   mode.confirming = private_reset_armed_;
   LibraryModel* library = LoadedLibrary();
   const std::vector<LibrarySpace> no_spaces;
@@ -495,7 +498,8 @@ ShellPrivateMode ShellWindow::BuildPrivateMode() const {
   mode.note = Text(
       u"No history, no favorites. Clearing it or quitting removes its pages "
       u"and sign-ins.",
-      u"不记浏览历史，不能收藏。清空或退出浏览器后，这里的网页与登录都会消失。");
+      u"不记浏览历史，不能收藏。清空或退出浏览器后，这里的网页与登录都会消失"
+      u"。");
   mode.reset = Text(u"Clear Private Browsing", u"清空隐私模式");
   mode.confirm = Text(u"Click Again to Clear All", u"再点一次，全部清空");
   if (mode.back_index >= 0) {
@@ -505,7 +509,8 @@ ShellPrivateMode ShellWindow::BuildPrivateMode() const {
   } else {
     mode.back = Text(u"Back to Spaces", u"回到空间");
   }
-  mode.pull = Text(u"Keep Pulling for Private Browsing", u"继续拉，进入隐私模式");
+  mode.pull =
+      Text(u"Keep Pulling for Private Browsing", u"继续拉，进入隐私模式");
   mode.release = Text(u"Release for Private", u"松开进入隐私模式");
   return mode;
 }

@@ -217,13 +217,7 @@ void ShellWindow::GoToTab(int tab_id) {
 void ShellWindow::ShowCycleTip() {
   SHELL_STUB();
 }
-void ShellWindow::TryCloseWindow() {
-  SHELL_STUB();
-}
 void ShellWindow::UpdateDownloads() {
-  SHELL_STUB();
-}
-void ShellWindow::ScheduleBrowserMerge() {
   SHELL_STUB();
 }
 void ShellWindow::OpenWaitingLinksSoon() {

@@ -194,6 +194,14 @@ void WebContentsImpl::SetPictureInPicture(bool video, bool document) {
   picture_in_picture_document_ = document;
 }
 
+bool WebContentsImpl::NeedToFireBeforeUnloadOrUnloadEvents() {
+  return has_before_unload_handler_;
+}
+
+void WebContentsImpl::SetHasBeforeUnloadHandler(bool has) {
+  has_before_unload_handler_ = has;
+}
+
 Visibility WebContentsImpl::GetVisibility() {
   return visibility_;
 }

@@ -42,6 +42,7 @@ class WebContentsImpl : public WebContents {
   bool WasEverAudible() override;
   bool HasPictureInPictureVideo() override;
   bool HasPictureInPictureDocument() override;
+  bool NeedToFireBeforeUnloadOrUnloadEvents() override;
   Visibility GetVisibility() override;
   void WasShown() override;
   void WasHidden() override;
@@ -91,6 +92,8 @@ class WebContentsImpl : public WebContents {
   // The page enters or leaves picture-in-picture with a video or a
   // document.
   void SetPictureInPicture(bool video, bool document);
+  // The page installs or removes its before-unload handler.
+  void SetHasBeforeUnloadHandler(bool has);
   void DidReceiveInputEvent(const blink::WebInputEvent& event);
   void NotifyWebContentsFocused(RenderWidgetHost* render_widget_host);
 
@@ -110,6 +113,7 @@ class WebContentsImpl : public WebContents {
   bool was_ever_audible_ = false;
   bool picture_in_picture_video_ = false;
   bool picture_in_picture_document_ = false;
+  bool has_before_unload_handler_ = false;
 
   // The main frame, found by its id across the process.
  public:

@@ -79,6 +79,10 @@ class WebContents : public base::SupportsUserData {
   virtual bool HasPictureInPictureVideo() = 0;
   virtual bool HasPictureInPictureDocument() = 0;
 
+  // Whether the page has a before-unload or unload handler to run before
+  // it closes.
+  virtual bool NeedToFireBeforeUnloadOrUnloadEvents() = 0;
+
   virtual Visibility GetVisibility() = 0;
   // The tab is now shown (it becomes the active tab as of now) or hidden.
   virtual void WasShown() = 0;

@@ -281,6 +281,13 @@ void FakePageOverlayBridge::SetToast(const ShellToast& toast) {
   ++toasts_sent_;
   HeadlessPageOverlayBridge::SetToast(toast);
 }
+bool FakePageOverlayBridge::ConfirmDownloads(
+    const ShellConfirmRequest& request) {
+  log_->Add("page_overlay.ConfirmDownloads(" +
+            base::UTF16ToUTF8(request.title) + ")");
+  last_confirm_ = request;
+  return confirm_shown_;
+}
 
 // Overview.
 

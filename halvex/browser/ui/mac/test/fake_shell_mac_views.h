@@ -152,16 +152,22 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   void SetZoomNotice(const ShellZoomNotice& notice) override;
   void SetFindBar(const ShellFindBarState& state) override;
   void SetToast(const ShellToast& toast) override;
+  bool ConfirmDownloads(const ShellConfirmRequest& request) override;
 
   views::View* host() const { return host_; }
   views::View* box_host() const { return box_host_; }
   int toasts_sent() const { return toasts_sent_; }
+  // Answer of ConfirmDownloads (the headless bridge has no panel: false).
+  void set_confirm_shown(bool shown) { confirm_shown_ = shown; }
+  const ShellConfirmRequest& last_confirm() const { return last_confirm_; }
 
  private:
   ShellCallLog* const log_;
   views::View* host_ = nullptr;
   views::View* box_host_ = nullptr;
   int toasts_sent_ = 0;
+  bool confirm_shown_ = false;
+  ShellConfirmRequest last_confirm_;
 };
 
 class FakeOverviewBridge : public HeadlessOverviewBridge {
