@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/callback_list.h"
@@ -311,6 +312,14 @@ class ShellWindow : public views::WidgetDelegate,
   static bool IsLibraryCollapsedInSpace(const LibrarySpace& space);
   std::vector<ShellSpaceRow> BuildSpaceRows() const;
   ShellPrivateMode BuildPrivateMode() const;
+
+  // Space forms. Whether `icon` is "symbol:" and one of the space symbols.
+  static bool IsValidSpaceIconSpec(std::string_view icon);
+  // "Space N" (or its Chinese form) for the first N from the number of
+  // spaces plus one that no space is named.
+  static std::u16string ChooseNewSpaceName(const LibraryModel& library);
+  // The platform's local profiles in display order.
+  static std::vector<ShellNewSpaceProfile> ListLocalProfiles();
 
   // One browser per profile, and closing. Moves every tab of `source`
   // (splits as pairs; a lone placeholder stays) to the end of `target`;

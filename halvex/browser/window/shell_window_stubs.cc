@@ -253,18 +253,6 @@ bool ShellWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
 
 // ShellSidebarDelegate.
 
-void ShellWindow::OnNewSpaceRequested() {
-  SHELL_STUB();
-}
-void ShellWindow::OnSpaceFormDone(const ShellSpaceFormResult& result) {
-  SHELL_STUB(Arg(result.id), Arg(result.name));
-}
-void ShellWindow::OnEditSpaceRequested(size_t space_index) {
-  SHELL_STUB(Arg(space_index));
-}
-void ShellWindow::OnManageSpacesRequested() {
-  SHELL_STUB();
-}
 void ShellWindow::OnRowClicked(const ShellRow& row) {
   SHELL_STUB(Arg(row));
 }

@@ -1,5 +1,7 @@
 #include "chrome/browser/profiles/profile_attributes_storage.h"
 
+#include <algorithm>
+
 #include "base/strings/string_number_conversions.h"
 
 ProfileAttributesEntry::ProfileAttributesEntry(const base::FilePath& path,
@@ -51,4 +53,18 @@ ProfileAttributesStorage::GetProfileAttributesWithUserName(
     }
   }
   return nullptr;
+}
+
+std::vector<ProfileAttributesEntry*>
+ProfileAttributesStorage::GetAllProfilesAttributesSortedForDisplay() const {
+  std::vector<ProfileAttributesEntry*> entries;
+  for (const auto& [path, entry] : entries_) {
+    entries.push_back(entry.get());
+  }
+  std::stable_sort(
+      entries.begin(), entries.end(),
+      [](const ProfileAttributesEntry* a, const ProfileAttributesEntry* b) {
+        return a->GetName() < b->GetName();
+      });
+  return entries;
 }
