@@ -423,11 +423,12 @@ TEST_F(ShellBrowserWindowTest, CloseClosesTheWindowOnlyForItsLastBrowser) {
   EXPECT_TRUE(window->IsLeavingBrowserWindow(first));
   window->SetLeavingBrowserWindowsForTesting({});
 
-  // The last one: the window's close flow decides.
+  // The last one: the window's close flow decides. With no page to lose it
+  // asks nothing and closes the browser, which empties the window.
   first->Close();
-  EXPECT_EQ(stub_log_.Matching("TryCloseWindow"), Entries{"TryCloseWindow()"});
-  EXPECT_EQ(window->browser_windows(), std::vector<ShellBrowserWindow*>{first});
-  EXPECT_EQ(ShellBrowserWindow::FromBrowser(first->browser()), first);
+  EXPECT_TRUE(window->closing());
+  EXPECT_TRUE(window->browser_windows().empty());
+  EXPECT_FALSE(window->widget()->IsVisible());
 
   ShellBrowserWindow* retired = CreateAdapterInNewWindow();
   ShellWindow* retired_window = retired->GetShellWindow();

@@ -15,6 +15,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/test/library_test_util.h"
 #include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "url/gurl.h"
 
@@ -228,6 +229,23 @@ TEST_F(ShellWindowMergeTest, ExtraBrowsersOfAProfileMergeIntoOne) {
   // The moved browser's active tab is its space's last tab.
   EXPECT_EQ(ShellWindow::TabIdOf(tabs->GetWebContentsAt(2)),
             window->last_tab_per_space().at(home_));
+}
+
+TEST_F(ShellWindowMergeTest, NoMergeWhileASessionRestores) {
+  BeginShellSessionRestore();
+  ShellBrowserWindow* first = CreateAdapter(nullptr, work_);
+  ShellWindow* window = first->GetShellWindow();
+  AddTab(first, Page("a"), work_);
+  ShellBrowserWindow* second = CreateAdapter(window, home_);
+  AddTab(second, Page("b"), home_);
+  RunUntilIdle();
+  EXPECT_EQ(2u, window->browser_windows().size());
+  EndShellSessionRestore();
+  window->ScheduleBrowserMerge();
+  window->ScheduleBrowserMerge();
+  RunUntilIdle();
+  ASSERT_EQ(std::vector<ShellBrowserWindow*>{first}, window->browser_windows());
+  EXPECT_EQ((Hostnames{"a", "b"}), Hosts(first));
 }
 
 TEST_F(ShellWindowMergeTest, MovingAllTabsRefusesOtherProfilesAndItself) {
