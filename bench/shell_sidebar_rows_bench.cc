@@ -50,8 +50,8 @@ class World {
         parent = library_->AddFolder(space_, u"d", parent, -1);
         for (int i = 0; i < kFavorites / 80; ++i) {
           const int n = static_cast<int>(entries_.size());
-          entries_.push_back(library_->AddEntry(
-              space_, u"favorite", Url(n), parent, -1));
+          entries_.push_back(
+              library_->AddEntry(space_, u"favorite", Url(n), parent, -1));
         }
       }
     }

@@ -313,6 +313,14 @@ class ShellWindow : public views::WidgetDelegate,
   std::vector<ShellSpaceRow> BuildSpaceRows() const;
   ShellPrivateMode BuildPrivateMode() const;
 
+  // Keys. Runs the browser's shortcut `id`; whether it was handled.
+  bool RunShortcut(std::string_view id);
+  // A shortcut's key, or Esc ending tab cycling; whether it was used.
+  bool HandleShortcutKey(const ui::Accelerator& accelerator);
+  // Shows the library space `step` places from the active one (no
+  // wrapping; from outside the list +1 is the first, -1 the last).
+  void SwitchSpaceBy(int step);
+
   // Space forms. Whether `icon` is "symbol:" and one of the space symbols.
   static bool IsValidSpaceIconSpec(std::string_view icon);
   // "Space N" (or its Chinese form) for the first N from the number of

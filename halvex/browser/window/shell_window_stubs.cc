@@ -245,11 +245,6 @@ std::u16string ShellWindow::GetWindowTitle() const {
   SHELL_STUB();
   return std::u16string();
 }
-bool ShellWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
-  SHELL_STUB(Arg(static_cast<int>(accelerator.key_code())),
-             Arg(accelerator.modifiers()));
-  return false;
-}
 
 // ShellSidebarDelegate.
 
