@@ -354,6 +354,9 @@ class ShellWindow : public views::WidgetDelegate,
   ShellBrowserWindow* FindPrivateBrowser() const;
   ShellWindow* FindMergeTarget() const;
   bool close_confirmed() const { return close_confirmed_; }
+  // Tests of placement and adoption keep several browsers of one profile
+  // in a window; they turn the posted merge off.
+  static void SetBrowserMergeEnabledForTesting(bool enabled);
   bool closing() const { return closing_; }
 
   // Row icons: the stored icon of a page of `profile`, answered from the

@@ -33,6 +33,8 @@ namespace halvex {
 
 namespace {
 
+bool g_merge_enabled = true;
+
 bool IsClosingByUnload(const ShellBrowserWindow* adapter) {
   const chrome::UnloadController* unload =
       adapter->browser()->unload_controller();
@@ -41,8 +43,13 @@ bool IsClosingByUnload(const ShellBrowserWindow* adapter) {
 
 }  // namespace
 
+// static
+void ShellWindow::SetBrowserMergeEnabledForTesting(bool enabled) {
+  g_merge_enabled = enabled;
+}
+
 void ShellWindow::ScheduleBrowserMerge() {
-  if (is_popup() || merge_posted_) {
+  if (is_popup() || merge_posted_ || !g_merge_enabled) {
     return;
   }
   merge_posted_ = true;

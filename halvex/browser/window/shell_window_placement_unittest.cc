@@ -82,6 +82,9 @@ class ShellWindowPlacementTest : public testing::Test {
     ResetShellWindowLayoutForTesting();
     ClearPendingBrowserTarget();
     ResetSessionsBackupsForTesting();
+    // Several browsers of one profile stay in a window here; merging them
+    // has tests of its own.
+    ShellWindow::SetBrowserMergeEnabledForTesting(false);
     StartRun();
   }
 
@@ -89,6 +92,7 @@ class ShellWindowPlacementTest : public testing::Test {
     EndRun(/*crash=*/false);
     ClearPendingBrowserTarget();
     ResetShellWindowLayoutForTesting();
+    ShellWindow::SetBrowserMergeEnabledForTesting(true);
   }
 
   void StartRun() {
@@ -344,8 +348,7 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   Browser* second = CreateBrowser();
   ASSERT_EQ(WindowOf(second), main);
   const std::vector<std::string> follow_ups = {
-      "UpdateDownloads()", "GetWindowTitle()", "ScheduleBrowserMerge()",
-      "OpenWaitingLinksSoon()"};
+      "UpdateDownloads()", "GetWindowTitle()", "OpenWaitingLinksSoon()"};
   std::vector<std::string> twice = follow_ups;
   twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
   EXPECT_EQ(stub_log_.entries(), twice);

@@ -737,7 +737,9 @@ TEST_F(ShellWindowTest, CloseRequestGoesThroughTheWindowEveryTime) {
     window->widget()->Close();
     EXPECT_FALSE(window->widget()->IsClosed());
     EXPECT_EQ(log_.Matching("overview.Hide").size(), 1u);
-    EXPECT_EQ(stub_log_.Matching("TryCloseWindow").size(), 1u);
+    // Nothing to ask about and no browser to wait for: it closes.
+    EXPECT_TRUE(window->closing());
+    EXPECT_FALSE(window->widget()->IsVisible());
   }
 }
 
