@@ -221,6 +221,11 @@ bool ShellBrowserWindow::IsMaximized() const {
   return shell_window_->widget()->IsMaximized();
 }
 
+gfx::NativeWindow ShellBrowserWindow::GetNativeWindow() const {
+  ShellWindow* shell_window = GetShellWindow();
+  return shell_window ? shell_window->GetNativeWindow() : nullptr;
+}
+
 bool ShellBrowserWindow::IsFullscreen() const {
   return shell_window_->widget()->IsFullscreen();
 }
@@ -319,7 +324,7 @@ void ShellBrowserWindow::ShowCaretBrowsingDialog() {
 
 bool ShellBrowserWindow::CanShowSiteInfo() const {
   // The site information panel lives in the shell window, which tells.
-  return false;
+  return shell_window_ && shell_window_->CanShowSiteInfo();
 }
 
 void ShellBrowserWindow::Unregister() {

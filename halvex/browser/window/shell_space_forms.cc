@@ -114,7 +114,7 @@ std::vector<ShellNewSpaceProfile> ShellWindow::ListLocalProfiles() {
   LibraryModel* library = ShellWindowNeighbours::Get()->GetLibrary();
   for (ProfileAttributesEntry* entry :
        manager->GetProfileAttributesStorage()
-           .GetAllProfilesAttributesSortedForDisplay()) {
+           .GetAllProfilesAttributesSortedByName()) {
     profiles.push_back(
         {entry->GetPath().BaseName().AsUTF8Unsafe(),
          library ? GetProfileDisplayName(*library, *entry) : entry->GetName()});

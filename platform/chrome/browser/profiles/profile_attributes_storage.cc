@@ -37,6 +37,20 @@ ProfileAttributesEntry* ProfileAttributesStorage::GetProfileAttributesWithPath(
   return it == entries_.end() ? nullptr : it->second.get();
 }
 
+std::vector<ProfileAttributesEntry*>
+ProfileAttributesStorage::GetAllProfilesAttributesSortedByName() const {
+  std::vector<ProfileAttributesEntry*> entries;
+  for (const auto& [path, entry] : entries_) {
+    entries.push_back(entry.get());
+  }
+  std::stable_sort(
+      entries.begin(), entries.end(),
+      [](const ProfileAttributesEntry* a, const ProfileAttributesEntry* b) {
+        return a->GetName() < b->GetName();
+      });
+  return entries;
+}
+
 std::u16string ProfileAttributesStorage::ChooseNameForNewProfile() const {
   return u"Person " + base::NumberToString16(entries_.size() + 1);
 }
@@ -53,18 +67,4 @@ ProfileAttributesStorage::GetProfileAttributesWithUserName(
     }
   }
   return nullptr;
-}
-
-std::vector<ProfileAttributesEntry*>
-ProfileAttributesStorage::GetAllProfilesAttributesSortedForDisplay() const {
-  std::vector<ProfileAttributesEntry*> entries;
-  for (const auto& [path, entry] : entries_) {
-    entries.push_back(entry.get());
-  }
-  std::stable_sort(
-      entries.begin(), entries.end(),
-      [](const ProfileAttributesEntry* a, const ProfileAttributesEntry* b) {
-        return a->GetName() < b->GetName();
-      });
-  return entries;
 }

@@ -63,7 +63,7 @@ TEST_F(ProfileManagerTest, NewProfilesTakeTheNextFreeFolder) {
   ProfileAttributesStorage& storage = manager->GetProfileAttributesStorage();
   std::vector<std::u16string> names;
   for (ProfileAttributesEntry* entry :
-       storage.GetAllProfilesAttributesSortedForDisplay()) {
+       storage.GetAllProfilesAttributesSortedByName()) {
     names.push_back(entry->GetName());
   }
   EXPECT_EQ((std::vector<std::u16string>{u"../Grace", u"Ada"}), names);
