@@ -105,6 +105,9 @@ bool ShellWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
   if (HandleShortcutKey(accelerator)) {
     return true;
   }
+  if (extension_accelerators_.count(accelerator)) {
+    return RunExtensionShortcut(accelerator);
+  }
   auto command = browser_accelerators_.find(accelerator);
   if (command != browser_accelerators_.end() && active_browser_window_) {
     RunAcceleratorCommand(active_browser_window_, command->second);
