@@ -1,5 +1,6 @@
 #include "mac/appkit/ns_event.h"
 
+#include "mac/appkit/ns_view.h"
 #include "mac/appkit/ns_window.h"
 
 namespace {
@@ -17,6 +18,14 @@ NSPoint NSEvent::locationInWindow() const {
   NSWindow* window = window_.get();
   return window ? window->convertPointFromScreen(screen_location_)
                 : screen_location_;
+}
+
+NSTrackingArea* NSEvent::trackingArea() const {
+  return tracking_area_.get();
+}
+
+void NSEvent::SetTrackingArea(NSTrackingArea* area) {
+  tracking_area_ = area;
 }
 
 void NSEvent::SetWindow(NSWindow* window) {

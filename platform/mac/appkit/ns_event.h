@@ -10,6 +10,7 @@
 #include "mac/foundation/ns_geometry.h"
 #include "mac/foundation/ns_object.h"
 
+class NSTrackingArea;
 class NSWindow;
 
 enum NSEventType {
@@ -110,6 +111,11 @@ class NSEvent : public NSObject {
   bool hasPreciseScrollingDeltas() const { return precise_; }
   bool isDirectionInvertedFromDevice() const { return inverted_; }
 
+  // Entered and exited events: the tracking area crossed; null for others
+  // and once the area is gone.
+  NSTrackingArea* trackingArea() const;
+  void SetTrackingArea(NSTrackingArea* area);
+
   // The pointer's place on the screen (NSEvent mouseLocation).
   static NSPoint mouseLocation();
   static void SetMouseLocation(NSPoint point);
@@ -140,6 +146,7 @@ class NSEvent : public NSObject {
   const NSEventType type_;
   const base::TimeTicks timestamp_;
   mac::Weak<NSWindow> window_;
+  mac::Weak<NSTrackingArea> tracking_area_;
   long window_number_ = 0;
   NSPoint screen_location_;
   uint64_t modifier_flags_ = 0;

@@ -1,5 +1,7 @@
 #include "mac/appkit/ns_view.h"
 
+#include <utility>
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -18,8 +20,14 @@ NSRect RectFromCorners(NSPoint a, NSPoint b) {
 
 }  // namespace
 
-NSTrackingArea::NSTrackingArea(NSRect rect, unsigned options, NSView* owner)
-    : rect_(rect), options_(options), owner_(owner) {}
+NSTrackingArea::NSTrackingArea(NSRect rect,
+                               unsigned options,
+                               NSView* owner,
+                               UserInfo user_info)
+    : rect_(rect),
+      options_(options),
+      owner_(owner),
+      user_info_(std::move(user_info)) {}
 
 NSView::NSView(NSRect frame) : frame_(frame) {}
 
@@ -157,13 +165,48 @@ bool NSView::isDescendantOf(const NSView* view) const {
 }
 
 void NSView::setHidden(bool hidden) {
-  if (hidden_ == hidden) {
-    return;
-  }
+  const bool changed = hidden_ != hidden;
   hidden_ = hidden;
-  if (hidden && window()) {
+  if (changed && hidden && window()) {
     window()->ViewLeaving(this);
   }
+  if (hidden_observers_.empty()) {
+    return;
+  }
+  mac::Strong<NSView> hold(this);
+  std::vector<mac::Strong<NSObject>> observers;
+  for (const auto& observer : hidden_observers_) {
+    if (observer) {
+      observers.push_back(observer.Lock());
+    }
+  }
+  for (const auto& observer : observers) {
+    observer->observeValueForKeyPath("hidden", this);
+  }
+}
+
+void NSView::addObserver(NSObject* observer, std::string_view key_path) {
+  if (observer && key_path == "hidden") {
+    hidden_observers_.push_back(mac::Weak<NSObject>(observer));
+  }
+}
+
+void NSView::removeObserver(NSObject* observer, std::string_view key_path) {
+  if (key_path != "hidden") {
+    return;
+  }
+  // One registration goes per call, as with KVO; gone observers go too.
+  bool removed = false;
+  std::erase_if(hidden_observers_, [&](const mac::Weak<NSObject>& held) {
+    if (!held) {
+      return true;
+    }
+    if (!removed && held.get() == observer) {
+      removed = true;
+      return true;
+    }
+    return false;
+  });
 }
 
 bool NSView::isHiddenOrHasHiddenAncestor() const {
@@ -373,9 +416,10 @@ void NSView::NotifyAppearanceChanged() {
 }
 
 NSResponder* NSView::nextResponder() const {
-  if (NSView* parent = superview()) {
-    return parent;
-  }
+  // The content view hands on to its window, past the frame view.
   NSWindow* w = window();
-  return w && w->contentView() == this ? w : nullptr;
+  if (w && w->contentView() == this) {
+    return w;
+  }
+  return superview();
 }

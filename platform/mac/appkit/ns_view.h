@@ -5,8 +5,10 @@
 #ifndef MAC_APPKIT_NS_VIEW_H_
 #define MAC_APPKIT_NS_VIEW_H_
 
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mac/appkit/ns_appearance.h"
@@ -41,10 +43,15 @@ enum NSTrackingAreaOptions : unsigned {
 
 class NSTrackingArea : public NSObject {
  public:
-  NSTrackingArea(NSRect rect, unsigned options, NSView* owner);
+  using UserInfo = std::map<std::string, std::string>;
+  NSTrackingArea(NSRect rect,
+                 unsigned options,
+                 NSView* owner,
+                 UserInfo user_info = {});
   NSRect rect() const { return rect_; }
   unsigned options() const { return options_; }
   NSView* owner() const { return owner_.get(); }
+  const UserInfo& userInfo() const { return user_info_; }
   // The pointer was inside when last checked.
   bool inside = false;
 
@@ -52,6 +59,7 @@ class NSTrackingArea : public NSObject {
   const NSRect rect_;
   const unsigned options_;
   mac::Weak<NSView> owner_;
+  const UserInfo user_info_;
 };
 
 enum class NSWindowOrderingMode { kBelow = -1, kOut = 0, kAbove = 1 };
@@ -93,7 +101,12 @@ class NSView : public NSResponder {
   void setAutoresizesSubviews(bool on) { autoresizes_subviews_ = on; }
 
   bool isHidden() const { return hidden_; }
+  // Every set tells the observers of "hidden".
   void setHidden(bool hidden);
+  // Key-value observation of the view's "hidden"; observers are held
+  // weakly.
+  void addObserver(NSObject* observer, std::string_view key_path);
+  void removeObserver(NSObject* observer, std::string_view key_path);
   bool isHiddenOrHasHiddenAncestor() const;
   double alphaValue() const { return alpha_; }
   void setAlphaValue(double alpha) { alpha_ = alpha; }
@@ -202,6 +215,7 @@ class NSView : public NSResponder {
   unsigned autoresizing_mask_ = NSViewNotSizable;
   bool autoresizes_subviews_ = true;
   bool hidden_ = false;
+  std::vector<mac::Weak<NSObject>> hidden_observers_;
   double alpha_ = 1;
   std::u16string tool_tip_;
   bool wants_layer_ = false;

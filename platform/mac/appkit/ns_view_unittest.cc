@@ -1,5 +1,9 @@
 #include "mac/appkit/ns_view.h"
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "gtest/gtest.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/test/event_generator.h"
@@ -134,6 +138,36 @@ TEST_F(NSViewTest, AppearanceIsInheritedAndAnnounced) {
   EXPECT_EQ(
       0.55,
       NSColor::secondaryLabelColor().Resolve(watcher->effectiveAppearance()).a);
+}
+
+TEST(NSViewObservationTest, HiddenSetsReachTheirObservers) {
+  class Watcher : public NSObject {
+   public:
+    void observeValueForKeyPath(std::string_view key_path,
+                                NSObject* object) override {
+      seen.push_back(std::string(key_path) + ":" +
+                     (static_cast<NSView*>(object)->isHidden() ? "1" : "0"));
+    }
+    std::vector<std::string> seen;
+  };
+  mac::Strong<NSView> view = mac::Make<NSView>(NSMakeRect(0, 0, 10, 10));
+  mac::Strong<Watcher> watcher = mac::Make<Watcher>();
+  view->addObserver(watcher.get(), "hidden");
+  view->addObserver(watcher.get(), "frame");  // not observable here
+  view->setHidden(true);
+  view->setHidden(true);  // every set is told
+  view->setHidden(false);
+  EXPECT_EQ((std::vector<std::string>{"hidden:1", "hidden:1", "hidden:0"}),
+            watcher->seen);
+  view->removeObserver(watcher.get(), "hidden");
+  view->setHidden(true);
+  EXPECT_EQ(3u, watcher->seen.size());
+  // An observer that went is skipped.
+  {
+    mac::Strong<Watcher> gone = mac::Make<Watcher>();
+    view->addObserver(gone.get(), "hidden");
+  }
+  view->setHidden(false);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The blurred panel background of systems before the glass effect.
+// The blurred panel background of systems before the glass effect, and the
+// glass effect of later systems, which shows one content view.
 #ifndef MAC_APPKIT_NS_VISUAL_EFFECT_VIEW_H_
 #define MAC_APPKIT_NS_VISUAL_EFFECT_VIEW_H_
 
@@ -27,6 +28,26 @@ class NSVisualEffectView : public NSView {
   NSVisualEffectBlendingMode blending_ =
       NSVisualEffectBlendingMode::kWithinWindow;
   NSVisualEffectState state_ = NSVisualEffectState::kFollowsWindowActiveState;
+};
+
+enum class NSGlassEffectViewStyle { kRegular, kClear };
+
+class NSGlassEffectView : public NSView {
+ public:
+  using NSView::NSView;
+  NSView* contentView() const { return content_view_.get(); }
+  // Puts `view` in as the only content, sized to the bounds and following
+  // them; null takes the content out.
+  void setContentView(NSView* view);
+  NSGlassEffectViewStyle style() const { return style_; }
+  void setStyle(NSGlassEffectViewStyle style) { style_ = style; }
+  double cornerRadius() const { return corner_radius_; }
+  void setCornerRadius(double radius) { corner_radius_ = radius; }
+
+ private:
+  mac::Strong<NSView> content_view_;
+  NSGlassEffectViewStyle style_ = NSGlassEffectViewStyle::kRegular;
+  double corner_radius_ = 0;
 };
 
 #endif  // MAC_APPKIT_NS_VISUAL_EFFECT_VIEW_H_

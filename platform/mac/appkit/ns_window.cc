@@ -5,6 +5,7 @@
 
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_frame_view.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/foundation/ns_notification_center.h"
 
@@ -52,14 +53,26 @@ NSWindow::NSWindow(NSRect frame, unsigned style_mask)
       style_mask_(style_mask),
       window_number_(NextWindowNumber()) {
   NSApp->AddWindow(this);
+  const NSRect frame_rect{{0, 0}, frame_.size};
+  if (style_mask_ & NSWindowStyleMaskTitled) {
+    auto theme = mac::Make<NSThemeFrame>(frame_rect);
+    for (auto& button : standard_buttons_) {
+      button = mac::Make<NSButton>(NSMakeRect(0, 0, 14, 16));
+      theme->addSubview(button.get());
+    }
+    frame_view_ = theme;
+  } else {
+    frame_view_ = mac::Make<NSNextStepFrame>(frame_rect);
+  }
+  frame_view_->setAutoresizesSubviews(false);
+  frame_view_->SetWindow(this);
   setContentView(mac::Make<NSView>(NSRect{}).get());
+  mac::SendIfResponds(frame_view_.get(), SEL("_updateButtonPositions"));
 }
 
 NSWindow::~NSWindow() {
   NSApp->RemoveWindow(this);
-  if (content_view_) {
-    content_view_->SetWindow(nullptr);
-  }
+  frame_view_->SetWindow(nullptr);
 }
 
 void NSWindow::setFrame(NSRect frame, bool display) {
@@ -68,8 +81,12 @@ void NSWindow::setFrame(NSRect frame, bool display) {
   }
   const bool resized = frame.size != frame_.size;
   frame_ = frame;
+  frame_view_->setFrame({{0, 0}, frame.size});
   if (content_view_) {
     content_view_->setFrame({{0, 0}, frame.size});
+  }
+  if (resized) {
+    mac::SendIfResponds(frame_view_.get(), SEL("_updateButtonPositions"));
   }
   if (display) {
     ++display_count_;
@@ -86,13 +103,14 @@ NSView* NSWindow::contentView() const {
 
 void NSWindow::setContentView(NSView* view) {
   if (content_view_) {
-    content_view_->SetWindow(nullptr);
+    content_view_->removeFromSuperview();
   }
   content_view_ = mac::Strong<NSView>(view);
   if (view) {
     view->removeFromSuperview();
     view->setFrame({{0, 0}, frame_.size});
-    view->SetWindow(this);
+    // Under the standard buttons.
+    frame_view_->addSubview(view, NSWindowOrderingMode::kBelow, nullptr);
   }
 }
 
@@ -572,7 +590,16 @@ void NSWindow::UpdateTrackingAreas(NSEvent* event) {
       area->inside = inside;
       if (NSView* owner = area->owner()) {
         mac::Strong<NSView> hold(owner);
-        inside ? owner->mouseEntered(event) : owner->mouseExited(event);
+        // The owner gets an entered or exited event naming the area.
+        mac::Strong<NSEvent> crossing = mac::Make<NSEvent>(
+            inside ? NSEventTypeMouseEntered : NSEventTypeMouseExited,
+            event->timestampTicks());
+        crossing->SetWindow(this);
+        crossing->set_screen_location(screen_point);
+        crossing->set_modifier_flags(event->modifierFlags());
+        crossing->SetTrackingArea(area.get());
+        inside ? owner->mouseEntered(crossing.get())
+               : owner->mouseExited(crossing.get());
       }
     }
   }
@@ -589,6 +616,16 @@ void NSWindow::ViewLeaving(NSView* view) {
       mouse_down_view_ = nullptr;
     }
   }
+}
+
+NSPoint NSWindow::mouseLocationOutsideOfEventStream() const {
+  return convertPointFromScreen(NSEvent::mouseLocation());
+}
+
+NSButton* NSWindow::standardWindowButton(NSWindowButton button) const {
+  const size_t index = static_cast<size_t>(button);
+  return index < standard_buttons_.size() ? standard_buttons_[index].get()
+                                          : nullptr;
 }
 
 void NSWindow::setFrameOrigin(NSPoint origin) {

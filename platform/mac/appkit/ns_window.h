@@ -5,6 +5,7 @@
 #ifndef MAC_APPKIT_NS_WINDOW_H_
 #define MAC_APPKIT_NS_WINDOW_H_
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ inline constexpr std::string_view NSAccessibilityPositionAttribute =
     "AXPosition";
 inline constexpr std::string_view NSAccessibilitySizeAttribute = "AXSize";
 inline constexpr std::string_view NSAccessibilityTitleAttribute = "AXTitle";
+
+// The title bar's close, minimise and zoom buttons.
+enum class NSWindowButton { kClose = 0, kMiniaturize = 1, kZoom = 2 };
 
 class NSWindow : public NSResponder {
  public:
@@ -179,6 +183,12 @@ class NSWindow : public NSResponder {
   // responder and the mouse target.
   void ViewLeaving(NSView* view);
 
+  // The pointer's place in the window's coordinates, read now.
+  NSPoint mouseLocationOutsideOfEventStream() const;
+
+  // A titled window's standard buttons; null for a borderless one.
+  NSButton* standardWindowButton(NSWindowButton button) const;
+
   NSRect frame() const { return frame_; }
   // A frame with a coordinate that is not finite, or a negative size, is
   // refused, as the window server refuses it.
@@ -215,7 +225,10 @@ class NSWindow : public NSResponder {
   int display_count_ = 0;
   const unsigned style_mask_;
   const long window_number_;
+  // The content view's superview.
+  mac::Strong<NSView> frame_view_;
   mac::Strong<NSView> content_view_;
+  std::array<mac::Strong<NSButton>, 3> standard_buttons_;
   bool visible_ = false;
   NSWindowLevel level_ = NSNormalWindowLevel;
   mac::Weak<NSWindow> parent_;

@@ -307,4 +307,60 @@ TEST_F(NSWindowTest, ConstrainKeepsTheTopBelowTheMenuBar) {
             window->constrainFrameRect(NSMakeRect(0, 850, 100, 100), nullptr));
 }
 
+TEST_F(NSWindowTest, CrossingEventsNameTheirTrackingArea) {
+  class Zones : public NSView {
+   public:
+    using NSView::NSView;
+    void mouseEntered(NSEvent* event) override { Log("in", event); }
+    void mouseExited(NSEvent* event) override { Log("out", event); }
+    std::vector<std::string> log;
+
+   private:
+    void Log(const char* what, NSEvent* event) {
+      NSTrackingArea* area = event->trackingArea();
+      log.push_back(std::string(what) + ":" +
+                    (area ? area->userInfo().at("zone") : "none") + ":" +
+                    std::to_string(event->type()));
+    }
+  };
+  mac::Strong<NSWindow> window =
+      mac::Make<NSWindow>(NSMakeRect(0, 0, 200, 200));
+  mac::Strong<Zones> view = mac::Make<Zones>(NSMakeRect(0, 0, 100, 100));
+  window->contentView()->addSubview(view.get());
+  const unsigned options =
+      NSTrackingMouseEnteredAndExited | NSTrackingActiveAlways;
+  auto left =
+      mac::Make<NSTrackingArea>(NSMakeRect(0, 0, 10, 100), options, view.get(),
+                                NSTrackingArea::UserInfo{{"zone", "a"}});
+  auto right =
+      mac::Make<NSTrackingArea>(NSMakeRect(10, 0, 90, 100), options, view.get(),
+                                NSTrackingArea::UserInfo{{"zone", "b"}});
+  view->addTrackingArea(left.get());
+  view->addTrackingArea(right.get());
+  window->makeKeyAndOrderFront(nullptr);
+  generator_.MoveTo({150, 50});
+  generator_.MoveTo({5, 50});
+  generator_.MoveTo({50, 50});
+  generator_.Run();
+  EXPECT_EQ((std::vector<std::string>{"in:a:8", "out:a:9", "in:b:8"}),
+            view->log);
+  EXPECT_EQ(NSPoint({50, 50}), window->mouseLocationOutsideOfEventStream());
+}
+
+TEST_F(NSWindowTest, TitledWindowsHaveStandardButtons) {
+  mac::Strong<NSWindow> titled =
+      mac::Make<NSWindow>(NSMakeRect(10, 10, 200, 200));
+  mac::Strong<NSWindow> borderless = mac::Make<NSWindow>(
+      NSMakeRect(10, 10, 200, 200), NSWindowStyleMaskBorderless);
+  for (NSWindowButton kind :
+       {NSWindowButton::kClose, NSWindowButton::kMiniaturize,
+        NSWindowButton::kZoom}) {
+    ASSERT_NE(nullptr, titled->standardWindowButton(kind));
+    EXPECT_FALSE(titled->standardWindowButton(kind)->isHidden());
+    EXPECT_EQ(nullptr, borderless->standardWindowButton(kind));
+  }
+  EXPECT_NE(titled->standardWindowButton(NSWindowButton::kClose),
+            titled->standardWindowButton(NSWindowButton::kZoom));
+}
+
 }  // namespace

@@ -1,7 +1,20 @@
 #include "mac/foundation/ns_object.h"
 
+#include <map>
 #include <mutex>
 #include <set>
+#include <utility>
+
+namespace {
+
+using Associations = std::map<const void*, mac::Strong<NSObject>>;
+
+std::map<const NSObject*, Associations>& AssociationTable() {
+  static auto* table = new std::map<const NSObject*, Associations>();
+  return *table;
+}
+
+}  // namespace
 
 SEL::SEL(std::string_view name) {
   static std::mutex lock;
@@ -18,6 +31,15 @@ SEL::SEL(std::string_view name) {
 NSObject::NSObject() = default;
 
 NSObject::~NSObject() {
+  if (has_associated_) {
+    // Released after the entry is gone: their own teardown may associate.
+    Associations associations;
+    auto it = AssociationTable().find(this);
+    if (it != AssociationTable().end()) {
+      associations = std::move(it->second);
+      AssociationTable().erase(it);
+    }
+  }
   if (weak_flag_) {
     weak_flag_->object = nullptr;
     mac::ReleaseWeakFlag(weak_flag_);
@@ -58,6 +80,38 @@ void ReleaseWeakFlag(internal::WeakFlag* flag) {
   if (--flag->refs == 0) {
     delete flag;
   }
+}
+
+}  // namespace mac
+
+void SetAssociatedObjectImpl(NSObject* object,
+                             const void* key,
+                             NSObject* value) {
+  if (!object) {
+    return;
+  }
+  mac::Strong<NSObject> old;
+  Associations& associations = AssociationTable()[object];
+  object->has_associated_ = true;
+  auto it = associations.find(key);
+  if (it != associations.end()) {
+    old = std::move(it->second);
+    associations.erase(it);
+  }
+  if (value) {
+    associations[key] = mac::Strong<NSObject>(value);
+  }
+}
+
+namespace mac {
+
+NSObject* GetAssociatedObject(const NSObject* object, const void* key) {
+  auto table = AssociationTable().find(object);
+  if (table == AssociationTable().end()) {
+    return nullptr;
+  }
+  auto it = table->second.find(key);
+  return it == table->second.end() ? nullptr : it->second.get();
 }
 
 }  // namespace mac

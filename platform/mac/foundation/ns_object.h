@@ -55,18 +55,39 @@ class NSObject {
   // when the object has no such action.
   virtual bool performAction(SEL action, NSObject* sender);
 
+  // Key-value observation: `object`'s property `key_path` was set.
+  virtual void observeValueForKeyPath(std::string_view key_path,
+                                      NSObject* object) {}
+
   mac::internal::WeakFlag* weak_flag() const;
 
  private:
+  friend void SetAssociatedObjectImpl(NSObject*, const void*, NSObject*);
   mutable int ref_count_ = 1;
+  // Objects were associated with this one (freed with it).
+  bool has_associated_ = false;
   // References taken while the object is being freed never free it again.
   mutable bool deallocating_ = false;
   mutable mac::internal::WeakFlag* weak_flag_ = nullptr;
 };
 
+// objc_setAssociatedObject with the retain policy: `value` (null removes)
+// is kept under `key` until it is replaced or the object is freed.
+void SetAssociatedObjectImpl(NSObject* object,
+                             const void* key,
+                             NSObject* value);
+
 namespace mac {
 
 void ReleaseWeakFlag(internal::WeakFlag* flag);
+
+inline void SetAssociatedObject(NSObject* object,
+                                const void* key,
+                                NSObject* value) {
+  SetAssociatedObjectImpl(object, key, value);
+}
+// objc_getAssociatedObject; null when nothing is kept under `key`.
+NSObject* GetAssociatedObject(const NSObject* object, const void* key);
 
 // A strong reference.
 template <typename T>

@@ -106,3 +106,43 @@ TEST(NSObjectTest, AReferenceTakenWhileBeingFreedDoesNotFreeAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+class Associated : public NSObject {
+ public:
+  explicit Associated(int* freed) : freed_(freed) {}
+  ~Associated() override { ++*freed_; }
+
+ private:
+  int* const freed_;
+};
+
+const char kFirstKey = 'a';
+const char kSecondKey = 'b';
+
+TEST(NSObjectAssociationTest, KeptUnderTheirKeysUntilReplacedOrFreed) {
+  int freed = 0;
+  {
+    mac::Strong<NSObject> owner = mac::Make<NSObject>();
+    mac::Strong<Associated> first = mac::Make<Associated>(&freed);
+    mac::SetAssociatedObject(owner.get(), &kFirstKey, first.get());
+    mac::SetAssociatedObject(owner.get(), &kSecondKey,
+                             mac::Make<Associated>(&freed).get());
+    EXPECT_EQ(first.get(), mac::GetAssociatedObject(owner.get(), &kFirstKey));
+    EXPECT_NE(nullptr, mac::GetAssociatedObject(owner.get(), &kSecondKey));
+    EXPECT_EQ(0, freed);  // retained by the owner
+    // Replacing releases the old value; null removes.
+    mac::SetAssociatedObject(owner.get(), &kSecondKey,
+                             mac::Make<Associated>(&freed).get());
+    EXPECT_EQ(1, freed);
+    mac::SetAssociatedObject(owner.get(), &kFirstKey, nullptr);
+    EXPECT_EQ(nullptr, mac::GetAssociatedObject(owner.get(), &kFirstKey));
+    first.reset();
+    EXPECT_EQ(2, freed);
+  }
+  EXPECT_EQ(3, freed);  // the rest go with the owner
+  mac::SetAssociatedObject(nullptr, &kFirstKey, nullptr);
+}
+
+}  // namespace

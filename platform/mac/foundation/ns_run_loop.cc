@@ -14,6 +14,19 @@ const char NSRunLoopCommonModes[] = "kCFRunLoopCommonModes";
 
 namespace {
 
+struct PerformRequest {
+  mac::Weak<NSTimer> timer;
+  const NSObject* target;
+  SEL selector;
+};
+
+std::vector<PerformRequest>& PerformRequests() {
+  static base::NoDestructor<std::vector<PerformRequest>> requests;
+  std::erase_if(*requests,
+                [](const PerformRequest& request) { return !request.timer; });
+  return *requests;
+}
+
 base::TimeDelta Seconds(NSTimeInterval interval) {
   // A non-positive or non-finite interval fires as soon as possible, as a
   // 0.1 ms timer does.
@@ -180,6 +193,43 @@ void DispatchAfterMain(const base::Location& from_here,
                        base::OnceClosure block) {
   base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
       from_here, std::move(block), delay);
+}
+
+void PerformAfterDelay(NSObject* target, SEL selector, NSTimeInterval delay) {
+  if (!target) {
+    return;
+  }
+  mac::Strong<NSTimer> timer = NSTimer::scheduledTimerWithTimeInterval(
+      delay, false,
+      base::BindRepeating(
+          [](const mac::Strong<NSObject>& held, SEL action, NSTimer*) {
+            held->performAction(action, nullptr);
+          },
+          mac::Strong<NSObject>(target), selector));
+  PerformRequests().push_back(
+      {mac::Weak<NSTimer>(timer.get()), target, selector});
+}
+
+void CancelPreviousPerformRequests(NSObject* target, SEL selector) {
+  std::vector<mac::Strong<NSTimer>> cancelled;
+  for (const PerformRequest& request : PerformRequests()) {
+    if (request.target == target && request.selector == selector) {
+      cancelled.push_back(request.timer.Lock());
+    }
+  }
+  for (const auto& timer : cancelled) {
+    timer->invalidate();
+  }
+}
+
+int PendingPerformRequests(const NSObject* target) {
+  int pending = 0;
+  for (const PerformRequest& request : PerformRequests()) {
+    if (request.target == target && request.timer->isValid()) {
+      ++pending;
+    }
+  }
+  return pending;
 }
 
 }  // namespace mac

@@ -107,6 +107,16 @@ void DispatchAfterMain(const base::Location& from_here,
                        base::TimeDelta delay,
                        base::OnceClosure block);
 
+// performSelector:withObject:afterDelay: sends `selector` to `target` (as a
+// target-action with no sender) after `delay`, from a timer of the default
+// mode: it waits while a tracking loop runs. The request retains its target
+// until it runs or is cancelled.
+void PerformAfterDelay(NSObject* target, SEL selector, NSTimeInterval delay);
+// cancelPreviousPerformRequestsWithTarget:selector:object:
+void CancelPreviousPerformRequests(NSObject* target, SEL selector);
+// Requests of `target` still waiting.
+int PendingPerformRequests(const NSObject* target);
+
 }  // namespace mac
 
 #endif  // MAC_FOUNDATION_NS_RUN_LOOP_H_

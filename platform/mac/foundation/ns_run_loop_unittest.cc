@@ -105,3 +105,76 @@ TEST_F(NSRunLoopTest, MainQueueWorkIsUiSequenceTasks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the delayed sends it gets and its own deallocation.
+class Target : public NSObject {
+ public:
+  explicit Target(int* freed) : freed_(freed) {}
+  ~Target() override { ++*freed_; }
+  bool performAction(SEL action, NSObject* sender) override {
+    if (action == SEL("ping")) {
+      ++pings;
+      return true;
+    }
+    return false;
+  }
+  int pings = 0;
+
+ private:
+  int* const freed_;
+};
+
+TEST_F(NSRunLoopTest, DelayedPerformRetainsItsTargetUntilItRuns) {
+  int freed = 0;
+  mac::Weak<Target> weak;
+  {
+    mac::Strong<Target> target = mac::Make<Target>(&freed);
+    weak = target.get();
+    mac::PerformAfterDelay(target.get(), SEL("ping"), 0.3);
+    EXPECT_EQ(1, mac::PendingPerformRequests(target.get()));
+  }
+  EXPECT_EQ(0, freed);  // held by the request
+  task_environment_.FastForwardBy(base::Milliseconds(200));
+  ASSERT_TRUE(weak);
+  EXPECT_EQ(0, weak->pings);
+  task_environment_.FastForwardBy(base::Milliseconds(200));
+  EXPECT_EQ(1, freed);  // ran, then let go
+}
+
+TEST_F(NSRunLoopTest, CancelDropsOnlyThatTargetsSelector) {
+  int freed = 0;
+  mac::Strong<Target> a = mac::Make<Target>(&freed);
+  mac::Strong<Target> b = mac::Make<Target>(&freed);
+  mac::PerformAfterDelay(a.get(), SEL("ping"), 0.3);
+  mac::PerformAfterDelay(a.get(), SEL("ping"), 0.5);
+  mac::PerformAfterDelay(a.get(), SEL("other"), 0.3);
+  mac::PerformAfterDelay(b.get(), SEL("ping"), 0.3);
+  mac::PerformAfterDelay(nullptr, SEL("ping"), 0.3);
+  mac::CancelPreviousPerformRequests(a.get(), SEL("ping"));
+  EXPECT_EQ(1, mac::PendingPerformRequests(a.get()));
+  task_environment_.FastForwardBy(base::Seconds(1));
+  EXPECT_EQ(0, a->pings);
+  EXPECT_EQ(1, b->pings);
+  EXPECT_EQ(0, mac::PendingPerformRequests(a.get()));
+  // Cancelling with nothing pending does nothing.
+  mac::CancelPreviousPerformRequests(a.get(), SEL("ping"));
+}
+
+TEST_F(NSRunLoopTest, DelayedPerformWaitsOutATrackingLoop) {
+  int freed = 0;
+  mac::Strong<Target> target = mac::Make<Target>(&freed);
+  mac::PerformAfterDelay(target.get(), SEL("ping"), 0.1);
+  NSRunLoop::currentRunLoop()->PushMode(NSEventTrackingRunLoopMode);
+  task_environment_.FastForwardBy(base::Seconds(1));
+  NSRunLoop::currentRunLoop()->RunDueWork(NSEventTrackingRunLoopMode,
+                                          base::TimeTicks::Now());
+  EXPECT_EQ(0, target->pings);
+  NSRunLoop::currentRunLoop()->PopMode();
+  NSRunLoop::currentRunLoop()->RunDueWork(NSDefaultRunLoopMode,
+                                          base::TimeTicks::Now());
+  EXPECT_EQ(1, target->pings);
+}
+
+}  // namespace

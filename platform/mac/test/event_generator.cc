@@ -1,8 +1,10 @@
 #include "mac/test/event_generator.h"
 
 #include "base/functional/bind.h"
+#include "mac/appkit/ns_animation_context.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/appkit/ns_window.h"
+#include "mac/appkit/ns_workspace.h"
 #include "mac/foundation/ns_run_loop.h"
 
 // Fontconfig keeps its font caches for the life of the process, and Pango's
@@ -131,6 +133,9 @@ void ResetAppKitForTesting() {
   NSRunLoop::currentRunLoop()->ResetForTesting();
   NSScreen::ResetForTesting();
   NSEvent::SetMouseLocation({0, 0});
+  NSAnimationContext::ResetForTesting();
+  NSWorkspace::sharedWorkspace()->ResetForTesting();
+  mac::SetMacOSMajorVersionForTesting(0);
 }
 
 }  // namespace mac::test

@@ -58,7 +58,8 @@ class EventGenerator {
 };
 
 // Puts the toolkit back as a fresh process has it: no key window, no
-// monitors, no queued events, no timers, the default screen, active.
+// monitors, no queued events, no timers, the default screen, active, no
+// recorded animations, motion not reduced, the default system version.
 void ResetAppKitForTesting();
 
 }  // namespace mac::test

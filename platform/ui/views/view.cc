@@ -40,6 +40,16 @@ void View::AddChildViewAtImpl(std::unique_ptr<View> view, size_t index) {
     observer.OnChildViewAdded(this, child);
   }
   InvalidateLayout();
+  if (GetWidget()) {
+    NotifyAddedToWidget(child);
+  }
+}
+
+void View::NotifyAddedToWidget(View* view) {
+  view->AddedToWidget();
+  for (View* child : Views(view->children_)) {
+    NotifyAddedToWidget(child);
+  }
 }
 
 std::unique_ptr<View> View::RemoveChildViewT(View* view) {

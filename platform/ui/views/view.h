@@ -23,6 +23,9 @@ class View {
  public:
   using Views = std::vector<View*>;
 
+  // Whether focus traversal may land on the view.
+  enum class FocusBehavior { NEVER, ALWAYS, ACCESSIBLE_ONLY };
+
   View();
   View(const View&) = delete;
   View& operator=(const View&) = delete;
@@ -114,6 +117,14 @@ class View {
   }
   const std::u16string& GetAccessibleName() const { return accessible_name_; }
 
+  void SetFocusBehavior(FocusBehavior behavior) { focus_behavior_ = behavior; }
+  FocusBehavior GetFocusBehavior() const { return focus_behavior_; }
+  bool IsFocusable() const {
+    return focus_behavior_ == FocusBehavior::ALWAYS && IsDrawn();
+  }
+  // The focus manager gave the view the focus.
+  virtual void OnFocus() {}
+
   void AddObserver(ViewObserver* observer);
   void RemoveObserver(ViewObserver* observer);
   bool HasObserver(const ViewObserver* observer) const;
@@ -122,10 +133,14 @@ class View {
   // The root view of a widget answers with its widget.
   virtual void OnBoundsChanged(const gfx::Rect& previous_bounds) {}
   virtual void VisibilityChanged(View* starting_from, bool is_visible) {}
+  // The view joined a tree that is in a widget.
+  virtual void AddedToWidget() {}
 
  private:
   void AddChildViewAtImpl(std::unique_ptr<View> view, size_t index);
   void NotifyVisibilityChanged(View* starting_view);
+  // Tells the subtree under `view` that it is now in a widget.
+  static void NotifyAddedToWidget(View* view);
 
   View* parent_ = nullptr;
   Views children_;
@@ -134,6 +149,7 @@ class View {
   bool needs_layout_ = true;
   bool can_process_events_within_subtree_ = true;
   bool ignored_by_accessibility_ = false;
+  FocusBehavior focus_behavior_ = FocusBehavior::NEVER;
   std::u16string accessible_name_;
   std::unique_ptr<Background> background_;
   base::ObserverList<ViewObserver> observers_;

@@ -33,6 +33,9 @@ void HeadlessSidebarBridge::SetNoticesDelegate(ShellNoticesDelegate* delegate) {
 void HeadlessSidebarBridge::SetPinned(bool pinned) {
   pinned_ = pinned;
 }
+void HeadlessSidebarBridge::SetHeldOut(bool held_out) {
+  held_out_ = held_out;
+}
 void HeadlessSidebarBridge::SetLibraryCollapsed(bool library, bool tabs) {
   library_collapsed_ = library;
   tabs_collapsed_ = tabs;
@@ -72,6 +75,9 @@ bool HeadlessSidebarBridge::CanPin() {
 }
 bool HeadlessSidebarBridge::HasKeys() {
   return false;
+}
+bool HeadlessSidebarBridge::TakeKeys() {
+  return false;  // no list to take the keyboard
 }
 bool HeadlessSidebarBridge::HitTest(const gfx::Point&) {
   return false;

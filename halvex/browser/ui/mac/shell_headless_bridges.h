@@ -31,6 +31,7 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   void SetDownloadsDelegate(ShellDownloadsDelegate* delegate) override;
   void SetNoticesDelegate(ShellNoticesDelegate* delegate) override;
   void SetPinned(bool pinned) override;
+  void SetHeldOut(bool held_out) override;
   void SetLibraryCollapsed(bool library, bool tabs) override;
   void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) override;
   void SetPrivateMode(const ShellPrivateMode& mode) override;
@@ -49,9 +50,11 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
   bool CanPin() override;
   bool HasKeys() override;
+  bool TakeKeys() override;
   bool HitTest(const gfx::Point& point) override;
 
   bool pinned() const { return pinned_; }
+  bool held_out() const { return held_out_; }
   bool library_collapsed() const { return library_collapsed_; }
   bool tabs_collapsed() const { return tabs_collapsed_; }
   const std::vector<ShellRow>& entry_rows() const { return entry_rows_; }
@@ -68,6 +71,7 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   ShellDownloadsDelegate* downloads_delegate_ = nullptr;
   ShellNoticesDelegate* notices_delegate_ = nullptr;
   bool pinned_ = true;
+  bool held_out_ = false;
   bool library_collapsed_ = false;
   bool tabs_collapsed_ = false;
   std::vector<ShellRow> entry_rows_;

@@ -8,6 +8,7 @@
 #include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
+#include "halvex/browser/ui/mac/shell_sidebar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
 #include "halvex/browser/ui/mac/shell_window_frame_bridge.h"
 
@@ -18,6 +19,12 @@ namespace {
 ShellMacViewsFactory& InstalledFactory() {
   static base::NoDestructor<ShellMacViewsFactory> factory;
   return *factory;
+}
+
+// A bridge whose native views are not built yet; its delegate is unused.
+template <typename Bridge, typename Headless, typename... Delegate>
+std::unique_ptr<Bridge> MakeHeadless(Delegate*...) {
+  return std::make_unique<Headless>();
 }
 
 }  // namespace
@@ -55,6 +62,42 @@ void ShellMacViews::Reset() {
   sidebar.reset();
 }
 
+ShellMacViewsMakers::ShellMacViewsMakers() = default;
+ShellMacViewsMakers::ShellMacViewsMakers(const ShellMacViewsMakers&) = default;
+ShellMacViewsMakers::~ShellMacViewsMakers() = default;
+
+ShellMacViewsMakers DefaultShellMacViewsMakers() {
+  ShellMacViewsMakers makers;
+  makers.sidebar = base::BindRepeating(&CreateShellSidebarBridgeMac);
+  makers.toolbar = base::BindRepeating(
+      &MakeHeadless<ShellToolbarBridge, HeadlessToolbarBridge,
+                    ShellToolbarDelegate>);
+  makers.command_bar = base::BindRepeating(
+      &MakeHeadless<ShellCommandBarBridge, HeadlessCommandBarBridge,
+                    ShellCommandBarDelegate>);
+  makers.page_overlay = base::BindRepeating(
+      &MakeHeadless<ShellPageOverlayBridge, HeadlessPageOverlayBridge,
+                    ShellPageOverlayDelegate>);
+  makers.overview = base::BindRepeating(
+      &MakeHeadless<ShellOverviewBridge, HeadlessOverviewBridge,
+                    ShellOverviewDelegate>);
+  makers.window_frame = base::BindRepeating(
+      &MakeHeadless<ShellWindowFrameBridge, HeadlessWindowFrameBridge>);
+  return makers;
+}
+
+ShellMacViews MakeShellMacViews(const ShellMacViewsDelegates& delegates,
+                                const ShellMacViewsMakers& makers) {
+  ShellMacViews views;
+  views.sidebar = makers.sidebar.Run(delegates.sidebar);
+  views.toolbar = makers.toolbar.Run(delegates.toolbar);
+  views.command_bar = makers.command_bar.Run(delegates.command_bar);
+  views.page_overlay = makers.page_overlay.Run(delegates.page_overlay);
+  views.overview = makers.overview.Run(delegates.overview);
+  views.window_frame = makers.window_frame.Run();
+  return views;
+}
+
 ShellMacViews CreateShellMacViews(ShellSidebarDelegate* sidebar,
                                   ShellToolbarDelegate* toolbar,
                                   ShellCommandBarDelegate* command_bar,
@@ -65,7 +108,8 @@ ShellMacViews CreateShellMacViews(ShellSidebarDelegate* sidebar,
                                          page_overlay, downloads, overview};
   const ShellMacViewsFactory& factory = InstalledFactory();
   ShellMacViews views =
-      factory ? factory.Run(delegates) : CreateHeadlessShellMacViews(delegates);
+      factory ? factory.Run(delegates)
+              : MakeShellMacViews(delegates, DefaultShellMacViewsMakers());
   if (views.sidebar) {
     views.sidebar->SetDownloadsDelegate(downloads);
   }

@@ -64,8 +64,41 @@ ShellMacViews CreateShellMacViews(ShellSidebarDelegate* sidebar,
                                   ShellDownloadsDelegate* downloads,
                                   ShellOverviewDelegate* overview);
 
+// The six creation functions, one per bridge, called in field order.
+struct ShellMacViewsMakers {
+  ShellMacViewsMakers();
+  ShellMacViewsMakers(const ShellMacViewsMakers&);
+  ~ShellMacViewsMakers();
+
+  base::RepeatingCallback<std::unique_ptr<ShellSidebarBridge>(
+      ShellSidebarDelegate*)>
+      sidebar;
+  base::RepeatingCallback<std::unique_ptr<ShellToolbarBridge>(
+      ShellToolbarDelegate*)>
+      toolbar;
+  base::RepeatingCallback<std::unique_ptr<ShellCommandBarBridge>(
+      ShellCommandBarDelegate*)>
+      command_bar;
+  base::RepeatingCallback<std::unique_ptr<ShellPageOverlayBridge>(
+      ShellPageOverlayDelegate*)>
+      page_overlay;
+  base::RepeatingCallback<std::unique_ptr<ShellOverviewBridge>(
+      ShellOverviewDelegate*)>
+      overview;
+  base::RepeatingCallback<std::unique_ptr<ShellWindowFrameBridge>()>
+      window_frame;
+};
+
+// The running program's makers: the Mac sidebar; the toolbar, command bar,
+// page overlay, overview and window frame are headless for now.
+ShellMacViewsMakers DefaultShellMacViewsMakers();
+
+// Fills a record through `makers`, sidebar first and window frame last.
+ShellMacViews MakeShellMacViews(const ShellMacViewsDelegates& delegates,
+                                const ShellMacViewsMakers& makers);
+
 // The seam behind CreateShellMacViews: makes the six bridges (null ones are
-// left null). Without an installed factory the headless bridges are made.
+// left null). Without an installed factory the default makers run.
 using ShellMacViewsFactory =
     base::RepeatingCallback<ShellMacViews(const ShellMacViewsDelegates&)>;
 

@@ -37,6 +37,8 @@ class ShellSidebarBridge {
   virtual void SetDownloadsDelegate(ShellDownloadsDelegate* delegate) = 0;
   virtual void SetNoticesDelegate(ShellNoticesDelegate* delegate) = 0;
   virtual void SetPinned(bool pinned) = 0;
+  // Keeps the unpinned sidebar slid out while true.
+  virtual void SetHeldOut(bool held_out) = 0;
   virtual void SetLibraryCollapsed(bool library, bool tabs) = 0;
   virtual void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) = 0;
   virtual void SetPrivateMode(const ShellPrivateMode& mode) = 0;
@@ -57,6 +59,9 @@ class ShellSidebarBridge {
   virtual bool ShowNewSpaceForm(const ShellSpaceForm& form) = 0;
   virtual bool CanPin() = 0;
   virtual bool HasKeys() = 0;
+  // Reveals the sidebar and gives its list the keyboard; true when the list
+  // has it afterwards.
+  virtual bool TakeKeys() = 0;
   virtual bool HitTest(const gfx::Point& point) = 0;
 };
 

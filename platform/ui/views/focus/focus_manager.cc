@@ -1,5 +1,7 @@
 #include "ui/views/focus/focus_manager.h"
 
+#include "ui/views/view.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -82,6 +84,16 @@ std::vector<ui::Accelerator> FocusManager::GetAcceleratorsForTarget(
     }
   }
   return result;
+}
+
+void FocusManager::SetFocusedView(View* view) {
+  if (view == focused_view_) {
+    return;
+  }
+  focused_view_ = view;
+  if (view) {
+    view->OnFocus();
+  }
 }
 
 }  // namespace views

@@ -41,8 +41,9 @@ class FocusManager {
       const ui::AcceleratorTarget* target) const;
 
   View* GetFocusedView() const { return focused_view_; }
-  void SetFocusedView(View* view) { focused_view_ = view; }
-  void ClearFocus() { focused_view_ = nullptr; }
+  // The view gaining the focus gets OnFocus.
+  void SetFocusedView(View* view);
+  void ClearFocus() { SetFocusedView(nullptr); }
 
   Widget* widget() const { return widget_; }
 

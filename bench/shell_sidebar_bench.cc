@@ -1,0 +1,114 @@
+// Benchmarks of the Mac sidebar: making and tearing down a window's bridges
+// (100 windows a round), the sidebar's hit test over a column of 1,000
+// controls, pinned and unpinned, and one frame of a slide (the panel moved
+// and the window's display list recorded, with the content never resized).
+
+#include <memory>
+#include <vector>
+
+#include "base/test/task_environment.h"
+#include "benchmark/benchmark.h"
+#include "halvex/browser/ui/mac/shell_mac_views.h"
+#include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
+#include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/test/fake_shell_sidebar_delegate.h"
+#include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_window.h"
+#include "mac/test/event_generator.h"
+
+namespace halvex {
+namespace {
+
+constexpr int kWindows = 100;
+constexpr int kControls = 1000;
+constexpr double kRowHeight = 20;
+
+void BM_CreateShellMacViews(benchmark::State& state) {
+  base::test::TaskEnvironment task_environment;
+  FakeShellSidebarDelegate delegate;
+  for (auto _ : state) {
+    std::vector<ShellMacViews> windows;
+    windows.reserve(kWindows);
+    for (int i = 0; i < kWindows; ++i) {
+      windows.push_back(CreateShellMacViews(&delegate, nullptr, nullptr,
+                                            nullptr, nullptr, nullptr));
+    }
+    windows.clear();
+  }
+  // Seconds per window, shown by the time unit's scale.
+  state.counters["per_window"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kWindows,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CreateShellMacViews)->Unit(benchmark::kMicrosecond);
+
+// A window whose sidebar column holds 1,000 controls, one per row.
+class SidebarWorld {
+ public:
+  explicit SidebarWorld(bool pinned) {
+    mac::test::ResetAppKitForTesting();
+    window_ = mac::Make<NSWindow>(
+        NSMakeRect(0, 0, 1200, kControls * kRowHeight + 40));
+    content_ = mac::Make<HalvexSidebarContent>(&delegate_);
+    container_ = mac::Make<HalvexSidebarContainer>(content_.get());
+    container_->setFrame(NSMakeRect(0, 0, 300, kControls * kRowHeight + 40));
+    window_->contentView()->addSubview(container_.get());
+    for (int i = 0; i < kControls; ++i) {
+      controls_.push_back(mac::Make<NSButton>(
+          NSMakeRect(10, 10 + i * kRowHeight, 200, kRowHeight - 2)));
+      content_->addSubview(controls_.back().get());
+    }
+    if (!pinned) {
+      container_->setPinned(false);
+      container_->setHeldOut(true);
+    }
+  }
+  ~SidebarWorld() { mac::test::ResetAppKitForTesting(); }
+
+  HalvexSidebarContainer* container() { return container_.get(); }
+  HalvexSidebarContent* content() { return content_.get(); }
+  NSWindow* window() { return window_.get(); }
+
+ private:
+  FakeShellSidebarDelegate delegate_;
+  mac::Strong<NSWindow> window_;
+  mac::Strong<HalvexSidebarContent> content_;
+  mac::Strong<HalvexSidebarContainer> container_;
+  std::vector<mac::Strong<NSButton>> controls_;
+};
+
+void BM_SidebarHitTest(benchmark::State& state) {
+  base::test::TaskEnvironment task_environment;
+  SidebarWorld world(state.range(0) != 0);
+  int i = 0;
+  int taken = 0;
+  for (auto _ : state) {
+    const NSPoint point{100, 15 + (i++ % kControls) * kRowHeight};
+    taken += world.container()->takesPoint(point);
+  }
+  benchmark::DoNotOptimize(taken);
+}
+BENCHMARK(BM_SidebarHitTest)->ArgName("pinned")->Arg(1)->Arg(0);
+
+void BM_SlideFrame(benchmark::State& state) {
+  base::test::TaskEnvironment task_environment;
+  SidebarWorld world(/*pinned=*/true);
+  world.container()->setPinned(false);
+  const NSSize content_size = world.content()->frame().size;
+  bool out = true;
+  int content_layouts = 0;
+  for (auto _ : state) {
+    world.container()->slide(out);
+    world.window()->display();
+    content_layouts += world.content()->frame().size != content_size;
+    out = !out;
+  }
+  // The slide moves the panel only; the content keeps its size.
+  state.counters["content_layouts"] = content_layouts;
+}
+BENCHMARK(BM_SlideFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace halvex
+
+BENCHMARK_MAIN();

@@ -1,0 +1,262 @@
+#include "halvex/browser/ui/mac/shell_sidebar_bridge_mac.h"
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "halvex/browser/ui/mac/shell_native_view_mac.h"
+#include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
+#include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/test/fake_shell_sidebar_delegate.h"
+#include "halvex/browser/window/shell_view_records.h"
+#include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_window.h"
+#include "mac/foundation/ns_run_loop.h"
+#include "mac/test/event_generator.h"
+#include "ui/views/focus/focus_manager.h"
+#include "ui/views/widget/widget.h"
+
+namespace halvex {
+namespace {
+
+ShellRow TabRow(int tab_id) {
+  ShellRow row;
+  row.kind = 1;
+  row.tab_id = tab_id;
+  return row;
+}
+
+class SidebarBridgeMacTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    mac::test::ResetAppKitForTesting();
+    bridge_ = std::make_unique<ShellSidebarBridgeMac>(&delegate_);
+    widget_ = std::make_unique<views::Widget>();
+    views::Widget::InitParams params;
+    params.bounds = gfx::Rect(0, 0, 800, 600);
+    widget_->Init(std::move(params));
+    window_ = mac::Make<NSWindow>(NSMakeRect(100, 100, 800, 600));
+    window_->makeKeyAndOrderFront(nullptr);
+  }
+  void TearDown() override {
+    bridge_.reset();
+    widget_.reset();
+    window_.reset();
+    mac::test::ResetAppKitForTesting();
+  }
+
+  // The host in the widget at `bounds`, its container in the window.
+  views::View* AddHost(const gfx::Rect& bounds = gfx::Rect(0, 0, 300, 600)) {
+    views::View* host = bridge_->CreateHostView();
+    widget_->GetRootView()->AddChildView(std::unique_ptr<views::View>(host));
+    host->SetBoundsRect(bounds);
+    window_->contentView()->addSubview(bridge_->container());
+    return host;
+  }
+  // A control in the sidebar's content at (10, 10, 40, 20).
+  void AddControl() {
+    control_ = mac::Make<NSButton>(NSMakeRect(10, 10, 40, 20));
+    bridge_->content()->addSubview(control_.get());
+  }
+
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  FakeShellSidebarDelegate delegate_;
+  std::unique_ptr<ShellSidebarBridgeMac> bridge_;
+  std::unique_ptr<views::Widget> widget_;
+  mac::Strong<NSWindow> window_;
+  mac::Strong<NSButton> control_;
+};
+
+TEST_F(SidebarBridgeMacTest, MakesContentThenContainerAndNoHost) {
+  EXPECT_EQ(bridge_->content()->delegate(), &delegate_);
+  EXPECT_EQ(bridge_->container()->content(), bridge_->content());
+  EXPECT_TRUE(bridge_->container()->isPinned());
+  EXPECT_EQ(bridge_->host_view(), nullptr);
+  EXPECT_TRUE(bridge_->CanPin());
+  // No sheet can be asked here: the caller forgets its pending request.
+  EXPECT_FALSE(bridge_->ShowConfirmation(ShellSidebarConfirmation()));
+}
+
+TEST_F(SidebarBridgeMacTest, HostAttachesTheContainerOnceInAWidget) {
+  views::View* host = bridge_->CreateHostView();
+  auto* native_host = static_cast<views::NativeViewHost*>(host);
+  EXPECT_EQ(native_host->native_view(), nullptr);
+  EXPECT_EQ(host->GetFocusBehavior(), views::View::FocusBehavior::ALWAYS);
+  widget_->GetRootView()->AddChildView(std::unique_ptr<views::View>(host));
+  ASSERT_NE(native_host->native_view(), nullptr);
+  EXPECT_EQ(ShellNativeViewMac::ViewOf(native_host->native_view()),
+            bridge_->container());
+  // The container follows the host's size and visibility.
+  host->SetBounds(0, 20, 300, 500);
+  EXPECT_EQ(bridge_->container()->frame().size, (NSSize{300, 500}));
+  host->SetVisible(false);
+  EXPECT_TRUE(bridge_->container()->isHidden());
+  host->SetVisible(true);
+  EXPECT_FALSE(bridge_->container()->isHidden());
+}
+
+TEST_F(SidebarBridgeMacTest, HitTestTable) {
+  // Before any host view.
+  EXPECT_FALSE(bridge_->HitTest(gfx::Point(20, 15)));
+  // A host outside a widget.
+  std::unique_ptr<views::View> loose(bridge_->CreateHostView());
+  AddControl();
+  EXPECT_FALSE(bridge_->HitTest(gfx::Point(20, 15)));
+  loose.reset();
+  EXPECT_EQ(bridge_->host_view(), nullptr);  // forgotten with the host
+
+  views::View* host = AddHost(gfx::Rect(50, 0, 300, 600));
+  const struct {
+    const char* name;
+    gfx::Point point;
+    bool hit;
+  } pinned[] = {
+      {"control", {70, 15}, true},
+      {"bare background", {250, 300}, false},
+      {"hairline", {349, 300}, false},
+      {"right edge excluded", {350, 15}, false},
+      {"left of the host", {49, 15}, false},
+      {"negative", {-5, -5}, false},
+      {"far away", {1000000, 1000000}, false},
+  };
+  for (const auto& c : pinned) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(bridge_->HitTest(c.point), c.hit);
+  }
+  host->SetVisible(false);
+  EXPECT_FALSE(bridge_->HitTest(gfx::Point(70, 15)));
+  host->SetVisible(true);
+
+  // Unpinned: nothing while the panel is in; the panel's area while out.
+  bridge_->SetPinned(false);
+  EXPECT_FALSE(bridge_->HitTest(gfx::Point(70, 15)));
+  EXPECT_FALSE(bridge_->HitTest(gfx::Point(250, 300)));
+  bridge_->Reveal();
+  EXPECT_TRUE(bridge_->HitTest(gfx::Point(250, 300)));
+  EXPECT_TRUE(bridge_->HitTest(gfx::Point(56, 6)));
+  EXPECT_FALSE(bridge_->HitTest(gfx::Point(55, 300)));
+  EXPECT_FALSE(bridge_->HitTest(gfx::Point(336, 300)));
+}
+
+TEST_F(SidebarBridgeMacTest, FocusTable) {
+  const struct {
+    const char* name;
+    bool from_tab;
+    bool bridge_gone;
+    bool out;
+    bool has_keys;
+    int keys_returned;
+  } cases[] = {
+      {"tab takes the keys", true, false, true, true, 0},
+      {"other focus gives them back", false, false, false, false, 1},
+      {"bridge gone: nothing", true, true, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    FakeShellSidebarDelegate delegate;
+    bridge_ = std::make_unique<ShellSidebarBridgeMac>(&delegate);
+    delegate.set_focus_from_tab(c.from_tab);
+    views::View* host = AddHost();
+    mac::Strong<NSView> container(bridge_->container());
+    mac::Strong<NSView> content(bridge_->content());
+    bridge_->SetEntryRows({}, {TabRow(1)});
+    bridge_->SetPinned(false);
+    if (c.bridge_gone) {
+      bridge_.reset();
+    }
+    widget_->GetFocusManager()->SetFocusedView(host);
+    task_environment_.RunUntilIdle();
+    auto* held = static_cast<HalvexSidebarContainer*>(container.get());
+    EXPECT_EQ(held->isOut(), c.out);
+    EXPECT_EQ(static_cast<HalvexSidebarContent*>(content.get())->hasKeys(),
+              c.has_keys);
+    EXPECT_EQ(delegate.keys_returned(), c.keys_returned);
+    if (bridge_) {
+      EXPECT_EQ(bridge_->HasKeys(), c.has_keys);
+    }
+    widget_->GetFocusManager()->ClearFocus();
+    TearDown();
+  }
+}
+
+TEST_F(SidebarBridgeMacTest,
+       PostedGiveKeysBackAfterTheBridgeIsGoneDoesNothing) {
+  views::View* host = AddHost();
+  widget_->GetFocusManager()->SetFocusedView(host);  // not by Tab: posts
+  bridge_.reset();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(delegate_.keys_returned(), 0);
+  widget_->GetFocusManager()->ClearFocus();
+}
+
+TEST_F(SidebarBridgeMacTest, TeardownInTheWindowsOrder) {
+  // Bridges go before the widget, with the sidebar revealed, the list
+  // holding the keyboard, a slide back pending and a focus change on the
+  // way.
+  delegate_.set_focus_from_tab(true);
+  views::View* host = AddHost();
+  bridge_->SetEntryRows({}, {TabRow(1)});
+  bridge_->SetPinned(false);
+  ASSERT_TRUE(bridge_->TakeKeys());
+  mac::Strong<HalvexSidebarContainer> container(bridge_->container());
+  mac::Strong<HalvexSidebarContent> content(bridge_->content());
+  EXPECT_EQ(mac::PendingPerformRequests(container.get()), 1);
+
+  bridge_.reset();
+  EXPECT_EQ(content->delegate(), nullptr);
+  EXPECT_EQ(mac::PendingPerformRequests(container.get()), 0);
+  // A focus change in the widget's teardown reaches no bridge.
+  widget_->GetFocusManager()->SetFocusedView(host);
+  task_environment_.FastForwardBy(base::Seconds(2));
+  EXPECT_TRUE(container->isOut());  // the cancelled slide back never ran
+  // The list losing the keyboard now reaches nothing of the window.
+  window_->makeFirstResponder(nullptr);
+  task_environment_.FastForwardBy(base::Seconds(2));
+  EXPECT_EQ(delegate_.keys_returned(), 0);
+  EXPECT_EQ(delegate_.tab_focus_asked(), 0);
+  widget_->GetFocusManager()->ClearFocus();
+  widget_.reset();
+}
+
+TEST_F(SidebarBridgeMacTest, ForwardsRecordsToTheContent) {
+  ShellDownloads downloads;
+  downloads.needs_review = 2;
+  ShellNotice notice;
+  bridge_->SetEntryRows({TabRow(3)}, {TabRow(1), TabRow(2)});
+  bridge_->SetLibraryCollapsed(true, false);
+  bridge_->SetDownloads(downloads);
+  bridge_->SetNotices({notice}, true);
+  bridge_->RevealEntry("e1");
+  bridge_->SetFavicons({{"t:1", gfx::Image()}});
+  HalvexSidebarContent* content = bridge_->content();
+  EXPECT_EQ(content->entryRows().size(), 1u);
+  EXPECT_EQ(content->tabRows().size(), 2u);
+  EXPECT_TRUE(content->libraryCollapsed());
+  EXPECT_FALSE(content->tabsCollapsed());
+  EXPECT_EQ(content->downloads().needs_review, 2);
+  EXPECT_EQ(content->notices().size(), 1u);
+  EXPECT_TRUE(content->noticesExpanded());
+  EXPECT_EQ(content->revealedEntry(), "e1");
+  EXPECT_EQ(content->favicons().count("t:1"), 1u);
+  bridge_->SetPinned(false);
+  EXPECT_FALSE(content->isPinned());
+  bridge_->SetHeldOut(true);
+  EXPECT_TRUE(bridge_->container()->isOut());
+}
+
+TEST_F(SidebarBridgeMacTest, TakeKeysNeedsAWindowAndRows) {
+  EXPECT_FALSE(bridge_->TakeKeys());  // no window
+  AddHost();
+  EXPECT_FALSE(bridge_->TakeKeys());  // no rows
+  bridge_->SetEntryRows({}, {TabRow(1)});
+  EXPECT_TRUE(bridge_->TakeKeys());
+  EXPECT_TRUE(bridge_->HasKeys());
+  EXPECT_TRUE(bridge_->content()->keepsPanelOut());
+}
+
+}  // namespace
+}  // namespace halvex
