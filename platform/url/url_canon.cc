@@ -5,6 +5,7 @@
 #include "url/url_canon.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -185,20 +186,20 @@ bool AppendWithEscapes(std::string_view text,
   return well_formed;
 }
 
-bool IsC0OrSpaceOrDel(unsigned char c) {
+constexpr bool IsC0OrSpaceOrDel(unsigned char c) {
   return c <= 0x20 || c == 0x7F;
 }
 
-bool ShouldEscapeInQuery(unsigned char c, bool special) {
+constexpr bool ShouldEscapeInQuery(unsigned char c, bool special) {
   return IsC0OrSpaceOrDel(c) || c == '"' || c == '#' || c == '<' || c == '>' ||
          (special && c == '\'');
 }
 
-bool ShouldEscapeInFragment(unsigned char c) {
+constexpr bool ShouldEscapeInFragment(unsigned char c) {
   return IsC0OrSpaceOrDel(c) || c == '"' || c == '<' || c == '>' || c == '`';
 }
 
-bool ShouldEscapeInPathSegment(unsigned char c) {
+constexpr bool ShouldEscapeInPathSegment(unsigned char c) {
   return IsC0OrSpaceOrDel(c) || c == '"' || c == '#' || c == '<' || c == '>' ||
          c == '?' || c == '`' || c == '{' || c == '}';
 }
@@ -769,10 +770,42 @@ void ApplyReplacement(const ComponentReplacement<char>& replacement,
 // give back unchanged; anything they are not sure of is refused and goes
 // the full way.
 
-// A lower-case ASCII domain: no case to fold, nothing to decode, no IDNA.
-bool IsCanonicalDomainChar(char c) {
-  return base::IsAsciiLower(c) || base::IsAsciiDigit(c) || c == '-' ||
-         c == '.' || c == '_';
+// Bytes that canonical text holds as they stand, per component.
+enum CanonicalCharFlags : uint8_t {
+  // A lower-case ASCII domain: no case to fold, nothing to decode, no IDNA.
+  kDomainChar = 1 << 0,
+  // Printable ASCII that is not escaped, not a separator ('/', '\\') and
+  // not an escape's '%'.
+  kPlainPathChar = 1 << 1,
+  kQueryChar = 1 << 2,
+  kRefChar = 1 << 3,
+};
+
+constexpr std::array<uint8_t, 256> kCanonicalChars = [] {
+  std::array<uint8_t, 256> table{};
+  for (int i = 0x21; i < 0x7F; ++i) {
+    const auto c = static_cast<unsigned char>(i);
+    uint8_t flags = 0;
+    if (base::IsAsciiLower(c) || base::IsAsciiDigit(c) || c == '-' ||
+        c == '.' || c == '_') {
+      flags |= kDomainChar;
+    }
+    if (!ShouldEscapeInPathSegment(c) && c != '/' && c != '\\' && c != '%') {
+      flags |= kPlainPathChar;
+    }
+    if (!ShouldEscapeInQuery(c, /*special=*/true)) {
+      flags |= kQueryChar;
+    }
+    if (!ShouldEscapeInFragment(c)) {
+      flags |= kRefChar;
+    }
+    table[static_cast<size_t>(i)] = flags;
+  }
+  return table;
+}();
+
+bool HasCanonicalFlag(char c, CanonicalCharFlags flag) {
+  return kCanonicalChars[static_cast<unsigned char>(c)] & flag;
 }
 
 // A non-empty host of canonical domain characters that cannot be read as
@@ -802,11 +835,6 @@ bool ScanCanonicalPort(std::string_view spec, int default_port, size_t* i) {
          static_cast<int>(value) != default_port;
 }
 
-// Printable ASCII, as the path, query and fragment are once escaped.
-bool IsPrintableAscii(unsigned char c) {
-  return c > 0x20 && c < 0x7F;
-}
-
 bool IsUnreservedChar(unsigned char c) {
   return base::IsAsciiAlphaNumeric(c) || c == '-' || c == '_' || c == '~';
 }
@@ -823,7 +851,10 @@ bool ScanCanonicalPath(std::string_view spec, size_t* i) {
     return segment == "." || segment == "..";
   };
   for (++*i; *i < spec.size() && spec[*i] != '?' && spec[*i] != '#'; ++*i) {
-    const auto c = static_cast<unsigned char>(spec[*i]);
+    const char c = spec[*i];
+    if (HasCanonicalFlag(c, kPlainPathChar)) {
+      continue;
+    }
     if (c == '/') {
       if (is_dot_segment(*i)) {
         return false;
@@ -841,20 +872,11 @@ bool ScanCanonicalPath(std::string_view spec, size_t* i) {
         return false;
       }
       *i += 2;
-    } else if (!IsPrintableAscii(c) || c == '\\' ||
-               ShouldEscapeInPathSegment(c)) {
+    } else {
       return false;
     }
   }
   return !is_dot_segment(*i);
-}
-
-bool IsCanonicalQueryChar(unsigned char c) {
-  return IsPrintableAscii(c) && !ShouldEscapeInQuery(c, /*special=*/true);
-}
-
-bool IsCanonicalRefChar(unsigned char c) {
-  return IsPrintableAscii(c) && !ShouldEscapeInFragment(c);
 }
 
 }  // namespace
@@ -926,7 +948,7 @@ bool ParseCanonicalSpec(std::string_view spec, Parsed* parsed) {
   }
   const size_t host_begin = static_cast<size_t>(result.scheme.end()) + 3;
   size_t i = host_begin;
-  while (i < spec.size() && IsCanonicalDomainChar(spec[i])) {
+  while (i < spec.size() && HasCanonicalFlag(spec[i], kDomainChar)) {
     ++i;
   }
   if (!IsPlainDomainName(spec.substr(host_begin, i - host_begin))) {
@@ -952,7 +974,7 @@ bool ParseCanonicalSpec(std::string_view spec, Parsed* parsed) {
   if (i < spec.size() && spec[i] == '?') {
     const size_t query_begin = ++i;
     while (i < spec.size() && spec[i] != '#') {
-      if (!IsCanonicalQueryChar(static_cast<unsigned char>(spec[i]))) {
+      if (!HasCanonicalFlag(spec[i], kQueryChar)) {
         return false;
       }
       ++i;
@@ -963,7 +985,7 @@ bool ParseCanonicalSpec(std::string_view spec, Parsed* parsed) {
     // spec[i] is '#'.
     const size_t ref_begin = ++i;
     for (; i < spec.size(); ++i) {
-      if (!IsCanonicalRefChar(static_cast<unsigned char>(spec[i]))) {
+      if (!HasCanonicalFlag(spec[i], kRefChar)) {
         return false;
       }
     }
