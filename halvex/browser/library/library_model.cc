@@ -114,6 +114,13 @@ const LibrarySpace* LibraryModel::FindSpace(std::string_view space_id) const {
   return nullptr;
 }
 
+const std::vector<LibraryNode>& LibraryModel::GetSpaceNodes(
+    std::string_view space_id) const {
+  static const base::NoDestructor<std::vector<LibraryNode>> kNone;
+  const LibrarySpace* space = loaded_ ? FindSpace(space_id) : nullptr;
+  return space ? space->nodes : *kNone;
+}
+
 const LibraryNode* LibraryModel::FindNode(std::string_view node_id) const {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   for (const LibrarySpace& space : spaces_) {

@@ -92,6 +92,10 @@ class LibraryModel {
   void NotifyLibraryChanged();
 
   const LibrarySpace* FindSpace(std::string_view space_id) const;
+  // The space's top-level nodes in stored order; empty before the library
+  // is loaded and for an unknown space. Valid until the next change.
+  const std::vector<LibraryNode>& GetSpaceNodes(
+      std::string_view space_id) const;
   const LibraryNode* FindNode(std::string_view node_id) const;
   const LibraryNode* FindEntry(std::string_view node_id) const;
   const std::string& GetSpaceProfile(std::string_view space_id) const;

@@ -177,6 +177,7 @@ TEST_F(LibraryModelTest, NothingIsFoundBeforeTheLoadCompletes) {
   EXPECT_EQ(nullptr, model_->FindNode("en_1"));
   EXPECT_EQ(nullptr, model_->FindEntry("en_1"));
   EXPECT_EQ("", model_->GetSpaceProfile("sp_a"));
+  EXPECT_TRUE(model_->GetSpaceNodes("sp_a").empty());
   EXPECT_EQ("", model_->CreateSpace(u"X", "Default", "", ""));
   EXPECT_EQ("",
             model_->AddEntry("sp_a", u"X", GURL("https://x.example/"), "", -1));
@@ -192,6 +193,13 @@ TEST_F(LibraryModelTest, NothingIsFoundBeforeTheLoadCompletes) {
   EXPECT_EQ("Default", model_->GetSpaceProfile("sp_a"));
   EXPECT_EQ("Profile 1", model_->GetSpaceProfile("sp_b"));
   EXPECT_EQ("", model_->GetSpaceProfile("sp_none"));
+  std::vector<std::string> top_level;
+  for (const LibraryNode& node : model_->GetSpaceNodes("sp_a")) {
+    top_level.push_back(node.id);
+  }
+  EXPECT_EQ((std::vector<std::string>{"en_1", "fd_1", "en_3"}), top_level);
+  EXPECT_EQ(2u, model_->GetSpaceNodes("sp_a")[1].children.size());
+  EXPECT_TRUE(model_->GetSpaceNodes("sp_none").empty());
 }
 
 TEST_F(LibraryModelTest, FirstStartLoadsEmptyAndWritesNothing) {

@@ -121,7 +121,12 @@ TEST_F(ShellBrowserWindowTest, AdoptedAtConstructionAndReleasedAtDestruction) {
   ASSERT_TRUE(first);
   ShellWindow* window = first->GetShellWindow();
   ASSERT_TRUE(window);
-  EXPECT_EQ(first->space_id(), "sp_new");
+  // The pending target's space is not in the library: the browser gets a
+  // space made for its profile.
+  LibraryModel* library = neighbours_->library();
+  ASSERT_EQ(library->spaces().size(), 1u);
+  EXPECT_EQ(first->space_id(), library->spaces()[0].id);
+  EXPECT_EQ(library->spaces()[0].profile, "Default");
   EXPECT_FALSE(first->IsInPopupWindow());
   EXPECT_EQ(first->browser()->window(), first);
   EXPECT_EQ(window->browser_windows(), std::vector<ShellBrowserWindow*>{first});
@@ -129,7 +134,8 @@ TEST_F(ShellBrowserWindowTest, AdoptedAtConstructionAndReleasedAtDestruction) {
   ShellBrowserWindow* second = CreateAdapter();
   ASSERT_TRUE(second);
   EXPECT_EQ(second->GetShellWindow(), window);
-  EXPECT_EQ(second->space_id(), "");
+  // A browser of the same profile without a space shares it.
+  EXPECT_EQ(second->space_id(), first->space_id());
   EXPECT_EQ(window->browser_windows(),
             (std::vector<ShellBrowserWindow*>{first, second}));
 
@@ -271,11 +277,10 @@ TEST_F(ShellBrowserWindowTest, ShowingMakesTheBrowserActiveAndParksTheOther) {
   TabStripModel* first_tabs = first->browser()->tab_strip_model();
   EXPECT_TRUE(IsShellEmptyTab(first_tabs->GetActiveWebContents()));
 
-  // Back again: the placeholder is the active tab of the work space now, so
-  // its record goes; the parked browser shows its placeholder.
+  // Back again: the browser brings its space's last tab to the front.
   first->Activate();
   EXPECT_EQ(window->active_browser_window(), first);
-  EXPECT_TRUE(IsShellEmptyTab(window->left_page_view()->GetWebContents()));
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), work_page);
   EXPECT_EQ(window->last_tab_per_space().at(home),
             ShellWindow::TabIdOf(home_page));
   EXPECT_EQ(library->active_space(), work);
@@ -418,11 +423,12 @@ TEST_F(ShellBrowserWindowTest, CloseClosesTheWindowOnlyForItsLastBrowser) {
   EXPECT_TRUE(window->IsLeavingBrowserWindow(first));
   window->SetLeavingBrowserWindowsForTesting({});
 
-  // The last one: the window's close flow decides.
+  // The last one: the window's close flow decides. With no page to lose it
+  // asks nothing and closes the browser, which empties the window.
   first->Close();
-  EXPECT_EQ(stub_log_.Matching("TryCloseWindow"), Entries{"TryCloseWindow()"});
-  EXPECT_EQ(window->browser_windows(), std::vector<ShellBrowserWindow*>{first});
-  EXPECT_EQ(ShellBrowserWindow::FromBrowser(first->browser()), first);
+  EXPECT_TRUE(window->closing());
+  EXPECT_TRUE(window->browser_windows().empty());
+  EXPECT_FALSE(window->widget()->IsVisible());
 
   ShellBrowserWindow* retired = CreateAdapterInNewWindow();
   ShellWindow* retired_window = retired->GetShellWindow();

@@ -31,6 +31,11 @@ ShellExtensionsMenu& ShellExtensionsMenu::operator=(
     const ShellExtensionsMenu&) = default;
 ShellExtensionsMenu::~ShellExtensionsMenu() = default;
 
+ShellSpaceForm::ShellSpaceForm() = default;
+ShellSpaceForm::ShellSpaceForm(const ShellSpaceForm&) = default;
+ShellSpaceForm& ShellSpaceForm::operator=(const ShellSpaceForm&) = default;
+ShellSpaceForm::~ShellSpaceForm() = default;
+
 ShellSpacePeek::ShellSpacePeek() = default;
 ShellSpacePeek::ShellSpacePeek(const ShellSpacePeek&) = default;
 ShellSpacePeek& ShellSpacePeek::operator=(const ShellSpacePeek&) = default;

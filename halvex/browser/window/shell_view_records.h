@@ -166,10 +166,86 @@ struct ShellSpacePeek {
   std::map<std::string, gfx::Image> favicons;
 };
 
+// The content of the page overlay's confirmation panel; `merge` is empty
+// when the panel offers no merge button.
+struct ShellConfirmRequest {
+  std::u16string title;
+  std::u16string message;
+  std::u16string confirm;
+  std::u16string cancel;
+  std::u16string merge;
+
+  friend bool operator==(const ShellConfirmRequest&,
+                         const ShellConfirmRequest&) = default;
+};
+
+// One entry of the space bar.
+struct ShellSpaceRow {
+  std::string id;
+  std::u16string name;
+  std::string icon;
+  // The space is the active browser's.
+  bool active = false;
+  // The local profile the space is bound to; may be empty.
+  std::string profile;
+  // The library profile's display name, else the local profile's name.
+  std::u16string profile_name;
+  std::string color;
+
+  friend bool operator==(const ShellSpaceRow&, const ShellSpaceRow&) = default;
+};
+
+// The private space's state and texts for the sidebar.
+struct ShellPrivateMode {
+  bool active = false;
+  // The click-again-to-clear state is armed.
+  bool confirming = false;
+  // Index in the library's spaces of the space to go back to; -1 for none.
+  int32_t back_index = -1;
+  std::u16string title;
+  std::u16string note;
+  std::u16string reset;
+  std::u16string confirm;
+  std::u16string back;
+  std::u16string pull;
+  std::u16string release;
+
+  friend bool operator==(const ShellPrivateMode&,
+                         const ShellPrivateMode&) = default;
+};
+
+// A local browser profile the space form offers.
+struct ShellNewSpaceProfile {
+  // The profile directory's base name.
+  std::string dir;
+  std::u16string name;
+
+  friend bool operator==(const ShellNewSpaceProfile&,
+                         const ShellNewSpaceProfile&) = default;
+};
+
+// What the New Space / Edit Space form opens with.
+struct ShellSpaceForm {
+  ShellSpaceForm();
+  ShellSpaceForm(const ShellSpaceForm&);
+  ShellSpaceForm& operator=(const ShellSpaceForm&);
+  ~ShellSpaceForm();
+
+  // The space being edited; empty for a new space.
+  std::string id;
+  std::u16string name;
+  // Empty (the name's initial) or "symbol:" + a symbol name.
+  std::string icon;
+  std::string color;
+  std::vector<ShellNewSpaceProfile> profiles;
+  // The dir of the profile to preselect.
+  std::string profile;
+};
+
 // What the New Space / Edit Space form was submitted with.
 struct ShellSpaceFormResult {
   // Empty for a new space.
-  std::string space_id;
+  std::string id;
   std::u16string name;
   // "symbol:" + a symbol name, or empty.
   std::string icon;

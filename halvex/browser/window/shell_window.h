@@ -13,11 +13,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/callback_list.h"
+#include "base/files/file_path.h"
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/task/cancelable_task_tracker.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
 #include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
@@ -29,6 +32,7 @@
 #include "halvex/browser/window/shell_extensions_window.h"
 #include "halvex/browser/window/shell_navigation_watcher.h"
 #include "halvex/browser/window/shell_page_dialogs.h"
+#include "halvex/browser/window/shell_sidebar_rows.h"
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "halvex/browser/window/shell_view_records.h"
@@ -46,6 +50,10 @@ class Profile;
 
 namespace content {
 class WebContents;
+}
+
+namespace favicon_base {
+struct FaviconImageResult;
 }
 
 namespace views {
@@ -284,6 +292,105 @@ class ShellWindow : public views::WidgetDelegate,
   void ScheduleBrowserMerge();
   void OpenWaitingLinksSoon();
 
+  // Spaces. The base name of the browser's profile directory.
+  static std::string ProfileNameOf(const Browser* browser);
+  // The adopted, staying browser that shows `space_id`: for a space bound
+  // to a profile the browser of that profile, else the last one showing
+  // it; null when none.
+  ShellBrowserWindow* FindBrowserForSpace(const std::string& space_id) const;
+  // Shows the space in this window, opening a browser of its profile when
+  // no browser here can show it; an unknown space changes nothing.
+  void SwitchToSpace(const std::string& space_id);
+  void SetBrowserSpace(ShellBrowserWindow* adapter,
+                       const std::string& space_id,
+                       bool show_active);
+  // Loads the profile (the base name of a folder in the user-data folder)
+  // and opens a browser for the space in this window with `urls`, the one
+  // at `index` in front; `callback` hears of the new browser's adapter.
+  using ShellSpaceOpenedCallback =
+      base::OnceCallback<void(ShellBrowserWindow*)>;
+  void OpenSpaceInProfile(const std::string& space_id,
+                          const std::string& profile_name,
+                          std::vector<GURL> urls,
+                          int index,
+                          bool show,
+                          ShellSpaceOpenedCallback callback);
+  static void OpenBrowserForSpace(base::WeakPtr<ShellWindow> window,
+                                  const std::string& space_id,
+                                  std::vector<GURL> urls,
+                                  int index,
+                                  bool show,
+                                  ShellSpaceOpenedCallback callback,
+                                  Profile* profile);
+  // The browser takes the space of its newly active page.
+  void AdoptSpaceOfActiveTab(ShellBrowserWindow* adapter,
+                             content::WebContents* page);
+  // Brings a tab of the adapter's space to the front: the space's last tab,
+  // else its most recent one, else the placeholder.
+  void EnsureActiveTabInSpace(ShellBrowserWindow* adapter);
+  bool keep_tab_spaces() const { return keep_tab_spaces_; }
+  bool IsPrivateMode() const;
+  static bool IsLibraryCollapsedInSpace(const LibrarySpace& space);
+  std::vector<ShellSpaceRow> BuildSpaceRows() const;
+  ShellPrivateMode BuildPrivateMode() const;
+
+  // Keys. Runs the browser's shortcut `id`; whether it was handled.
+  bool RunShortcut(std::string_view id);
+  // A shortcut's key, or Esc ending tab cycling; whether it was used.
+  bool HandleShortcutKey(const ui::Accelerator& accelerator);
+  // Shows the library space `step` places from the active one (no
+  // wrapping; from outside the list +1 is the first, -1 the last).
+  void SwitchSpaceBy(int step);
+
+  // Space forms. Whether `icon` is "symbol:" and one of the space symbols.
+  static bool IsValidSpaceIconSpec(std::string_view icon);
+  // "Space N" (or its Chinese form) for the first N from the number of
+  // spaces plus one that no space is named.
+  static std::u16string ChooseNewSpaceName(const LibraryModel& library);
+  // The platform's local profiles in display order.
+  static std::vector<ShellNewSpaceProfile> ListLocalProfiles();
+
+  // One browser per profile, and closing. Moves every tab of `source`
+  // (splits as pairs; a lone placeholder stays) to the end of `target`;
+  // false when they share a strip, differ in profile or a move failed.
+  // `moved`, when given, counts the tabs that moved.
+  bool MoveAllTabs(ShellBrowserWindow* source,
+                   ShellBrowserWindow* target,
+                   int* moved = nullptr);
+  // The close question for `lost_tabs` tabs outside Favorites, with the
+  // merge button when `can_merge`.
+  static ShellConfirmRequest BuildCloseWindowQuestion(int lost_tabs,
+                                                      bool can_merge);
+  // Whether it asked the close question (the close then waits).
+  bool ConfirmCloseWindow();
+  // Shows `request` on the window's one confirmation panel; `answer` hears
+  // the answer. A second question while one is shown is refused at once.
+  // A panel that cannot show answers `agree_when_unshown` at once.
+  void ShowConfirmPanel(const ShellConfirmRequest& request,
+                        base::OnceCallback<void(bool)> answer,
+                        bool agree_when_unshown = true);
+  // Moves this window's tabs into the most recently active other main
+  // window, then closes this one.
+  void MergeIntoAnotherWindow();
+  ShellBrowserWindow* FindPrivateBrowser() const;
+  ShellWindow* FindMergeTarget() const;
+  bool close_confirmed() const { return close_confirmed_; }
+  // Tests of placement and adoption keep several browsers of one profile
+  // in a window; they turn the posted merge off.
+  static void SetBrowserMergeEnabledForTesting(bool enabled);
+  bool closing() const { return closing_; }
+
+  // Row icons: the stored icon of a page of `profile`, answered from the
+  // window's cache at once; a URL not asked for yet is looked up once in
+  // the background and its arrival rebuilds the rows (arrivals within
+  // 50 ms share one rebuild).
+  gfx::Image FaviconForUrl(Profile* profile, const GURL& url);
+  // FaviconForUrl bound to `profile`, for building rows of its browser.
+  ShellFaviconLookup GetFaviconLookup(Profile* profile);
+  // The rows last sent to the sidebar.
+  const std::vector<ShellRow>& entry_rows() const { return entry_rows_; }
+  const std::vector<ShellRow>& tab_rows() const { return tab_rows_; }
+
   // Confirmation protocol: stores `answer` under a new id, shows the
   // question, and forgets the answer again when it could not be shown.
   // Returns the id, or 0 when nothing was shown.
@@ -467,6 +574,7 @@ class ShellWindow : public views::WidgetDelegate,
   void MarkDownloadsSeen() override;
   void SetDownloadsListShown(bool shown) override;
   void OnDownloadsConfirmAnswered(bool confirmed) override;
+  void OnDownloadsConfirmMerge() override;
   void ResumeAllDownloads() override;
 
   // ShellNoticesDelegate:
@@ -592,6 +700,23 @@ class ShellWindow : public views::WidgetDelegate,
   // The page of a pane whose tab is |tab_id|, or null.
   content::WebContents* PanePageOfTab(int tab_id);
   void OnPageRequestChanged(content::WebContents* contents);
+  void MergeBrowsers();
+  int CountTabsOutsideFavorites() const;
+  void OnUnloadAnswered(bool proceed);
+  void OnMergeBrowserOpened(ShellBrowserWindow* source,
+                            ShellBrowserWindow* opened);
+  void FinishMergeIntoAnotherWindow();
+  // A space for a browser whose space is gone or bound to another profile.
+  std::string ChooseSpaceForBrowser(ShellBrowserWindow* adapter,
+                                    const std::string& profile_name);
+  // Moves tabs whose stored space belongs to another profile into that
+  // space's browser and closes the tabs of deleted spaces.
+  void RelocateTabs();
+  // A profile's directory and whether it is off the record.
+  using FaviconProfileKey = std::pair<base::FilePath, bool>;
+  void OnFaviconLoaded(const FaviconProfileKey& key,
+                       const GURL& url,
+                       const favicon_base::FaviconImageResult& result);
 
   const int kind_;
   std::string window_key_;
@@ -695,6 +820,15 @@ class ShellWindow : public views::WidgetDelegate,
   std::unique_ptr<ShellWindowPart> device_tabs_layer_;
   int command_bar_mode_ = 1;
   int command_bar_tab_ = 0;
+  bool relocation_posted_ = false;
+  bool merge_posted_ = false;
+  bool close_confirmed_ = false;
+  int browsers_opening_for_merge_ = 0;
+  bool keep_tab_spaces_ = false;
+  std::map<FaviconProfileKey, std::map<GURL, gfx::Image>> favicon_cache_;
+  base::OneShotTimer favicon_refresh_timer_;
+  // Pending favicon lookups; going with the window cancels them.
+  base::CancelableTaskTracker favicon_tracker_;
   base::WeakPtrFactory<ShellWindow> weak_factory_{this};
 };
 

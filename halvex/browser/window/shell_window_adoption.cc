@@ -146,6 +146,7 @@ void ShellWindow::ActivateBrowser(ShellBrowserWindow* adapter,
     private_reset_armed_ = false;
     private_reset_timer_.Stop();
   }
+  EnsureActiveTabInSpace(adapter);
   ShowActiveContents(
       adapter->browser()->tab_strip_model()->GetActiveWebContents());
   if (!widget_->IsVisible()) {

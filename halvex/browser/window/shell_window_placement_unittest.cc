@@ -82,6 +82,9 @@ class ShellWindowPlacementTest : public testing::Test {
     ResetShellWindowLayoutForTesting();
     ClearPendingBrowserTarget();
     ResetSessionsBackupsForTesting();
+    // Several browsers of one profile stay in a window here; merging them
+    // has tests of its own.
+    ShellWindow::SetBrowserMergeEnabledForTesting(false);
     StartRun();
   }
 
@@ -89,6 +92,7 @@ class ShellWindowPlacementTest : public testing::Test {
     EndRun(/*crash=*/false);
     ClearPendingBrowserTarget();
     ResetShellWindowLayoutForTesting();
+    ShellWindow::SetBrowserMergeEnabledForTesting(true);
   }
 
   void StartRun() {
@@ -344,8 +348,7 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   Browser* second = CreateBrowser();
   ASSERT_EQ(WindowOf(second), main);
   const std::vector<std::string> follow_ups = {
-      "UpdateDownloads()", "ResolveSharedSpaces()", "UpdateSpaceRows()",
-      "ScheduleBrowserMerge()", "OpenWaitingLinksSoon()"};
+      "UpdateDownloads()", "GetWindowTitle()", "OpenWaitingLinksSoon()"};
   std::vector<std::string> twice = follow_ups;
   twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
   EXPECT_EQ(stub_log_.entries(), twice);
@@ -370,22 +373,23 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   // one leaves the window empty and hidden.
   main->widget()->Show();
   stub_log_.Clear();
+  log_.Clear();
   ShellBrowserWindow* first_adapter = ShellBrowserWindow::FromBrowser(first);
   main->RemoveBrowserWindow(first_adapter);
   EXPECT_EQ(main->active_browser_window(),
             ShellBrowserWindow::FromBrowser(second));
-  EXPECT_EQ(stub_log_.Matching("UpdateSpaceRows").size(), 2u);
+  EXPECT_EQ(log_.Matching("sidebar.SetSpaceRows").size(), 2u);
   EXPECT_TRUE(main->widget()->IsVisible());
   static_cast<FakeShellBrowserWindow*>(first_adapter)
       ->set_shell_window(nullptr);
   stub_log_.Clear();
+  log_.Clear();
   ShellBrowserWindow* second_adapter = ShellBrowserWindow::FromBrowser(second);
   main->RemoveBrowserWindow(second_adapter);
   static_cast<FakeShellBrowserWindow*>(second_adapter)
       ->set_shell_window(nullptr);
   EXPECT_EQ(stub_log_.Matching("UpdateDownloads"), std::vector<std::string>());
-  EXPECT_EQ(stub_log_.Matching("UpdateSpaceRows"),
-            std::vector<std::string>{"UpdateSpaceRows()"});
+  EXPECT_EQ(log_.Matching("sidebar.SetSpaceRows").size(), 1u);
   EXPECT_FALSE(main->widget()->IsVisible());
   EXPECT_EQ(main->active_browser_window(), nullptr);
 
@@ -400,15 +404,17 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
 TEST_F(ShellWindowPlacementTest, NewWindowGetsItsSpaceAndItsPlaceholder) {
   ShellWindow* main = WindowOf(CreateBrowser());
   main->widget()->Show();
-  main->OpenNewWindow(env_->profile(), "sp_new");
+  const std::string space =
+      neighbours_->library()->CreateSpace(u"New", "Default", "", "");
+  main->OpenNewWindow(env_->profile(), space);
   const ShellPlacement& placement = factory_->placements().back();
   EXPECT_EQ(placement.rule, Rule::kNewWindowWanted);
-  EXPECT_EQ(placement.space_id, "sp_new");
+  EXPECT_EQ(placement.space_id, space);
   ASSERT_EQ(windows_.back()->browser_windows().size(), 1u);
   ShellBrowserWindow* adapter = windows_.back()->browser_windows().front();
   ASSERT_TRUE(adapter);
   EXPECT_NE(adapter->GetShellWindow(), main);
-  EXPECT_EQ(adapter->space_id(), "sp_new");
+  EXPECT_EQ(adapter->space_id(), space);
   TabStripModel* tabs = adapter->browser()->tab_strip_model();
   ASSERT_EQ(tabs->count(), 1);
   EXPECT_TRUE(IsShellEmptyTab(tabs->GetActiveWebContents()));

@@ -66,9 +66,6 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 void ShellWindow::UpdatePaneBars() {
   SHELL_STUB();
 }
-void ShellWindow::UpdateSidebarRows() {
-  SHELL_STUB();
-}
 void ShellWindow::UpdateNowPlaying() {
   SHELL_STUB();
 }
@@ -175,10 +172,6 @@ void ShellWindow::RevealEntry(const std::string& entry_id) {
 void ShellWindow::OpenSyncSettings() {
   SHELL_STUB();
 }
-std::string ShellWindow::GetActiveSpaceId() {
-  SHELL_STUB();
-  return std::string();
-}
 void ShellWindow::BeginPrivateReset() {
   SHELL_STUB();
 }
@@ -221,19 +214,7 @@ void ShellWindow::GoToTab(int tab_id) {
 void ShellWindow::ShowCycleTip() {
   SHELL_STUB();
 }
-void ShellWindow::TryCloseWindow() {
-  SHELL_STUB();
-}
 void ShellWindow::UpdateDownloads() {
-  SHELL_STUB();
-}
-void ShellWindow::ResolveSharedSpaces() {
-  SHELL_STUB();
-}
-void ShellWindow::UpdateSpaceRows() {
-  SHELL_STUB();
-}
-void ShellWindow::ScheduleBrowserMerge() {
   SHELL_STUB();
 }
 void ShellWindow::OpenWaitingLinksSoon() {
@@ -255,36 +236,9 @@ std::u16string ShellWindow::GetWindowTitle() const {
   SHELL_STUB();
   return std::u16string();
 }
-bool ShellWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
-  if (extension_accelerators_.count(accelerator)) {
-    return RunExtensionShortcut(accelerator);
-  }
-  SHELL_STUB(Arg(static_cast<int>(accelerator.key_code())),
-             Arg(accelerator.modifiers()));
-  return false;
-}
 
 // ShellSidebarDelegate.
 
-void ShellWindow::OnSpaceChosen(size_t space_index) {
-  SHELL_STUB(Arg(space_index));
-}
-ShellSpacePeek ShellWindow::BuildSpacePeek(size_t space_index) {
-  SHELL_STUB(Arg(space_index));
-  return ShellSpacePeek();
-}
-void ShellWindow::OnNewSpaceRequested() {
-  SHELL_STUB();
-}
-void ShellWindow::OnSpaceFormDone(const ShellSpaceFormResult& result) {
-  SHELL_STUB(Arg(result.space_id), Arg(result.name));
-}
-void ShellWindow::OnEditSpaceRequested(size_t space_index) {
-  SHELL_STUB(Arg(space_index));
-}
-void ShellWindow::OnManageSpacesRequested() {
-  SHELL_STUB();
-}
 void ShellWindow::OnRowClicked(const ShellRow& row) {
   SHELL_STUB(Arg(row));
 }

@@ -450,17 +450,18 @@ TEST_F(ShellWindowTest, CoalescedRefreshesRunOnceAndNotAfterTheWindow) {
   ShellWindow* window = MakeWindow();
   RunUntilIdle();
   stub_log_.Clear();
+  log_.Clear();
   window->ScheduleSidebarRows();
   window->ScheduleSidebarRows();
   window->ScheduleNowPlaying();
   window->ScheduleNowPlaying();
   RunUntilIdle();
-  EXPECT_EQ(stub_log_.Matching("UpdateSidebarRows").size(), 1u);
+  EXPECT_EQ(log_.Matching("sidebar.SetEntryRows").size(), 1u);
   EXPECT_EQ(stub_log_.Matching("UpdateNowPlaying").size(), 1u);
   // Again after the first ran.
   window->ScheduleSidebarRows();
   RunUntilIdle();
-  EXPECT_EQ(stub_log_.Matching("UpdateSidebarRows").size(), 2u);
+  EXPECT_EQ(log_.Matching("sidebar.SetEntryRows").size(), 2u);
 
   // Posted work is bound to the window and dropped with it.
   window->ScheduleSidebarRows();
@@ -468,14 +469,16 @@ TEST_F(ShellWindowTest, CoalescedRefreshesRunOnceAndNotAfterTheWindow) {
   window->OnLibraryChanged();
   DestroyWindow(window);
   stub_log_.Clear();
+  log_.Clear();
   RunUntilIdle();
   EXPECT_TRUE(stub_log_.entries().empty());
+  EXPECT_TRUE(log_.entries().empty());
 
   // A popup window has no sidebar rows.
   ShellWindow* popup = MakeWindow(ShellWindow::kPopup);
   popup->ScheduleSidebarRows();
   RunUntilIdle();
-  EXPECT_TRUE(stub_log_.Matching("UpdateSidebarRows").empty());
+  EXPECT_TRUE(log_.Matching("sidebar.SetEntryRows").empty());
 }
 
 TEST_F(ShellWindowTest, LibraryChangesRunTipAndSyncNoticesOnce) {
@@ -734,7 +737,9 @@ TEST_F(ShellWindowTest, CloseRequestGoesThroughTheWindowEveryTime) {
     window->widget()->Close();
     EXPECT_FALSE(window->widget()->IsClosed());
     EXPECT_EQ(log_.Matching("overview.Hide").size(), 1u);
-    EXPECT_EQ(stub_log_.Matching("TryCloseWindow").size(), 1u);
+    // Nothing to ask about and no browser to wait for: it closes.
+    EXPECT_TRUE(window->closing());
+    EXPECT_FALSE(window->widget()->IsVisible());
   }
 }
 

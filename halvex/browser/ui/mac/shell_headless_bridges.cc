@@ -37,6 +37,13 @@ void HeadlessSidebarBridge::SetLibraryCollapsed(bool library, bool tabs) {
   library_collapsed_ = library;
   tabs_collapsed_ = tabs;
 }
+void HeadlessSidebarBridge::SetSpaceRows(
+    const std::vector<ShellSpaceRow>& rows) {
+  space_rows_ = rows;
+}
+void HeadlessSidebarBridge::SetPrivateMode(const ShellPrivateMode& mode) {
+  private_mode_ = mode;
+}
 void HeadlessSidebarBridge::SetEntryRows(const std::vector<ShellRow>& entries,
                                          const std::vector<ShellRow>& tabs) {
   entry_rows_ = entries;

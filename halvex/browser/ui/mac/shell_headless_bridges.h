@@ -32,8 +32,8 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   void SetNoticesDelegate(ShellNoticesDelegate* delegate) override;
   void SetPinned(bool pinned) override;
   void SetLibraryCollapsed(bool library, bool tabs) override;
-  void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) override {}
-  void SetPrivateMode(const ShellPrivateMode& mode) override {}
+  void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) override;
+  void SetPrivateMode(const ShellPrivateMode& mode) override;
   void SetEntryRows(const std::vector<ShellRow>& entries,
                     const std::vector<ShellRow>& tabs) override;
   void SetFavicons(const std::map<std::string, gfx::Image>& icons) override;
@@ -56,6 +56,11 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   bool tabs_collapsed() const { return tabs_collapsed_; }
   const std::vector<ShellRow>& entry_rows() const { return entry_rows_; }
   const std::vector<ShellRow>& tab_rows() const { return tab_rows_; }
+  const std::map<std::string, gfx::Image>& favicons() const {
+    return favicons_;
+  }
+  const std::vector<ShellSpaceRow>& space_rows() const { return space_rows_; }
+  const ShellPrivateMode& private_mode() const { return private_mode_; }
   const std::vector<ShellNotice>& notices() const { return notices_; }
   const std::string& revealed_entry() const { return revealed_entry_; }
 
@@ -68,6 +73,8 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   std::vector<ShellRow> entry_rows_;
   std::vector<ShellRow> tab_rows_;
   std::map<std::string, gfx::Image> favicons_;
+  std::vector<ShellSpaceRow> space_rows_;
+  ShellPrivateMode private_mode_;
   std::vector<ShellNotice> notices_;
   bool notices_expanded_ = false;
   std::string revealed_entry_;

@@ -1,8 +1,10 @@
 #include "chrome/browser/profiles/profile_manager.h"
 
+#include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/memory/weak_ptr.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/task/sequenced_task_runner.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile_impl.h"
@@ -79,4 +81,30 @@ void ProfileManager::FinishCreateProfile(const base::FilePath& profile_dir,
     return;
   }
   std::move(callback).Run(GetProfile(profile_dir));
+}
+
+// static
+void ProfileManager::CreateMultiProfileAsync(
+    const std::u16string& name,
+    size_t icon_index,
+    bool is_hidden,
+    CreateCallback initialized_callback) {
+  ProfileManager* manager =
+      g_browser_process ? g_browser_process->profile_manager() : nullptr;
+  if (!manager) {
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE, base::BindOnce(std::move(initialized_callback), nullptr));
+    return;
+  }
+  ProfileAttributesStorage& storage = manager->GetProfileAttributesStorage();
+  base::FilePath dir;
+  for (int n = 1;; ++n) {
+    dir = manager->user_data_dir().Append("Profile " + base::NumberToString(n));
+    if (!storage.GetProfileAttributesWithPath(dir) &&
+        !manager->GetProfileByPath(dir) && !base::PathExists(dir)) {
+      break;
+    }
+  }
+  storage.AddProfile(dir, name, /*is_using_default_name=*/false);
+  manager->CreateProfileAsync(dir, std::move(initialized_callback));
 }

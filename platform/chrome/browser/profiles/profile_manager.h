@@ -40,6 +40,13 @@ class ProfileManager {
   using CreateCallback = base::OnceCallback<void(Profile*)>;
   void CreateProfileAsync(const base::FilePath& profile_dir,
                           CreateCallback callback);
+  // Creates a new profile named |name| in the next free "Profile N" folder
+  // of the browser process's manager and runs |initialized_callback| with
+  // it once it is loaded; with null when the process has no manager.
+  static void CreateMultiProfileAsync(const std::u16string& name,
+                                      size_t icon_index,
+                                      bool is_hidden,
+                                      CreateCallback initialized_callback);
   // The loaded regular profiles, by path.
   std::vector<Profile*> GetLoadedProfiles() const;
 

@@ -4,6 +4,7 @@
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/test/base/testing_browser_process.h"
@@ -33,6 +34,39 @@ TEST_F(ProfileManagerTest, DefaultProfileLivesInDefault) {
   EXPECT_EQ(profile, ProfileManager::GetLastUsedProfile());
   EXPECT_EQ(1u,
             browser_process_->profile_manager()->GetLoadedProfiles().size());
+  browser_process_->SetProfileManager(nullptr);
+}
+
+TEST_F(ProfileManagerTest, NewProfilesTakeTheNextFreeFolder) {
+  Profile* made = nullptr;
+  ProfileManager::CreateMultiProfileAsync(
+      u"Nobody", 0, false,
+      base::BindOnce([](Profile** out, Profile* p) { *out = p; }, &made));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(nullptr, made);  // No manager.
+
+  browser_process_->SetProfileManager(
+      std::make_unique<ProfileManager>(temp_dir_.GetPath()));
+  ProfileManager* manager = browser_process_->profile_manager();
+  ASSERT_TRUE(base::CreateDirectory(temp_dir_.GetPath().Append("Profile 1")));
+  for (const char16_t* name : {u"Ada", u"../Grace"}) {
+    made = nullptr;
+    ProfileManager::CreateMultiProfileAsync(
+        name, 0, false,
+        base::BindOnce([](Profile** out, Profile* p) { *out = p; }, &made));
+    EXPECT_EQ(nullptr, made);
+    task_environment_.RunUntilIdle();
+    ASSERT_TRUE(made);
+  }
+  // The name never makes the folder: "Profile 1" existed already.
+  EXPECT_EQ(temp_dir_.GetPath().Append("Profile 3"), made->GetPath());
+  ProfileAttributesStorage& storage = manager->GetProfileAttributesStorage();
+  std::vector<std::u16string> names;
+  for (ProfileAttributesEntry* entry :
+       storage.GetAllProfilesAttributesSortedByName()) {
+    names.push_back(entry->GetName());
+  }
+  EXPECT_EQ((std::vector<std::u16string>{u"../Grace", u"Ada"}), names);
   browser_process_->SetProfileManager(nullptr);
 }
 

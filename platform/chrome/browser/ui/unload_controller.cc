@@ -14,6 +14,7 @@
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/sessions/core/tab_restore_service.h"
 #include "content/public/browser/download_manager.h"
+#include "content/public/browser/web_contents.h"
 // Halvex: a shell window's browsers are not reopened as windows of their
 // own, and the shell window shows its own downloads.
 #include "halvex/browser/core/halvex_features.h"
@@ -74,6 +75,58 @@ void UnloadController::OnCloseConfirmationResult(bool close) {
   }
   base::RecordAction(base::UserMetricsAction("ShowDownloads"));
   ShowSingletonTab(browser_, GURL(kDownloadsPageUrl));
+}
+
+bool UnloadController::TryToCloseWindow(
+    bool skip_beforeunload,
+    const base::RepeatingCallback<void(bool)>& on_close_confirmed) {
+  if (skip_beforeunload || before_unload_agreed_) {
+    return false;
+  }
+  if (!waiting_.empty()) {
+    // Already asking: the pages' answers are on their way.
+    return true;
+  }
+  TabStripModel* tabs = browser_->tab_strip_model();
+  for (int i = 0; i < tabs->count(); ++i) {
+    content::WebContents* contents = tabs->GetWebContentsAt(i);
+    if (contents->NeedToFireBeforeUnloadOrUnloadEvents()) {
+      waiting_.insert(contents);
+    }
+  }
+  if (waiting_.empty()) {
+    return false;
+  }
+  on_close_confirmed_ = on_close_confirmed;
+  return true;
+}
+
+void UnloadController::ResetTryToCloseWindow() {
+  waiting_.clear();
+  before_unload_agreed_ = false;
+  on_close_confirmed_.Reset();
+}
+
+void UnloadController::BeforeUnloadFired(content::WebContents* contents,
+                                         bool proceed) {
+  if (!waiting_.erase(contents)) {
+    return;
+  }
+  base::RepeatingCallback<void(bool)> callback = on_close_confirmed_;
+  if (!proceed) {
+    ResetTryToCloseWindow();
+    if (callback) {
+      callback.Run(false);
+    }
+    return;
+  }
+  if (waiting_.empty()) {
+    on_close_confirmed_.Reset();
+    before_unload_agreed_ = true;
+    if (callback) {
+      callback.Run(true);
+    }
+  }
 }
 
 void UnloadController::OnWindowClosing() {

@@ -152,6 +152,56 @@ void WebContentsImpl::UpdateTitleForEntry(NavigationEntry* entry,
   }
 }
 
+bool WebContentsImpl::IsCurrentlyAudible() {
+  return audible_;
+}
+
+bool WebContentsImpl::IsAudioMuted() {
+  return audio_muted_;
+}
+
+void WebContentsImpl::SetAudioMuted(bool mute) {
+  if (audio_muted_ == mute) {
+    return;
+  }
+  audio_muted_ = mute;
+  NotifyNavigationStateChanged(INVALIDATE_TYPE_TAB);
+}
+
+bool WebContentsImpl::WasEverAudible() {
+  return was_ever_audible_;
+}
+
+bool WebContentsImpl::HasPictureInPictureVideo() {
+  return picture_in_picture_video_;
+}
+
+bool WebContentsImpl::HasPictureInPictureDocument() {
+  return picture_in_picture_document_;
+}
+
+void WebContentsImpl::OnAudioStateChanged(bool audible) {
+  if (audible_ == audible) {
+    return;
+  }
+  audible_ = audible;
+  was_ever_audible_ |= audible;
+  NotifyNavigationStateChanged(INVALIDATE_TYPE_TAB);
+}
+
+void WebContentsImpl::SetPictureInPicture(bool video, bool document) {
+  picture_in_picture_video_ = video;
+  picture_in_picture_document_ = document;
+}
+
+bool WebContentsImpl::NeedToFireBeforeUnloadOrUnloadEvents() {
+  return has_before_unload_handler_;
+}
+
+void WebContentsImpl::SetHasBeforeUnloadHandler(bool has) {
+  has_before_unload_handler_ = has;
+}
+
 Visibility WebContentsImpl::GetVisibility() {
   return visibility_;
 }
@@ -305,6 +355,8 @@ void WebContentsImpl::DidCommitNavigation(const GURL& url,
                                           ReloadType reload_type) {
   const GURL previous_url = main_frame_.last_committed_url();
   main_frame_.DidCommit();
+  // A new page has played nothing yet, unless its sound goes on.
+  was_ever_audible_ = audible_;
   NavigationRequest request(this, url, did_replace_entry, reload_type,
                             previous_url);
   for (WebContentsObserver& observer : observers_) {

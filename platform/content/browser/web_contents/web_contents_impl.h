@@ -36,6 +36,13 @@ class WebContentsImpl : public WebContents {
   const std::u16string& GetTitle() override;
   void UpdateTitleForEntry(NavigationEntry* entry,
                            const std::u16string& title) override;
+  bool IsCurrentlyAudible() override;
+  bool IsAudioMuted() override;
+  void SetAudioMuted(bool mute) override;
+  bool WasEverAudible() override;
+  bool HasPictureInPictureVideo() override;
+  bool HasPictureInPictureDocument() override;
+  bool NeedToFireBeforeUnloadOrUnloadEvents() override;
   Visibility GetVisibility() override;
   void WasShown() override;
   void WasHidden() override;
@@ -80,6 +87,13 @@ class WebContentsImpl : public WebContents {
   void DidPruneNavigations(const PrunedDetails& details);
   // What the page's renderer and widget report.
   void DidFirstVisuallyNonEmptyPaint();
+  // The page starts or stops playing sound.
+  void OnAudioStateChanged(bool audible);
+  // The page enters or leaves picture-in-picture with a video or a
+  // document.
+  void SetPictureInPicture(bool video, bool document);
+  // The page installs or removes its before-unload handler.
+  void SetHasBeforeUnloadHandler(bool has);
   void DidReceiveInputEvent(const blink::WebInputEvent& event);
   void NotifyWebContentsFocused(RenderWidgetHost* render_widget_host);
 
@@ -94,6 +108,12 @@ class WebContentsImpl : public WebContents {
   Visibility visibility_;
   base::Time last_active_time_;
   std::vector<std::string> edit_commands_;
+  bool audible_ = false;
+  bool audio_muted_ = false;
+  bool was_ever_audible_ = false;
+  bool picture_in_picture_video_ = false;
+  bool picture_in_picture_document_ = false;
+  bool has_before_unload_handler_ = false;
 
   // The main frame, found by its id across the process.
  public:

@@ -188,6 +188,47 @@ TEST_F(WebContentsTest, TitleOfTheShownEntry) {
   contents_->SetDelegate(nullptr);
 }
 
+TEST_F(WebContentsTest, SoundStateLastsUntilTheNextPage) {
+  auto* impl = static_cast<WebContentsImpl*>(contents_.get());
+  RecordingDelegate delegate;
+  contents_->SetDelegate(&delegate);
+  Load("https://a.test/");
+  delegate.flags.clear();
+  EXPECT_FALSE(contents_->WasEverAudible());
+
+  impl->OnAudioStateChanged(true);
+  impl->OnAudioStateChanged(true);
+  contents_->SetAudioMuted(true);
+  EXPECT_TRUE(contents_->IsCurrentlyAudible());
+  EXPECT_TRUE(contents_->IsAudioMuted());
+  impl->OnAudioStateChanged(false);
+  EXPECT_FALSE(contents_->IsCurrentlyAudible());
+  EXPECT_TRUE(contents_->WasEverAudible());
+  // Start, mute and stop: one tab change each.
+  EXPECT_EQ(std::vector<int>(3, INVALIDATE_TYPE_TAB), delegate.flags);
+
+  // A new page forgets the old page's sound; muting stays with the tab.
+  Load("https://b.test/");
+  EXPECT_FALSE(contents_->WasEverAudible());
+  EXPECT_TRUE(contents_->IsAudioMuted());
+  // Sound that goes on across the navigation counts for the new page.
+  impl->OnAudioStateChanged(true);
+  Load("https://c.test/");
+  EXPECT_TRUE(contents_->WasEverAudible());
+  contents_->SetDelegate(nullptr);
+}
+
+TEST_F(WebContentsTest, PictureInPictureKinds) {
+  auto* impl = static_cast<WebContentsImpl*>(contents_.get());
+  EXPECT_FALSE(contents_->HasPictureInPictureVideo());
+  impl->SetPictureInPicture(/*video=*/false, /*document=*/true);
+  EXPECT_FALSE(contents_->HasPictureInPictureVideo());
+  EXPECT_TRUE(contents_->HasPictureInPictureDocument());
+  impl->SetPictureInPicture(/*video=*/true, /*document=*/false);
+  EXPECT_TRUE(contents_->HasPictureInPictureVideo());
+  EXPECT_FALSE(contents_->HasPictureInPictureDocument());
+}
+
 TEST_F(WebContentsTest, RestoreTakesTheEntries) {
   std::vector<std::unique_ptr<NavigationEntry>> entries;
   for (const char* url : {"https://a.test/", "https://b.test/"}) {

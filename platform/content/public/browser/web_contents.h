@@ -69,6 +69,20 @@ class WebContents : public base::SupportsUserData {
   virtual void UpdateTitleForEntry(NavigationEntry* entry,
                                    const std::u16string& title) = 0;
 
+  // Sound: whether the page plays sound now, whether its sound is muted,
+  // and whether it has played sound since its last navigation.
+  virtual bool IsCurrentlyAudible() = 0;
+  virtual bool IsAudioMuted() = 0;
+  virtual void SetAudioMuted(bool mute) = 0;
+  virtual bool WasEverAudible() = 0;
+  // Whether the page shows a picture-in-picture video or document.
+  virtual bool HasPictureInPictureVideo() = 0;
+  virtual bool HasPictureInPictureDocument() = 0;
+
+  // Whether the page has a before-unload or unload handler to run before
+  // it closes.
+  virtual bool NeedToFireBeforeUnloadOrUnloadEvents() = 0;
+
   virtual Visibility GetVisibility() = 0;
   // The tab is now shown (it becomes the active tab as of now) or hidden.
   virtual void WasShown() = 0;

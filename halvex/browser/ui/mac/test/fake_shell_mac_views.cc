@@ -99,6 +99,10 @@ void FakeSidebarBridge::SetLibraryCollapsed(bool library, bool tabs) {
             ")");
   HeadlessSidebarBridge::SetLibraryCollapsed(library, tabs);
 }
+void FakeSidebarBridge::SetSpaceRows(const std::vector<ShellSpaceRow>& rows) {
+  log_->Add("sidebar.SetSpaceRows(" + Int(rows.size()) + ")");
+  HeadlessSidebarBridge::SetSpaceRows(rows);
+}
 void FakeSidebarBridge::SetEntryRows(const std::vector<ShellRow>& entries,
                                      const std::vector<ShellRow>& tabs) {
   log_->Add("sidebar.SetEntryRows(" + Int(entries.size()) + ", " +
@@ -121,6 +125,13 @@ bool FakeSidebarBridge::ShowConfirmation(
             base::UTF16ToUTF8(question.title) + ")");
   last_confirmation_ = question;
   return confirmation_shown_;
+}
+
+bool FakeSidebarBridge::ShowNewSpaceForm(const ShellSpaceForm& form) {
+  log_->Add("sidebar.ShowNewSpaceForm(" + form.id + ", " +
+            base::UTF16ToUTF8(form.name) + ")");
+  last_space_form_ = form;
+  return space_form_shown_;
 }
 
 // Toolbar.
@@ -315,6 +326,13 @@ void FakePageOverlayBridge::SetToast(const ShellToast& toast) {
   log_->Add("page_overlay.SetToast(" + Int(toast.serial) + ")");
   ++toasts_sent_;
   HeadlessPageOverlayBridge::SetToast(toast);
+}
+bool FakePageOverlayBridge::ConfirmDownloads(
+    const ShellConfirmRequest& request) {
+  log_->Add("page_overlay.ConfirmDownloads(" +
+            base::UTF16ToUTF8(request.title) + ")");
+  last_confirm_ = request;
+  return confirm_shown_;
 }
 
 // Overview.

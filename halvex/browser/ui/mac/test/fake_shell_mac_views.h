@@ -55,14 +55,17 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void SetNoticesDelegate(ShellNoticesDelegate* delegate) override;
   void SetPinned(bool pinned) override;
   void SetLibraryCollapsed(bool library, bool tabs) override;
+  void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) override;
   void SetEntryRows(const std::vector<ShellRow>& entries,
                     const std::vector<ShellRow>& tabs) override;
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded) override;
   void RevealEntry(const std::string& entry_id) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
+  bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
 
   bool HasKeys() override { return has_keys_; }
+  bool CanPin() override { return can_pin_; }
 
   views::View* host() const { return host_; }
   // The sidebar holds the keyboard.
@@ -72,6 +75,10 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   const ShellSidebarConfirmation& last_confirmation() const {
     return last_confirmation_;
   }
+  // Answer of ShowNewSpaceForm (the headless bridge's: true).
+  void set_space_form_shown(bool shown) { space_form_shown_ = shown; }
+  const ShellSpaceForm& last_space_form() const { return last_space_form_; }
+  void set_can_pin(bool can_pin) { can_pin_ = can_pin; }
 
  private:
   ShellCallLog* const log_;
@@ -79,6 +86,9 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   bool confirmation_shown_ = false;
   bool has_keys_ = false;
   ShellSidebarConfirmation last_confirmation_;
+  bool space_form_shown_ = true;
+  ShellSpaceForm last_space_form_;
+  bool can_pin_ = true;
 };
 
 class FakeToolbarBridge : public HeadlessToolbarBridge {
@@ -162,16 +172,22 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   void SetZoomNotice(const ShellZoomNotice& notice) override;
   void SetFindBar(const ShellFindBarState& state) override;
   void SetToast(const ShellToast& toast) override;
+  bool ConfirmDownloads(const ShellConfirmRequest& request) override;
 
   views::View* host() const { return host_; }
   views::View* box_host() const { return box_host_; }
   int toasts_sent() const { return toasts_sent_; }
+  // Answer of ConfirmDownloads (the headless bridge has no panel: false).
+  void set_confirm_shown(bool shown) { confirm_shown_ = shown; }
+  const ShellConfirmRequest& last_confirm() const { return last_confirm_; }
 
  private:
   ShellCallLog* const log_;
   views::View* host_ = nullptr;
   views::View* box_host_ = nullptr;
   int toasts_sent_ = 0;
+  bool confirm_shown_ = false;
+  ShellConfirmRequest last_confirm_;
 };
 
 class FakeOverviewBridge : public HeadlessOverviewBridge {

@@ -25,6 +25,26 @@ TabHandle NextHandle() {
   return TabHandle(++next);
 }
 
+// The handle of a tab whose contents was taken out to go to another strip:
+// the tab keeps its name there.
+class MovingHandle : public base::SupportsUserData::Data {
+ public:
+  static constexpr int kKey = 0;
+  explicit MovingHandle(TabHandle handle) : handle(handle) {}
+  const TabHandle handle;
+};
+
+TabHandle HandleFor(content::WebContents* contents) {
+  auto* moving =
+      static_cast<MovingHandle*>(contents->GetUserData(&MovingHandle::kKey));
+  if (!moving) {
+    return NextHandle();
+  }
+  const TabHandle handle = moving->handle;
+  contents->RemoveUserData(&MovingHandle::kKey);
+  return LiveTabs().contains(handle.raw_value()) ? NextHandle() : handle;
+}
+
 // Ties a contents to the tab that holds it.
 class TabLink : public base::SupportsUserData::Data {
  public:
@@ -52,7 +72,7 @@ TabInterface* TabInterface::MaybeGetFromContents(
 
 TabModel::TabModel(std::unique_ptr<content::WebContents> contents,
                    TabStripModel* owning_model)
-    : handle_(NextHandle()),
+    : handle_(HandleFor(contents.get())),
       contents_(std::move(contents)),
       owning_model_(owning_model) {
   LiveTabs()[handle_.raw_value()] = this;
@@ -68,6 +88,8 @@ TabModel::~TabModel() {
 
 std::unique_ptr<content::WebContents> TabModel::TakeContents() {
   contents_->RemoveUserData(&TabLink::kKey);
+  contents_->SetUserData(&MovingHandle::kKey,
+                         std::make_unique<MovingHandle>(handle_));
   return std::move(contents_);
 }
 

@@ -297,6 +297,43 @@ void TabStripModel::CloseSplit(int split_id) {
       RemoveTabsAt(first, count, TabStripModelChange::RemoveReason::kDeleted);
 }
 
+std::vector<std::unique_ptr<content::WebContents>>
+TabStripModel::DetachSplitForInsertion(int split_id) {
+  const int first = GetIndexOfSplit(split_id);
+  if (first == kNoTab) {
+    return {};
+  }
+  const int count =
+      ContainsIndex(first + 1) && tabs_[first + 1]->GetSplit() == split_id ? 2
+                                                                           : 1;
+  return RemoveTabsAt(
+      first, count,
+      TabStripModelChange::RemoveReason::kInsertedIntoOtherTabStrip);
+}
+
+int TabStripModel::InsertSplitAt(
+    int index,
+    std::vector<std::unique_ptr<content::WebContents>> contents,
+    int add_types) {
+  if (contents.empty()) {
+    return kNoTab;
+  }
+  const int first =
+      InsertWebContentsAt(index, std::move(contents[0]), add_types);
+  int last = first;
+  for (size_t i = 1; i < contents.size(); ++i) {
+    last = InsertWebContentsAt(last + 1, std::move(contents[i]),
+                               add_types & ~ADD_ACTIVE);
+  }
+  if (last != first) {
+    const int split_id = next_split_id_++;
+    tabs_[first]->set_split(split_id);
+    tabs_[first + 1]->set_split(split_id);
+    NotifySplitChanged(split_id);
+  }
+  return first;
+}
+
 content::WebContents* TabStripModel::GetSplitPartner(int index) const {
   if (!ContainsIndex(index) || !tabs_[index]->IsSplit()) {
     return nullptr;

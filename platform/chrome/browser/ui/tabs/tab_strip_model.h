@@ -130,6 +130,15 @@ class TabStripModel {
   void RemoveSplit(int split_id);
   // Closes both tabs of |split_id| as one removal.
   void CloseSplit(int split_id);
+  // Takes both tabs of |split_id| out, in order, as one removal, to insert
+  // them elsewhere; empty when there is no such split.
+  std::vector<std::unique_ptr<content::WebContents>> DetachSplitForInsertion(
+      int split_id);
+  // Adds the pages at |index| one after the other and makes the first two
+  // a split; returns where the first went, or kNoTab for no pages.
+  int InsertSplitAt(int index,
+                    std::vector<std::unique_ptr<content::WebContents>> contents,
+                    int add_types);
   // The other half of the split that holds the tab at |index|, or null.
   content::WebContents* GetSplitPartner(int index) const;
   // The first index of |split_id|'s tabs, or kNoTab.

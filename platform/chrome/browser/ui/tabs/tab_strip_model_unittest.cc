@@ -303,6 +303,38 @@ TEST_F(TabStripModelTest, ClosingASplitRemovesBothHalvesAtOnce) {
   model_->RemoveObserver(&observer_);
 }
 
+TEST_F(TabStripModelTest, ASplitMovesToAnotherStripAsAPair) {
+  auto tabs = AddTabs(4);
+  model_->ActivateTabAt(1);
+  const int split = model_->AddToNewSplit(2);
+  EXPECT_TRUE(model_->DetachSplitForInsertion(split + 100).empty());
+  std::vector<std::unique_ptr<content::WebContents>> pair =
+      model_->DetachSplitForInsertion(split);
+  ASSERT_EQ(2u, pair.size());
+  EXPECT_EQ(tabs[1], pair[0].get());
+  EXPECT_EQ(tabs[2], pair[1].get());
+  EXPECT_EQ(2, model_->count());
+  // Nothing was deleted or remembered as closed.
+  EXPECT_TRUE(delegate_.historical.empty());
+
+  RecordingDelegate other_delegate;
+  TabStripModel other(&other_delegate, &profile_);
+  auto lone = NewContents();
+  other.InsertWebContentsAt(0, std::move(lone), TabStripModel::ADD_NONE);
+  other.AddObserver(&observer_);
+  observer_.events.clear();
+  EXPECT_EQ(1, other.InsertSplitAt(other.count(), std::move(pair),
+                                   TabStripModel::ADD_NONE));
+  ASSERT_EQ(3, other.count());
+  EXPECT_EQ(tabs[2], other.GetSplitPartner(1));
+  EXPECT_EQ(tabs[1], other.GetSplitPartner(2));
+  EXPECT_EQ(nullptr, other.GetSplitPartner(0));
+  EXPECT_EQ(TabStripModel::kNoTab,
+            other.InsertSplitAt(0, {}, TabStripModel::ADD_NONE));
+  other.RemoveObserver(&observer_);
+  other.CloseAllTabs();
+}
+
 TEST_F(TabStripModelTest, TabHandlesNameLiveTabsOnly) {
   auto tabs = AddTabs(2);
   tabs::TabInterface* tab = model_->GetTabAtIndex(1);
@@ -320,6 +352,16 @@ TEST_F(TabStripModelTest, TabHandlesNameLiveTabsOnly) {
   EXPECT_EQ(nullptr, tabs::TabHandle::Null().Get());
   EXPECT_EQ(nullptr, model_->GetTabAtIndex(5));
   EXPECT_EQ(TabStripModel::kNoTab, model_->GetIndexOfTab(nullptr));
+
+  // Inserted again, here or in another strip, the tab keeps its name.
+  TabStripModel other(&delegate_, &profile_);
+  other.InsertWebContentsAt(0, std::move(detached), TabStripModel::ADD_NONE);
+  EXPECT_EQ(handle, other.GetTabAtIndex(0)->GetHandle());
+  EXPECT_EQ(other.GetTabAtIndex(0), handle.Get());
+  // A new page gets a new name.
+  other.InsertWebContentsAt(1, NewContents(), TabStripModel::ADD_NONE);
+  EXPECT_NE(handle, other.GetTabAtIndex(1)->GetHandle());
+  other.CloseAllTabs();
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+// What a key pressed in a shell window does: the browser's own shortcuts,
+// stepping through spaces and the window's table of platform commands.
+#include <string_view>
+
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/shell_overview_bridge.h"
+#include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
+#include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
+#include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_shortcuts.h"
+#include "halvex/browser/window/shell_window.h"
+#include "halvex/browser/window/shell_window_neighbours.h"
+#include "ui/events/keycodes/keyboard_codes.h"
+
+namespace halvex {
+
+namespace {
+
+// The platform commands two shortcuts run through the window's command
+// handling: the split-view toggle and the command bar.
+constexpr int kSplitViewCommand = 34057;
+constexpr int kCommandBarCommand = 39002;
+
+}  // namespace
+
+bool ShellWindow::RunShortcut(std::string_view id) {
+  Browser* browser = GetActiveBrowser();
+  if (!browser || is_popup()) {
+    return false;
+  }
+  if (id == "split") {
+    ExecuteBrowserCommand(browser, kSplitViewCommand);
+  } else if (id == "overview") {
+    ToggleOverview();
+  } else if (id == "downloads") {
+    if (IsEffectivelyPinned()) {
+      mac_views_.sidebar->ShowDownloadsList();
+    } else {
+      mac_views_.page_overlay->ShowDownloads();
+    }
+  } else if (id == "cycle.all") {
+    StepCycle(/*all_spaces=*/true, 1);
+  } else if (id == "cycle.all.back") {
+    StepCycle(/*all_spaces=*/true, -1);
+  } else if (id == "space.next") {
+    SwitchSpaceBy(1);
+  } else if (id == "space.previous") {
+    SwitchSpaceBy(-1);
+  } else if (id == "bar.toggle") {
+    if (!fullscreen_) {
+      SetBarHidden(!bar_hidden_);
+    }
+  } else if (id == "command_bar") {
+    ExecuteBrowserCommand(browser, kCommandBarCommand);
+  } else if (id == "open.settings") {
+    OpenInternalPage("settings", "/");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ShellWindow::HandleShortcutKey(const ui::Accelerator& accelerator) {
+  if (!GetActiveBrowser()) {
+    return false;
+  }
+  const std::string_view id = FindShellShortcut(accelerator);
+  if (!id.empty() && RunShortcut(id)) {
+    return true;
+  }
+  if (is_popup() || !cycling_ || accelerator.key_code() != ui::VKEY_ESCAPE) {
+    return false;
+  }
+  cycling_ = false;
+  cycle_timer_.Stop();
+  mac_views_.overview->Hide();
+  FocusContents(GetActiveBrowser()->tab_strip_model()->GetActiveWebContents());
+  ShowCycleTip();
+  return true;
+}
+
+void ShellWindow::SwitchSpaceBy(int step) {
+  LibraryModel* library = ShellWindowNeighbours::Get()->GetLibrary();
+  if (!library || library->spaces().empty()) {
+    return;
+  }
+  const std::vector<LibrarySpace>& spaces = library->spaces();
+  const std::string current = GetActiveSpaceId();
+  int target = step > 0 ? 0 : static_cast<int>(spaces.size()) - 1;
+  for (size_t i = 0; i < spaces.size(); ++i) {
+    if (spaces[i].id == current) {
+      target = static_cast<int>(i) + step;
+      break;
+    }
+  }
+  if (target < 0 || target >= static_cast<int>(spaces.size())) {
+    return;
+  }
+  SwitchToSpace(spaces[target].id);
+}
+
+bool ShellWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
+  if (HandleShortcutKey(accelerator)) {
+    return true;
+  }
+  if (extension_accelerators_.count(accelerator)) {
+    return RunExtensionShortcut(accelerator);
+  }
+  auto command = browser_accelerators_.find(accelerator);
+  if (command != browser_accelerators_.end() && active_browser_window_) {
+    RunAcceleratorCommand(active_browser_window_, command->second);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace halvex

@@ -1,0 +1,89 @@
+#include "halvex/browser/window/test/shell_window_test_fixture.h"
+
+#include <utility>
+
+#include "base/functional/bind.h"
+#include "chrome/browser/ui/browser_tabstrip.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/common/chrome_paths.h"
+#include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/window/shell_window_layout.h"
+#include "halvex/browser/window/shell_window_placement.h"
+#include "url/gurl.h"
+
+namespace halvex {
+
+ShellWindowTestBase::ShellWindowTestBase() = default;
+ShellWindowTestBase::~ShellWindowTestBase() = default;
+
+void ShellWindowTestBase::SetUp() {
+  ASSERT_TRUE(temp_.CreateUniqueTempDir());
+  user_data_.emplace(chrome::DIR_USER_DATA, temp_.GetPath());
+  ResetShellWindowLayoutForTesting();
+  ClearPendingBrowserTarget();
+  env_ = std::make_unique<TestBrowserEnvironment>(
+      temp_.GetPath().Append("Default"));
+  neighbours_ =
+      std::make_unique<FakeShellWindowNeighbours>(&log_, temp_.GetPath());
+  SetShellBrowserWindowFactoryForTesting(base::BindRepeating(
+      &ShellWindowTestBase::Create, base::Unretained(this)));
+  RunUntilIdle();
+  ASSERT_TRUE(library().loaded());
+}
+
+void ShellWindowTestBase::TearDown() {
+  SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
+  for (const std::unique_ptr<ShellWindow>& window : windows_) {
+    while (!window->browser_windows().empty()) {
+      CloseAlone(window->browser_windows().back());
+    }
+  }
+  windows_.clear();
+  RunUntilIdle();
+  neighbours_.reset();
+  env_.reset();
+  ClearPendingBrowserTarget();
+  ResetShellWindowLayoutForTesting();
+}
+
+ShellBrowserWindow* ShellWindowTestBase::Create(
+    std::unique_ptr<Browser>& browser,
+    const ShellPlacement& placement) {
+  ShellWindow* window = placement.window;
+  if (!window) {
+    windows_.push_back(std::make_unique<ShellWindow>(
+        browser.get(), placement.new_window_key, placement.new_window_kind));
+    window = windows_.back().get();
+  }
+  return new ShellBrowserWindow(std::move(browser), window, placement.space_id);
+}
+
+ShellBrowserWindow* ShellWindowTestBase::CreateAdapter(ShellWindow* window,
+                                                       const std::string& space,
+                                                       Profile* profile) {
+  SetPendingBrowserTarget(window, /*new_window=*/!window, space);
+  Browser* browser = Browser::Create(Browser::CreateParams(
+      Browser::TYPE_NORMAL, profile ? profile : env_->profile(),
+      /*user_gesture=*/true));
+  return ShellBrowserWindow::FromBrowser(browser);
+}
+
+content::WebContents* ShellWindowTestBase::AddTab(ShellBrowserWindow* adapter,
+                                                  const GURL& url,
+                                                  const std::string& space) {
+  content::WebContents* contents =
+      chrome::AddTabAt(adapter->browser(), url, -1, /*foreground=*/true);
+  if (!space.empty()) {
+    SetTabSpaceId(contents, space);
+  }
+  return contents;
+}
+
+// static
+void ShellWindowTestBase::CloseAlone(ShellBrowserWindow* adapter) {
+  adapter->browser()->OnWindowClosing();
+  adapter->browser()->tab_strip_model()->CloseAllTabs();
+  delete adapter;
+}
+
+}  // namespace halvex
