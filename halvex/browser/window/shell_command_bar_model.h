@@ -99,6 +99,8 @@ struct TextSearchCandidates {
   std::vector<content::WebContents*> open_tabs;
   // The favorites that have an open tab now.
   std::vector<uint32_t> open_favorites;
+  // The hosts of the favorites' addresses, counted.
+  std::vector<CompletionCandidate> favorite_hosts;
   // The favorites of each entry id; the keys view the entries' own ids.
   std::unordered_multimap<std::string_view, uint32_t> favorites_of_entry;
   // What the favorites were made for; no library: none were made.

@@ -252,6 +252,12 @@ void MakeFavoriteCandidates(const LibraryModel& library,
                   });
   candidates.favorite_count = candidates.entries.size();
   candidates.open_tabs.assign(candidates.favorite_count, nullptr);
+  std::vector<std::u16string_view> addresses;
+  addresses.reserve(candidates.favorite_count);
+  for (size_t i = 0; i < candidates.favorite_count; ++i) {
+    addresses.push_back(candidates.ranks[candidates.tab_count + i].url);
+  }
+  candidates.favorite_hosts = CountHosts(addresses);
   candidates.library = &library;
   candidates.library_stamp = library.change_stamp();
   candidates.space_id = space_id;
@@ -265,6 +271,7 @@ void ClearFavoriteCandidates(TextSearchCandidates& candidates) {
   candidates.open_tabs.clear();
   candidates.open_favorites.clear();
   candidates.favorites_of_entry.clear();
+  candidates.favorite_hosts.clear();
   candidates.library = nullptr;
 }
 
@@ -622,9 +629,7 @@ void RunTextSearch(ShellCommandBarModel& model,
     for (size_t i = 0; i < tab_count; ++i) {
       hosts.Add(ranks[i].url, ranks[i].group == kOpenTabGroup ? 3.0 : 2.0);
     }
-    for (size_t i = tab_count; i < tab_count + favorite_count; ++i) {
-      hosts.Add(ranks[i].url, 2.0);
-    }
+    hosts.AddCountedHosts(candidates.favorite_hosts, 2.0);
     if (controller) {
       for (const AutocompleteMatch& match : controller->result()) {
         if (!IsHistoryType(match.type) || !match.destination_url.is_valid()) {
