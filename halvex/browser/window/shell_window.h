@@ -44,6 +44,7 @@
 #include "ui/views/widget/widget_delegate.h"
 #include "ui/views/widget/widget_observer.h"
 
+class BackForwardMenuModel;
 class Browser;
 class GURL;
 class Profile;
@@ -623,6 +624,30 @@ class ShellWindow : public views::WidgetDelegate,
   // it ran.
   bool RunExtensionShortcut(const ui::Accelerator& accelerator);
 
+  // Panes. The active browser's active page (without an active browser,
+  // the first pane's); whether the second pane is the one the user works
+  // in, and its page view; the state of a page's site information button
+  // (4, cookies blocked, only `with_cookies`).
+  content::WebContents* ActivePage() const;
+  bool IsSecondPaneFocused() const;
+  views::WebView* FocusedPaneView() const;
+  int PageNoticeState(content::WebContents* page, bool with_cookies);
+  // Appends the bar of the pane of `dock` that shows `page`.
+  void BuildPaneBar(content::WebContents* page,
+                    ShellDevtoolsDock* dock,
+                    bool first,
+                    std::vector<ShellPaneBar>* bars);
+  void BuildPopupBar();
+  void BuildSplitPanes();
+  // The main window a popup's page can move into, or null.
+  ShellWindow* FindMoveToTabsTarget();
+  void MovePageIntoBox(int tab_id);
+  void FocusPane(int tab_id) override;
+  void OnMoveToTabsClicked(int tab_id) override;
+  const BackForwardMenuModel* history_menu() const {
+    return history_menu_.get();
+  }
+
   // Test seams for the parts of the window built elsewhere: adoption adds
   // adapters (never dereferenced by the registry) and full screen is the
   // widget observer's.
@@ -829,6 +854,8 @@ class ShellWindow : public views::WidgetDelegate,
   base::OneShotTimer favicon_refresh_timer_;
   // Pending favicon lookups; going with the window cancels them.
   base::CancelableTaskTracker favicon_tracker_;
+  // The model behind the last history menu asked for.
+  std::unique_ptr<BackForwardMenuModel> history_menu_;
   base::WeakPtrFactory<ShellWindow> weak_factory_{this};
 };
 

@@ -63,9 +63,6 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 
 // The window's own refreshes and states.
 
-void ShellWindow::UpdatePaneBars() {
-  SHELL_STUB();
-}
 void ShellWindow::UpdateNowPlaying() {
   SHELL_STUB();
 }
@@ -103,9 +100,6 @@ void ShellWindow::UpdateDownloadButton(const ShellDownloads& downloads) {
 }
 void ShellWindow::SplitWithNewTab(int tab_id) {
   SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::FocusContents(content::WebContents* contents) {
-  SHELL_STUB();
 }
 void ShellWindow::ShowBoxPage(int tab_id) {
   SHELL_STUB(Arg(tab_id));
@@ -415,23 +409,6 @@ void ShellWindow::RunMenuCommand(const ShellMenuTarget& target,
 
 // ShellToolbarDelegate.
 
-void ShellWindow::OnPaneNavigate(int tab_id, int action) {
-  SHELL_STUB(Arg(tab_id), Arg(action));
-}
-std::vector<ShellHistoryMenuItem> ShellWindow::GetHistoryMenu(int tab_id,
-                                                              bool forward) {
-  SHELL_STUB(Arg(tab_id), Arg(forward));
-  return {};
-}
-void ShellWindow::OnHistoryItemChosen(size_t index, int event_flags) {
-  SHELL_STUB(Arg(index), Arg(event_flags));
-}
-void ShellWindow::OnAddressClicked(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::OnPaneAction(int tab_id, int action) {
-  SHELL_STUB(Arg(tab_id), Arg(action));
-}
 void ShellWindow::OpenExtensionsPage(const std::string& extension_id) {
   SHELL_STUB(Arg(extension_id));
 }

@@ -36,6 +36,8 @@ class WebContentsImpl : public WebContents {
   const std::u16string& GetTitle() override;
   void UpdateTitleForEntry(NavigationEntry* entry,
                            const std::u16string& title) override;
+  bool IsLoading() override;
+  void Stop() override;
   bool IsCurrentlyAudible() override;
   bool IsAudioMuted() override;
   void SetAudioMuted(bool mute) override;
@@ -89,6 +91,9 @@ class WebContentsImpl : public WebContents {
   void DidFirstVisuallyNonEmptyPaint();
   // The page starts or stops playing sound.
   void OnAudioStateChanged(bool audible);
+  // The page's document starts or ends loading.
+  void DidStartLoading();
+  void DidStopLoading();
   // The page enters or leaves picture-in-picture with a video or a
   // document.
   void SetPictureInPicture(bool video, bool document);
@@ -108,6 +113,7 @@ class WebContentsImpl : public WebContents {
   Visibility visibility_;
   base::Time last_active_time_;
   std::vector<std::string> edit_commands_;
+  bool loading_ = false;
   bool audible_ = false;
   bool audio_muted_ = false;
   bool was_ever_audible_ = false;
