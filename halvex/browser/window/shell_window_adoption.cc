@@ -227,6 +227,7 @@ void ShellWindow::ShowActiveContents(content::WebContents* page) {
   }
   left_page_view_->SetWebContents(left);
   right_page_view_->SetWebContents(right);
+  ApplySplitLayout(right != nullptr);
   left_watcher_.Watch(left);
   right_watcher_.Watch(right);
   widget_->UpdateWindowTitle();

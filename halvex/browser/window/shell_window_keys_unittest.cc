@@ -1,11 +1,18 @@
 #include <string>
 #include <vector>
 
+#include "base/functional/bind.h"
 #include "chrome/app/chrome_command_ids.h"
+#include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
+#include "chrome/browser/ui/browser.h"
+#include "content/public/browser/web_contents.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/window/shell_shortcuts.h"
+#include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "ui/base/accelerators/accelerator.h"
+#include "url/gurl.h"
 
 namespace halvex {
 namespace {
@@ -112,6 +119,102 @@ TEST_F(ShellWindowKeysTest, UnknownKeysAndWindowsWithoutABrowserPassThrough) {
   ShellWindow popup(adapter_->browser(), "", ShellWindow::kPopup);
   EXPECT_FALSE(popup.RunShortcut("overview"));
   EXPECT_FALSE(popup.HandleShortcutKey(KeyOf("overview")));
+}
+
+TEST_F(ShellWindowKeysTest, PictureInPictureKeyTogglesTheActivePage) {
+  PictureInPictureWindowManager* manager =
+      PictureInPictureWindowManager::GetInstance();
+  // Handled even without a page.
+  EXPECT_TRUE(window_->RunShortcut("page.pip"));
+  EXPECT_EQ(manager->GetWebContents(), nullptr);
+
+  content::WebContents* page = AddTab(adapter_, GURL("https://video.test/"));
+  window_->ShowActiveContents(page);
+  EXPECT_TRUE(window_->RunShortcut("page.pip"));
+  EXPECT_EQ(manager->GetWebContents(), page);
+  EXPECT_TRUE(page->HasPictureInPictureVideo());
+  EXPECT_TRUE(window_->RunShortcut("page.pip"));
+  EXPECT_EQ(manager->GetWebContents(), nullptr);
+
+  // A popup window runs it too, and only it.
+  Browser* popup_browser = Browser::Create(
+      Browser::CreateParams(Browser::TYPE_POPUP, profile(), true));
+  ShellBrowserWindow* popup = ShellBrowserWindow::FromBrowser(popup_browser);
+  content::WebContents* popup_page = AddTab(popup, GURL("https://pop.test/"));
+  popup->GetShellWindow()->ShowActiveContents(popup_page);
+  EXPECT_TRUE(popup->GetShellWindow()->RunShortcut("page.pip"));
+  EXPECT_EQ(manager->GetWebContents(), popup_page);
+  EXPECT_FALSE(popup->GetShellWindow()->RunShortcut("overview"));
+  manager->ExitPictureInPicture();
+  CloseAlone(popup);
+}
+
+TEST_F(ShellWindowKeysTest, APageRecordingAShortcutGetsTheKeys) {
+  content::WebContents* page = AddTab(adapter_, GURL("https://ext.test/"));
+  content::WebContents* other = AddTab(adapter_, GURL("https://other.test/"));
+  window_->ShowActiveContents(page);
+  stub_log_.Clear();
+  SetShellShortcutsSuspended(page);
+  // The page gets the key; nothing runs.
+  EXPECT_FALSE(window_->AcceleratorPressed(KeyOf("overview")));
+  // A key the application answers itself is used, but runs no shortcut.
+  EXPECT_TRUE(window_->AcceleratorPressed(KeyOf("open.settings")));
+  EXPECT_TRUE(stub_log_.entries().empty());
+
+  // Another page in front: the shortcuts run again.
+  window_->ShowActiveContents(other);
+  stub_log_.Clear();
+  EXPECT_TRUE(window_->AcceleratorPressed(KeyOf("overview")));
+  EXPECT_EQ(std::vector<std::string>{"ToggleOverview()"}, stub_log_.entries());
+  SetShellShortcutsSuspended(nullptr);
+  EXPECT_EQ(GetShellShortcutsSuspendedPage(), nullptr);
+}
+
+TEST_F(ShellWindowKeysTest, AShownToastClaimsEscapeAndItsActionKey) {
+  const ui::Accelerator escape(ui::VKEY_ESCAPE, ui::EF_NONE);
+  const ui::Accelerator action(ui::VKEY_RETURN,
+                               ui::EF_SHIFT_DOWN | ui::EF_COMMAND_DOWN);
+  window_->widget()->Activate();
+  int runs = 0;
+  SetVoiceOverEnabledForTesting(true);
+  ShellToastRequest held;
+  held.text = SplitToastText(u"Removed");
+  held.action_text = u"Undo";
+  held.action = base::BindOnce([](int* count) { ++*count; }, &runs);
+  window_->toasts().Show(std::move(held));
+  SetVoiceOverEnabledForTesting(false);
+  ASSERT_TRUE(window_->toasts().held());
+
+  // A repeat, an inactive window or the command bar keep the keys away.
+  EXPECT_FALSE(window_->HandleToastKey(ui::Accelerator(
+      ui::VKEY_RETURN,
+      ui::EF_SHIFT_DOWN | ui::EF_COMMAND_DOWN | ui::EF_IS_REPEAT)));
+  window_->widget()->Deactivate();
+  EXPECT_FALSE(window_->HandleToastKey(action));
+  window_->widget()->Activate();
+  bridges_.command_bar->set_shown(true);
+  EXPECT_FALSE(window_->HandleToastKey(action));
+  EXPECT_FALSE(window_->OnSidebarEscape());
+  bridges_.command_bar->set_shown(false);
+  EXPECT_EQ(runs, 0);
+  // Other keys are never the toast's.
+  EXPECT_FALSE(window_->HandleToastKey(
+      ui::Accelerator(ui::VKEY_RETURN, ui::EF_COMMAND_DOWN)));
+
+  EXPECT_TRUE(window_->AcceleratorPressed(action));
+  EXPECT_EQ(runs, 1);
+
+  // Escape from the sidebar dismisses a held toast.
+  SetVoiceOverEnabledForTesting(true);
+  ShellToastRequest again;
+  again.text = SplitToastText(u"Moved");
+  again.action_text = u"Go";
+  again.action = base::BindOnce([] {});
+  const int serial = window_->toasts().Show(std::move(again));
+  SetVoiceOverEnabledForTesting(false);
+  EXPECT_TRUE(window_->OnSidebarEscape());
+  EXPECT_FALSE(window_->toasts().IsCurrent(serial));
+  EXPECT_FALSE(window_->AcceleratorPressed(escape));
 }
 
 }  // namespace

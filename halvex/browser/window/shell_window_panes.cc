@@ -105,6 +105,15 @@ int ShellWindow::PageNoticeState(content::WebContents* page,
   return 0;
 }
 
+void ShellWindow::ApplySplitLayout(bool split) {
+  if (page_area_->split() == split && right_dock_->GetVisible() == split) {
+    return;
+  }
+  page_area_->set_split(split);
+  right_dock_->SetVisible(split);
+  page_area_->DeprecatedLayoutImmediately();
+}
+
 void ShellWindow::UpdatePaneBars() {
   if (!mac_views_.toolbar || !left_page_view_) {
     return;
@@ -144,9 +153,13 @@ void ShellWindow::BuildPaneBar(content::WebContents* page,
   const gfx::Rect pane(origin, dock->size());
   const bool floating = toolbar_host_ && toolbar_host_->GetVisible() &&
                         page_column_->bar_hidden();
+  // The card is kept in the page area's coordinates.
   std::optional<gfx::Rect> card;
   if (!box_card_.IsEmpty()) {
+    gfx::Point area_origin;
+    views::View::ConvertPointToTarget(page_area_, root_view_, &area_origin);
     card = box_card_;
+    card->Offset(area_origin.x(), area_origin.y());
   }
   bar.rect =
       PaneBarStrip(pane, mac_views_.toolbar->GetStripHeight(), floating, card);

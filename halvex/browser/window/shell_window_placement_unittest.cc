@@ -347,14 +347,17 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   ShellWindow* main = WindowOf(first);
   Browser* second = CreateBrowser();
   ASSERT_EQ(WindowOf(second), main);
-  const std::vector<std::string> follow_ups = {
-      "UpdateDownloads()", "GetWindowTitle()", "OpenWaitingLinksSoon()"};
-  std::vector<std::string> twice = follow_ups;
+  // A new window lays out its views once, which refreshes the box.
+  const std::vector<std::string> follow_ups = {"UpdateDownloads()",
+                                               "OpenWaitingLinksSoon()"};
+  std::vector<std::string> twice = {"UpdateTemporaryBox()"};
+  twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
   twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
   EXPECT_EQ(stub_log_.entries(), twice);
   stub_log_.Clear();
   Browser* popup = CreateBrowser(Browser::TYPE_POPUP);
-  EXPECT_EQ(stub_log_.entries(), std::vector<std::string>());
+  EXPECT_EQ(stub_log_.entries(),
+            std::vector<std::string>{"UpdateTemporaryBox()"});
   env_->task_environment().RunUntilIdle();
   EXPECT_EQ(stub_log_.Matching("CleanUpEmptyTabs"),
             std::vector<std::string>{"CleanUpEmptyTabs()"});

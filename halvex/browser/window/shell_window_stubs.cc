@@ -214,10 +214,6 @@ void ShellWindow::UpdateDownloads() {
 void ShellWindow::OpenWaitingLinksSoon() {
   SHELL_STUB();
 }
-gfx::Rect ShellWindow::GetToastPaneRect(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-  return gfx::Rect();
-}
 bool ShellWindow::RevealBoxPage(content::WebContents* contents) {
   SHELL_STUB();
   return false;
@@ -226,18 +222,11 @@ gfx::Rect ShellWindow::GetActionAnchor(int tab_id, int action) {
   SHELL_STUB(Arg(tab_id), Arg(action));
   return gfx::Rect();
 }
-std::u16string ShellWindow::GetWindowTitle() const {
-  SHELL_STUB();
-  return std::u16string();
-}
 
 // ShellSidebarDelegate.
 
 void ShellWindow::OnRowClicked(const ShellRow& row) {
   SHELL_STUB(Arg(row));
-}
-void ShellWindow::ReturnKeysToPage() {
-  SHELL_STUB();
 }
 void ShellWindow::OnDeleteRowsPressed(const std::vector<ShellRow>& rows) {
   SHELL_STUB(Arg(rows));
@@ -389,10 +378,6 @@ void ShellWindow::LeavePrivateSpace() {
 void ShellWindow::OnPrivateResetClicked() {
   SHELL_STUB();
 }
-bool ShellWindow::OnSidebarEscape() {
-  SHELL_STUB();
-  return false;
-}
 
 // ShellContextMenuSource.
 
@@ -448,9 +433,6 @@ void ShellWindow::OnBoxCardMoved(const gfx::Size& wanted_size, bool done) {
 void ShellWindow::OnBoxFolding(bool folding) {
   SHELL_STUB(Arg(folding));
 }
-void ShellWindow::OnZoomNoticeAction(int tab_id, int action) {
-  SHELL_STUB(Arg(tab_id), Arg(action));
-}
 void ShellWindow::OnFindTextChanged(const std::u16string& text) {
   SHELL_STUB(Arg(text));
 }
@@ -467,9 +449,6 @@ void ShellWindow::OnPageDrop(int zone_kind,
                              const std::vector<ShellRow>& rows,
                              const std::u16string& url_text) {
   SHELL_STUB(Arg(zone_kind), Arg(rows), Arg(url_text));
-}
-void ShellWindow::ReturnKeysFromOverlay(int reason) {
-  SHELL_STUB(Arg(reason));
 }
 
 // ShellDownloadsDelegate.
@@ -517,15 +496,6 @@ void ShellWindow::SetDownloadsListShown(bool shown) {
   SHELL_STUB(Arg(shown));
 }
 void ShellWindow::ResumeAllDownloads() {
-  SHELL_STUB();
-}
-
-// ShellNoticesDelegate.
-
-void ShellWindow::SetNoticesExpanded(bool expanded) {
-  SHELL_STUB(Arg(expanded));
-}
-void ShellWindow::OnNoticeBellClicked() {
   SHELL_STUB();
 }
 

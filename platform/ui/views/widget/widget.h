@@ -96,7 +96,7 @@ class Widget : public internal::NativeWidgetDelegate {
   void SetOpacity(float opacity) { opacity_ = opacity; }
   float GetOpacity() const { return opacity_; }
 
-  // Asks the delegate for the title again.
+  // Asks the delegate for the title again; the observers hear of it.
   void UpdateWindowTitle();
   const std::u16string& window_title() const { return window_title_; }
 
