@@ -34,6 +34,11 @@ ShellBrowserWindowFactory& FactoryForTesting() {
   return *factory;
 }
 
+bool& ShellBrowserWindowsStartedFlag() {
+  static bool started = false;
+  return started;
+}
+
 ShellBrowserKind ClassifyShellBrowser(const Browser& browser) {
   switch (browser.type()) {
     case Browser::TYPE_NORMAL:
@@ -345,9 +350,30 @@ ShellBrowserWindow* CreateShellBrowserWindow(
     return nullptr;
   }
   const ShellBrowserWindowFactory& factory = FactoryForTesting();
-  // No shell window is made in the running program yet: the platform
-  // builds its own window.
-  return factory ? factory.Run(browser, placement) : nullptr;
+  if (factory) {
+    return factory.Run(browser, placement);
+  }
+  if (!ShellBrowserWindowsStarted()) {
+    return nullptr;
+  }
+  ShellWindow* window = placement.window;
+  if (!window) {
+    window = ShellWindow::Create(browser.get(), placement.new_window_key,
+                                 placement.new_window_kind);
+  }
+  return new ShellBrowserWindow(std::move(browser), window, placement.space_id);
+}
+
+void StartShellBrowserWindows() {
+  ShellBrowserWindowsStartedFlag() = true;
+}
+
+bool ShellBrowserWindowsStarted() {
+  return ShellBrowserWindowsStartedFlag();
+}
+
+void StopShellBrowserWindowsForTesting() {
+  ShellBrowserWindowsStartedFlag() = false;
 }
 
 void SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory factory) {

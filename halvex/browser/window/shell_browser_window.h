@@ -3,8 +3,7 @@
 // All browsers of one shell window share its widget, so the window-state
 // operations go to that widget; the parts the platform expects per browser
 // (status bubble, keyboard shortcuts, and the ones listed with its fields)
-// are the adapter's own. The running program makes no shell windows yet,
-// so the window factory's question is answered with none.
+// are the adapter's own.
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_BROWSER_WINDOW_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_BROWSER_WINDOW_H_
 
@@ -147,10 +146,19 @@ bool IsInMainShellWindow(const Browser* browser);
 
 // The window factory's question: a new adapter that becomes |browser|'s
 // window (and takes |browser|), or null, which leaves |browser| with the
-// caller. Null when the feature is off and for every browser type but
-// normal, popup and an app popup. A normal browser consumes the pending
-// browser target, whatever the answer.
+// caller. Null when the feature is off, before the shell windows were
+// started and for every browser type but normal, popup and an app popup.
+// The browser joins the shell window its placement chose, or a new one
+// that owns itself. A normal browser consumes the pending browser target,
+// whatever the answer.
 ShellBrowserWindow* CreateShellBrowserWindow(std::unique_ptr<Browser>& browser);
+
+// The browser process starts the shell windows once its window parts (the
+// views factory, preferences and the library) are up; until then, and in
+// tests that do not start them, browsers get the platform's own windows.
+void StartShellBrowserWindows();
+bool ShellBrowserWindowsStarted();
+void StopShellBrowserWindowsForTesting();
 
 // Stands in for the shell windows in tests: |factory| answers
 // CreateShellBrowserWindow, after its feature and type checks and with the

@@ -31,7 +31,7 @@
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_window_placement.h"
-#include "halvex/browser/window/test/fake_shell_window_neighbours.h"
+#include "halvex/browser/window/test/shell_adapter_test.h"
 #include "ui/events/event_constants.h"
 #include "ui/views/controls/webview/web_view.h"
 #include "url/gurl.h"
@@ -41,80 +41,7 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-class ShellBrowserWindowTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(temp_.CreateUniqueTempDir());
-    user_data_.emplace(chrome::DIR_USER_DATA, temp_.GetPath());
-    ResetShellWindowLayoutForTesting();
-    ClearPendingBrowserTarget();
-    env_ = std::make_unique<TestBrowserEnvironment>(
-        temp_.GetPath().Append("Default"));
-    neighbours_ =
-        std::make_unique<FakeShellWindowNeighbours>(&log_, temp_.GetPath());
-    SetShellBrowserWindowFactoryForTesting(base::BindRepeating(
-        &ShellBrowserWindowTest::Create, base::Unretained(this)));
-    env_->task_environment().RunUntilIdle();
-  }
-
-  void TearDown() override {
-    SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
-    for (const std::unique_ptr<ShellWindow>& window : windows_) {
-      while (!window->browser_windows().empty()) {
-        CloseAlone(window->browser_windows().back());
-      }
-    }
-    windows_.clear();
-    env_->task_environment().RunUntilIdle();
-    neighbours_.reset();
-    env_.reset();
-    ClearPendingBrowserTarget();
-    ResetShellWindowLayoutForTesting();
-  }
-
-  // The shell windows' answer to the window factory: the browser joins the
-  // chosen window or a new one, through its adapter.
-  ShellBrowserWindow* Create(std::unique_ptr<Browser>& browser,
-                             const ShellPlacement& placement) {
-    ShellWindow* window = placement.window;
-    if (!window) {
-      windows_.push_back(std::make_unique<ShellWindow>(
-          browser.get(), placement.new_window_key, placement.new_window_kind));
-      window = windows_.back().get();
-    }
-    return new ShellBrowserWindow(std::move(browser), window,
-                                  placement.space_id);
-  }
-
-  ShellBrowserWindow* CreateAdapter(Browser::Type type = Browser::TYPE_NORMAL) {
-    Browser* browser = Browser::Create(
-        Browser::CreateParams(type, env_->profile(), /*user_gesture=*/true));
-    return ShellBrowserWindow::FromBrowser(browser);
-  }
-
-  ShellBrowserWindow* CreateAdapterInNewWindow() {
-    SetPendingBrowserTarget(nullptr, /*new_window=*/true, "sp_new");
-    return CreateAdapter();
-  }
-
-  // Closes the adapter's browser alone, as Close does for one of several.
-  static void CloseAlone(ShellBrowserWindow* adapter) {
-    adapter->browser()->OnWindowClosing();
-    adapter->browser()->tab_strip_model()->CloseAllTabs();
-    delete adapter;
-  }
-
-  base::ScopedTempDir temp_;
-  ShellCallLog log_;
-  ShellCallLog stub_log_;
-  ScopedShellCallLog stub_log_installed_{&stub_log_};
-  FakeShellBridges bridges_;
-  ScopedFakeShellMacViews fake_views_{&log_, &bridges_};
-  std::optional<base::ScopedPathOverride> user_data_;
-  std::unique_ptr<TestBrowserEnvironment> env_;
-  std::unique_ptr<FakeShellWindowNeighbours> neighbours_;
-  std::vector<std::unique_ptr<ShellWindow>> windows_;
-};
+using ShellBrowserWindowTest = ShellAdapterTest;
 
 TEST_F(ShellBrowserWindowTest, AdoptedAtConstructionAndReleasedAtDestruction) {
   ShellBrowserWindow* first = CreateAdapterInNewWindow();

@@ -95,6 +95,12 @@ class ShellWindow : public views::WidgetDelegate,
   // Creates the window for `browser`, which the caller's adapter adopts
   // right after. `key` is a key to reuse (from session data) or empty.
   ShellWindow(Browser* browser, const std::string& key, int kind);
+  // The same for a window that owns itself: it deletes itself soon after
+  // its last browser left (a window made with the constructor is only
+  // hidden then, and its caller deletes it).
+  static ShellWindow* Create(Browser* browser,
+                             const std::string& key,
+                             int kind);
   ShellWindow(const ShellWindow&) = delete;
   ShellWindow& operator=(const ShellWindow&) = delete;
   ~ShellWindow() override;
@@ -415,6 +421,10 @@ class ShellWindow : public views::WidgetDelegate,
   bool CanHandleAccelerators() const override;
 
   // TabStripModelObserver:
+  void OnTabStripModelChanged(
+      TabStripModel* tab_strip_model,
+      const TabStripModelChange& change,
+      const TabStripSelectionChange& selection) override;
   void TabChangedAt(content::WebContents* contents,
                     int index,
                     TabChangeType change_type) override;
@@ -488,6 +498,7 @@ class ShellWindow : public views::WidgetDelegate,
     leaving_browser_windows_ = std::move(leaving);
   }
   void SetClosingForTesting(bool closing) { closing_ = closing; }
+  void SetCommandBarTabForTesting(int tab_id) { command_bar_tab_ = tab_id; }
   ShellNavigationWatcher& left_watcher() { return left_watcher_; }
   ShellNavigationWatcher& right_watcher() { return right_watcher_; }
   ShellNavigationWatcher& box_watcher() { return box_watcher_; }
@@ -524,6 +535,11 @@ class ShellWindow : public views::WidgetDelegate,
   void OnCloseRequested(views::Widget::ClosedReason reason);
   void RunScheduledSidebarRows();
   void RunEmptyTabCleanup();
+  // Deletes a self-owned window that is still empty.
+  static void DeleteIfEmpty(base::WeakPtr<ShellWindow> window);
+  // A new tab opened as the active tab turns into the command bar, unless
+  // it navigated somewhere by now.
+  void OpenNewTabInCommandBar(int tab_id);
   void RunScheduledNowPlaying();
   void RunScheduledFindBar();
   void RunLibraryChange();
@@ -543,6 +559,7 @@ class ShellWindow : public views::WidgetDelegate,
   void OnPageRequestChanged(content::WebContents* contents);
 
   const int kind_;
+  bool owns_itself_ = false;
   std::string window_key_;
   base::Time created_;
   std::string last_space_id_;

@@ -85,8 +85,31 @@ void ShellWindow::RemoveBrowserWindow(ShellBrowserWindow* adapter) {
   if (!browser_windows_.empty() || private_reset) {
     return;
   }
-  // Empty: hidden until its owner lets it go.
+  // Empty: hidden, and gone soon unless its owner keeps it.
   widget_->Hide();
+  if (owns_itself_) {
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        base::Location("RemoveBrowserWindow", __FILE__, __LINE__),
+        base::BindOnce(&ShellWindow::DeleteIfEmpty,
+                       weak_factory_.GetWeakPtr()));
+  }
+}
+
+// static
+ShellWindow* ShellWindow::Create(Browser* browser,
+                                 const std::string& key,
+                                 int kind) {
+  ShellWindow* window = new ShellWindow(browser, key, kind);
+  window->owns_itself_ = true;
+  return window;
+}
+
+// static
+void ShellWindow::DeleteIfEmpty(base::WeakPtr<ShellWindow> window) {
+  // A browser adopted in between (the private space cleared) keeps it.
+  if (window && window->browser_windows_.empty()) {
+    delete window.get();
+  }
 }
 
 bool ShellWindow::IsAdoptedAndStaying(const ShellBrowserWindow* adapter) const {

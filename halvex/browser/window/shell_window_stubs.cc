@@ -94,9 +94,6 @@ ShellCommandState ShellWindow::BuildCommandState() {
 void ShellWindow::EditAddress() {
   SHELL_STUB();
 }
-void ShellWindow::UpdateEmptyState() {
-  SHELL_STUB();
-}
 void ShellWindow::SetCaretBrowsing(Profile* profile, bool enabled) {
   SHELL_STUB(Arg(enabled));
 }
@@ -136,9 +133,6 @@ void ShellWindow::ExecuteBrowserCommand(Browser* browser, int command_id) {
 void ShellWindow::OpenInternalPage(const std::string& host,
                                    const std::string& path) {
   SHELL_STUB(Arg(host), Arg(path));
-}
-void ShellWindow::CleanUpEmptyTabs() {
-  SHELL_STUB();
 }
 void ShellWindow::ShowSpacesTip() {
   SHELL_STUB();
