@@ -10,6 +10,7 @@
 
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/scoped_path_override.h"
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/ui/accelerator_table.h"
@@ -21,6 +22,7 @@
 #include "content/public/browser/visibility.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
@@ -430,6 +432,76 @@ TEST_F(ShellBrowserWindowTest, AcceleratorTableAndLookup) {
       ui::Accelerator(ui::VKEY_R, ui::EF_COMMAND_DOWN)));
   EXPECT_FALSE(adapter->HandleAccelerator(
       ui::Accelerator(ui::VKEY_Q, ui::EF_CONTROL_DOWN | ui::EF_ALT_DOWN)));
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// Without a test factory, the browser process's shell windows answer.
+class ShellBrowserWindowLiveTest : public ShellAdapterTest {
+ protected:
+  void SetUp() override {
+    ShellAdapterTest::SetUp();
+    SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
+  }
+  void TearDown() override {
+    StopShellBrowserWindowsForTesting();
+    ShellAdapterTest::TearDown();
+  }
+};
+
+TEST_F(ShellBrowserWindowLiveTest, BrowsersLiveInSelfOwnedShellWindows) {
+  // Before the start, and with the feature off, the platform's windows.
+  ShellBrowserWindow* before = CreateAdapter();
+  EXPECT_EQ(before, nullptr);
+  StartShellBrowserWindows();
+  {
+    base::test::ScopedFeatureList features;
+    features.InitAndDisableFeature(kHalvexOneWindow);
+    EXPECT_EQ(CreateAdapter(), nullptr);
+  }
+
+  ShellBrowserWindow* first = CreateAdapter();
+  ASSERT_TRUE(first);
+  ShellWindow* window = first->GetShellWindow();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(ShellWindow::ForNativeWindow(window->widget()), window);
+  window->widget()->Activate();
+  ShellBrowserWindow* second = CreateAdapter();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetShellWindow(), window);
+  ShellBrowserWindow* popup = CreateAdapter(Browser::TYPE_POPUP);
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(popup->IsInPopupWindow());
+  ShellBrowserWindow* devtools = CreateAdapter(Browser::TYPE_DEVTOOLS);
+  EXPECT_EQ(devtools, nullptr);
+  EXPECT_EQ(ShellWindow::GetMainWindows(), std::vector<ShellWindow*>{window});
+  EXPECT_EQ(ShellWindow::GetPopupWindows().size(), 1u);
+
+  // A window emptied goes soon after; one that got a browser back stays.
+  CloseAlone(popup);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_TRUE(ShellWindow::GetPopupWindows().empty());
+  CloseAlone(second);
+  CloseAlone(first);
+  EXPECT_EQ(ShellWindow::GetMainWindows(), std::vector<ShellWindow*>{window});
+  SetPendingBrowserTarget(window, /*new_window=*/false, "sp_back");
+  ShellBrowserWindow* back = CreateAdapter();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->GetShellWindow(), window);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_EQ(ShellWindow::GetMainWindows(), std::vector<ShellWindow*>{window});
+  CloseAlone(back);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_TRUE(ShellWindow::GetMainWindows().empty());
+
+  // The browsers made before the start keep their platform windows.
+  for (Browser* browser : *BrowserList::GetInstance()) {
+    EXPECT_EQ(ShellBrowserWindow::FromBrowser(browser), nullptr);
+  }
 }
 
 }  // namespace
