@@ -11,8 +11,11 @@
 #include "base/no_destructor.h"
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_command_controller.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "components/input/native_web_keyboard_event.h"
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_private_space.h"
 #include "halvex/browser/window/shell_session_restore.h"
@@ -145,6 +148,9 @@ void ShellBrowserWindow::FillAcceleratorTable() {
 bool ShellBrowserWindow::GetAcceleratorForCommandId(
     int command_id,
     ui::Accelerator* accelerator) const {
+  if (LookUpMacMenuAccelerator(command_id, accelerator)) {
+    return true;
+  }
   auto it = std::find_if(
       accelerator_table_.begin(), accelerator_table_.end(),
       [command_id](const auto& entry) { return entry.second == command_id; });
@@ -159,6 +165,56 @@ bool ShellBrowserWindow::HandleAccelerator(const ui::Accelerator& accelerator) {
   auto it = accelerator_table_.find(accelerator);
   return it != accelerator_table_.end() && shell_window_ &&
          shell_window_->RunAcceleratorCommand(this, it->second);
+}
+
+content::KeyboardEventProcessingResult ShellBrowserWindow::PreHandleAccelerator(
+    const input::NativeWebKeyboardEvent& event) {
+  using Result = content::KeyboardEventProcessingResult;
+  if (event.GetType() != input::NativeWebKeyboardEvent::Type::kRawKeyDown) {
+    return Result::NOT_HANDLED;
+  }
+  auto it = accelerator_table_.find(
+      input::GetAcceleratorFromNativeWebKeyboardEvent(event));
+  if (it == accelerator_table_.end()) {
+    return Result::NOT_HANDLED;
+  }
+  chrome::BrowserCommandController* commands = browser_->command_controller();
+  if (!commands || !commands->IsReservedCommandOrKey(it->second, event)) {
+    return Result::NOT_HANDLED_IS_SHORTCUT;
+  }
+  return shell_window_ && shell_window_->RunAcceleratorCommand(this, it->second)
+             ? Result::HANDLED
+             : Result::NOT_HANDLED;
+}
+
+bool ShellBrowserWindow::HandleAccelerator(
+    const input::NativeWebKeyboardEvent& event) {
+  return event.GetType() == input::NativeWebKeyboardEvent::Type::kRawKeyDown &&
+         HandleAccelerator(
+             input::GetAcceleratorFromNativeWebKeyboardEvent(event));
+}
+
+content::KeyboardEventProcessingResult
+ShellBrowserWindow::PreHandleKeyboardEvent(
+    const input::NativeWebKeyboardEvent& event) {
+  if (!shell_window_) {
+    return content::KeyboardEventProcessingResult::NOT_HANDLED;
+  }
+  return shell_window_->PreHandleKeyboardEvent(this, event);
+}
+
+bool ShellBrowserWindow::HandleKeyboardEvent(
+    const input::NativeWebKeyboardEvent& event) {
+  return shell_window_ && shell_window_->HandleKeyboardEvent(this, event);
+}
+
+ui::AcceleratorProvider* ShellBrowserWindow::GetAcceleratorProvider() {
+  return this;
+}
+
+bool ShellBrowserWindow::GetAccelerator(int command_id,
+                                        ui::Accelerator* accelerator) const {
+  return GetAcceleratorForCommandId(command_id, accelerator);
 }
 
 bool ShellBrowserWindow::IsActiveInShellWindow() const {

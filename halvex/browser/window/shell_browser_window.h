@@ -14,10 +14,16 @@
 
 #include "base/functional/callback.h"
 #include "chrome/browser/ui/browser_window.h"
+#include "content/public/browser/keyboard_event_processing_result.h"
 #include "halvex/browser/window/shell_status_bubble.h"
 #include "ui/base/accelerators/accelerator.h"
+#include "ui/base/accelerators/accelerator_provider.h"
 
 class Browser;
+
+namespace input {
+struct NativeWebKeyboardEvent;
+}
 
 namespace halvex {
 
@@ -25,7 +31,8 @@ class ShellToastHook;
 class ShellWindow;
 struct ShellPlacement;
 
-class ShellBrowserWindow : public BrowserWindow {
+class ShellBrowserWindow : public BrowserWindow,
+                           public ui::AcceleratorProvider {
  public:
   // The adapter of |browser| when the browser is shown in a shell window,
   // else null.
@@ -68,13 +75,23 @@ class ShellBrowserWindow : public BrowserWindow {
   const std::map<ui::Accelerator, int>& accelerator_table() const {
     return accelerator_table_;
   }
-  // The shortcut shown for |command_id|: the first table entry, in table
-  // order, that runs it. False when none does.
+  // The shortcut shown for |command_id|: the application menu's, else the
+  // first table entry, in table order, that runs it. False when neither
+  // has one.
   bool GetAcceleratorForCommandId(int command_id,
-                                  ui::Accelerator* accelerator) const;
+                                  ui::Accelerator* accelerator) const override;
   // Runs the command of |accelerator| when the table has one; whether it
   // ran.
   bool HandleAccelerator(const ui::Accelerator& accelerator);
+
+  // The accelerator table's step of the window's keyboard handling; both
+  // act on raw key-downs only. Before the page: a key with no command is
+  // the page's; a command the browser does not reserve lets the page see
+  // the key first; a reserved one runs now.
+  content::KeyboardEventProcessingResult PreHandleAccelerator(
+      const input::NativeWebKeyboardEvent& event);
+  // After the page did not use the key: runs its command; whether it ran.
+  bool HandleAccelerator(const input::NativeWebKeyboardEvent& event);
 
   // BrowserWindow:
   void Show() override;
@@ -107,6 +124,12 @@ class ShellBrowserWindow : public BrowserWindow {
   gfx::Size GetContentsSize() const override;
   void SetContentsSize(const gfx::Size& size) override;
   void ShowCaretBrowsingDialog() override;
+  content::KeyboardEventProcessingResult PreHandleKeyboardEvent(
+      const input::NativeWebKeyboardEvent& event) override;
+  bool HandleKeyboardEvent(const input::NativeWebKeyboardEvent& event) override;
+  ui::AcceleratorProvider* GetAcceleratorProvider() override;
+  bool GetAccelerator(int command_id,
+                      ui::Accelerator* accelerator) const override;
 
  protected:
   // Registers the adapter as |browser|'s until it is destroyed.

@@ -23,6 +23,7 @@
 #include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
 #include "components/prefs/pref_change_registrar.h"
 #include "components/sessions/core/session_id.h"
+#include "content/public/browser/keyboard_event_processing_result.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
@@ -45,6 +46,10 @@ class Profile;
 
 namespace content {
 class WebContents;
+}
+
+namespace input {
+struct NativeWebKeyboardEvent;
 }
 
 namespace views {
@@ -174,6 +179,14 @@ class ShellWindow : public views::WidgetDelegate,
   void UpdateNotices();
   void UpdateFindBar(ShellBrowserWindow* adapter);
   gfx::Rect FocusedPaneBounds();
+  // A page's key event of |adapter|'s browser before the page sees it, and
+  // after the page did not use it.
+  content::KeyboardEventProcessingResult PreHandleKeyboardEvent(
+      ShellBrowserWindow* adapter,
+      const input::NativeWebKeyboardEvent& event);
+  bool HandleKeyboardEvent(ShellBrowserWindow* adapter,
+                           const input::NativeWebKeyboardEvent& event);
+  base::TimeTicks last_tab_key_time() const { return tab_key_focus_time_; }
   // Runs the platform command for the adapter's browser now; whether it ran.
   bool RunAcceleratorCommand(ShellBrowserWindow* adapter, int command_id);
   void SetDeviceLayer(const ShellDeviceLayer& layer);

@@ -8,12 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "content/public/browser/keyboard_event_processing_result.h"
 #include "ui/base/ui_base_types.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/geometry/size.h"
 
 class Browser;
 class StatusBubble;
+
+namespace input {
+struct NativeWebKeyboardEvent;
+}
+
+namespace ui {
+class Accelerator;
+class AcceleratorProvider;
+}  // namespace ui
 
 class BrowserWindow {
  public:
@@ -75,6 +85,21 @@ class BrowserWindow {
   virtual void ShowCaretBrowsingDialog() {}
   virtual ui::WindowShowState GetWindowShowState() const {
     return ui::SHOW_STATE_DEFAULT;
+  }
+  // A page's key event before the page sees it, and after it did not use
+  // it.
+  virtual content::KeyboardEventProcessingResult PreHandleKeyboardEvent(
+      const input::NativeWebKeyboardEvent& event) {
+    return content::KeyboardEventProcessingResult::NOT_HANDLED;
+  }
+  virtual bool HandleKeyboardEvent(const input::NativeWebKeyboardEvent& event) {
+    return false;
+  }
+  // Who answers the shortcut of a command, and the answer.
+  virtual ui::AcceleratorProvider* GetAcceleratorProvider() { return nullptr; }
+  virtual bool GetAccelerator(int command_id,
+                              ui::Accelerator* accelerator) const {
+    return false;
   }
 };
 
