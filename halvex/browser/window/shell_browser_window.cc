@@ -17,10 +17,13 @@
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/window/shell_command_table.h"
+#include "halvex/browser/window/shell_find_bar.h"
+#include "halvex/browser/window/shell_location_bar.h"
 #include "halvex/browser/window/shell_private_space.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_placement.h"
+#include "halvex/browser/window/shell_window_views.h"
 
 namespace halvex {
 
@@ -105,6 +108,8 @@ ShellBrowserWindow::ShellBrowserWindow(std::unique_ptr<Browser> browser,
   space_id_ = space_id;
   // The window takes the adapter in before the adapter makes its parts.
   shell_window_->AddBrowserWindow(this);
+  location_bar_ = std::make_unique<ShellLocationBar>(
+      browser_, static_cast<views::View*>(shell_window_->action_anchor()));
   FillAcceleratorTable();
 }
 
@@ -121,6 +126,11 @@ bool ShellBrowserWindow::IsInPopupWindow() const {
 }
 
 ShellBrowserWindow::~ShellBrowserWindow() {
+  // The browser's find-bar controller outlives the adapter by a moment.
+  if (find_bar_) {
+    find_bar_->ClearOwner();
+  }
+  location_bar_.reset();
   if (shell_window_) {
     shell_window_->RemoveBrowserWindow(this);
   }
@@ -376,6 +386,16 @@ void ShellBrowserWindow::SetContentsSize(const gfx::Size& size) {
 
 void ShellBrowserWindow::ShowCaretBrowsingDialog() {
   shell_window_->SetCaretBrowsing(browser_->profile(), /*enabled=*/true);
+}
+
+std::unique_ptr<FindBar> ShellBrowserWindow::CreateFindBar() {
+  auto find_bar = std::make_unique<ShellFindBar>(this);
+  find_bar_ = find_bar->GetWeakPtr();
+  return find_bar;
+}
+
+LocationBar* ShellBrowserWindow::GetLocationBar() const {
+  return location_bar_.get();
 }
 
 bool ShellBrowserWindow::CanShowSiteInfo() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
 #include "chrome/browser/ui/browser_window.h"
 #include "content/public/browser/keyboard_event_processing_result.h"
 #include "halvex/browser/window/shell_status_bubble.h"
@@ -27,6 +28,8 @@ struct NativeWebKeyboardEvent;
 
 namespace halvex {
 
+class ShellFindBar;
+class ShellLocationBar;
 class ShellToastHook;
 class ShellWindow;
 struct ShellPlacement;
@@ -68,6 +71,8 @@ class ShellBrowserWindow : public BrowserWindow,
   virtual ShellToastHook* GetToastHook();
 
   ShellStatusBubble* status_bubble() { return status_bubble_.get(); }
+  // The find bar CreateFindBar made, while its controller keeps it.
+  ShellFindBar* find_bar() const { return find_bar_.get(); }
 
   // The browser's keyboard shortcuts: accelerator to command id, from the
   // platform's list less the commands the shell window withholds; the first
@@ -124,6 +129,8 @@ class ShellBrowserWindow : public BrowserWindow,
   gfx::Size GetContentsSize() const override;
   void SetContentsSize(const gfx::Size& size) override;
   void ShowCaretBrowsingDialog() override;
+  std::unique_ptr<FindBar> CreateFindBar() override;
+  LocationBar* GetLocationBar() const override;
   content::KeyboardEventProcessingResult PreHandleKeyboardEvent(
       const input::NativeWebKeyboardEvent& event) override;
   bool HandleKeyboardEvent(const input::NativeWebKeyboardEvent& event) override;
@@ -158,8 +165,10 @@ class ShellBrowserWindow : public BrowserWindow,
   // the autofill bubbles and the lazily made side panel, extensions
   // container and DevTools controller) are owned here, next to the status
   // bubble, made after adoption and destroyed before the release.
+  std::unique_ptr<ShellLocationBar> location_bar_;
   std::map<ui::Accelerator, int> accelerator_table_;
   std::string space_id_;
+  base::WeakPtr<ShellFindBar> find_bar_;
   // The browser it shows; destroyed once the shell window let it go.
   std::unique_ptr<Browser> owned_browser_;
 };

@@ -703,32 +703,6 @@ void ShellWindow::RunScheduledNowPlaying() {
   UpdateNowPlaying();
 }
 
-void ShellWindow::UpdateFindBar(ShellBrowserWindow* adapter) {
-  if (adapter) {
-    if (adapter != active_browser_window_) {
-      return;
-    }
-    if (!find_bar_update_posted_ && !find_bar_updating_) {
-      find_bar_update_posted_ = true;
-      base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-          base::Location("UpdateFindBar", __FILE__, __LINE__),
-          base::BindOnce(&ShellWindow::RunScheduledFindBar,
-                         weak_factory_.GetWeakPtr()));
-    }
-  } else {
-    SyncFindBarTarget();
-  }
-  // Without an active find bar every field but the fold is empty.
-  ShellFindBarState state;
-  state.folded = find_bar_folded_;
-  mac_views_.page_overlay->SetFindBar(state);
-}
-
-void ShellWindow::RunScheduledFindBar() {
-  find_bar_update_posted_ = false;
-  UpdateFindBar(nullptr);
-}
-
 // Pinning and layout.
 
 bool ShellWindow::IsEffectivelyPinned() const {

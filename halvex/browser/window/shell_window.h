@@ -62,6 +62,7 @@ class ShellActionAnchorView;
 class ShellBoxContainerView;
 class ShellBrowserWindow;
 class ShellDevtoolsDock;
+class ShellFindBar;
 class ShellPageAnchorView;
 class ShellPageAreaView;
 class ShellPageColumnView;
@@ -178,6 +179,14 @@ class ShellWindow : public views::WidgetDelegate,
   void SetStatusText(ShellBrowserWindow* adapter, const std::u16string& text);
   void UpdateNotices();
   void UpdateFindBar(ShellBrowserWindow* adapter);
+  // The page the find bar works on: the Temporary Box page while the box
+  // holds the keys, else the active page.
+  content::WebContents* FindTargetPage();
+  // The active browser's find bar when it works on the find target page
+  // (none on the placeholder page), else null.
+  ShellFindBar* GetActiveFindBar();
+  void ClearFindBarFolded() { find_bar_folded_ = false; }
+  bool find_bar_folded() const { return find_bar_folded_; }
   gfx::Rect FocusedPaneBounds();
   // A page's key event of |adapter|'s browser before the page sees it, and
   // after the page did not use it.

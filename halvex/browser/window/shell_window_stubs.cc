@@ -77,9 +77,6 @@ void ShellWindow::UpdateTemporaryBox() {
   // The box's page changes with it; its dialogs are placed already.
   UpdatePageDialogs();
 }
-void ShellWindow::SyncFindBarTarget() {
-  SHELL_STUB();
-}
 void ShellWindow::ToggleSiteInfo(int tab_id) {
   SHELL_STUB(Arg(tab_id));
 }
@@ -548,18 +545,6 @@ void ShellWindow::OnBoxFolding(bool folding) {
 }
 void ShellWindow::OnZoomNoticeAction(int tab_id, int action) {
   SHELL_STUB(Arg(tab_id), Arg(action));
-}
-void ShellWindow::OnFindTextChanged(const std::u16string& text) {
-  SHELL_STUB(Arg(text));
-}
-void ShellWindow::OnFindNext(bool forward) {
-  SHELL_STUB(Arg(forward));
-}
-void ShellWindow::OnFindBarClosed() {
-  SHELL_STUB();
-}
-void ShellWindow::OnFindBarFolded(bool folded) {
-  SHELL_STUB(Arg(folded));
 }
 void ShellWindow::OnPageDrop(int zone_kind,
                              const std::vector<ShellRow>& rows,

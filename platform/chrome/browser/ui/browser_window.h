@@ -14,6 +14,8 @@
 #include "ui/gfx/geometry/size.h"
 
 class Browser;
+class FindBar;
+class LocationBar;
 class StatusBubble;
 
 namespace input {
@@ -95,6 +97,10 @@ class BrowserWindow {
   virtual bool HandleKeyboardEvent(const input::NativeWebKeyboardEvent& event) {
     return false;
   }
+  // A new find bar for the browser's find-bar controller; null for a
+  // window without one.
+  virtual std::unique_ptr<FindBar> CreateFindBar();
+  virtual LocationBar* GetLocationBar() const { return nullptr; }
   // Who answers the shortcut of a command, and the answer.
   virtual ui::AcceleratorProvider* GetAcceleratorProvider() { return nullptr; }
   virtual bool GetAccelerator(int command_id,
