@@ -17,6 +17,7 @@
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/window/shell_command_table.h"
+#include "halvex/browser/window/shell_exclusive_access_context.h"
 #include "halvex/browser/window/shell_find_bar.h"
 #include "halvex/browser/window/shell_location_bar.h"
 #include "halvex/browser/window/shell_private_space.h"
@@ -110,6 +111,9 @@ ShellBrowserWindow::ShellBrowserWindow(std::unique_ptr<Browser> browser,
   shell_window_->AddBrowserWindow(this);
   location_bar_ = std::make_unique<ShellLocationBar>(
       browser_, static_cast<views::View*>(shell_window_->action_anchor()));
+  exclusive_access_context_ = std::make_unique<ShellExclusiveAccessContext>(
+      browser_->profile(), browser_, browser_->tab_strip_model(),
+      shell_window_->widget(), this, shell_window_->toasts().GetWeakPtr());
   FillAcceleratorTable();
 }
 
@@ -131,6 +135,7 @@ ShellBrowserWindow::~ShellBrowserWindow() {
     find_bar_->ClearOwner();
   }
   location_bar_.reset();
+  exclusive_access_context_.reset();
   if (shell_window_) {
     shell_window_->RemoveBrowserWindow(this);
   }
@@ -396,6 +401,10 @@ std::unique_ptr<FindBar> ShellBrowserWindow::CreateFindBar() {
 
 LocationBar* ShellBrowserWindow::GetLocationBar() const {
   return location_bar_.get();
+}
+
+ExclusiveAccessContext* ShellBrowserWindow::GetExclusiveAccessContext() {
+  return exclusive_access_context_.get();
 }
 
 bool ShellBrowserWindow::CanShowSiteInfo() const {

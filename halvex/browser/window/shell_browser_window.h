@@ -28,6 +28,7 @@ struct NativeWebKeyboardEvent;
 
 namespace halvex {
 
+class ShellExclusiveAccessContext;
 class ShellFindBar;
 class ShellLocationBar;
 class ShellToastHook;
@@ -71,6 +72,9 @@ class ShellBrowserWindow : public BrowserWindow,
   virtual ShellToastHook* GetToastHook();
 
   ShellStatusBubble* status_bubble() { return status_bubble_.get(); }
+  ShellExclusiveAccessContext* exclusive_access_context() const {
+    return exclusive_access_context_.get();
+  }
   // The find bar CreateFindBar made, while its controller keeps it.
   ShellFindBar* find_bar() const { return find_bar_.get(); }
 
@@ -131,6 +135,7 @@ class ShellBrowserWindow : public BrowserWindow,
   void ShowCaretBrowsingDialog() override;
   std::unique_ptr<FindBar> CreateFindBar() override;
   LocationBar* GetLocationBar() const override;
+  ExclusiveAccessContext* GetExclusiveAccessContext() override;
   content::KeyboardEventProcessingResult PreHandleKeyboardEvent(
       const input::NativeWebKeyboardEvent& event) override;
   bool HandleKeyboardEvent(const input::NativeWebKeyboardEvent& event) override;
@@ -166,6 +171,7 @@ class ShellBrowserWindow : public BrowserWindow,
   // container and DevTools controller) are owned here, next to the status
   // bubble, made after adoption and destroyed before the release.
   std::unique_ptr<ShellLocationBar> location_bar_;
+  std::unique_ptr<ShellExclusiveAccessContext> exclusive_access_context_;
   std::map<ui::Accelerator, int> accelerator_table_;
   std::string space_id_;
   base::WeakPtr<ShellFindBar> find_bar_;

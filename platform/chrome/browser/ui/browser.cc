@@ -16,6 +16,7 @@
 #include "chrome/browser/ui/browser_manager_service.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/browser_window.h"
+#include "chrome/browser/ui/exclusive_access/fullscreen_controller.h"
 #include "chrome/browser/ui/find_bar/find_bar.h"
 #include "chrome/browser/ui/find_bar/find_bar_controller.h"
 #include "chrome/browser/ui/status_bubble.h"
@@ -70,7 +71,8 @@ Browser::Browser(const CreateParams& params)
       live_tab_context_(std::make_unique<BrowserLiveTabContext>(this)),
       command_controller_(
           std::make_unique<chrome::BrowserCommandController>(this)),
-      unload_controller_(std::make_unique<chrome::UnloadController>(this)) {
+      unload_controller_(std::make_unique<chrome::UnloadController>(this)),
+      fullscreen_controller_(std::make_unique<FullscreenController>()) {
   CHECK(profile_) << "a browser needs a profile";
   tab_strip_model_->AddObserver(this);
   // The profile's session records the browser from its start.

@@ -20,6 +20,7 @@
 
 class BrowserLiveTabContext;
 class FindBarController;
+class FullscreenController;
 class BrowserWindow;
 class Profile;
 class StatusBubble;
@@ -117,6 +118,10 @@ class Browser : public TabStripModelObserver,
   // (working on the active tab); null while the window has no find bar.
   FindBarController* GetFindBarController();
   bool HasFindBarController() const { return !!find_bar_controller_; }
+  // The browser's full-screen state.
+  FullscreenController* fullscreen_controller() const {
+    return fullscreen_controller_.get();
+  }
 
   // The bubble of the page view that shows |contents| (the active tab, or
   // the other half of its split), or null.
@@ -188,6 +193,7 @@ class Browser : public TabStripModelObserver,
   std::unique_ptr<chrome::BrowserCommandController> command_controller_;
   std::unique_ptr<chrome::UnloadController> unload_controller_;
   std::unique_ptr<FindBarController> find_bar_controller_;
+  std::unique_ptr<FullscreenController> fullscreen_controller_;
   BrowserWindow* window_ = nullptr;
   bool window_closing_ = false;
   ui::UnownedUserDataHost unowned_user_data_host_;

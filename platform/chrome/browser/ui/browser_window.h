@@ -14,6 +14,7 @@
 #include "ui/gfx/geometry/size.h"
 
 class Browser;
+class ExclusiveAccessContext;
 class FindBar;
 class LocationBar;
 class StatusBubble;
@@ -101,6 +102,9 @@ class BrowserWindow {
   // window without one.
   virtual std::unique_ptr<FindBar> CreateFindBar();
   virtual LocationBar* GetLocationBar() const { return nullptr; }
+  virtual ExclusiveAccessContext* GetExclusiveAccessContext() {
+    return nullptr;
+  }
   // Who answers the shortcut of a command, and the answer.
   virtual ui::AcceleratorProvider* GetAcceleratorProvider() { return nullptr; }
   virtual bool GetAccelerator(int command_id,

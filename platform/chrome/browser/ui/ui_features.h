@@ -17,6 +17,10 @@ BASE_DECLARE_FEATURE(kNtpFooter);
 // The Lens overlay's entry points. On by default.
 BASE_DECLARE_FEATURE(kLensOverlay);
 
+// Leaving browser full screen takes holding Esc, as page full screen does.
+// Off by default.
+BASE_DECLARE_FEATURE(kPressAndHoldEscToExitBrowserFullscreen);
+
 // The browser runs under a test harness that does without some window
 // parts; checks that need them step aside.
 bool IsBrowserTestMode();
