@@ -16,12 +16,14 @@
 #include "components/input/native_web_keyboard_event.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
+#include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_exclusive_access_context.h"
 #include "halvex/browser/window/shell_find_bar.h"
 #include "halvex/browser/window/shell_location_bar.h"
 #include "halvex/browser/window/shell_private_space.h"
 #include "halvex/browser/window/shell_session_restore.h"
+#include "halvex/browser/window/shell_side_panel_ui.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_placement.h"
 #include "halvex/browser/window/shell_window_views.h"
@@ -114,6 +116,8 @@ ShellBrowserWindow::ShellBrowserWindow(std::unique_ptr<Browser> browser,
   exclusive_access_context_ = std::make_unique<ShellExclusiveAccessContext>(
       browser_->profile(), browser_, browser_->tab_strip_model(),
       shell_window_->widget(), this, shell_window_->toasts().GetWeakPtr());
+  autofill_bubbles_ =
+      std::make_unique<ShellAutofillBubbles>(browser_, shell_window_);
   FillAcceleratorTable();
 }
 
@@ -130,10 +134,12 @@ bool ShellBrowserWindow::IsInPopupWindow() const {
 }
 
 ShellBrowserWindow::~ShellBrowserWindow() {
+  autofill_bubbles_.reset();
   // The browser's find-bar controller outlives the adapter by a moment.
   if (find_bar_) {
     find_bar_->ClearOwner();
   }
+  side_panel_ui_.reset();
   location_bar_.reset();
   exclusive_access_context_.reset();
   if (shell_window_) {
@@ -236,11 +242,19 @@ bool ShellBrowserWindow::IsActiveInShellWindow() const {
   return shell_window_ && shell_window_->active_browser_window() == this;
 }
 
+void ShellBrowserWindow::MakeLazyParts() {
+  if (!side_panel_ui_) {
+    side_panel_ui_ = std::make_unique<ShellSidePanelUI>(browser_);
+  }
+}
+
 void ShellBrowserWindow::Show() {
+  MakeLazyParts();
   shell_window_->ActivateBrowser(this, /*show_active=*/true);
 }
 
 void ShellBrowserWindow::ShowInactive() {
+  MakeLazyParts();
   shell_window_->ActivateBrowser(this, /*show_active=*/false);
 }
 
@@ -401,6 +415,11 @@ std::unique_ptr<FindBar> ShellBrowserWindow::CreateFindBar() {
 
 LocationBar* ShellBrowserWindow::GetLocationBar() const {
   return location_bar_.get();
+}
+
+autofill::AutofillBubbleHandler*
+ShellBrowserWindow::GetAutofillBubbleHandler() {
+  return autofill_bubbles_.get();
 }
 
 ExclusiveAccessContext* ShellBrowserWindow::GetExclusiveAccessContext() {

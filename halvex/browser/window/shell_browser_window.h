@@ -28,7 +28,9 @@ struct NativeWebKeyboardEvent;
 
 namespace halvex {
 
+class ShellAutofillBubbles;
 class ShellExclusiveAccessContext;
+class ShellSidePanelUI;
 class ShellFindBar;
 class ShellLocationBar;
 class ShellToastHook;
@@ -72,6 +74,11 @@ class ShellBrowserWindow : public BrowserWindow,
   virtual ShellToastHook* GetToastHook();
 
   ShellStatusBubble* status_bubble() { return status_bubble_.get(); }
+  // Made by the first Show or ShowInactive.
+  ShellSidePanelUI* side_panel_ui() const { return side_panel_ui_.get(); }
+  ShellAutofillBubbles* autofill_bubbles() const {
+    return autofill_bubbles_.get();
+  }
   ShellExclusiveAccessContext* exclusive_access_context() const {
     return exclusive_access_context_.get();
   }
@@ -136,6 +143,7 @@ class ShellBrowserWindow : public BrowserWindow,
   std::unique_ptr<FindBar> CreateFindBar() override;
   LocationBar* GetLocationBar() const override;
   ExclusiveAccessContext* GetExclusiveAccessContext() override;
+  autofill::AutofillBubbleHandler* GetAutofillBubbleHandler() override;
   content::KeyboardEventProcessingResult PreHandleKeyboardEvent(
       const input::NativeWebKeyboardEvent& event) override;
   bool HandleKeyboardEvent(const input::NativeWebKeyboardEvent& event) override;
@@ -155,6 +163,8 @@ class ShellBrowserWindow : public BrowserWindow,
   // Whether the browser is its shell window's active one.
   bool IsActiveInShellWindow() const;
   void FillAcceleratorTable();
+  // The parts the platform expects once the browser is shown.
+  void MakeLazyParts();
   void OnStatusText(const std::u16string& text);
 
   Browser* const browser_;
@@ -171,7 +181,9 @@ class ShellBrowserWindow : public BrowserWindow,
   // container and DevTools controller) are owned here, next to the status
   // bubble, made after adoption and destroyed before the release.
   std::unique_ptr<ShellLocationBar> location_bar_;
+  std::unique_ptr<ShellSidePanelUI> side_panel_ui_;
   std::unique_ptr<ShellExclusiveAccessContext> exclusive_access_context_;
+  std::unique_ptr<ShellAutofillBubbles> autofill_bubbles_;
   std::map<ui::Accelerator, int> accelerator_table_;
   std::string space_id_;
   base::WeakPtr<ShellFindBar> find_bar_;

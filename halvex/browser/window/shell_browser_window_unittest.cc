@@ -16,6 +16,7 @@
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/side_panel/side_panel_ui_base.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
@@ -26,10 +27,12 @@
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
+#include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_call_log.h"
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_session_restore.h"
+#include "halvex/browser/window/shell_side_panel_ui.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_window_placement.h"
@@ -502,6 +505,45 @@ TEST_F(ShellBrowserWindowLiveTest, BrowsersLiveInSelfOwnedShellWindows) {
   for (Browser* browser : *BrowserList::GetInstance()) {
     EXPECT_EQ(ShellBrowserWindow::FromBrowser(browser), nullptr);
   }
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST_F(ShellBrowserWindowTest, PerBrowserPartsAreTheAdaptersOwn) {
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  Browser* browser = adapter->browser();
+  content::WebContents* page =
+      env_->AddTab(browser, GURL("https://a.example/"));
+
+  // The side panel comes with the first showing, once.
+  EXPECT_EQ(adapter->side_panel_ui(), nullptr);
+  adapter->Activate();
+  EXPECT_EQ(adapter->side_panel_ui(), nullptr);
+  adapter->ShowInactive();
+  ShellSidePanelUI* side_panel = adapter->side_panel_ui();
+  ASSERT_TRUE(side_panel);
+  EXPECT_EQ(SidePanelUIBase::GetForBrowser(browser), side_panel);
+  adapter->Show();
+  EXPECT_EQ(adapter->side_panel_ui(), side_panel);
+
+  // The autofill prompts of the browser's pages go to the shell window.
+  ShellAutofillBubbles* bubbles = adapter->autofill_bubbles();
+  ASSERT_TRUE(bubbles);
+  EXPECT_EQ(adapter->GetAutofillBubbleHandler(), bubbles);
+  EXPECT_EQ(ShellAutofillBubbles::FromBrowser(browser), bubbles);
+  ShellSavePrompt prompt;
+  prompt.title = u"Save address?";
+  log_.Clear();
+  bubbles->ShowPrompt(page, prompt, base::DoNothing());
+  EXPECT_EQ(log_.Matching("toolbar.ShowSavePrompt"),
+            Entries{"toolbar.ShowSavePrompt(" +
+                    std::to_string(ShellWindow::TabIdOf(page)) + ", 0)"});
+  EXPECT_EQ(adapter->GetShellWindow()->GetShownSavePromptTab(),
+            std::optional<int>(ShellWindow::TabIdOf(page)));
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ class FindBar;
 class LocationBar;
 class StatusBubble;
 
+namespace autofill {
+class AutofillBubbleHandler;
+}
+
 namespace input {
 struct NativeWebKeyboardEvent;
 }
@@ -102,6 +106,10 @@ class BrowserWindow {
   // window without one.
   virtual std::unique_ptr<FindBar> CreateFindBar();
   virtual LocationBar* GetLocationBar() const { return nullptr; }
+  // Who shows the autofill save prompts of the browser's pages.
+  virtual autofill::AutofillBubbleHandler* GetAutofillBubbleHandler() {
+    return nullptr;
+  }
   virtual ExclusiveAccessContext* GetExclusiveAccessContext() {
     return nullptr;
   }
