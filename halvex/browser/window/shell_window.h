@@ -208,6 +208,23 @@ class ShellWindow : public views::WidgetDelegate,
   // Makes |adapter| the active browser and shows its page; the browser it
   // replaces remembers its space's tab and parks on its placeholder.
   void ActivateBrowser(ShellBrowserWindow* adapter, bool show_active);
+  // Shows the widget fully transparent and reveals it once the window is
+  // ready (checked every 16 ms) or after 2 s.
+  void WaitForFirstShow(bool show_active);
+  // Whether the window may be revealed now.
+  bool IsReadyForFirstShow() const;
+  bool first_show_done() const { return revealed_; }
+  // Opens the welcome card of the active browser's profile (or of the
+  // welcome profile) over the window, once.
+  void ShowWelcome();
+  // Closes the welcome card in a posted task.
+  void CloseWelcome();
+  views::Widget* welcome_widget() const { return welcome_widget_.get(); }
+  bool welcome_shown() const { return !!welcome_widget_; }
+  void ShowImport();
+  bool waiting_for_first_show() const { return first_show_timer_.IsRunning(); }
+  static constexpr base::TimeDelta kFirstShowTick = base::Microseconds(16000);
+  static constexpr base::TimeDelta kFirstShowLimit = base::Seconds(2);
   // Puts |page| (may be null), or its split pair, into the two panes.
   void ShowActiveContents(content::WebContents* page);
   // The tab last active in each space, for returning to it.
@@ -557,6 +574,10 @@ class ShellWindow : public views::WidgetDelegate,
   void OnCloseRequested(views::Widget::ClosedReason reason);
   void RunScheduledSidebarRows();
   void RunEmptyTabCleanup();
+  // One tick of the first-show wait.
+  void CheckFirstShow();
+  void OnFramePresented();
+  void ReleaseWelcome();
   // Deletes a self-owned window that is still empty.
   static void DeleteIfEmpty(base::WeakPtr<ShellWindow> window);
   // A new tab opened as the active tab turns into the command bar, unless
@@ -659,6 +680,12 @@ class ShellWindow : public views::WidgetDelegate,
   base::OnceCallback<void(bool)> confirm_callback_;
   bool closing_ = false;
   bool revealed_ = false;
+  base::RepeatingTimer first_show_timer_;
+  base::TimeTicks first_show_asked_;
+  base::TimeTicks first_show_deadline_;
+  bool frame_presented_ = false;
+  std::unique_ptr<views::WidgetDelegate> welcome_delegate_;
+  std::unique_ptr<views::Widget> welcome_widget_;
   base::OneShotTimer now_playing_timer_;
   bool cycling_ = false;
   base::TimeTicks tab_key_focus_time_;

@@ -85,7 +85,9 @@ void ShellWindow::RemoveBrowserWindow(ShellBrowserWindow* adapter) {
   if (!browser_windows_.empty() || private_reset) {
     return;
   }
-  // Empty: hidden, and gone soon unless its owner keeps it.
+  // Empty: hidden, and gone soon unless its owner keeps it; a first show
+  // under way ends here.
+  first_show_timer_.Stop();
   widget_->Hide();
   if (owns_itself_) {
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
@@ -162,7 +164,9 @@ void ShellWindow::ActivateBrowser(ShellBrowserWindow* adapter,
   ShowActiveContents(
       adapter->browser()->tab_strip_model()->GetActiveWebContents());
   if (!widget_->IsVisible()) {
-    if (show_active) {
+    if (!revealed_) {
+      WaitForFirstShow(show_active);
+    } else if (show_active) {
       widget_->Show();
     } else {
       widget_->ShowInactive();
@@ -212,6 +216,15 @@ void ShellWindow::ParkBrowser(ShellBrowserWindow* adapter) {
 void ShellWindow::ShowActiveContents(content::WebContents* page) {
   if (IsShellSessionRestoreRunning() || closing_) {
     return;
+  }
+  // Loading a real page while the welcome card is open ends the welcome.
+  if (welcome_widget_ && page && !IsShellEmptyTab(page)) {
+    const GURL& url = page->GetVisibleURL();
+    if (!url.is_empty() && url.spec() != "about:blank" &&
+        url.host() != "newtab" && url.host() != "new-tab-page") {
+      ShellWindowNeighbours::Get()->MarkWelcomeDone();
+      CloseWelcome();
+    }
   }
   if (left_page_view_->GetWebContents() != page) {
     toasts_.DismissHeld();

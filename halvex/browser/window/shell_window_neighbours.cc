@@ -9,6 +9,7 @@
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "ui/display/screen.h"
+#include "ui/views/view.h"
 
 namespace halvex {
 
@@ -60,6 +61,14 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
   void ScheduleNoticesChanged(ShellWindowPart*) override {}
   std::vector<ShellNotice> GetNotices(ShellWindowPart*) override { return {}; }
   bool ShouldShowWelcome(Profile*) override { return false; }
+  // The welcome page is not part of this build.
+  std::unique_ptr<views::View> CreateWelcomeCard(
+      Profile*,
+      base::OnceClosure,
+      base::RepeatingClosure) override {
+    return nullptr;
+  }
+  void MarkWelcomeDone() override {}
   void AddWindowObservers(ShellWindow*) override {}
   void RemoveWindowObservers(ShellWindow*) override {}
   base::CallbackListSubscription AddPermissionPromptCallback(

@@ -25,6 +25,10 @@ namespace content {
 class WebContents;
 }
 
+namespace views {
+class View;
+}
+
 namespace halvex {
 
 class LibraryModel;
@@ -87,6 +91,15 @@ class ShellWindowNeighbours {
       ShellWindowPart* notices_model) = 0;
 
   virtual bool ShouldShowWelcome(Profile* profile) = 0;
+  // The welcome card of |profile| (a view hosting the welcome page), or
+  // null where there is none; |close| closes it, |import| opens the import
+  // card.
+  virtual std::unique_ptr<views::View> CreateWelcomeCard(
+      Profile* profile,
+      base::OnceClosure close,
+      base::RepeatingClosure import) = 0;
+  // The user has seen the welcome (stored for the next start).
+  virtual void MarkWelcomeDone() = 0;
 
   virtual void AddWindowObservers(ShellWindow* window) = 0;
   virtual void RemoveWindowObservers(ShellWindow* window) = 0;

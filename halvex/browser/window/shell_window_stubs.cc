@@ -131,6 +131,9 @@ void ShellWindow::OpenInternalPage(const std::string& host,
                                    const std::string& path) {
   SHELL_STUB(Arg(host), Arg(path));
 }
+void ShellWindow::ShowImport() {
+  SHELL_STUB();
+}
 void ShellWindow::ShowSpacesTip() {
   SHELL_STUB();
 }

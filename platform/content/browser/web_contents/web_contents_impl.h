@@ -79,7 +79,10 @@ class WebContentsImpl : public WebContents {
   void DOMContentLoaded();
   void DidPruneNavigations(const PrunedDetails& details);
   // What the page's renderer and widget report.
+  // The page painted for the first time (the stand-in has no renderer:
+  // callers report it).
   void DidFirstVisuallyNonEmptyPaint();
+  bool CompletedFirstVisuallyNonEmptyPaint() override;
   void DidReceiveInputEvent(const blink::WebInputEvent& event);
   void NotifyWebContentsFocused(RenderWidgetHost* render_widget_host);
 
@@ -92,6 +95,7 @@ class WebContentsImpl : public WebContents {
   WebContentsDelegate* delegate_ = nullptr;
   base::ObserverList<WebContentsObserver> observers_;
   Visibility visibility_;
+  bool painted_ = false;
   base::Time last_active_time_;
   std::vector<std::string> edit_commands_;
 
