@@ -449,6 +449,11 @@ std::vector<ShellWindow*> ShellWindow::GetMainWindows() {
 }
 
 // static
+std::vector<ShellWindow*> ShellWindow::GetAllWindows() {
+  return Registry();
+}
+
+// static
 std::vector<ShellWindow*> ShellWindow::GetPopupWindows() {
   std::vector<ShellWindow*> windows;
   for (ShellWindow* window : Registry()) {

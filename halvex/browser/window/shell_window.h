@@ -121,6 +121,13 @@ class ShellWindow : public views::WidgetDelegate,
   static std::vector<ShellWindow*> GetMainWindowsWithBrowsers();
   static std::vector<ShellWindow*> GetMainWindows();
   static std::vector<ShellWindow*> GetPopupWindows();
+  // Every open window, in creation order.
+  static std::vector<ShellWindow*> GetAllWindows();
+
+  // The end of a session restore: each window's browsers take the spaces
+  // of their restored tabs, the ones behind park, the held-back merge runs
+  // and restored tabs off screen are told they are hidden.
+  static void OnSessionRestoreDone();
 
   // Accessors.
   int kind() const { return kind_; }
@@ -574,6 +581,8 @@ class ShellWindow : public views::WidgetDelegate,
   void OnCloseRequested(views::Widget::ClosedReason reason);
   void RunScheduledSidebarRows();
   void RunEmptyTabCleanup();
+  // This window's part of OnSessionRestoreDone.
+  void FixUpAfterRestore();
   // One tick of the first-show wait.
   void CheckFirstShow();
   void OnFramePresented();
