@@ -36,6 +36,7 @@
 #include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_devtools_dock.h"
+#include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_shortcuts.h"
 #include "halvex/browser/window/shell_window_frame.h"

@@ -27,6 +27,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
+#include "halvex/browser/window/shell_downloads_pulse.h"
 #include "halvex/browser/window/shell_navigation_watcher.h"
 #include "halvex/browser/window/shell_page_dialogs.h"
 #include "halvex/browser/window/shell_toasts.h"
@@ -71,6 +72,7 @@ class ShellWindowPart;
 struct ShellCommandBarContext;
 struct ShellCommandState;
 struct ShellDeviceLayer;
+struct ShellDownloadOrigin;
 struct ShellDownloads;
 
 class ShellWindow : public views::WidgetDelegate,
@@ -309,7 +311,17 @@ class ShellWindow : public views::WidgetDelegate,
   void GoToTab(int tab_id);
   void ShowCycleTip();
   void TryCloseWindow();
+  // Hands the active browser's downloads to the sidebar and the page
+  // overlay, with a pulse and the origins of new downloads when a group of
+  // the same profile grew.
   void UpdateDownloads();
+  // Where a download that just started came from on screen; the next
+  // pulse takes it.
+  void AddDownloadOrigin(const ShellDownloadOrigin& origin);
+  bool download_button_hint_shown() const { return button_hint_shown_; }
+  void set_download_button_hint_shown(bool shown) {
+    button_hint_shown_ = shown;
+  }
   void ResolveSharedSpaces();
   void UpdateSpaceRows();
   void ScheduleBrowserMerge();
@@ -693,6 +705,9 @@ class ShellWindow : public views::WidgetDelegate,
   base::TimeTicks first_show_asked_;
   base::TimeTicks first_show_deadline_;
   bool frame_presented_ = false;
+  ShellDownloadsPulse downloads_pulse_;
+  bool button_hint_shown_ = false;
+  std::vector<ShellDownloadOrigin> pending_download_origins_;
   std::unique_ptr<views::WidgetDelegate> welcome_delegate_;
   std::unique_ptr<views::Widget> welcome_widget_;
   base::OneShotTimer now_playing_timer_;

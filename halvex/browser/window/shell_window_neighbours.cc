@@ -5,6 +5,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_command_result.h"
+#include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_view_records.h"
@@ -60,6 +61,13 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
   }
   void ScheduleNoticesChanged(ShellWindowPart*) override {}
   std::vector<ShellNotice> GetNotices(ShellWindowPart*) override { return {}; }
+  ShellDownloads GetDownloads(Profile* profile) override {
+    ShellDownloadsModel* model = ShellDownloadsModel::Get();
+    if (profile) {
+      model->WatchProfile(profile);
+    }
+    return model->GetDownloads(profile);
+  }
   bool ShouldShowWelcome(Profile*) override { return false; }
   // The welcome page is not part of this build.
   std::unique_ptr<views::View> CreateWelcomeCard(

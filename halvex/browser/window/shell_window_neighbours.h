@@ -35,6 +35,7 @@ class LibraryModel;
 class ShellWindow;
 struct ShellCommandBarContext;
 struct ShellCommandResult;
+struct ShellDownloads;
 struct ShellNotice;
 
 // An object another subsystem made for one window (its command bar model,
@@ -89,6 +90,10 @@ class ShellWindowNeighbours {
   virtual void ScheduleNoticesChanged(ShellWindowPart* notices_model) = 0;
   virtual std::vector<ShellNotice> GetNotices(
       ShellWindowPart* notices_model) = 0;
+
+  // The downloads of |profile| (may be null) for the window's views, after
+  // making sure they are watched.
+  virtual ShellDownloads GetDownloads(Profile* profile) = 0;
 
   virtual bool ShouldShowWelcome(Profile* profile) = 0;
   // The welcome card of |profile| (a view hosting the welcome page), or

@@ -344,7 +344,7 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   Browser* second = CreateBrowser();
   ASSERT_EQ(WindowOf(second), main);
   const std::vector<std::string> follow_ups = {
-      "UpdateDownloads()", "ResolveSharedSpaces()", "UpdateSpaceRows()",
+      "UpdateDownloadButton()", "ResolveSharedSpaces()", "UpdateSpaceRows()",
       "ScheduleBrowserMerge()", "OpenWaitingLinksSoon()"};
   std::vector<std::string> twice = follow_ups;
   twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
@@ -389,7 +389,8 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   main->RemoveBrowserWindow(second_adapter);
   static_cast<FakeShellBrowserWindow*>(second_adapter)
       ->set_shell_window(nullptr);
-  EXPECT_EQ(stub_log_.Matching("UpdateDownloads"), std::vector<std::string>());
+  EXPECT_EQ(stub_log_.Matching("UpdateDownloadButton"),
+            std::vector<std::string>());
   EXPECT_EQ(stub_log_.Matching("UpdateSpaceRows"),
             std::vector<std::string>{"UpdateSpaceRows()"});
   EXPECT_FALSE(main->widget()->IsVisible());

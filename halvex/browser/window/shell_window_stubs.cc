@@ -221,9 +221,6 @@ void ShellWindow::ShowCycleTip() {
 void ShellWindow::TryCloseWindow() {
   SHELL_STUB();
 }
-void ShellWindow::UpdateDownloads() {
-  SHELL_STUB();
-}
 void ShellWindow::ResolveSharedSpaces() {
   SHELL_STUB();
 }

@@ -1,5 +1,6 @@
 #include "halvex/browser/window/test/fake_shell_window_neighbours.h"
 
+#include "halvex/browser/window/shell_downloads.h"
 #include "ui/views/view.h"
 
 #include <utility>
@@ -124,6 +125,14 @@ void FakeShellWindowNeighbours::ScheduleNoticesChanged(ShellWindowPart*) {
 std::vector<ShellNotice> FakeShellWindowNeighbours::GetNotices(
     ShellWindowPart*) {
   return notices_;
+}
+
+ShellDownloads FakeShellWindowNeighbours::GetDownloads(Profile* profile) {
+  return downloads_ ? *downloads_ : ShellDownloads();
+}
+
+void FakeShellWindowNeighbours::set_downloads(const ShellDownloads& downloads) {
+  downloads_ = std::make_unique<ShellDownloads>(downloads);
 }
 
 bool FakeShellWindowNeighbours::ShouldShowWelcome(Profile*) {

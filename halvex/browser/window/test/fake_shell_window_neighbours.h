@@ -63,6 +63,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
       ShellPageChangedCallback changed) override;
   void ScheduleNoticesChanged(ShellWindowPart* notices_model) override;
   std::vector<ShellNotice> GetNotices(ShellWindowPart* notices_model) override;
+  ShellDownloads GetDownloads(Profile* profile) override;
+  // What GetDownloads answers.
+  void set_downloads(const ShellDownloads& downloads);
   bool ShouldShowWelcome(Profile* profile) override;
   std::unique_ptr<views::View> CreateWelcomeCard(
       Profile* profile,
@@ -93,6 +96,7 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   TestingPrefServiceSimple local_state_;
   std::unique_ptr<LibraryModel> library_;
   bool show_welcome_ = false;
+  std::unique_ptr<ShellDownloads> downloads_;
   base::OnceClosure welcome_close_;
   base::RepeatingClosure welcome_import_;
   std::vector<ShellNotice> notices_;
