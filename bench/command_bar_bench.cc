@@ -2,10 +2,12 @@
 // by letter through the results sink (with the history answer), beside a
 // plain SQLite LIKE scan of the same history file; remembering a choice at
 // the cap; pruning choices for a large history deletion; and the site
-// search offer over many engines.
+// search offer over many engines; and the keystroke over a library of
+// 100,000 favorites.
 //
 // Corpus: 100,000 history rows in SQLite, 1,000 tabs, 10,000 favorites; a
-// fifth of all titles are Chinese.
+// fifth of all titles are Chinese. The large library: 100,000 favorites,
+// 1,000 tabs and 1,000 history rows, titled alike.
 
 #include <algorithm>
 #include <atomic>
@@ -22,6 +24,7 @@
 #include "base/test/task_environment.h"
 #include "base/values.h"
 #include "bench/allocation_counter.h"
+#include "bench/bench_report.h"
 #include "benchmark/benchmark.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/search_engines/template_url_service_factory.h"
@@ -43,6 +46,7 @@ namespace {
 constexpr int kHistoryRows = 100000;
 constexpr int kTabs = 1000;
 constexpr int kFavorites = 10000;
+constexpr int kLargeLibraryFavorites = 100000;
 
 const char16_t* const kLatinWords[] = {
     u"history", u"news",    u"report", u"guide", u"travel", u"recipes",
@@ -64,9 +68,16 @@ std::string Url(const char* kind, int i) {
          "/" + base::NumberToString(i);
 }
 
-// One process-wide corpus; building it takes a while.
+// The task environment of every corpus.
+base::test::TaskEnvironment& SharedTaskEnvironment() {
+  static base::test::TaskEnvironment* environment =
+      new base::test::TaskEnvironment();
+  return *environment;
+}
+
+// A profile with favorites, tabs and history; building it takes a while.
 struct Corpus {
-  Corpus() {
+  Corpus(int favorites, int tabs, int history_rows) {
     CHECK(temp_dir.CreateUniqueTempDir());
     env = std::make_unique<CommandBarTestEnvironment>(temp_dir.GetPath());
     task_environment.RunUntilIdle();
@@ -74,18 +85,18 @@ struct Corpus {
     library.BeginBatch();
     std::string space = library.CreateSpace(u"Work", "Default", "", "blue");
     std::string home = library.CreateSpace(u"Home", "Default", "", "red");
-    for (int i = 0; i < kFavorites; ++i) {
+    for (int i = 0; i < favorites; ++i) {
       library.AddEntry(i % 2 ? space : home, Title(i + 7), GURL(Url("fav", i)),
                        "", -1);
     }
     library.EndBatch();
     env->context.space_id = space;
-    for (int i = 0; i < kTabs; ++i) {
+    for (int i = 0; i < tabs; ++i) {
       env->AddTab(Url("tab", i), Title(i + 3), i % 3 ? space : home, i == 0);
     }
     env->AddEngine(u"web", u"Web", "https://web.example/?q={searchTerms}",
                    true);
-    for (int i = 0; i < kHistoryRows; ++i) {
+    for (int i = 0; i < history_rows; ++i) {
       env->AddHistory(Url("page", i), Title(i), i % 7 == 0);
       if (i % 5000 == 0) {
         task_environment.RunUntilIdle();
@@ -94,13 +105,19 @@ struct Corpus {
     task_environment.RunUntilIdle();
   }
 
-  base::test::TaskEnvironment task_environment;
+  base::test::TaskEnvironment& task_environment = SharedTaskEnvironment();
   base::ScopedTempDir temp_dir;
   std::unique_ptr<CommandBarTestEnvironment> env;
 };
 
+// One process-wide instance of each.
 Corpus& GetCorpus() {
-  static Corpus* corpus = new Corpus();
+  static Corpus* corpus = new Corpus(kFavorites, kTabs, kHistoryRows);
+  return *corpus;
+}
+
+Corpus& GetLargeLibraryCorpus() {
+  static Corpus* corpus = new Corpus(kLargeLibraryFavorites, kTabs, 1000);
   return *corpus;
 }
 
@@ -114,33 +131,60 @@ double Percentile(std::vector<double> values, double p) {
   return values[index];
 }
 
+// The word typed letter by letter, over and over, the bar opened afresh
+// before each first letter.
+const std::u16string kTypedWord = u"history news";
+
+// The time and allocations of each keystroke.
+struct Keystrokes {
+  std::vector<double> us;
+  int64_t allocations = 0;
+  size_t letter = 0;
+};
+
+// Types the next letter through the model and its results sink; returns the
+// text typed so far.
+std::u16string TypeNextLetter(Corpus& corpus, Keystrokes& keystrokes) {
+  keystrokes.letter = keystrokes.letter % kTypedWord.size() + 1;
+  if (keystrokes.letter == 1) {
+    corpus.env->model().Reset();
+  }
+  std::u16string text = kTypedWord.substr(0, keystrokes.letter);
+  corpus.env->published.clear();
+  int64_t allocations_before = halvex_bench::AllocationCount();
+  auto start = std::chrono::steady_clock::now();
+  corpus.env->model().UpdateQuery(text, kCommandBarModeSearch, false);
+  corpus.task_environment.RunUntilIdle();
+  auto end = std::chrono::steady_clock::now();
+  keystrokes.allocations +=
+      halvex_bench::AllocationCount() - allocations_before;
+  keystrokes.us.push_back(
+      std::chrono::duration<double, std::micro>(end - start).count());
+  benchmark::DoNotOptimize(corpus.env->published);
+  return text;
+}
+
+// Sets p50_us, p99_us and allocs_per_keystroke; returns the median.
+double ReportKeystrokes(benchmark::State& state, const Keystrokes& keystrokes) {
+  const double p50 = Percentile(keystrokes.us, 0.5);
+  state.counters["p50_us"] = p50;
+  state.counters["p99_us"] = Percentile(keystrokes.us, 0.99);
+  state.counters["allocs_per_keystroke"] =
+      static_cast<double>(keystrokes.allocations) /
+      static_cast<double>(std::max<size_t>(keystrokes.us.size(), 1));
+  return p50;
+}
+
 void BM_CommandBarKeystroke(benchmark::State& state) {
   Corpus& corpus = GetCorpus();
   sql::Database scan_db;
   CHECK(scan_db.Open(corpus.temp_dir.GetPath().Append("Default").Append(
       history::kHistoryFilename)));
-  const std::u16string word = u"history news";
-  std::vector<double> keystroke_us;
+  Keystrokes keystrokes;
   std::vector<double> scan_us;
-  int64_t allocations = 0;
-  size_t letter = 0;
   corpus.env->model().Reset();
   for (auto _ : state) {
-    letter = letter % word.size() + 1;
-    if (letter == 1) {
-      corpus.env->model().Reset();
-    }
-    std::u16string text = word.substr(0, letter);
-    corpus.env->published.clear();
-    int64_t allocations_before = halvex_bench::AllocationCount();
-    auto start = std::chrono::steady_clock::now();
-    corpus.env->model().UpdateQuery(text, kCommandBarModeSearch, false);
-    corpus.task_environment.RunUntilIdle();
-    auto end = std::chrono::steady_clock::now();
-    allocations += halvex_bench::AllocationCount() - allocations_before;
-    keystroke_us.push_back(
-        std::chrono::duration<double, std::micro>(end - start).count());
-    benchmark::DoNotOptimize(corpus.env->published);
+    std::u16string text = TypeNextLetter(corpus, keystrokes);
 
     state.PauseTiming();
     // The plain scan of the same file for the same text, beside it.
@@ -159,17 +203,43 @@ void BM_CommandBarKeystroke(benchmark::State& state) {
             .count());
     state.ResumeTiming();
   }
-  const double p50 = Percentile(keystroke_us, 0.5);
-  state.counters["p50_us"] = p50;
-  state.counters["p99_us"] = Percentile(keystroke_us, 0.99);
-  state.counters["allocs_per_keystroke"] =
-      static_cast<double>(allocations) /
-      static_cast<double>(std::max<size_t>(keystroke_us.size(), 1));
+  const double p50 = ReportKeystrokes(state, keystrokes);
   const double scan_p50 = Percentile(scan_us, 0.5);
   state.counters["like_scan_p50_us"] = scan_p50;
   state.counters["keystroke_to_like_scan"] = scan_p50 > 0 ? p50 / scan_p50 : 0;
 }
 BENCHMARK(BM_CommandBarKeystroke)->Unit(benchmark::kMicrosecond);
+
+// The same typing over 100,000 favorites: the rows of the library are
+// built and ranked on every keystroke. `afresh` ranks each keystroke with
+// RankCandidates, as the model did before it kept its candidates.
+void TypeOverLargeLibrary(benchmark::State& state, bool afresh) {
+  Corpus& corpus = GetLargeLibraryCorpus();
+  Keystrokes keystrokes;
+  corpus.env->model().set_rank_afresh_for_testing(afresh);
+  corpus.env->model().Reset();
+  for (auto _ : state) {
+    TypeNextLetter(corpus, keystrokes);
+  }
+  corpus.env->model().set_rank_afresh_for_testing(false);
+  ReportKeystrokes(state, keystrokes);
+  state.counters["candidates"] = kLargeLibraryFavorites + kTabs;
+  halvex_bench::ReportPeakRss(state);
+}
+
+void BM_CommandBarKeystrokeLargeLibrary(benchmark::State& state) {
+  TypeOverLargeLibrary(state, /*afresh=*/false);
+}
+void BM_CommandBarKeystrokeLargeLibraryRankedAfresh(benchmark::State& state) {
+  TypeOverLargeLibrary(state, /*afresh=*/true);
+}
+// Three times the word, letter by letter.
+BENCHMARK(BM_CommandBarKeystrokeLargeLibrary)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(36);
+BENCHMARK(BM_CommandBarKeystrokeLargeLibraryRankedAfresh)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(36);
 
 void FillChoices(Profile* profile, int count) {
   base::Value::Dict choices;

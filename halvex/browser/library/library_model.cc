@@ -12,7 +12,6 @@
 #include "chrome/common/chrome_paths.h"
 #include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/library/device_tabs.h"
-#include "halvex/browser/library/sync_ledger.h"
 
 namespace halvex {
 
@@ -75,16 +74,16 @@ LibraryModel::LibraryModel(const base::FilePath& user_data_dir)
       library_path_(
           user_data_dir.Append(kLibraryFolderName).Append(kLibraryFileName)),
       snapshot_path_(library_path_),
-      append_ledger_(std::make_unique<SyncLedger>()) {
+      append_queue_(task_runner_,
+                    base::BindRepeating(&LibraryModel::OnAllOpsAppended,
+                                        base::Unretained(this))) {
   task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE, base::BindOnce(&LoadLibraryFiles, library_path_),
       base::BindOnce(&LibraryModel::OnLoaded, weak_factory_.GetWeakPtr()));
 }
 
-LibraryModel::~LibraryModel() {
-  // After the file tasks posted to it.
-  task_runner_->DeleteSoon(FROM_HERE, std::move(append_ledger_));
-}
+// The append queue's replies, and so its calls back, end with it.
+LibraryModel::~LibraryModel() = default;
 
 // --- observers and lookups -------------------------------------------------
 
@@ -774,9 +773,7 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
       }
       has_merge_base_ = true;
       merge_base_on_disk_ = true;
-      task_runner_->PostTask(
-          FROM_HERE, base::BindOnce(&SyncLedger::MarkMergeBaseWritten,
-                                    base::Unretained(append_ledger_.get())));
+      append_queue_.PostMergeBaseFound(FROM_HERE);
     }
     StartSync();
   }

@@ -3,14 +3,14 @@
 //
 // The model lives on the UI sequence: every method is called there (checked)
 // and every reply comes back there. Its file work runs on its background
-// runner (task_runner()), which owns the append ledger (SyncLedger).
+// runner (task_runner()); the appends to this device's sync log and the
+// writes that depend on them go through its OpAppendQueue.
 #ifndef HALVEX_BROWSER_LIBRARY_LIBRARY_MODEL_H_
 #define HALVEX_BROWSER_LIBRARY_LIBRARY_MODEL_H_
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +28,7 @@
 #include "halvex/browser/library/folder_loss.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_records.h"
+#include "halvex/browser/library/op_append_queue.h"
 #include "halvex/browser/library/sync_op.h"
 #include "url/gurl.h"
 
@@ -35,7 +36,6 @@ namespace halvex {
 
 class DeviceTabsSyncClient;
 struct ReplayResult;
-class SyncLedger;
 struct SyncFolderCheck;
 struct SyncFolderRead;
 
@@ -217,18 +217,6 @@ class LibraryModel {
     kLost,
   };
 
-  // One append of local operations to this device's log. `covers` holds its
-  // own number and those of the earlier failed appends whose operations it
-  // carries again.
-  struct OpAppend {
-    OpAppend();
-    OpAppend(OpAppend&&) noexcept;
-    OpAppend& operator=(OpAppend&&) noexcept;
-    ~OpAppend();
-    SyncOpList ops;
-    std::set<int64_t> covers;
-  };
-
   // A merge base: the library as last merged, and its position keys.
   struct MergeBase {
     MergeBase();
@@ -292,7 +280,9 @@ class LibraryModel {
   void PostOpAppend(SyncOpList ops,
                     bool count_in_appends_posted,
                     const char* from);
-  void OnOpsAppended(int64_t append_id, bool appended);
+  // Every append has reached the log: the merge base on disk may be the
+  // current one again.
+  void OnAllOpsAppended(bool carried_failed);
   // Forgets every append not yet confirmed (sync off, new folder).
   void ResetOpAppends();
   // The entities of the merge base that `read` does not hold whole, in
@@ -353,17 +343,12 @@ class LibraryModel {
   base::OneShotTimer save_timer_;
   base::Time last_compaction_;
 
-  // Appends of local operations: those posted whose outcome has not come
-  // back, and those that failed and are appended again, by append number.
-  std::map<int64_t, OpAppend> appends_in_flight_;
-  std::map<int64_t, OpAppend> failed_appends_;
-  int64_t next_append_id_ = 0;
+  // Appends of local operations not yet known to be in the log.
+  OpAppendQueue append_queue_;
   // The merge base as it was before the first append not yet confirmed:
   // what sync_base.json records while some local operations may be missing
   // from the log, so that a restart appends them again.
   std::unique_ptr<MergeBase> unconfirmed_base_;
-  // Lives on task_runner_: the append and merge-base tasks use it there.
-  std::unique_ptr<SyncLedger> append_ledger_;
   // A read that lacked merged entities while logs were still downloading
   // has been logged.
   bool folder_loss_logged_ = false;

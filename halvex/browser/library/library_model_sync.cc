@@ -32,7 +32,6 @@
 #include "halvex/browser/library/position_keys.h"
 #include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/library/sync_folder_switch.h"
-#include "halvex/browser/library/sync_ledger.h"
 #include "halvex/browser/library/sync_switches.h"
 
 namespace halvex {
@@ -89,12 +88,6 @@ void KeepProfileBindings(const std::vector<LibrarySpace>& from,
 
 }  // namespace
 
-LibraryModel::OpAppend::OpAppend() = default;
-LibraryModel::OpAppend::OpAppend(OpAppend&&) noexcept = default;
-LibraryModel::OpAppend& LibraryModel::OpAppend::operator=(OpAppend&&) noexcept =
-    default;
-LibraryModel::OpAppend::~OpAppend() = default;
-
 LibraryModel::MergeBase::MergeBase() = default;
 LibraryModel::MergeBase::MergeBase(MergeBase&&) noexcept = default;
 LibraryModel::MergeBase& LibraryModel::MergeBase::operator=(
@@ -133,14 +126,7 @@ bool LibraryModel::IsCompactionDue() const {
 }
 
 size_t LibraryModel::unconfirmed_op_count_for_testing() const {
-  size_t count = 0;
-  for (const auto& [id, append] : appends_in_flight_) {
-    count += append.ops.size();
-  }
-  for (const auto& [id, append] : failed_appends_) {
-    count += append.ops.size();
-  }
-  return count;
+  return append_queue_.unconfirmed_op_count();
 }
 
 void LibraryModel::OnSyncReadForTesting(SyncFolderRead read) {
@@ -245,7 +231,7 @@ void LibraryModel::SaveWithSync(std::string text) {
   std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
   SyncOpList ops = DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
                                     profiles_, positions_, *sync_clock_);
-  if (!ops.empty() || !failed_appends_.empty()) {
+  if (!ops.empty() || append_queue_.has_failed()) {
     KeepUnconfirmedBase(std::move(prior));
     WriteMergeBaseBeforeFirstAppend(text);
     PostOpAppend(std::move(ops), /*count_in_appends_posted=*/true, "Save");
@@ -272,12 +258,9 @@ void LibraryModel::SaveWithSync(std::string text) {
 void LibraryModel::PostLibraryAndMergeBaseWrite(std::string text,
                                                 std::string base_text,
                                                 std::string fallback_text) {
-  task_runner_->PostTaskAndReplyWithResult(
-      PostedBy("Save"),
-      base::BindOnce(&SyncLedger::WriteLibraryAndMergeBase,
-                     base::Unretained(append_ledger_.get()), library_path_,
-                     std::move(text), std::move(base_text),
-                     std::move(fallback_text)),
+  append_queue_.PostLibraryAndMergeBaseWrite(
+      PostedBy("Save"), library_path_, std::move(text), std::move(base_text),
+      std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
                      weak_factory_.GetWeakPtr(), ++saves_posted_));
 }
@@ -296,7 +279,7 @@ void LibraryModel::WriteMergeBaseBeforeFirstAppend(std::string text) {
 
 std::unique_ptr<LibraryModel::MergeBase> LibraryModel::SnapshotBaseIfConfirmed()
     const {
-  if (!appends_in_flight_.empty() || !failed_appends_.empty()) {
+  if (append_queue_.has_unconfirmed()) {
     return nullptr;
   }
   // The diff changes only the positions; the base lists are taken as they
@@ -318,70 +301,30 @@ void LibraryModel::KeepUnconfirmedBase(std::unique_ptr<MergeBase> prior) {
 void LibraryModel::PostOpAppend(SyncOpList ops,
                                 bool count_in_appends_posted,
                                 const char* from) {
-  OpAppend append;
-  for (auto& [id, failed] : failed_appends_) {
-    append.covers.insert(failed.covers.begin(), failed.covers.end());
-    for (SyncOp& op : failed.ops) {
-      append.ops.push_back(std::move(op));
-    }
-  }
-  failed_appends_.clear();
-  for (SyncOp& op : ops) {
-    append.ops.push_back(std::move(op));
-  }
-  if (append.ops.empty()) {
-    return;
-  }
-  const int64_t append_id = ++next_append_id_;
-  append.covers.insert(append_id);
-  if (count_in_appends_posted) {
+  if (append_queue_.Post(OpLogPath(sync_folder_, device_id_), std::move(ops),
+                         PostedBy(from)) &&
+      count_in_appends_posted) {
     ++appends_posted_;
   }
-  task_runner_->PostTaskAndReplyWithResult(
-      PostedBy(from),
-      base::BindOnce(&SyncLedger::AppendOps,
-                     base::Unretained(append_ledger_.get()),
-                     OpLogPath(sync_folder_, device_id_),
-                     JoinOpLines(append.ops), append_id, append.covers),
-      base::BindOnce(&LibraryModel::OnOpsAppended, weak_factory_.GetWeakPtr(),
-                     append_id));
-  appends_in_flight_[append_id] = std::move(append);
 }
 
-void LibraryModel::OnOpsAppended(int64_t append_id, bool appended) {
+void LibraryModel::OnAllOpsAppended(bool carried_failed) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  auto it = appends_in_flight_.find(append_id);
-  if (it == appends_in_flight_.end()) {
-    // Sync was turned off or moved to another folder meanwhile.
+  if (!unconfirmed_base_) {
     return;
   }
-  OpAppend append = std::move(it->second);
-  appends_in_flight_.erase(it);
-  if (!appended) {
-    // Kept, and carried by the next append: the merge base has already moved
-    // past these operations, so nothing else would write them.
-    failed_appends_[append_id] = std::move(append);
-    return;
-  }
-  if (appends_in_flight_.empty() && failed_appends_.empty() &&
-      unconfirmed_base_) {
-    unconfirmed_base_.reset();
-    if (append.covers.size() > 1) {
-      // Operations of an earlier failed append are in the log now; record
-      // the merge base that includes them.
-      Save();
-    }
+  unconfirmed_base_.reset();
+  if (carried_failed) {
+    // Operations of an earlier failed append are in the log now; record
+    // the merge base that includes them.
+    Save();
   }
 }
 
 void LibraryModel::ResetOpAppends() {
-  appends_in_flight_.clear();
-  failed_appends_.clear();
+  append_queue_.Reset();
   unconfirmed_base_.reset();
-  // The merge base on disk, if any, is the old folder's. The old ledger
-  // goes once the tasks posted to it have run.
-  task_runner_->DeleteSoon(FROM_HERE, std::move(append_ledger_));
-  append_ledger_ = std::make_unique<SyncLedger>();
+  // The merge base on disk, if any, is the old folder's.
   merge_base_on_disk_ = false;
   folder_loss_logged_ = false;
 }
@@ -399,7 +342,7 @@ void LibraryModel::SyncNow() {
   if (save_timer_.IsRunning() || save_failed_) {
     Save();
   }
-  if (sync_enabled_ && !failed_appends_.empty()) {
+  if (sync_enabled_ && append_queue_.has_failed()) {
     PostOpAppend(SyncOpList(), /*count_in_appends_posted=*/true, "SyncNow");
   }
   DeviceFileStamps stamps;
@@ -421,14 +364,8 @@ void LibraryModel::SyncNow() {
 LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
     const SyncFolderRead& read,
     MissingEntities& missing) {
-  std::vector<const SyncOpList*> pending;
-  for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
-    for (const auto& [id, append] : *appends) {
-      pending.push_back(&append.ops);
-    }
-  }
-  missing =
-      FindMissingEntities(read.ops, pending, base_spaces_, base_profiles_);
+  missing = FindMissingEntities(read.ops, append_queue_.UnconfirmedOps(),
+                                base_spaces_, base_profiles_);
   if (missing.empty()) {
     folder_loss_logged_ = false;
     return FolderLoss::kNone;
@@ -589,11 +526,9 @@ void LibraryModel::OnSteadySyncRead(int64_t appends_at_post,
   SyncOpList ops = std::move(read.ops);
   // Local operations whose append has not reached the log yet take part,
   // so that the merge does not undo them.
-  for (const auto* appends : {&appends_in_flight_, &failed_appends_}) {
-    for (const auto& [id, append] : *appends) {
-      for (const SyncOp& op : append.ops) {
-        ops.push_back(op.Clone());
-      }
+  for (const SyncOpList* unconfirmed : append_queue_.UnconfirmedOps()) {
+    for (const SyncOp& op : *unconfirmed) {
+      ops.push_back(op.Clone());
     }
   }
   PositionMap positions;
@@ -704,11 +639,7 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
     positions_.clear();
     has_merge_base_ = false;
     ResetOpAppends();
-    task_runner_->PostTask(
-        PostedBy("MoveTo"),
-        base::BindOnce(&SyncLedger::TurnOffSync,
-                       base::Unretained(append_ledger_.get()),
-                       library_path_.DirName()));
+    append_queue_.PostTurnOffSync(PostedBy("MoveTo"), library_path_.DirName());
     Save();
     NotifyLibraryChanged();
     std::move(callback).Run(base::to_underlying(SyncFolderResult::kDone));

@@ -171,6 +171,17 @@ void ShellCommandBarModel::Rebuild() {
   PublishResults(results, favicons, std::u16string());
 }
 
+std::vector<RankedCandidate> ShellCommandBarModel::RankTextSearch(
+    std::u16string_view query,
+    const std::vector<CommandBarCandidate>& candidates,
+    size_t limit) {
+  if (rank_afresh_for_testing_) {
+    return RankCandidates(query, candidates, limit);
+  }
+  ranker_.UpdateCandidates(candidates);
+  return ranker_.Rank(query, limit);
+}
+
 void ShellCommandBarModel::PublishResults(
     const std::vector<ShellCommandResult>& results,
     const CommandBarFavicons& favicons,
@@ -258,6 +269,7 @@ void ShellCommandBarModel::Dismiss() {
   rows_.clear();
   site_search_keyword_.clear();
   site_search_name_.clear();
+  ranker_.Clear();
   StopController();
 }
 

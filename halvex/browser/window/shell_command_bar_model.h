@@ -19,6 +19,7 @@
 #include "halvex/browser/window/shell_command_bar_state.h"
 #include "halvex/browser/window/shell_command_bar_text.h"
 #include "halvex/browser/window/shell_command_result.h"
+#include "halvex/browser/window/shell_text_match.h"
 
 class Browser;
 class Profile;
@@ -131,6 +132,15 @@ class ShellCommandBarModel : public AutocompleteController::Observer {
   LibraryModel* library() const;
   DeviceTabs* device_tabs() const;
 
+  // Ranks the text search's candidates as RankCandidates does. While the
+  // bar is shown the candidates stay prepared from one keystroke to the
+  // next (the rows of tabs and favorites come first and rarely change), and
+  // a query that adds to the previous one narrows its matches.
+  std::vector<RankedCandidate> RankTextSearch(
+      std::u16string_view query,
+      const std::vector<CommandBarCandidate>& candidates,
+      size_t limit);
+
   // Set by the text search.
   void set_may_remember(bool may_remember) { may_remember_ = may_remember; }
   bool may_remember() const { return may_remember_; }
@@ -148,6 +158,10 @@ class ShellCommandBarModel : public AutocompleteController::Observer {
   // With a library for testing, other devices come only from these.
   void set_device_tabs_for_testing(DeviceTabs* device_tabs) {
     device_tabs_for_testing_ = device_tabs;
+  }
+  // Every text search ranks afresh with RankCandidates.
+  void set_rank_afresh_for_testing(bool afresh) {
+    rank_afresh_for_testing_ = afresh;
   }
   const CommandBarHistoryObserver& history_observer_for_testing() const {
     return history_observer_;
@@ -182,6 +196,10 @@ class ShellCommandBarModel : public AutocompleteController::Observer {
   std::vector<ShellCommandResult> rows_;
 
   CommandBarHistoryObserver history_observer_;
+
+  // The text search's candidates, kept while the bar is shown.
+  CandidateRanker ranker_;
+  bool rank_afresh_for_testing_ = false;
 
   TypedTextTracker typed_text_tracker_;
   bool inline_completion_allowed_ = false;

@@ -516,7 +516,8 @@ void RunTextSearch(ShellCommandBarModel& model,
   size_t limit = kMaxRows - (offer ? 1 : 0) - commands.size();
   std::vector<ShellCommandResult> results;
   CommandBarFavicons favicons;
-  for (const RankedCandidate& ranked : RankCandidates(query, ranks, limit)) {
+  for (const RankedCandidate& ranked :
+       model.RankTextSearch(query, ranks, limit)) {
     AppendCandidateRow(favicons, results, rows[ranked.index]);
   }
   for (const CommandBarRow& row : commands) {

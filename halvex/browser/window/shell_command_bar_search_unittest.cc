@@ -1,3 +1,4 @@
+#include <random>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,81 @@ TEST_F(CommandBarSearchTest, TabFaviconsTravelBesideTheRows) {
   EXPECT_NE(0, env_->TabId(tab));
   EXPECT_EQ(std::vector<std::string>{key}, env_->last().favicon_keys);
   EXPECT_EQ(key, env_->FindRow(u"Icon page")->favicon_key);
+}
+
+// Typing, deleting and retyping through the model while the library, the
+// tabs and the time change in between: at every keystroke the rows equal
+// those of a fresh ranking of the same candidates.
+TEST_F(CommandBarSearchTest, TypingGivesTheRowsOfAFreshRanking) {
+  const std::u16string kWords[] = {u"git",  u"github", u"news", u"sports",
+                                   u"open", u"source", u"北京", u"新闻"};
+  const std::string kHosts[] = {"github.example", "news.example.org",
+                                "bj.example.cn", "open.example.io"};
+  std::mt19937 random(11);
+  auto pick = [&random](const auto& list) {
+    return list[random() % std::size(list)];
+  };
+  auto title = [&] { return pick(kWords) + u" " + pick(kWords); };
+  auto url = [&] {
+    return "https://" + pick(kHosts) + "/" + std::to_string(random() % 40);
+  };
+  env_->AddEngine(u"web", u"Web", "https://web.example/?q={searchTerms}",
+                  /*make_default=*/true);
+  LibraryModel& library = env_->library();
+  std::vector<std::string> entries;
+  for (int i = 0; i < 120; ++i) {
+    entries.push_back(library.AddEntry(i % 3 ? space_ : other_space_, title(),
+                                       GURL(url()), "", -1));
+  }
+  for (int i = 0; i < 12; ++i) {
+    env_->AddTab(url(), title(), i % 4 ? space_ : other_space_, i % 5 == 0);
+  }
+  for (int i = 0; i < 30; ++i) {
+    env_->AddHistory(url(), title(), i % 6 == 0);
+  }
+  task_environment_.RunUntilIdle();
+
+  const char16_t kKeys[] = {u'g', u'i', u't', u'n', u'e', u'w',  u's',
+                            u' ', u'o', u'p', u'b', u'j', u'北', u'新'};
+  std::u16string text;
+  model().Reset();
+  for (int step = 0; step < 60; ++step) {
+    const uint32_t action = random() % 10;
+    if (action < 6) {
+      text.push_back(kKeys[random() % std::size(kKeys)]);
+    } else if (action < 8 && !text.empty()) {
+      text.pop_back();
+    } else if (action == 8) {
+      text = pick(kWords);
+    }
+    switch (random() % 8) {
+      case 0:
+        library.RenameNode(entries[random() % entries.size()], title());
+        break;
+      case 1:
+        entries.push_back(
+            library.AddEntry(space_, title(), GURL(url()), "", 0));
+        break;
+      case 2:
+        env_->AddTab(url(), title(), space_, random() % 2);
+        break;
+      case 3:
+        task_environment_.FastForwardBy(base::Hours(random() % 50));
+        break;
+      default:
+        break;
+    }
+    SCOPED_TRACE(std::to_string(step) + ": " + base::UTF16ToUTF8(text));
+    Type(text);
+    const PublishedResults typed = env_->last();
+    model().set_rank_afresh_for_testing(true);
+    model().OnResultChanged(nullptr, false);
+    model().set_rank_afresh_for_testing(false);
+    const PublishedResults& fresh = env_->last();
+    EXPECT_EQ(typed.results, fresh.results);
+    EXPECT_EQ(typed.favicon_keys, fresh.favicon_keys);
+    EXPECT_EQ(typed.completion, fresh.completion);
+  }
 }
 
 }  // namespace

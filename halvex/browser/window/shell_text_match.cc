@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 
@@ -580,11 +582,27 @@ std::optional<double> MatchScore(const std::vector<std::u32string>& tokens,
   return MatchRowScore(MatchTokens(tokens), {folded_title, folded_address});
 }
 
+namespace {
+
+// Equality of two texts, compared as memory: the comparison of char16_t
+// strings goes one unit at a time.
+bool IsSameText(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() &&
+         (a.empty() ||
+          std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+}  // namespace
+
 struct CandidateRanker::Prepared {
   // The folded title and address: ranges of folded_text_, the title first.
   uint32_t text_start;
   uint32_t title_size;
   uint32_t address_size;
+  // The title and address as given: ranges of source_text_, the title first.
+  uint32_t source_start;
+  uint32_t source_title_size;
+  uint32_t source_url_size;
   // The masks of MatchRow.
   uint64_t title_chars;
   uint64_t address_chars;
@@ -592,6 +610,8 @@ struct CandidateRanker::Prepared {
   uint32_t reading_letters;
   // Index into row_of_key_, or -1 for a row that never merges.
   int32_t key;
+  // This row is the first with its key, which goes with it.
+  bool first_with_key;
   int32_t group;
   bool preferred;
   bool must_show;
@@ -600,6 +620,10 @@ struct CandidateRanker::Prepared {
   // can match such a row where a shorter one did not.
   bool has_han;
   double fixed_score;
+  // What `factors` was worked out from, besides the group and preference.
+  double age_seconds;
+  int32_t visits;
+  double prior;
   ScoreFactors factors;
 };
 
@@ -614,54 +638,184 @@ CandidateRanker::~CandidateRanker() = default;
 
 void CandidateRanker::SetCandidates(
     const std::vector<CommandBarCandidate>& candidates) {
-  prepared_.clear();
-  prepared_.reserve(candidates.size());
-  // Folding never makes a text longer.
-  size_t text_size = 0;
-  for (const CommandBarCandidate& candidate : candidates) {
-    text_size += candidate.title.size() + candidate.url.size();
+  Clear();
+  UpdateCandidates(candidates);
+  ForgetPreviousQuery();
+}
+
+void CandidateRanker::Clear() {
+  // Swapped out, so that the memory goes too.
+  std::vector<Prepared>().swap(prepared_);
+  std::u32string().swap(folded_text_);
+  std::u16string().swap(source_text_);
+  std::unordered_multimap<size_t, int32_t>().swap(key_ids_);
+  std::vector<uint32_t>().swap(first_row_of_key_);
+  std::vector<int32_t>().swap(row_of_key_);
+  ForgetPreviousQuery();
+  std::vector<uint32_t>().swap(pool_);
+}
+
+bool CandidateRanker::IsSameRow(const Prepared& row,
+                                const CommandBarCandidate& candidate) const {
+  const std::u16string_view source =
+      std::u16string_view(source_text_).substr(row.source_start);
+  return row.group == candidate.group &&
+         IsSameText(source.substr(0, row.source_title_size), candidate.title) &&
+         IsSameText(source.substr(row.source_title_size, row.source_url_size),
+                    candidate.url);
+}
+
+bool CandidateRanker::RefreshRow(Prepared& row,
+                                 const CommandBarCandidate& candidate) {
+  const bool same_pool = row.keep_unmatched == candidate.keep_unmatched &&
+                         (row.fixed_score >= 0) == (candidate.fixed_score >= 0);
+  if (row.preferred != candidate.preferred ||
+      row.age_seconds != candidate.age_seconds ||
+      row.visits != candidate.visits || row.prior != candidate.prior) {
+    row.factors = ScoreFactors(candidate);
   }
-  folded_text_.clear();
-  folded_text_.reserve(text_size);
-  std::unordered_map<std::u16string, int32_t> key_ids;
-  for (const CommandBarCandidate& candidate : candidates) {
-    const std::u32string title = NormalizeForMatch(candidate.title);
-    const std::u32string address =
-        NormalizeForMatch(MatchedAddress(candidate.url));
-    const size_t text_start = folded_text_.size();
-    folded_text_ += title;
-    folded_text_ += address;
-    MatchRow masks{title, address, CharMask(title), CharMask(address)};
-    SetReadingMasks(masks);
-    int32_t key = -1;
-    if (candidate.group != 6) {
-      std::u16string url_key = UrlKey(candidate.url);
-      if (!url_key.empty()) {
-        key = key_ids
-                  .emplace(std::move(url_key),
-                           static_cast<int32_t>(key_ids.size()))
-                  .first->second;
+  row.preferred = candidate.preferred;
+  row.must_show = candidate.must_show;
+  row.keep_unmatched = candidate.keep_unmatched;
+  row.fixed_score = candidate.fixed_score;
+  row.age_seconds = candidate.age_seconds;
+  row.visits = candidate.visits;
+  row.prior = candidate.prior;
+  return same_pool;
+}
+
+std::u16string CandidateRanker::UrlKeyOfRow(uint32_t index) const {
+  const Prepared& row = prepared_[index];
+  return UrlKey(std::u16string_view(source_text_)
+                    .substr(row.source_start + row.source_title_size,
+                            row.source_url_size));
+}
+
+void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
+  const std::u32string title = NormalizeForMatch(candidate.title);
+  const std::u32string address =
+      NormalizeForMatch(MatchedAddress(candidate.url));
+  const size_t text_start = folded_text_.size();
+  folded_text_ += title;
+  folded_text_ += address;
+  const size_t source_start = source_text_.size();
+  source_text_ += candidate.title;
+  source_text_ += candidate.url;
+  MatchRow masks{title, address, CharMask(title), CharMask(address)};
+  SetReadingMasks(masks);
+  int32_t key = -1;
+  bool first_with_key = false;
+  if (candidate.group != 6) {
+    const std::u16string url_key = UrlKey(candidate.url);
+    if (!url_key.empty()) {
+      const size_t hash = std::hash<std::u16string>()(url_key);
+      auto [it, end] = key_ids_.equal_range(hash);
+      for (; it != end && key < 0; ++it) {
+        if (UrlKeyOfRow(first_row_of_key_[static_cast<size_t>(it->second)]) ==
+            url_key) {
+          key = it->second;
+        }
+      }
+      if (key < 0) {
+        key = static_cast<int32_t>(first_row_of_key_.size());
+        key_ids_.emplace(hash, key);
+        first_row_of_key_.push_back(static_cast<uint32_t>(prepared_.size()));
+        first_with_key = true;
       }
     }
-    const bool has_han =
-        std::any_of(title.begin(), title.end(),
-                    [](char32_t c) { return IsCjkIdeograph(c); });
-    prepared_.push_back(
-        {static_cast<uint32_t>(text_start), static_cast<uint32_t>(title.size()),
-         static_cast<uint32_t>(address.size()), masks.title_chars,
-         masks.address_chars, masks.reading_initials, masks.reading_letters,
-         key, candidate.group, candidate.preferred, candidate.must_show,
-         candidate.keep_unmatched, has_han, candidate.fixed_score,
-         ScoreFactors(candidate)});
   }
-  row_of_key_.assign(key_ids.size(), -1);
-  ForgetPreviousQuery();
+  const bool has_han = std::any_of(
+      title.begin(), title.end(), [](char32_t c) { return IsCjkIdeograph(c); });
+  prepared_.push_back({static_cast<uint32_t>(text_start),
+                       static_cast<uint32_t>(title.size()),
+                       static_cast<uint32_t>(address.size()),
+                       static_cast<uint32_t>(source_start),
+                       static_cast<uint32_t>(candidate.title.size()),
+                       static_cast<uint32_t>(candidate.url.size()),
+                       masks.title_chars,
+                       masks.address_chars,
+                       masks.reading_initials,
+                       masks.reading_letters,
+                       key,
+                       first_with_key,
+                       candidate.group,
+                       candidate.preferred,
+                       candidate.must_show,
+                       candidate.keep_unmatched,
+                       has_han,
+                       candidate.fixed_score,
+                       candidate.age_seconds,
+                       candidate.visits,
+                       candidate.prior,
+                       ScoreFactors(candidate)});
+}
+
+void CandidateRanker::UpdateCandidates(
+    const std::vector<CommandBarCandidate>& candidates) {
+  size_t kept = 0;
+  const size_t comparable = std::min(prepared_.size(), candidates.size());
+  while (kept < comparable && IsSameRow(prepared_[kept], candidates[kept])) {
+    ++kept;
+  }
+  bool pool_valid = has_previous_;
+  for (size_t i = 0; i < kept; ++i) {
+    pool_valid &= RefreshRow(prepared_[i], candidates[i]);
+  }
+
+  // The rows from `kept` on are worked out again.
+  if (kept == 0) {
+    key_ids_.clear();
+    first_row_of_key_.clear();
+  } else {
+    for (size_t i = kept; i < prepared_.size(); ++i) {
+      if (!prepared_[i].first_with_key) {
+        continue;
+      }
+      auto [it, end] = key_ids_.equal_range(
+          std::hash<std::u16string>()(UrlKeyOfRow(static_cast<uint32_t>(i))));
+      while (it != end && it->second != prepared_[i].key) {
+        ++it;
+      }
+      if (it != end) {
+        key_ids_.erase(it);
+      }
+    }
+  }
+  if (kept < prepared_.size()) {
+    folded_text_.resize(prepared_[kept].text_start);
+    source_text_.resize(prepared_[kept].source_start);
+    prepared_.erase(prepared_.begin() + static_cast<ptrdiff_t>(kept),
+                    prepared_.end());
+  }
+  // Folding never makes a text longer.
+  size_t text_size = 0;
+  for (size_t i = kept; i < candidates.size(); ++i) {
+    text_size += candidates[i].title.size() + candidates[i].url.size();
+  }
+  folded_text_.reserve(folded_text_.size() + text_size);
+  source_text_.reserve(source_text_.size() + text_size);
+  prepared_.reserve(candidates.size());
+  for (size_t i = kept; i < candidates.size(); ++i) {
+    AddRow(candidates[i]);
+  }
+  row_of_key_.assign(first_row_of_key_.size(), -1);
+
+  if (!pool_valid) {
+    ForgetPreviousQuery();
+    return;
+  }
+  // The rows worked out again are considered whole by the next query.
+  pool_.erase(
+      std::lower_bound(pool_.begin(), pool_.end(), static_cast<uint32_t>(kept)),
+      pool_.end());
+  unpooled_from_ = std::min(unpooled_from_, kept);
 }
 
 void CandidateRanker::ForgetPreviousQuery() {
   has_previous_ = false;
   previous_tokens_.clear();
   pool_.clear();
+  unpooled_from_ = 0;
 }
 
 bool CandidateRanker::NarrowsPreviousQuery(
@@ -717,6 +871,9 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
     for (uint32_t i : pool_) {
       consider(i);
     }
+    for (size_t i = unpooled_from_; i < prepared_.size(); ++i) {
+      consider(static_cast<uint32_t>(i));
+    }
   } else {
     for (uint32_t i = 0; i < prepared_.size(); ++i) {
       consider(i);
@@ -731,6 +888,7 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
   has_previous_ = true;
   previous_tokens_ = std::move(tokens);
   pool_ = std::move(next_pool);
+  unpooled_from_ = prepared_.size();
   return SelectTop(std::move(merged), limit);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace halvex {
@@ -108,6 +109,17 @@ class CandidateRanker {
   // Replaces the candidates; the next query starts over.
   void SetCandidates(const std::vector<CommandBarCandidate>& candidates);
 
+  // Replaces the candidates, keeping what was worked out for the leading
+  // ones whose title, address and group are those of the candidates set in
+  // the same places (their usage, preference and flags are taken anew), and
+  // keeping the narrowing: a query that adds to the previous one scores the
+  // previous matches among those and every candidate after them. For the
+  // keystrokes of a list that changes only at its end.
+  void UpdateCandidates(const std::vector<CommandBarCandidate>& candidates);
+
+  // Drops the candidates and frees what they held.
+  void Clear();
+
   // The next query starts over even when it adds to the previous one.
   void ForgetPreviousQuery();
 
@@ -116,6 +128,17 @@ class CandidateRanker {
  private:
   struct Prepared;
 
+  // Whether `row` was worked out from a candidate with `candidate`'s title,
+  // address and group.
+  bool IsSameRow(const Prepared& row,
+                 const CommandBarCandidate& candidate) const;
+  // Takes the rest of `candidate` into `row`; false when the row's place in
+  // the pool may have changed.
+  bool RefreshRow(Prepared& row, const CommandBarCandidate& candidate);
+  // The merge key of the row at `index`, from its address as given.
+  std::u16string UrlKeyOfRow(uint32_t index) const;
+  // Works out a row for `candidate` at the end.
+  void AddRow(const CommandBarCandidate& candidate);
   // Whether every candidate that matches `tokens` matched the previous
   // query's tokens, apart from those kept in the pool whatever they match.
   bool NarrowsPreviousQuery(const std::vector<std::u32string>& tokens) const;
@@ -123,13 +146,23 @@ class CandidateRanker {
   std::vector<Prepared> prepared_;
   // Every candidate's folded title and address, one after the other.
   std::u32string folded_text_;
-  // For each merge key, its place in the rows being merged, or -1.
+  // Every candidate's title and address as given, one after the other.
+  std::u16string source_text_;
+  // The ids of the rows' merge keys by the hash of the key. Ids of keys
+  // whose rows are gone are not given again.
+  std::unordered_multimap<size_t, int32_t> key_ids_;
+  // For each merge key id, the first row with that key.
+  std::vector<uint32_t> first_row_of_key_;
+  // For each merge key id, its place in the rows being merged, or -1.
   std::vector<int32_t> row_of_key_;
   // The previous query's tokens and the candidates, in index order, that
   // may match a query adding to it.
   bool has_previous_ = false;
   std::vector<std::u32string> previous_tokens_;
   std::vector<uint32_t> pool_;
+  // The candidates from here on, worked out since the previous query, are
+  // not in the pool: a query adding to it scores them all.
+  size_t unpooled_from_ = 0;
 };
 
 // Items that match the query (each item scores by its best string), best

@@ -600,6 +600,123 @@ TEST(CandidateRankerTest, TypingGivesTheResultsOfAFreshRanking) {
   }
 }
 
+// The command bar's list between keystrokes: rows whose usage or flags
+// change, rows replaced at the end or in the middle, rows added and
+// removed. At every keystroke the ranker, updated with the list, gives what
+// a fresh ranking of that list gives.
+TEST(CandidateRankerTest, UpdatedCandidatesGiveTheResultsOfAFreshRanking) {
+  std::mt19937 random(7);
+  const char16_t kKeys[] = {u'g', u'i', u't', u'n', u'e',  u'w',  u's', u' ',
+                            u'o', u'p', u'b', u'j', u'北', u'新', u'.', u'/'};
+  for (int round = 0; round < 8; ++round) {
+    std::vector<CommandBarCandidate> candidates = RandomCandidates(random, 200);
+    CandidateRanker ranker;
+    std::u16string query;
+    for (int step = 0; step < 80; ++step) {
+      const uint32_t action = random() % 10;
+      if (action < 6) {
+        query.push_back(kKeys[random() % std::size(kKeys)]);
+      } else if (action < 8 && !query.empty()) {
+        query.pop_back();
+      } else if (action == 8) {
+        query.clear();
+      }
+      switch (random() % 6) {
+        case 0: {
+          // Usage and flags of some rows.
+          for (int n = 0; n < 5; ++n) {
+            CommandBarCandidate& c = candidates[random() % candidates.size()];
+            const CommandBarCandidate other = RandomCandidates(random, 1)[0];
+            c.age_seconds = other.age_seconds;
+            c.visits = other.visits;
+            c.prior = other.prior;
+            c.preferred = other.preferred;
+            c.keep_unmatched = other.keep_unmatched;
+            c.fixed_score = other.fixed_score;
+            c.must_show = other.must_show;
+          }
+          break;
+        }
+        case 1: {
+          // The rows at the end, as the autocomplete answers.
+          const size_t tail = random() % 12;
+          candidates.resize(candidates.size() - std::min(tail, size_t{20}));
+          for (CommandBarCandidate& c : RandomCandidates(random, tail)) {
+            candidates.push_back(std::move(c));
+          }
+          break;
+        }
+        case 2:
+          // A row in the middle renamed, or moved to another group.
+          if (random() % 2) {
+            candidates[random() % candidates.size()].title += u" x";
+          } else {
+            candidates[random() % candidates.size()].group =
+                static_cast<int32_t>(random() % 7);
+          }
+          break;
+        case 3:
+          if (random() % 2) {
+            candidates.erase(
+                candidates.begin() +
+                static_cast<ptrdiff_t>(random() % candidates.size()));
+          } else {
+            candidates.insert(
+                candidates.begin() +
+                    static_cast<ptrdiff_t>(random() % candidates.size()),
+                RandomCandidates(random, 1)[0]);
+          }
+          break;
+        default:
+          break;
+      }
+      const size_t limit = std::vector<size_t>{1, 3, 8, 50}[random() % 4];
+      SCOPED_TRACE(std::to_string(round) + "/" + std::to_string(step));
+      ranker.UpdateCandidates(candidates);
+      const std::vector<RankedCandidate> typed = ranker.Rank(query, limit);
+      const std::vector<RankedCandidate> fresh =
+          RankCandidates(query, candidates, limit);
+      ASSERT_EQ(typed.size(), fresh.size());
+      for (size_t i = 0; i < typed.size(); ++i) {
+        EXPECT_EQ(typed[i].index, fresh[i].index);
+        EXPECT_EQ(typed[i].score, fresh[i].score);
+      }
+    }
+  }
+}
+
+// A row at the end that shares its page with a row kept from before merges
+// into it; so do new rows whose page was that of a row gone.
+TEST(CandidateRankerTest, UpdatedRowsMergeWithTheRowsKept) {
+  std::vector<CommandBarCandidate> candidates(2);
+  candidates[0].title = u"Mail";
+  candidates[0].url = u"https://mail.example/";
+  candidates[0].group = 2;
+  candidates[1].title = u"Old";
+  candidates[1].url = u"https://old.example/";
+  CandidateRanker ranker(candidates);
+  ASSERT_EQ(ranker.Rank(u"mai", 8).size(), 1u);
+
+  candidates[1].title = u"Mail suggestion";
+  candidates[1].url = u"https://www.mail.example/";
+  candidates[1].group = 3;
+  candidates.push_back(candidates[1]);
+  candidates[2].title = u"Old";
+  candidates[2].url = u"https://old.example/";
+  candidates[2].group = 0;
+  candidates.push_back(candidates[2]);
+  candidates[3].url = u"http://www.old.example";
+  candidates[3].group = 1;
+  ranker.UpdateCandidates(candidates);
+  std::vector<RankedCandidate> ranked = ranker.Rank(u"mail", 8);
+  ASSERT_EQ(ranked.size(), 1u);
+  // The favorite's row, group 2, wins over the suggestion of its page.
+  EXPECT_EQ(ranked[0].index, 0u);
+  ranked = ranker.Rank(u"old", 8);
+  ASSERT_EQ(ranked.size(), 1u);
+  EXPECT_EQ(ranked[0].index, 2u);
+}
+
 // New candidates replace the old ones and the narrowing starts over.
 TEST(CandidateRankerTest, NewCandidatesStartOver) {
   std::vector<CommandBarCandidate> first(1);

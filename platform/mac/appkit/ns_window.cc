@@ -3,6 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mac/appkit/ns_application.h"
+#include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_screen.h"
+#include "mac/foundation/ns_notification_center.h"
+
+const char NSWindowDidBecomeKeyNotification[] =
+    "NSWindowDidBecomeKeyNotification";
+const char NSWindowDidResignKeyNotification[] =
+    "NSWindowDidResignKeyNotification";
+const char NSWindowWillCloseNotification[] = "NSWindowWillCloseNotification";
+const char NSWindowDidResizeNotification[] = "NSWindowDidResizeNotification";
+const char NSWindowWillEnterFullScreenNotification[] =
+    "NSWindowWillEnterFullScreenNotification";
+const char NSWindowWillExitFullScreenNotification[] =
+    "NSWindowWillExitFullScreenNotification";
+
 namespace {
 
 bool IsUsableFrame(const NSRect& frame) {
@@ -18,18 +34,560 @@ bool IsNSValue(const NSAccessibilityObject& object) {
          std::holds_alternative<NSSize>(object);
 }
 
-NSWindow::NSWindow(NSRect frame)
-    : frame_(IsUsableFrame(frame) ? frame : NSRect{}) {}
+namespace {
 
-NSWindow::~NSWindow() = default;
+long NextWindowNumber() {
+  static long next = 1;
+  return next++;
+}
+
+void Post(const char* name, NSObject* object) {
+  NSNotificationCenter::defaultCenter()->postNotificationName(name, object);
+}
+
+}  // namespace
+
+NSWindow::NSWindow(NSRect frame, unsigned style_mask)
+    : frame_(IsUsableFrame(frame) ? frame : NSRect{}),
+      style_mask_(style_mask),
+      window_number_(NextWindowNumber()) {
+  NSApp->AddWindow(this);
+  setContentView(mac::Make<NSView>(NSRect{}).get());
+}
+
+NSWindow::~NSWindow() {
+  NSApp->RemoveWindow(this);
+  if (content_view_) {
+    content_view_->SetWindow(nullptr);
+  }
+}
 
 void NSWindow::setFrame(NSRect frame, bool display) {
   if (!IsUsableFrame(frame)) {
     return;
   }
+  const bool resized = frame.size != frame_.size;
   frame_ = frame;
+  if (content_view_) {
+    content_view_->setFrame({{0, 0}, frame.size});
+  }
   if (display) {
     ++display_count_;
+    this->display();
+  }
+  if (resized) {
+    Post(NSWindowDidResizeNotification, this);
+  }
+}
+
+NSView* NSWindow::contentView() const {
+  return content_view_.get();
+}
+
+void NSWindow::setContentView(NSView* view) {
+  if (content_view_) {
+    content_view_->SetWindow(nullptr);
+  }
+  content_view_ = mac::Strong<NSView>(view);
+  if (view) {
+    view->removeFromSuperview();
+    view->setFrame({{0, 0}, frame_.size});
+    view->SetWindow(this);
+  }
+}
+
+NSRect NSWindow::convertRectToScreen(NSRect rect) const {
+  return NSOffsetRect(rect, frame_.origin.x, frame_.origin.y);
+}
+
+NSRect NSWindow::convertRectFromScreen(NSRect rect) const {
+  return NSOffsetRect(rect, -frame_.origin.x, -frame_.origin.y);
+}
+
+NSPoint NSWindow::convertPointToScreen(NSPoint point) const {
+  return {point.x + frame_.origin.x, point.y + frame_.origin.y};
+}
+
+NSPoint NSWindow::convertPointFromScreen(NSPoint point) const {
+  return {point.x - frame_.origin.x, point.y - frame_.origin.y};
+}
+
+NSScreen* NSWindow::screen() const {
+  NSScreen* best = nullptr;
+  double best_area = 0;
+  for (NSScreen* screen : NSScreen::screens()) {
+    const NSRect overlap = NSIntersectionRect(frame_, screen->frame());
+    const double area = overlap.size.width * overlap.size.height;
+    if (area > best_area) {
+      best = screen;
+      best_area = area;
+    }
+  }
+  return best;
+}
+
+NSRect NSWindow::constrainFrameRect(NSRect frame,
+                                    const NSScreen* screen) const {
+  if (!screen) {
+    return frame;
+  }
+  const double top = NSMaxY(screen->visibleFrame());
+  if (NSMaxY(frame) > top) {
+    frame.origin.y = top - frame.size.height;
+  }
+  return frame;
+}
+
+void NSWindow::orderFront(NSObject*) {
+  visible_ = true;
+  NSApp->OrderFront(this);
+}
+
+void NSWindow::orderOut(NSObject*) {
+  if (!visible_) {
+    return;
+  }
+  mac::Strong<NSWindow> hold(this);
+  visible_ = false;
+  mouse_down_view_ = nullptr;
+  if (isKeyWindow()) {
+    NSApp->SetKeyWindow(nullptr);
+  }
+  if (isMainWindow()) {
+    NSApp->SetMainWindow(nullptr);
+  }
+  NSApp->OrderOut(this);
+  for (NSWindow* child : childWindows()) {
+    child->orderOut(nullptr);
+  }
+}
+
+void NSWindow::makeKeyAndOrderFront(NSObject* sender) {
+  orderFront(sender);
+  makeKeyWindow();
+}
+
+void NSWindow::close() {
+  mac::Strong<NSWindow> hold(this);
+  Post(NSWindowWillCloseNotification, this);
+  if (NSWindow* parent = parentWindow()) {
+    parent->removeChildWindow(this);
+  }
+  orderOut(nullptr);
+}
+
+void NSWindow::setLevel(NSWindowLevel level) {
+  level_ = level;
+  if (visible_) {
+    NSApp->OrderFront(this);
+  }
+}
+
+void NSWindow::addChildWindow(NSWindow* child, NSWindowOrderingMode) {
+  if (!child || child == this) {
+    return;
+  }
+  if (NSWindow* old = child->parentWindow()) {
+    old->removeChildWindow(child);
+  }
+  children_.push_back(child);
+  child->parent_ = this;
+  if (visible_) {
+    child->visible_ = true;
+  }
+  NSApp->OrderFront(child);
+}
+
+void NSWindow::removeChildWindow(NSWindow* child) {
+  std::erase_if(children_, [child](const mac::Weak<NSWindow>& w) {
+    return !w || w.get() == child;
+  });
+  if (child && child->parent_.get() == this) {
+    child->parent_ = nullptr;
+    if (child->visible_) {
+      NSApp->OrderFront(child);
+    }
+  }
+}
+
+std::vector<NSWindow*> NSWindow::childWindows() const {
+  std::vector<NSWindow*> result;
+  for (const auto& child : children_) {
+    if (child) {
+      result.push_back(child.get());
+    }
+  }
+  return result;
+}
+
+bool NSWindow::canBecomeKeyWindow() const {
+  return (style_mask_ & NSWindowStyleMaskTitled) != 0;
+}
+
+bool NSWindow::canBecomeMainWindow() const {
+  return (style_mask_ & NSWindowStyleMaskTitled) != 0;
+}
+
+bool NSWindow::isKeyWindow() const {
+  return NSApp->keyWindow() == this;
+}
+
+bool NSWindow::isMainWindow() const {
+  return NSApp->mainWindow() == this;
+}
+
+void NSWindow::makeKeyWindow() {
+  // An inactive application has no key window, except for panels that do
+  // not activate it.
+  if (!visible_ || !canBecomeKeyWindow() || isKeyWindow() ||
+      (!NSApp->isActive() &&
+       !(style_mask_ & NSWindowStyleMaskNonactivatingPanel))) {
+    return;
+  }
+  NSApp->SetKeyWindow(this);
+  if (canBecomeMainWindow()) {
+    makeMainWindow();
+  }
+}
+
+void NSWindow::makeMainWindow() {
+  if (canBecomeMainWindow()) {
+    NSApp->SetMainWindow(this);
+  }
+}
+
+NSResponder* NSWindow::firstResponder() const {
+  NSResponder* responder = first_responder_.get();
+  return responder ? responder : const_cast<NSWindow*>(this);
+}
+
+bool NSWindow::makeFirstResponder(NSResponder* responder) {
+  if (responder == this) {
+    responder = nullptr;
+  }
+  NSResponder* current = first_responder_.get();
+  if (current == responder) {
+    return true;
+  }
+  if (responder && !responder->acceptsFirstResponder()) {
+    return false;
+  }
+  mac::Strong<NSResponder> hold(current);
+  if (current && !current->resignFirstResponder()) {
+    return false;
+  }
+  first_responder_ = responder;
+  if (responder && !responder->becomeFirstResponder()) {
+    // The responder handed the keys on (a text field to the field editor)
+    // or refused; what it left as first responder stays.
+    if (first_responder_.get() == responder) {
+      first_responder_ = nullptr;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<NSView*> NSWindow::KeyViewLoop() const {
+  std::vector<NSView*> loop;
+  std::vector<NSView*> stack;
+  if (content_view_) {
+    stack.push_back(content_view_.get());
+  }
+  while (!stack.empty()) {
+    NSView* view = stack.back();
+    stack.pop_back();
+    if (view->isHidden()) {
+      continue;
+    }
+    if (view != content_view_.get() && view->acceptsFirstResponder()) {
+      loop.push_back(view);
+    }
+    for (auto it = view->subviews().rbegin(); it != view->subviews().rend();
+         ++it) {
+      stack.push_back(it->get());
+    }
+  }
+  return loop;
+}
+
+namespace {
+
+// The view that holds the keys: the field editor's field, or the view.
+NSView* KeyViewOf(NSResponder* responder) {
+  if (auto* editor = dynamic_cast<NSTextView*>(responder)) {
+    if (NSView* field = editor->editedField()) {
+      return field;
+    }
+  }
+  return dynamic_cast<NSView*>(responder);
+}
+
+}  // namespace
+
+void NSWindow::selectNextKeyView(NSObject*) {
+  const std::vector<NSView*> loop = KeyViewLoop();
+  if (loop.empty()) {
+    return;
+  }
+  auto it = std::find(loop.begin(), loop.end(), KeyViewOf(firstResponder()));
+  makeFirstResponder(it == loop.end() || it + 1 == loop.end() ? loop.front()
+                                                              : *(it + 1));
+}
+
+void NSWindow::selectPreviousKeyView(NSObject*) {
+  const std::vector<NSView*> loop = KeyViewLoop();
+  if (loop.empty()) {
+    return;
+  }
+  auto it = std::find(loop.begin(), loop.end(), KeyViewOf(firstResponder()));
+  makeFirstResponder(it == loop.end() || it == loop.begin() ? loop.back()
+                                                            : *(it - 1));
+}
+
+NSButton* NSWindow::defaultButton() const {
+  std::vector<NSView*> stack;
+  if (content_view_) {
+    stack.push_back(content_view_.get());
+  }
+  while (!stack.empty()) {
+    NSView* view = stack.back();
+    stack.pop_back();
+    if (view->isHidden()) {
+      continue;
+    }
+    if (auto* button = dynamic_cast<NSButton*>(view)) {
+      if (button->keyEquivalent() == u"\r" && button->isEnabled()) {
+        return button;
+      }
+    }
+    for (const auto& sub : view->subviews()) {
+      stack.push_back(sub.get());
+    }
+  }
+  return nullptr;
+}
+
+NSResponder* NSWindow::fieldEditor() {
+  if (!field_editor_) {
+    field_editor_ = mac::Make<NSTextView>(NSRect{});
+  }
+  return field_editor_.get();
+}
+
+void NSWindow::setAppearance(std::optional<NSAppearance> appearance) {
+  appearance_ = appearance;
+  if (content_view_) {
+    content_view_->NotifyAppearanceChanged();
+  }
+}
+
+NSAppearance NSWindow::effectiveAppearance() const {
+  if (appearance_) {
+    return *appearance_;
+  }
+  return NSApp->effectiveAppearance();
+}
+
+void NSWindow::toggleFullScreen(NSObject*) {
+  mac::Strong<NSWindow> hold(this);
+  Post(full_screen_ ? NSWindowWillExitFullScreenNotification
+                    : NSWindowWillEnterFullScreenNotification,
+       this);
+  if (!full_screen_) {
+    frame_before_full_screen_ = frame_;
+    full_screen_ = true;
+    if (NSScreen* on = screen()) {
+      setFrame(on->frame(), true);
+    }
+  } else {
+    full_screen_ = false;
+    setFrame(frame_before_full_screen_, true);
+  }
+}
+
+void NSWindow::display() {
+  display_list_ = NSDisplayList();
+  if (!content_view_) {
+    return;
+  }
+  content_view_->layoutSubtreeIfNeeded();
+  NSGraphicsContext::BeginRecording(&display_list_);
+  content_view_->Record(&display_list_, 0);
+  NSGraphicsContext::EndRecording();
+}
+
+NSView* NSWindow::MouseTarget(NSEvent* event) const {
+  if (!content_view_) {
+    return nullptr;
+  }
+  // The content view's superview coordinates are the window's.
+  return content_view_->hitTest(event->locationInWindow());
+}
+
+void NSWindow::sendEvent(NSEvent* event) {
+  mac::Strong<NSWindow> hold(this);
+  mac::Strong<NSEvent> hold_event(event);
+  switch (event->type()) {
+    case NSEventTypeLeftMouseDown:
+    case NSEventTypeRightMouseDown:
+    case NSEventTypeOtherMouseDown: {
+      mac::Strong<NSView> view(MouseTarget(event));
+      const bool was_key = isKeyWindow();
+      if (event->type() == NSEventTypeLeftMouseDown && !was_key &&
+          (!becomes_key_only_if_needed_ ||
+           (view && view->needsPanelToBecomeKey()))) {
+        makeKeyWindow();
+      }
+      if (!view) {
+        return;
+      }
+      // The first click into a window that was not key only activates it,
+      // unless the view takes it.
+      if (!was_key && !view->acceptsFirstMouse(event) &&
+          !(style_mask_ & NSWindowStyleMaskNonactivatingPanel)) {
+        return;
+      }
+      if (event->type() == NSEventTypeLeftMouseDown) {
+        mouse_down_view_ = view.get();
+        view->mouseDown(event);
+      } else if (event->type() == NSEventTypeRightMouseDown) {
+        view->rightMouseDown(event);
+      } else {
+        view->otherMouseDown(event);
+      }
+      return;
+    }
+    case NSEventTypeLeftMouseDragged:
+      if (mac::Strong<NSView> view = mouse_down_view_.Lock()) {
+        view->mouseDragged(event);
+      }
+      return;
+    case NSEventTypeLeftMouseUp:
+      if (mac::Strong<NSView> view = mouse_down_view_.Lock()) {
+        mouse_down_view_ = nullptr;
+        view->mouseUp(event);
+      }
+      return;
+    case NSEventTypeRightMouseUp:
+    case NSEventTypeOtherMouseUp:
+      if (mac::Strong<NSView> view{MouseTarget(event)}) {
+        event->type() == NSEventTypeRightMouseUp ? view->rightMouseUp(event)
+                                                 : view->otherMouseUp(event);
+      }
+      return;
+    case NSEventTypeScrollWheel:
+    case NSEventTypeMagnify:
+      if (mac::Strong<NSView> view{MouseTarget(event)}) {
+        event->type() == NSEventTypeScrollWheel ? view->scrollWheel(event)
+                                                : view->magnifyWithEvent(event);
+      }
+      return;
+    case NSEventTypeKeyDown:
+      if (mac::Strong<NSResponder> responder{firstResponder()}) {
+        responder->keyDown(event);
+      }
+      return;
+    case NSEventTypeKeyUp:
+      if (mac::Strong<NSResponder> responder{firstResponder()}) {
+        responder->keyUp(event);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void NSWindow::keyDown(NSEvent* event) {
+  switch (event->keyCode()) {
+    case kVK_Return:
+    case kVK_ANSI_KeypadEnter:
+      if (mac::Strong<NSButton> button{defaultButton()}) {
+        button->performClick(nullptr);
+      }
+      return;
+    case kVK_Escape:
+      cancelOperation(nullptr);
+      return;
+    case kVK_Tab:
+      if (event->modifierFlags() & NSEventModifierFlagShift) {
+        selectPreviousKeyView(nullptr);
+      } else {
+        selectNextKeyView(nullptr);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void NSWindow::UpdateTrackingAreas(NSEvent* event) {
+  if (!content_view_) {
+    return;
+  }
+  const NSPoint screen_point = event->locationInScreen();
+  const bool pointer_here =
+      visible_ && NSApp->WindowAtScreenPoint(screen_point) == this;
+  const NSPoint in_window = convertPointFromScreen(screen_point);
+  std::vector<mac::Strong<NSView>> views;
+  std::vector<NSView*> stack{content_view_.get()};
+  while (!stack.empty()) {
+    NSView* view = stack.back();
+    stack.pop_back();
+    views.push_back(mac::Strong<NSView>(view));
+    for (const auto& sub : view->subviews()) {
+      stack.push_back(sub.get());
+    }
+  }
+  for (const auto& view : views) {
+    for (const auto& area :
+         std::vector<mac::Strong<NSTrackingArea>>(view->trackingAreas())) {
+      const unsigned options = area->options();
+      bool active = (options & NSTrackingActiveAlways) != 0;
+      if (options & NSTrackingActiveInKeyWindow) {
+        active = active || (isKeyWindow() && NSApp->isActive());
+      }
+      if (options & NSTrackingActiveInActiveApp) {
+        active = active || NSApp->isActive();
+      }
+      if (options & NSTrackingActiveWhenFirstResponder) {
+        active = active || firstResponder() == view.get();
+      }
+      const NSRect rect = (options & NSTrackingInVisibleRect)
+                              ? view->visibleRect()
+                              : area->rect();
+      const bool inside =
+          active && pointer_here && view->window() == this &&
+          !view->isHiddenOrHasHiddenAncestor() &&
+          NSPointInRect(view->convertPointFromView(in_window, nullptr), rect);
+      if (!active) {
+        area->inside = false;
+        continue;
+      }
+      if (inside == area->inside ||
+          !(options & NSTrackingMouseEnteredAndExited)) {
+        area->inside = inside;
+        continue;
+      }
+      area->inside = inside;
+      if (NSView* owner = area->owner()) {
+        mac::Strong<NSView> hold(owner);
+        inside ? owner->mouseEntered(event) : owner->mouseExited(event);
+      }
+    }
+  }
+}
+
+void NSWindow::ViewLeaving(NSView* view) {
+  if (NSView* key_view = KeyViewOf(first_responder_.get())) {
+    if (key_view->isDescendantOf(view)) {
+      makeFirstResponder(nullptr);
+    }
+  }
+  if (NSView* down = mouse_down_view_.get()) {
+    if (down->isDescendantOf(view)) {
+      mouse_down_view_ = nullptr;
+    }
   }
 }
 

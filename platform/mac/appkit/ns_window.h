@@ -1,30 +1,58 @@
-// The part of the Mac's window class that the accessibility of a browser
-// window uses: the frame in screen points (origin at the bottom left), the
-// minimum size and the position and size accessibility attributes.
+// Windows: a frame in screen points (origin at the bottom left of the
+// primary screen) holding a content view; ordering, key and main rules,
+// child windows, level, number and shadow; event routing to views; the
+// position and size accessibility attributes.
 #ifndef MAC_APPKIT_NS_WINDOW_H_
 #define MAC_APPKIT_NS_WINDOW_H_
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
-struct NSPoint {
-  double x = 0;
-  double y = 0;
-  friend bool operator==(const NSPoint&, const NSPoint&) = default;
+#include "mac/appkit/ns_appearance.h"
+#include "mac/appkit/ns_graphics.h"
+#include "mac/appkit/ns_responder.h"
+#include "mac/appkit/ns_view.h"
+#include "mac/foundation/ns_geometry.h"
+#include "mac/foundation/ns_object.h"
+
+class NSButton;
+class NSScreen;
+class NSView;
+
+enum NSWindowStyleMask : unsigned {
+  NSWindowStyleMaskBorderless = 0,
+  NSWindowStyleMaskTitled = 1 << 0,
+  NSWindowStyleMaskClosable = 1 << 1,
+  NSWindowStyleMaskResizable = 1 << 3,
+  NSWindowStyleMaskNonactivatingPanel = 1 << 7,
 };
 
-struct NSSize {
-  double width = 0;
-  double height = 0;
-  friend bool operator==(const NSSize&, const NSSize&) = default;
+using NSWindowLevel = int;
+inline constexpr NSWindowLevel NSNormalWindowLevel = 0;
+inline constexpr NSWindowLevel NSFloatingWindowLevel = 3;
+
+enum class NSWindowAnimationBehavior {
+  kDefault,
+  kNone,
+  kDocumentWindow,
+  kUtilityWindow,
+  kAlertPanel
 };
 
-struct NSRect {
-  NSPoint origin;
-  NSSize size;
-  friend bool operator==(const NSRect&, const NSRect&) = default;
+enum NSWindowCollectionBehavior : unsigned {
+  NSWindowCollectionBehaviorDefault = 0,
+  NSWindowCollectionBehaviorFullScreenAuxiliary = 1 << 8,
 };
+
+extern const char NSWindowDidBecomeKeyNotification[];
+extern const char NSWindowDidResignKeyNotification[];
+extern const char NSWindowWillCloseNotification[];
+extern const char NSWindowDidResizeNotification[];
+extern const char NSWindowWillEnterFullScreenNotification[];
+extern const char NSWindowWillExitFullScreenNotification[];
 
 // An object passed through accessibility: nil, an NSValue holding a point
 // or a size, or an object of another class (its description here).
@@ -38,12 +66,118 @@ inline constexpr std::string_view NSAccessibilityPositionAttribute =
 inline constexpr std::string_view NSAccessibilitySizeAttribute = "AXSize";
 inline constexpr std::string_view NSAccessibilityTitleAttribute = "AXTitle";
 
-class NSWindow {
+class NSWindow : public NSResponder {
  public:
-  explicit NSWindow(NSRect frame);
+  // A window whose content rectangle is `frame` (these windows draw no
+  // title bar of their own).
+  explicit NSWindow(NSRect frame,
+                    unsigned style_mask = NSWindowStyleMaskTitled);
   NSWindow(const NSWindow&) = delete;
   NSWindow& operator=(const NSWindow&) = delete;
-  virtual ~NSWindow();
+  ~NSWindow() override;
+
+  unsigned styleMask() const { return style_mask_; }
+  long windowNumber() const { return window_number_; }
+
+  NSView* contentView() const;
+  void setContentView(NSView* view);
+  // Content view coordinates and screen coordinates.
+  NSRect convertRectToScreen(NSRect rect) const;
+  NSRect convertRectFromScreen(NSRect rect) const;
+  NSPoint convertPointToScreen(NSPoint point) const;
+  NSPoint convertPointFromScreen(NSPoint point) const;
+  // The screen holding most of the frame; null when it is on none.
+  NSScreen* screen() const;
+  // The standard rule keeps the top edge below the top of the screen's
+  // visible frame.
+  virtual NSRect constrainFrameRect(NSRect frame, const NSScreen* screen) const;
+
+  // Ordering.
+  bool isVisible() const { return visible_; }
+  void orderFront(NSObject* sender);
+  void orderOut(NSObject* sender);
+  void makeKeyAndOrderFront(NSObject* sender);
+  // Posts the will-close notification and orders the window out.
+  void close();
+  NSWindowLevel level() const { return level_; }
+  void setLevel(NSWindowLevel level);
+  void addChildWindow(NSWindow* child, NSWindowOrderingMode place);
+  void removeChildWindow(NSWindow* child);
+  std::vector<NSWindow*> childWindows() const;
+  NSWindow* parentWindow() const { return parent_.get(); }
+
+  // Key and main.
+  virtual bool canBecomeKeyWindow() const;
+  virtual bool canBecomeMainWindow() const;
+  bool isKeyWindow() const;
+  bool isMainWindow() const;
+  void makeKeyWindow();
+  void makeMainWindow();
+  bool becomesKeyOnlyIfNeeded() const { return becomes_key_only_if_needed_; }
+  void setBecomesKeyOnlyIfNeeded(bool on) { becomes_key_only_if_needed_ = on; }
+
+  // Responders.
+  NSResponder* firstResponder() const;
+  bool makeFirstResponder(NSResponder* responder);
+  void selectNextKeyView(NSObject* sender);
+  void selectPreviousKeyView(NSObject* sender);
+  bool autorecalculatesKeyViewLoop() const {
+    return autorecalculates_key_view_loop_;
+  }
+  void setAutorecalculatesKeyViewLoop(bool on) {
+    autorecalculates_key_view_loop_ = on;
+  }
+  // The visible, enabled button whose key equivalent is Return.
+  NSButton* defaultButton() const;
+  // The field editor shared by the window's text fields.
+  NSResponder* fieldEditor();
+
+  // Looks.
+  bool hasShadow() const { return has_shadow_; }
+  void setHasShadow(bool on) { has_shadow_ = on; }
+  void invalidateShadow() { ++shadow_invalidations_; }
+  int shadow_invalidations() const { return shadow_invalidations_; }
+  bool isOpaque() const { return opaque_; }
+  void setOpaque(bool opaque) { opaque_ = opaque; }
+  const NSColor& backgroundColor() const { return background_; }
+  void setBackgroundColor(NSColor color) { background_ = std::move(color); }
+  bool isReleasedWhenClosed() const { return released_when_closed_; }
+  void setReleasedWhenClosed(bool on) { released_when_closed_ = on; }
+  bool hidesOnDeactivate() const { return hides_on_deactivate_; }
+  void setHidesOnDeactivate(bool on) { hides_on_deactivate_ = on; }
+  NSWindowAnimationBehavior animationBehavior() const { return animation_; }
+  void setAnimationBehavior(NSWindowAnimationBehavior b) { animation_ = b; }
+  unsigned collectionBehavior() const { return collection_behavior_; }
+  void setCollectionBehavior(unsigned b) { collection_behavior_ = b; }
+  bool ignoresMouseEvents() const { return ignores_mouse_events_; }
+  void setIgnoresMouseEvents(bool on) { ignores_mouse_events_ = on; }
+  const std::optional<NSAppearance>& appearance() const { return appearance_; }
+  void setAppearance(std::optional<NSAppearance> appearance);
+  NSAppearance effectiveAppearance() const;
+  const std::string& accessibilitySubrole() const { return subrole_; }
+  void setAccessibilitySubrole(std::string subrole) {
+    subrole_ = std::move(subrole);
+  }
+  bool isInFullScreen() const { return full_screen_; }
+  void toggleFullScreen(NSObject* sender);
+
+  // Records the content view's tree.
+  void display();
+  const NSDisplayList& displayList() const { return display_list_; }
+
+  // Events: routes a mouse event to the view under it (drags and the
+  // button-up to the view that took the down), a key event to the first
+  // responder.
+  virtual void sendEvent(NSEvent* event);
+  // The end of the responder chain: Return presses the default button,
+  // Escape runs cancelOperation:, Tab moves through the key views.
+  void keyDown(NSEvent* event) override;
+  void cancelOperation(NSObject* sender) override {}
+  // Sends entered and exited to the tracking areas the pointer crossed.
+  void UpdateTrackingAreas(NSEvent* event);
+  // A view leaves the window (removed or hidden): it stops being the first
+  // responder and the mouse target.
+  void ViewLeaving(NSView* view);
 
   NSRect frame() const { return frame_; }
   // A frame with a coordinate that is not finite, or a negative size, is
@@ -71,10 +205,52 @@ class NSWindow {
                                      std::string_view attribute);
 
  private:
+  NSView* MouseTarget(NSEvent* event) const;
+  void ResignKey();
+  std::vector<NSView*> KeyViewLoop() const;
+
   NSRect frame_;
   NSSize min_size_;
   std::string title_;
   int display_count_ = 0;
+  const unsigned style_mask_;
+  const long window_number_;
+  mac::Strong<NSView> content_view_;
+  bool visible_ = false;
+  NSWindowLevel level_ = NSNormalWindowLevel;
+  mac::Weak<NSWindow> parent_;
+  std::vector<mac::Weak<NSWindow>> children_;
+  bool becomes_key_only_if_needed_ = false;
+  mac::Weak<NSResponder> first_responder_;
+  bool autorecalculates_key_view_loop_ = false;
+  mac::Strong<NSResponder> field_editor_;
+  bool has_shadow_ = true;
+  int shadow_invalidations_ = 0;
+  bool opaque_ = true;
+  NSColor background_ = NSColor::windowBackgroundColor();
+  bool released_when_closed_ = true;
+  bool hides_on_deactivate_ = false;
+  NSWindowAnimationBehavior animation_ = NSWindowAnimationBehavior::kDefault;
+  unsigned collection_behavior_ = NSWindowCollectionBehaviorDefault;
+  bool ignores_mouse_events_ = false;
+  std::optional<NSAppearance> appearance_;
+  std::string subrole_;
+  bool full_screen_ = false;
+  NSRect frame_before_full_screen_;
+  NSDisplayList display_list_;
+  mac::Weak<NSView> mouse_down_view_;
+};
+
+// Panels: utility windows that may become key only when needed.
+class NSPanel : public NSWindow {
+ public:
+  using NSWindow::NSWindow;
+  bool canBecomeMainWindow() const override { return false; }
+  bool isFloatingPanel() const { return floating_; }
+  void setFloatingPanel(bool on) { floating_ = on; }
+
+ private:
+  bool floating_ = false;
 };
 
 #endif  // MAC_APPKIT_NS_WINDOW_H_

@@ -1,0 +1,157 @@
+// The small pieces the shell window's panels share: a clickable control
+// base with hover, press, long press and context clicks; a text button in
+// four styles; the borderless panel every anchored popup lives in; a soft
+// view-drawn card shadow; the glass tint; a flipped container and a
+// separator line.
+#ifndef HALVEX_BROWSER_UI_MAC_SHELL_PANEL_PRIMITIVES_MAC_H_
+#define HALVEX_BROWSER_UI_MAC_SHELL_PANEL_PRIMITIVES_MAC_H_
+
+#include <string>
+
+#include "base/functional/callback.h"
+#include "base/time/time.h"
+#include "mac/appkit/ns_graphics.h"
+#include "mac/appkit/ns_view.h"
+#include "mac/appkit/ns_window.h"
+
+namespace halvex {
+
+// How long a press must be held for the context action.
+inline constexpr base::TimeDelta kPressableLongPress = base::Milliseconds(450);
+
+class HalvexExtensionPressable : public NSView {
+ public:
+  explicit HalvexExtensionPressable(NSRect frame = NSRect{});
+  ~HalvexExtensionPressable() override;
+
+  const base::RepeatingClosure& action() const { return action_; }
+  void setAction(base::RepeatingClosure action) { action_ = std::move(action); }
+  const base::RepeatingClosure& contextAction() const {
+    return context_action_;
+  }
+  void setContextAction(base::RepeatingClosure action) {
+    context_action_ = std::move(action);
+  }
+  bool trackAlways() const { return track_always_; }
+  void setTrackAlways(bool on);
+  bool hovered() const { return hovered_; }
+  bool pressed() const { return pressed_; }
+
+  // For subclasses' drawRect: the hover or press fill, rounded by `radius`.
+  void drawHoverWithRadius(double radius);
+
+  // NSView:
+  bool isFlipped() const override { return true; }
+  NSView* hitTest(NSPoint point) override;
+  bool acceptsFirstMouse(NSEvent* event) override { return track_always_; }
+  bool mouseDownCanMoveWindow() const override { return false; }
+  void updateTrackingAreas() override;
+  void mouseEntered(NSEvent* event) override;
+  void mouseExited(NSEvent* event) override;
+  void mouseDown(NSEvent* event) override;
+  void rightMouseDown(NSEvent* event) override;
+  bool isAccessibilityElement() const override { return true; }
+  bool accessibilityIsIgnored() const override { return false; }
+  std::string accessibilityRole() const override {
+    return NSAccessibilityButtonRole;
+  }
+  bool accessibilityPerformPress() override;
+  bool accessibilityPerformShowMenu() override;
+
+ private:
+  void SetPressed(bool pressed);
+  void RunContextAction();
+
+  base::RepeatingClosure action_;
+  base::RepeatingClosure context_action_;
+  mac::Strong<NSTrackingArea> tracking_;
+  bool hovered_ = false;
+  bool pressed_ = false;
+  bool track_always_ = false;
+};
+
+// A text button: 0 accent text, 1 secondary text, 2 a grey capsule, 3 an
+// accent capsule.
+class HalvexPanelButton : public HalvexExtensionPressable {
+ public:
+  explicit HalvexPanelButton(int style);
+
+  int style() const { return style_; }
+  const std::u16string& text() const { return text_; }
+  void setText(const std::u16string& text);
+  NSTextAttributes attributes() const;
+
+  // NSView:
+  NSSize fittingSize() const override;
+  void drawRect(NSRect dirty) override;
+
+ private:
+  const int style_;
+  std::u16string text_;
+};
+
+// The borderless panel of anchored popups; it takes the keyboard only when
+// made keyable.
+class HalvexExtensionsPanel : public NSPanel {
+ public:
+  HalvexExtensionsPanel(NSRect content, unsigned style_mask);
+
+  bool keyable() const { return keyable_; }
+  void setKeyable(bool keyable) { keyable_ = keyable; }
+
+  // NSWindow:
+  bool canBecomeKeyWindow() const override { return keyable_; }
+  bool canBecomeMainWindow() const override { return false; }
+  NSRect constrainFrameRect(NSRect frame,
+                            const NSScreen* screen) const override;
+
+ private:
+  bool keyable_ = false;
+};
+
+// A soft shadow around a rounded card 40 points inside its bounds, shown
+// only outside the card.
+class HalvexCardShadow : public NSView {
+ public:
+  explicit HalvexCardShadow(double radius);
+
+  double radius() const { return radius_; }
+  NSView* caster() const { return caster_.get(); }
+
+  // NSView:
+  void layout() override;
+  NSView* hitTest(NSPoint point) override { return nullptr; }
+
+ private:
+  const double radius_;
+  mac::Strong<NSView> caster_;
+};
+
+// A container 80 points larger than `card` holding a HalvexCardShadow of
+// `radius` and the card at (40, 40); both resize with it.
+mac::Strong<NSView> ShadowWrap(NSView* card, double radius);
+
+// The tint over a glass panel background: the window background at 72 %.
+class HalvexPanelTint : public NSView {
+ public:
+  explicit HalvexPanelTint(NSRect frame);
+  bool wantsUpdateLayer() const override { return true; }
+  void updateLayer() override;
+  NSView* hitTest(NSPoint point) override { return nullptr; }
+};
+
+class HalvexFlippedView : public NSView {
+ public:
+  using NSView::NSView;
+  bool isFlipped() const override { return true; }
+};
+
+class HalvexPanelSeparator : public NSView {
+ public:
+  using NSView::NSView;
+  void drawRect(NSRect dirty) override;
+};
+
+}  // namespace halvex
+
+#endif  // HALVEX_BROWSER_UI_MAC_SHELL_PANEL_PRIMITIVES_MAC_H_

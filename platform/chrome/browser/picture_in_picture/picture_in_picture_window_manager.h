@@ -1,0 +1,48 @@
+// The picture-in-picture state of the browser: the page whose video floats,
+// its window controller's own child page (document picture-in-picture), and
+// the floating window's bounds in screen coordinates (top-left origin).
+#ifndef CHROME_BROWSER_PICTURE_IN_PICTURE_PICTURE_IN_PICTURE_WINDOW_MANAGER_H_
+#define CHROME_BROWSER_PICTURE_IN_PICTURE_PICTURE_IN_PICTURE_WINDOW_MANAGER_H_
+
+#include <optional>
+
+#include "ui/gfx/geometry/rect.h"
+
+namespace content {
+class WebContents;
+}
+
+class PictureInPictureWindowManager {
+ public:
+  static PictureInPictureWindowManager* GetInstance();
+
+  PictureInPictureWindowManager(const PictureInPictureWindowManager&) = delete;
+  PictureInPictureWindowManager& operator=(
+      const PictureInPictureWindowManager&) = delete;
+
+  // The page in picture-in-picture; null when none.
+  content::WebContents* GetWebContents() const { return web_contents_; }
+  // The window controller's own child page; null for video windows.
+  content::WebContents* GetChildWebContents() const { return child_; }
+  // Empty while there is no window.
+  std::optional<gfx::Rect> GetPictureInPictureWindowBounds() const {
+    return bounds_;
+  }
+
+  // A page enters picture-in-picture with a window at `bounds`.
+  void EnterPictureInPicture(content::WebContents* contents,
+                             content::WebContents* child,
+                             std::optional<gfx::Rect> bounds);
+  // The window moved or resized.
+  void SetWindowBounds(std::optional<gfx::Rect> bounds) { bounds_ = bounds; }
+  void ExitPictureInPicture();
+
+ private:
+  PictureInPictureWindowManager() = default;
+
+  content::WebContents* web_contents_ = nullptr;
+  content::WebContents* child_ = nullptr;
+  std::optional<gfx::Rect> bounds_;
+};
+
+#endif  // CHROME_BROWSER_PICTURE_IN_PICTURE_PICTURE_IN_PICTURE_WINDOW_MANAGER_H_

@@ -1,0 +1,353 @@
+#include "mac/appkit/ns_application.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "base/no_destructor.h"
+#include "mac/appkit/ns_window.h"
+#include "mac/foundation/ns_notification_center.h"
+
+const char NSApplicationDidBecomeActiveNotification[] =
+    "NSApplicationDidBecomeActiveNotification";
+const char NSApplicationDidResignActiveNotification[] =
+    "NSApplicationDidResignActiveNotification";
+
+class NSApplication::Monitor : public NSObject {
+ public:
+  Monitor(NSEventMask mask, MonitorHandler handler)
+      : mask(mask), handler(std::move(handler)) {}
+  const NSEventMask mask;
+  MonitorHandler handler;
+  bool removed = false;
+};
+
+NSApplication::NSApplication() = default;
+
+NSApplication* NSApplication::sharedApplication() {
+  static base::NoDestructor<NSApplication> application;
+  return application.get();
+}
+
+std::vector<NSWindow*> NSApplication::windows() const {
+  std::vector<NSWindow*> result;
+  for (const auto& window : windows_) {
+    if (window) {
+      result.push_back(window.get());
+    }
+  }
+  return result;
+}
+
+std::vector<NSWindow*> NSApplication::orderedWindows() const {
+  // Top-level windows by level (stable), each followed by its visible
+  // children; then reversed to front-to-back.
+  std::vector<NSWindow*> top;
+  for (const auto& window : order_) {
+    if (window && window->isVisible() && !window->parentWindow()) {
+      top.push_back(window.get());
+    }
+  }
+  std::stable_sort(top.begin(), top.end(), [](NSWindow* a, NSWindow* b) {
+    return a->level() < b->level();
+  });
+  std::vector<NSWindow*> back_to_front;
+  std::function<void(NSWindow*)> add = [&](NSWindow* window) {
+    back_to_front.push_back(window);
+    std::vector<NSWindow*> children;
+    for (const auto& w : order_) {
+      if (w && w->isVisible() && w->parentWindow() == window) {
+        children.push_back(w.get());
+      }
+    }
+    for (NSWindow* child : children) {
+      add(child);
+    }
+  };
+  for (NSWindow* window : top) {
+    add(window);
+  }
+  std::reverse(back_to_front.begin(), back_to_front.end());
+  return back_to_front;
+}
+
+NSWindow* NSApplication::windowWithWindowNumber(long number) const {
+  for (const auto& window : windows_) {
+    if (window && window->windowNumber() == number) {
+      return window.get();
+    }
+  }
+  return nullptr;
+}
+
+NSWindow* NSApplication::WindowAtScreenPoint(NSPoint point) const {
+  for (NSWindow* window : orderedWindows()) {
+    if (!window->ignoresMouseEvents() &&
+        NSPointInRect(point, window->frame())) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+void NSApplication::activate() {
+  if (active_) {
+    return;
+  }
+  active_ = true;
+  NSNotificationCenter::defaultCenter()->postNotificationName(
+      NSApplicationDidBecomeActiveNotification, nullptr);
+  if (mac::Strong<NSWindow> window = key_before_deactivation_.Lock()) {
+    key_before_deactivation_ = nullptr;
+    window->makeKeyWindow();
+  }
+}
+
+void NSApplication::deactivate() {
+  if (!active_) {
+    return;
+  }
+  active_ = false;
+  key_before_deactivation_ = key_window_;
+  SetKeyWindow(nullptr);
+  NSNotificationCenter::defaultCenter()->postNotificationName(
+      NSApplicationDidResignActiveNotification, nullptr);
+}
+
+mac::Strong<NSObject> NSApplication::addLocalMonitorForEventsMatchingMask(
+    NSEventMask mask,
+    MonitorHandler handler) {
+  mac::Strong<Monitor> monitor = mac::Make<Monitor>(mask, std::move(handler));
+  monitors_.push_back(monitor);
+  return monitor;
+}
+
+void NSApplication::removeMonitor(NSObject* token) {
+  for (auto it = monitors_.begin(); it != monitors_.end(); ++it) {
+    if (it->get() == token) {
+      (*it)->removed = true;
+      (*it)->handler.Reset();
+      monitors_.erase(it);
+      return;
+    }
+  }
+}
+
+NSEvent* NSApplication::RunMonitors(NSEvent* event) {
+  std::vector<mac::Strong<Monitor>> snapshot = monitors_;
+  for (const auto& monitor : snapshot) {
+    if (!event) {
+      return nullptr;
+    }
+    if (monitor->removed ||
+        !(monitor->mask & NSEventMaskFromType(event->type()))) {
+      continue;
+    }
+    MonitorHandler handler = monitor->handler;
+    event = handler.Run(event);
+  }
+  return event;
+}
+
+void NSApplication::postEvent(NSEvent* event, bool at_start) {
+  if (!event) {
+    return;
+  }
+  if (at_start) {
+    queue_.push_front(mac::Strong<NSEvent>(event));
+  } else {
+    queue_.push_back(mac::Strong<NSEvent>(event));
+  }
+}
+
+void NSApplication::AdvanceClock(base::TimeTicks when, bool nested) {
+  if (clock_ && when > base::TimeTicks::Now()) {
+    clock_.Run(when, nested);
+  }
+}
+
+mac::Strong<NSEvent> NSApplication::nextEventMatchingMask(
+    NSEventMask mask,
+    base::TimeTicks until,
+    const std::string& mode,
+    bool dequeue) {
+  NSRunLoop* loop = NSRunLoop::currentRunLoop();
+  loop->PushMode(mode);
+  mac::Strong<NSEvent> found;
+  while (true) {
+    auto it = std::find_if(queue_.begin(), queue_.end(),
+                           [mask](const mac::Strong<NSEvent>& event) {
+                             return mask & NSEventMaskFromType(event->type());
+                           });
+    const base::TimeTicks event_time =
+        it == queue_.end() ? base::TimeTicks::Max() : (*it)->timestampTicks();
+    const base::TimeTicks target = std::min(event_time, until);
+    // Without mock time nothing waits: what is queued is due.
+    if (!clock_) {
+      if (it != queue_.end()) {
+        found = *it;
+        if (dequeue) {
+          queue_.erase(it);
+        }
+      }
+      break;
+    }
+    // Work of this mode that falls due first runs first.
+    const base::TimeTicks work = loop->NextFireDate(mode);
+    if (work <= target && work != base::TimeTicks::Max()) {
+      AdvanceClock(work, /*nested=*/true);
+      loop->RunDueWork(mode, base::TimeTicks::Now());
+      continue;
+    }
+    if (it != queue_.end() && event_time <= until) {
+      AdvanceClock(event_time, /*nested=*/true);
+      found = *it;
+      if (dequeue) {
+        queue_.erase(it);
+      }
+      break;
+    }
+    if (until != base::TimeTicks::Max()) {
+      AdvanceClock(until, /*nested=*/true);
+    }
+    break;
+  }
+  loop->PopMode();
+  if (!found) {
+    return nullptr;
+  }
+  if (dequeue) {
+    RouteEvent(found.get());
+    current_event_ = found;
+    NSEvent* passed = RunMonitors(found.get());
+    if (!passed) {
+      // A monitor swallowed it: wait for the next one.
+      return nextEventMatchingMask(mask, until, mode, dequeue);
+    }
+    return mac::Strong<NSEvent>(passed);
+  }
+  return found;
+}
+
+void NSApplication::RunQueuedEvents() {
+  while (!queue_.empty()) {
+    mac::Strong<NSEvent> event = queue_.front();
+    queue_.pop_front();
+    AdvanceClock(event->timestampTicks(), /*nested=*/false);
+    DispatchEvent(event.get());
+  }
+}
+
+void NSApplication::RouteEvent(NSEvent* event) {
+  if (event->window()) {
+    return;
+  }
+  const NSEventType type = event->type();
+  mac::Strong<NSWindow> window;
+  if (type == NSEventTypeKeyDown || type == NSEventTypeKeyUp) {
+    window = key_window_.Lock();
+  } else if (type == NSEventTypeLeftMouseDragged ||
+             type == NSEventTypeLeftMouseUp) {
+    // Drags and the button-up go to the window that took the down.
+    window = mouse_down_window_.Lock();
+  } else {
+    window =
+        mac::Strong<NSWindow>(WindowAtScreenPoint(event->locationInScreen()));
+  }
+  if (type == NSEventTypeLeftMouseDown) {
+    mouse_down_window_ = window.get();
+  }
+  event->SetWindow(window.get());
+}
+
+void NSApplication::DispatchEvent(NSEvent* event) {
+  mac::Strong<NSEvent> hold(event);
+  RouteEvent(event);
+  mac::Strong<NSEvent> previous = current_event_;
+  current_event_ = hold;
+  if (NSEvent* passed = RunMonitors(event)) {
+    sendEvent(passed);
+  }
+  current_event_ = previous;
+}
+
+void NSApplication::sendEvent(NSEvent* event) {
+  mac::Strong<NSEvent> hold(event);
+  const NSEventType type = event->type();
+  RouteEvent(event);
+  mac::Strong<NSWindow> window{event->window()};
+  if (type == NSEventTypeKeyDown || type == NSEventTypeKeyUp) {
+    if (window && window->isVisible()) {
+      window->sendEvent(event);
+    }
+    return;
+  }
+  NSEvent::SetMouseLocation(event->locationInScreen());
+  for (NSWindow* w : windows()) {
+    if (w->isVisible()) {
+      mac::Strong<NSWindow> hold_window(w);
+      w->UpdateTrackingAreas(event);
+    }
+  }
+  // Events for a window that was closed meanwhile go nowhere.
+  if (window && window->isVisible()) {
+    window->sendEvent(event);
+  }
+}
+
+void NSApplication::AddWindow(NSWindow* window) {
+  windows_.push_back(window);
+}
+
+void NSApplication::RemoveWindow(NSWindow* window) {
+  std::erase_if(windows_, [window](const mac::Weak<NSWindow>& w) {
+    return !w || w.get() == window;
+  });
+  std::erase_if(order_, [window](const mac::Weak<NSWindow>& w) {
+    return !w || w.get() == window;
+  });
+}
+
+void NSApplication::OrderFront(NSWindow* window) {
+  std::erase_if(order_, [window](const mac::Weak<NSWindow>& w) {
+    return !w || w.get() == window;
+  });
+  order_.push_back(window);
+}
+
+void NSApplication::OrderOut(NSWindow* window) {
+  std::erase_if(order_, [window](const mac::Weak<NSWindow>& w) {
+    return !w || w.get() == window;
+  });
+}
+
+void NSApplication::SetKeyWindow(NSWindow* window) {
+  mac::Strong<NSWindow> old = key_window_.Lock();
+  if (old.get() == window) {
+    return;
+  }
+  key_window_ = window;
+  if (old) {
+    NSNotificationCenter::defaultCenter()->postNotificationName(
+        NSWindowDidResignKeyNotification, old.get());
+  }
+  if (window && key_window_.get() == window) {
+    NSNotificationCenter::defaultCenter()->postNotificationName(
+        NSWindowDidBecomeKeyNotification, window);
+  }
+}
+
+void NSApplication::SetMainWindow(NSWindow* window) {
+  main_window_ = window;
+}
+
+void NSApplication::ResetForTesting() {
+  key_window_ = nullptr;
+  main_window_ = nullptr;
+  key_before_deactivation_ = nullptr;
+  active_ = true;
+  appearance_ = NSAppearance();
+  monitors_.clear();
+  queue_.clear();
+  current_event_.reset();
+  mouse_down_window_ = nullptr;
+}

@@ -1,0 +1,118 @@
+// The application: its windows in front-to-back order, the key and main
+// windows, the active state, local event monitors and the event queue.
+// Events are queued (by mac::test::EventGenerator in tests) and dispatched
+// in order: local monitors see each first, then the window they are for.
+#ifndef MAC_APPKIT_NS_APPLICATION_H_
+#define MAC_APPKIT_NS_APPLICATION_H_
+
+#include <deque>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "base/no_destructor.h"
+#include "base/time/time.h"
+#include "mac/appkit/ns_appearance.h"
+#include "mac/appkit/ns_event.h"
+#include "mac/foundation/ns_object.h"
+#include "mac/foundation/ns_run_loop.h"
+
+class NSWindow;
+
+extern const char NSApplicationDidBecomeActiveNotification[];
+extern const char NSApplicationDidResignActiveNotification[];
+
+class NSApplication {
+ public:
+  using MonitorHandler = base::RepeatingCallback<NSEvent*(NSEvent*)>;
+  // Moves mock time to `when`: `nested` inside a tracking loop, where only
+  // the clock moves (the loop runs its own mode's work).
+  using EventClock =
+      base::RepeatingCallback<void(base::TimeTicks when, bool nested)>;
+
+  static NSApplication* sharedApplication();
+
+  // Every window that exists, in creation order.
+  std::vector<NSWindow*> windows() const;
+  // Visible windows, front to back.
+  std::vector<NSWindow*> orderedWindows() const;
+  NSWindow* keyWindow() const { return key_window_.get(); }
+  NSWindow* mainWindow() const { return main_window_.get(); }
+  NSWindow* windowWithWindowNumber(long number) const;
+  // The frontmost visible window at `point` that takes the mouse.
+  NSWindow* WindowAtScreenPoint(NSPoint point) const;
+
+  bool isActive() const { return active_; }
+  void activate();
+  void deactivate();
+  NSAppearance effectiveAppearance() const { return appearance_; }
+  void setAppearance(NSAppearance appearance) { appearance_ = appearance; }
+
+  // The handler returns the event to go on with, or null to swallow it. The
+  // token removes the monitor; a monitor removed while events are handled
+  // sees no further event.
+  mac::Strong<NSObject> addLocalMonitorForEventsMatchingMask(
+      NSEventMask mask,
+      MonitorHandler handler);
+  void removeMonitor(NSObject* token);
+  size_t monitor_count() const { return monitors_.size(); }
+
+  // The event being handled.
+  NSEvent* currentEvent() const { return current_event_.get(); }
+  void postEvent(NSEvent* event, bool at_start);
+  // Takes the first queued event of `mask` (waiting, under mock time, until
+  // it is due or `until` passes, running the work of `mode` meanwhile);
+  // null when none comes by `until`. Monitors see it first.
+  mac::Strong<NSEvent> nextEventMatchingMask(NSEventMask mask,
+                                             base::TimeTicks until,
+                                             const std::string& mode,
+                                             bool dequeue);
+  // Dispatches the queued events in order, each at its time.
+  void RunQueuedEvents();
+  size_t queued_event_count() const { return queue_.size(); }
+  // Runs the monitors, then routes the event.
+  void DispatchEvent(NSEvent* event);
+  void sendEvent(NSEvent* event);
+
+  void SetEventClockForTesting(EventClock clock) { clock_ = std::move(clock); }
+  // Forgets windows' key state, monitors, queued events and activation
+  // (the event clock stays with whoever set it).
+  void ResetForTesting();
+
+  // Bookkeeping of the windows (called by NSWindow).
+  void AddWindow(NSWindow* window);
+  void RemoveWindow(NSWindow* window);
+  void OrderFront(NSWindow* window);
+  void OrderOut(NSWindow* window);
+  void SetKeyWindow(NSWindow* window);
+  void SetMainWindow(NSWindow* window);
+
+ private:
+  friend class base::NoDestructor<NSApplication>;
+  class Monitor;
+  NSApplication();
+  NSEvent* RunMonitors(NSEvent* event);
+  // Gives an event without a window the window it is for: the key window
+  // for keys, the window under the pointer for the mouse (the one that
+  // took the down for drags and the button-up).
+  void RouteEvent(NSEvent* event);
+  void AdvanceClock(base::TimeTicks when, bool nested);
+
+  std::vector<mac::Weak<NSWindow>> windows_;
+  // Top-level visible windows, back to front (children follow their
+  // parents).
+  std::vector<mac::Weak<NSWindow>> order_;
+  mac::Weak<NSWindow> key_window_;
+  mac::Weak<NSWindow> main_window_;
+  mac::Weak<NSWindow> key_before_deactivation_;
+  mac::Weak<NSWindow> mouse_down_window_;
+  bool active_ = true;
+  NSAppearance appearance_;
+  std::vector<mac::Strong<Monitor>> monitors_;
+  mac::Strong<NSEvent> current_event_;
+  std::deque<mac::Strong<NSEvent>> queue_;
+  EventClock clock_;
+};
+
+#define NSApp (NSApplication::sharedApplication())
+
+#endif  // MAC_APPKIT_NS_APPLICATION_H_

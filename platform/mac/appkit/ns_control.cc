@@ -1,0 +1,523 @@
+#include "mac/appkit/ns_control.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mac/appkit/ns_application.h"
+#include "mac/appkit/ns_text.h"
+#include "mac/appkit/ns_window.h"
+
+namespace {
+
+// Characters of keys the field editor turns into commands.
+constexpr uint16_t kDeleteKeyCode = 51;
+
+}  // namespace
+
+const ControlMetrics& GetControlMetrics(ControlKind kind, NSControlSize size) {
+  static const ControlMetrics kPushRegular{32, 6, 4, 6, 7, 40, 68};
+  static const ControlMetrics kPushLarge{40, 6, 4, 6, 7, 44, 76};
+  static const ControlMetrics kPushSmall{28, 5, 4, 5, 6, 32, 56};
+  static const ControlMetrics kCheckbox{18, 0, 1, 0, 1, 22, 0};
+  static const ControlMetrics kLink{16, 0, 0, 0, 0, 0, 0};
+  static const ControlMetrics kSegmented{24, 2, 1, 2, 1, 20, 0};
+  static const ControlMetrics kField{22, 0, 0, 0, 0, 8, 0};
+  switch (kind) {
+    case ControlKind::kPushButton:
+      return size == NSControlSize::kLarge     ? kPushLarge
+             : size == NSControlSize::kRegular ? kPushRegular
+                                               : kPushSmall;
+    case ControlKind::kCheckbox:
+      return kCheckbox;
+    case ControlKind::kLinkButton:
+      return kLink;
+    case ControlKind::kSegmented:
+      return kSegmented;
+    case ControlKind::kTextField:
+      return kField;
+  }
+  return kField;
+}
+
+void NSControl::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  setNeedsDisplay(true);
+}
+
+bool NSControl::sendAction() {
+  mac::Strong<NSObject> target = target_.Lock();
+  if (!target || !action_) {
+    return false;
+  }
+  mac::Strong<NSControl> hold(this);
+  return target->performAction(action_, this);
+}
+
+void NSControl::setStringValue(const std::u16string& value) {
+  string_value_ = value;
+  setNeedsDisplay(true);
+}
+
+NSTextField::NSTextField(NSRect frame) : NSControl(frame) {
+  setAccessibilityElement(true);
+}
+
+mac::Strong<NSTextField> NSTextField::labelWithString(
+    const std::u16string& text) {
+  mac::Strong<NSTextField> label = mac::Make<NSTextField>(NSRect{});
+  label->setStringValue(text);
+  label->setEditable(false);
+  label->setSelectable(false);
+  label->setBezeled(false);
+  label->setDrawsBackground(false);
+  label->setLineBreakMode(NSLineBreakByClipping);
+  label->setMaximumNumberOfLines(1);
+  return label;
+}
+
+mac::Strong<NSTextField> NSTextField::wrappingLabelWithString(
+    const std::u16string& text) {
+  mac::Strong<NSTextField> label = labelWithString(text);
+  label->setSelectable(true);
+  label->setLineBreakMode(NSLineBreakByWordWrapping);
+  label->setMaximumNumberOfLines(0);
+  return label;
+}
+
+NSTextAttributes NSTextField::Attributes() const {
+  NSTextAttributes attributes;
+  attributes.font = font();
+  attributes.color = text_color_;
+  attributes.alignment = alignment();
+  attributes.lineBreak = lineBreakMode();
+  attributes.maximumNumberOfLines = max_lines_;
+  return attributes;
+}
+
+NSSize NSTextField::cellSizeForBounds(NSRect bounds) const {
+  NSTextAttributes attributes = Attributes();
+  const bool wraps = attributes.lineBreak == NSLineBreakByWordWrapping &&
+                     max_lines_ != 1 && !editable_;
+  if (!wraps && attributes.lineBreak == NSLineBreakByWordWrapping) {
+    attributes.lineBreak = NSLineBreakByClipping;
+  }
+  const mac::TextLayout layout = mac::LayoutText(DisplayedText(), attributes,
+                                                 wraps ? bounds.size.width : 0);
+  return layout.size;
+}
+
+NSSize NSTextField::fittingSize() const {
+  if (editable_) {
+    return {frame().size.width,
+            GetControlMetrics(ControlKind::kTextField, controlSize()).height};
+  }
+  return cellSizeForBounds(NSMakeRect(0, 0, 0, 0));
+}
+
+void NSTextField::drawRect(NSRect) {
+  mac::DrawTextInRect(DisplayedText(), Attributes(), bounds());
+}
+
+bool NSTextField::becomeFirstResponder() {
+  NSWindow* w = window();
+  if (!w || !editable_) {
+    return false;
+  }
+  auto* editor = static_cast<NSTextView*>(w->fieldEditor());
+  editor->BeginEditing(this);
+  return !w->makeFirstResponder(editor);
+}
+
+void NSTextField::selectText(NSObject*) {
+  NSWindow* w = window();
+  if (!w) {
+    return;
+  }
+  w->makeFirstResponder(this);
+  if (auto* editor = dynamic_cast<NSTextView*>(w->firstResponder())) {
+    if (editor->editedField() == this) {
+      editor->selectAll(nullptr);
+    }
+  }
+}
+
+void NSTextField::SetStringFromEditor(const std::u16string& value) {
+  setStringValue(value);
+}
+
+namespace {
+
+void Overwrite(std::u16string& text) {
+  volatile char16_t* p = text.data();
+  for (size_t i = 0; i < text.size(); ++i) {
+    p[i] = 0;
+  }
+  text.clear();
+}
+
+}  // namespace
+
+NSSecureTextField::~NSSecureTextField() {
+  Wipe();
+}
+
+void NSSecureTextField::setStringValue(const std::u16string& value) {
+  Overwrite(string_value_);
+  NSTextField::setStringValue(value);
+}
+
+void NSSecureTextField::Wipe() {
+  Overwrite(string_value_);
+  setNeedsDisplay(true);
+}
+
+std::u16string NSSecureTextField::DisplayedText() const {
+  return std::u16string(string_value_.size(), u'\u2022');
+}
+
+void NSTextView::BeginEditing(NSTextField* field) {
+  field_ = field;
+  all_selected_ = false;
+  marked_.clear();
+}
+
+const std::u16string& NSTextView::string() const {
+  static const std::u16string kEmpty;
+  NSTextField* field = field_.get();
+  return field ? field->stringValue() : kEmpty;
+}
+
+void NSTextView::unmarkText() {
+  const std::u16string committed = std::move(marked_);
+  marked_.clear();
+  insertText(committed);
+}
+
+void NSTextView::insertText(const std::u16string& text) {
+  NSTextField* field = field_.get();
+  if (!field) {
+    return;
+  }
+  std::u16string value =
+      all_selected_ ? std::u16string() : field->stringValue();
+  value += text;
+  all_selected_ = false;
+  field->SetStringFromEditor(value);
+}
+
+bool NSTextView::resignFirstResponder() {
+  marked_.clear();
+  field_ = nullptr;
+  return true;
+}
+
+NSResponder* NSTextView::nextResponder() const {
+  NSTextField* field = field_.get();
+  return field ? field->nextResponder() : nullptr;
+}
+
+void NSTextView::keyDown(NSEvent* event) {
+  mac::Strong<NSTextView> hold(this);
+  const uint16_t code = event->keyCode();
+  if (hasMarkedText()) {
+    // The input method takes Return (commit) and Escape (abandon).
+    if (code == kVK_Return || code == kVK_ANSI_KeypadEnter) {
+      unmarkText();
+    } else if (code == kVK_Escape) {
+      marked_.clear();
+    } else {
+      marked_ += event->characters();
+    }
+    return;
+  }
+  switch (code) {
+    case kVK_Return:
+    case kVK_ANSI_KeypadEnter:
+      doCommandBySelector(InsertNewlineSelector());
+      return;
+    case kVK_Escape:
+      doCommandBySelector(CancelOperationSelector());
+      return;
+    case kVK_Tab:
+      doCommandBySelector((event->modifierFlags() & NSEventModifierFlagShift)
+                              ? InsertBacktabSelector()
+                              : InsertTabSelector());
+      return;
+    case kDeleteKeyCode:
+      if (NSTextField* field = field_.get()) {
+        std::u16string value = all_selected_ ? u"" : field->stringValue();
+        if (!value.empty()) {
+          value.pop_back();
+        }
+        all_selected_ = false;
+        field->SetStringFromEditor(value);
+      }
+      return;
+    case kVK_LeftArrow:
+    case kVK_RightArrow:
+    case kVK_UpArrow:
+    case kVK_DownArrow:
+      all_selected_ = false;
+      return;
+    default:
+      insertText(event->characters());
+  }
+}
+
+void NSTextView::doCommandBySelector(SEL selector) {
+  mac::Strong<NSTextField> field = field_.Lock();
+  if (!field) {
+    return;
+  }
+  if (NSTextFieldDelegate* delegate = field->delegate()) {
+    if (delegate->controlTextViewDoCommandBySelector(field.get(), this,
+                                                     selector)) {
+      return;
+    }
+  }
+  NSWindow* window = field->window();
+  if (!window) {
+    return;
+  }
+  mac::Strong<NSWindow> hold(window);
+  if (selector == InsertNewlineSelector()) {
+    field->sendAction();
+    // Return then reaches the window's default button.
+    if (NSEvent* event = NSApp->currentEvent()) {
+      if (NSResponder* next = field->nextResponder()) {
+        next->keyDown(event);
+      }
+    }
+  } else if (selector == CancelOperationSelector()) {
+    if (NSResponder* next = field->nextResponder()) {
+      next->cancelOperation(this);
+    }
+  } else if (selector == InsertTabSelector()) {
+    window->selectNextKeyView(this);
+  } else if (selector == InsertBacktabSelector()) {
+    window->selectPreviousKeyView(this);
+  }
+}
+
+NSButton::NSButton(NSRect frame) : NSControl(frame) {}
+
+mac::Strong<NSButton> NSButton::buttonWithTitle(const std::u16string& title,
+                                                NSObject* target,
+                                                SEL action) {
+  mac::Strong<NSButton> button = mac::Make<NSButton>(NSRect{});
+  button->setTitle(title);
+  button->setTarget(target);
+  button->setAction(action);
+  return button;
+}
+
+mac::Strong<NSButton> NSButton::checkboxWithTitle(const std::u16string& title,
+                                                  NSObject* target,
+                                                  SEL action) {
+  mac::Strong<NSButton> button = buttonWithTitle(title, target, action);
+  button->setButtonType(NSButtonType::kSwitch);
+  button->setLineBreakMode(NSLineBreakByClipping);
+  return button;
+}
+
+void NSButton::setAttributedTitle(const std::u16string& title,
+                                  NSFont font,
+                                  NSColor color) {
+  title_ = title;
+  setFont(font);
+  title_color_ = std::move(color);
+}
+
+void NSButton::performClick(NSObject*) {
+  if (!isEnabled()) {
+    return;
+  }
+  mac::Strong<NSButton> hold(this);
+  if (type_ == NSButtonType::kSwitch) {
+    state_ = state_ == NSControlStateValueOn ? NSControlStateValueOff
+                                             : NSControlStateValueOn;
+  }
+  sendAction();
+}
+
+namespace {
+
+ControlKind KindOf(const NSButton& button) {
+  if (button.buttonType() == NSButtonType::kSwitch) {
+    return ControlKind::kCheckbox;
+  }
+  return button.isBordered() ? ControlKind::kPushButton
+                             : ControlKind::kLinkButton;
+}
+
+}  // namespace
+
+NSSize NSButton::cellSizeForBounds(NSRect bounds) const {
+  const ControlMetrics& m = GetControlMetrics(KindOf(*this), controlSize());
+  NSTextAttributes attributes;
+  attributes.font = font();
+  attributes.lineBreak = lineBreakMode();
+  const bool wraps = lineBreakMode() == NSLineBreakByWordWrapping &&
+                     type_ == NSButtonType::kSwitch && bounds.size.width > 0;
+  if (!wraps) {
+    attributes.lineBreak = NSLineBreakByClipping;
+  }
+  const mac::TextLayout text =
+      mac::LayoutText(title_, attributes,
+                      wraps ? std::max(1.0, bounds.size.width - m.padding) : 0);
+  return {std::max(m.min_width, text.size.width + m.padding),
+          std::max(m.height, text.size.height + m.inset_top + m.inset_bottom)};
+}
+
+NSSize NSButton::fittingSize() const {
+  return cellSizeForBounds(NSRect{});
+}
+
+NSRect NSButton::alignmentRectInsets() const {
+  const ControlMetrics& m = GetControlMetrics(KindOf(*this), controlSize());
+  return NSMakeRect(m.inset_left, m.inset_top, m.inset_right, m.inset_bottom);
+}
+
+void NSButton::mouseDown(NSEvent* event) {
+  if (!isEnabled()) {
+    return;
+  }
+  mac::Strong<NSButton> hold(this);
+  // Tracks the press until the button goes up; a release inside clicks.
+  while (true) {
+    mac::Strong<NSEvent> next = NSApp->nextEventMatchingMask(
+        NSEventMaskLeftMouseUp | NSEventMaskLeftMouseDragged,
+        base::TimeTicks::Max(), NSEventTrackingRunLoopMode, true);
+    if (!next) {
+      return;
+    }
+    if (next->type() == NSEventTypeLeftMouseUp) {
+      NSWindow* w = window();
+      if (w && NSPointInRect(convertPointFromView(w->convertPointFromScreen(
+                                                      next->locationInScreen()),
+                                                  nullptr),
+                             bounds())) {
+        performClick(this);
+      }
+      return;
+    }
+  }
+}
+
+void NSButton::drawRect(NSRect) {
+  NSTextAttributes attributes;
+  attributes.font = font();
+  attributes.color =
+      title_color_.IsNull() ? NSColor::labelColor() : title_color_;
+  attributes.lineBreak = lineBreakMode();
+  mac::DrawTextInRect(title_, attributes, bounds());
+}
+
+std::u16string NSButton::accessibilityLabel() const {
+  const std::u16string label = NSView::accessibilityLabel();
+  return label.empty() ? title_ : label;
+}
+
+bool NSButton::accessibilityPerformPress() {
+  performClick(this);
+  return true;
+}
+
+mac::Strong<NSSegmentedControl> NSSegmentedControl::segmentedControlWithLabels(
+    const std::vector<std::u16string>& labels,
+    NSSegmentSwitchTracking tracking,
+    NSObject* target,
+    SEL action) {
+  mac::Strong<NSSegmentedControl> control =
+      mac::Make<NSSegmentedControl>(NSRect{});
+  control->labels_ = labels;
+  control->tracking_ = tracking;
+  control->setTarget(target);
+  control->setAction(action);
+  return control;
+}
+
+const std::u16string& NSSegmentedControl::labelForSegment(int segment) const {
+  static const std::u16string kNone;
+  return segment >= 0 && segment < segmentCount() ? labels_[segment] : kNone;
+}
+
+void NSSegmentedControl::setSelectedSegment(int segment) {
+  selected_ = segment >= 0 && segment < segmentCount() ? segment : -1;
+  setNeedsDisplay(true);
+}
+
+void NSSegmentedControl::mouseDown(NSEvent* event) {
+  if (!isEnabled() || labels_.empty()) {
+    return;
+  }
+  NSWindow* w = window();
+  if (!w) {
+    return;
+  }
+  const NSPoint point =
+      convertPointFromView(event->locationInWindow(), nullptr);
+  const double width = bounds().size.width / segmentCount();
+  const int segment = width > 0 ? static_cast<int>(point.x / width) : -1;
+  if (segment < 0 || segment >= segmentCount()) {
+    return;
+  }
+  mac::Strong<NSSegmentedControl> hold(this);
+  setSelectedSegment(segment);
+  sendAction();
+}
+
+void NSSegmentedControl::drawRect(NSRect) {
+  const double width =
+      labels_.empty() ? 0 : bounds().size.width / segmentCount();
+  NSTextAttributes attributes;
+  attributes.font = font();
+  attributes.lineBreak = NSLineBreakByTruncatingTail;
+  for (int i = 0; i < segmentCount(); ++i) {
+    const NSRect cell = NSMakeRect(i * width, 0, width, bounds().size.height);
+    if (i == selected_) {
+      NSColor::controlBackgroundColor().set();
+      NSBezierPath::bezierPathWithRoundedRect(NSInsetRect(cell, 1, 1), 5, 5)
+          .fill();
+    }
+    mac::DrawTextInRect(labels_[i], attributes, NSInsetRect(cell, 6, 3));
+  }
+}
+
+NSSize NSSegmentedControl::fittingSize() const {
+  const ControlMetrics& m =
+      GetControlMetrics(ControlKind::kSegmented, controlSize());
+  double widest = 0;
+  for (const auto& label : labels_) {
+    widest = std::max(widest, mac::SizeOfText(label, font()).width);
+  }
+  return {(widest + m.padding) * segmentCount(), m.height};
+}
+
+NSRect FitImageRect(NSSize size, NSRect rect) {
+  if (size.width <= 0 || size.height <= 0 || NSIsEmptyRect(rect)) {
+    return NSRect{};
+  }
+  const double scale =
+      std::min(rect.size.width / size.width, rect.size.height / size.height);
+  const double w = size.width * scale;
+  const double h = size.height * scale;
+  return NSMakeRect(rect.origin.x + (rect.size.width - w) / 2,
+                    rect.origin.y + (rect.size.height - h) / 2, w, h);
+}
+
+void NSImageView::drawRect(NSRect) {
+  if (image_.IsNull()) {
+    return;
+  }
+  NSGraphicsContext::currentContext()->DrawImage(
+      image_, FitImageRect(image_.size(), bounds()));
+}
+
+void NSProgressIndicator::drawRect(NSRect) {
+  if (!animating_ && !displayed_when_stopped_) {
+    return;
+  }
+  NSColor::secondaryLabelColor().set();
+  NSBezierPath::bezierPathWithOvalInRect(bounds()).fill();
+}

@@ -1,0 +1,335 @@
+// Controls: text fields (plain and secure) with the window's field editor,
+// push, checkbox and link buttons, segmented controls, image views and
+// spinners. Sizes come from one metrics table.
+#ifndef MAC_APPKIT_NS_CONTROL_H_
+#define MAC_APPKIT_NS_CONTROL_H_
+
+#include <string>
+#include <vector>
+
+#include "mac/appkit/ns_graphics.h"
+#include "mac/appkit/ns_view.h"
+
+class NSTextView;
+
+enum class NSControlSize { kMini, kSmall, kRegular, kLarge };
+
+enum NSControlStateValue {
+  NSControlStateValueOff = 0,
+  NSControlStateValueOn = 1
+};
+
+class NSControl : public NSView {
+ public:
+  using NSView::NSView;
+
+  bool isEnabled() const { return enabled_; }
+  virtual void setEnabled(bool enabled);
+  NSObject* target() const { return target_.get(); }
+  void setTarget(NSObject* target) { target_ = target; }
+  SEL action() const { return action_; }
+  void setAction(SEL action) { action_ = action; }
+  // Sends the action to the target; false when there is none to take it.
+  bool sendAction();
+
+  const std::u16string& stringValue() const { return string_value_; }
+  virtual void setStringValue(const std::u16string& value);
+  const NSFont& font() const { return font_; }
+  void setFont(NSFont font) { font_ = font; }
+  NSTextAlignment alignment() const { return alignment_; }
+  void setAlignment(NSTextAlignment alignment) { alignment_ = alignment; }
+  NSControlSize controlSize() const { return control_size_; }
+  void setControlSize(NSControlSize size) { control_size_ = size; }
+  NSLineBreakMode lineBreakMode() const { return line_break_; }
+  void setLineBreakMode(NSLineBreakMode mode) { line_break_ = mode; }
+
+ protected:
+  std::u16string string_value_;
+
+ private:
+  bool enabled_ = true;
+  mac::Weak<NSObject> target_;
+  SEL action_;
+  NSFont font_ = NSFont::systemFontOfSize(13);
+  NSTextAlignment alignment_ = NSTextAlignmentNatural;
+  NSControlSize control_size_ = NSControlSize::kRegular;
+  NSLineBreakMode line_break_ = NSLineBreakByWordWrapping;
+};
+
+// The delegate of a text field: `doCommandBySelector` is the field
+// editor's command while the field is edited; true handles it.
+class NSTextFieldDelegate {
+ public:
+  virtual bool controlTextViewDoCommandBySelector(NSControl* control,
+                                                  NSTextView* text_view,
+                                                  SEL command) = 0;
+
+ protected:
+  virtual ~NSTextFieldDelegate() = default;
+};
+
+class NSTextField : public NSControl {
+ public:
+  explicit NSTextField(NSRect frame = NSRect{});
+  // A label on one line, and a label that wraps.
+  static mac::Strong<NSTextField> labelWithString(const std::u16string& text);
+  static mac::Strong<NSTextField> wrappingLabelWithString(
+      const std::u16string& text);
+
+  bool isEditable() const { return editable_; }
+  void setEditable(bool editable) { editable_ = editable; }
+  bool isSelectable() const { return selectable_; }
+  void setSelectable(bool selectable) { selectable_ = selectable; }
+  bool isBezeled() const { return bezeled_; }
+  void setBezeled(bool bezeled) { bezeled_ = bezeled; }
+  bool drawsBackground() const { return draws_background_; }
+  void setDrawsBackground(bool draws) { draws_background_ = draws; }
+  const NSColor& textColor() const { return text_color_; }
+  void setTextColor(NSColor color) { text_color_ = std::move(color); }
+  int maximumNumberOfLines() const { return max_lines_; }
+  void setMaximumNumberOfLines(int lines) { max_lines_ = lines; }
+  bool isScrollable() const { return scrollable_; }
+  void setScrollable(bool scrollable) { scrollable_ = scrollable; }
+  NSTextFieldDelegate* delegate() const { return delegate_; }
+  void setDelegate(NSTextFieldDelegate* delegate) { delegate_ = delegate; }
+
+  // Makes the field first responder and selects its whole text.
+  void selectText(NSObject* sender);
+  // The size the text needs within `bounds`' width (wrapping labels wrap).
+  NSSize cellSizeForBounds(NSRect bounds) const;
+  // The text as drawn (a secure field shows bullets).
+  virtual std::u16string DisplayedText() const { return string_value_; }
+
+  // NSView:
+  void drawRect(NSRect dirty) override;
+  bool acceptsFirstResponder() const override { return editable_; }
+  bool becomeFirstResponder() override;
+  bool needsPanelToBecomeKey() const override { return editable_; }
+  NSSize fittingSize() const override;
+  std::u16string accessibilityValue() const override { return string_value_; }
+
+  // The field editor writes what is typed.
+  void SetStringFromEditor(const std::u16string& value);
+
+ private:
+  NSTextAttributes Attributes() const;
+
+  bool editable_ = true;
+  bool selectable_ = true;
+  bool bezeled_ = true;
+  bool draws_background_ = true;
+  NSColor text_color_ = NSColor::labelColor();
+  int max_lines_ = 0;
+  bool scrollable_ = false;
+  NSTextFieldDelegate* delegate_ = nullptr;
+};
+
+// Its value is shown as bullets and overwritten before it is replaced or
+// freed.
+class NSSecureTextField : public NSTextField {
+ public:
+  using NSTextField::NSTextField;
+  ~NSSecureTextField() override;
+  void setStringValue(const std::u16string& value) override;
+  std::u16string DisplayedText() const override;
+  std::u16string accessibilityValue() const override { return u""; }
+  // Overwrites and empties the value.
+  void Wipe();
+};
+
+// The field editor: edits the text field that holds the keys. Keys become
+// commands (Return insertNewline:, Escape cancelOperation:, Tab insertTab:)
+// that the field's delegate sees first; while an input method composes
+// (marked text) Return and Escape end the composition instead.
+class NSTextView : public NSView {
+ public:
+  using NSView::NSView;
+
+  NSTextField* editedField() const { return field_.get(); }
+  void BeginEditing(NSTextField* field);
+  const std::u16string& string() const;
+  bool allSelected() const { return all_selected_; }
+  void selectAll(NSObject* sender) { all_selected_ = true; }
+
+  bool hasMarkedText() const { return !marked_.empty(); }
+  void setMarkedText(const std::u16string& text) { marked_ = text; }
+  void unmarkText();
+  void insertText(const std::u16string& text);
+
+  // NSResponder:
+  bool acceptsFirstResponder() const override { return true; }
+  bool resignFirstResponder() override;
+  void keyDown(NSEvent* event) override;
+  void doCommandBySelector(SEL selector) override;
+  NSResponder* nextResponder() const override;
+
+ private:
+  mac::Weak<NSTextField> field_;
+  bool all_selected_ = false;
+  std::u16string marked_;
+};
+
+enum class NSButtonType { kMomentaryPushIn, kSwitch };
+enum class NSBezelStyle { kPush, kInline, kRegularSquare };
+
+class NSButton : public NSControl {
+ public:
+  explicit NSButton(NSRect frame = NSRect{});
+  static mac::Strong<NSButton> buttonWithTitle(const std::u16string& title,
+                                               NSObject* target,
+                                               SEL action);
+  static mac::Strong<NSButton> checkboxWithTitle(const std::u16string& title,
+                                                 NSObject* target,
+                                                 SEL action);
+
+  const std::u16string& title() const { return title_; }
+  void setTitle(const std::u16string& title) { title_ = title; }
+  // A title drawn with its own font and colour (link buttons).
+  void setAttributedTitle(const std::u16string& title,
+                          NSFont font,
+                          NSColor color);
+  const NSColor& titleColor() const { return title_color_; }
+  NSButtonType buttonType() const { return type_; }
+  void setButtonType(NSButtonType type) { type_ = type; }
+  NSBezelStyle bezelStyle() const { return bezel_; }
+  void setBezelStyle(NSBezelStyle style) { bezel_ = style; }
+  bool isBordered() const { return bordered_; }
+  void setBordered(bool bordered) { bordered_ = bordered; }
+  const std::u16string& keyEquivalent() const { return key_equivalent_; }
+  void setKeyEquivalent(const std::u16string& key) { key_equivalent_ = key; }
+  NSControlStateValue state() const { return state_; }
+  void setState(NSControlStateValue state) { state_ = state; }
+
+  // Toggles a checkbox, then sends the action; nothing while disabled.
+  void performClick(NSObject* sender);
+  // The size the button needs at `width` (a wrapping checkbox wraps).
+  NSSize cellSizeForBounds(NSRect bounds) const;
+
+  // NSView:
+  void mouseDown(NSEvent* event) override;
+  void drawRect(NSRect dirty) override;
+  NSSize fittingSize() const override;
+  NSRect alignmentRectInsets() const override;
+  bool isAccessibilityElement() const override { return true; }
+  std::string accessibilityRole() const override {
+    return NSAccessibilityButtonRole;
+  }
+  std::u16string accessibilityLabel() const override;
+  bool accessibilityPerformPress() override;
+
+ private:
+  std::u16string title_;
+  NSColor title_color_;
+  NSButtonType type_ = NSButtonType::kMomentaryPushIn;
+  NSBezelStyle bezel_ = NSBezelStyle::kPush;
+  bool bordered_ = true;
+  std::u16string key_equivalent_;
+  NSControlStateValue state_ = NSControlStateValueOff;
+};
+
+enum class NSSegmentSwitchTracking { kSelectOne, kSelectAny, kMomentary };
+enum class NSSegmentDistribution {
+  kFit,
+  kFill,
+  kFillEqually,
+  kFillProportionally
+};
+
+class NSSegmentedControl : public NSControl {
+ public:
+  using NSControl::NSControl;
+  static mac::Strong<NSSegmentedControl> segmentedControlWithLabels(
+      const std::vector<std::u16string>& labels,
+      NSSegmentSwitchTracking tracking,
+      NSObject* target,
+      SEL action);
+
+  int segmentCount() const { return static_cast<int>(labels_.size()); }
+  const std::u16string& labelForSegment(int segment) const;
+  // -1 selects none; out-of-range values select none.
+  int selectedSegment() const { return selected_; }
+  void setSelectedSegment(int segment);
+  NSSegmentDistribution segmentDistribution() const { return distribution_; }
+  void setSegmentDistribution(NSSegmentDistribution d) { distribution_ = d; }
+  NSSegmentSwitchTracking trackingMode() const { return tracking_; }
+
+  // NSView:
+  void mouseDown(NSEvent* event) override;
+  void drawRect(NSRect dirty) override;
+  NSSize fittingSize() const override;
+
+ private:
+  std::vector<std::u16string> labels_;
+  int selected_ = -1;
+  NSSegmentDistribution distribution_ = NSSegmentDistribution::kFit;
+  NSSegmentSwitchTracking tracking_ = NSSegmentSwitchTracking::kSelectOne;
+};
+
+enum class NSImageScaling {
+  kNone,
+  kProportionallyDown,
+  kAxesIndependently,
+  kProportionallyUpOrDown
+};
+
+class NSImageView : public NSControl {
+ public:
+  using NSControl::NSControl;
+  const NSImage& image() const { return image_; }
+  void setImage(NSImage image) { image_ = std::move(image); }
+  NSImageScaling imageScaling() const { return scaling_; }
+  void setImageScaling(NSImageScaling scaling) { scaling_ = scaling; }
+  void drawRect(NSRect dirty) override;
+
+ private:
+  NSImage image_;
+  NSImageScaling scaling_ = NSImageScaling::kProportionallyDown;
+};
+
+// The rectangle an image of `size` takes when scaled to fit `rect`, aspect
+// kept and centred.
+NSRect FitImageRect(NSSize size, NSRect rect);
+
+enum class NSProgressIndicatorStyle { kBar, kSpinning };
+
+class NSProgressIndicator : public NSView {
+ public:
+  using NSView::NSView;
+  NSProgressIndicatorStyle style() const { return style_; }
+  void setStyle(NSProgressIndicatorStyle style) { style_ = style; }
+  NSControlSize controlSize() const { return size_; }
+  void setControlSize(NSControlSize size) { size_ = size; }
+  bool isDisplayedWhenStopped() const { return displayed_when_stopped_; }
+  void setDisplayedWhenStopped(bool on) { displayed_when_stopped_ = on; }
+  void startAnimation(NSObject* sender) { animating_ = true; }
+  void stopAnimation(NSObject* sender) { animating_ = false; }
+  bool isAnimating() const { return animating_; }
+  void drawRect(NSRect dirty) override;
+
+ private:
+  NSProgressIndicatorStyle style_ = NSProgressIndicatorStyle::kBar;
+  NSControlSize size_ = NSControlSize::kRegular;
+  bool displayed_when_stopped_ = true;
+  bool animating_ = false;
+};
+
+// The metrics table of the standard controls.
+struct ControlMetrics {
+  // The frame height a control of this kind fits.
+  double height;
+  // The alignment rectangle's insets (left, top, right, bottom).
+  double inset_left, inset_top, inset_right, inset_bottom;
+  // Added to the title's width.
+  double padding;
+  double min_width;
+};
+enum class ControlKind {
+  kPushButton,
+  kCheckbox,
+  kLinkButton,
+  kSegmented,
+  kTextField
+};
+const ControlMetrics& GetControlMetrics(ControlKind kind, NSControlSize size);
+
+#endif  // MAC_APPKIT_NS_CONTROL_H_

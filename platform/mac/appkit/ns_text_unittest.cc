@@ -1,0 +1,101 @@
+#include "mac/appkit/ns_text.h"
+
+#include <string>
+
+#include "gtest/gtest.h"
+
+namespace {
+
+NSTextAttributes Attributes(NSLineBreakMode mode, int max_lines = 0) {
+  NSTextAttributes attributes;
+  attributes.font = NSFont::systemFontOfSize(12);
+  attributes.lineBreak = mode;
+  attributes.maximumNumberOfLines = max_lines;
+  return attributes;
+}
+
+TEST(NSTextTest, FitsOrTruncatesAtTheRequestedEnd) {
+  const std::u16string text = u"The quick brown fox jumps over the lazy dog";
+  const NSSize full = mac::SizeOfText(text, NSFont::systemFontOfSize(12));
+  EXPECT_GT(full.width, 100);
+  struct Case {
+    NSLineBreakMode mode;
+    bool starts_with_ellipsis;
+    bool ends_with_ellipsis;
+  } cases[] = {
+      {NSLineBreakByTruncatingTail, false, true},
+      {NSLineBreakByTruncatingHead, true, false},
+      {NSLineBreakByTruncatingMiddle, false, false},
+  };
+  for (const Case& c : cases) {
+    const mac::TextLayout fits =
+        mac::LayoutText(text, Attributes(c.mode), full.width + 1);
+    EXPECT_EQ(text, fits.shown);
+    const mac::TextLayout cut = mac::LayoutText(text, Attributes(c.mode), 100);
+    EXPECT_LE(cut.size.width, 100);
+    EXPECT_NE(std::u16string::npos, cut.shown.find(u'\u2026'));
+    EXPECT_EQ(c.starts_with_ellipsis, cut.shown.front() == u'\u2026');
+    EXPECT_EQ(c.ends_with_ellipsis, cut.shown.back() == u'\u2026');
+  }
+}
+
+TEST(NSTextTest, TruncationKeepsGraphemesAndSurrogatePairs) {
+  // An emoji with a skin tone (two surrogate pairs) and a combining accent.
+  std::u16string text;
+  for (int i = 0; i < 20; ++i) {
+    text += u"\U0001F44D\U0001F3FDe\u0301";
+  }
+  const mac::TextLayout cut =
+      mac::LayoutText(text, Attributes(NSLineBreakByTruncatingTail), 80);
+  ASSERT_EQ(u'\u2026', cut.shown.back());
+  const std::u16string kept = cut.shown.substr(0, cut.shown.size() - 1);
+  ASSERT_EQ(0u, kept.size() % 6) << "whole clusters only";
+  EXPECT_EQ(text.substr(0, kept.size()), kept);
+}
+
+TEST(NSTextTest, BadTextIsShownSafely) {
+  std::u16string text = u"a";
+  text.push_back(0xD800);  // a lone surrogate
+  text.push_back(0);
+  text += u"b\U0001F600";
+  const mac::TextLayout layout =
+      mac::LayoutText(text, Attributes(NSLineBreakByClipping), 0);
+  EXPECT_EQ(u"a\uFFFD\uFFFDb\U0001F600", layout.shown);
+  // A megabyte of text is shown up to a bound, and wraps without trouble.
+  const std::u16string big(1 << 19, u'x');
+  const mac::TextLayout limited =
+      mac::LayoutText(big, Attributes(NSLineBreakByWordWrapping, 3), 200);
+  EXPECT_EQ(3, limited.lines);
+  EXPECT_EQ(u'\u2026', limited.shown.back());
+  const mac::TextLayout all =
+      mac::LayoutText(big, Attributes(NSLineBreakByWordWrapping), 200);
+  EXPECT_GT(all.lines, 100);
+  EXPECT_LT(all.shown.size(), 20000u);
+  EXPECT_EQ(u'\u2026', all.shown.back());
+}
+
+TEST(NSTextTest, WrapsToMoreLinesWhenNarrower) {
+  const std::u16string text =
+      u"A page dialog body that is long enough to wrap over several lines.";
+  const mac::TextLayout wide =
+      mac::LayoutText(text, Attributes(NSLineBreakByWordWrapping), 600);
+  const mac::TextLayout narrow =
+      mac::LayoutText(text, Attributes(NSLineBreakByWordWrapping), 120);
+  EXPECT_EQ(1, wide.lines);
+  EXPECT_GT(narrow.lines, 2);
+  EXPECT_GT(narrow.size.height, wide.size.height * 2);
+  EXPECT_LE(narrow.size.width, 120);
+  // Cached and bare measuring agree.
+  const mac::TextLayout bare =
+      mac::LayoutTextUncached(text, Attributes(NSLineBreakByWordWrapping), 120);
+  EXPECT_EQ(narrow.size, bare.size);
+}
+
+TEST(NSTextTest, ChineseFallsBackToTheCjkFont) {
+  EXPECT_EQ("DejaVu Sans",
+            mac::FontFamilyForText(u"Allow", NSFont::systemFontOfSize(12)));
+  EXPECT_EQ("WenQuanYi Zen Hei",
+            mac::FontFamilyForText(u"允许", NSFont::systemFontOfSize(12)));
+}
+
+}  // namespace

@@ -1,0 +1,379 @@
+#include "mac/appkit/ns_view.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "mac/appkit/ns_application.h"
+#include "mac/appkit/ns_window.h"
+
+namespace {
+
+NSRect RectFromCorners(NSPoint a, NSPoint b) {
+  return NSMakeRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x),
+                    std::abs(a.y - b.y));
+}
+
+}  // namespace
+
+NSTrackingArea::NSTrackingArea(NSRect rect, unsigned options, NSView* owner)
+    : rect_(rect), options_(options), owner_(owner) {}
+
+NSView::NSView(NSRect frame) : frame_(frame) {}
+
+NSView::~NSView() {
+  for (auto& sub : subviews_) {
+    sub->superview_ = nullptr;
+  }
+}
+
+std::string NSView::className() const {
+  const char* mangled = typeid(*this).name();
+  int status = 0;
+  char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+  std::string result = status == 0 && name ? name : mangled;
+  std::free(name);
+  // Classes inside a namespace show their own name only.
+  const size_t colon = result.rfind("::");
+  return colon == std::string::npos ? result : result.substr(colon + 2);
+}
+
+void NSView::setFrame(NSRect frame) {
+  const NSSize old_size = frame_.size;
+  frame_ = frame;
+  if (old_size != frame.size) {
+    if (autoresizes_subviews_) {
+      resizeSubviewsWithOldSize(old_size);
+    }
+    needs_layout_ = true;
+    needs_display_ = true;
+    if (window()) {
+      updateTrackingAreas();
+    }
+  }
+}
+
+void NSView::setFrameOrigin(NSPoint origin) {
+  setFrame({origin, frame_.size});
+}
+
+void NSView::setFrameSize(NSSize size) {
+  setFrame({frame_.origin, size});
+}
+
+void NSView::setBoundsOrigin(NSPoint origin) {
+  bounds_origin_ = origin;
+  needs_display_ = true;
+}
+
+void NSView::resizeSubviewsWithOldSize(NSSize old_size) {
+  const double dw = frame_.size.width - old_size.width;
+  const double dh = frame_.size.height - old_size.height;
+  for (const auto& sub : std::vector<mac::Strong<NSView>>(subviews_)) {
+    NSRect f = sub->frame();
+    const unsigned mask = sub->autoresizingMask();
+    if (mask & NSViewWidthSizable) {
+      f.size.width = std::max(0.0, f.size.width + dw);
+    } else if (mask & NSViewMinXMargin) {
+      f.origin.x += dw;
+    }
+    if (mask & NSViewHeightSizable) {
+      f.size.height = std::max(0.0, f.size.height + dh);
+    } else if ((mask & NSViewMinYMargin) && !isFlipped()) {
+      f.origin.y += dh;
+    } else if ((mask & NSViewMaxYMargin) && isFlipped()) {
+      f.origin.y += dh;
+    }
+    sub->setFrame(f);
+  }
+}
+
+void NSView::addSubview(NSView* view) {
+  addSubview(view, NSWindowOrderingMode::kAbove, nullptr);
+}
+
+void NSView::addSubview(NSView* view,
+                        NSWindowOrderingMode place,
+                        NSView* relative) {
+  if (!view || view == this) {
+    return;
+  }
+  mac::Strong<NSView> hold(view);
+  view->removeFromSuperview();
+  auto at = subviews_.end();
+  if (relative) {
+    auto it = std::find(subviews_.begin(), subviews_.end(),
+                        mac::Strong<NSView>(relative));
+    if (it != subviews_.end()) {
+      at = place == NSWindowOrderingMode::kBelow ? it : it + 1;
+    }
+  } else if (place == NSWindowOrderingMode::kBelow) {
+    at = subviews_.begin();
+  }
+  subviews_.insert(at, hold);
+  view->superview_ = this;
+  view->SetWindow(window());
+}
+
+void NSView::removeFromSuperview() {
+  NSView* parent = superview();
+  if (!parent) {
+    return;
+  }
+  mac::Strong<NSView> hold(this);
+  std::erase_if(parent->subviews_, [this](const mac::Strong<NSView>& sub) {
+    return sub.get() == this;
+  });
+  superview_ = nullptr;
+  if (NSWindow* old = window()) {
+    old->ViewLeaving(this);
+  }
+  SetWindow(nullptr);
+}
+
+void NSView::SetWindow(NSWindow* window) {
+  const bool changed = window_.get() != window;
+  window_ = window;
+  for (const auto& sub : std::vector<mac::Strong<NSView>>(subviews_)) {
+    sub->SetWindow(window);
+  }
+  if (changed) {
+    if (window) {
+      updateTrackingAreas();
+    }
+    viewDidMoveToWindow();
+  }
+}
+
+bool NSView::isDescendantOf(const NSView* view) const {
+  for (const NSView* v = this; v; v = v->superview()) {
+    if (v == view) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void NSView::setHidden(bool hidden) {
+  if (hidden_ == hidden) {
+    return;
+  }
+  hidden_ = hidden;
+  if (hidden && window()) {
+    window()->ViewLeaving(this);
+  }
+}
+
+bool NSView::isHiddenOrHasHiddenAncestor() const {
+  for (const NSView* v = this; v; v = v->superview()) {
+    if (v->hidden_) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void NSView::setWantsLayer(bool wants) {
+  wants_layer_ = wants;
+  if (wants && !layer_) {
+    layer_ = mac::Make<CALayer>();
+  }
+}
+
+NSRect NSView::visibleRect() const {
+  if (isHiddenOrHasHiddenAncestor()) {
+    return NSRect{};
+  }
+  NSRect visible = bounds();
+  for (const NSView* a = superview(); a; a = a->superview()) {
+    visible = NSIntersectionRect(visible, convertRectFromView(a->bounds(), a));
+  }
+  return visible;
+}
+
+void NSView::Record(NSDisplayList* list, int depth) const {
+  if (hidden_) {
+    return;
+  }
+  NSDisplayGroup group;
+  group.viewClass = className();
+  group.rectInWindow = convertRectToView(bounds(), nullptr);
+  for (const NSView* v = this; v; v = v->superview()) {
+    group.opacity *= v->alpha_;
+  }
+  group.clip = visibleRect();
+  group.depth = depth;
+  NSView* self = const_cast<NSView*>(this);
+  mac::Strong<NSView> hold(self);
+  const bool by_layer = wants_layer_ && layer_ && wantsUpdateLayer();
+  if (by_layer) {
+    self->updateLayer();
+  }
+  if (wants_layer_ && layer_) {
+    group.layer = layer_->Record();
+  }
+  NSGraphicsContext::currentContext()->BeginGroup(std::move(group),
+                                                  effectiveAppearance());
+  if (!by_layer) {
+    self->drawRect(visibleRect());
+  }
+  self->needs_display_ = false;
+  for (const auto& sub : std::vector<mac::Strong<NSView>>(subviews_)) {
+    sub->Record(list, depth + 1);
+  }
+}
+
+void NSView::layoutSubtreeIfNeeded() {
+  mac::Strong<NSView> hold(this);
+  if (needs_layout_) {
+    needs_layout_ = false;
+    layout();
+  }
+  for (const auto& sub : std::vector<mac::Strong<NSView>>(subviews_)) {
+    sub->layoutSubtreeIfNeeded();
+  }
+}
+
+namespace {
+
+// From a view's coordinates to its superview's (the window's for a view
+// without one), and back.
+NSPoint ToSuper(const NSView* v, NSPoint p) {
+  const NSRect frame = v->frame();
+  const NSRect bounds = v->bounds();
+  const double qx = p.x - bounds.origin.x;
+  const double qy = p.y - bounds.origin.y;
+  const double h = frame.size.height;
+  const double up = v->isFlipped() ? h - qy : qy;
+  const bool super_flipped = v->superview() && v->superview()->isFlipped();
+  return {frame.origin.x + qx,
+          super_flipped ? frame.origin.y + (h - up) : frame.origin.y + up};
+}
+
+NSPoint FromSuper(const NSView* v, NSPoint p) {
+  const NSRect frame = v->frame();
+  const NSRect bounds = v->bounds();
+  const double h = frame.size.height;
+  const bool super_flipped = v->superview() && v->superview()->isFlipped();
+  const double up =
+      super_flipped ? h - (p.y - frame.origin.y) : p.y - frame.origin.y;
+  const double qy = v->isFlipped() ? h - up : up;
+  return {p.x - frame.origin.x + bounds.origin.x, qy + bounds.origin.y};
+}
+
+NSPoint ToWindow(const NSView* v, NSPoint p) {
+  for (; v; v = v->superview()) {
+    p = ToSuper(v, p);
+  }
+  return p;
+}
+
+NSPoint FromWindow(const NSView* v, NSPoint p) {
+  std::vector<const NSView*> chain;
+  for (; v; v = v->superview()) {
+    chain.push_back(v);
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    p = FromSuper(*it, p);
+  }
+  return p;
+}
+
+}  // namespace
+
+NSPoint NSView::convertPointToView(NSPoint point, const NSView* view) const {
+  const NSPoint in_window = ToWindow(this, point);
+  return view ? FromWindow(view, in_window) : in_window;
+}
+
+NSPoint NSView::convertPointFromView(NSPoint point, const NSView* view) const {
+  const NSPoint in_window = view ? ToWindow(view, point) : point;
+  return FromWindow(this, in_window);
+}
+
+NSRect NSView::convertRectToView(NSRect rect, const NSView* view) const {
+  return RectFromCorners(
+      convertPointToView(rect.origin, view),
+      convertPointToView({NSMaxX(rect), NSMaxY(rect)}, view));
+}
+
+NSRect NSView::convertRectFromView(NSRect rect, const NSView* view) const {
+  return RectFromCorners(
+      convertPointFromView(rect.origin, view),
+      convertPointFromView({NSMaxX(rect), NSMaxY(rect)}, view));
+}
+
+NSView* NSView::hitTest(NSPoint point) {
+  if (hidden_ || !NSPointInRect(point, frame_)) {
+    return nullptr;
+  }
+  const NSPoint local = FromSuper(this, point);
+  for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    if (NSView* hit = (*it)->hitTest(local)) {
+      return hit;
+    }
+  }
+  return this;
+}
+
+bool NSView::scrollRectToVisible(NSRect rect) {
+  for (NSView* a = superview(); a; a = a->superview()) {
+    if (a->ScrollClipToShow(a->convertRectFromView(rect, this))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void NSView::addTrackingArea(NSTrackingArea* area) {
+  if (area) {
+    tracking_areas_.push_back(mac::Strong<NSTrackingArea>(area));
+  }
+}
+
+void NSView::removeTrackingArea(NSTrackingArea* area) {
+  std::erase_if(tracking_areas_, [area](const mac::Strong<NSTrackingArea>& a) {
+    return a.get() == area;
+  });
+}
+
+void NSView::setAppearance(std::optional<NSAppearance> appearance) {
+  const NSAppearance before = effectiveAppearance();
+  appearance_ = appearance;
+  if (effectiveAppearance() != before) {
+    NotifyAppearanceChanged();
+  }
+}
+
+NSAppearance NSView::effectiveAppearance() const {
+  for (const NSView* v = this; v; v = v->superview()) {
+    if (v->appearance_) {
+      return *v->appearance_;
+    }
+  }
+  if (NSWindow* w = window()) {
+    return w->effectiveAppearance();
+  }
+  return NSApplication::sharedApplication()->effectiveAppearance();
+}
+
+void NSView::NotifyAppearanceChanged() {
+  mac::Strong<NSView> hold(this);
+  needs_display_ = true;
+  viewDidChangeEffectiveAppearance();
+  for (const auto& sub : std::vector<mac::Strong<NSView>>(subviews_)) {
+    if (!sub->appearance_) {
+      sub->NotifyAppearanceChanged();
+    }
+  }
+}
+
+NSResponder* NSView::nextResponder() const {
+  if (NSView* parent = superview()) {
+    return parent;
+  }
+  NSWindow* w = window();
+  return w && w->contentView() == this ? w : nullptr;
+}

@@ -1,0 +1,220 @@
+// Views: a tree of rectangles in points, each in its superview's
+// coordinates (origin bottom left unless the superview is flipped), with
+// hit testing, tracking areas, layers and drawing into the window's display
+// list.
+#ifndef MAC_APPKIT_NS_VIEW_H_
+#define MAC_APPKIT_NS_VIEW_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mac/appkit/ns_appearance.h"
+#include "mac/appkit/ns_graphics.h"
+#include "mac/appkit/ns_responder.h"
+#include "mac/quartz/ca_layer.h"
+
+class NSView;
+class NSWindow;
+class NSScrollView;
+
+enum NSAutoresizingMaskOptions : unsigned {
+  NSViewNotSizable = 0,
+  NSViewMinXMargin = 1,
+  NSViewWidthSizable = 2,
+  NSViewMaxXMargin = 4,
+  NSViewMinYMargin = 8,
+  NSViewHeightSizable = 16,
+  NSViewMaxYMargin = 32,
+};
+
+enum NSTrackingAreaOptions : unsigned {
+  NSTrackingMouseEnteredAndExited = 0x01,
+  NSTrackingMouseMoved = 0x02,
+  NSTrackingActiveWhenFirstResponder = 0x10,
+  NSTrackingActiveInKeyWindow = 0x20,
+  NSTrackingActiveInActiveApp = 0x40,
+  NSTrackingActiveAlways = 0x80,
+  NSTrackingInVisibleRect = 0x200,
+  NSTrackingEnabledDuringMouseDrag = 0x400,
+};
+
+class NSTrackingArea : public NSObject {
+ public:
+  NSTrackingArea(NSRect rect, unsigned options, NSView* owner);
+  NSRect rect() const { return rect_; }
+  unsigned options() const { return options_; }
+  NSView* owner() const { return owner_.get(); }
+  // The pointer was inside when last checked.
+  bool inside = false;
+
+ private:
+  const NSRect rect_;
+  const unsigned options_;
+  mac::Weak<NSView> owner_;
+};
+
+enum class NSWindowOrderingMode { kBelow = -1, kOut = 0, kAbove = 1 };
+
+// Accessibility roles the views use.
+inline constexpr char NSAccessibilityButtonRole[] = "AXButton";
+inline constexpr char NSAccessibilityListRole[] = "AXList";
+inline constexpr char NSAccessibilityGroupRole[] = "AXGroup";
+inline constexpr char NSAccessibilityDialogSubrole[] = "AXDialog";
+
+class NSView : public NSResponder {
+ public:
+  explicit NSView(NSRect frame = NSRect{});
+  ~NSView() override;
+
+  // The class name as the display list shows it.
+  std::string className() const;
+
+  NSRect frame() const { return frame_; }
+  virtual void setFrame(NSRect frame);
+  void setFrameOrigin(NSPoint origin);
+  void setFrameSize(NSSize size);
+  NSRect bounds() const { return {bounds_origin_, frame_.size}; }
+  void setBoundsOrigin(NSPoint origin);
+  virtual bool isFlipped() const { return false; }
+
+  NSView* superview() const { return superview_.get(); }
+  const std::vector<mac::Strong<NSView>>& subviews() const { return subviews_; }
+  void addSubview(NSView* view);
+  void addSubview(NSView* view, NSWindowOrderingMode place, NSView* relative);
+  void removeFromSuperview();
+  NSWindow* window() const { return window_.get(); }
+  bool isDescendantOf(const NSView* view) const;
+  NSScrollView* enclosingScrollView() const;
+
+  unsigned autoresizingMask() const { return autoresizing_mask_; }
+  void setAutoresizingMask(unsigned mask) { autoresizing_mask_ = mask; }
+  bool autoresizesSubviews() const { return autoresizes_subviews_; }
+  void setAutoresizesSubviews(bool on) { autoresizes_subviews_ = on; }
+
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden);
+  bool isHiddenOrHasHiddenAncestor() const;
+  double alphaValue() const { return alpha_; }
+  void setAlphaValue(double alpha) { alpha_ = alpha; }
+  const std::u16string& toolTip() const { return tool_tip_; }
+  void setToolTip(std::u16string tip) { tool_tip_ = std::move(tip); }
+
+  // Layers.
+  bool wantsLayer() const { return wants_layer_; }
+  void setWantsLayer(bool wants);
+  CALayer* layer() const { return layer_.get(); }
+  void setLayer(mac::Strong<CALayer> layer) { layer_ = std::move(layer); }
+  virtual bool wantsUpdateLayer() const { return false; }
+  virtual void updateLayer() {}
+  bool clipsToBounds() const { return clips_to_bounds_; }
+  void setClipsToBounds(bool clips) { clips_to_bounds_ = clips; }
+
+  // Drawing.
+  virtual void drawRect(NSRect dirty) {}
+  void setNeedsDisplay(bool needs) { needs_display_ = needs; }
+  bool needsDisplay() const { return needs_display_; }
+  // The part of the bounds not clipped away by enclosing scroll views.
+  NSRect visibleRect() const;
+  // Records this view and its subviews into `list`.
+  void Record(NSDisplayList* list, int depth) const;
+
+  // Layout.
+  virtual void layout() {}
+  void setNeedsLayout(bool needs) { needs_layout_ = needs; }
+  bool needsLayout() const { return needs_layout_; }
+  void layoutSubtreeIfNeeded();
+  virtual void resizeSubviewsWithOldSize(NSSize old_size);
+  virtual NSSize fittingSize() const { return frame_.size; }
+  // The alignment rectangle's insets: left, top, right, bottom.
+  virtual NSRect alignmentRectInsets() const { return NSRect{}; }
+
+  // Coordinates; a null view means the window's coordinates.
+  NSPoint convertPointToView(NSPoint point, const NSView* view) const;
+  NSPoint convertPointFromView(NSPoint point, const NSView* view) const;
+  NSRect convertRectToView(NSRect rect, const NSView* view) const;
+  NSRect convertRectFromView(NSRect rect, const NSView* view) const;
+
+  // The deepest visible view at `point` (in the superview's coordinates).
+  virtual NSView* hitTest(NSPoint point);
+  virtual bool acceptsFirstMouse(NSEvent* event) { return false; }
+  virtual bool mouseDownCanMoveWindow() const { return true; }
+  // Clicking it makes a panel that becomes key only if needed key.
+  virtual bool needsPanelToBecomeKey() const { return false; }
+  bool scrollRectToVisible(NSRect rect);
+  // A clip view scrolls so that `rect` (its own coordinates) shows.
+  virtual bool ScrollClipToShow(NSRect rect) { return false; }
+
+  // Tracking areas.
+  void addTrackingArea(NSTrackingArea* area);
+  void removeTrackingArea(NSTrackingArea* area);
+  const std::vector<mac::Strong<NSTrackingArea>>& trackingAreas() const {
+    return tracking_areas_;
+  }
+  virtual void updateTrackingAreas() {}
+
+  // Appearance.
+  const std::optional<NSAppearance>& appearance() const { return appearance_; }
+  void setAppearance(std::optional<NSAppearance> appearance);
+  NSAppearance effectiveAppearance() const;
+  virtual void viewDidChangeEffectiveAppearance() {}
+  // Tells the subtree the effective appearance changed.
+  void NotifyAppearanceChanged();
+
+  // Accessibility.
+  virtual bool isAccessibilityElement() const { return accessibility_element_; }
+  void setAccessibilityElement(bool on) { accessibility_element_ = on; }
+  virtual bool accessibilityIsIgnored() const {
+    return !isAccessibilityElement();
+  }
+  virtual std::string accessibilityRole() const { return accessibility_role_; }
+  void setAccessibilityRole(std::string role) {
+    accessibility_role_ = std::move(role);
+  }
+  virtual std::u16string accessibilityLabel() const {
+    return accessibility_label_;
+  }
+  void setAccessibilityLabel(std::u16string label) {
+    accessibility_label_ = std::move(label);
+  }
+  virtual std::u16string accessibilityValue() const {
+    return accessibility_value_;
+  }
+  void setAccessibilityValue(std::u16string value) {
+    accessibility_value_ = std::move(value);
+  }
+  virtual bool accessibilityPerformPress() { return false; }
+  virtual bool accessibilityPerformShowMenu() { return false; }
+
+  // NSResponder:
+  NSResponder* nextResponder() const override;
+
+  // Called by the window when the view joins or leaves it.
+  void SetWindow(NSWindow* window);
+  virtual void viewDidMoveToWindow() {}
+
+ private:
+  NSRect frame_;
+  NSPoint bounds_origin_;
+  mac::Weak<NSView> superview_;
+  std::vector<mac::Strong<NSView>> subviews_;
+  mac::Weak<NSWindow> window_;
+  unsigned autoresizing_mask_ = NSViewNotSizable;
+  bool autoresizes_subviews_ = true;
+  bool hidden_ = false;
+  double alpha_ = 1;
+  std::u16string tool_tip_;
+  bool wants_layer_ = false;
+  mac::Strong<CALayer> layer_;
+  bool clips_to_bounds_ = false;
+  bool needs_display_ = true;
+  bool needs_layout_ = true;
+  std::vector<mac::Strong<NSTrackingArea>> tracking_areas_;
+  std::optional<NSAppearance> appearance_;
+  bool accessibility_element_ = false;
+  std::string accessibility_role_;
+  std::u16string accessibility_label_;
+  std::u16string accessibility_value_;
+};
+
+#endif  // MAC_APPKIT_NS_VIEW_H_

@@ -1,0 +1,136 @@
+#include "mac/test/event_generator.h"
+
+#include "base/functional/bind.h"
+#include "mac/appkit/ns_screen.h"
+#include "mac/appkit/ns_window.h"
+#include "mac/foundation/ns_run_loop.h"
+
+// Fontconfig keeps its font caches for the life of the process, and Pango's
+// default font map holds them; neither is freed at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango\n";
+}
+
+namespace mac::test {
+
+EventGenerator::EventGenerator(base::test::TaskEnvironment* environment)
+    : environment_(environment), script_time_(base::TimeTicks::Now()) {
+  NSApp->SetEventClockForTesting(base::BindRepeating(
+      [](base::test::TaskEnvironment* environment, base::TimeTicks when,
+         bool nested) {
+        const base::TimeDelta delta = when - base::TimeTicks::Now();
+        if (delta <= base::TimeDelta()) {
+          return;
+        }
+        if (nested) {
+          environment->AdvanceClock(delta);
+        } else {
+          environment->FastForwardBy(delta);
+        }
+      },
+      environment_));
+}
+
+EventGenerator::~EventGenerator() {
+  NSApp->SetEventClockForTesting(NSApplication::EventClock());
+}
+
+NSPoint EventGenerator::CenterOf(const NSView* view) {
+  const NSRect in_window = view->convertRectToView(view->bounds(), nullptr);
+  const NSPoint middle{NSMidX(in_window), NSMidY(in_window)};
+  NSWindow* window = view->window();
+  return window ? window->convertPointToScreen(middle) : middle;
+}
+
+mac::Strong<NSEvent> EventGenerator::Make(NSEventType type) {
+  if (script_time_ < base::TimeTicks::Now()) {
+    script_time_ = base::TimeTicks::Now();
+  }
+  mac::Strong<NSEvent> event = mac::Make<NSEvent>(type, script_time_);
+  event->set_screen_location(pointer_);
+  NSApp->postEvent(event.get(), /*at_start=*/false);
+  return event;
+}
+
+void EventGenerator::MoveTo(NSPoint screen_point) {
+  pointer_ = screen_point;
+  Make(left_down_ ? NSEventTypeLeftMouseDragged : NSEventTypeMouseMoved);
+}
+
+void EventGenerator::PressLeft(uint64_t modifiers, int click_count) {
+  left_down_ = true;
+  mac::Strong<NSEvent> event = Make(NSEventTypeLeftMouseDown);
+  event->set_modifier_flags(modifiers);
+  event->set_click_count(click_count);
+}
+
+void EventGenerator::ReleaseLeft() {
+  left_down_ = false;
+  Make(NSEventTypeLeftMouseUp);
+}
+
+void EventGenerator::PressRight() {
+  Make(NSEventTypeRightMouseDown)->set_click_count(1);
+  Make(NSEventTypeRightMouseUp);
+}
+
+void EventGenerator::PressOther() {
+  Make(NSEventTypeOtherMouseDown)->set_click_count(1);
+  Make(NSEventTypeOtherMouseUp);
+}
+
+void EventGenerator::Key(uint16_t key_code,
+                         std::u16string characters,
+                         uint64_t modifiers) {
+  mac::Strong<NSEvent> event = Make(NSEventTypeKeyDown);
+  event->set_modifier_flags(modifiers);
+  event->set_key(key_code, characters, characters);
+}
+
+void EventGenerator::Type(const std::u16string& text) {
+  for (char16_t c : text) {
+    Key(0, std::u16string(1, c));
+  }
+}
+
+void EventGenerator::Scroll(double dx, double dy, bool precise, bool inverted) {
+  Make(NSEventTypeScrollWheel)->set_scroll(dx, dy, precise, inverted);
+}
+
+void EventGenerator::Magnify(double magnification) {
+  Make(NSEventTypeMagnify)->set_magnification(magnification);
+}
+
+void EventGenerator::Wait(base::TimeDelta delay) {
+  if (script_time_ < base::TimeTicks::Now()) {
+    script_time_ = base::TimeTicks::Now();
+  }
+  script_time_ += delay;
+}
+
+void EventGenerator::Run() {
+  NSApp->RunQueuedEvents();
+}
+
+void EventGenerator::ClickView(const NSView* view, uint64_t modifiers) {
+  MoveTo(CenterOf(view));
+  PressLeft(modifiers);
+  ReleaseLeft();
+  Run();
+}
+
+void EventGenerator::PressKey(uint16_t key_code,
+                              std::u16string characters,
+                              uint64_t modifiers) {
+  Key(key_code, std::move(characters), modifiers);
+  Run();
+}
+
+void ResetAppKitForTesting() {
+  NSApp->ResetForTesting();
+  NSRunLoop::currentRunLoop()->ResetForTesting();
+  NSScreen::ResetForTesting();
+  NSEvent::SetMouseLocation({0, 0});
+}
+
+}  // namespace mac::test
