@@ -36,6 +36,9 @@ namespace halvex {
 namespace {
 
 constexpr base::TimeDelta kPaintAt = base::Milliseconds(5);
+// The clock moves in these steps while a reveal is awaited, so latencies
+// are measured to the millisecond.
+constexpr base::TimeDelta kStep = base::Milliseconds(1);
 
 // A profile, the recording neighbours and views, and shell windows made
 // for every new browser.
@@ -163,7 +166,7 @@ base::TimeDelta PollingReveal(Fixture& fixture, bool paints) {
     Fixture::PageOf(adapter)->DidFirstVisuallyNonEmptyPaint();
   }
   while (!window->first_show_done()) {
-    fixture.tasks().FastForwardBy(ShellWindow::kFirstShowTick);
+    fixture.tasks().FastForwardBy(kStep);
   }
   return base::TimeTicks::Now() - asked;
 }
@@ -177,7 +180,7 @@ base::TimeDelta EventReveal(Fixture& fixture, bool paints) {
     Fixture::PageOf(adapter)->DidFirstVisuallyNonEmptyPaint();
   }
   while (!reveal.revealed()) {
-    fixture.tasks().FastForwardBy(ShellWindow::kFirstShowTick);
+    fixture.tasks().FastForwardBy(kStep);
   }
   return base::TimeTicks::Now() - asked;
 }
@@ -188,7 +191,7 @@ void RunLatency(benchmark::State& state) {
   const bool paints = state.range(0) != 0;
   double latency_ms = 0;
   for (auto _ : state) {
-    latency_ms = Reveal(fixture, paints).InMillisecondsF();
+    latency_ms = Reveal(fixture, paints).InMicroseconds() / 1000.0;
     state.PauseTiming();
     fixture.CloseAll();
     state.ResumeTiming();
