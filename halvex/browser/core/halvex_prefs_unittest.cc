@@ -48,6 +48,8 @@ std::vector<ExpectedPref> ExpectedLocalState() {
   prefs.push_back({"browser.first_run_finished", base::Value(true)});
   prefs.push_back(
       {"performance_tuning.high_efficiency_mode.state", base::Value(2)});
+  prefs.push_back({"profile.picker_availability_on_startup", base::Value(0)});
+  prefs.push_back({"profile.show_picker_on_startup", base::Value(true)});
   prefs.push_back({"halvex.window_frame.enabled", base::Value(true)});
   prefs.push_back({"halvex.window_frame.style", base::Value("hull_rivets")});
   prefs.push_back({"halvex.window_frame.width", base::Value(8)});
@@ -67,6 +69,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   // The platform's, with Halvex's defaults.
   prefs.push_back({"session.restore_on_startup", base::Value(1)});
   prefs.push_back({"profile.exit_type", base::Value("")});
+  prefs.push_back({"incognito.mode_availability", base::Value(0)});
   prefs.push_back({"newtab_page_location", base::Value("")});
   prefs.push_back({"extensions.pinned_by_default", base::Value(false)});
   prefs.push_back({"credentials_enable_service", base::Value(false)});
@@ -80,6 +83,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"download.prompt_for_download", base::Value(false)});
   prefs.push_back({kAutoPipDefault, base::Value(1)});
   prefs.push_back({"profile.content_settings.exceptions", Dict()});
+  prefs.push_back({"profile.cookie_controls_mode", base::Value(0)});
   prefs.push_back({"protocol_handler.allowed_origin_protocol_pairs", Dict()});
   prefs.push_back({"external_protocol_dialog.show_always_open_checkbox",
                    base::Value(true)});

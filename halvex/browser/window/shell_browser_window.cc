@@ -311,6 +311,11 @@ bool ShellBrowserWindow::IsMaximized() const {
   return shell_window_->widget()->IsMaximized();
 }
 
+gfx::NativeWindow ShellBrowserWindow::GetNativeWindow() const {
+  ShellWindow* shell_window = GetShellWindow();
+  return shell_window ? shell_window->GetNativeWindow() : nullptr;
+}
+
 bool ShellBrowserWindow::IsFullscreen() const {
   return shell_window_->widget()->IsFullscreen();
 }
@@ -428,7 +433,7 @@ ExclusiveAccessContext* ShellBrowserWindow::GetExclusiveAccessContext() {
 
 bool ShellBrowserWindow::CanShowSiteInfo() const {
   // The site information panel lives in the shell window, which tells.
-  return false;
+  return shell_window_ && shell_window_->CanShowSiteInfo();
 }
 
 void ShellBrowserWindow::Unregister() {

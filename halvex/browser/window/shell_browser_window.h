@@ -123,6 +123,7 @@ class ShellBrowserWindow : public BrowserWindow,
   bool IsMinimized() const override;
   bool IsMaximized() const override;
   bool IsFullscreen() const override;
+  gfx::NativeWindow GetNativeWindow() const override;
   bool IsVisibleOnScreen() const override;
   gfx::Rect GetBounds() const override;
   void SetBounds(const gfx::Rect& bounds) override;

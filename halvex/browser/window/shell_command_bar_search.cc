@@ -126,7 +126,8 @@ struct TabAndFavoriteTexts {
 
 void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
                                    const ShellCommandBarContext& context,
-                                   std::vector<CommandBarRow>& rows) {
+                                   std::vector<CommandBarRow>& rows,
+                                   std::vector<PendingFavoriteRow>& favorites) {
   const bool is_private = IsPrivateBrowser(context.browser);
   const bool new_tab_mode = model.mode() == kCommandBarModeNewTab;
   content::WebContents* active =
@@ -204,47 +205,65 @@ void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
     return;
   }
   std::vector<const LibraryNode*> entries;
+  std::vector<std::pair<const LibrarySpace*, size_t>> space_ends;
   for (const LibrarySpace& space : library->spaces()) {
-    const bool this_space = space.id == context.space_id;
-    const LibrarySpace* other = this_space ? nullptr : &space;
-    const std::u16string badge = WithSpaceName(texts.favorites, other);
-    const std::u16string hint = new_tab_mode
-                                    ? texts.open_in_pane
-                                    : WithSpaceName(texts.open_favorite, other);
-    const std::u16string open_hint = WithSpaceName(texts.switch_to_tab, other);
-    entries.clear();
     CollectFavoriteEntries(space.nodes, entries);
-    rows.reserve(rows.size() + entries.size());
-    for (const LibraryNode* entry : entries) {
-      CommandBarRow& row = rows.emplace_back();
-      ShellCommandResult& r = row.result;
-      r.kind = kCommandResultFavorite;
-      r.url = DisplayUrlText(entry->url);
-      r.title = entry->title.empty() ? r.url : entry->title;
-      r.address = DisplayUrl(r.url, kAddressLength);
-      r.badge = badge;
-      r.hint = hint;
-      r.entry_id = entry->id;
-      r.favicon_key = "e:" + entry->id;
-      r.icon = "entry";
-      if (!this_space) {
-        r.argument = space.id;
-      }
-      row.rank.group = kFavoriteGroup;
-      row.rank.title = r.title;
-      row.rank.url = r.url;
-      row.rank.preferred = this_space;
+    space_ends.emplace_back(&space, entries.size());
+  }
+  favorites.reserve(favorites.size() + entries.size());
+  size_t next = 0;
+  for (const auto& [space, end] : space_ends) {
+    const bool this_space = space->id == context.space_id;
+    for (; next < end; ++next) {
+      const LibraryNode* entry = entries[next];
+      PendingFavoriteRow& favorite = favorites.emplace_back();
+      favorite.entry = entry;
+      favorite.other_space = this_space ? nullptr : space;
+      favorite.rank.group = kFavoriteGroup;
+      favorite.rank.url = DisplayUrlText(entry->url);
+      favorite.rank.title =
+          entry->title.empty() ? favorite.rank.url : entry->title;
+      favorite.rank.preferred = this_space;
       auto open = open_entries.find(entry->id);
       if (open != open_entries.end()) {
-        r.tab_id = CommandBarTabId(open->second);
-        if (!new_tab_mode) {
-          r.hint = open_hint;
-        }
-        row.favicon = TabFavicon(open->second);
-        row.rank.age_seconds = AgeSeconds(open->second, now);
+        favorite.open_tab = open->second;
+        favorite.rank.age_seconds = AgeSeconds(open->second, now);
       }
     }
   }
+}
+
+CommandBarRow MakeFavoriteRow(const ShellCommandBarModel& model,
+                              const CommandBarCandidate& rank,
+                              const PendingFavoriteRow& favorite) {
+  const LibrarySpace* other = favorite.other_space;
+  const bool new_tab_mode = model.mode() == kCommandBarModeNewTab;
+  const TabAndFavoriteTexts texts;
+  CommandBarRow row;
+  row.rank = rank;
+  ShellCommandResult& r = row.result;
+  r.kind = kCommandResultFavorite;
+  r.url = rank.url;
+  r.title = rank.title;
+  r.address = DisplayUrl(r.url, kAddressLength);
+  r.badge = WithSpaceName(texts.favorites, other);
+  r.entry_id = favorite.entry->id;
+  r.favicon_key = "e:" + favorite.entry->id;
+  r.icon = "entry";
+  if (other) {
+    r.argument = other->id;
+  }
+  if (favorite.open_tab) {
+    r.tab_id = CommandBarTabId(favorite.open_tab);
+    row.favicon = TabFavicon(favorite.open_tab);
+  }
+  if (favorite.open_tab && !new_tab_mode) {
+    r.hint = WithSpaceName(texts.switch_to_tab, other);
+  } else {
+    r.hint = new_tab_mode ? texts.open_in_pane
+                          : WithSpaceName(texts.open_favorite, other);
+  }
+  return row;
 }
 
 void AddOpenAddressCandidate(std::vector<CommandBarRow>& rows,
@@ -464,34 +483,33 @@ void RunTextSearch(ShellCommandBarModel& model,
   const std::u16string query = ToDisplayText(trimmed);
   const AutocompleteController* controller = model.ControllerFor(profile);
 
+  // The rows are the tabs, then the autocomplete's rows; the candidates are
+  // the tabs, the favorites, then the autocomplete's rows.
   std::vector<CommandBarRow> rows;
-  BuildTabAndFavoriteCandidates(model, context, rows);
+  std::vector<PendingFavoriteRow> favorites;
+  BuildTabAndFavoriteCandidates(model, context, rows, favorites);
+  const size_t tab_count = rows.size();
 
   std::u16string completion;
   if (model.inline_completion_allowed()) {
-    std::vector<CompletionCandidate> hosts;
+    CompletionHostCollector hosts(text);
     for (const CommandBarRow& row : rows) {
-      std::u16string host = HostOfText(row.rank.url);
-      if (!host.empty()) {
-        hosts.push_back(
-            {std::move(host), row.rank.group == kOpenTabGroup ? 3.0 : 2.0});
-      }
+      hosts.Add(row.rank.url, row.rank.group == kOpenTabGroup ? 3.0 : 2.0);
+    }
+    for (const PendingFavoriteRow& favorite : favorites) {
+      hosts.Add(favorite.rank.url, 2.0);
     }
     if (controller) {
       for (const AutocompleteMatch& match : controller->result()) {
         if (!IsHistoryType(match.type) || !match.destination_url.is_valid()) {
           continue;
         }
-        std::u16string host =
-            HostOfText(base::UTF8ToUTF16(match.destination_url.spec()));
-        if (!host.empty()) {
-          double weight =
-              match.typed_count < 0 ? 1 : 1 + std::min(match.typed_count, 20);
-          hosts.push_back({std::move(host), weight});
-        }
+        double weight =
+            match.typed_count < 0 ? 1 : 1 + std::min(match.typed_count, 20);
+        hosts.Add(base::UTF8ToUTF16(match.destination_url.spec()), weight);
       }
     }
-    completion = InlineCompletion(text, hosts);
+    completion = InlineCompletion(text, hosts.candidates());
   }
 
   bool is_address = false;
@@ -509,16 +527,31 @@ void RunTextSearch(ShellCommandBarModel& model,
 
   // The ranks are not read from the rows again.
   std::vector<CommandBarCandidate> ranks;
-  ranks.reserve(rows.size());
-  for (CommandBarRow& row : rows) {
-    ranks.push_back(std::move(row.rank));
+  ranks.reserve(rows.size() + favorites.size());
+  for (size_t i = 0; i < tab_count; ++i) {
+    ranks.push_back(std::move(rows[i].rank));
+  }
+  for (PendingFavoriteRow& favorite : favorites) {
+    ranks.push_back(std::move(favorite.rank));
+  }
+  for (size_t i = tab_count; i < rows.size(); ++i) {
+    ranks.push_back(std::move(rows[i].rank));
   }
   size_t limit = kMaxRows - (offer ? 1 : 0) - commands.size();
   std::vector<ShellCommandResult> results;
   CommandBarFavicons favicons;
   for (const RankedCandidate& ranked :
        model.RankTextSearch(query, ranks, limit)) {
-    AppendCandidateRow(favicons, results, rows[ranked.index]);
+    const size_t index = ranked.index;
+    if (index < tab_count) {
+      AppendCandidateRow(favicons, results, rows[index]);
+    } else if (index < tab_count + favorites.size()) {
+      const CommandBarRow row =
+          MakeFavoriteRow(model, ranks[index], favorites[index - tab_count]);
+      AppendCandidateRow(favicons, results, row);
+    } else {
+      AppendCandidateRow(favicons, results, rows[index - favorites.size()]);
+    }
   }
   for (const CommandBarRow& row : commands) {
     AppendCandidateRow(favicons, results, row);

@@ -204,6 +204,58 @@ TEST_F(CommandBarSearchTest, TabsOfOtherSpacesAndBoxPages) {
   EXPECT_EQ(u"Open in This Pane", env_->FindRow(u"Report box")->hint);
 }
 
+// A favorite's row is made only once it ranks among the shown rows; its
+// fields follow its space, its open tab and the bar's mode.
+TEST_F(CommandBarSearchTest, FavoriteRowsOfEachSpaceAndMode) {
+  const std::string here = env_->library().AddEntry(
+      space_, u"Quarterly here", GURL("https://here.example/q"), "", -1);
+  const std::string there =
+      env_->library().AddEntry(other_space_, u"Quarterly there",
+                               GURL("https://there.example/q"), "", -1);
+  const std::string open_there = env_->library().AddEntry(
+      other_space_, u"Quarterly open", GURL("https://open.example/q"), "", -1);
+  SetTabEntryId(env_->AddTab("https://open.example/q", u"Tab", other_space_),
+                open_there);
+  struct Case {
+    int mode;
+    const char16_t* title;
+    const char16_t* badge;
+    const char16_t* hint;
+    bool other_space;
+    bool open;
+  } cases[] = {
+      {kCommandBarModeSearch, u"Quarterly here", u"Favorites", u"Open Favorite",
+       false, false},
+      {kCommandBarModeSearch, u"Quarterly there", u"Favorites · Home",
+       u"Open Favorite · Home", true, false},
+      {kCommandBarModeSearch, u"Quarterly open", u"Favorites · Home",
+       u"Switch to Tab · Home", true, true},
+      {kCommandBarModeNewTab, u"Quarterly here", u"Favorites",
+       u"Open in This Pane", false, false},
+      {kCommandBarModeNewTab, u"Quarterly open", u"Favorites · Home",
+       u"Open in This Pane", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(base::UTF16ToUTF8(c.title));
+    model().Reset();
+    Type(u"quarterly", c.mode);
+    const ShellCommandResult* row = env_->FindRow(c.title);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(kCommandResultFavorite, row->kind);
+    EXPECT_EQ(c.badge, row->badge);
+    EXPECT_EQ(c.hint, row->hint);
+    EXPECT_EQ("entry", row->icon);
+    EXPECT_EQ(c.other_space ? other_space_ : std::string(), row->argument);
+    EXPECT_EQ(c.open, row->tab_id != 0);
+    EXPECT_EQ("e:" + row->entry_id, row->favicon_key);
+    EXPECT_TRUE(row->entry_id == here || row->entry_id == there ||
+                row->entry_id == open_there);
+    EXPECT_TRUE(base::StartsWith(row->address, u"here.example") ||
+                base::StartsWith(row->address, u"there.example") ||
+                base::StartsWith(row->address, u"open.example"));
+  }
+}
+
 TEST_F(CommandBarSearchTest, PrivateBrowserListsOnlyPrivateTabs) {
   env_->library().AddEntry(space_, u"Secret favorite",
                            GURL("https://fav.example/"), "", -1);

@@ -92,13 +92,29 @@ std::u16string DisplayUrl(std::u16string_view address, size_t max) {
   return shown;
 }
 
-std::u16string HostOfText(std::u16string_view text) {
+namespace {
+
+char16_t LowerAsciiChar(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 0x20) : c;
+}
+
+bool EqualsAsciiIgnoringCase(std::u16string_view text,
+                             std::u16string_view lower) {
+  return text.size() == lower.size() &&
+         std::equal(
+             text.begin(), text.end(), lower.begin(),
+             [](char16_t a, char16_t b) { return LowerAsciiChar(a) == b; });
+}
+
+// The host of the address as it is written (not lowered); empty when it has
+// none.
+std::u16string_view HostSpanOfText(std::u16string_view text) {
   size_t scheme_end = text.find(u"://");
   if (scheme_end != std::u16string_view::npos) {
-    std::u16string scheme(text.substr(0, scheme_end));
-    LowerAscii(scheme);
-    if (scheme != u"http" && scheme != u"https") {
-      return std::u16string();
+    std::u16string_view scheme = text.substr(0, scheme_end);
+    if (!EqualsAsciiIgnoringCase(scheme, u"http") &&
+        !EqualsAsciiIgnoringCase(scheme, u"https")) {
+      return std::u16string_view();
     }
   } else {
     // "host:8080" has a host; "mailto:x" or "about:" has none.
@@ -109,7 +125,7 @@ std::u16string HostOfText(std::u16string_view text) {
       if (port.empty() ||
           !std::all_of(port.begin(), port.end(),
                        [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
-        return std::u16string();
+        return std::u16string_view();
       }
     }
   }
@@ -119,17 +135,50 @@ std::u16string HostOfText(std::u16string_view text) {
   if (at != std::u16string_view::npos) {
     rest.remove_prefix(at + 1);
   }
-  rest = rest.substr(0, rest.find(u':'));
-  std::u16string host(rest);
+  return rest.substr(0, rest.find(u':'));
+}
+
+// Inline completion is offered only for a non-empty text without these.
+bool MayCompleteText(std::u16string_view typed) {
+  return !typed.empty() && typed.find_first_of(u"\t\n /:>\u3000\u300B\uFF1E") ==
+                               std::u16string_view::npos;
+}
+
+}  // namespace
+
+std::u16string HostOfText(std::u16string_view text) {
+  std::u16string host(HostSpanOfText(text));
   LowerAscii(host);
   return host;
+}
+
+CompletionHostCollector::CompletionHostCollector(std::u16string_view typed)
+    : completable_(MayCompleteText(typed)), lowered_(typed) {
+  LowerAscii(lowered_);
+}
+
+CompletionHostCollector::~CompletionHostCollector() = default;
+
+void CompletionHostCollector::Add(std::u16string_view address, double weight) {
+  if (!completable_) {
+    return;
+  }
+  std::u16string_view host = HostSpanOfText(address);
+  // Only the typed text itself, or a host it begins, can change the
+  // completion.
+  if (host.size() < lowered_.size() ||
+      !EqualsAsciiIgnoringCase(host.substr(0, lowered_.size()), lowered_)) {
+    return;
+  }
+  std::u16string lowered_host(host);
+  LowerAscii(lowered_host);
+  candidates_.push_back({std::move(lowered_host), weight});
 }
 
 std::u16string InlineCompletion(
     std::u16string_view typed,
     const std::vector<CompletionCandidate>& candidates) {
-  if (typed.empty() || typed.find_first_of(u"\t\n /:>\u3000\u300B\uFF1E") !=
-                           std::u16string_view::npos) {
+  if (!MayCompleteText(typed)) {
     return std::u16string();
   }
   std::u16string lowered(typed);

@@ -39,6 +39,29 @@ std::u16string DisplayUrl(std::u16string_view address, size_t max);
 // "mailto:x".
 std::u16string HostOfText(std::u16string_view text);
 
+// Gathers the completion candidates for one typed text, keeping only the
+// hosts that can take part in its completion (the typed text itself and the
+// hosts it begins): InlineCompletion over them gives what it gives over all.
+class CompletionHostCollector {
+ public:
+  explicit CompletionHostCollector(std::u16string_view typed);
+  CompletionHostCollector(const CompletionHostCollector&) = delete;
+  CompletionHostCollector& operator=(const CompletionHostCollector&) = delete;
+  ~CompletionHostCollector();
+
+  // Adds the host of `address`, as HostOfText finds it, with `weight`.
+  void Add(std::u16string_view address, double weight);
+
+  const std::vector<CompletionCandidate>& candidates() const {
+    return candidates_;
+  }
+
+ private:
+  const bool completable_;
+  std::u16string lowered_;
+  std::vector<CompletionCandidate> candidates_;
+};
+
 // The units to append to `typed` to reach the candidate host with the
 // largest total weight; empty when none applies.
 std::u16string InlineCompletion(

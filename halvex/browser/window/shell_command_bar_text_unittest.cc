@@ -195,6 +195,64 @@ TEST(InlineCompletionTest, Completions) {
   }
 }
 
+// The collector keeps only the hosts that can matter; completing over them
+// must give what completing over every host gives.
+TEST(CompletionHostCollectorTest, CompletesAsOverEveryHost) {
+  const std::vector<std::pair<const char16_t*, double>> addresses = {
+      {u"https://www.Abc.one/x", 2},
+      {u"http://abd.two", 3},
+      {u"abd.two/page", 1},
+      {u"ftp://abz.three", 9},
+      {u"mailto:ab", 9},
+      {u"https://user@AB:80/", 1},
+      {u"https://xyz.com", 4},
+      {u"", 5},
+      {u"AB.C", 0.5},
+  };
+  for (const char16_t* typed : {u"a", u"A", u"ab", u"abc", u"abd.two", u"ab.c",
+                                u"x", u"q", u"", u"a b", u"ab/", u"ab.c.d"}) {
+    std::vector<CompletionCandidate> every;
+    CompletionHostCollector collector(typed);
+    for (const auto& [address, weight] : addresses) {
+      std::u16string host = HostOfText(address);
+      if (!host.empty()) {
+        every.push_back({host, weight});
+      }
+      collector.Add(address, weight);
+    }
+    EXPECT_EQ(InlineCompletion(typed, collector.candidates()),
+              InlineCompletion(typed, every))
+        << std::u16string(typed).size();
+    for (const CompletionCandidate& kept : collector.candidates()) {
+      EXPECT_EQ(kept.text, HostOfText(kept.text));
+    }
+  }
+  // "ab" is a whole host in the list: no completion.
+  CompletionHostCollector whole(u"ab");
+  whole.Add(u"https://abc.one", 2);
+  whole.Add(u"https://AB/", 1);
+  EXPECT_EQ(InlineCompletion(u"ab", whole.candidates()), u"");
+}
+
+TEST(CompletionHostCollectorTest, RandomTextsCompleteAsOverEveryHost) {
+  std::vector<std::u16string> texts = RandomTexts(400);
+  for (size_t i = 0; i < texts.size(); i += 20) {
+    const std::u16string& typed = texts[i];
+    std::vector<CompletionCandidate> every;
+    CompletionHostCollector collector(typed);
+    for (size_t j = 0; j < texts.size(); ++j) {
+      std::u16string address = j % 3 == 0 ? typed + texts[j] : texts[j];
+      std::u16string host = HostOfText(address);
+      if (!host.empty()) {
+        every.push_back({host, static_cast<double>(j % 5)});
+      }
+      collector.Add(address, static_cast<double>(j % 5));
+    }
+    EXPECT_EQ(InlineCompletion(typed, collector.candidates()),
+              InlineCompletion(typed, every));
+  }
+}
+
 TEST(TypedTextTrackerTest, StopsAfterShortening) {
   struct Step {
     const char16_t* text;

@@ -14,7 +14,35 @@ ShellExtensionsToolbar::Handler* GetHandler() {
   return IsOneWindowEnabled() ? g_handler_for_testing : nullptr;
 }
 
+// The kinds of install question the container shows as cards.
+bool IsShellInstallPromptType(ExtensionInstallPrompt::PromptType type) {
+  switch (type) {
+    case ExtensionInstallPrompt::INSTALL_PROMPT:
+    case ExtensionInstallPrompt::RE_ENABLE_PROMPT:
+    case ExtensionInstallPrompt::EXTERNAL_INSTALL_PROMPT:
+      return true;
+    case ExtensionInstallPrompt::PERMISSIONS_PROMPT:
+    case ExtensionInstallPrompt::REMOTE_INSTALL_PROMPT:
+      return false;
+  }
+  return false;
+}
+
 }  // namespace
+
+// static
+bool ShellExtensionsToolbar::MaybeShowInstallPrompt(
+    std::unique_ptr<ExtensionInstallPromptShowParams>& show_params,
+    ExtensionInstallPrompt::DoneCallback& done_callback,
+    std::unique_ptr<ExtensionInstallPrompt::Prompt>& prompt) {
+  Handler* handler = GetHandler();
+  if (!handler || !show_params || !prompt ||
+      !IsShellInstallPromptType(prompt->type()) ||
+      !show_params->GetParentWebContents()) {
+    return false;
+  }
+  return handler->MaybeShowInstallPrompt(show_params, done_callback, prompt);
+}
 
 // static
 bool ShellExtensionsToolbar::MaybeShowUninstallPrompt(

@@ -1,4 +1,5 @@
 #include "halvex/browser/window/shell_window.h"
+#include "halvex/browser/window/shell_site_info_model.h"
 
 #include <algorithm>
 #include <limits>
@@ -509,6 +510,7 @@ void ShellWindow::UpdatePanes() {
   UpdateZoomWatch();
   UpdatePageDialogs();
   UpdateSavePrompts();
+  UpdatePageScrim();
 }
 
 void ShellWindow::UpdateZoomWatch() {
@@ -830,6 +832,7 @@ void ShellWindow::OnNoticesChanged(content::WebContents*) {
   UpdateNotices();
   ScheduleSidebarRows();
   UpdatePanes();
+  SyncSiteInfoWithNotices();
 }
 
 std::vector<content::WebContents*> ShellWindow::GetNoticePages() {

@@ -64,6 +64,8 @@ class ShellBoxContainerView;
 class ShellBrowserWindow;
 class ShellDevtoolsDock;
 class ShellFindBar;
+class ShellNoticesModel;
+class ShellSiteInfoModel;
 class ShellPageAnchorView;
 class ShellPageAreaView;
 class ShellPageColumnView;
@@ -74,6 +76,7 @@ struct ShellCommandState;
 struct ShellDeviceLayer;
 struct ShellDownloadOrigin;
 struct ShellDownloads;
+struct ShellSiteInfo;
 
 class ShellWindow : public views::WidgetDelegate,
                     public views::WidgetObserver,
@@ -261,6 +264,22 @@ class ShellWindow : public views::WidgetDelegate,
   void UpdateTemporaryBox();
   void SyncFindBarTarget();
   void ToggleSiteInfo(int tab_id);
+  // The site information panel: whether the toolbar can show it, its
+  // record (with the page's notice rows), and its refresh and closing.
+  bool CanShowSiteInfo();
+  ShellSiteInfo BuildSiteInfo();
+  void RefreshSiteInfo();
+  void CloseSiteInfo();
+  // Shows, moves or removes the page request card over a pane's page and
+  // the scrim that covers the page while it waits.
+  void UpdatePageScrim();
+  // Keeps an open panel in step with its page's notices, and opens the
+  // panel of a pane by itself for notices the user has not seen.
+  void SyncSiteInfoWithNotices();
+  void AutoOpenSiteInfoForNotices();
+  // The page's per-tab watchers report a change of their signal.
+  void OnCookieFlagChanged(content::WebContents* page);
+  void OnReloadInfoBarChanged(content::WebContents* page);
   bool IsCommandEnabled(int command_id);
   ShellCommandState BuildCommandState();
   void EditAddress();
@@ -444,6 +463,14 @@ class ShellWindow : public views::WidgetDelegate,
                              const gfx::Rect& anchor) override;
   void OnSidebarPinRequested() override;
   void OnSavePromptAnswered(int tab_id, int answer, int row) override;
+  void OnSiteInfoAction(int tab_id,
+                        const std::string& row_id,
+                        int action,
+                        int value,
+                        int extra) override;
+  void OnSiteInfoClosed(int tab_id) override;
+  void OnPageRequestAnswered(int tab_id, int choice) override;
+  void OnPageRequestClosed(int tab_id) override;
 
   // ShellCommandBarDelegate:
   void OnCommandBarTextChanged(const std::u16string& text,
@@ -620,6 +647,10 @@ class ShellWindow : public views::WidgetDelegate,
   std::vector<content::WebContents*> GetNoticePages();
   void OnNoticesChanged(content::WebContents* contents);
   void OnPermissionPromptChanged(content::WebContents* contents);
+  // The window's notices model, when it is the product's.
+  ShellNoticesModel* notices_model();
+  // The page of a pane whose tab is |tab_id|, or null.
+  content::WebContents* PanePageOfTab(int tab_id);
   void OnPageRequestChanged(content::WebContents* contents);
 
   const int kind_;
@@ -721,6 +752,14 @@ class ShellWindow : public views::WidgetDelegate,
   std::vector<ShellNotice> window_notices_;
   std::vector<ShellNotice> notices_;
   int known_space_count_ = -1;
+  // The open site information panel's model, and whether the window
+  // opened the panel by itself.
+  std::unique_ptr<ShellSiteInfoModel> site_info_;
+  bool site_info_for_prompt_ = false;
+  bool site_info_shows_notices_ = false;
+  // The page whose request card is shown, and the scrim over it.
+  base::WeakPtr<content::WebContents> request_page_;
+  std::unique_ptr<views::Widget> page_scrim_;
   base::CallbackListSubscription permission_prompt_subscription_;
   base::CallbackListSubscription page_request_subscription_;
   std::unique_ptr<ShellWindowPart> device_tabs_layer_;

@@ -1,11 +1,13 @@
 #include "halvex/browser/window/shell_window_neighbours.h"
 
+#include "base/functional/bind.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/ui/browser.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_downloads.h"
+#include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_view_records.h"
@@ -55,12 +57,21 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
   }
   std::unique_ptr<ShellWindowPart> CreateNoticesModel(
       ShellWindow*,
-      ShellPagesCallback,
-      ShellPageChangedCallback) override {
-    return nullptr;
+      ShellPagesCallback pages,
+      ShellPageChangedCallback changed) override {
+    return std::make_unique<ShellNoticesModel>(
+        std::move(pages), base::BindRepeating(changed, nullptr));
   }
-  void ScheduleNoticesChanged(ShellWindowPart*) override {}
-  std::vector<ShellNotice> GetNotices(ShellWindowPart*) override { return {}; }
+  void ScheduleNoticesChanged(ShellWindowPart* notices_model) override {
+    if (notices_model) {
+      static_cast<ShellNoticesModel*>(notices_model)->ScheduleChanged();
+    }
+  }
+  std::vector<ShellNotice> GetNotices(ShellWindowPart* notices_model) override {
+    return notices_model
+               ? static_cast<ShellNoticesModel*>(notices_model)->GetNotices()
+               : std::vector<ShellNotice>();
+  }
   ShellDownloads GetDownloads(Profile* profile) override {
     ShellDownloadsModel* model = ShellDownloadsModel::Get();
     if (profile) {

@@ -77,9 +77,6 @@ void ShellWindow::UpdateTemporaryBox() {
   // The box's page changes with it; its dialogs are placed already.
   UpdatePageDialogs();
 }
-void ShellWindow::ToggleSiteInfo(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
 bool ShellWindow::IsCommandEnabled(int command_id) {
   SHELL_STUB(Arg(command_id));
   return false;
@@ -244,12 +241,6 @@ bool ShellWindow::RevealBoxPage(content::WebContents* contents) {
 gfx::Rect ShellWindow::GetActionAnchor(int tab_id, int action) {
   SHELL_STUB(Arg(tab_id), Arg(action));
   return gfx::Rect();
-}
-void ShellWindow::OnPermissionPromptChanged(content::WebContents* contents) {
-  SHELL_STUB();
-}
-void ShellWindow::OnPageRequestChanged(content::WebContents* contents) {
-  SHELL_STUB();
 }
 std::u16string ShellWindow::GetWindowTitle() const {
   SHELL_STUB();
@@ -605,16 +596,6 @@ void ShellWindow::ResumeAllDownloads() {
 
 // ShellNoticesDelegate.
 
-void ShellWindow::PressNoticeButton(const std::string& notice_id,
-                                    int button_index) {
-  SHELL_STUB(Arg(notice_id), Arg(button_index));
-}
-void ShellWindow::OpenNoticeLink(const std::string& notice_id) {
-  SHELL_STUB(Arg(notice_id));
-}
-void ShellWindow::CloseNotice(const std::string& notice_id) {
-  SHELL_STUB(Arg(notice_id));
-}
 void ShellWindow::SetNoticesExpanded(bool expanded) {
   SHELL_STUB(Arg(expanded));
 }

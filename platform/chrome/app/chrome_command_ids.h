@@ -62,6 +62,7 @@
 #define IDC_SHOW_BOOKMARK_BAR 40009
 #define IDC_SHOW_HISTORY 40010
 #define IDC_SHOW_BOOKMARK_MANAGER 40011
+#define IDC_SHOW_DOWNLOADS 40012
 #define IDC_CLEAR_BROWSING_DATA 40013
 #define IDC_OPTIONS 40015
 #define IDC_DEV_TOOLS_INSPECT 40023
@@ -72,6 +73,14 @@
 
 // Tab search.
 #define IDC_TAB_SEARCH 52500
+
+// Tags of the main menu's top items on the Mac.
+#define IDC_BOOKMARKS_MENU 44000
+#define IDC_HISTORY_MENU 46000
+#define IDC_PROFILE_MAIN_MENU 46100
+#define IDC_TAB_MENU 46200
+#define IDC_WINDOW_MENU 46300
+#define IDC_NEW_GUEST_WINDOW 46400
 
 // Page context menu. Items a page adds itself take ids in the custom range.
 #define IDC_CONTENT_CONTEXT_CUSTOM_FIRST 47000

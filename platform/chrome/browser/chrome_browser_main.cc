@@ -21,6 +21,7 @@
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "chrome/app/chrome_locale_strings.h"
 #include "chrome/browser/browser_process_impl.h"
+#include "chrome/browser/chrome_browser_main_mac.h"
 #include "chrome/browser/download/download_history.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/lifetime/browser_shutdown.h"
@@ -31,11 +32,13 @@
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/browser/ui/startup/startup_browser_creator.h"
+#include "chrome/browser/ui/views/permissions/permission_prompt_factory.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/common/chrome_constants.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
 #include "chrome/grit/chrome_resources.h"
+#include "components/permissions/permission_request_manager.h"
 #include "components/permissions/permissions_client.h"
 #include "components/prefs/pref_service.h"
 #include "halvex/browser/core/platform_names.h"  // Product hook.
@@ -176,12 +179,15 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
   ui::ResourceBundle::GetSharedInstance().SetLocaleResources(
       GetChromeLocaleStrings(locale));
   permissions::PermissionsClient::Set(ChromePermissionsClient::GetInstance());
+  permissions::PermissionRequestManager::SetPromptFactory(
+      base::BindRepeating(&CreatePermissionPrompt));
   ui::ResourceBundle::GetSharedInstance().set_mangle_localized_strings(
       command_line.HasSwitch("mangle-localized-strings"));
 
   // The internal pages; Halvex's configs join last.
   RegisterChromeWebUIConfigs();
-  ChromeBrowserMainParts main_parts;
+  ChromeBrowserMainPartsMac main_parts;
+  main_parts.PreCreateMainMessageLoop();
 
   int exit_code = 0;
   {
@@ -200,8 +206,10 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     ExitTypeService::GetInstanceForProfile(profile);
     // Brings back the downloads kept in the history.
     DownloadHistory::AttachToProfile(profile);
-    StartupBrowserCreator::LaunchBrowser(command_line, profile,
-                                         base::DoNothing());
+    base::FilePath current_directory;
+    base::GetCurrentDirectory(&current_directory);
+    StartupBrowserCreator::LaunchBrowserForLastProfiles(
+        command_line, current_directory, profile, {profile});
     singleton.StartWatching(executor.task_runner());
 
     base::RunLoop run_loop;

@@ -14,6 +14,9 @@ inline constexpr char kMemorySaverModeState[] =
 // What start-up opens: 1 the last session, 4 given pages, 5 a new tab,
 // 6 the last session and given pages.
 inline constexpr char kRestoreOnStartup[] = "session.restore_on_startup";
+// Whether private windows may open: 0 allowed, 1 disabled, 2 forced.
+inline constexpr char kIncognitoModeAvailability[] =
+    "incognito.mode_availability";
 // The address a new tab opens in place of the new-tab page (by policy);
 // empty for the new-tab page.
 inline constexpr char kNewTabPageLocationOverride[] = "newtab_page_location";

@@ -92,6 +92,26 @@ class PermissionPrompt {
   virtual std::optional<PermissionPromptPosition> GetPromptPosition() const = 0;
 };
 
+// A prompt of the platform's own: it draws nothing here, says how it would
+// show and waits for the answer through the delegate like any prompt.
+class PlatformPermissionPrompt : public PermissionPrompt {
+ public:
+  explicit PlatformPermissionPrompt(PermissionPromptDisposition disposition);
+  ~PlatformPermissionPrompt() override;
+
+  // PermissionPrompt:
+  bool UpdateAnchor() override;
+  TabSwitchingBehavior GetTabSwitchingBehavior() override;
+  PermissionPromptDisposition GetPromptDisposition() const override;
+  bool IsAskPrompt() const override;
+  std::optional<gfx::Rect> GetViewBoundsInScreen() const override;
+  std::vector<int> GetPromptVariants() const override;
+  std::optional<PermissionPromptPosition> GetPromptPosition() const override;
+
+ private:
+  const PermissionPromptDisposition disposition_;
+};
+
 }  // namespace permissions
 
 #endif  // COMPONENTS_PERMISSIONS_PERMISSION_PROMPT_H_

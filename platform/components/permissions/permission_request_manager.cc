@@ -13,34 +13,45 @@ PermissionRequestManager::PromptFactory& Factory() {
   return *factory;
 }
 
-// The platform's own bubble: it draws nothing here, and waits for the
-// answer through the delegate like any prompt.
-class PlatformPermissionPrompt : public PermissionPrompt {
- public:
-  explicit PlatformPermissionPrompt(bool quiet) : quiet_(quiet) {}
-
-  bool UpdateAnchor() override { return true; }
-  TabSwitchingBehavior GetTabSwitchingBehavior() override {
-    return kDestroyPromptAndIgnoreRequest;
-  }
-  PermissionPromptDisposition GetPromptDisposition() const override {
-    return quiet_ ? PermissionPromptDisposition::kLocationBarLeftQuietChip
-                  : PermissionPromptDisposition::kAnchoredBubble;
-  }
-  bool IsAskPrompt() const override { return true; }
-  std::optional<gfx::Rect> GetViewBoundsInScreen() const override {
-    return std::nullopt;
-  }
-  std::vector<int> GetPromptVariants() const override { return {}; }
-  std::optional<PermissionPromptPosition> GetPromptPosition() const override {
-    return std::nullopt;
-  }
-
- private:
-  const bool quiet_;
-};
-
 }  // namespace
+
+PlatformPermissionPrompt::PlatformPermissionPrompt(
+    PermissionPromptDisposition disposition)
+    : disposition_(disposition) {}
+
+PlatformPermissionPrompt::~PlatformPermissionPrompt() = default;
+
+bool PlatformPermissionPrompt::UpdateAnchor() {
+  return true;
+}
+
+PermissionPrompt::TabSwitchingBehavior
+PlatformPermissionPrompt::GetTabSwitchingBehavior() {
+  return kDestroyPromptAndIgnoreRequest;
+}
+
+PermissionPromptDisposition PlatformPermissionPrompt::GetPromptDisposition()
+    const {
+  return disposition_;
+}
+
+bool PlatformPermissionPrompt::IsAskPrompt() const {
+  return true;
+}
+
+std::optional<gfx::Rect> PlatformPermissionPrompt::GetViewBoundsInScreen()
+    const {
+  return std::nullopt;
+}
+
+std::vector<int> PlatformPermissionPrompt::GetPromptVariants() const {
+  return {};
+}
+
+std::optional<PermissionPromptPosition>
+PlatformPermissionPrompt::GetPromptPosition() const {
+  return std::nullopt;
+}
 
 WEB_CONTENTS_USER_DATA_KEY_IMPL(PermissionRequestManager);
 
@@ -133,11 +144,14 @@ void PermissionRequestManager::CreatePrompt() {
   if (Factory()) {
     view_ = Factory().Run(web_contents(), this);
   }
-  showing_platform_prompt_ = !view_;
   if (!view_) {
     view_ = std::make_unique<PlatformPermissionPrompt>(
-        ShouldCurrentRequestUseQuietUI());
+        ShouldCurrentRequestUseQuietUI()
+            ? PermissionPromptDisposition::kLocationBarLeftQuietChip
+            : PermissionPromptDisposition::kAnchoredBubble);
   }
+  showing_platform_prompt_ =
+      dynamic_cast<PlatformPermissionPrompt*>(view_.get()) != nullptr;
 }
 
 EmbeddedPermissionPromptFlowModel::Variant

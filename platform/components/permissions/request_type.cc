@@ -22,6 +22,8 @@ std::optional<ContentSettingsType> RequestTypeToContentSettingsType(
     case RequestType::kNotifications:
       return ContentSettingsType::NOTIFICATIONS;
     case RequestType::kRegisterProtocolHandler:
+    case RequestType::kKeyboardLock:
+    case RequestType::kPointerLock:
       return std::nullopt;
     case RequestType::kStorageAccess:
       return ContentSettingsType::STORAGE_ACCESS;
@@ -41,6 +43,10 @@ std::u16string GetMessageTextFragment(RequestType type) {
       return u"See text and images copied to the clipboard";
     case RequestType::kGeolocation:
       return u"Know your location";
+    case RequestType::kKeyboardLock:
+      return u"Use your keyboard";
+    case RequestType::kPointerLock:
+      return u"Use your mouse pointer";
     case RequestType::kMicStream:
       return u"Use your microphone";
     case RequestType::kMidiSysex:
@@ -68,6 +74,10 @@ std::u16string GetPermissionNameTextFragment(RequestType type) {
       return u"clipboard";
     case RequestType::kGeolocation:
       return u"location";
+    case RequestType::kKeyboardLock:
+      return u"keyboard";
+    case RequestType::kPointerLock:
+      return u"mouse pointer";
     case RequestType::kMicStream:
       return u"microphone";
     case RequestType::kMidiSysex:

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "base/strings/utf_string_conversions.h"
+#include "unicode/uidna.h"
 #include "url/gurl.h"
 
 namespace url_formatter {
@@ -58,6 +59,26 @@ std::u16string FormatUrl(const GURL& url,
     rest.clear();
   }
   out += unescape_spaces ? UnescapeSpaces(rest) : rest;
+  return base::UTF8ToUTF16(out);
+}
+
+std::u16string IDNToUnicode(const std::string& host) {
+  UErrorCode status = U_ZERO_ERROR;
+  UIDNA* idna = uidna_openUTS46(
+      UIDNA_CHECK_BIDI | UIDNA_NONTRANSITIONAL_TO_UNICODE, &status);
+  if (U_FAILURE(status)) {
+    return base::UTF8ToUTF16(host);
+  }
+  std::string out(host.size() * 4 + 16, '\0');
+  UIDNAInfo info = UIDNA_INFO_INITIALIZER;
+  const int32_t length = uidna_nameToUnicodeUTF8(
+      idna, host.data(), static_cast<int32_t>(host.size()), out.data(),
+      static_cast<int32_t>(out.size()), &info, &status);
+  uidna_close(idna);
+  if (U_FAILURE(status) || info.errors != 0 || length < 0) {
+    return base::UTF8ToUTF16(host);
+  }
+  out.resize(static_cast<size_t>(length));
   return base::UTF8ToUTF16(out);
 }
 

@@ -24,6 +24,10 @@ std::u16string FormatUrl(const GURL& url,
                          FormatUrlType types,
                          bool unescape_spaces);
 
+// The host as the user reads it: IDN labels in their own script when ICU
+// can show them, else as given.
+std::u16string IDNToUnicode(const std::string& host);
+
 }  // namespace url_formatter
 
 #endif  // COMPONENTS_URL_FORMATTER_URL_FORMATTER_H_

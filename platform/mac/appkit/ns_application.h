@@ -1,5 +1,6 @@
 // The application: its windows in front-to-back order, the key and main
-// windows, the active state, local event monitors and the event queue.
+// windows, the active state, local event monitors, the event queue and the
+// main menu.
 // Events are queued (by mac::test::EventGenerator in tests) and dispatched
 // in order: local monitors see each first, then the window they are for.
 #ifndef MAC_APPKIT_NS_APPLICATION_H_
@@ -13,6 +14,7 @@
 #include "base/time/time.h"
 #include "mac/appkit/ns_appearance.h"
 #include "mac/appkit/ns_event.h"
+#include "mac/appkit/ns_menu.h"
 #include "mac/foundation/ns_object.h"
 #include "mac/foundation/ns_run_loop.h"
 
@@ -46,6 +48,10 @@ class NSApplication {
   void deactivate();
   NSAppearance effectiveAppearance() const { return appearance_; }
   void setAppearance(NSAppearance appearance) { appearance_ = appearance; }
+
+  // The menu bar's menu; null until one is set.
+  NSMenu* mainMenu() const { return main_menu_.get(); }
+  void setMainMenu(mac::Strong<NSMenu> menu) { main_menu_ = std::move(menu); }
 
   // The handler returns the event to go on with, or null to swallow it. The
   // token removes the monitor; a monitor removed while events are handled
@@ -111,6 +117,7 @@ class NSApplication {
   mac::Strong<NSEvent> current_event_;
   std::deque<mac::Strong<NSEvent>> queue_;
   EventClock clock_;
+  mac::Strong<NSMenu> main_menu_;
 };
 
 #define NSApp (NSApplication::sharedApplication())

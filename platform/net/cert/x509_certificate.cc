@@ -2,6 +2,7 @@
 
 #include <openssl/x509.h>
 
+#include <ctime>
 #include <memory>
 
 namespace net {
@@ -43,6 +44,15 @@ CertPrincipal ReadPrincipal(X509_NAME* name) {
   return principal;
 }
 
+base::Time ReadTime(const ASN1_TIME* time) {
+  struct tm parts = {};
+  if (!time || ASN1_TIME_to_tm(time, &parts) != 1) {
+    return base::Time();
+  }
+  return base::Time::FromSecondsSinceUnixEpoch(
+      static_cast<double>(timegm(&parts)));
+}
+
 }  // namespace
 
 std::string CertPrincipal::GetDisplayName() const {
@@ -73,6 +83,7 @@ scoped_refptr<X509Certificate> X509Certificate::CreateFromBytes(
   scoped_refptr<X509Certificate> certificate(new X509Certificate());
   certificate->subject_ = ReadPrincipal(X509_get_subject_name(x509.get()));
   certificate->issuer_ = ReadPrincipal(X509_get_issuer_name(x509.get()));
+  certificate->valid_expiry_ = ReadTime(X509_get0_notAfter(x509.get()));
   certificate->der_ = der;
   return certificate;
 }

@@ -1,5 +1,5 @@
-// A parsed X.509 certificate (DER, through OpenSSL): its subject, issuer
-// and bytes.
+// A parsed X.509 certificate (DER, through OpenSSL): its subject, issuer,
+// expiry and bytes.
 #ifndef NET_CERT_X509_CERTIFICATE_H_
 #define NET_CERT_X509_CERTIFICATE_H_
 
@@ -9,6 +9,7 @@
 
 #include "base/memory/ref_counted.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/time/time.h"
 
 namespace net {
 
@@ -32,6 +33,8 @@ class X509Certificate : public base::RefCountedThreadSafe<X509Certificate> {
   const CertPrincipal& subject() const { return subject_; }
   const CertPrincipal& issuer() const { return issuer_; }
   const std::vector<uint8_t>& der() const { return der_; }
+  // The end of the certificate's validity; null when it cannot be read.
+  base::Time valid_expiry() const { return valid_expiry_; }
 
  private:
   friend class base::RefCountedThreadSafe<X509Certificate>;
@@ -41,6 +44,7 @@ class X509Certificate : public base::RefCountedThreadSafe<X509Certificate> {
   CertPrincipal subject_;
   CertPrincipal issuer_;
   std::vector<uint8_t> der_;
+  base::Time valid_expiry_;
 };
 
 }  // namespace net

@@ -37,5 +37,17 @@ TEST(X509CertificateTest, DamagedBytesAreRefused) {
   EXPECT_TRUE(X509Certificate::CreateFromBytes(der));
 }
 
+TEST(X509CertificateTest, ExpiryIsRead) {
+  const base::Time now = base::Time::Now();
+  scoped_refptr<X509Certificate> valid = X509Certificate::CreateFromBytes(
+      MakeTestCertificateDer({{"CN", "a"}}, {}, 86400));
+  scoped_refptr<X509Certificate> expired = X509Certificate::CreateFromBytes(
+      MakeTestCertificateDer({{"CN", "a"}}, {}, -86400));
+  ASSERT_TRUE(valid && expired);
+  EXPECT_GT(valid->valid_expiry(), now + base::Hours(23));
+  EXPECT_LT(valid->valid_expiry(), now + base::Hours(25));
+  EXPECT_LT(expired->valid_expiry(), now - base::Hours(23));
+}
+
 }  // namespace
 }  // namespace net

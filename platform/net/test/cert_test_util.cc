@@ -19,13 +19,15 @@ void AddEntries(X509_NAME* name, const CertNameEntries& entries) {
 }  // namespace
 
 std::vector<uint8_t> MakeTestCertificateDer(const CertNameEntries& subject,
-                                            const CertNameEntries& issuer) {
+                                            const CertNameEntries& issuer,
+                                            long valid_seconds) {
   EVP_PKEY* key = EVP_EC_gen("P-256");
   X509* x509 = X509_new();
   X509_set_version(x509, 2);
   ASN1_INTEGER_set(X509_get_serialNumber(x509), 1);
-  X509_gmtime_adj(X509_getm_notBefore(x509), 0);
-  X509_gmtime_adj(X509_getm_notAfter(x509), 3600);
+  X509_gmtime_adj(X509_getm_notBefore(x509),
+                  valid_seconds < 0 ? 2 * valid_seconds : 0);
+  X509_gmtime_adj(X509_getm_notAfter(x509), valid_seconds);
   AddEntries(X509_get_subject_name(x509), subject);
   AddEntries(X509_get_issuer_name(x509), issuer);
   X509_set_pubkey(x509, key);

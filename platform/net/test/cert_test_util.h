@@ -12,8 +12,10 @@ namespace net {
 // Name entries as (short name, value), e.g. {"CN", "Ann"}, {"O", "Acme"}.
 using CertNameEntries = std::vector<std::pair<std::string, std::string>>;
 
+// Valid from now for |valid_seconds| (negative: expired that long ago).
 std::vector<uint8_t> MakeTestCertificateDer(const CertNameEntries& subject,
-                                            const CertNameEntries& issuer);
+                                            const CertNameEntries& issuer,
+                                            long valid_seconds = 3600);
 
 }  // namespace net
 

@@ -1,9 +1,31 @@
 #include "ui/gfx/native_widget_types.h"
 
+#include <set>
+
 namespace gfx {
 
-NativeWindowObject::NativeWindowObject() = default;
-NativeWindowObject::~NativeWindowObject() = default;
+namespace {
+
+std::set<const NativeWindowObject*>& LiveWindows() {
+  static std::set<const NativeWindowObject*>* const windows =
+      new std::set<const NativeWindowObject*>();
+  return *windows;
+}
+
+}  // namespace
+
+NativeWindowObject::NativeWindowObject() {
+  LiveWindows().insert(this);
+}
+
+NativeWindowObject::~NativeWindowObject() {
+  LiveWindows().erase(this);
+}
+
+// static
+bool NativeWindowObject::IsAlive(const NativeWindowObject* window) {
+  return window && LiveWindows().contains(window);
+}
 
 void NativeWindowObject::SetProperty(std::string_view name, void* value) {
   if (!value) {

@@ -17,6 +17,9 @@ class NativeWindowObject {
   NativeWindowObject& operator=(const NativeWindowObject&) = delete;
   ~NativeWindowObject();
 
+  // Whether `window` is a native window that has not been destroyed.
+  static bool IsAlive(const NativeWindowObject* window);
+
   // A null value removes the property.
   void SetProperty(std::string_view name, void* value);
   void* GetProperty(std::string_view name) const;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/observer_list.h"
@@ -107,6 +108,11 @@ class View {
     ignored_by_accessibility_ = ignored;
   }
   bool GetIsIgnoredByAccessibility() const { return ignored_by_accessibility_; }
+  // The name assistive technology reads for the view; empty when none.
+  void SetAccessibleName(const std::u16string& name) {
+    accessible_name_ = name;
+  }
+  const std::u16string& GetAccessibleName() const { return accessible_name_; }
 
   void AddObserver(ViewObserver* observer);
   void RemoveObserver(ViewObserver* observer);
@@ -128,6 +134,7 @@ class View {
   bool needs_layout_ = true;
   bool can_process_events_within_subtree_ = true;
   bool ignored_by_accessibility_ = false;
+  std::u16string accessible_name_;
   std::unique_ptr<Background> background_;
   base::ObserverList<ViewObserver> observers_;
 };

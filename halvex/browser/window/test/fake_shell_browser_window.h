@@ -37,6 +37,8 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   ShellToastHook* GetToastHook() override { return toast_hook_; }
   ShellWindow* GetShellWindow() const override { return shell_window_; }
   void set_shell_window(ShellWindow* window) { shell_window_ = window; }
+  gfx::NativeWindow GetNativeWindow() const override { return native_window; }
+  gfx::NativeWindow native_window = nullptr;
   void set_toast_hook(ShellToastHook* hook) { toast_hook_ = hook; }
 
   // BrowserWindow:

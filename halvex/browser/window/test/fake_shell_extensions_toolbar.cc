@@ -21,6 +21,18 @@ void FakeShellExtensionsToolbar::AnswerLast(bool accepted) {
   }
 }
 
+bool FakeShellExtensionsToolbar::MaybeShowInstallPrompt(
+    std::unique_ptr<ExtensionInstallPromptShowParams>& show_params,
+    ExtensionInstallPrompt::DoneCallback& done_callback,
+    std::unique_ptr<ExtensionInstallPrompt::Prompt>& prompt) {
+  if (!takes_install_prompts) {
+    return false;
+  }
+  install_cards.push_back(
+      {std::move(show_params), std::move(done_callback), std::move(prompt)});
+  return true;
+}
+
 bool FakeShellExtensionsToolbar::MaybeShowUninstallPrompt(
     gfx::NativeWindow parent,
     Profile* profile,

@@ -3,6 +3,7 @@
 #ifndef HALVEX_BROWSER_WINDOW_TEST_FAKE_SHELL_EXTENSIONS_TOOLBAR_H_
 #define HALVEX_BROWSER_WINDOW_TEST_FAKE_SHELL_EXTENSIONS_TOOLBAR_H_
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,12 @@ class FakeShellExtensionsToolbar : public ShellExtensionsToolbar::Handler {
   // Answers the last card shown; it stays listed until closed.
   void AnswerLast(bool accepted);
 
-  // ShellExtensionsToolbar::Handler:
+  // ShellExtensionsToolbar::Handler: takes every install question while
+  // `takes_install_prompts`.
+  bool MaybeShowInstallPrompt(
+      std::unique_ptr<ExtensionInstallPromptShowParams>& show_params,
+      ExtensionInstallPrompt::DoneCallback& done_callback,
+      std::unique_ptr<ExtensionInstallPrompt::Prompt>& prompt) override;
   bool MaybeShowUninstallPrompt(
       gfx::NativeWindow parent,
       Profile* profile,
@@ -29,6 +35,15 @@ class FakeShellExtensionsToolbar : public ShellExtensionsToolbar::Handler {
       const extensions::Extension* triggering_extension,
       ShellExtensionsToolbar::UninstallAnswer answer) override;
   void CloseUninstallPrompts(const std::string& extension_id) override;
+
+  bool takes_install_prompts = true;
+  // What the install cards were given.
+  struct InstallCard {
+    std::unique_ptr<ExtensionInstallPromptShowParams> show_params;
+    ExtensionInstallPrompt::DoneCallback done_callback;
+    std::unique_ptr<ExtensionInstallPrompt::Prompt> prompt;
+  };
+  std::vector<InstallCard> install_cards;
 
   // The answer callbacks, each kept after use so tests can answer again.
   std::vector<ShellExtensionsToolbar::UninstallAnswer> answers;

@@ -5,33 +5,17 @@
 #include "base/functional/bind.h"
 #include "chrome/browser/content_settings/host_content_settings_map_factory.h"
 #include "chrome/browser/permissions/chrome_permissions_client.h"
+#include "chrome/browser/ui/views/permissions/permission_prompt_factory.h"
 #include "components/permissions/permissions_client.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
 
 namespace halvex {
-namespace {
-
-// The platform's prompt factory as it asks the product first: element
-// requests go to the page request card, the others to the prompt.
-std::unique_ptr<permissions::PermissionPrompt> CreatePrompt(
-    content::WebContents* contents,
-    permissions::PermissionPrompt::Delegate* delegate) {
-  for (permissions::PermissionRequest* request : delegate->Requests()) {
-    if (request->IsEmbeddedPermissionElementInitiated()) {
-      return ShellPageRequest::Create(contents, delegate);
-    }
-  }
-  return ShellPermissionPrompt::Create(contents, delegate);
-}
-
-}  // namespace
-
 ShellPromptTest::ShellPromptTest() {
   permissions::PermissionsClient::Set(ChromePermissionsClient::GetInstance());
   permissions::PermissionRequestManager::SetPromptFactory(
-      base::BindRepeating(&CreatePrompt));
+      base::BindRepeating(&CreatePermissionPrompt));
   permission_subscription_ =
       ShellPermissionPrompt::AddChangedCallback(base::BindRepeating(
           [](std::vector<content::WebContents*>* notices,

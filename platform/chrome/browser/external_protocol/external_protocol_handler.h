@@ -4,6 +4,7 @@
 #ifndef CHROME_BROWSER_EXTERNAL_PROTOCOL_EXTERNAL_PROTOCOL_HANDLER_H_
 #define CHROME_BROWSER_EXTERNAL_PROTOCOL_EXTERNAL_PROTOCOL_HANDLER_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ class ExternalProtocolHandler {
       base::WeakPtr<content::RenderFrameHost> initiator_document);
   static void RecordHandleStateMetrics(bool checkbox_selected,
                                        BlockState block_state);
+
+  // Asks whether `program_name` may open `url` for the page; nothing is
+  // shown when the program has no name.
+  static void RunExternalProtocolDialog(
+      const GURL& url,
+      content::WebContents* web_contents,
+      const std::optional<url::Origin>& initiating_origin,
+      base::WeakPtr<content::RenderFrameHost> initiator_document,
+      const std::u16string& program_name);
 
   // The URLs handed to applications so far.
   static std::vector<GURL>& GetLaunchedUrlsForTesting();

@@ -3,8 +3,10 @@
 #include "base/files/file_path.h"
 #include "chrome/browser/external_protocol/external_protocol_handler.h"
 #include "chrome/browser/sessions/exit_type_service.h"
+#include "chrome/browser/ui/profiles/profile_picker.h"
 #include "chrome/common/pref_names.h"
 #include "components/content_settings/core/browser/content_settings_default_provider.h"
+#include "components/content_settings/core/browser/cookie_settings.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
@@ -23,6 +25,8 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kFirstRunFinished, false);
   // Performance tuning.
   registry->RegisterIntegerPref(prefs::kMemorySaverModeState, 0);
+  // The profile picker at launch.
+  ProfilePicker::RegisterLocalStatePrefs(registry);
 
   // Halvex: after the platform preferences whose defaults it changes.
   halvex::RegisterProductLocalStatePrefs(registry);
@@ -36,6 +40,7 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   registry->RegisterIntegerPref(prefs::kRestoreOnStartup,
                                 kRestoreOnStartupNewTab, Flags::SYNCABLE_PREF);
   ExitTypeService::RegisterProfilePrefs(registry);
+  registry->RegisterIntegerPref(prefs::kIncognitoModeAvailability, 0);
   registry->RegisterStringPref(prefs::kNewTabPageLocationOverride,
                                std::string());
   // Extensions.
@@ -63,6 +68,7 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   // Content settings.
   content_settings::DefaultProvider::RegisterProfilePrefs(registry);
   HostContentSettingsMap::RegisterProfilePrefs(registry);
+  content_settings::CookieSettings::RegisterProfilePrefs(registry);
   // Links opened in outside applications.
   ExternalProtocolHandler::RegisterPrefs(registry);
 

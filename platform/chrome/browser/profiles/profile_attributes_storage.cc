@@ -1,5 +1,7 @@
 #include "chrome/browser/profiles/profile_attributes_storage.h"
 
+#include <algorithm>
+
 #include "base/strings/string_number_conversions.h"
 
 ProfileAttributesEntry::ProfileAttributesEntry(const base::FilePath& path,
@@ -33,6 +35,20 @@ ProfileAttributesEntry* ProfileAttributesStorage::GetProfileAttributesWithPath(
     const base::FilePath& path) const {
   auto it = entries_.find(path);
   return it == entries_.end() ? nullptr : it->second.get();
+}
+
+std::vector<ProfileAttributesEntry*>
+ProfileAttributesStorage::GetAllProfilesAttributesSortedByName() const {
+  std::vector<ProfileAttributesEntry*> entries;
+  for (const auto& [path, entry] : entries_) {
+    entries.push_back(entry.get());
+  }
+  std::stable_sort(
+      entries.begin(), entries.end(),
+      [](const ProfileAttributesEntry* a, const ProfileAttributesEntry* b) {
+        return a->GetName() < b->GetName();
+      });
+  return entries;
 }
 
 std::u16string ProfileAttributesStorage::ChooseNameForNewProfile() const {

@@ -54,6 +54,9 @@ class ProfileAttributesStorage {
   ProfileAttributesEntry* GetProfileAttributesWithPath(
       const base::FilePath& path) const;
   size_t GetNumberOfProfiles() const { return entries_.size(); }
+  // Every entry, ordered by name (then by path).
+  std::vector<ProfileAttributesEntry*> GetAllProfilesAttributesSortedByName()
+      const;
   // The entry whose signed-in account is |user_name|, or null.
   ProfileAttributesEntry* GetProfileAttributesWithUserName(
       const std::u16string& user_name) const;

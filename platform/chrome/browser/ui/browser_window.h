@@ -12,6 +12,7 @@
 #include "ui/base/ui_base_types.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/geometry/size.h"
+#include "ui/gfx/native_widget_types.h"
 
 class Browser;
 class ExclusiveAccessContext;
@@ -74,6 +75,8 @@ class BrowserWindow {
 
   // Slots a window that draws no platform chrome of its own may leave at
   // these answers.
+  // The window's native window; null while it has none.
+  virtual gfx::NativeWindow GetNativeWindow() const { return nullptr; }
   virtual bool IsFullscreen() const { return false; }
   virtual bool IsOnCurrentWorkspace() const { return true; }
   virtual bool IsVisibleOnScreen() const { return IsVisible(); }

@@ -1,6 +1,9 @@
 #include "chrome/browser/ui/tab_helpers.h"
 
 #include "chrome/browser/sessions/session_tab_helper_factory.h"
+#include "chrome/browser/ssl/security_state_tab_helper.h"
+#include "components/content_settings/browser/page_specific_content_settings.h"
+#include "components/infobars/content/content_infobar_manager.h"
 #include "components/sessions/content/session_tab_helper.h"
 
 // static
@@ -8,4 +11,7 @@ void TabHelpers::AttachTabHelpers(content::WebContents* contents) {
   if (!sessions::SessionTabHelper::FromWebContents(contents)) {
     CreateSessionServiceTabHelper(contents);
   }
+  infobars::ContentInfoBarManager::CreateForWebContents(contents);
+  content_settings::PageSpecificContentSettings::CreateForWebContents(contents);
+  SecurityStateTabHelper::CreateForWebContents(contents);
 }

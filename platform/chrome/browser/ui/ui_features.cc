@@ -10,6 +10,9 @@ BASE_FEATURE(kLensOverlay, "LensOverlay", base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kPressAndHoldEscToExitBrowserFullscreen,
              "PressAndHoldEscToExitBrowserFullscreen",
              base::FEATURE_DISABLED_BY_DEFAULT);
+BASE_FEATURE(kKeyboardLockPrompt,
+             "KeyboardLockPrompt",
+             base::FEATURE_DISABLED_BY_DEFAULT);
 
 namespace {
 std::atomic<bool> g_test_mode{false};

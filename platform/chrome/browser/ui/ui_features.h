@@ -21,6 +21,10 @@ BASE_DECLARE_FEATURE(kLensOverlay);
 // Off by default.
 BASE_DECLARE_FEATURE(kPressAndHoldEscToExitBrowserFullscreen);
 
+// The prompt of its own for a page's keyboard-lock and pointer-lock
+// requests. Off by default.
+BASE_DECLARE_FEATURE(kKeyboardLockPrompt);
+
 // The browser runs under a test harness that does without some window
 // parts; checks that need them step aside.
 bool IsBrowserTestMode();

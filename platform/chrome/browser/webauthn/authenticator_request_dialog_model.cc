@@ -1,6 +1,7 @@
 #include "chrome/browser/webauthn/authenticator_request_dialog_model.h"
 
 #include "base/no_destructor.h"
+#include "chrome/browser/ui/webauthn/authenticator_request_dialog.h"
 
 namespace {
 
@@ -57,8 +58,10 @@ void AuthenticatorRequestDialogModel::SetStep(Step step) {
   step_ = step;
   if (!StepHasDialog(step)) {
     dialog_ui_.reset();
-  } else if (!dialog_ui_ && Factory()) {
-    dialog_ui_ = Factory().Run(web_contents_.get(), this);
+  } else if (!dialog_ui_) {
+    dialog_ui_ =
+        Factory() ? Factory().Run(web_contents_.get(), this)
+                  : ShowAuthenticatorRequestDialog(web_contents_.get(), this);
   }
   for (Observer& observer : observers_) {
     observer.OnStepTransition();

@@ -147,8 +147,8 @@ class AuthenticatorRequestDialogModel {
   using DialogFactory = base::RepeatingCallback<std::unique_ptr<DialogUI>(
       content::WebContents*,
       AuthenticatorRequestDialogModel*)>;
-  // Makes the dialog UI of a step with a dialog (the platform's own dialog
-  // by default; here there is none without a factory).
+  // Makes the dialog UI of a step with a dialog in place of
+  // ShowAuthenticatorRequestDialog (for tests; a null callback removes it).
   static void SetDialogFactory(DialogFactory factory);
 
   // False for the steps that show nothing.

@@ -28,7 +28,11 @@ std::vector<ShellMenuEntry> FakeMacApplication::MenuAboutToOpen(
 }
 
 std::vector<ShellMenuEntry> FakeMacApplication::DockAsksForMenu() {
-  return BuildShellDockMenu();
+  // The native Dock menu exists exactly when the source is installed.
+  if (!BuildShellDockMenu()) {
+    return {};
+  }
+  return installed_source()->MenuItems("dock");
 }
 
 void FakeMacApplication::ItemChosen(const ShellMenuEntry& entry) {

@@ -154,6 +154,37 @@ void FakeToolbarBridge::SetStripShown(bool shown) {
   log_->Add("toolbar.SetStripShown(" + Bool(shown) + ")");
   HeadlessToolbarBridge::SetStripShown(shown);
 }
+bool FakeToolbarBridge::ShowSiteInfo(const ShellSiteInfo& info,
+                                     const gfx::Rect& anchor) {
+  log_->Add("toolbar.ShowSiteInfo(" + base::NumberToString(info.tab_id) + ")");
+  if (!can_show_site_info_) {
+    return false;
+  }
+  site_info_ = std::make_unique<ShellSiteInfo>(info);
+  return true;
+}
+
+void FakeToolbarBridge::UpdateSiteInfo(const ShellSiteInfo& info) {
+  log_->Add("toolbar.UpdateSiteInfo(" + base::NumberToString(info.tab_id) +
+            ")");
+  site_info_ = std::make_unique<ShellSiteInfo>(info);
+}
+
+bool FakeToolbarBridge::ShowSiteInfoCentered(const ShellSiteInfo& info,
+                                             const gfx::Rect& page_area) {
+  log_->Add("toolbar.ShowSiteInfoCentered(" +
+            base::NumberToString(info.tab_id) + ")");
+  if (!can_show_site_info_) {
+    return false;
+  }
+  site_info_ = std::make_unique<ShellSiteInfo>(info);
+  return true;
+}
+
+void FakeToolbarBridge::CloseSiteInfoCentered() {
+  log_->Add("toolbar.CloseSiteInfoCentered");
+}
+
 void FakeToolbarBridge::CloseSiteInfo() {
   log_->Add("toolbar.CloseSiteInfo");
 }

@@ -6,10 +6,13 @@
 #ifndef HALVEX_BROWSER_UI_MAC_TEST_FAKE_SHELL_MAC_VIEWS_H_
 #define HALVEX_BROWSER_UI_MAC_TEST_FAKE_SHELL_MAC_VIEWS_H_
 
+#include <memory>
+
 #include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_call_log.h"
 #include "halvex/browser/window/shell_downloads.h"
+#include "halvex/browser/window/shell_site_info.h"
 
 namespace halvex {
 
@@ -91,7 +94,14 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   void SetBrowserView(views::Widget* widget) override;
   bool EnsurePopupBar() override;
   void SetStripShown(bool shown) override;
+  bool ShowSiteInfo(const ShellSiteInfo& info,
+                    const gfx::Rect& anchor) override;
+  void UpdateSiteInfo(const ShellSiteInfo& info) override;
   void CloseSiteInfo() override;
+  bool CanShowSiteInfo() override { return can_show_site_info_; }
+  bool ShowSiteInfoCentered(const ShellSiteInfo& info,
+                            const gfx::Rect& page_area) override;
+  void CloseSiteInfoCentered() override;
   void ShowSavePrompt(const ShellSavePrompt& prompt,
                       const gfx::Rect& anchor) override;
   void CloseSavePrompt(int tab_id) override;
@@ -101,12 +111,18 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
 
   views::View* host() const { return host_; }
   void set_has_popup_bar(bool has) { has_popup_bar_ = has; }
+  // Whether the site information panel can be (and is) shown.
+  void set_can_show_site_info(bool can) { can_show_site_info_ = can; }
+  // The record last shown or updated.
+  const ShellSiteInfo& site_info() const { return *site_info_; }
 
  private:
   ShellCallLog* const log_;
   ShellToolbarDelegate* const delegate_;
   views::View* host_ = nullptr;
   bool has_popup_bar_ = true;
+  bool can_show_site_info_ = true;
+  std::unique_ptr<ShellSiteInfo> site_info_;
 };
 
 class FakeCommandBarBridge : public HeadlessCommandBarBridge {

@@ -11,6 +11,7 @@
 #include "base/types/expected.h"
 #include "chrome/browser/media/webrtc/desktop_media_list.h"
 #include "content/public/browser/desktop_media_id.h"
+#include "content/public/browser/media_stream_request.h"
 #include "content/public/browser/web_contents.h"
 #include "third_party/blink/public/mojom/mediastream/media_stream.mojom-shared.h"
 
@@ -42,6 +43,12 @@ class DesktopMediaPicker {
     // The system-audio choice starts checked.
     bool system_audio_checked = true;
   };
+
+  // The picker for `request` (none: a picker of sources to choose from).
+  // The request to capture the asking tab itself gets the platform's own
+  // confirmation; the others go to the shell window's picker first.
+  static std::unique_ptr<DesktopMediaPicker> Create(
+      const content::MediaStreamRequest* request);
 
   // Whether system audio can be shared for requests of this source.
   static bool IsSystemAudioCaptureSupported(RequestSource source);

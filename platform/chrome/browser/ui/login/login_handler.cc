@@ -5,8 +5,11 @@
 
 #include "base/no_destructor.h"
 #include "base/strings/utf_string_conversions.h"
+#include "chrome/browser/ui/platform_dialogs.h"
 #include "chrome/grit/generated_resources.h"
 #include "components/url_formatter/elide_url.h"
+// Product hook: the shell window's login page dialog.
+#include "halvex/browser/window/shell_login_handler.h"
 
 namespace {
 
@@ -21,7 +24,40 @@ bool SameChallenge(const net::AuthChallengeInfo& a,
          a.scheme == b.scheme && a.realm == b.realm;
 }
 
+// The platform's own handler: its view is the platform's login dialog.
+class PlatformLoginHandler : public LoginHandler {
+ public:
+  using LoginHandler::LoginHandler;
+  ~PlatformLoginHandler() override = default;
+
+ protected:
+  bool BuildViewImpl(const std::u16string& authority,
+                     const std::u16string& explanation,
+                     LoginModelData* login_model_data) override {
+    RecordPlatformDialogShown(
+        "LoginHandler", web_contents(),
+        {"authority=" + base::UTF16ToUTF8(authority),
+         "explanation=" + base::UTF16ToUTF8(explanation)});
+    return true;
+  }
+  void CloseDialog() override {}
+};
+
 }  // namespace
+
+// static
+std::unique_ptr<LoginHandler> LoginHandler::Create(
+    const net::AuthChallengeInfo& auth_info,
+    content::WebContents* web_contents,
+    LoginAuthRequiredCallback auth_required_callback) {
+  // Product hook: the shell window asks in a page dialog.
+  if (halvex::CanShowShellLoginDialog(web_contents)) {
+    return halvex::ShellLoginHandler::Create(auth_info, web_contents,
+                                             std::move(auth_required_callback));
+  }
+  return std::make_unique<PlatformLoginHandler>(
+      auth_info, web_contents, std::move(auth_required_callback));
+}
 
 LoginHandler::LoginHandler(const net::AuthChallengeInfo& auth_info,
                            content::WebContents* web_contents,

@@ -5,6 +5,7 @@
 #ifndef CHROME_BROWSER_UI_LOGIN_LOGIN_HANDLER_H_
 #define CHROME_BROWSER_UI_LOGIN_LOGIN_HANDLER_H_
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,14 @@ class LoginHandler : public content::WebContentsObserver {
   LoginHandler(const LoginHandler&) = delete;
   LoginHandler& operator=(const LoginHandler&) = delete;
   ~LoginHandler() override;
+
+  // The handler of a challenge of `web_contents`: the shell window's when
+  // it can ask, else the platform's own, whose view is the platform's
+  // dialog.
+  static std::unique_ptr<LoginHandler> Create(
+      const net::AuthChallengeInfo& auth_info,
+      content::WebContents* web_contents,
+      LoginAuthRequiredCallback auth_required_callback);
 
   // content::WebContentsObserver: a page that goes away cancels its
   // request.

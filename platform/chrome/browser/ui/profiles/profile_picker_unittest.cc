@@ -7,6 +7,7 @@
 #include "base/files/file_path.h"
 #include "base/test/metrics_histogram_tester.h"
 #include "base/test/scoped_feature_list.h"
+#include "chrome/browser/prefs/browser_prefs.h"
 #include "chrome/browser/profiles/profile_attributes_storage.h"
 #include "components/prefs/test/testing_pref_service.h"
 #include "gtest/gtest.h"
@@ -94,3 +95,15 @@ TEST_F(ProfilePickerTest, OneProfileNeverAsks) {
 }
 
 }  // namespace
+
+// The browser's local state carries the picker's two preferences, with the
+// picker enabled and shown at start-up by default.
+TEST(ProfilePickerPrefsTest, RegisteredInTheBrowsersLocalState) {
+  TestingPrefServiceSimple local_state;
+  RegisterLocalState(local_state.registry());
+  EXPECT_EQ(
+      local_state.GetInteger(prefs::kBrowserProfilePickerAvailabilityOnStartup),
+      static_cast<int>(ProfilePicker::AvailabilityOnStartup::kEnabled));
+  EXPECT_TRUE(
+      local_state.GetBoolean(prefs::kBrowserShowProfilePickerOnStartup));
+}

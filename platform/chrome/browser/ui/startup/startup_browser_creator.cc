@@ -6,21 +6,20 @@
 #include "base/command_line.h"
 #include "base/files/file_path.h"
 #include "base/files/file_util.h"
-#include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/logging.h"
 #include "base/no_destructor.h"
+#include "chrome/browser/browser_process.h"
 #include "chrome/browser/prefs/session_startup_pref.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/sessions/exit_type_service.h"
-#include "chrome/browser/sessions/session_restore.h"
-#include "chrome/browser/ui/browser.h"
-#include "chrome/browser/ui/browser_list.h"
-#include "chrome/browser/ui/browser_tabstrip.h"
-#include "chrome/browser/ui/browser_window.h"
-#include "components/url_formatter/url_fixer.h"
-// Product hooks: addresses from outside go to the Temporary Box.
+#include "chrome/browser/ui/platform_dialogs.h"
+#include "chrome/browser/ui/profiles/profile_picker.h"
+#include "chrome/browser/ui/startup/startup_tab_provider.h"
+#include "components/prefs/pref_service.h"
+// Product hook: the one window never offers the crash restore.
 #include "halvex/browser/core/halvex_features.h"
-#include "halvex/browser/window/shell_links.h"
 
 namespace {
 
@@ -32,39 +31,24 @@ std::set<const Profile*>& LaunchedProfiles() {
   return *launched;
 }
 
-void OpenURLs(Browser* browser, const std::vector<GURL>& urls) {
-  for (size_t i = 0; i < urls.size(); ++i) {
-    chrome::AddTabAt(browser, urls[i], -1, /*foreground=*/i == 0);
+// The tabs read once from a command line.
+class FixedStartupTabProvider : public StartupTabProvider {
+ public:
+  explicit FixedStartupTabProvider(StartupTabs tabs) : tabs_(std::move(tabs)) {}
+  StartupTabs GetCommandLineTabs(const base::CommandLine& command_line,
+                                 const base::FilePath& current_directory,
+                                 Profile* profile) const override {
+    return tabs_;
   }
-}
 
-// Opens a new browser of |profile| with |urls| as tabs (a new tab when
-// empty) and shows it.
-Browser* OpenNewBrowser(Profile* profile, std::vector<GURL> urls) {
-  Browser::CreateParams params(profile, /*user_gesture=*/false);
-  params.creation_source = Browser::CreationSource::kStartupCreator;
-  Browser* browser = Browser::Create(params);
-  if (urls.empty()) {
-    urls.push_back(GURL(StartupBrowserCreator::kNewTabURL));
-  }
-  OpenURLs(browser, urls);
-  browser->window()->Show();
-  LaunchedProfiles().insert(profile);
-  return browser;
-}
+ private:
+  const StartupTabs tabs_;
+};
 
-void FinishLaunch(Profile* profile,
-                  std::vector<GURL> urls,
-                  base::OnceCallback<void(const std::vector<Browser*>&)> done,
-                  const std::vector<Browser*>& restored) {
-  LaunchedProfiles().insert(profile);
-  std::vector<Browser*> browsers = restored;
-  if (browsers.empty()) {
-    browsers.push_back(OpenNewBrowser(profile, std::move(urls)));
-  } else {
-    OpenURLs(browsers.back(), urls);
-  }
-  std::move(done).Run(browsers);
+base::FilePath CurrentDirectory() {
+  base::FilePath current_dir;
+  base::GetCurrentDirectory(&current_dir);
+  return current_dir;
 }
 
 }  // namespace
@@ -76,7 +60,7 @@ bool HasPendingUncleanExit(Profile* profile) {
   }
   return ExitTypeService::GetLastSessionExitType(profile) ==
              ExitType::kCrashed &&
-         !LaunchedProfiles().contains(profile) &&
+         !StartupBrowserCreator::WasProfileLaunched(profile) &&
          !base::CommandLine::ForCurrentProcess()->HasSwitch(
              kHideCrashRestoreBubble);
 }
@@ -86,49 +70,85 @@ void StartupBrowserCreator::LaunchBrowser(
     const base::CommandLine& command_line,
     Profile* profile,
     base::OnceCallback<void(const std::vector<Browser*>&)> done) {
-  std::vector<GURL> urls = GetURLsFromCommandLine(command_line);
-  if (HasPendingUncleanExit(profile)) {
-    LOG(WARNING) << "The previous run of " << profile->GetPath()
-                 << " did not end cleanly";
-  }
-  // Product hook: the Temporary Box takes the addresses; the launch goes
-  // on without them so that they do not open twice.
-  if (halvex::QueueLinksForBox(profile, urls)) {
-    urls.clear();
-  }
-  const SessionStartupPref pref =
-      SessionStartupPref::GetStartupPref(profile->GetPrefs());
-  if (!pref.ShouldRestoreLastSession()) {
-    FinishLaunch(profile, std::move(urls), std::move(done), {});
+  StartupBrowserCreatorImpl(CurrentDirectory(), command_line)
+      .Launch(profile, chrome::startup::IsProcessStartup::kYes,
+              std::move(done));
+}
+
+// static
+void StartupBrowserCreator::LaunchBrowserForLastProfiles(
+    const base::CommandLine& command_line,
+    const base::FilePath& current_directory,
+    Profile* last_used_profile,
+    const std::vector<Profile*>& last_opened_profiles) {
+  PrefService* local_state =
+      g_browser_process ? g_browser_process->local_state() : nullptr;
+  ProfileManager* profile_manager =
+      g_browser_process ? g_browser_process->profile_manager() : nullptr;
+  if (local_state && profile_manager &&
+      ProfilePicker::ShouldShowAtLaunch(
+          *local_state, profile_manager->GetProfileAttributesStorage(),
+          command_line)) {
+    // The user picks the profile; no browser opens before that.
+    RecordPlatformDialogShown("ProfilePicker", nullptr);
     return;
   }
-  SessionRestore::RestoreSession(
-      profile,
-      base::BindOnce(&FinishLaunch, profile, std::move(urls), std::move(done)));
+  ProcessLastOpenedProfiles(command_line, current_directory,
+                            chrome::startup::IsProcessStartup::kYes,
+                            last_used_profile, last_opened_profiles);
+}
+
+// static
+void StartupBrowserCreator::ProcessLastOpenedProfiles(
+    const base::CommandLine& command_line,
+    const base::FilePath& current_directory,
+    chrome::startup::IsProcessStartup is_process_startup,
+    Profile* last_used_profile,
+    const std::vector<Profile*>& last_opened_profiles) {
+  // The other profiles open without the command line's addresses.
+  base::CommandLine without_urls(command_line.GetProgram());
+  for (const auto& [name, value] : command_line.GetSwitches()) {
+    without_urls.AppendSwitchNative(name, value);
+  }
+  for (Profile* profile : last_opened_profiles) {
+    if (!profile || profile == last_used_profile) {
+      continue;
+    }
+    // Whether the profile's crashed session is still to be offered.
+    // Product hook: with one window it never is.
+    const bool has_pending_unclean_exit =
+        !halvex::IsOneWindowEnabled() &&
+        ExitTypeService::GetLastSessionExitType(profile) ==
+            ExitType::kCrashed &&
+        !WasProfileLaunched(profile) &&
+        !base::CommandLine::ForCurrentProcess()->HasSwitch(
+            kHideCrashRestoreBubble);
+    if (SessionStartupPref::GetStartupPref(profile->GetPrefs()).type ==
+            SessionStartupPref::DEFAULT &&
+        !has_pending_unclean_exit) {
+      continue;
+    }
+    StartupBrowserCreatorImpl(current_directory, without_urls)
+        .Launch(profile, is_process_startup, base::DoNothing());
+  }
+  if (last_used_profile) {
+    StartupBrowserCreatorImpl(current_directory, command_line)
+        .Launch(last_used_profile, is_process_startup, base::DoNothing());
+  }
 }
 
 // static
 std::vector<GURL> StartupBrowserCreator::GetURLsFromCommandLine(
     const base::CommandLine& command_line) {
-  base::FilePath current_dir;
-  base::GetCurrentDirectory(&current_dir);
-  return GetURLsFromCommandLine(command_line, current_dir);
+  return GetURLsFromCommandLine(command_line, CurrentDirectory());
 }
 
 // static
 std::vector<GURL> StartupBrowserCreator::GetURLsFromCommandLine(
     const base::CommandLine& command_line,
     const base::FilePath& current_directory) {
-  std::vector<GURL> urls;
-  for (const std::string& arg : command_line.GetArgs()) {
-    GURL url = url_formatter::FixupRelativeFile(current_directory, arg);
-    if (url.is_valid() && url.has_scheme()) {
-      urls.push_back(url);
-    } else {
-      LOG(WARNING) << "Not an address: " << arg;
-    }
-  }
-  return urls;
+  return GetStartupTabUrls(StartupTabProviderImpl().GetCommandLineTabs(
+      command_line, current_directory, nullptr));
 }
 
 // static
@@ -136,31 +156,20 @@ void StartupBrowserCreator::ProcessCommandLineAlreadyRunning(
     const base::CommandLine& command_line,
     const base::FilePath& current_directory,
     Profile* profile) {
-  std::vector<GURL> urls =
-      GetURLsFromCommandLine(command_line, current_directory);
-  LOG(INFO) << "A later start handed over " << urls.size() << " address(es)";
-  if (urls.empty()) {
-    return;
-  }
-  // Product hook: the Temporary Box takes the addresses; without a shell
-  // window a browser is opened, which the window factory puts into one.
-  if (halvex::QueueLinksForBox(profile, urls)) {
-    if (!halvex::HasShellWindow()) {
-      OpenNewBrowser(profile, {});
-    }
-    return;
-  }
-  Browser* browser = nullptr;
-  for (Browser* candidate :
-       BrowserList::GetInstance()->GetBrowsersOrderedByActivation()) {
-    if (candidate->profile() == profile) {
-      browser = candidate;
-      break;
-    }
-  }
-  if (!browser) {
-    OpenNewBrowser(profile, std::move(urls));
-    return;
-  }
-  OpenURLs(browser, urls);
+  const StartupTabs tabs = StartupTabProviderImpl().GetCommandLineTabs(
+      command_line, current_directory, profile);
+  LOG(INFO) << "A later start handed over " << tabs.size() << " address(es)";
+  StartupBrowserCreatorImpl(current_directory, command_line)
+      .Launch(profile, chrome::startup::IsProcessStartup::kNo,
+              FixedStartupTabProvider(tabs), base::DoNothing());
+}
+
+// static
+bool StartupBrowserCreator::WasProfileLaunched(const Profile* profile) {
+  return LaunchedProfiles().contains(profile);
+}
+
+// static
+void StartupBrowserCreator::MarkProfileLaunched(const Profile* profile) {
+  LaunchedProfiles().insert(profile);
 }

@@ -1,10 +1,12 @@
-// Opens a profile's browsers when the browser starts.
+// Opens the browsers of the profiles when the browser starts, and when a
+// later start hands its command line over.
 #ifndef CHROME_BROWSER_UI_STARTUP_STARTUP_BROWSER_CREATOR_H_
 #define CHROME_BROWSER_UI_STARTUP_STARTUP_BROWSER_CREATOR_H_
 
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "chrome/browser/ui/startup/startup_browser_creator_impl.h"
 #include "url/gurl.h"
 
 class Browser;
@@ -28,15 +30,33 @@ class StartupBrowserCreator {
 
   StartupBrowserCreator() = delete;
 
-  // Restores |profile|'s last session when its session.restore_on_startup
-  // asks for it and the session had windows; otherwise opens a browser
-  // with a new tab. The addresses given on |command_line| open as tabs of
-  // the last browser opened, unless the shell window's Temporary Box takes
-  // them (once it is ready). |done| gets the browsers that are open then.
+  // The launch at the process start (StartupBrowserCreatorImpl::Launch):
+  // |done| gets the browsers that are open then.
   static void LaunchBrowser(
       const base::CommandLine& command_line,
       Profile* profile,
       base::OnceCallback<void(const std::vector<Browser*>&)> done);
+
+  // The launch at the process start over the profiles that were open at
+  // the last exit: the profile picker instead when it is to open at launch
+  // (ProfilePicker::ShouldShowAtLaunch), else ProcessLastOpenedProfiles.
+  static void LaunchBrowserForLastProfiles(
+      const base::CommandLine& command_line,
+      const base::FilePath& current_directory,
+      Profile* last_used_profile,
+      const std::vector<Profile*>& last_opened_profiles);
+
+  // Launches the profiles that were open at the last exit: every profile of
+  // |last_opened_profiles| other than |last_used_profile| without the
+  // command line's addresses, except those whose start-up preference is the
+  // default and whose last session has no crash restore to offer; then
+  // |last_used_profile| with the command line.
+  static void ProcessLastOpenedProfiles(
+      const base::CommandLine& command_line,
+      const base::FilePath& current_directory,
+      chrome::startup::IsProcessStartup is_process_startup,
+      Profile* last_used_profile,
+      const std::vector<Profile*>& last_opened_profiles);
 
   // The addresses among |command_line|'s arguments, in order, each fixed up
   // as a typed address is (url_formatter::FixupRelativeFile against the
@@ -50,14 +70,15 @@ class StartupBrowserCreator {
       const base::FilePath& current_directory);
 
   // A later start over the running process's user-data folder handed over
-  // `command_line`: its addresses open as tabs of the last active browser
-  // of `profile`, or of a new browser when none is open. A shell window
-  // takes them into its Temporary Box instead; when none exists yet, a new
-  // browser is opened for it.
+  // `command_line`: the launch of `profile` for a running application.
   static void ProcessCommandLineAlreadyRunning(
       const base::CommandLine& command_line,
       const base::FilePath& current_directory,
       Profile* profile);
+
+  // Whether `profile` was launched with a browser in this run.
+  static bool WasProfileLaunched(const Profile* profile);
+  static void MarkProfileLaunched(const Profile* profile);
 };
 
 #endif  // CHROME_BROWSER_UI_STARTUP_STARTUP_BROWSER_CREATOR_H_

@@ -3,6 +3,22 @@
 
 namespace blink::mojom {
 
+// What a media request captures.
+enum class MediaStreamType {
+  NO_SERVICE = 0,
+  DEVICE_AUDIO_CAPTURE = 1,
+  DEVICE_VIDEO_CAPTURE = 2,
+  GUM_TAB_AUDIO_CAPTURE = 3,
+  GUM_TAB_VIDEO_CAPTURE = 4,
+  GUM_DESKTOP_AUDIO_CAPTURE = 5,
+  GUM_DESKTOP_VIDEO_CAPTURE = 6,
+  DISPLAY_AUDIO_CAPTURE = 7,
+  DISPLAY_VIDEO_CAPTURE = 8,
+  // The asking tab captures itself.
+  DISPLAY_VIDEO_CAPTURE_THIS_TAB = 9,
+  DISPLAY_VIDEO_CAPTURE_SET = 10,
+};
+
 enum class MediaStreamRequestResult {
   OK = 0,
   PERMISSION_DENIED = 1,

@@ -1,0 +1,111 @@
+// The Mac's menus: a menu is a titled list of items, an item has a title, a
+// tag, an enabled state and an optional submenu. Menus and items are
+// reference counted; a menu keeps its items and an item its submenu.
+// Choosing an item runs its action.
+#ifndef MAC_APPKIT_NS_MENU_H_
+#define MAC_APPKIT_NS_MENU_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "mac/foundation/ns_object.h"
+
+class NSMenu;
+
+class NSMenuItem : public NSObject {
+ public:
+  explicit NSMenuItem(std::u16string title, int tag = 0);
+  ~NSMenuItem() override;
+
+  static mac::Strong<NSMenuItem> separatorItem();
+
+  const std::u16string& title() const { return title_; }
+  void setTitle(std::u16string title) { title_ = std::move(title); }
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
+  bool isEnabled() const { return enabled_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool isHidden() const { return hidden_; }
+  void setHidden(bool hidden) { hidden_ = hidden; }
+  bool isSeparatorItem() const { return separator_; }
+  // What the item stands for, as its owner names it.
+  const std::string& representedObject() const { return represented_; }
+  void setRepresentedObject(std::string object) {
+    represented_ = std::move(object);
+  }
+
+  NSMenu* submenu() const { return submenu_.get(); }
+  bool hasSubmenu() const { return static_cast<bool>(submenu_); }
+  void setSubmenu(mac::Strong<NSMenu> submenu);
+
+  // The menu that holds the item; null while it is in none.
+  NSMenu* menu() const { return menu_; }
+
+  // What choosing the item does.
+  void setAction(base::RepeatingClosure action) { action_ = std::move(action); }
+  bool hasAction() const { return static_cast<bool>(action_); }
+
+ private:
+  friend class NSMenu;
+
+  std::u16string title_;
+  int tag_ = 0;
+  bool enabled_ = true;
+  bool hidden_ = false;
+  bool separator_ = false;
+  std::string represented_;
+  mac::Strong<NSMenu> submenu_;
+  NSMenu* menu_ = nullptr;
+  base::RepeatingClosure action_;
+};
+
+class NSMenu : public NSObject {
+ public:
+  explicit NSMenu(std::u16string title = u"");
+  ~NSMenu() override;
+
+  const std::u16string& title() const { return title_; }
+  void setTitle(std::u16string title) { title_ = std::move(title); }
+  // Items that validate themselves before the menu opens.
+  bool autoenablesItems() const { return autoenables_items_; }
+  void setAutoenablesItems(bool autoenables) {
+    autoenables_items_ = autoenables;
+  }
+
+  // Appends `item` and returns it.
+  NSMenuItem* addItem(mac::Strong<NSMenuItem> item);
+  NSMenuItem* addItemWithTitle(std::u16string title, int tag = 0);
+  // Takes `item` out of the menu; nothing when it is not one of the menu's
+  // items.
+  void removeItem(NSMenuItem* item);
+  void removeAllItems();
+
+  int numberOfItems() const { return static_cast<int>(items_.size()); }
+  // Null for an index outside the menu.
+  NSMenuItem* itemAtIndex(int index) const;
+  // The first of the menu's own items (not those of submenus) with `tag`.
+  NSMenuItem* itemWithTag(int tag) const;
+  NSMenuItem* itemWithTitle(std::u16string_view title) const;
+  // The titles of the items in order; separators as "-".
+  std::vector<std::u16string> itemTitles() const;
+
+  // The user chose the item at `index`: its action runs when the item is
+  // enabled and has one. The item stays alive while the action runs, even
+  // when the action removes it.
+  void performActionForItemAtIndex(int index);
+
+  // The item that holds the menu as its submenu; null for a top menu.
+  NSMenuItem* supermenuItem() const { return supermenu_item_; }
+
+ private:
+  friend class NSMenuItem;
+
+  std::u16string title_;
+  bool autoenables_items_ = true;
+  std::vector<mac::Strong<NSMenuItem>> items_;
+  NSMenuItem* supermenu_item_ = nullptr;
+};
+
+#endif  // MAC_APPKIT_NS_MENU_H_
