@@ -6,30 +6,23 @@
 // limit as a timer) instead of polling.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
-#include "base/test/scoped_path_override.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
 #include "bench/bench_report.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
-#include "chrome/common/chrome_paths.h"
-#include "chrome/test/base/test_browser_environment.h"
 #include "content/browser/web_contents/web_contents_impl.h"
 #include "content/public/browser/web_contents_observer.h"
-#include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
-#include "halvex/browser/window/shell_call_log.h"
 #include "halvex/browser/window/shell_window.h"
-#include "halvex/browser/window/shell_window_layout.h"
-#include "halvex/browser/window/shell_window_placement.h"
-#include "halvex/browser/window/test/fake_shell_window_neighbours.h"
+#include "halvex/browser/window/test/shell_adapter_harness.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -40,43 +33,14 @@ constexpr base::TimeDelta kPaintAt = base::Milliseconds(5);
 // are measured to the millisecond.
 constexpr base::TimeDelta kStep = base::Milliseconds(1);
 
-// A profile, the recording neighbours and views, and shell windows made
-// for every new browser.
-class Fixture {
+// The adapter harness with the two steps every benchmark here takes.
+class Fixture : public ShellAdapterHarness {
  public:
-  Fixture() {
-    CHECK(temp_.CreateUniqueTempDir());
-    user_data_.emplace(chrome::DIR_USER_DATA, temp_.GetPath());
-    ResetShellWindowLayoutForTesting();
-    env_ = std::make_unique<TestBrowserEnvironment>(
-        temp_.GetPath().Append("Default"));
-    neighbours_ =
-        std::make_unique<FakeShellWindowNeighbours>(&log_, temp_.GetPath());
-    SetShellBrowserWindowFactoryForTesting(
-        base::BindRepeating(&Fixture::Create, base::Unretained(this)));
-    env_->task_environment().RunUntilIdle();
-  }
-  ~Fixture() {
-    SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
-    for (ShellWindow* window : made_) {
-      while (!window->browser_windows().empty()) {
-        Close(window->browser_windows().back());
-      }
-    }
-    windows_.clear();
-    env_->task_environment().RunUntilIdle();
-    neighbours_.reset();
-    env_.reset();
-    ResetShellWindowLayoutForTesting();
-  }
-
   // A browser in a new window, with one real page.
   ShellBrowserWindow* NewWindow() {
-    SetPendingBrowserTarget(nullptr, /*new_window=*/true, "sp_bench");
-    Browser* browser = Browser::Create(
-        Browser::CreateParams(env_->profile(), /*user_gesture=*/true));
-    env_->AddTab(browser, GURL("https://page.example/"));
-    return ShellBrowserWindow::FromBrowser(browser);
+    ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+    env_->AddTab(adapter->browser(), GURL("https://page.example/"));
+    return adapter;
   }
 
   static content::WebContentsImpl* PageOf(ShellBrowserWindow* adapter) {
@@ -84,49 +48,7 @@ class Fixture {
         adapter->browser()->tab_strip_model()->GetActiveWebContents());
   }
 
-  void Close(ShellBrowserWindow* adapter) {
-    adapter->browser()->OnWindowClosing();
-    adapter->browser()->tab_strip_model()->CloseAllTabs();
-    delete adapter;
-  }
-
-  // Closes every window made so far.
-  void CloseAll() {
-    for (ShellWindow* window : made_) {
-      while (!window->browser_windows().empty()) {
-        Close(window->browser_windows().back());
-      }
-    }
-    made_.clear();
-    windows_.clear();
-    env_->task_environment().RunUntilIdle();
-  }
-
   base::test::TaskEnvironment& tasks() { return env_->task_environment(); }
-
- private:
-  ShellBrowserWindow* Create(std::unique_ptr<Browser>& browser,
-                             const ShellPlacement& placement) {
-    ShellWindow* window = placement.window;
-    if (!window) {
-      windows_.push_back(std::make_unique<ShellWindow>(
-          browser.get(), placement.new_window_key, placement.new_window_kind));
-      window = windows_.back().get();
-      made_.push_back(window);
-    }
-    return new ShellBrowserWindow(std::move(browser), window,
-                                  placement.space_id);
-  }
-
-  base::ScopedTempDir temp_;
-  ShellCallLog log_;
-  FakeShellBridges bridges_;
-  ScopedFakeShellMacViews fake_views_{&log_, &bridges_};
-  std::optional<base::ScopedPathOverride> user_data_;
-  std::unique_ptr<TestBrowserEnvironment> env_;
-  std::unique_ptr<FakeShellWindowNeighbours> neighbours_;
-  std::vector<std::unique_ptr<ShellWindow>> windows_;
-  std::vector<ShellWindow*> made_;
 };
 
 // The reference: reveals when the page reports its first paint, or when a
@@ -193,7 +115,7 @@ void RunLatency(benchmark::State& state) {
   for (auto _ : state) {
     latency_ms = Reveal(fixture, paints).InMicroseconds() / 1000.0;
     state.PauseTiming();
-    fixture.CloseAll();
+    fixture.CloseAllWindows();
     state.ResumeTiming();
   }
   state.counters["latency_ms"] = latency_ms;
@@ -210,60 +132,60 @@ void BM_EventDrivenShowLatency(benchmark::State& state) {
 }
 BENCHMARK(BM_EventDrivenShowLatency)->Arg(1)->Arg(0);
 
-// One 16 ms tick with |windows| windows waiting for pages that never
-// paint; the waits are renewed before they reach the 2 s limit.
-void BM_FirstShowTick(benchmark::State& state) {
-  Fixture fixture;
-  const int windows = static_cast<int>(state.range(0));
-  const auto start_waiting = [&] {
-    for (int i = 0; i < windows; ++i) {
-      fixture.NewWindow()->Show();
-    }
-  };
-  start_waiting();
+// Moves the clock one 16 ms tick per iteration while windows wait;
+// |start| makes them wait, |stop| ends the waits, which are renewed before
+// they reach the 2 s limit.
+void RunTicks(benchmark::State& state,
+              Fixture& fixture,
+              const std::function<void()>& start,
+              const std::function<void()>& stop) {
+  start();
   int ticks = 0;
   for (auto _ : state) {
     fixture.tasks().FastForwardBy(ShellWindow::kFirstShowTick);
     if (++ticks == 100) {
       state.PauseTiming();
-      fixture.CloseAll();
-      start_waiting();
+      stop();
+      start();
       ticks = 0;
       state.ResumeTiming();
     }
   }
-  state.SetItemsProcessed(state.iterations() * windows);
-  state.counters["windows"] = windows;
+  stop();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.counters["windows"] = static_cast<double>(state.range(0));
+}
+
+// One tick with that many windows waiting for pages that never paint.
+void BM_FirstShowTick(benchmark::State& state) {
+  Fixture fixture;
+  RunTicks(
+      state, fixture,
+      [&] {
+        for (int i = 0; i < state.range(0); ++i) {
+          fixture.NewWindow()->Show();
+        }
+      },
+      [&] { fixture.CloseAllWindows(); });
 }
 BENCHMARK(BM_FirstShowTick)->Arg(1)->Arg(20);
 
 // The reference's idle tick: nothing polls, only the clock moves.
 void BM_EventDrivenTick(benchmark::State& state) {
   Fixture fixture;
-  const int windows = static_cast<int>(state.range(0));
   std::vector<std::unique_ptr<EventDrivenReveal>> reveals;
-  const auto start_waiting = [&] {
-    for (int i = 0; i < windows; ++i) {
-      reveals.push_back(std::make_unique<EventDrivenReveal>(
-          Fixture::PageOf(fixture.NewWindow())));
-    }
-  };
-  start_waiting();
-  int ticks = 0;
-  for (auto _ : state) {
-    fixture.tasks().FastForwardBy(ShellWindow::kFirstShowTick);
-    if (++ticks == 100) {
-      state.PauseTiming();
-      reveals.clear();
-      fixture.CloseAll();
-      start_waiting();
-      ticks = 0;
-      state.ResumeTiming();
-    }
-  }
-  reveals.clear();
-  state.SetItemsProcessed(state.iterations() * windows);
-  state.counters["windows"] = windows;
+  RunTicks(
+      state, fixture,
+      [&] {
+        for (int i = 0; i < state.range(0); ++i) {
+          reveals.push_back(std::make_unique<EventDrivenReveal>(
+              Fixture::PageOf(fixture.NewWindow())));
+        }
+      },
+      [&] {
+        reveals.clear();
+        fixture.CloseAllWindows();
+      });
 }
 BENCHMARK(BM_EventDrivenTick)->Arg(1)->Arg(20);
 

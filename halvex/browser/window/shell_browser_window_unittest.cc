@@ -36,7 +36,7 @@
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_window_placement.h"
-#include "halvex/browser/window/test/shell_adapter_test.h"
+#include "halvex/browser/window/test/shell_adapter_harness.h"
 #include "ui/events/event_constants.h"
 #include "ui/views/controls/webview/web_view.h"
 #include "url/gurl.h"

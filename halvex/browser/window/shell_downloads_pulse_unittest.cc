@@ -9,7 +9,7 @@
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_window.h"
-#include "halvex/browser/window/test/shell_adapter_test.h"
+#include "halvex/browser/window/test/shell_adapter_harness.h"
 #include "ui/views/widget/widget.h"
 
 namespace halvex {

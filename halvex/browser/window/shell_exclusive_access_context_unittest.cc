@@ -15,7 +15,7 @@
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_window.h"
-#include "halvex/browser/window/test/shell_adapter_test.h"
+#include "halvex/browser/window/test/shell_adapter_harness.h"
 #include "ui/base/accelerators/accelerator.h"
 #include "ui/views/widget/widget.h"
 #include "url/gurl.h"

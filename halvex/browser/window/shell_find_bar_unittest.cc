@@ -14,7 +14,7 @@
 #include "halvex/browser/window/shell_location_bar.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_views.h"
-#include "halvex/browser/window/test/shell_adapter_test.h"
+#include "halvex/browser/window/test/shell_adapter_harness.h"
 #include "url/gurl.h"
 
 namespace halvex {

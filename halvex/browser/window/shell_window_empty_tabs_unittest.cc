@@ -13,7 +13,7 @@
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_window.h"
-#include "halvex/browser/window/test/shell_adapter_test.h"
+#include "halvex/browser/window/test/shell_adapter_harness.h"
 #include "ui/views/controls/webview/web_view.h"
 #include "url/gurl.h"
 

@@ -14,7 +14,7 @@
 #include "halvex/browser/ui/mac/shell_mac_main_menu.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_window.h"
-#include "halvex/browser/window/test/shell_adapter_test.h"
+#include "halvex/browser/window/test/shell_adapter_harness.h"
 #include "ui/events/event_constants.h"
 #include "url/gurl.h"
 

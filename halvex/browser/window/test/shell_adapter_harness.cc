@@ -1,7 +1,8 @@
-#include "halvex/browser/window/test/shell_adapter_test.h"
+#include "halvex/browser/window/test/shell_adapter_harness.h"
 
 #include <utility>
 
+#include "base/logging.h"
 #include "base/functional/bind.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
@@ -12,11 +13,8 @@
 
 namespace halvex {
 
-ShellAdapterTest::ShellAdapterTest() = default;
-ShellAdapterTest::~ShellAdapterTest() = default;
-
-void ShellAdapterTest::SetUp() {
-  ASSERT_TRUE(temp_.CreateUniqueTempDir());
+ShellAdapterHarness::ShellAdapterHarness() {
+  CHECK(temp_.CreateUniqueTempDir());
   user_data_.emplace(chrome::DIR_USER_DATA, temp_.GetPath());
   ResetShellWindowLayoutForTesting();
   ClearPendingBrowserTarget();
@@ -24,13 +22,21 @@ void ShellAdapterTest::SetUp() {
       temp_.GetPath().Append("Default"));
   neighbours_ =
       std::make_unique<FakeShellWindowNeighbours>(&log_, temp_.GetPath());
-  SetShellBrowserWindowFactoryForTesting(
-      base::BindRepeating(&ShellAdapterTest::Create, base::Unretained(this)));
+  SetShellBrowserWindowFactoryForTesting(base::BindRepeating(
+      &ShellAdapterHarness::Create, base::Unretained(this)));
   env_->task_environment().RunUntilIdle();
 }
 
-void ShellAdapterTest::TearDown() {
+ShellAdapterHarness::~ShellAdapterHarness() {
   SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
+  CloseAllWindows();
+  neighbours_.reset();
+  env_.reset();
+  ClearPendingBrowserTarget();
+  ResetShellWindowLayoutForTesting();
+}
+
+void ShellAdapterHarness::CloseAllWindows() {
   for (const std::unique_ptr<ShellWindow>& window : windows_) {
     while (!window->browser_windows().empty()) {
       CloseAlone(window->browser_windows().back());
@@ -38,14 +44,11 @@ void ShellAdapterTest::TearDown() {
   }
   windows_.clear();
   env_->task_environment().RunUntilIdle();
-  neighbours_.reset();
-  env_.reset();
-  ClearPendingBrowserTarget();
-  ResetShellWindowLayoutForTesting();
 }
 
-ShellBrowserWindow* ShellAdapterTest::Create(std::unique_ptr<Browser>& browser,
-                                             const ShellPlacement& placement) {
+ShellBrowserWindow* ShellAdapterHarness::Create(
+    std::unique_ptr<Browser>& browser,
+    const ShellPlacement& placement) {
   ShellWindow* window = placement.window;
   if (!window) {
     windows_.push_back(std::make_unique<ShellWindow>(
@@ -55,19 +58,19 @@ ShellBrowserWindow* ShellAdapterTest::Create(std::unique_ptr<Browser>& browser,
   return new ShellBrowserWindow(std::move(browser), window, placement.space_id);
 }
 
-ShellBrowserWindow* ShellAdapterTest::CreateAdapter(Browser::Type type) {
+ShellBrowserWindow* ShellAdapterHarness::CreateAdapter(Browser::Type type) {
   Browser* browser = Browser::Create(
       Browser::CreateParams(type, env_->profile(), /*user_gesture=*/true));
   return ShellBrowserWindow::FromBrowser(browser);
 }
 
-ShellBrowserWindow* ShellAdapterTest::CreateAdapterInNewWindow() {
+ShellBrowserWindow* ShellAdapterHarness::CreateAdapterInNewWindow() {
   SetPendingBrowserTarget(nullptr, /*new_window=*/true, "sp_new");
   return CreateAdapter();
 }
 
 // static
-void ShellAdapterTest::CloseAlone(ShellBrowserWindow* adapter) {
+void ShellAdapterHarness::CloseAlone(ShellBrowserWindow* adapter) {
   adapter->browser()->OnWindowClosing();
   adapter->browser()->tab_strip_model()->CloseAllTabs();
   delete adapter;

@@ -1,10 +1,10 @@
-// A fixture for the tests of the per-browser adapter and of what a shell
-// window does with the browsers it adopts: a profile over a temporary
-// user-data folder, the recording neighbours and views, and a window
-// factory that places each new browser by its placement in a real shell
-// window (owned by the fixture) through a real adapter.
-#ifndef HALVEX_BROWSER_WINDOW_TEST_SHELL_ADAPTER_TEST_H_
-#define HALVEX_BROWSER_WINDOW_TEST_SHELL_ADAPTER_TEST_H_
+// What the tests and benchmarks of the per-browser adapter stand on: a
+// profile over a temporary user-data folder on mock time, the recording
+// neighbours and views, and a window factory that places each new browser
+// by its placement in a real shell window (owned here) through a real
+// adapter. ShellAdapterTest is the same as a test fixture.
+#ifndef HALVEX_BROWSER_WINDOW_TEST_SHELL_ADAPTER_HARNESS_H_
+#define HALVEX_BROWSER_WINDOW_TEST_SHELL_ADAPTER_HARNESS_H_
 
 #include <memory>
 #include <optional>
@@ -26,15 +26,14 @@ class ShellBrowserWindow;
 class ShellWindow;
 struct ShellPlacement;
 
-class ShellAdapterTest : public testing::Test {
- protected:
+class ShellAdapterHarness {
+ public:
   using Entries = std::vector<std::string>;
 
-  ShellAdapterTest();
-  ~ShellAdapterTest() override;
-
-  void SetUp() override;
-  void TearDown() override;
+  ShellAdapterHarness();
+  ShellAdapterHarness(const ShellAdapterHarness&) = delete;
+  ShellAdapterHarness& operator=(const ShellAdapterHarness&) = delete;
+  virtual ~ShellAdapterHarness();
 
   // The shell windows' answer to the window factory: the browser joins the
   // chosen window or a new one, through its adapter.
@@ -46,6 +45,8 @@ class ShellAdapterTest : public testing::Test {
 
   // Closes the adapter's browser alone, as Close does for one of several.
   static void CloseAlone(ShellBrowserWindow* adapter);
+  // Closes every browser of every window made here, and the windows.
+  void CloseAllWindows();
 
   base::ScopedTempDir temp_;
   ShellCallLog log_;
@@ -59,6 +60,8 @@ class ShellAdapterTest : public testing::Test {
   std::vector<std::unique_ptr<ShellWindow>> windows_;
 };
 
+class ShellAdapterTest : public testing::Test, public ShellAdapterHarness {};
+
 }  // namespace halvex
 
-#endif  // HALVEX_BROWSER_WINDOW_TEST_SHELL_ADAPTER_TEST_H_
+#endif  // HALVEX_BROWSER_WINDOW_TEST_SHELL_ADAPTER_HARNESS_H_
