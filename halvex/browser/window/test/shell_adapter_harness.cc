@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "base/logging.h"
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
 #include "halvex/browser/window/shell_browser_window.h"
