@@ -4,8 +4,9 @@
 //   10 devices with 10k operations each (time per tick; the background read
 //   alone and the whole tick of a model, UI and background);
 // - the merge of 100k operations from 5 devices, as the time spent on the UI
-//   sequence (replay, adoption and the save that follows), which is what a
-//   user feels; the background read that precedes it is shown apart.
+//   sequence (adoption and the save that follows), which is what a user
+//   feels; the background read and the background half of the merge (the
+//   replay) that precede it are shown apart.
 
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/sync_folder.h"
+#include "halvex/browser/library/sync_merge.h"
 #include "halvex/browser/library/sync_op.h"
 #include "halvex/browser/library/test/library_test_util.h"
 
@@ -136,9 +138,35 @@ void BM_MergeRead(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeRead)->Unit(benchmark::kMillisecond);
 
-// The UI side of one merge of 100k operations from 5 devices: from the read's
-// reply to the adopted library and the save it posts. Each iteration merges
-// a read with one more change than the last.
+// A read of the folder of BM_MergeOnUiSequence with one more change than the
+// last: a rename of `space_id` stamped by another device.
+SyncFolderRead NextMergeRead(const SyncFolderRead& full,
+                             const base::FilePath& folder,
+                             const std::string& space_id,
+                             SyncClock& other,
+                             int round) {
+  SyncFolderRead read;
+  read.exists = true;
+  read.fingerprint = "round " + base::NumberToString(round);
+  read.snapshots.folder = folder;
+  read.ops = CloneOps(full.ops);
+  read.placeholder_count = full.placeholder_count;
+  read.file_count = full.file_count;
+  SyncOp rename;
+  rename.Set(kOpKey, kOpSpace);
+  rename.Set(kOpIdKey, space_id);
+  rename.Set(kOpStampKey, other.Next());
+  base::DictValue set;
+  set.Set("name", "Space " + base::NumberToString(round));
+  rename.Set(kOpSetKey, std::move(set));
+  read.ops.push_back(std::move(rename));
+  return read;
+}
+
+// The UI side of one merge of 100k operations from 5 devices: from the reply
+// of the read and of the merge prepared on the background runner to the
+// adopted library and the save it posts. Each iteration merges a read with
+// one more change than the last.
 void BM_MergeOnUiSequence(benchmark::State& state) {
   base::test::TaskEnvironment env(
       base::test::TaskEnvironment::TimeSource::MOCK_TIME);
@@ -157,24 +185,12 @@ void BM_MergeOnUiSequence(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    SyncFolderRead read;
-    read.exists = true;
-    read.fingerprint = "round " + base::NumberToString(++round);
-    read.snapshots.folder = folder;
-    read.ops = CloneOps(full.ops);
-    read.placeholder_count = full.placeholder_count;
-    read.file_count = full.file_count;
-    SyncOp rename;
-    rename.Set(kOpKey, kOpSpace);
-    rename.Set(kOpIdKey, space_id);
-    rename.Set(kOpStampKey, other.Next());
-    base::DictValue set;
-    set.Set("name", "Space " + base::NumberToString(round));
-    rename.Set(kOpSetKey, std::move(set));
-    read.ops.push_back(std::move(rename));
+    PreparedSyncRead prepared = model->PrepareSyncReadForTesting(
+        NextMergeRead(full, folder, space_id, other, ++round));
+    CHECK(prepared.merge);
     state.ResumeTiming();
 
-    model->OnSyncReadForTesting(std::move(read));
+    model->OnPreparedSyncReadForTesting(std::move(prepared));
 
     state.PauseTiming();
     // The writes the merge posted run off the UI sequence.
@@ -187,6 +203,37 @@ void BM_MergeOnUiSequence(benchmark::State& state) {
                          benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MergeOnUiSequence)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The background half of the same merge: what the logs hold of each entity,
+// and the replay.
+void BM_MergeOnBackground(benchmark::State& state) {
+  base::test::TaskEnvironment env(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  base::ScopedTempDir dir;
+  CHECK(dir.CreateUniqueTempDir());
+  const base::FilePath folder = dir.GetPath().Append("Cloud");
+  const int64_t ops = WriteLogs(folder, 5, 20000);
+  std::unique_ptr<LibraryModel> model =
+      StartModel(env, dir.GetPath().Append("mac"), folder);
+  const SyncFolderRead full = ReadSyncFolder(folder, {}, "");
+  const std::string space_id = model->spaces().at(0).id;
+  SyncClock other("dv_99999999-bch");
+  other.Observe(MaxOpTime(full.ops) + 1);
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SyncFolderRead read = NextMergeRead(full, folder, space_id, other, ++round);
+    state.ResumeTiming();
+    PreparedSyncRead prepared =
+        model->PrepareSyncReadForTesting(std::move(read));
+    state.PauseTiming();
+    CHECK(prepared.merge && prepared.merge->merged);
+    prepared = PreparedSyncRead();
+    state.ResumeTiming();
+  }
+  state.counters["ops_merged"] = static_cast<double>(ops);
+}
+BENCHMARK(BM_MergeOnBackground)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace halvex

@@ -48,9 +48,7 @@ constexpr uint32_t kSpaceFields =
 constexpr uint32_t kFolderFields = kFieldType | kFieldTitle | kFieldCreatedAt;
 constexpr uint32_t kEntryFields = kFolderFields | kFieldUrl;
 
-using PresenceMap = std::unordered_map<std::string_view, EntityPresence>;
-
-void NotePresence(const SyncOpList& ops, PresenceMap& entities) {
+void NotePresence(const SyncOpList& ops, EntityPresenceMap& entities) {
   for (const SyncOp& op : ops) {
     const std::string* name = op.FindString(kOpKey);
     const std::string* id = op.FindString(kOpIdKey);
@@ -89,18 +87,32 @@ base::DictValue MissingFields(const EntityPresence& presence,
 
 }  // namespace
 
-MissingEntities FindMissingEntities(
+EntityPresenceMap NoteEntityPresence(
     const SyncOpList& folder_ops,
-    const std::vector<const SyncOpList*>& pending,
-    const std::vector<LibrarySpace>& base_spaces,
-    const std::vector<LibraryProfile>& base_profiles) {
-  MissingEntities missing;
-  PresenceMap entities;
+    const std::vector<const SyncOpList*>& pending) {
+  EntityPresenceMap entities;
   entities.reserve(folder_ops.size() / 2);
   NotePresence(folder_ops, entities);
   for (const SyncOpList* ops : pending) {
     NotePresence(*ops, entities);
   }
+  return entities;
+}
+
+MissingEntities FindMissingEntities(
+    const SyncOpList& folder_ops,
+    const std::vector<const SyncOpList*>& pending,
+    const std::vector<LibrarySpace>& base_spaces,
+    const std::vector<LibraryProfile>& base_profiles) {
+  return FindMissingEntities(NoteEntityPresence(folder_ops, pending),
+                             base_spaces, base_profiles);
+}
+
+MissingEntities FindMissingEntities(
+    const EntityPresenceMap& entities,
+    const std::vector<LibrarySpace>& base_spaces,
+    const std::vector<LibraryProfile>& base_profiles) {
+  MissingEntities missing;
   // An entity is whole when the folder deleted it, or holds every synced
   // field of it and its place among its siblings: every diff that creates
   // one writes all of that, and compaction keeps the latest writer of each.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,23 @@ struct EntityPresence {
 // The entities of the merge base that the folder does not hold whole, by id,
 // with what it holds of each (nothing at all for one it does not know).
 using MissingEntities = std::unordered_map<std::string, EntityPresence>;
+
+// What operations hold of each entity they name, by id. The ids are views
+// into the operations, which must outlive the map.
+using EntityPresenceMap = std::unordered_map<std::string_view, EntityPresence>;
+
+// What `folder_ops` and `pending` (local operations whose append has not been
+// confirmed) hold of each entity.
+EntityPresenceMap NoteEntityPresence(
+    const SyncOpList& folder_ops,
+    const std::vector<const SyncOpList*>& pending);
+
+// The entities of the merge base (`base_spaces`, `base_profiles`) that
+// `presence` does not hold whole.
+MissingEntities FindMissingEntities(
+    const EntityPresenceMap& presence,
+    const std::vector<LibrarySpace>& base_spaces,
+    const std::vector<LibraryProfile>& base_profiles);
 
 // The entities of the merge base (`base_spaces`, `base_profiles`) that
 // `folder_ops` and `pending` (local operations whose append has not been

@@ -1,6 +1,8 @@
 #include "halvex/browser/library/library_diff.h"
 
+#include <algorithm>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "base/strings/utf_string_conversions.h"
@@ -71,8 +73,8 @@ base::DictValue DiffDicts(const base::DictValue& old_dict,
 }
 
 void IndexLibraryNodes(const std::vector<LibraryNode>& nodes,
-                       const std::string& space_id,
-                       const std::string& parent_id,
+                       std::string_view space_id,
+                       std::string_view parent_id,
                        LibraryNodeIndex& index) {
   for (const LibraryNode& node : nodes) {
     index.insert_or_assign(node.id, IndexedNode{&node, space_id, parent_id});
@@ -82,12 +84,43 @@ void IndexLibraryNodes(const std::vector<LibraryNode>& nodes,
   }
 }
 
+namespace {
+
+size_t CountNodes(const std::vector<LibraryNode>& nodes) {
+  size_t count = nodes.size();
+  for (const LibraryNode& node : nodes) {
+    count += CountNodes(node.children);
+  }
+  return count;
+}
+
+// The "place" operations of the siblings `ids` that get a new key.
+void EmitPlaces(const std::vector<std::string>& ids,
+                const std::set<std::string>& fresh,
+                const std::string& space_id,
+                const std::string& parent_id,
+                PositionMap& positions,
+                SyncClock& clock,
+                FormerPositions* former,
+                SyncOpList& out) {
+  for (const std::string& id : AssignPositions(ids, fresh, positions, former)) {
+    SyncOp op = MakeOp(kOpPlace, id, clock);
+    op.Set(kOpSpaceKey, space_id);
+    op.Set(kOpParentKey, parent_id);
+    op.Set(kOpPosKey, positions[id]);
+    out.push_back(std::move(op));
+  }
+}
+
+// Emits the operations of one sibling list: "node" for new and changed
+// nodes, then "place" for the re-keyed ones, then the folders' contents.
 void DiffLibraryNodes(const std::vector<LibraryNode>& nodes,
                       const std::string& space_id,
                       const std::string& parent_id,
                       const LibraryNodeIndex& base_index,
                       PositionMap& positions,
                       SyncClock& clock,
+                      FormerPositions* former,
                       SyncOpList& out) {
   std::vector<std::string> sibling_ids;
   sibling_ids.reserve(nodes.size());
@@ -97,6 +130,7 @@ void DiffLibraryNodes(const std::vector<LibraryNode>& nodes,
     auto base = base_index.find(node.id);
     base::DictValue set;
     if (base != base_index.end()) {
+      base->second.in_current = true;
       if (!SameSyncFields(*base->second.node, node)) {
         set =
             DiffDicts(NodeSyncFields(*base->second.node), NodeSyncFields(node));
@@ -116,28 +150,63 @@ void DiffLibraryNodes(const std::vector<LibraryNode>& nodes,
     }
   }
 
-  for (const std::string& id : AssignPositions(sibling_ids, fresh, positions)) {
-    SyncOp op = MakeOp(kOpPlace, id, clock);
-    op.Set(kOpSpaceKey, space_id);
-    op.Set(kOpParentKey, parent_id);
-    op.Set(kOpPosKey, positions[id]);
-    out.push_back(std::move(op));
-  }
-
+  EmitPlaces(sibling_ids, fresh, space_id, parent_id, positions, clock, former,
+             out);
   for (const LibraryNode& node : nodes) {
     if (node.is_folder()) {
       DiffLibraryNodes(node.children, space_id, node.id, base_index, positions,
-                       clock, out);
+                       clock, former, out);
     }
   }
 }
+
+// DiffLibraryNodes against an equal merge base in which no id repeats.
+void DiffSettledLibraryNodes(const std::vector<LibraryNode>& nodes,
+                             const std::string& space_id,
+                             const std::string& parent_id,
+                             PositionMap& positions,
+                             SyncClock& clock,
+                             FormerPositions* former,
+                             SyncOpList& out) {
+  std::vector<std::string> sibling_ids;
+  sibling_ids.reserve(nodes.size());
+  for (const LibraryNode& node : nodes) {
+    sibling_ids.push_back(node.id);
+  }
+  EmitPlaces(sibling_ids, {}, space_id, parent_id, positions, clock, former,
+             out);
+  for (const LibraryNode& node : nodes) {
+    if (node.is_folder()) {
+      DiffSettledLibraryNodes(node.children, space_id, node.id, positions,
+                              clock, former, out);
+    }
+  }
+}
+
+// The "space_pos" operations of the spaces that get a new key.
+void EmitSpacePositions(const std::vector<std::string>& space_ids,
+                        const std::set<std::string>& fresh,
+                        PositionMap& positions,
+                        SyncClock& clock,
+                        FormerPositions* former,
+                        SyncOpList& out) {
+  for (const std::string& id :
+       AssignPositions(space_ids, fresh, positions, former)) {
+    SyncOp op = MakeOp(kOpSpacePos, id, clock);
+    op.Set(kOpPosKey, positions[id]);
+    out.push_back(std::move(op));
+  }
+}
+
+}  // namespace
 
 SyncOpList DiffLibraryToOps(const std::vector<LibrarySpace>& base_spaces,
                             const std::vector<LibraryProfile>& base_profiles,
                             const std::vector<LibrarySpace>& spaces,
                             const std::vector<LibraryProfile>& profiles,
                             PositionMap& positions,
-                            SyncClock& clock) {
+                            SyncClock& clock,
+                            FormerPositions* former) {
   SyncOpList out;
 
   // Profiles, then deleted profiles. Lookups take the first record of an id,
@@ -192,39 +261,64 @@ SyncOpList DiffLibraryToOps(const std::vector<LibrarySpace>& base_spaces,
       out.push_back(std::move(op));
     }
   }
-  for (const std::string& id :
-       AssignPositions(space_ids, fresh_spaces, positions)) {
-    SyncOp op = MakeOp(kOpSpacePos, id, clock);
-    op.Set(kOpPosKey, positions[id]);
-    out.push_back(std::move(op));
-  }
+  EmitSpacePositions(space_ids, fresh_spaces, positions, clock, former, out);
 
   // Nodes, space by space.
-  LibraryNodeIndex base_index;
+  size_t base_count = 0;
   for (const LibrarySpace& space : base_spaces) {
-    IndexLibraryNodes(space.nodes, space.id, std::string(), base_index);
+    base_count += CountNodes(space.nodes);
   }
-  LibraryNodeIndex current_index;
+  LibraryNodeIndex base_index;
+  base_index.reserve(base_count);
+  for (const LibrarySpace& space : base_spaces) {
+    IndexLibraryNodes(space.nodes, space.id, "", base_index);
+  }
+  const std::string top_level;
   for (const LibrarySpace& space : spaces) {
-    IndexLibraryNodes(space.nodes, space.id, std::string(), current_index);
-    DiffLibraryNodes(space.nodes, space.id, std::string(), base_index,
-                     positions, clock, out);
+    DiffLibraryNodes(space.nodes, space.id, top_level, base_index, positions,
+                     clock, former, out);
   }
 
   // Deleted nodes, in id order (those of deleted spaces included), then
   // deleted spaces.
+  std::vector<std::string> deleted;
   for (const auto& [id, indexed] : base_index) {
-    if (!current_index.contains(id)) {
-      out.push_back(MakeOp(kOpDel, id, clock));
-      positions.erase(id);
+    if (!indexed.in_current) {
+      deleted.emplace_back(id);
     }
+  }
+  std::sort(deleted.begin(), deleted.end());
+  for (const std::string& id : deleted) {
+    out.push_back(MakeOp(kOpDel, id, clock));
+    NoteFormerPosition(positions, id, former);
+    positions.erase(id);
   }
   std::set<std::string> current_space_ids(space_ids.begin(), space_ids.end());
   for (const LibrarySpace& space : base_spaces) {
     if (!current_space_ids.contains(space.id)) {
       out.push_back(MakeOp(kOpSpaceDel, space.id, clock));
+      NoteFormerPosition(positions, space.id, former);
       positions.erase(space.id);
     }
+  }
+  return out;
+}
+
+SyncOpList DiffSettledLibraryToOps(const std::vector<LibrarySpace>& spaces,
+                                   PositionMap& positions,
+                                   SyncClock& clock,
+                                   FormerPositions* former) {
+  SyncOpList out;
+  std::vector<std::string> space_ids;
+  space_ids.reserve(spaces.size());
+  for (const LibrarySpace& space : spaces) {
+    space_ids.push_back(space.id);
+  }
+  EmitSpacePositions(space_ids, {}, positions, clock, former, out);
+  const std::string top_level;
+  for (const LibrarySpace& space : spaces) {
+    DiffSettledLibraryNodes(space.nodes, space.id, top_level, positions, clock,
+                            former, out);
   }
   return out;
 }

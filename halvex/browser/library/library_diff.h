@@ -4,8 +4,9 @@
 #ifndef HALVEX_BROWSER_LIBRARY_LIBRARY_DIFF_H_
 #define HALVEX_BROWSER_LIBRARY_LIBRARY_DIFF_H_
 
-#include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/values.h"
@@ -15,16 +16,19 @@
 
 namespace halvex {
 
-// One node of a library, with where it sits.
+// One node of a library, with where it sits. The views are into the
+// library indexed and the texts the index was given.
 struct IndexedNode {
   const LibraryNode* node = nullptr;
-  std::string space_id;
+  std::string_view space_id;
   // The folder that holds the node; empty at the top level.
-  std::string parent_id;
+  std::string_view parent_id;
+  // The diff found the id in the current library too.
+  mutable bool in_current = false;
 };
 
-// Node id -> IndexedNode, ordered bytewise by id.
-using LibraryNodeIndex = std::map<std::string, IndexedNode>;
+// Node id (a view into the node) -> IndexedNode.
+using LibraryNodeIndex = std::unordered_map<std::string_view, IndexedNode>;
 
 // The synced fields of a space: "name", "icon", "color", "profile", always
 // all four.
@@ -40,31 +44,34 @@ base::DictValue DiffDicts(const base::DictValue& old_dict,
                           const base::DictValue& new_dict);
 
 // Adds `nodes` and, recursively, every folder's children to `index`. A later
-// node with an id already indexed replaces the earlier one.
+// node with an id already indexed replaces the earlier one. `space_id` and
+// `parent_id` must outlive the index.
 void IndexLibraryNodes(const std::vector<LibraryNode>& nodes,
-                       const std::string& space_id,
-                       const std::string& parent_id,
+                       std::string_view space_id,
+                       std::string_view parent_id,
                        LibraryNodeIndex& index);
-
-// Emits the operations of one sibling list: "node" for new and changed
-// nodes, then "place" for the re-keyed ones, then the folders' contents.
-void DiffLibraryNodes(const std::vector<LibraryNode>& nodes,
-                      const std::string& space_id,
-                      const std::string& parent_id,
-                      const LibraryNodeIndex& base_index,
-                      PositionMap& positions,
-                      SyncClock& clock,
-                      SyncOpList& out);
 
 // The operations that carry the current library to other devices, in
 // emission order, each stamped from `clock` as it is made. Updates
-// `positions`: new keys for re-keyed ids, removal of deleted ones.
+// `positions`: new keys for re-keyed ids, removal of deleted ones; every
+// change of `positions` comes with an operation. `former`, when given,
+// receives the keys replaced.
 SyncOpList DiffLibraryToOps(const std::vector<LibrarySpace>& base_spaces,
                             const std::vector<LibraryProfile>& base_profiles,
                             const std::vector<LibrarySpace>& spaces,
                             const std::vector<LibraryProfile>& profiles,
                             PositionMap& positions,
-                            SyncClock& clock);
+                            SyncClock& clock,
+                            FormerPositions* former = nullptr);
+
+// DiffLibraryToOps with `spaces` and `profiles` equal to the merge base in
+// which no id repeats (a replayed one): the same operations, only "space_pos"
+// and "place" for the keys that must change, found without indexing the
+// library.
+SyncOpList DiffSettledLibraryToOps(const std::vector<LibrarySpace>& spaces,
+                                   PositionMap& positions,
+                                   SyncClock& clock,
+                                   FormerPositions* former = nullptr);
 
 }  // namespace halvex
 

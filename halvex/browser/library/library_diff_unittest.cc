@@ -253,6 +253,92 @@ TEST_F(LibraryDiffTest, DeletingASpaceDeletesEachNodeThenTheSpace) {
   EXPECT_TRUE(positions_.contains("sp_2"));
 }
 
+// The keys the diff replaces, restored, give the position map as it was
+// before the diff: for moves, new nodes, deleted nodes and spaces alike.
+TEST_F(LibraryDiffTest, FormerKeysGiveTheMapBeforeTheDiff) {
+  std::vector<std::vector<LibrarySpace>> currents;
+  currents.push_back(Library());
+  {
+    std::vector<LibrarySpace> moved = Library();
+    std::swap(moved[0].nodes[0], moved[0].nodes[2]);
+    moved[1].nodes.push_back(Entry("en_9", "Nine", "https://nine.example/"));
+    currents.push_back(std::move(moved));
+  }
+  {
+    std::vector<LibrarySpace> deleted = Library();
+    deleted.erase(deleted.begin());
+    deleted[0].nodes.clear();
+    currents.push_back(std::move(deleted));
+  }
+  {
+    std::vector<LibrarySpace> added = Library();
+    std::swap(added[0], added[1]);
+    added.push_back(Space("sp_3", "New", {}));
+    currents.push_back(std::move(added));
+  }
+  for (const std::vector<LibrarySpace>& current : currents) {
+    positions_.clear();
+    DiffLibraryToOps(Library(), {}, Library(), {}, positions_, clock_);
+    const PositionMap before = positions_;
+    FormerPositions former;
+    const SyncOpList ops = DiffLibraryToOps(Library(), {}, current, {},
+                                            positions_, clock_, &former);
+    RestorePositions(former, positions_);
+    EXPECT_EQ(positions_, before) << DescribeOps(ops);
+  }
+}
+
+// Against an equal merge base without repeated ids, the settled diff emits
+// what the full one does, whatever the position map holds: no keys, keys
+// in order, ties, empty keys and keys out of order.
+TEST_F(LibraryDiffTest, SettledDiffEqualsTheFullDiffOfAnEqualLibrary) {
+  const std::vector<PositionMap> maps = {
+      {},
+      {{"sp_1", "V"},
+       {"sp_2", "l"},
+       {"en_1", "V"},
+       {"fd_1", "l"},
+       {"en_4", "t"},
+       {"en_2", "V"},
+       {"en_3", "l"},
+       {"en_5", "V"}},
+      {{"sp_1", "V"},
+       {"sp_2", "V"},
+       {"en_1", "V"},
+       {"fd_1", "V"},
+       {"en_4", ""},
+       {"en_2", "z"},
+       {"en_3", "a"}},
+      {{"sp_1", "l"},
+       {"sp_2", "V"},
+       {"en_1", "t"},
+       {"fd_1", "l"},
+       {"en_4", "V"},
+       {"en_5", ""},
+       {"other", "x"}},
+  };
+  for (const PositionMap& map : maps) {
+    PositionMap full_map = map;
+    PositionMap settled_map = map;
+    // Both clocks ahead of the wall clock: their stamps are equal.
+    SyncClock full_clock("dv_a");
+    SyncClock settled_clock("dv_a");
+    full_clock.Observe(9'000'000'000'000);
+    settled_clock.Observe(9'000'000'000'000);
+    FormerPositions full_former;
+    FormerPositions settled_former;
+    const SyncOpList full = DiffLibraryToOps(
+        Library(), {Profile("pf_1", "Me")}, Library(), {Profile("pf_1", "Me")},
+        full_map, full_clock, &full_former);
+    const SyncOpList settled = DiffSettledLibraryToOps(
+        Library(), settled_map, settled_clock, &settled_former);
+    EXPECT_EQ(DescribeOps(settled), DescribeOps(full));
+    EXPECT_EQ(JoinOpLines(settled), JoinOpLines(full));
+    EXPECT_EQ(settled_map, full_map);
+    EXPECT_EQ(settled_former, full_former);
+  }
+}
+
 TEST_F(LibraryDiffTest, Profiles) {
   const std::vector<LibraryProfile> base = {
       Profile("pf_1", "One"), Profile("pf_2", "Two"), Profile("pf_3", "Three")};

@@ -629,7 +629,10 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path) {
     case FileRead::kRead:
       break;
   }
-  loaded.library_hash = LibraryTextHash(bytes);
+  // The hash is compared with the merge base's only.
+  if (loaded.sync_base) {
+    loaded.library_hash = LibraryTextHash(bytes);
+  }
   loaded.library = ParseLibraryText(bytes);
   if (loaded.library) {
     return loaded;

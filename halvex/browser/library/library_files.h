@@ -108,7 +108,8 @@ struct LoadedLibraryFiles {
   // This Mac's device id; empty when no sync folder is configured.
   std::string device_id;
   std::optional<base::DictValue> sync_base;
-  // Decimal hash of the bytes read from library.json; empty when not read.
+  // Decimal hash of the bytes read from library.json; empty when not read
+  // or when there is no merge base (`sync_base`) to compare it with.
   std::string library_hash;
   std::optional<base::DictValue> profile_map;
   std::optional<base::DictValue> current_space;

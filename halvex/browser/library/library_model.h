@@ -35,7 +35,11 @@
 namespace halvex {
 
 class DeviceTabsSyncClient;
+struct OwnLogCompaction;
+struct PreparedSyncMerge;
+struct PreparedSyncRead;
 struct ReplayResult;
+struct SyncMergeInputs;
 struct SyncFolderCheck;
 struct SyncFolderRead;
 
@@ -194,9 +198,14 @@ class LibraryModel {
   }
   // Local operations not yet known to be in this device's log.
   size_t unconfirmed_op_count_for_testing() const;
-  // Takes `read` as the reply of a read posted now (benchmarks time the UI
-  // side of a merge with it).
+  // Takes `read` as the reply of a read posted now, merged on the UI
+  // sequence.
   void OnSyncReadForTesting(SyncFolderRead read);
+  // The background half of a read posted now, run on the calling sequence,
+  // and then the reply of that read (benchmarks time the UI side of a merge
+  // with the second).
+  PreparedSyncRead PrepareSyncReadForTesting(SyncFolderRead read) const;
+  void OnPreparedSyncReadForTesting(PreparedSyncRead prepared);
 
  private:
   // A node found for a change, with its space.
@@ -265,14 +274,33 @@ class LibraryModel {
   void PostLibraryAndMergeBaseWrite(std::string text,
                                     std::string base_text,
                                     std::string fallback_text);
-  void OnSyncRead(int64_t appends_at_post, SyncFolderRead read);
+  void OnSyncRead(int64_t appends_at_post,
+                  SyncFolderRead read,
+                  std::unique_ptr<PreparedSyncMerge> merge = nullptr);
+  void OnPreparedSyncRead(int64_t appends_at_post, PreparedSyncRead prepared);
+  // What the background half of a merge takes of the model, now.
+  SyncMergeInputs MakeSyncMergeInputs() const;
+  // Whether a merge prepared from the model as it was still holds: the same
+  // folder, fingerprint and compaction, and no append since.
+  bool PreparedMergeApplies(const PreparedSyncMerge& merge) const;
   // The two halves of OnSyncRead: the first read since the load or since
   // the folder was configured, which turns sync on, and every later read,
   // which merges.
   void OnFirstSyncRead(SyncFolderRead read);
-  void OnSteadySyncRead(int64_t appends_at_post, SyncFolderRead read);
+  void OnSteadySyncRead(int64_t appends_at_post,
+                        SyncFolderRead read,
+                        std::unique_ptr<PreparedSyncMerge> merge);
+  // OnSteadySyncRead but for the destruction of what it is given: merges
+  // with `merge` when it still holds, and takes from `read` and `merge`
+  // what it needs.
+  void MergeSteadySyncRead(int64_t appends_at_post,
+                           SyncFolderRead& read,
+                           std::unique_ptr<PreparedSyncMerge>& merge);
   void AdoptMergedLibrary(ReplayResult merged);
   void CompactOwnLog(SyncOpList& ops);
+  // Notes the compaction of this device's log and posts the write of the
+  // compacted log when it is worth writing (then true).
+  bool AdoptOwnLogCompaction(OwnLogCompaction& compaction);
   void OnSyncFolderExamined(base::OnceCallback<void(int32_t)> callback,
                             SyncFolderCheck check);
   // Posts the append of `ops`, with the operations of failed appends, to
@@ -287,7 +315,10 @@ class LibraryModel {
   void ResetOpAppends();
   // The entities of the merge base that `read` does not hold whole, in
   // `missing`, and what that means for the merge (logged once per loss).
+  // `presence`, when given, is what the read and the unconfirmed appends
+  // hold, noted already.
   FolderLoss CheckFolderLoss(const SyncFolderRead& read,
+                             const EntityPresenceMap* presence,
                              MissingEntities& missing);
   // The merge base, as sync_base.json holds it, with the hash of `text`.
   std::string MakeMergeBaseText(
@@ -323,6 +354,9 @@ class LibraryModel {
   // failed (the save is then still pending).
   int64_t saves_posted_ = 0;
   bool save_failed_ = false;
+  // The save that follows the adoption of a merge is running: the merge base
+  // is a replayed library.
+  bool saving_merged_library_ = false;
   // The merge base loaded or written is on disk for the current folder.
   bool merge_base_on_disk_ = false;
   bool pending_change_ = false;

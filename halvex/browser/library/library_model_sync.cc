@@ -27,11 +27,11 @@
 #include "halvex/browser/library/library_diff.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
-#include "halvex/browser/library/op_compaction.h"
 #include "halvex/browser/library/op_replay.h"
 #include "halvex/browser/library/position_keys.h"
 #include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/library/sync_folder_switch.h"
+#include "halvex/browser/library/sync_merge.h"
 #include "halvex/browser/library/sync_switches.h"
 
 namespace halvex {
@@ -54,24 +54,13 @@ void WriteBackup(const base::FilePath& path, const std::string& text) {
   }
 }
 
-void WriteFolderSnapshot(const base::FilePath& path, const std::string& text) {
-  WriteSnapshotWithRetries(path, text);
-}
-
 void WriteCompactedLog(const base::FilePath& path, const std::string& text) {
   ReplaceOpLog(path, text);
 }
 
-// True when the operation's stamp names `device_id` (a "c" of exactly three
-// elements whose second is that string).
-bool IsOwnOp(const SyncOp& op, std::string_view device_id) {
-  const base::ListValue* stamp = op.FindList(kOpStampKey);
-  if (!stamp || stamp->size() != 3) {
-    return false;
-  }
-  const std::string* device = (*stamp)[1].GetIfString();
-  return device && *device == device_id;
-}
+// Destroys what it is given: bound to a task, on the runner of that task.
+template <typename... Values>
+void Discard(Values...) {}
 
 // Copies the device-local profile binding of each space of `from` into the
 // space with the same id in `to`.
@@ -134,6 +123,22 @@ void LibraryModel::OnSyncReadForTesting(SyncFolderRead read) {
   OnSyncRead(appends_posted_, std::move(read));
 }
 
+PreparedSyncRead LibraryModel::PrepareSyncReadForTesting(
+    SyncFolderRead read) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  PreparedSyncRead prepared;
+  prepared.read = std::move(read);
+  if (sync_enabled_ && prepared.read.exists && !prepared.read.unchanged) {
+    prepared.merge = PrepareSyncMerge(prepared.read, MakeSyncMergeInputs());
+  }
+  return prepared;
+}
+
+void LibraryModel::OnPreparedSyncReadForTesting(PreparedSyncRead prepared) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  OnPreparedSyncRead(appends_posted_, std::move(prepared));
+}
+
 // --- turning sync on and saving with it ------------------------------------
 
 void LibraryModel::EnableSync(const SyncOpList& ops) {
@@ -176,21 +181,28 @@ std::string CompactPrettyJson(std::string_view pretty) {
   return out;
 }
 
-// sync_base.json around the merge base's library object, given as compact
-// JSON text: members in key order, written compact.
-std::string MergeBaseText(std::string_view library_json,
-                          const std::map<std::string, std::string>& positions,
-                          std::string_view text) {
-  if (library_json.empty()) {
-    return std::string();
-  }
-  base::DictValue keys;
+// The position map as compact JSON: an object of its members in key order.
+std::optional<std::string> PositionsJson(const PositionMap& positions) {
+  std::string out;
+  base::JSONStreamWriter writer(0, &out, kLibraryJsonMaxDepth);
+  writer.BeginDict();
   for (const auto& [id, key] : positions) {
-    keys.Set(id, key);
+    writer.Key(id);
+    writer.String(key);
   }
-  std::optional<std::string> positions_json =
-      base::WriteJsonWithOptions(keys, 0, kLibraryJsonMaxDepth);
-  if (!positions_json) {
+  writer.EndContainer();
+  if (!writer.Finish()) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+// sync_base.json around the merge base's library object and position map,
+// given as compact JSON text: members in key order, written compact.
+std::string MergeBaseText(std::string_view library_json,
+                          const std::optional<std::string>& positions_json,
+                          std::string_view text) {
+  if (library_json.empty() || !positions_json) {
     return std::string();
   }
   std::string out = "{\"library\":";
@@ -199,6 +211,17 @@ std::string MergeBaseText(std::string_view library_json,
   out += *positions_json;
   out += "}";
   return out;
+}
+
+// Writes the folder's snapshot of the library (`text`) and returns the text
+// of sync_base.json holding that library with `positions_json`: the first
+// step of a save's writes on the background runner.
+std::string WriteSnapshotAndMakeMergeBaseText(
+    const base::FilePath& snapshot_path,
+    const std::optional<std::string>& positions_json,
+    const std::string& text) {
+  WriteSnapshotWithRetries(snapshot_path, text);
+  return MergeBaseText(CompactPrettyJson(text), positions_json, text);
 }
 
 }  // namespace
@@ -212,7 +235,7 @@ std::string LibraryModel::MakeMergeBaseText(
                            SerializeLibrary(spaces, active_space_, profiles), 0,
                            kLibraryJsonMaxDepth - 1)
                            .value_or(std::string()),
-                       positions, text);
+                       PositionsJson(positions), text);
 }
 
 void LibraryModel::SaveWithSync(std::string text) {
@@ -228,31 +251,58 @@ void LibraryModel::SaveWithSync(std::string text) {
     merge_base_on_disk_ = true;
     return;
   }
-  std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
-  SyncOpList ops = DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
-                                    profiles_, positions_, *sync_clock_);
+  // The merge base is kept as it was before this diff when an append follows
+  // and none is outstanding: the diff notes the keys it replaces, so that
+  // the position map is copied only then.
+  const bool confirmed = !append_queue_.has_unconfirmed();
+  // Right after a merge the merge base is the replayed library, in which no
+  // id repeats; while the library still equals it, the diff has only keys
+  // to mend.
+  const bool settled = saving_merged_library_ && spaces_ == base_spaces_ &&
+                       profiles_ == base_profiles_;
+  FormerPositions former_positions;
+  bool base_lists_moved = false;
+  SyncOpList ops =
+      settled
+          ? DiffSettledLibraryToOps(spaces_, positions_, *sync_clock_,
+                                    &former_positions)
+          : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_, profiles_,
+                             positions_, *sync_clock_, &former_positions);
   if (!ops.empty() || append_queue_.has_failed()) {
+    std::unique_ptr<MergeBase> prior;
+    if (confirmed) {
+      prior = std::make_unique<MergeBase>();
+      prior->positions = positions_;
+      RestorePositions(former_positions, prior->positions);
+    }
+    base_lists_moved = prior != nullptr;
     KeepUnconfirmedBase(std::move(prior));
     WriteMergeBaseBeforeFirstAppend(text);
     PostOpAppend(std::move(ops), /*count_in_appends_posted=*/true, "Save");
   }
-  base_spaces_ = spaces_;
-  base_profiles_ = profiles_;
+  // Lists equal to the library need no copy, unless they moved over to the
+  // unconfirmed merge base.
+  if (!settled || base_lists_moved) {
+    base_spaces_ = spaces_;
+    base_profiles_ = profiles_;
+  }
 
-  task_runner_->PostTask(
-      PostedBy("Save"),
-      base::BindOnce(&WriteFolderSnapshot, snapshot_path_, text));
-  // The merge base is the library just serialized: its text is reused.
-  std::string base_text =
-      MergeBaseText(CompactPrettyJson(text), positions_, text);
   std::string fallback_text;
   if (unconfirmed_base_) {
     fallback_text = MakeMergeBaseText(unconfirmed_base_->spaces,
                                       unconfirmed_base_->profiles,
                                       unconfirmed_base_->positions, text);
   }
-  PostLibraryAndMergeBaseWrite(std::move(text), std::move(base_text),
-                               std::move(fallback_text));
+  // The folder's snapshot, then library.json and the merge base, which is
+  // the library just serialized: its text is reused, made compact on the
+  // background runner.
+  append_queue_.PostLibraryAndMergeBaseWrite(
+      PostedBy("Save"), library_path_, std::move(text),
+      base::BindOnce(&WriteSnapshotAndMakeMergeBaseText, snapshot_path_,
+                     PositionsJson(positions_)),
+      std::move(fallback_text),
+      base::BindOnce(&LibraryModel::OnLibraryWritten,
+                     weak_factory_.GetWeakPtr(), ++saves_posted_));
 }
 
 void LibraryModel::PostLibraryAndMergeBaseWrite(std::string text,
@@ -353,19 +403,74 @@ void LibraryModel::SyncNow() {
   if (sync_enabled_ && !folder_fingerprint_.empty() && !IsCompactionDue()) {
     fingerprint = folder_fingerprint_;
   }
+  if (!sync_enabled_) {
+    // The first read turns sync on; it is merged on this sequence.
+    task_runner_->PostTaskAndReplyWithResult(
+        PostedBy("SyncNow"),
+        base::BindOnce(&ReadSyncFolder, sync_folder_, std::move(stamps),
+                       std::move(fingerprint)),
+        base::BindOnce(
+            [](base::WeakPtr<LibraryModel> model, int64_t appends_at_post,
+               SyncFolderRead read) {
+              if (model) {
+                model->OnSyncRead(appends_at_post, std::move(read));
+              }
+            },
+            weak_factory_.GetWeakPtr(), appends_posted_));
+    return;
+  }
+  // Later reads are merged on the background runner, right after the read;
+  // the reply adopts the result.
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy("SyncNow"),
-      base::BindOnce(&ReadSyncFolder, sync_folder_, std::move(stamps),
-                     std::move(fingerprint)),
-      base::BindOnce(&LibraryModel::OnSyncRead, weak_factory_.GetWeakPtr(),
-                     appends_posted_));
+      base::BindOnce(&ReadSyncFolderAndPrepareMerge, sync_folder_,
+                     std::move(stamps), std::move(fingerprint),
+                     MakeSyncMergeInputs()),
+      base::BindOnce(&LibraryModel::OnPreparedSyncRead,
+                     weak_factory_.GetWeakPtr(), appends_posted_));
+}
+
+SyncMergeInputs LibraryModel::MakeSyncMergeInputs() const {
+  SyncMergeInputs inputs;
+  inputs.folder = sync_folder_;
+  inputs.device_id = device_id_;
+  inputs.folder_fingerprint = folder_fingerprint_;
+  inputs.compaction_due = IsCompactionDue();
+  inputs.compaction_cutoff_ms =
+      (base::Time::Now() - GetSyncSettleTime()).InMillisecondsSinceUnixEpoch();
+  inputs.last_append_id = append_queue_.last_append_id();
+  for (const SyncOpList* ops : append_queue_.UnconfirmedOps()) {
+    for (const SyncOp& op : *ops) {
+      inputs.unconfirmed_ops.push_back(op.Clone());
+    }
+  }
+  return inputs;
+}
+
+bool LibraryModel::PreparedMergeApplies(const PreparedSyncMerge& merge) const {
+  const SyncMergeInputs& inputs = merge.inputs;
+  // An append confirmed since is in the read, and one that failed since
+  // still holds the operations merged; one posted since is not merged.
+  return inputs.folder == sync_folder_ && inputs.device_id == device_id_ &&
+         inputs.folder_fingerprint == folder_fingerprint_ &&
+         inputs.compaction_due == IsCompactionDue() &&
+         inputs.last_append_id == append_queue_.last_append_id();
+}
+
+void LibraryModel::OnPreparedSyncRead(int64_t appends_at_post,
+                                      PreparedSyncRead prepared) {
+  OnSyncRead(appends_at_post, std::move(prepared.read),
+             std::move(prepared.merge));
 }
 
 LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
     const SyncFolderRead& read,
+    const EntityPresenceMap* presence,
     MissingEntities& missing) {
-  missing = FindMissingEntities(read.ops, append_queue_.UnconfirmedOps(),
-                                base_spaces_, base_profiles_);
+  missing = presence
+                ? FindMissingEntities(*presence, base_spaces_, base_profiles_)
+                : FindMissingEntities(read.ops, append_queue_.UnconfirmedOps(),
+                                      base_spaces_, base_profiles_);
   if (missing.empty()) {
     folder_loss_logged_ = false;
     return FolderLoss::kNone;
@@ -388,9 +493,15 @@ LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
   return FolderLoss::kLost;
 }
 
-void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
+void LibraryModel::OnSyncRead(int64_t appends_at_post,
+                              SyncFolderRead read,
+                              std::unique_ptr<PreparedSyncMerge> merge) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (sync_folder_.empty() || switching_folder_) {
+    task_runner_->PostTask(
+        PostedBy("OnSyncRead"),
+        base::BindOnce(&Discard<SyncOpList, std::unique_ptr<PreparedSyncMerge>>,
+                       std::move(read.ops), std::move(merge)));
     return;
   }
   if (!read.exists) {
@@ -415,17 +526,21 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post, SyncFolderRead read) {
   }
 
   if (sync_enabled_) {
-    OnSteadySyncRead(appends_at_post, std::move(read));
+    OnSteadySyncRead(appends_at_post, std::move(read), std::move(merge));
   } else {
+    // A merge prepared before sync was turned off and on again is stale.
+    task_runner_->PostTask(
+        PostedBy("OnSyncRead"),
+        base::BindOnce(&Discard<std::unique_ptr<PreparedSyncMerge>>,
+                       std::move(merge)));
     OnFirstSyncRead(std::move(read));
   }
 }
 
 void LibraryModel::OnFirstSyncRead(SyncFolderRead read) {
   if (!has_merge_base_ && !read.ops.empty()) {
-    SyncOpList copy = CloneOps(read.ops);
     PositionMap positions;
-    ReplayResult replayed = ReplayOps(copy, positions);
+    ReplayResult replayed = ReplayOps(read.ops, positions);
     if (replayed.spaces.empty() && !spaces_.empty()) {
       // Nothing of the folder's would be left but an empty default space:
       // keep the local library and append all of it.
@@ -447,8 +562,9 @@ void LibraryModel::OnFirstSyncRead(SyncFolderRead read) {
     }
   }
   MissingEntities missing;
-  const FolderLoss loss =
-      has_merge_base_ ? CheckFolderLoss(read, missing) : FolderLoss::kNone;
+  const FolderLoss loss = has_merge_base_
+                              ? CheckFolderLoss(read, nullptr, missing)
+                              : FolderLoss::kNone;
   if (loss == FolderLoss::kWaiting) {
     // Sync stays off until the logs can be read; every read until then
     // reads all logs.
@@ -484,7 +600,21 @@ void LibraryModel::OnFirstSyncRead(SyncFolderRead read) {
 }
 
 void LibraryModel::OnSteadySyncRead(int64_t appends_at_post,
-                                    SyncFolderRead read) {
+                                    SyncFolderRead read,
+                                    std::unique_ptr<PreparedSyncMerge> merge) {
+  MergeSteadySyncRead(appends_at_post, read, merge);
+  // The read's operations and the prepared merge are destroyed off this
+  // sequence.
+  task_runner_->PostTask(
+      PostedBy("OnSyncRead"),
+      base::BindOnce(&Discard<SyncOpList, std::unique_ptr<PreparedSyncMerge>>,
+                     std::move(read.ops), std::move(merge)));
+}
+
+void LibraryModel::MergeSteadySyncRead(
+    int64_t appends_at_post,
+    SyncFolderRead& read,
+    std::unique_ptr<PreparedSyncMerge>& merge) {
   // A merge now would drop local changes not yet in the log: an append
   // posted after this read, a save still waiting, or an open batch.
   if (appends_posted_ != appends_at_post || save_timer_.IsRunning() ||
@@ -496,20 +626,35 @@ void LibraryModel::OnSteadySyncRead(int64_t appends_at_post,
   if (read.unchanged) {
     return;
   }
+  // A merge prepared from what no longer holds is done again here.
+  if (merge && !PreparedMergeApplies(*merge)) {
+    merge.reset();
+  }
   // An empty listing equals the fingerprint of a folder never merged, yet
   // it is checked too: it is what a folder emptied since shows.
   MissingEntities missing;
   FolderLoss loss = FolderLoss::kNone;
   if (read.fingerprint != folder_fingerprint_ || read.fingerprint.empty()) {
-    loss = CheckFolderLoss(read, missing);
+    loss = CheckFolderLoss(
+        read, merge && merge->has_presence ? &merge->presence : nullptr,
+        missing);
     if (loss == FolderLoss::kWaiting) {
       // Read again only when the listing changes.
       folder_fingerprint_ = read.fingerprint;
       return;
     }
+    if (loss == FolderLoss::kLost) {
+      // The repair operations below take part in the merge: it is done
+      // here.
+      merge.reset();
+    }
   }
   if (IsCompactionDue()) {
-    CompactOwnLog(read.ops);
+    if (merge) {
+      AdoptOwnLogCompaction(*merge->compaction);
+    } else {
+      CompactOwnLog(read.ops);
+    }
   }
   if (loss == FolderLoss::kLost) {
     // Written back after the compacted log, and part of the merge below as
@@ -522,6 +667,12 @@ void LibraryModel::OnSteadySyncRead(int64_t appends_at_post,
     return;
   }
   folder_fingerprint_ = read.fingerprint;
+  if (merge) {
+    sync_clock_->Observe(merge->max_op_time);
+    positions_ = std::move(merge->positions);
+    AdoptMergedLibrary(std::move(merge->result));
+    return;
+  }
   sync_clock_->Observe(MaxOpTime(read.ops));
   SyncOpList ops = std::move(read.ops);
   // Local operations whose append has not reached the log yet take part,
@@ -533,6 +684,7 @@ void LibraryModel::OnSteadySyncRead(int64_t appends_at_post,
   }
   PositionMap positions;
   ReplayResult merged = ReplayOps(ops, positions);
+  read.ops = std::move(ops);
   positions_ = std::move(positions);
   AdoptMergedLibrary(std::move(merged));
 }
@@ -554,48 +706,50 @@ void LibraryModel::AdoptMergedLibrary(ReplayResult merged) {
   if (!FindSpace(active_space_) && !spaces_.empty()) {
     active_space_ = spaces_.front().id;
   }
+  saving_merged_library_ = true;
   Save();
-  if (spaces_ != before_spaces || profiles_ != before_profiles ||
-      active_space_ != before_active) {
+  saving_merged_library_ = false;
+  const bool changed = spaces_ != before_spaces ||
+                       profiles_ != before_profiles ||
+                       active_space_ != before_active;
+  // The library replaced is destroyed off this sequence.
+  task_runner_->PostTask(
+      PostedBy("OnSyncRead"),
+      base::BindOnce(
+          &Discard<std::vector<LibrarySpace>, std::vector<LibraryProfile>>,
+          std::move(before_spaces), std::move(before_profiles)));
+  if (changed) {
     NotifyLibraryChanged();
   }
 }
 
 void LibraryModel::CompactOwnLog(SyncOpList& ops) {
-  const base::Time now = base::Time::Now();
-  last_compaction_ = now;
   const int64_t cutoff =
-      (now - GetSyncSettleTime()).InMillisecondsSinceUnixEpoch();
-  SyncOpList kept = CompactOps(ops, device_id_, cutoff);
-
-  uint64_t old_lines = 0;
-  uint64_t old_size = 0;
-  for (const SyncOp& op : ops) {
-    if (!IsOwnOp(op, device_id_)) {
-      continue;
-    }
-    ++old_lines;
-    old_size += base::WriteJsonWithOptions(op, 0, kOpLineMaxDepth)
-                    .value_or(std::string())
-                    .size() +
-                1;
-  }
-  std::string text = JoinOpLines(kept);
-  const uint64_t new_size = text.size();
-  if (!IsCompactionWorthWriting(old_size, new_size)) {
+      (base::Time::Now() - GetSyncSettleTime()).InMillisecondsSinceUnixEpoch();
+  OwnLogCompaction compaction = CompactOwnLogOps(ops, device_id_, cutoff);
+  if (!AdoptOwnLogCompaction(compaction)) {
     return;
   }
-  LOG(INFO) << "halvex: compacting this device's sync log from " << old_lines
-            << " lines (" << old_size << " bytes) to " << kept.size() << " ("
-            << new_size << ")";
+  std::erase_if(ops, [&](const SyncOp& op) { return IsOwnOp(op, device_id_); });
+  for (SyncOp& op : compaction.kept) {
+    ops.push_back(std::move(op));
+  }
+}
+
+bool LibraryModel::AdoptOwnLogCompaction(OwnLogCompaction& compaction) {
+  last_compaction_ = base::Time::Now();
+  if (!compaction.worth_writing) {
+    return false;
+  }
+  LOG(INFO) << "halvex: compacting this device's sync log from "
+            << compaction.old_lines << " lines (" << compaction.old_size
+            << " bytes) to " << compaction.kept.size() << " ("
+            << compaction.text.size() << ")";
   task_runner_->PostTask(
       PostedBy("CompactOwnLog"),
       base::BindOnce(&WriteCompactedLog, OpLogPath(sync_folder_, device_id_),
-                     std::move(text)));
-  std::erase_if(ops, [&](const SyncOp& op) { return IsOwnOp(op, device_id_); });
-  for (SyncOp& op : kept) {
-    ops.push_back(std::move(op));
-  }
+                     std::move(compaction.text)));
+  return true;
 }
 
 void LibraryModel::BackUpLibraryBeforeReplacing() {
@@ -681,8 +835,7 @@ void LibraryModel::OnSyncFolderExamined(
   ResetOpAppends();
 
   if (!check.ops.empty()) {
-    SyncOpList copy = CloneOps(check.ops);
-    ReplayResult replayed = ReplayOps(copy, positions_);
+    ReplayResult replayed = ReplayOps(check.ops, positions_);
     base_spaces_ = replayed.spaces;
     base_profiles_ = replayed.profiles;
     if (check.take_folder_library) {

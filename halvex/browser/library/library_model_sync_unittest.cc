@@ -25,6 +25,7 @@
 #include "halvex/browser/library/op_replay.h"
 #include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/library/sync_folder_switch.h"
+#include "halvex/browser/library/sync_merge.h"
 #include "halvex/browser/library/sync_switches.h"
 #include "halvex/browser/library/test/library_test_util.h"
 #include "halvex/browser/library/test/sync_test_util.h"
@@ -388,6 +389,56 @@ TEST_F(LibraryModelSyncTest, SaveAfterTheReadWasPostedDropsTheRead) {
   EXPECT_EQ(office.tabs().stamp_requests().size(), requests + 2);
   EXPECT_EQ(office.model().FindSpace("sp_home")->name, u"Renamed");
   EXPECT_EQ(office.model().FindNode("en_news")->title, u"Daily");
+}
+
+// A merge prepared on the background runner leaves the model as the merge
+// of the same read on the UI sequence does.
+TEST_F(LibraryModelSyncTest, PreparedMergeEqualsTheMergeOnTheUiSequence) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  SyncedDevice& laptop = AddDevice();
+  home.model().AddEntry("sp_home", u"Maps", GURL("https://maps.example/"),
+                        "fd_work", 0);
+  home.model().RenameSpace("sp_home", u"House");
+  home.model().RemoveNode("en_news");
+  home.model().Save();
+  env_.RunUntilIdle();
+
+  office.model().OnSyncReadForTesting(ReadSyncFolder(sync_folder_, {}, ""));
+  PreparedSyncRead prepared = laptop.model().PrepareSyncReadForTesting(
+      ReadSyncFolder(sync_folder_, {}, ""));
+  ASSERT_TRUE(prepared.merge);
+  EXPECT_TRUE(prepared.merge->merged);
+  laptop.model().OnPreparedSyncReadForTesting(std::move(prepared));
+  env_.RunUntilIdle();
+  EXPECT_EQ(laptop.Describe(), home.Describe());
+  EXPECT_EQ(laptop.Describe(), office.Describe());
+  EXPECT_EQ(laptop.model().positions_for_testing(),
+            office.model().positions_for_testing());
+  EXPECT_EQ(laptop.model().base_spaces_for_testing(),
+            office.model().base_spaces_for_testing());
+  EXPECT_EQ(laptop.ReadLibraryFile(kLibraryFileName),
+            office.ReadLibraryFile(kLibraryFileName));
+}
+
+// A local change appended after the merge was prepared is not in it: the
+// merge is done again with it instead of undoing it.
+TEST_F(LibraryModelSyncTest, PreparedMergeWithoutALaterAppendIsDoneAgain) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  home.model().RenameNode("en_news", u"Daily");
+  home.model().Save();
+  env_.RunUntilIdle();
+
+  PreparedSyncRead prepared = office.model().PrepareSyncReadForTesting(
+      ReadSyncFolder(sync_folder_, {}, ""));
+  office.model().RenameNode("en_mail", u"Post");
+  office.model().Save();
+  office.model().OnPreparedSyncReadForTesting(std::move(prepared));
+  EXPECT_EQ(office.model().FindNode("en_mail")->title, u"Post");
+  EXPECT_EQ(office.model().FindNode("en_news")->title, u"Daily");
+  Poll(2);
+  EXPECT_EQ(home.Describe(), office.Describe());
 }
 
 TEST_F(LibraryModelSyncTest, ReadArrivingDuringABatchIsNotMerged) {

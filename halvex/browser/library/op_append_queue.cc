@@ -123,6 +123,30 @@ void OpAppendQueue::PostLibraryAndMergeBaseWrite(
       std::move(reply));
 }
 
+void OpAppendQueue::PostLibraryAndMergeBaseWrite(
+    const base::Location& from,
+    const base::FilePath& library_path,
+    std::string text,
+    base::OnceCallback<std::string(const std::string&)> make_base_text,
+    std::string fallback_text,
+    base::OnceCallback<void(bool)> reply) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  task_runner_->PostTaskAndReplyWithResult(
+      from,
+      base::BindOnce(
+          [](SyncLedger* ledger, const base::FilePath& library_path,
+             const std::string& text,
+             base::OnceCallback<std::string(const std::string&)> make_base_text,
+             const std::string& fallback_text) {
+            const std::string base_text = std::move(make_base_text).Run(text);
+            return ledger->WriteLibraryAndMergeBase(library_path, text,
+                                                    base_text, fallback_text);
+          },
+          base::Unretained(ledger_.get()), library_path, std::move(text),
+          std::move(make_base_text), std::move(fallback_text)),
+      std::move(reply));
+}
+
 void OpAppendQueue::PostTurnOffSync(const base::Location& from,
                                     const base::FilePath& library_folder) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);

@@ -54,6 +54,8 @@ class OpAppendQueue {
   // group by append number.
   std::vector<const SyncOpList*> UnconfirmedOps() const;
   size_t unconfirmed_op_count() const;
+  // The number of the last append posted; 0 before the first.
+  int64_t last_append_id() const { return next_append_id_; }
 
   // Posts the append of the failed appends' operations and then `ops` to the
   // log at `log_path`, as one append that covers the failed ones. Returns
@@ -69,6 +71,16 @@ class OpAppendQueue {
                                     std::string base_text,
                                     std::string fallback_text,
                                     base::OnceCallback<void(bool)> reply);
+  // The same with the merge base made on the background runner:
+  // `make_base_text` runs there before the writes, given the library text,
+  // and returns the merge base text.
+  void PostLibraryAndMergeBaseWrite(
+      const base::Location& from,
+      const base::FilePath& library_path,
+      std::string text,
+      base::OnceCallback<std::string(const std::string&)> make_base_text,
+      std::string fallback_text,
+      base::OnceCallback<void(bool)> reply);
   // Posts SyncLedger::TurnOffSync.
   void PostTurnOffSync(const base::Location& from,
                        const base::FilePath& library_folder);

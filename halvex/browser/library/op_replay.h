@@ -5,9 +5,7 @@
 #ifndef HALVEX_BROWSER_LIBRARY_OP_REPLAY_H_
 #define HALVEX_BROWSER_LIBRARY_OP_REPLAY_H_
 
-#include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "base/values.h"
@@ -16,34 +14,6 @@
 #include "halvex/browser/library/sync_op.h"
 
 namespace halvex {
-
-struct NodeReplayState {
-  base::DictValue fields;
-  std::string space_id;
-  // Empty for the top level of the space.
-  std::string parent_id;
-  std::string position;
-  // The stamp of the last applied "place".
-  OpStamp place_stamp;
-  bool placed = false;
-  bool deleted = false;
-};
-
-struct SpaceReplayState {
-  base::DictValue fields;
-  std::string position;
-  bool deleted = false;
-};
-
-struct ProfileReplayState {
-  std::u16string name;
-  bool deleted = false;
-};
-
-// Replay states by entity id.
-using NodeReplayStates = std::unordered_map<std::string, NodeReplayState>;
-// Sibling lists of node ids keyed by space id + "\n" + parent id.
-using ReplayChildren = std::map<std::string, std::vector<std::string>>;
 
 struct ReplayResult {
   ReplayResult();
@@ -67,16 +37,13 @@ int PositionIdCompare(const std::string& key_a,
                       const std::string& key_b,
                       const std::string& id_b);
 
-// The ordered nodes of one space and parent, folders filled in recursively.
-// Entries without a valid URL are left out.
-std::vector<LibraryNode> BuildReplayedNodes(const std::string& space_id,
-                                            const std::string& parent_id,
-                                            const ReplayChildren& children,
-                                            const NodeReplayStates& nodes);
+// Replays `ops`, in any order, into a merged library, and refills
+// `positions` (cleared first). The operations are only read.
+ReplayResult ReplayOps(const SyncOpList& ops, PositionMap& positions);
 
-// Replays `ops` (sorted in place by stamp: pass a copy made with CloneOps)
-// into a merged library, and refills `positions` (cleared first).
-ReplayResult ReplayOps(SyncOpList& ops, PositionMap& positions);
+// The same for operations held in several lists.
+ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
+                              PositionMap& positions);
 
 }  // namespace halvex
 

@@ -176,9 +176,31 @@ std::string KeyBetweenCore(std::string_view lo,
   }
 }
 
+void NoteFormerPosition(const PositionMap& map,
+                        const std::string& id,
+                        FormerPositions* former) {
+  if (!former || former->contains(id)) {
+    return;
+  }
+  auto it = map.find(id);
+  former->emplace(id, it == map.end() ? std::nullopt
+                                      : std::optional<std::string>(it->second));
+}
+
+void RestorePositions(const FormerPositions& former, PositionMap& map) {
+  for (const auto& [id, key] : former) {
+    if (key) {
+      map[id] = *key;
+    } else {
+      map.erase(id);
+    }
+  }
+}
+
 std::vector<std::string> AssignPositions(const std::vector<std::string>& ids,
                                          const std::set<std::string>& fresh,
-                                         PositionMap& map) {
+                                         PositionMap& map,
+                                         FormerPositions* former) {
   // Keep pass: a greedy walk that keeps each key above the last kept one.
   std::vector<bool> kept(ids.size(), false);
   std::string_view last;
@@ -220,6 +242,7 @@ std::vector<std::string> AssignPositions(const std::vector<std::string>& ids,
     for (size_t i = j; i < b; ++i) {
       std::string key =
           spread.empty() ? KeyBetween(lo, hi) : std::move(spread[i - j]);
+      NoteFormerPosition(map, ids[i], former);
       map[ids[i]] = key;
       assigned.push_back(ids[i]);
       lo = std::move(key);

@@ -17,6 +17,19 @@ namespace halvex {
 // Entity id (space or node) -> position key. Ordered bytewise by id.
 using PositionMap = std::map<std::string, std::string>;
 
+// The keys a change of a position map replaced, by id: the key before the
+// change, or none where the id had no entry.
+using FormerPositions = std::map<std::string, std::optional<std::string>>;
+
+// Notes the entry of `id` in `map` in `former` (when given) before it
+// changes; only the first note of an id counts.
+void NoteFormerPosition(const PositionMap& map,
+                        const std::string& id,
+                        FormerPositions* former);
+
+// Undoes the changes `former` noted: `map` as it was before them.
+void RestorePositions(const FormerPositions& former, PositionMap& map);
+
 // The 62 key digits in ascending order; their byte order is their digit
 // order.
 inline constexpr std::string_view kPositionKeyDigits =
@@ -49,9 +62,11 @@ std::string KeyBetweenCore(std::string_view lo,
 // one key after another; a longer run (an import, a paste) gets keys spread
 // evenly over the gap, as short as the run's length allows (10,000 new
 // siblings in an empty list get keys of at most three characters).
+// `former`, when given, receives the keys replaced.
 std::vector<std::string> AssignPositions(const std::vector<std::string>& ids,
                                          const std::set<std::string>& fresh,
-                                         PositionMap& map);
+                                         PositionMap& map,
+                                         FormerPositions* former = nullptr);
 
 }  // namespace halvex
 

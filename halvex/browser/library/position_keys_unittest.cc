@@ -1,6 +1,7 @@
 #include "halvex/browser/library/position_keys.h"
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -193,6 +194,38 @@ TEST_F(AssignPositionsTest, ReorderedLists) {
     }
     EXPECT_EQ(map, expected);
   }
+}
+
+// Every key AssignPositions replaces or adds is noted once, as it was
+// before; restoring the notes gives the map back.
+TEST_F(AssignPositionsTest, FormerKeysUndoTheChange) {
+  struct Case {
+    std::vector<std::string> order;
+    std::set<std::string> fresh;
+    FormerPositions former;
+  } cases[] = {
+      {{"a", "b", "c"}, {}, {}},
+      {{"c", "a", "b"}, {}, {{"a", "V"}, {"b", "l"}}},
+      {{"a", "d", "b", "c"}, {}, {{"d", std::nullopt}}},
+      {{"a", "b", "e", "c"}, {"b"}, {{"b", "l"}, {"e", std::nullopt}}},
+  };
+  for (const Case& c : cases) {
+    PositionMap map = keyed();
+    map["x"] = "";
+    const PositionMap before = map;
+    FormerPositions former;
+    AssignPositions(c.order, c.fresh, map, &former);
+    EXPECT_EQ(former, c.former);
+    RestorePositions(former, map);
+    EXPECT_EQ(map, before);
+  }
+  // A second change of the same id keeps the first note.
+  PositionMap map = keyed();
+  FormerPositions former;
+  AssignPositions({"c", "a", "b"}, {}, map, &former);
+  AssignPositions({"b", "c", "a"}, {"a", "b", "c"}, map, &former);
+  RestorePositions(former, map);
+  EXPECT_EQ(map, keyed());
 }
 
 TEST_F(AssignPositionsTest, FreshIdsGetNewKeys) {

@@ -410,7 +410,35 @@ void NSButton::drawRect(NSRect) {
   attributes.color =
       title_color_.IsNull() ? NSColor::labelColor() : title_color_;
   attributes.lineBreak = lineBreakMode();
-  mac::DrawTextInRect(title_, attributes, bounds());
+  NSRect text = bounds();
+  const bool is_default = key_equivalent_ == u"\r" && isEnabled();
+  if (KindOf(*this) == ControlKind::kPushButton) {
+    // The bezel, accented for the default button.
+    (is_default ? NSColor::controlAccentColor()
+                : NSColor::controlBackgroundColor())
+        .set();
+    NSBezierPath::bezierPathWithRoundedRect(bounds(), 5, 5).fill();
+    if (is_default) {
+      attributes.color = NSColor::alternateSelectedControlTextColor();
+    }
+    attributes.alignment = NSTextAlignmentCenter;
+    attributes.lineBreak = NSLineBreakByTruncatingTail;
+    const double h = mac::SizeOfText(title_, font()).height;
+    text = NSMakeRect(4, (bounds().size.height - h) / 2,
+                      std::max(0.0, bounds().size.width - 8), h);
+  } else if (type_ == NSButtonType::kSwitch) {
+    NSColor::controlBackgroundColor().set();
+    NSBezierPath::bezierPathWithRoundedRect(NSMakeRect(0, 2, 14, 14), 3, 3)
+        .fill();
+    if (state_ == NSControlStateValueOn) {
+      NSColor::controlAccentColor().set();
+      NSBezierPath::bezierPathWithRoundedRect(NSMakeRect(3, 5, 8, 8), 2, 2)
+          .fill();
+    }
+    text = NSMakeRect(20, 0, std::max(0.0, bounds().size.width - 20),
+                      bounds().size.height);
+  }
+  mac::DrawTextInRect(title_, attributes, text);
 }
 
 std::u16string NSButton::accessibilityLabel() const {

@@ -157,6 +157,7 @@ void NSGraphicsContext::DrawText(const std::u16string& shown,
   item.kind = NSDisplayItem::Kind::kText;
   item.text = shown;
   item.font = attributes.font;
+  item.alignment = attributes.alignment;
   item.color = attributes.color;
   item.rect = rect;
   item.lines = lines;

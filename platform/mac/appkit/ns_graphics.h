@@ -124,6 +124,7 @@ struct NSDisplayItem {
   // Text as shown (after truncation), its font and lines; images.
   std::u16string text;
   NSFont font;
+  NSTextAlignment alignment = NSTextAlignmentNatural;
   int lines = 0;
   NSRect rect;
   NSImage image;
@@ -149,10 +150,13 @@ struct NSLayerRecord {
 
 struct NSDisplayGroup {
   std::string viewClass;
-  // The view's bounds in window coordinates (origin bottom left).
+  // The view's bounds in window coordinates (origin bottom left); with the
+  // view's flip and bounds origin it places the draws in the window.
   NSRect rectInWindow;
+  bool flipped = false;
+  NSPoint boundsOrigin;
   double opacity = 1;
-  // The part of the window the view may draw in.
+  // The part of the view it may draw in (its own coordinates).
   NSRect clip;
   std::optional<NSLayerRecord> layer;
   std::vector<NSDisplayItem> items;

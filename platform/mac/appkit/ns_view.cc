@@ -200,6 +200,8 @@ void NSView::Record(NSDisplayList* list, int depth) const {
   NSDisplayGroup group;
   group.viewClass = className();
   group.rectInWindow = convertRectToView(bounds(), nullptr);
+  group.flipped = isFlipped();
+  group.boundsOrigin = bounds_origin_;
   for (const NSView* v = this; v; v = v->superview()) {
     group.opacity *= v->alpha_;
   }

@@ -9,6 +9,7 @@
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_control.h"
 #include "mac/test/event_generator.h"
+#include "mac/test/window_png.h"
 
 namespace halvex {
 namespace {
@@ -107,6 +108,8 @@ TEST_F(BarPopupTest, Placement) {
     EXPECT_EQ(c.card, popup_->panel()->frame()) << "no own shadow";
     EXPECT_EQ(parent_.get(), popup_->panel()->parentWindow());
     EXPECT_EQ(NSMakeRect(0, 0, 300, 100), popup_->content()->frame());
+    EXPECT_TRUE(mac::test::MaybeWriteWindowPng(
+        parent_.get(), std::string("bar_popup_") + c.name));
     popup_->close();
   }
 }

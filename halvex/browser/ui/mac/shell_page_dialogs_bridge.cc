@@ -1,6 +1,7 @@
 #include "halvex/browser/ui/mac/shell_page_dialogs_bridge.h"
 
 #include "base/no_destructor.h"
+#include "halvex/browser/ui/mac/shell_page_dialogs_bridge_mac.h"
 
 namespace halvex {
 
@@ -16,7 +17,7 @@ ShellPageDialogsBridgeFactory& Factory() {
 std::unique_ptr<ShellPageDialogsBridge> CreateShellPageDialogsBridgeMac(
     ShellPageDialogsDelegate* delegate) {
   if (!Factory()) {
-    return nullptr;
+    return std::make_unique<ShellPageDialogsBridgeMac>(delegate);
   }
   return Factory().Run(delegate);
 }

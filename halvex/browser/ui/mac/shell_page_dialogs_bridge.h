@@ -35,15 +35,14 @@ class ShellPageDialogsBridge {
 };
 
 // The bridge of a shell window, reporting to `delegate` (the host that owns
-// it). Null when no toolkit views can be made (no factory installed).
+// it): the installed factory's, else the toolkit's cards.
 std::unique_ptr<ShellPageDialogsBridge> CreateShellPageDialogsBridgeMac(
     ShellPageDialogsDelegate* delegate);
 
 using ShellPageDialogsBridgeFactory =
     base::RepeatingCallback<std::unique_ptr<ShellPageDialogsBridge>(
         ShellPageDialogsDelegate*)>;
-// The toolkit views install their factory; tests install a recording one.
-// A null callback removes it.
+// Tests install a recording factory; a null callback removes it.
 void SetShellPageDialogsBridgeFactory(ShellPageDialogsBridgeFactory factory);
 
 }  // namespace halvex

@@ -18,6 +18,10 @@ FakeShellPageDialogWindow::FakeShellPageDialogWindow(bool with_host) {
   }
 }
 
+void FakeShellPageDialogWindow::CreateHost() {
+  host_ = std::make_unique<ShellPageDialogHost>(this);
+}
+
 FakeShellPageDialogWindow::~FakeShellPageDialogWindow() {
   host_.reset();
 }

@@ -48,6 +48,8 @@ class FakeShellPageDialogWindow : public ShellPageDialogWindow {
   // How many modal-UI scopes are held on `contents`.
   int modal_ui_count(content::WebContents* contents) const;
   void DestroyHost();
+  // Makes the host now (for a window made without one).
+  void CreateHost();
   // The page is going away: it leaves the panes without a refresh.
   void ForgetPage(content::WebContents* contents);
 

@@ -1,0 +1,123 @@
+// The heavy half of a merge of the sync folder's logs, prepared on the
+// library's background runner right after the read: what the logs hold of
+// each entity (for the folder-loss check), the compaction of this device's
+// log and the replay of every operation. The model adopts the result on the
+// UI sequence when what it was prepared from still holds there.
+#ifndef HALVEX_BROWSER_LIBRARY_SYNC_MERGE_H_
+#define HALVEX_BROWSER_LIBRARY_SYNC_MERGE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/files/file_path.h"
+#include "halvex/browser/library/device_snapshot_read.h"
+#include "halvex/browser/library/folder_loss.h"
+#include "halvex/browser/library/op_replay.h"
+#include "halvex/browser/library/position_keys.h"
+#include "halvex/browser/library/sync_folder.h"
+#include "halvex/browser/library/sync_op.h"
+
+namespace halvex {
+
+// True when the operation's stamp names `device_id` (a "c" of exactly three
+// elements whose second is that string).
+bool IsOwnOp(const SyncOp& op, std::string_view device_id);
+
+// This device's operations among a read's, compacted.
+struct OwnLogCompaction {
+  OwnLogCompaction();
+  OwnLogCompaction(OwnLogCompaction&&) noexcept;
+  OwnLogCompaction& operator=(OwnLogCompaction&&) noexcept;
+  ~OwnLogCompaction();
+
+  // The operations kept, and the log text they make.
+  SyncOpList kept;
+  std::string text;
+  // The log as read: its lines and bytes.
+  uint64_t old_lines = 0;
+  uint64_t old_size = 0;
+  // The compacted log is enough shorter to replace the one in the folder.
+  bool worth_writing = false;
+};
+
+// Compacts the operations of `device_id` among `ops` (settled at `cutoff_ms`)
+// and measures the log before and after.
+OwnLogCompaction CompactOwnLogOps(const SyncOpList& ops,
+                                  std::string_view device_id,
+                                  int64_t cutoff_ms);
+
+// What the preparation takes of the model when the read is posted.
+struct SyncMergeInputs {
+  SyncMergeInputs();
+  SyncMergeInputs(SyncMergeInputs&&) noexcept;
+  SyncMergeInputs& operator=(SyncMergeInputs&&) noexcept;
+  ~SyncMergeInputs();
+
+  base::FilePath folder;
+  std::string device_id;
+  // The fingerprint of the folder as last merged.
+  std::string folder_fingerprint;
+  // This device's log is compacted, with operations of other devices
+  // stamped at or before `compaction_cutoff_ms` as evidence.
+  bool compaction_due = false;
+  int64_t compaction_cutoff_ms = 0;
+  // The number of the last append posted, and copies of the operations of
+  // the appends not yet confirmed (those in flight first, then those that
+  // failed).
+  int64_t last_append_id = 0;
+  SyncOpList unconfirmed_ops;
+};
+
+// The prepared merge of one read.
+struct PreparedSyncMerge {
+  PreparedSyncMerge();
+  PreparedSyncMerge(const PreparedSyncMerge&) = delete;
+  PreparedSyncMerge& operator=(const PreparedSyncMerge&) = delete;
+  ~PreparedSyncMerge();
+
+  SyncMergeInputs inputs;
+  // What the read's operations and the unconfirmed ones hold of each entity;
+  // set when the read's fingerprint differs from the one last merged or is
+  // empty. Its ids are views into those operations: the read must outlive
+  // it.
+  bool has_presence = false;
+  EntityPresenceMap presence;
+  // Set when compaction was due.
+  std::unique_ptr<OwnLogCompaction> compaction;
+  // The replay of the read's operations (compacted when that is worth
+  // writing) and the unconfirmed ones; set when the read's fingerprint
+  // differs from the one last merged.
+  bool merged = false;
+  int64_t max_op_time = 0;
+  ReplayResult result;
+  PositionMap positions;
+};
+
+// Prepares the merge of `read` (which is left as it is) from `inputs`.
+std::unique_ptr<PreparedSyncMerge> PrepareSyncMerge(const SyncFolderRead& read,
+                                                    SyncMergeInputs inputs);
+
+// A read of the sync folder with its merge prepared; none when the folder
+// is missing or unchanged.
+struct PreparedSyncRead {
+  PreparedSyncRead();
+  PreparedSyncRead(PreparedSyncRead&&) noexcept;
+  PreparedSyncRead& operator=(PreparedSyncRead&&) noexcept;
+  ~PreparedSyncRead();
+
+  SyncFolderRead read;
+  std::unique_ptr<PreparedSyncMerge> merge;
+};
+
+// ReadSyncFolder, then PrepareSyncMerge. On the library's background runner.
+PreparedSyncRead ReadSyncFolderAndPrepareMerge(
+    const base::FilePath& folder,
+    const DeviceFileStamps& cached_stamps,
+    const std::string& fingerprint,
+    SyncMergeInputs inputs);
+
+}  // namespace halvex
+
+#endif  // HALVEX_BROWSER_LIBRARY_SYNC_MERGE_H_
