@@ -1,11 +1,10 @@
-// The extension install and uninstall questions go to the shell window's
-// container first; the uninstall question finishes at most once.
+// The platform's extension install and uninstall questions go to the shell
+// window's extensions container first and finish at most once.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/test/scoped_feature_list.h"
 #include "chrome/browser/extensions/extension_install_prompt.h"
@@ -15,178 +14,188 @@
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/views/extensions/extension_install_dialog_view.h"
 #include "chrome/browser/ui/views/extensions/extension_uninstall_dialog_view.h"
-#include "chrome/test/base/test_browser_environment.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_features.h"
-#include "halvex/browser/window/test/fake_shell_extensions_toolbar.h"
+#include "halvex/browser/window/test/shell_extensions_test.h"
+#include "url/gurl.h"
 
 namespace halvex {
 namespace {
 
 using CloseAction = extensions::ExtensionUninstallDialog::CloseAction;
+using Result = ExtensionInstallPrompt::Result;
 
-const extensions::Extension kExtension{"abcdefghijklmnopabcdefghijklmnop",
-                                       "Notes"};
-
-class ExtensionUninstallHookTest : public testing::Test {
+class ExtensionPromptHookTest : public ShellExtensionsTest {
  protected:
-  ExtensionUninstallHookTest() { ClearPlatformDialogsShownForTesting(); }
-  ~ExtensionUninstallHookTest() override {
+  void SetUp() override {
+    ShellExtensionsTest::SetUp();
     ClearPlatformDialogsShownForTesting();
+    extension_ = Add(TestManifest("Notes"));
+    MakeToolbar();
+  }
+  void TearDown() override {
+    ExtensionInstallDialogView::ClearShownForTesting();
+    ClearPlatformDialogsShownForTesting();
+    ShellExtensionsTest::TearDown();
   }
 
   std::unique_ptr<ExtensionUninstallDialogViews> Confirm() {
     auto dialog = std::make_unique<ExtensionUninstallDialogViews>(
-        nullptr, nullptr,
+        profile(), nullptr,
         base::BindOnce([](std::vector<CloseAction>* actions,
                           CloseAction action) { actions->push_back(action); },
                        &actions_));
-    dialog->ConfirmUninstall(kExtension, nullptr);
+    dialog->ConfirmUninstall(extension_, nullptr);
     return dialog;
   }
 
-  FakeShellExtensionsToolbar toolbar_;
-  std::vector<CloseAction> actions_;
-};
-
-TEST_F(ExtensionUninstallHookTest, AcceptUninstallsWithoutReportAbuse) {
-  auto dialog = Confirm();
-  EXPECT_EQ(dialog->pending_halvex_prompt(), kExtension.id);
-  EXPECT_TRUE(GetPlatformDialogsShown().empty());
-  toolbar_.AnswerLast(true);
-  EXPECT_EQ(actions_,
-            std::vector<CloseAction>{
-                extensions::ExtensionUninstallDialog::CLOSE_ACTION_UNINSTALL});
-  EXPECT_TRUE(dialog->pending_halvex_prompt().empty());
-}
-
-TEST_F(ExtensionUninstallHookTest, RefusalCancels) {
-  auto dialog = Confirm();
-  toolbar_.AnswerLast(false);
-  EXPECT_EQ(actions_,
-            std::vector<CloseAction>{
-                extensions::ExtensionUninstallDialog::CLOSE_ACTION_CANCELED});
-}
-
-TEST_F(ExtensionUninstallHookTest, CloseRemovesTheCardAndCancelsOnce) {
-  auto dialog = Confirm();
-  ASSERT_EQ(toolbar_.cards(), std::vector<std::string>{kExtension.id});
-  dialog->Close();
-  EXPECT_TRUE(toolbar_.cards().empty());
-  EXPECT_EQ(actions_,
-            std::vector<CloseAction>{
-                extensions::ExtensionUninstallDialog::CLOSE_ACTION_CANCELED});
-  // A late answer, or a second Close, does nothing.
-  toolbar_.AnswerLast(true);
-  dialog->Close();
-  EXPECT_EQ(actions_.size(), 1u);
-}
-
-TEST_F(ExtensionUninstallHookTest, DestructionRemovesTheCard) {
-  auto dialog = Confirm();
-  ShellExtensionsToolbar::UninstallAnswer late =
-      std::move(toolbar_.answers.back());
-  dialog.reset();
-  EXPECT_TRUE(toolbar_.cards().empty());
-  // The answer callback is bound weakly: answering after destruction is
-  // harmless.
-  std::move(late).Run(true);
-  EXPECT_TRUE(actions_.empty());
-}
-
-TEST_F(ExtensionUninstallHookTest, WithTheFeatureOffThePlatformAsks) {
-  base::test::ScopedFeatureList features;
-  features.InitAndDisableFeature(kHalvexOneWindow);
-  auto dialog = Confirm();
-  EXPECT_TRUE(dialog->pending_halvex_prompt().empty());
-  EXPECT_TRUE(toolbar_.cards().empty());
-  ASSERT_EQ(GetPlatformDialogsShown().size(), 1u);
-  EXPECT_EQ(GetPlatformDialogsShown()[0].dialog, "ExtensionUninstallDialog");
-  EXPECT_EQ(GetPlatformDialogsShown()[0].inputs[0],
-            "extension=" + kExtension.id);
-  dialog->Close();
-  EXPECT_EQ(actions_,
-            std::vector<CloseAction>{
-                extensions::ExtensionUninstallDialog::CLOSE_ACTION_CANCELED});
-}
-
-class ExtensionInstallHookTest : public testing::Test {
- protected:
-  ExtensionInstallHookTest() {
-    EXPECT_TRUE(temp_dir_.CreateUniqueTempDir());
-    env_ = std::make_unique<TestBrowserEnvironment>(
-        temp_dir_.GetPath().AppendASCII("Default"));
-    browser_ = env_->CreateBrowser();
-    asking_ = env_->AddTab(browser_, GURL("https://store.example/"));
-    env_->AddTab(browser_, GURL("https://other.example/"));
-    ClearPlatformDialogsShownForTesting();
-  }
-  ~ExtensionInstallHookTest() override {
-    ExtensionInstallDialogView::ClearShownForTesting();
-    toolbar_.install_cards.clear();
-    ClearPlatformDialogsShownForTesting();
-  }
-
-  // Asks about `type` for the first tab; the answer goes to `results_`.
-  ExtensionInstallPrompt::Prompt* Ask(ExtensionInstallPrompt::PromptType type,
-                                      content::WebContents* parent) {
-    auto prompt = std::make_unique<ExtensionInstallPrompt::Prompt>(
-        type, kExtension.id, u"Notes");
-    ExtensionInstallPrompt::Prompt* raw = prompt.get();
-    ShowExtensionInstallDialogImpl(
-        std::make_unique<ExtensionInstallPromptShowParams>(parent),
+  // Asks to install `extension` in `contents` through the platform's entry.
+  void AskToInstall(scoped_refptr<const extensions::Extension> extension,
+                    content::WebContents* contents,
+                    ExtensionInstallPrompt::PromptType type =
+                        ExtensionInstallPrompt::INSTALL_PROMPT) {
+    prompts_.push_back(std::make_unique<ExtensionInstallPrompt>(contents));
+    auto prompt = std::make_unique<ExtensionInstallPrompt::Prompt>(type);
+    prompts_.back()->ShowDialog(
         base::BindOnce(
-            [](std::vector<ExtensionInstallPrompt::Result>* results,
+            [](std::vector<Result>* results,
                const ExtensionInstallPrompt::DoneCallbackPayload& payload) {
               results->push_back(payload.result);
             },
             &results_),
-        std::move(prompt));
-    return raw;
+        extension.get(), nullptr, std::move(prompt));
   }
 
-  base::ScopedTempDir temp_dir_;
-  std::unique_ptr<TestBrowserEnvironment> env_;
-  Browser* browser_ = nullptr;
-  content::WebContents* asking_ = nullptr;
-  FakeShellExtensionsToolbar toolbar_;
-  std::vector<ExtensionInstallPrompt::Result> results_;
+  scoped_refptr<const extensions::Extension> extension_;
+  std::vector<CloseAction> actions_;
+  std::vector<std::unique_ptr<ExtensionInstallPrompt>> prompts_;
+  std::vector<Result> results_;
 };
 
-TEST_F(ExtensionInstallHookTest, TheShellTakesAllThreeAfterTheTabComesForward) {
-  ASSERT_NE(browser_->tab_strip_model()->GetActiveWebContents(), asking_);
-  ExtensionInstallPrompt::Prompt* prompt =
-      Ask(ExtensionInstallPrompt::INSTALL_PROMPT, asking_);
-  EXPECT_EQ(browser_->tab_strip_model()->GetActiveWebContents(), asking_);
-  ASSERT_EQ(toolbar_.install_cards.size(), 1u);
-  const auto& card = toolbar_.install_cards[0];
-  EXPECT_EQ(card.prompt.get(), prompt);
-  EXPECT_EQ(card.show_params->GetParentWebContents(), asking_);
-  EXPECT_TRUE(card.done_callback);
+TEST_F(ExtensionPromptHookTest, AcceptUninstallsWithoutReportAbuse) {
+  auto dialog = Confirm();
+  EXPECT_EQ(dialog->pending_halvex_prompt(), extension_->id());
+  EXPECT_TRUE(GetPlatformDialogsShown().empty());
+  ASSERT_TRUE(window_.card());
+  FastForward(ShellExtensionsToolbar::kAcceptGuard);
+  EXPECT_TRUE(toolbar_->AnswerPrompt(extension_->id(), true));
+  EXPECT_EQ(actions_,
+            std::vector<CloseAction>{
+                extensions::ExtensionUninstallDialog::CLOSE_ACTION_UNINSTALL});
+  EXPECT_TRUE(dialog->pending_halvex_prompt().empty());
+  EXPECT_FALSE(window_.card());
+}
+
+TEST_F(ExtensionPromptHookTest, RefusalCancels) {
+  auto dialog = Confirm();
+  EXPECT_TRUE(toolbar_->AnswerPrompt(extension_->id(), false));
+  EXPECT_EQ(actions_,
+            std::vector<CloseAction>{
+                extensions::ExtensionUninstallDialog::CLOSE_ACTION_CANCELED});
+}
+
+TEST_F(ExtensionPromptHookTest, CloseRemovesTheCardAndCancelsOnce) {
+  auto dialog = Confirm();
+  ASSERT_TRUE(window_.card());
+  dialog->Close();
+  EXPECT_FALSE(window_.card());
+  EXPECT_TRUE(toolbar_->pending_uninstall_id().empty());
+  EXPECT_EQ(actions_,
+            std::vector<CloseAction>{
+                extensions::ExtensionUninstallDialog::CLOSE_ACTION_CANCELED});
+  // A late answer, or a second Close, does nothing.
+  FastForward(ShellExtensionsToolbar::kAcceptGuard);
+  EXPECT_FALSE(toolbar_->AnswerPrompt(extension_->id(), true));
+  dialog->Close();
+  EXPECT_EQ(actions_.size(), 1u);
+}
+
+TEST_F(ExtensionPromptHookTest, TheAnswerOfAGoneDialogDoesNothing) {
+  auto dialog = Confirm();
+  dialog.reset();
+  // The dialog's destruction took the card down, unanswered.
+  EXPECT_FALSE(window_.card());
+  EXPECT_TRUE(actions_.empty());
+  // Had the card still been up, its answer would reach nobody: the
+  // callback is bound weakly to the gone dialog.
+  ShellExtensionsToolbar::UninstallAnswer late;
+  {
+    auto second = std::make_unique<ExtensionUninstallDialogViews>(
+        profile(), nullptr, base::DoNothing());
+    second->ConfirmUninstall(extension_, nullptr);
+    ASSERT_EQ(second->pending_halvex_prompt(), extension_->id());
+  }
+  EXPECT_TRUE(actions_.empty());
+}
+
+TEST_F(ExtensionPromptHookTest, WithTheFeatureOffThePlatformAsks) {
+  base::test::ScopedFeatureList features;
+  features.InitAndDisableFeature(kHalvexOneWindow);
+  auto dialog = Confirm();
+  EXPECT_TRUE(dialog->pending_halvex_prompt().empty());
+  EXPECT_FALSE(window_.card());
+  ASSERT_EQ(GetPlatformDialogsShown().size(), 1u);
+  EXPECT_EQ(GetPlatformDialogsShown()[0].dialog, "ExtensionUninstallDialog");
+  EXPECT_EQ(GetPlatformDialogsShown()[0].inputs[0],
+            "extension=" + extension_->id());
+  dialog->Close();
+  EXPECT_EQ(actions_,
+            std::vector<CloseAction>{
+                extensions::ExtensionUninstallDialog::CLOSE_ACTION_CANCELED});
+}
+
+TEST_F(ExtensionPromptHookTest,
+       AWindowThatCannotShowTheCardLeavesItToThePlatform) {
+  window_.set_can_show_cards(false);
+  auto dialog = Confirm();
+  EXPECT_TRUE(dialog->pending_halvex_prompt().empty());
+  EXPECT_TRUE(dialog->showing_platform_dialog());
+  // No profile: no window is asked.
+  window_.set_can_show_cards(true);
+  auto no_profile = std::make_unique<ExtensionUninstallDialogViews>(
+      nullptr, nullptr, base::DoNothing());
+  no_profile->ConfirmUninstall(extension_, nullptr);
+  EXPECT_TRUE(no_profile->showing_platform_dialog());
+}
+
+TEST_F(ExtensionPromptHookTest, InstallPromptBecomesACardInItsTab) {
+  scoped_refptr<const extensions::Extension> fresh =
+      Load(TestManifest("Fresh"));
+  // The prompt's tab is brought to the front first.
+  env_->AddTab(browser_, GURL("https://other.example/"));
+  AskToInstall(fresh, tab_);
+  EXPECT_EQ(browser_->tab_strip_model()->GetActiveWebContents(), tab_);
+  ASSERT_TRUE(window_.card());
+  EXPECT_EQ(window_.card()->title, u"Add “Fresh”?");
+  ASSERT_TRUE(toolbar_->pending_install());
+  EXPECT_EQ(toolbar_->pending_install()->parent_web_contents(), tab_);
   EXPECT_TRUE(GetPlatformDialogsShown().empty());
   EXPECT_TRUE(ExtensionInstallDialogView::GetShownForTesting().empty());
-  EXPECT_TRUE(results_.empty());
+  FastForward(ShellExtensionsToolbar::kAcceptGuard);
+  EXPECT_TRUE(toolbar_->AnswerPrompt(fresh->id(), true));
+  EXPECT_EQ(results_, std::vector<Result>{Result::ACCEPTED});
 }
 
 // Declined, the platform's dialog gets the same three and answers through
 // the same callback.
-TEST_F(ExtensionInstallHookTest, DeclinedQuestionsStayWithThePlatform) {
+TEST_F(ExtensionPromptHookTest, DeclinedQuestionsStayWithThePlatform) {
+  scoped_refptr<const extensions::Extension> fresh =
+      Load(TestManifest("Fresh"));
   struct Case {
     const char* name;
     bool feature_on;
-    bool container_takes;
+    bool window_shows_cards;
     ExtensionInstallPrompt::PromptType type;
-    bool with_page;
   };
   const Case cases[] = {
-      {"feature off", false, true, ExtensionInstallPrompt::INSTALL_PROMPT,
-       true},
-      {"no container", true, false, ExtensionInstallPrompt::INSTALL_PROMPT,
-       true},
+      {"feature off", false, true, ExtensionInstallPrompt::INSTALL_PROMPT},
+      {"window cannot show the card", true, false,
+       ExtensionInstallPrompt::INSTALL_PROMPT},
       {"permissions question", true, true,
-       ExtensionInstallPrompt::PERMISSIONS_PROMPT, true},
-      {"page gone", true, true, ExtensionInstallPrompt::INSTALL_PROMPT, false},
+       ExtensionInstallPrompt::PERMISSIONS_PROMPT},
+      {"re-enable question", true, true,
+       ExtensionInstallPrompt::RE_ENABLE_PROMPT},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
@@ -198,25 +207,67 @@ TEST_F(ExtensionInstallHookTest, DeclinedQuestionsStayWithThePlatform) {
     }
     ClearPlatformDialogsShownForTesting();
     results_.clear();
-    toolbar_.takes_install_prompts = test.container_takes;
-    ExtensionInstallPrompt::Prompt* prompt =
-        Ask(test.type, test.with_page ? asking_ : nullptr);
-    EXPECT_TRUE(toolbar_.install_cards.empty());
+    window_.set_can_show_cards(test.window_shows_cards);
+    AskToInstall(fresh, tab_, test.type);
+    EXPECT_FALSE(window_.card());
+    EXPECT_FALSE(toolbar_->pending_install());
     ASSERT_EQ(GetPlatformDialogsShown().size(), 1u);
     EXPECT_EQ(GetPlatformDialogsShown()[0].dialog, "ExtensionInstallDialog");
     EXPECT_EQ(GetPlatformDialogsShown()[0].inputs,
               (std::vector<std::string>{
                   "type=" + std::to_string(static_cast<int>(test.type)),
-                  "extension=" + kExtension.id}));
+                  "extension=" + fresh->id()}));
     ASSERT_EQ(ExtensionInstallDialogView::GetShownForTesting().size(), 1u);
     ExtensionInstallDialogView* platform =
         ExtensionInstallDialogView::GetShownForTesting()[0].get();
-    EXPECT_EQ(platform->prompt(), prompt);
-    platform->Answer(ExtensionInstallPrompt::Result::ACCEPTED);
-    EXPECT_EQ(results_, std::vector<ExtensionInstallPrompt::Result>{
-                            ExtensionInstallPrompt::Result::ACCEPTED});
+    // The hook gave the prompt back whole.
+    EXPECT_EQ(platform->prompt()->extension(), fresh.get());
+    platform->Answer(Result::ACCEPTED);
+    EXPECT_EQ(results_, std::vector<Result>{Result::ACCEPTED});
     EXPECT_TRUE(ExtensionInstallDialogView::GetShownForTesting().empty());
   }
+}
+
+TEST_F(ExtensionPromptHookTest, TheHookMovesItsArgumentsOnlyWhenItTakesThem) {
+  scoped_refptr<const extensions::Extension> fresh =
+      Load(TestManifest("Fresh"));
+  auto make = [&](ExtensionInstallPrompt::PromptType type,
+                  content::WebContents* contents) {
+    auto prompt = std::make_unique<ExtensionInstallPrompt::Prompt>(type);
+    prompt->set_extension(fresh.get());
+    return std::make_pair(
+        std::make_unique<ExtensionInstallPromptShowParams>(contents),
+        std::move(prompt));
+  };
+  int done = 0;
+  auto count = [&done]() {
+    return base::BindOnce(
+        [](int* done, const ExtensionInstallPrompt::DoneCallbackPayload&) {
+          ++*done;
+        },
+        &done);
+  };
+
+  auto [params, prompt] =
+      make(ExtensionInstallPrompt::PERMISSIONS_PROMPT, tab_);
+  ExtensionInstallPrompt::DoneCallback callback = count();
+  EXPECT_FALSE(
+      ShellExtensionsToolbar::MaybeShowInstallPrompt(params, callback, prompt));
+  EXPECT_TRUE(params && callback && prompt);
+
+  auto [params2, prompt2] = make(ExtensionInstallPrompt::INSTALL_PROMPT, tab_);
+  prompt2->set_requires_parent_permission(true);
+  ExtensionInstallPrompt::DoneCallback callback2 = count();
+  EXPECT_FALSE(ShellExtensionsToolbar::MaybeShowInstallPrompt(
+      params2, callback2, prompt2));
+  EXPECT_TRUE(params2 && callback2 && prompt2);
+
+  auto [params3, prompt3] = make(ExtensionInstallPrompt::INSTALL_PROMPT, tab_);
+  ExtensionInstallPrompt::DoneCallback callback3 = count();
+  EXPECT_TRUE(ShellExtensionsToolbar::MaybeShowInstallPrompt(params3, callback3,
+                                                             prompt3));
+  EXPECT_FALSE(params3 || callback3 || prompt3);
+  EXPECT_EQ(done, 0);
 }
 
 }  // namespace

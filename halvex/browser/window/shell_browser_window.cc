@@ -125,6 +125,10 @@ ShellWindow* ShellBrowserWindow::GetShellWindow() const {
   return shell_window_;
 }
 
+ShellExtensionsWindow* ShellBrowserWindow::GetExtensionsWindow() const {
+  return shell_window_;
+}
+
 ShellToastHook* ShellBrowserWindow::GetToastHook() {
   return nullptr;
 }

@@ -33,6 +33,7 @@ class ShellExclusiveAccessContext;
 class ShellSidePanelUI;
 class ShellFindBar;
 class ShellLocationBar;
+class ShellExtensionsWindow;
 class ShellToastHook;
 class ShellWindow;
 struct ShellPlacement;
@@ -68,6 +69,10 @@ class ShellBrowserWindow : public BrowserWindow,
 
   // The shell window that shows the browser; null while none does.
   virtual ShellWindow* GetShellWindow() const;
+
+  // The shell window as the browser's extensions container sees it; null
+  // while none shows the browser.
+  virtual ShellExtensionsWindow* GetExtensionsWindow() const;
 
   // The hook that shows the browser's platform toasts in the shell window;
   // null when it has none.

@@ -18,6 +18,13 @@ ShellContextMenuItem& ShellContextMenuItem::operator=(
     ShellContextMenuItem&&) noexcept = default;
 ShellContextMenuItem::~ShellContextMenuItem() = default;
 
+ShellExtensionConfirm::ShellExtensionConfirm() = default;
+ShellExtensionConfirm::ShellExtensionConfirm(const ShellExtensionConfirm&) =
+    default;
+ShellExtensionConfirm& ShellExtensionConfirm::operator=(
+    const ShellExtensionConfirm&) = default;
+ShellExtensionConfirm::~ShellExtensionConfirm() = default;
+
 ShellExtensionsMenu::ShellExtensionsMenu() = default;
 ShellExtensionsMenu::ShellExtensionsMenu(const ShellExtensionsMenu&) = default;
 ShellExtensionsMenu& ShellExtensionsMenu::operator=(

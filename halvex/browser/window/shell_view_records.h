@@ -87,7 +87,7 @@ struct ShellExtensionItem {
   std::u16string badge_text;
   uint32_t badge_background = 0;
   uint32_t badge_foreground = 0;
-  bool enabled = false;
+  bool enabled = true;
   bool wants_access = false;
   bool pinned = false;
   bool disabled = false;
@@ -111,6 +111,44 @@ struct ShellExtensionsMenu {
   std::u16string settings_text;
   std::u16string manage_text;
   std::u16string store_text;
+};
+
+// One permission line of the install card.
+struct ShellExtensionConfirmLine {
+  std::u16string text;
+  // One of the platform's warning messages: drawn with "!" in place of "•".
+  bool warning = false;
+};
+
+// The install or uninstall card.
+struct ShellExtensionConfirm {
+  ShellExtensionConfirm();
+  ShellExtensionConfirm(const ShellExtensionConfirm&);
+  ShellExtensionConfirm& operator=(const ShellExtensionConfirm&);
+  ~ShellExtensionConfirm();
+
+  std::string id;
+  gfx::Image icon;
+  std::u16string title;
+  std::u16string detail;
+  std::u16string heading;
+  std::vector<ShellExtensionConfirmLine> lines;
+  std::u16string cancel_text;
+  std::u16string accept_text;
+  std::u16string busy_text;
+};
+
+// The bubble after an install, and the side-panel notice.
+struct ShellExtensionInstalledInfo {
+  std::string id;
+  gfx::Image icon;
+  std::u16string title;
+  std::u16string detail;
+  std::u16string pin_text;
+  std::u16string ok_text;
+  bool can_pin = false;
+  // Empty: no button that opens the extensions page for the extension.
+  std::u16string manage_text;
 };
 
 // The rows of another space, shown while the user swipes to it.

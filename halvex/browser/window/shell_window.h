@@ -28,6 +28,7 @@
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_downloads_pulse.h"
+#include "halvex/browser/window/shell_extensions_window.h"
 #include "halvex/browser/window/shell_navigation_watcher.h"
 #include "halvex/browser/window/shell_page_dialogs.h"
 #include "halvex/browser/window/shell_toasts.h"
@@ -92,7 +93,8 @@ class ShellWindow : public views::WidgetDelegate,
                     public ShellDownloadsDelegate,
                     public ShellNoticesDelegate,
                     public ShellPageDialogWindow,
-                    public ShellAutofillBubblesWindow {
+                    public ShellAutofillBubblesWindow,
+                    public ShellExtensionsWindow {
  public:
   enum Kind { kMain = 0, kPopup = 1 };
 
@@ -562,6 +564,24 @@ class ShellWindow : public views::WidgetDelegate,
                       const gfx::Rect& anchor) override;
   void CloseSavePrompt(int tab_id) override;
   std::optional<int> GetShownSavePromptTab() override;
+
+  // ShellExtensionsWindow:
+  bool IsExtensionsAdapterActive(
+      const ShellBrowserWindow* adapter) const override;
+  views::Widget* GetExtensionsWidget() const override;
+  views::View* GetExtensionsPageView() const override;
+  void OnExtensionsChanged(ShellBrowserWindow* adapter) override;
+  void CloseExtensionsMenu(ShellBrowserWindow* adapter) override;
+  void ShowExtensionInstalled(ShellBrowserWindow* adapter,
+                              const ShellExtensionInstalledInfo& info) override;
+  bool ShowExtensionInstallConfirm(
+      ShellBrowserWindow* adapter,
+      const ShellExtensionConfirm& confirm) override;
+  void CloseExtensionInstalled(ShellBrowserWindow* adapter) override;
+  void UpdateExtensionShortcuts() override;
+  // Runs an extension shortcut on the active browser's extensions; whether
+  // it ran.
+  bool RunExtensionShortcut(const ui::Accelerator& accelerator);
 
   // Test seams for the parts of the window built elsewhere: adoption adds
   // adapters (never dereferenced by the registry) and full screen is the

@@ -19,6 +19,7 @@
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_extensions_toolbar.h"
 #include "halvex/browser/window/shell_session_backup.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_status_bubble.h"
@@ -127,6 +128,15 @@ void ShellWindow::ActivateBrowser(ShellBrowserWindow* adapter,
     return;
   }
   ShellBrowserWindow* previous = active_browser_window_;
+  // The browser that stops being shown takes its extension popup and cards
+  // down while it is still the one shown.
+  if (previous && previous != adapter) {
+    if (ShellExtensionsToolbar* toolbar =
+            ShellExtensionsToolbar::FromBrowser(previous->browser())) {
+      toolbar->ClosePopup();
+      toolbar->CancelPrompts();
+    }
+  }
   active_browser_window_ = adapter;
   const bool switched = previous && previous != adapter;
   const bool previous_stays = IsAdoptedAndStaying(previous);

@@ -247,6 +247,9 @@ std::u16string ShellWindow::GetWindowTitle() const {
   return std::u16string();
 }
 bool ShellWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
+  if (extension_accelerators_.count(accelerator)) {
+    return RunExtensionShortcut(accelerator);
+  }
   SHELL_STUB(Arg(static_cast<int>(accelerator.key_code())),
              Arg(accelerator.modifiers()));
   return false;
@@ -466,37 +469,8 @@ void ShellWindow::OnAddressClicked(int tab_id) {
 void ShellWindow::OnPaneAction(int tab_id, int action) {
   SHELL_STUB(Arg(tab_id), Arg(action));
 }
-ShellExtensionsMenu ShellWindow::GetExtensionsMenu(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-  return ShellExtensionsMenu();
-}
-void ShellWindow::OnExtensionsMenuAction(int tab_id,
-                                         int action,
-                                         const std::string& extension_id) {
-  SHELL_STUB(Arg(tab_id), Arg(action), Arg(extension_id));
-}
-void ShellWindow::PinExtension(const std::string& extension_id) {
-  SHELL_STUB(Arg(extension_id));
-}
 void ShellWindow::OpenExtensionsPage(const std::string& extension_id) {
   SHELL_STUB(Arg(extension_id));
-}
-bool ShellWindow::OnInstalledBubbleClosed(const std::string& extension_id,
-                                          bool by_user) {
-  SHELL_STUB(Arg(extension_id), Arg(by_user));
-  return false;
-}
-void ShellWindow::OnExtensionButtonClicked(int tab_id,
-                                           const std::string& extension_id,
-                                           bool from_menu,
-                                           const gfx::Rect& anchor) {
-  SHELL_STUB(Arg(tab_id), Arg(extension_id), Arg(from_menu));
-}
-void ShellWindow::OnExtensionButtonMenu(int tab_id,
-                                        const std::string& extension_id,
-                                        bool from_menu,
-                                        const gfx::Rect& anchor) {
-  SHELL_STUB(Arg(tab_id), Arg(extension_id), Arg(from_menu));
 }
 
 // ShellCommandBarDelegate.

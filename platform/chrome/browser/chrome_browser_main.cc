@@ -23,6 +23,7 @@
 #include "chrome/browser/browser_process_impl.h"
 #include "chrome/browser/chrome_browser_main_mac.h"
 #include "chrome/browser/download/download_history.h"
+#include "chrome/browser/extensions/unpacked_installer.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/lifetime/browser_shutdown.h"
 #include "chrome/browser/lifetime/termination_notification.h"
@@ -206,6 +207,8 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     ExitTypeService::GetInstanceForProfile(profile);
     // Brings back the downloads kept in the history.
     DownloadHistory::AttachToProfile(profile);
+    // The unpacked extensions the command line names.
+    extensions::UnpackedInstaller::LoadFromCommandLine(profile, command_line);
     base::FilePath current_directory;
     base::GetCurrentDirectory(&current_directory);
     StartupBrowserCreator::LaunchBrowserForLastProfiles(

@@ -77,4 +77,10 @@ std::vector<int> SimpleMenuModel::GetCommandIds() const {
   return ids;
 }
 
+void SimpleMenuModel::SetLabel(size_t index, const std::u16string& label) {
+  if (index < items_.size()) {
+    items_[index].label = label;
+  }
+}
+
 }  // namespace ui

@@ -43,6 +43,7 @@ class SimpleMenuModel {
                        const std::u16string& label,
                        SimpleMenuModel* model);
   void RemoveItemAt(size_t index);
+  void SetLabel(size_t index, const std::u16string& label);
 
   size_t GetItemCount() const { return items_.size(); }
   ItemType GetTypeAt(size_t index) const { return items_[index].type; }

@@ -36,6 +36,12 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   bool CanShowSiteInfo() const override { return can_show_site_info_; }
   ShellToastHook* GetToastHook() override { return toast_hook_; }
   ShellWindow* GetShellWindow() const override { return shell_window_; }
+  ShellExtensionsWindow* GetExtensionsWindow() const override {
+    return extensions_window_;
+  }
+  void set_extensions_window(ShellExtensionsWindow* window) {
+    extensions_window_ = window;
+  }
   void set_shell_window(ShellWindow* window) { shell_window_ = window; }
   gfx::NativeWindow GetNativeWindow() const override { return native_window; }
   gfx::NativeWindow native_window = nullptr;
@@ -73,6 +79,7 @@ class FakeShellBrowserWindow : public ShellBrowserWindow {
   bool can_show_site_info_ = true;
   ShellToastHook* toast_hook_ = nullptr;
   ShellWindow* shell_window_ = nullptr;
+  ShellExtensionsWindow* extensions_window_ = nullptr;
   gfx::Rect bounds_{0, 0, 1280, 800};
   PlainStatusBubble status_bubble_;
   int location_bar_focus_count_ = 0;

@@ -4,6 +4,12 @@
 
 namespace extensions {
 
+// static
+std::u16string ExtensionUninstallDialog::GetProgrammaticUninstallMessage(
+    const std::u16string& triggering_name) {
+  return u"“" + triggering_name + u"” would like to remove this extension.";
+}
+
 ExtensionUninstallDialog::ExtensionUninstallDialog(Profile* profile,
                                                    gfx::NativeWindow parent,
                                                    DoneCallback done)
@@ -12,13 +18,10 @@ ExtensionUninstallDialog::ExtensionUninstallDialog(Profile* profile,
 ExtensionUninstallDialog::~ExtensionUninstallDialog() = default;
 
 void ExtensionUninstallDialog::ConfirmUninstall(
-    const Extension& extension,
+    scoped_refptr<const Extension> extension,
     const Extension* triggering_extension) {
-  extension_ = extension;
-  has_triggering_extension_ = triggering_extension != nullptr;
-  if (triggering_extension) {
-    triggering_extension_ = *triggering_extension;
-  }
+  extension_ = std::move(extension);
+  triggering_extension_ = triggering_extension;
   Show();
 }
 

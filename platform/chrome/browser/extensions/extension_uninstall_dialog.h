@@ -7,21 +7,22 @@
 #include <string>
 
 #include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
+#include "extensions/common/extension.h"
 #include "ui/gfx/native_widget_types.h"
 
 class Profile;
 
 namespace extensions {
 
-// The extension as the uninstall question names it.
-struct Extension {
-  std::string id;
-  std::string name;
-};
-
 class ExtensionUninstallDialog {
  public:
+  // The platform's message when `triggering_name` (an extension's display
+  // name) asks to remove another extension.
+  static std::u16string GetProgrammaticUninstallMessage(
+      const std::u16string& triggering_name);
+
   enum CloseAction {
     CLOSE_ACTION_UNINSTALL = 0,
     CLOSE_ACTION_UNINSTALL_AND_CHECKBOX_CHECKED = 1,
@@ -39,7 +40,7 @@ class ExtensionUninstallDialog {
 
   // Asks about uninstalling `extension`; `triggering_extension` asked for
   // it, or null when the user did.
-  void ConfirmUninstall(const Extension& extension,
+  void ConfirmUninstall(scoped_refptr<const Extension> extension,
                         const Extension* triggering_extension);
   // The platform ends the question without an answer (the extension went
   // meanwhile).
@@ -52,9 +53,9 @@ class ExtensionUninstallDialog {
 
   Profile* profile() const { return profile_; }
   gfx::NativeWindow parent() const { return parent_; }
-  const Extension& extension() const { return extension_; }
+  const Extension& extension() const { return *extension_; }
   const Extension* triggering_extension() const {
-    return has_triggering_extension_ ? &triggering_extension_ : nullptr;
+    return triggering_extension_.get();
   }
 
  protected:
@@ -64,9 +65,8 @@ class ExtensionUninstallDialog {
   Profile* const profile_;
   gfx::NativeWindow const parent_;
   DoneCallback done_;
-  Extension extension_;
-  Extension triggering_extension_;
-  bool has_triggering_extension_ = false;
+  scoped_refptr<const Extension> extension_;
+  scoped_refptr<const Extension> triggering_extension_;
   bool finished_ = false;
 };
 

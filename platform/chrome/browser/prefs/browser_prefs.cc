@@ -4,6 +4,7 @@
 #include "chrome/browser/external_protocol/external_protocol_handler.h"
 #include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/browser/ui/profiles/profile_picker.h"
+#include "chrome/browser/ui/toolbar/toolbar_actions_model.h"
 #include "chrome/common/pref_names.h"
 #include "components/content_settings/core/browser/content_settings_default_provider.h"
 #include "components/content_settings/core/browser/cookie_settings.h"
@@ -45,6 +46,7 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
                                std::string());
   // Extensions.
   registry->RegisterBooleanPref(prefs::kExtensionsPinnedByDefault, true);
+  ToolbarActionsModel::RegisterProfilePrefs(registry);
   // Password manager.
   registry->RegisterBooleanPref(prefs::kCredentialsEnableService, true,
                                 Flags::SYNCABLE_PRIORITY_PREF);

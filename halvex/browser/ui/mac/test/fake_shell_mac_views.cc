@@ -9,6 +9,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_view_delegates.h"
+#include "halvex/browser/window/shell_view_records.h"
 #include "ui/views/view.h"
 
 namespace halvex {
@@ -194,6 +195,20 @@ void FakeToolbarBridge::ShowSavePrompt(const ShellSavePrompt& prompt,
   HeadlessToolbarBridge::ShowSavePrompt(prompt, anchor);
   log_->Add("toolbar.ShowSavePrompt(" + Int(prompt.tab_id) + ", " +
             Int(prompt.kind) + ")");
+}
+void FakeToolbarBridge::RefreshExtensionsMenu() {
+  log_->Add("toolbar.RefreshExtensionsMenu");
+}
+void FakeToolbarBridge::ShowExtensionInstalled(
+    const ShellExtensionInstalledInfo& info) {
+  log_->Add("toolbar.ShowExtensionInstalled(" + base::UTF16ToUTF8(info.title) +
+            ")");
+}
+bool FakeToolbarBridge::ShowExtensionInstallConfirm(
+    const ShellExtensionConfirm& info) {
+  log_->Add("toolbar.ShowExtensionInstallConfirm(" +
+            base::UTF16ToUTF8(info.title) + ")");
+  return host_ != nullptr;
 }
 bool FakeToolbarBridge::AnswerSavePrompt(int answer, int row) {
   const std::optional<int> tab_id = GetShownSavePromptTab();

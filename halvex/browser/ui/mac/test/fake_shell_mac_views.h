@@ -105,6 +105,10 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   void ShowSavePrompt(const ShellSavePrompt& prompt,
                       const gfx::Rect& anchor) override;
   void CloseSavePrompt(int tab_id) override;
+  void RefreshExtensionsMenu() override;
+  void ShowExtensionInstalled(const ShellExtensionInstalledInfo& info) override;
+  // Shown (true) once the bridge has its browser view.
+  bool ShowExtensionInstallConfirm(const ShellExtensionConfirm& info) override;
   // The user answers the shown save prompt: it closes and reports (tab id,
   // answer, row) to the delegate. False when no prompt is shown.
   bool AnswerSavePrompt(int answer, int row);

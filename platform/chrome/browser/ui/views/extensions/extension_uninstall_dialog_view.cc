@@ -25,15 +25,15 @@ void ExtensionUninstallDialogViews::Show() {
           parent(), profile(), extension(), triggering_extension(),
           base::BindOnce(&ExtensionUninstallDialogViews::OnHalvexAnswer,
                          weak_factory_.GetWeakPtr()))) {
-    pending_halvex_prompt_ = extension().id;
+    pending_halvex_prompt_ = extension().id();
     return;
   }
   showing_platform_dialog_ = true;
   const extensions::Extension* trigger = triggering_extension();
   RecordPlatformDialogShown(
       "ExtensionUninstallDialog", nullptr,
-      {"extension=" + extension().id,
-       "triggering_extension=" + (trigger ? trigger->id : std::string())});
+      {"extension=" + extension().id(),
+       "triggering_extension=" + (trigger ? trigger->id() : std::string())});
 }
 
 void ExtensionUninstallDialogViews::Close() {

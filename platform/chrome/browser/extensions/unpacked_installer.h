@@ -1,0 +1,42 @@
+// Loads unpacked extensions from folders: those the command line names
+// (--load-extension=DIR[,DIR...]) at start-up. The folder is read on a
+// background sequence; a folder that is not a valid extension is logged
+// and skipped.
+#ifndef CHROME_BROWSER_EXTENSIONS_UNPACKED_INSTALLER_H_
+#define CHROME_BROWSER_EXTENSIONS_UNPACKED_INSTALLER_H_
+
+#include <string>
+
+#include "base/files/file_path.h"
+#include "base/functional/callback.h"
+
+class Profile;
+
+namespace base {
+class CommandLine;
+}
+
+namespace extensions {
+
+class Extension;
+
+inline constexpr char kLoadExtensionSwitch[] = "load-extension";
+
+class UnpackedInstaller {
+ public:
+  // Runs with the extension added (null on failure) and the error.
+  using Callback =
+      base::OnceCallback<void(const Extension* extension, const std::string&)>;
+
+  // Loads the folder as a command-line extension and adds it to `profile`.
+  static void Load(Profile* profile,
+                   const base::FilePath& folder,
+                   Callback callback);
+  // Loads every folder of --load-extension.
+  static void LoadFromCommandLine(Profile* profile,
+                                  const base::CommandLine& command_line);
+};
+
+}  // namespace extensions
+
+#endif  // CHROME_BROWSER_EXTENSIONS_UNPACKED_INSTALLER_H_
