@@ -210,9 +210,11 @@ void BM_CommandBarKeystroke(benchmark::State& state) {
 }
 BENCHMARK(BM_CommandBarKeystroke)->Unit(benchmark::kMicrosecond);
 
-// The same typing over 100,000 favorites: the rows of the library are
-// built and ranked on every keystroke. `afresh` ranks each keystroke with
-// RankCandidates, as the model did before it kept its candidates.
+// The same typing over 100,000 favorites, the library unchanged: the model
+// keeps the favorites' candidates and their prepared texts from one
+// keystroke to the next. `afresh` makes every candidate again and ranks it
+// with RankCandidates on each keystroke, as the model did before it kept
+// them.
 void TypeOverLargeLibrary(benchmark::State& state, bool afresh) {
   Corpus& corpus = GetLargeLibraryCorpus();
   Keystrokes keystrokes;

@@ -1,12 +1,14 @@
 // Loading and saving the library at 1k, 10k and 50k entries (20 spaces, each
 // nested five folders deep), each beside the bare work on the same bytes: a
 // simdjson DOM parse of the file read, a plain write and a plain atomic
-// write. FindNode is measured at 50k entries, where it is a linear scan.
+// write. FindNode is measured at 50k entries, where it is a linear scan;
+// the record reading alone and the entries' URL parsing at 50k entries.
 #include <benchmark/benchmark.h>
 
 #include <simdjson.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/test/library_test_util.h"
+#include "url/url_canon.h"
 
 namespace halvex {
 namespace {
@@ -93,6 +96,74 @@ void BM_BareParse(benchmark::State& state) {
   SetCounters(state, entries, disk.text.size());
 }
 
+// The library's bytes read into records (no file read, no model), which
+// is the part of the load that the record reading and URL parsing cost.
+void BM_ParseLibraryText(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  LibraryOnDisk disk(entries);
+  // With room for the parser's padding, as the file read leaves it.
+  std::string bytes = disk.text;
+  bytes.reserve(bytes.size() + 64 * 1024);
+  for (auto _ : state) {
+    std::optional<ParsedLibrary> parsed = ParseLibraryText(bytes);
+    CHECK(parsed);
+    benchmark::DoNotOptimize(parsed);
+    // The records are freed untimed, as the load's model is.
+    state.PauseTiming();
+    parsed.reset();
+    state.ResumeTiming();
+  }
+  SetCounters(state, entries, disk.text.size());
+}
+
+void AppendEntryUrls(const std::vector<LibraryNode>& nodes,
+                     std::vector<std::string>* urls) {
+  for (const LibraryNode& node : nodes) {
+    if (node.is_entry()) {
+      urls->push_back(node.url.spec());
+    }
+    AppendEntryUrls(node.children, urls);
+  }
+}
+
+// The addresses of the library's entries (canonical, as the library wrote
+// them) parsed into GURLs, and the same with every address canonicalised
+// the full way, as all were before canonical text was recognised.
+template <bool kFully>
+void CanonicalizeEntryUrls(benchmark::State& state) {
+  const int entries = static_cast<int>(state.range(0));
+  LibraryOnDisk disk(entries);
+  std::optional<ParsedLibrary> parsed = ParseLibraryText(disk.text);
+  CHECK(parsed);
+  std::vector<std::string> urls;
+  for (const LibrarySpace& space : parsed->spaces) {
+    AppendEntryUrls(space.nodes, &urls);
+  }
+  for (auto _ : state) {
+    for (const std::string& url : urls) {
+      std::string spec;
+      url::Parsed components;
+      const bool valid = kFully
+                             ? url::CanonicalizeFully(url, &spec, &components)
+                             : url::Canonicalize(url, &spec, &components);
+      benchmark::DoNotOptimize(valid);
+      benchmark::DoNotOptimize(spec);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<int64_t>(urls.size()));
+  state.counters["urls"] = static_cast<double>(urls.size());
+  halvex_bench::ReportPeakRss(state);
+}
+
+void BM_CanonicalizeEntryUrls(benchmark::State& state) {
+  CanonicalizeEntryUrls<false>(state);
+}
+
+void BM_CanonicalizeEntryUrlsFully(benchmark::State& state) {
+  CanonicalizeEntryUrls<true>(state);
+}
+
 // Normalise, serialise and write library.json with the atomic write.
 void BM_Save(benchmark::State& state) {
   const int entries = static_cast<int>(state.range(0));
@@ -159,6 +230,11 @@ BENCHMARK(BM_BareParse)
     ->Arg(10000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseLibraryText)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanonicalizeEntryUrls)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanonicalizeEntryUrlsFully)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(
     benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)
@@ -184,5 +260,7 @@ int main(int argc, char** argv) {
     ratios.push_back({"BM_Save" + arg, "BM_PlainAtomicWrite" + arg});
     ratios.push_back({"BM_Save" + arg, "BM_PlainWrite" + arg});
   }
+  ratios.push_back({"BM_CanonicalizeEntryUrlsFully/50000",
+                    "BM_CanonicalizeEntryUrls/50000"});
   return halvex_bench::RunWithRatios(argc, argv, ratios);
 }

@@ -5,7 +5,9 @@
 #include "url/url_canon.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -184,20 +186,20 @@ bool AppendWithEscapes(std::string_view text,
   return well_formed;
 }
 
-bool IsC0OrSpaceOrDel(unsigned char c) {
+constexpr bool IsC0OrSpaceOrDel(unsigned char c) {
   return c <= 0x20 || c == 0x7F;
 }
 
-bool ShouldEscapeInQuery(unsigned char c, bool special) {
+constexpr bool ShouldEscapeInQuery(unsigned char c, bool special) {
   return IsC0OrSpaceOrDel(c) || c == '"' || c == '#' || c == '<' || c == '>' ||
          (special && c == '\'');
 }
 
-bool ShouldEscapeInFragment(unsigned char c) {
+constexpr bool ShouldEscapeInFragment(unsigned char c) {
   return IsC0OrSpaceOrDel(c) || c == '"' || c == '<' || c == '>' || c == '`';
 }
 
-bool ShouldEscapeInPathSegment(unsigned char c) {
+constexpr bool ShouldEscapeInPathSegment(unsigned char c) {
   return IsC0OrSpaceOrDel(c) || c == '"' || c == '#' || c == '<' || c == '>' ||
          c == '?' || c == '`' || c == '{' || c == '}';
 }
@@ -762,6 +764,121 @@ void ApplyReplacement(const ComponentReplacement<char>& replacement,
   }
 }
 
+// --- Already canonical input ------------------------------------------------
+//
+// The checks below accept only text that the full canonicalisation would
+// give back unchanged; anything they are not sure of is refused and goes
+// the full way.
+
+// Bytes that canonical text holds as they stand, per component.
+enum CanonicalCharFlags : uint8_t {
+  // A lower-case ASCII domain: no case to fold, nothing to decode, no IDNA.
+  kDomainChar = 1 << 0,
+  // Printable ASCII that is not escaped, not a separator ('/', '\\') and
+  // not an escape's '%'.
+  kPlainPathChar = 1 << 1,
+  kQueryChar = 1 << 2,
+  kRefChar = 1 << 3,
+};
+
+constexpr std::array<uint8_t, 256> kCanonicalChars = [] {
+  std::array<uint8_t, 256> table{};
+  for (int i = 0x21; i < 0x7F; ++i) {
+    const auto c = static_cast<unsigned char>(i);
+    uint8_t flags = 0;
+    if (base::IsAsciiLower(c) || base::IsAsciiDigit(c) || c == '-' ||
+        c == '.' || c == '_') {
+      flags |= kDomainChar;
+    }
+    if (!ShouldEscapeInPathSegment(c) && c != '/' && c != '\\' && c != '%') {
+      flags |= kPlainPathChar;
+    }
+    if (!ShouldEscapeInQuery(c, /*special=*/true)) {
+      flags |= kQueryChar;
+    }
+    if (!ShouldEscapeInFragment(c)) {
+      flags |= kRefChar;
+    }
+    table[static_cast<size_t>(i)] = flags;
+  }
+  return table;
+}();
+
+bool HasCanonicalFlag(char c, CanonicalCharFlags flag) {
+  return kCanonicalChars[static_cast<unsigned char>(c)] & flag;
+}
+
+// A non-empty host of canonical domain characters that cannot be read as
+// an IPv4 address: its last label (before one trailing dot) must begin
+// with something other than a digit, as every IPv4 number does.
+bool IsPlainDomainName(std::string_view host) {
+  if (host.ends_with('.')) {
+    host.remove_suffix(1);
+  }
+  const size_t dot = host.rfind('.');
+  const std::string_view last =
+      dot == std::string_view::npos ? host : host.substr(dot + 1);
+  return !last.empty() && !base::IsAsciiDigit(last.front());
+}
+
+// Moves |*i| past a port as canonicalisation writes it: digits without a
+// leading zero, at most 65535, not the scheme's default.
+bool ScanCanonicalPort(std::string_view spec, int default_port, size_t* i) {
+  const size_t begin = *i;
+  uint32_t value = 0;
+  while (*i < spec.size() && base::IsAsciiDigit(spec[*i]) && *i - begin < 5) {
+    value = value * 10 + static_cast<uint32_t>(spec[*i] - '0');
+    ++*i;
+  }
+  const size_t length = *i - begin;
+  return length > 0 && !(length > 1 && spec[begin] == '0') && value <= 65535 &&
+         static_cast<int>(value) != default_port;
+}
+
+bool IsUnreservedChar(unsigned char c) {
+  return base::IsAsciiAlphaNumeric(c) || c == '-' || c == '_' || c == '~';
+}
+
+// Moves |*i| (at the path's first '/') to the end of the path, the first
+// '?' or '#'. Refuses dot segments, backslashes, characters that would be
+// escaped and escapes that canonicalisation would decode (or that spell a
+// dot).
+bool ScanCanonicalPath(std::string_view spec, size_t* i) {
+  size_t segment_begin = *i + 1;
+  auto is_dot_segment = [&](size_t end) {
+    const std::string_view segment =
+        spec.substr(segment_begin, end - segment_begin);
+    return segment == "." || segment == "..";
+  };
+  for (++*i; *i < spec.size() && spec[*i] != '?' && spec[*i] != '#'; ++*i) {
+    const char c = spec[*i];
+    if (HasCanonicalFlag(c, kPlainPathChar)) {
+      continue;
+    }
+    if (c == '/') {
+      if (is_dot_segment(*i)) {
+        return false;
+      }
+      segment_begin = *i + 1;
+    } else if (c == '%') {
+      if (*i + 2 >= spec.size() || !base::IsHexDigit(spec[*i + 1]) ||
+          !base::IsHexDigit(spec[*i + 2])) {
+        return false;
+      }
+      const auto decoded =
+          static_cast<unsigned char>(base::HexDigitToInt(spec[*i + 1]) * 16 +
+                                     base::HexDigitToInt(spec[*i + 2]));
+      if (IsUnreservedChar(decoded) || decoded == '.') {
+        return false;
+      }
+      *i += 2;
+    } else {
+      return false;
+    }
+  }
+  return !is_dot_segment(*i);
+}
+
 }  // namespace
 
 Component Parsed::GetContent() const {
@@ -801,7 +918,81 @@ int Parsed::Length() const {
 }
 
 bool Canonicalize(std::string_view spec, std::string* output, Parsed* parsed) {
+  if (ParseCanonicalSpec(spec, parsed)) {
+    output->assign(spec);
+    return true;
+  }
+  return CanonicalizeFully(spec, output, parsed);
+}
+
+bool CanonicalizeFully(std::string_view spec,
+                       std::string* output,
+                       Parsed* parsed) {
   return CanonicalizeCleaned(CleanInput(spec), output, parsed);
+}
+
+bool ParseCanonicalSpec(std::string_view spec, Parsed* parsed) {
+  if (spec.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+    return false;
+  }
+  Parsed result;
+  int default_port = 0;
+  if (spec.starts_with("http://")) {
+    result.scheme = Component(0, 4);
+    default_port = 80;
+  } else if (spec.starts_with("https://")) {
+    result.scheme = Component(0, 5);
+    default_port = 443;
+  } else {
+    return false;
+  }
+  const size_t host_begin = static_cast<size_t>(result.scheme.end()) + 3;
+  size_t i = host_begin;
+  while (i < spec.size() && HasCanonicalFlag(spec[i], kDomainChar)) {
+    ++i;
+  }
+  if (!IsPlainDomainName(spec.substr(host_begin, i - host_begin))) {
+    return false;
+  }
+  result.host = MakeRange(host_begin, i);
+  if (i < spec.size() && spec[i] == ':') {
+    const size_t port_begin = ++i;
+    if (!ScanCanonicalPort(spec, default_port, &i)) {
+      return false;
+    }
+    result.port = MakeRange(port_begin, i);
+  }
+  // The path of a standard URL is never empty: it begins with '/'.
+  if (i == spec.size() || spec[i] != '/') {
+    return false;
+  }
+  const size_t path_begin = i;
+  if (!ScanCanonicalPath(spec, &i)) {
+    return false;
+  }
+  result.path = MakeRange(path_begin, i);
+  if (i < spec.size() && spec[i] == '?') {
+    const size_t query_begin = ++i;
+    while (i < spec.size() && spec[i] != '#') {
+      if (!HasCanonicalFlag(spec[i], kQueryChar)) {
+        return false;
+      }
+      ++i;
+    }
+    result.query = MakeRange(query_begin, i);
+  }
+  if (i < spec.size()) {
+    // spec[i] is '#'.
+    const size_t ref_begin = ++i;
+    for (; i < spec.size(); ++i) {
+      if (!HasCanonicalFlag(spec[i], kRefChar)) {
+        return false;
+      }
+    }
+    result.ref = MakeRange(ref_begin, i);
+  }
+  *parsed = result;
+  return true;
 }
 
 bool ResolveRelative(std::string_view base_spec,

@@ -118,7 +118,23 @@ class Replacements {
 // Canonicalises an absolute URL. |output| receives the canonical text even
 // when the URL is not valid (as far as it could be made), |parsed| its
 // components. Returns whether the URL is valid.
+//
+// Text that is already canonical (as addresses the browser wrote itself
+// usually are) is recognised by ParseCanonicalSpec and only copied.
 bool Canonicalize(std::string_view spec, std::string* output, Parsed* parsed);
+
+// Canonicalize without the shortcut for canonical text: every component is
+// parsed and written again. Gives the same results; tests compare the two.
+bool CanonicalizeFully(std::string_view spec,
+                       std::string* output,
+                       Parsed* parsed);
+
+// When |spec| is certainly a valid http or https URL in canonical form
+// (Canonicalize would give it back unchanged), fills |parsed| with its
+// components and returns true. The check is strict and conservative: text
+// it is not sure of (user information, IP addresses, escapes that could be
+// decoded, other schemes...) gives false and leaves |parsed| alone.
+bool ParseCanonicalSpec(std::string_view spec, Parsed* parsed);
 
 // Resolves |relative| against the valid canonical URL |base_spec| (RFC 3986
 // reference resolution for standard schemes; only a fragment may be

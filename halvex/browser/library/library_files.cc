@@ -52,6 +52,12 @@ FileRead ReadExistingFile(const base::FilePath& path, std::string* bytes) {
   }
   constexpr int kChunk = 64 * 1024;
   std::string buffer;
+  // Room for the whole file and one more chunk, so that the reads below
+  // do not move the bytes and the parser finds its padding after them.
+  // The loop still reads to the end if the file has grown meanwhile.
+  if (const int64_t length = file.GetLength(); length > 0) {
+    buffer.reserve(static_cast<size_t>(length) + kChunk);
+  }
   while (true) {
     const size_t size = buffer.size();
     buffer.resize(size + kChunk);
@@ -138,9 +144,26 @@ std::string SalvageDeviceId(std::string_view bytes) {
 // (DomSource), which the load reads straight from the file's bytes. Both
 // give what a lookup in a value dictionary gives: the last member of a
 // repeated key, and nothing when that member has another type.
+// The members of a node object that the load reads.
+template <typename List>
+struct NodeMembers {
+  std::optional<std::string_view> id;
+  std::optional<std::string_view> type;
+  std::optional<std::string_view> url;
+  std::optional<std::string_view> title;
+  std::optional<std::string_view> created_at;
+  std::optional<List> children;
+};
+
 struct ValueSource {
   using Object = const base::DictValue*;
   using List = const base::ListValue*;
+
+  static NodeMembers<List> ReadNode(Object object) {
+    return {FindString(object, "id"),         FindString(object, "type"),
+            FindString(object, "url"),        FindString(object, "title"),
+            FindString(object, "created_at"), FindList(object, "children")};
+  }
 
   static std::optional<std::string_view> FindString(Object object,
                                                     std::string_view key) {
@@ -151,6 +174,7 @@ struct ValueSource {
     const base::ListValue* list = object->FindList(key);
     return list ? std::optional<List>(list) : std::nullopt;
   }
+  static size_t Size(List list) { return list->size(); }
   template <typename Visitor>
   static void ForEachObject(List list, Visitor visit) {
     for (const base::Value& element : *list) {
@@ -175,23 +199,57 @@ struct DomSource {
     }
     return found;
   }
-  static std::optional<std::string_view> FindString(Object object,
-                                                    std::string_view key) {
-    std::optional<simdjson::dom::element> element = Find(object, key);
+  static std::optional<std::string_view> AsString(
+      const std::optional<simdjson::dom::element>& element) {
     std::string_view text;
     if (!element || element->get_string().get(text)) {
       return std::nullopt;
     }
     return text;
   }
-  static std::optional<List> FindList(Object object, std::string_view key) {
-    std::optional<simdjson::dom::element> element = Find(object, key);
+  static std::optional<List> AsList(
+      const std::optional<simdjson::dom::element>& element) {
     List list;
     if (!element || element->get_array().get(list)) {
       return std::nullopt;
     }
     return list;
   }
+  static std::optional<std::string_view> FindString(Object object,
+                                                    std::string_view key) {
+    return AsString(Find(object, key));
+  }
+  static std::optional<List> FindList(Object object, std::string_view key) {
+    return AsList(Find(object, key));
+  }
+  // One pass over the members instead of one per key.
+  static NodeMembers<List> ReadNode(Object object) {
+    std::optional<simdjson::dom::element> id, type, url, title, created_at,
+        children;
+    for (simdjson::dom::key_value_pair member : object) {
+      const std::string_view key = member.key;
+      std::optional<simdjson::dom::element>* slot = nullptr;
+      if (key == "id") {
+        slot = &id;
+      } else if (key == "type") {
+        slot = &type;
+      } else if (key == "url") {
+        slot = &url;
+      } else if (key == "title") {
+        slot = &title;
+      } else if (key == "created_at") {
+        slot = &created_at;
+      } else if (key == "children") {
+        slot = &children;
+      }
+      if (slot) {
+        *slot = member.value;
+      }
+    }
+    return {AsString(id),    AsString(type),       AsString(url),
+            AsString(title), AsString(created_at), AsList(children)};
+  }
+  static size_t Size(List list) { return list.size(); }
   template <typename Visitor>
   static void ForEachObject(List list, Visitor visit) {
     for (simdjson::dom::element element : list) {
@@ -206,41 +264,40 @@ struct DomSource {
 template <typename Source>
 void ParseNodesInto(typename Source::List list,
                     std::vector<LibraryNode>* nodes) {
+  nodes->reserve(Source::Size(list));
   Source::ForEachObject(list, [nodes](typename Source::Object object) {
-    std::optional<std::string_view> id = Source::FindString(object, "id");
-    if (!id) {
+    const NodeMembers<typename Source::List> members = Source::ReadNode(object);
+    if (!members.id) {
       return;
     }
-    LibraryNode node;
-    node.id = std::string(*id);
-    std::optional<std::string_view> type = Source::FindString(object, "type");
-    if (type && *type == "folder") {
+    const bool folder = members.type && *members.type == "folder";
+    GURL url;
+    if (!folder) {
+      if (!members.url) {
+        return;
+      }
+      url = GURL(*members.url);
+      if (!url.is_valid()) {
+        return;
+      }
+    }
+    LibraryNode& node = nodes->emplace_back();
+    node.id = std::string(*members.id);
+    if (folder) {
       node.kind = LibraryNodeKind::kFolder;
-      if (std::optional<typename Source::List> children =
-              Source::FindList(object, "children")) {
-        ParseNodesInto<Source>(*children, &node.children);
+      if (members.children) {
+        ParseNodesInto<Source>(*members.children, &node.children);
       }
     } else {
       node.kind = LibraryNodeKind::kEntry;
-      std::optional<std::string_view> url = Source::FindString(object, "url");
-      if (!url) {
-        return;
-      }
-      GURL parsed(*url);
-      if (!parsed.is_valid()) {
-        return;
-      }
-      node.url = std::move(parsed);
+      node.url = std::move(url);
     }
-    if (std::optional<std::string_view> title =
-            Source::FindString(object, "title")) {
-      node.title = base::UTF8ToUTF16(*title);
+    if (members.title) {
+      node.title = base::UTF8ToUTF16(*members.title);
     }
-    if (std::optional<std::string_view> created_at =
-            Source::FindString(object, "created_at")) {
-      node.created_at = std::string(*created_at);
+    if (members.created_at) {
+      node.created_at = std::string(*members.created_at);
     }
-    nodes->push_back(std::move(node));
   });
 }
 
@@ -257,6 +314,7 @@ std::vector<LibrarySpace> ParseSpaces(typename Source::Object library,
   if (!list) {
     return spaces;
   }
+  spaces.reserve(Source::Size(*list));
   Source::ForEachObject(*list, [&spaces](typename Source::Object object) {
     std::optional<std::string_view> id = Source::FindString(object, "id");
     std::optional<std::string_view> profile =

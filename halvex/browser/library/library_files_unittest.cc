@@ -437,6 +437,16 @@ TEST(LibraryFilesTest, RecordsFromTheTextEqualRecordsFromTheObject) {
       R"({"id":"fd_1","type":"folder","type":"entry","url":"https://b/"},)"
       R"({"id":"en_2","url":"not a url"},7,"x",)"
       R"({"id":"en_3","url":"https://c.example/x","title":"\u4e2d\n"}]}]})",
+      R"({"spaces":[{"id":"sp_1","profile":"A","nodes":[)"
+      R"({"id":"fd_2","type":"folder",)"
+      R"("children":[{"id":"en_8","url":"https://d/"}],)"
+      R"("children":[{"id":"en_9","url":"HTTPS://E.example:443/a/../b"}],)"
+      R"("title":"A","title":2,"created_at":1,"created_at":"2026"},)"
+      R"({"id":"fd_3","type":"folder",)"
+      R"("children":[{"id":"en_7","url":"https://f/"}],)"
+      R"("children":"x","url":"https://g/","title":"T","title":"U"},)"
+      R"({"url":"https://h/","title":"no id"},)"
+      R"({"type":"folder","id":"fd_4"}]}]})",
       // Lists and members of other types, the former "entries", colours.
       R"({"spaces":[1,{"id":"sp_1"},{"id":"sp_2","profile":"P","color":"Red",)"
       R"("entries":[{"id":"en_1","url":"https://a/"}]},)"

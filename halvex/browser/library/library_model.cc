@@ -1,6 +1,7 @@
 #include "halvex/browser/library/library_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -77,6 +78,7 @@ LibraryModel::LibraryModel(const base::FilePath& user_data_dir)
       append_queue_(task_runner_,
                     base::BindRepeating(&LibraryModel::OnAllOpsAppended,
                                         base::Unretained(this))) {
+  MarkChanged();
   task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE, base::BindOnce(&LoadLibraryFiles, library_path_),
       base::BindOnce(&LibraryModel::OnLoaded, weak_factory_.GetWeakPtr()));
@@ -99,6 +101,7 @@ void LibraryModel::RemoveObserver(Observer* observer) {
 
 void LibraryModel::NotifyLibraryChanged() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  MarkChanged();
   for (Observer& observer : observers_) {
     observer.OnLibraryChanged();
   }
@@ -166,7 +169,15 @@ LibraryModel::NodeInSpace LibraryModel::FindMutableNode(
 
 // --- commits, batches and saving -------------------------------------------
 
+void LibraryModel::MarkChanged() {
+  // Shared by every model, so that a model made where another one was never
+  // repeats its stamps.
+  static std::atomic<uint64_t> last_stamp{0};
+  change_stamp_ = ++last_stamp;
+}
+
 void LibraryModel::Commit() {
+  MarkChanged();
   if (batch_depth_ < 1) {
     RequestSave();
     NotifyLibraryChanged();
@@ -662,6 +673,7 @@ const LibrarySpace* LibraryModel::EnsureSpaceForProfile(
     active_space_ = space.id;
   }
   spaces_.push_back(std::move(space));
+  MarkChanged();
   Save();
   return &spaces_.back();
 }
@@ -722,6 +734,7 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
     return;
   }
   if (files.library) {
+    MarkChanged();
     spaces_ = std::move(files.library->spaces);
     profiles_ = std::move(files.library->profiles);
     if (files.library->active_space) {

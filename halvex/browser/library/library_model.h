@@ -90,6 +90,11 @@ class LibraryModel {
   void AddObserver(Observer* observer);
   void RemoveObserver(Observer* observer);
   void NotifyLibraryChanged();
+  // Differs from every earlier value, of this model or any other, once the
+  // spaces or their nodes may have changed (inside a batch too) or been
+  // replaced; what was read from the library under one value stays valid
+  // while it is unchanged.
+  uint64_t change_stamp() const { return change_stamp_; }
 
   const LibrarySpace* FindSpace(std::string_view space_id) const;
   // The space's top-level nodes in stored order; empty before the library
@@ -254,6 +259,8 @@ class LibraryModel {
   void WriteMergeBaseBeforeFirstAppend(std::string text);
   // Saves and notifies outside a batch; marks the change pending inside.
   void Commit();
+  // Takes a new change stamp.
+  void MarkChanged();
   // Inserts a new entry or folder at `index` of the space's top level or of
   // the folder `parent_id`, stamped with the current time; returns its id,
   // or empty when the space or the parent folder does not exist.
@@ -354,6 +361,7 @@ class LibraryModel {
 
   bool loaded_ = false;
   int32_t batch_depth_ = 0;
+  uint64_t change_stamp_ = 0;
   // Saves posted, and whether the library.json write of the last one
   // failed (the save is then still pending).
   int64_t saves_posted_ = 0;

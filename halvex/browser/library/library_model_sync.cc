@@ -555,6 +555,7 @@ void LibraryModel::OnFirstSyncRead(SyncFolderRead read) {
       positions_ = std::move(positions);
       base_spaces_ = replayed.spaces;
       base_profiles_ = replayed.profiles;
+      MarkChanged();
       spaces_ = std::move(replayed.spaces);
       profiles_ = std::move(replayed.profiles);
       profile_map_.clear();
@@ -693,6 +694,7 @@ void LibraryModel::AdoptMergedLibrary(ReplayResult merged) {
   KeepProfileBindings(spaces_, merged.spaces);
   // Compared with what comes out below in place of their texts: the library
   // text is equal exactly when these are.
+  MarkChanged();
   std::vector<LibrarySpace> before_spaces =
       std::exchange(spaces_, std::move(merged.spaces));
   std::vector<LibraryProfile> before_profiles =
@@ -840,6 +842,7 @@ void LibraryModel::OnSyncFolderExamined(
     base_profiles_ = replayed.profiles;
     if (check.take_folder_library) {
       KeepProfileBindings(spaces_, replayed.spaces);
+      MarkChanged();
       spaces_ = std::move(replayed.spaces);
       profiles_ = std::move(replayed.profiles);
       profile_map_.clear();

@@ -213,6 +213,41 @@ TEST_F(LibraryModelTest, FirstStartLoadsEmptyAndWritesNothing) {
   EXPECT_EQ("", model.device_id());
 }
 
+// Whatever may have changed the spaces or their nodes takes a new change
+// stamp, inside a batch too; a model made afresh never repeats one.
+TEST_F(LibraryModelTest, ChangeStampFollowsEveryChange) {
+  WriteFolderFile(kLibraryFileName, kTwoSpaces);
+  model_ = LibraryModel::CreateForTesting(temp_dir_.GetPath());
+  const uint64_t before_load = model_->change_stamp();
+  env_.RunUntilIdle();
+  LibraryModel& model = *model_;
+  std::vector<uint64_t> stamps = {before_load, model.change_stamp()};
+  model.RenameNode("en_deep", u"Deeper");
+  stamps.push_back(model.change_stamp());
+  model.BeginBatch();
+  model.AddEntry("sp_a", u"New", GURL("https://new.example/"), "", -1);
+  stamps.push_back(model.change_stamp());
+  model.RemoveNode("en_b");
+  stamps.push_back(model.change_stamp());
+  model.EndBatch();
+  model.SetActiveSpace("sp_b");
+  stamps.push_back(model.change_stamp());
+  for (size_t i = 1; i < stamps.size(); ++i) {
+    EXPECT_GT(stamps[i], stamps[i - 1]) << i;
+  }
+
+  // Reading changes nothing.
+  const uint64_t read = model.change_stamp();
+  EXPECT_NE(nullptr, model.FindEntry("en_deep"));
+  EXPECT_EQ(read, model.change_stamp());
+
+  std::unique_ptr<LibraryModel> other =
+      LibraryModel::CreateForTesting(temp_dir_.GetPath());
+  EXPECT_GT(other->change_stamp(), read);
+  other.reset();
+  env_.RunUntilIdle();
+}
+
 TEST_F(LibraryModelTest, FindNodeAndFindEntry) {
   WriteFolderFile(kLibraryFileName, kTwoSpaces);
   LibraryModel& model = Load();

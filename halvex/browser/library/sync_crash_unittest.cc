@@ -43,6 +43,8 @@ using base::test::SpawnedProcess;
 constexpr int kKilledExitCode = 86;
 constexpr base::TimeDelta kRunTimeout = base::Seconds(60);
 constexpr char kRemoteDevice[] = "dv_0000beef-001";
+// How many file operations fewer than the counted run a run may make.
+constexpr int64_t kOperationCountSlack = 8;
 
 // The first sync of a library of 40 entries over an empty folder, and an
 // edit saved after it.
@@ -443,6 +445,15 @@ class SyncCrashTest : public testing::Test {
         Restore(scratch);
         const std::optional<int> status =
             scratch.Run("killed", workload, n, std::nullopt);
+        // The last few points may lie past the end of this run: background
+        // work (a merge prepared off the UI sequence that no longer applies
+        // and is redone) changes the count by a few operations from run to
+        // run. A run that ended by itself must have lost nothing either.
+        if (status && ExitCodeOf(*status) == 0 &&
+            n > operations - kOperationCountSlack) {
+          CheckRecovered(scratch, what + " (the run ended first)");
+          continue;
+        }
         if (!status || ExitCodeOf(*status) != kKilledExitCode) {
           ADD_FAILURE() << what << ": the run did not stop there\n"
                         << scratch.Log();

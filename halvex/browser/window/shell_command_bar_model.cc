@@ -37,6 +37,11 @@ ShellCommandChoice& ShellCommandChoice::operator=(const ShellCommandChoice&) =
     default;
 ShellCommandChoice::~ShellCommandChoice() = default;
 
+TextSearchCandidates::TextSearchCandidates() = default;
+TextSearchCandidates& TextSearchCandidates::operator=(TextSearchCandidates&&) =
+    default;
+TextSearchCandidates::~TextSearchCandidates() = default;
+
 ShellCommandBarContext::ShellCommandBarContext() = default;
 ShellCommandBarContext::ShellCommandBarContext(const ShellCommandBarContext&) =
     default;
@@ -269,6 +274,7 @@ void ShellCommandBarModel::Dismiss() {
   rows_.clear();
   site_search_keyword_.clear();
   site_search_name_.clear();
+  text_search_candidates_ = {};
   ranker_.Clear();
   StopController();
 }

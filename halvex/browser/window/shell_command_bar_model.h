@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/functional/callback.h"
@@ -23,11 +24,16 @@
 
 class Browser;
 class Profile;
+namespace content {
+class WebContents;
+}
 
 namespace halvex {
 
 class DeviceTabs;
 class LibraryModel;
+struct LibraryNode;
+struct LibrarySpace;
 
 // One command available now.
 struct ShellCommandChoice {
@@ -71,6 +77,37 @@ std::u16string PickUiText(const char16_t* chinese,
                           size_t english_length);
 std::u16string PickUiText(std::u16string_view chinese,
                           std::u16string_view english);
+
+// The text search's candidates in the order they are ranked: the open tabs,
+// the favorites, then the autocomplete's rows. Kept from one search to the
+// next while the bar is shown; the favorites' part is made again only when
+// the library, its change stamp or the bar's space is not the one it was
+// made for, and otherwise only their open tabs and ages are taken anew.
+struct TextSearchCandidates {
+  TextSearchCandidates();
+  TextSearchCandidates(const TextSearchCandidates&) = delete;
+  TextSearchCandidates& operator=(TextSearchCandidates&&);
+  ~TextSearchCandidates();
+
+  std::vector<CommandBarCandidate> ranks;
+  size_t tab_count = 0;
+  size_t favorite_count = 0;
+  // Per favorite: its entry, its space when not the bar's own, and its open
+  // tab, if any.
+  std::vector<const LibraryNode*> entries;
+  std::vector<const LibrarySpace*> other_spaces;
+  std::vector<content::WebContents*> open_tabs;
+  // The favorites that have an open tab now.
+  std::vector<uint32_t> open_favorites;
+  // The hosts of the favorites' addresses, counted.
+  std::vector<CompletionCandidate> favorite_hosts;
+  // The favorites of each entry id; the keys view the entries' own ids.
+  std::unordered_multimap<std::string_view, uint32_t> favorites_of_entry;
+  // What the favorites were made for; no library: none were made.
+  const LibraryModel* library = nullptr;
+  uint64_t library_stamp = 0;
+  std::string space_id;
+};
 
 class ShellCommandBarModel : public AutocompleteController::Observer {
  public:
@@ -136,6 +173,10 @@ class ShellCommandBarModel : public AutocompleteController::Observer {
   // bar is shown the candidates stay prepared from one keystroke to the
   // next (the rows of tabs and favorites come first and rarely change), and
   // a query that adds to the previous one narrows its matches.
+  // The text search's candidates kept from the previous search.
+  TextSearchCandidates& text_search_candidates() {
+    return text_search_candidates_;
+  }
   std::vector<RankedCandidate> RankTextSearch(
       std::u16string_view query,
       const std::vector<CommandBarCandidate>& candidates,
@@ -159,10 +200,12 @@ class ShellCommandBarModel : public AutocompleteController::Observer {
   void set_device_tabs_for_testing(DeviceTabs* device_tabs) {
     device_tabs_for_testing_ = device_tabs;
   }
-  // Every text search ranks afresh with RankCandidates.
+  // Every text search makes its candidates afresh and ranks them with
+  // RankCandidates.
   void set_rank_afresh_for_testing(bool afresh) {
     rank_afresh_for_testing_ = afresh;
   }
+  bool rank_afresh_for_testing() const { return rank_afresh_for_testing_; }
   const CommandBarHistoryObserver& history_observer_for_testing() const {
     return history_observer_;
   }
@@ -198,6 +241,7 @@ class ShellCommandBarModel : public AutocompleteController::Observer {
   CommandBarHistoryObserver history_observer_;
 
   // The text search's candidates, kept while the bar is shown.
+  TextSearchCandidates text_search_candidates_;
   CandidateRanker ranker_;
   bool rank_afresh_for_testing_ = false;
 

@@ -124,18 +124,22 @@ struct TabAndFavoriteTexts {
 
 }  // namespace
 
-void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
-                                   const ShellCommandBarContext& context,
-                                   std::vector<CommandBarRow>& rows,
-                                   std::vector<PendingFavoriteRow>& favorites) {
+// The entry ids of the open favorites, each with its first tab.
+using OpenEntries = std::map<std::string, content::WebContents*>;
+
+// The rows of the open tabs; the tabs that show a favorite go to
+// `open_entries` instead. True when favorites are offered.
+bool BuildTabRows(const ShellCommandBarModel& model,
+                  const ShellCommandBarContext& context,
+                  base::Time now,
+                  std::vector<CommandBarRow>& rows,
+                  OpenEntries& open_entries) {
   const bool is_private = IsPrivateBrowser(context.browser);
   const bool new_tab_mode = model.mode() == kCommandBarModeNewTab;
   content::WebContents* active =
       context.browser->tab_strip_model()->GetActiveWebContents();
   LibraryModel* library = model.library();
-  const base::Time now = base::Time::Now();
   const TabAndFavoriteTexts texts;
-  std::map<std::string, content::WebContents*> open_entries;
 
   for (Browser* browser : context.browsers) {
     if (!browser || IsPrivateBrowser(browser) != is_private) {
@@ -200,37 +204,164 @@ void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
       row.rank.age_seconds = AgeSeconds(tab, now);
     }
   }
+  return !is_private && library;
+}
 
-  if (is_private || !library) {
-    return;
-  }
+// Calls `add(entry, other_space, rank)` for every favorite of the library,
+// space by space, with its rank apart from its open tab's age; `other_space`
+// is null for the favorites of the space `space_id`.
+template <typename Add>
+void ForEachFavorite(const LibraryModel& library,
+                     const std::string& space_id,
+                     Add add) {
   std::vector<const LibraryNode*> entries;
-  std::vector<std::pair<const LibrarySpace*, size_t>> space_ends;
-  for (const LibrarySpace& space : library->spaces()) {
+  for (const LibrarySpace& space : library.spaces()) {
+    entries.clear();
     CollectFavoriteEntries(space.nodes, entries);
-    space_ends.emplace_back(&space, entries.size());
-  }
-  favorites.reserve(favorites.size() + entries.size());
-  size_t next = 0;
-  for (const auto& [space, end] : space_ends) {
-    const bool this_space = space->id == context.space_id;
-    for (; next < end; ++next) {
-      const LibraryNode* entry = entries[next];
-      PendingFavoriteRow& favorite = favorites.emplace_back();
-      favorite.entry = entry;
-      favorite.other_space = this_space ? nullptr : space;
-      favorite.rank.group = kFavoriteGroup;
-      favorite.rank.url = DisplayUrlText(entry->url);
-      favorite.rank.title =
-          entry->title.empty() ? favorite.rank.url : entry->title;
-      favorite.rank.preferred = this_space;
-      auto open = open_entries.find(entry->id);
-      if (open != open_entries.end()) {
-        favorite.open_tab = open->second;
-        favorite.rank.age_seconds = AgeSeconds(open->second, now);
-      }
+    const bool this_space = space.id == space_id;
+    for (const LibraryNode* entry : entries) {
+      CommandBarCandidate rank;
+      rank.group = kFavoriteGroup;
+      rank.url = DisplayUrlText(entry->url);
+      rank.title = entry->title.empty() ? rank.url : entry->title;
+      rank.preferred = this_space;
+      add(entry, this_space ? nullptr : &space, std::move(rank));
     }
   }
+}
+
+// Makes the favorites' part of `candidates` again, after their tabs.
+void MakeFavoriteCandidates(const LibraryModel& library,
+                            const std::string& space_id,
+                            TextSearchCandidates& candidates) {
+  candidates.ranks.resize(candidates.tab_count);
+  candidates.entries.clear();
+  candidates.other_spaces.clear();
+  candidates.open_tabs.clear();
+  candidates.open_favorites.clear();
+  candidates.favorites_of_entry.clear();
+  ForEachFavorite(library, space_id,
+                  [&](const LibraryNode* entry, const LibrarySpace* other,
+                      CommandBarCandidate rank) {
+                    candidates.favorites_of_entry.emplace(
+                        entry->id,
+                        static_cast<uint32_t>(candidates.entries.size()));
+                    candidates.entries.push_back(entry);
+                    candidates.other_spaces.push_back(other);
+                    candidates.ranks.push_back(std::move(rank));
+                  });
+  candidates.favorite_count = candidates.entries.size();
+  candidates.open_tabs.assign(candidates.favorite_count, nullptr);
+  std::vector<std::u16string_view> addresses;
+  addresses.reserve(candidates.favorite_count);
+  for (size_t i = 0; i < candidates.favorite_count; ++i) {
+    addresses.push_back(candidates.ranks[candidates.tab_count + i].url);
+  }
+  candidates.favorite_hosts = CountHosts(addresses);
+  candidates.library = &library;
+  candidates.library_stamp = library.change_stamp();
+  candidates.space_id = space_id;
+}
+
+void ClearFavoriteCandidates(TextSearchCandidates& candidates) {
+  candidates.ranks.resize(candidates.tab_count);
+  candidates.favorite_count = 0;
+  candidates.entries.clear();
+  candidates.other_spaces.clear();
+  candidates.open_tabs.clear();
+  candidates.open_favorites.clear();
+  candidates.favorites_of_entry.clear();
+  candidates.favorite_hosts.clear();
+  candidates.library = nullptr;
+}
+
+// Puts the tabs' ranks in front of the favorites, in place of the previous
+// search's.
+void SetTabCandidates(std::vector<CommandBarRow>& tabs,
+                      TextSearchCandidates& candidates) {
+  std::vector<CommandBarCandidate>& ranks = candidates.ranks;
+  const size_t before = candidates.tab_count;
+  if (tabs.size() < before) {
+    ranks.erase(ranks.begin(),
+                ranks.begin() + static_cast<ptrdiff_t>(before - tabs.size()));
+  } else if (tabs.size() > before) {
+    ranks.insert(ranks.begin(), tabs.size() - before, CommandBarCandidate());
+  }
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    ranks[i] = std::move(tabs[i].rank);
+  }
+  candidates.tab_count = tabs.size();
+}
+
+// Gives each favorite its open tab, if any, and that tab's age now.
+void SetOpenFavorites(const OpenEntries& open_entries,
+                      base::Time now,
+                      TextSearchCandidates& candidates) {
+  CommandBarCandidate* favorite_ranks =
+      candidates.ranks.data() + candidates.tab_count;
+  for (uint32_t favorite : candidates.open_favorites) {
+    candidates.open_tabs[favorite] = nullptr;
+    favorite_ranks[favorite].age_seconds = -1;
+  }
+  candidates.open_favorites.clear();
+  for (const auto& [entry_id, tab] : open_entries) {
+    auto [it, end] = candidates.favorites_of_entry.equal_range(entry_id);
+    for (; it != end; ++it) {
+      candidates.open_tabs[it->second] = tab;
+      favorite_ranks[it->second].age_seconds = AgeSeconds(tab, now);
+      candidates.open_favorites.push_back(it->second);
+    }
+  }
+}
+
+// The tabs and favorites of the text search; the favorites are made again
+// only when the library or the bar's space changed since they were made.
+void UpdateTabAndFavoriteCandidates(ShellCommandBarModel& model,
+                                    const ShellCommandBarContext& context,
+                                    std::vector<CommandBarRow>& tabs) {
+  TextSearchCandidates& candidates = model.text_search_candidates();
+  const base::Time now = base::Time::Now();
+  OpenEntries open_entries;
+  const bool with_favorites =
+      BuildTabRows(model, context, now, tabs, open_entries);
+  // What follows the favorites is the previous search's.
+  candidates.ranks.resize(candidates.tab_count + candidates.favorite_count);
+  SetTabCandidates(tabs, candidates);
+  if (!with_favorites) {
+    ClearFavoriteCandidates(candidates);
+    return;
+  }
+  const LibraryModel& library = *model.library();
+  if (model.rank_afresh_for_testing() || candidates.library != &library ||
+      candidates.library_stamp != library.change_stamp() ||
+      candidates.space_id != context.space_id) {
+    MakeFavoriteCandidates(library, context.space_id, candidates);
+  }
+  SetOpenFavorites(open_entries, now, candidates);
+}
+
+void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
+                                   const ShellCommandBarContext& context,
+                                   std::vector<CommandBarRow>& rows,
+                                   std::vector<PendingFavoriteRow>& favorites) {
+  const base::Time now = base::Time::Now();
+  OpenEntries open_entries;
+  if (!BuildTabRows(model, context, now, rows, open_entries)) {
+    return;
+  }
+  ForEachFavorite(*model.library(), context.space_id,
+                  [&](const LibraryNode* entry, const LibrarySpace* other,
+                      CommandBarCandidate rank) {
+                    PendingFavoriteRow& favorite = favorites.emplace_back();
+                    favorite.entry = entry;
+                    favorite.other_space = other;
+                    favorite.rank = std::move(rank);
+                    auto open = open_entries.find(entry->id);
+                    if (open != open_entries.end()) {
+                      favorite.open_tab = open->second;
+                      favorite.rank.age_seconds = AgeSeconds(open->second, now);
+                    }
+                  });
 }
 
 CommandBarRow MakeFavoriteRow(const ShellCommandBarModel& model,
@@ -486,19 +617,19 @@ void RunTextSearch(ShellCommandBarModel& model,
   // The rows are the tabs, then the autocomplete's rows; the candidates are
   // the tabs, the favorites, then the autocomplete's rows.
   std::vector<CommandBarRow> rows;
-  std::vector<PendingFavoriteRow> favorites;
-  BuildTabAndFavoriteCandidates(model, context, rows, favorites);
-  const size_t tab_count = rows.size();
+  UpdateTabAndFavoriteCandidates(model, context, rows);
+  TextSearchCandidates& candidates = model.text_search_candidates();
+  const size_t tab_count = candidates.tab_count;
+  const size_t favorite_count = candidates.favorite_count;
+  std::vector<CommandBarCandidate>& ranks = candidates.ranks;
 
   std::u16string completion;
   if (model.inline_completion_allowed()) {
     CompletionHostCollector hosts(text);
-    for (const CommandBarRow& row : rows) {
-      hosts.Add(row.rank.url, row.rank.group == kOpenTabGroup ? 3.0 : 2.0);
+    for (size_t i = 0; i < tab_count; ++i) {
+      hosts.Add(ranks[i].url, ranks[i].group == kOpenTabGroup ? 3.0 : 2.0);
     }
-    for (const PendingFavoriteRow& favorite : favorites) {
-      hosts.Add(favorite.rank.url, 2.0);
-    }
+    hosts.AddCountedHosts(candidates.favorite_hosts, 2.0);
     if (controller) {
       for (const AutocompleteMatch& match : controller->result()) {
         if (!IsHistoryType(match.type) || !match.destination_url.is_valid()) {
@@ -526,14 +657,6 @@ void RunTextSearch(ShellCommandBarModel& model,
   }
 
   // The ranks are not read from the rows again.
-  std::vector<CommandBarCandidate> ranks;
-  ranks.reserve(rows.size() + favorites.size());
-  for (size_t i = 0; i < tab_count; ++i) {
-    ranks.push_back(std::move(rows[i].rank));
-  }
-  for (PendingFavoriteRow& favorite : favorites) {
-    ranks.push_back(std::move(favorite.rank));
-  }
   for (size_t i = tab_count; i < rows.size(); ++i) {
     ranks.push_back(std::move(rows[i].rank));
   }
@@ -545,12 +668,16 @@ void RunTextSearch(ShellCommandBarModel& model,
     const size_t index = ranked.index;
     if (index < tab_count) {
       AppendCandidateRow(favicons, results, rows[index]);
-    } else if (index < tab_count + favorites.size()) {
-      const CommandBarRow row =
-          MakeFavoriteRow(model, ranks[index], favorites[index - tab_count]);
+    } else if (index < tab_count + favorite_count) {
+      const size_t favorite = index - tab_count;
+      PendingFavoriteRow pending;
+      pending.entry = candidates.entries[favorite];
+      pending.other_space = candidates.other_spaces[favorite];
+      pending.open_tab = candidates.open_tabs[favorite];
+      const CommandBarRow row = MakeFavoriteRow(model, ranks[index], pending);
       AppendCandidateRow(favicons, results, row);
     } else {
-      AppendCandidateRow(favicons, results, rows[index - favorites.size()]);
+      AppendCandidateRow(favicons, results, rows[index - favorite_count]);
     }
   }
   for (const CommandBarRow& row : commands) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/search_engines/template_url_service_factory.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/favicon/content/content_favicon_driver.h"
 #include "components/prefs/pref_service.h"
 #include "components/search_engines/template_url.h"
@@ -16,6 +18,7 @@
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_command_bar_memory.h"
 #include "halvex/browser/window/shell_command_bar_model.h"
@@ -458,6 +461,21 @@ TEST_F(CommandBarSearchTest, TypingGivesTheRowsOfAFreshRanking) {
       case 3:
         task_environment_.FastForwardBy(base::Hours(random() % 50));
         break;
+      case 4:
+        env_->context.space_id =
+            env_->context.space_id == space_ ? other_space_ : space_;
+        break;
+      case 5:
+        // A tab opens on a favorite, or the last tab closes.
+        if (random() % 2) {
+          SetTabEntryId(env_->AddTab(url(), title(), space_),
+                        entries[random() % entries.size()]);
+        } else {
+          TabStripModel* strip = env_->browser()->tab_strip_model();
+          strip->CloseWebContentsAt(strip->count() - 1,
+                                    TabStripModel::CLOSE_NONE);
+        }
+        break;
       default:
         break;
     }
@@ -472,6 +490,111 @@ TEST_F(CommandBarSearchTest, TypingGivesTheRowsOfAFreshRanking) {
     EXPECT_EQ(typed.favicon_keys, fresh.favicon_keys);
     EXPECT_EQ(typed.completion, fresh.completion);
   }
+}
+
+// The favorites' candidates are kept from one keystroke to the next; each
+// change between two keystrokes still gives the rows a new model gives.
+TEST_F(CommandBarSearchTest, KeptFavoritesFollowEachChangeBetweenKeystrokes) {
+  LibraryModel& library = env_->library();
+  const std::string one = library.AddEntry(
+      space_, u"Board one", GURL("https://one.example/"), "", -1);
+  const std::string two = library.AddEntry(
+      other_space_, u"Board two", GURL("https://two.example/"), "", -1);
+  const std::string three = library.AddEntry(
+      space_, u"Board three", GURL("https://three.example/"), "", -1);
+  env_->AddTab("https://tab.example/", u"Board tab", space_);
+  content::WebContents* favorite_tab = nullptr;
+  test::ScopedUiLocale ui_locale;
+
+  struct Change {
+    const char* name;
+    std::function<void()> make;
+    // What shows that the change reached the rows.
+    std::function<bool()> shown;
+  };
+  const Change kChanges[] = {
+      {"rename", [&] { library.RenameNode(one, u"Boarding pass"); },
+       [&] { return env_->FindRow(u"Boarding pass") != nullptr; }},
+      {"address",
+       [&] {
+         library.UpdateEntry(three, u"Board three",
+                             GURL("https://third.example/"));
+       },
+       [&] {
+         const ShellCommandResult* row = env_->FindRow(u"Board three");
+         return row && row->url == u"https://third.example/";
+       }},
+      {"remove", [&] { library.RemoveNode(two); },
+       [&] { return env_->FindRow(u"Board two") == nullptr; }},
+      {"move to another space",
+       [&] { library.MoveNodeToSpace(three, other_space_); },
+       [&] {
+         const ShellCommandResult* row = env_->FindRow(u"Board three");
+         return row && row->badge == u"Favorites · Home";
+       }},
+      {"space switch", [&] { env_->context.space_id = other_space_; },
+       [&] {
+         const ShellCommandResult* row = env_->FindRow(u"Board three");
+         return row && row->badge == u"Favorites";
+       }},
+      {"tab opens on a favorite",
+       [&] {
+         favorite_tab =
+             env_->AddTab("https://third.example/", u"Third", other_space_);
+         SetTabEntryId(favorite_tab, three);
+       },
+       [&] {
+         const ShellCommandResult* row = env_->FindRow(u"Board three");
+         return row && row->tab_id == env_->TabId(favorite_tab);
+       }},
+      {"the favorite's tab closes",
+       [&] {
+         TabStripModel* strip = env_->browser()->tab_strip_model();
+         strip->CloseWebContentsAt(strip->GetIndexOfWebContents(favorite_tab),
+                                   TabStripModel::CLOSE_NONE);
+       },
+       [&] {
+         const ShellCommandResult* row = env_->FindRow(u"Board three");
+         return row && row->tab_id == 0;
+       }},
+      {"language", [&] { ui_locale.Use("zh-CN"); },
+       [&] {
+         const ShellCommandResult* row = env_->FindRow(u"Board three");
+         return row && row->badge == u"收藏";
+       }},
+  };
+  for (const Change& change : kChanges) {
+    SCOPED_TRACE(change.name);
+    model().Reset();
+    Type(u"bo");
+    Type(u"boa");
+    change.make();
+    Type(u"boar");
+    EXPECT_TRUE(change.shown());
+    const PublishedResults kept = env_->last();
+    const PublishedResults fresh = env_->TypeInNewModel(u"boar");
+    EXPECT_EQ(fresh.results, kept.results);
+    EXPECT_EQ(fresh.favicon_keys, kept.favicon_keys);
+    EXPECT_EQ(fresh.completion, kept.completion);
+  }
+}
+
+// Changes made inside a batch reach the next keystroke before the batch
+// ends.
+TEST_F(CommandBarSearchTest, KeptFavoritesFollowChangesInsideABatch) {
+  LibraryModel& library = env_->library();
+  const std::string one = library.AddEntry(
+      space_, u"Board one", GURL("https://one.example/"), "", -1);
+  Type(u"boa");
+  library.BeginBatch();
+  library.AddEntry(space_, u"Board new", GURL("https://new.example/"), "", -1);
+  library.RemoveNode(one);
+  Type(u"boar");
+  EXPECT_TRUE(env_->FindRow(u"Board new"));
+  EXPECT_FALSE(env_->FindRow(u"Board one"));
+  const PublishedResults kept = env_->last();
+  EXPECT_EQ(env_->TypeInNewModel(u"boar").results, kept.results);
+  library.EndBatch();
 }
 
 }  // namespace

@@ -175,6 +175,38 @@ void CompletionHostCollector::Add(std::u16string_view address, double weight) {
   candidates_.push_back({std::move(lowered_host), weight});
 }
 
+void CompletionHostCollector::AddCountedHosts(
+    const std::vector<CompletionCandidate>& hosts,
+    double weight) {
+  if (!completable_) {
+    return;
+  }
+  // The hosts that begin with the typed text follow one another from the
+  // first one not below it.
+  auto host = std::lower_bound(
+      hosts.begin(), hosts.end(), lowered_,
+      [](const CompletionCandidate& candidate, const std::u16string& typed) {
+        return candidate.text < typed;
+      });
+  for (; host != hosts.end() && host->text.starts_with(lowered_); ++host) {
+    candidates_.push_back({host->text, host->weight * weight});
+  }
+}
+
+std::vector<CompletionCandidate> CountHosts(
+    const std::vector<std::u16string_view>& addresses) {
+  std::map<std::u16string, double> counts;
+  for (std::u16string_view address : addresses) {
+    counts[HostOfText(address)] += 1;
+  }
+  std::vector<CompletionCandidate> hosts;
+  hosts.reserve(counts.size());
+  for (auto& [host, count] : counts) {
+    hosts.push_back({host, count});
+  }
+  return hosts;
+}
+
 std::u16string InlineCompletion(
     std::u16string_view typed,
     const std::vector<CompletionCandidate>& candidates) {

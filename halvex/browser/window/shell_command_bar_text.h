@@ -39,6 +39,11 @@ std::u16string DisplayUrl(std::u16string_view address, size_t max);
 // "mailto:x".
 std::u16string HostOfText(std::u16string_view text);
 
+// The hosts of `addresses`, as HostOfText finds them, sorted, each once
+// with the number of addresses that have it as its weight.
+std::vector<CompletionCandidate> CountHosts(
+    const std::vector<std::u16string_view>& addresses);
+
 // Gathers the completion candidates for one typed text, keeping only the
 // hosts that can take part in its completion (the typed text itself and the
 // hosts it begins): InlineCompletion over them gives what it gives over all.
@@ -51,6 +56,10 @@ class CompletionHostCollector {
 
   // Adds the host of `address`, as HostOfText finds it, with `weight`.
   void Add(std::u16string_view address, double weight);
+  // Adds each host of `hosts` once for each address counted, with `weight`
+  // each time.
+  void AddCountedHosts(const std::vector<CompletionCandidate>& hosts,
+                       double weight);
 
   const std::vector<CompletionCandidate>& candidates() const {
     return candidates_;

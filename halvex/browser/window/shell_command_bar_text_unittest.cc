@@ -1,9 +1,12 @@
 #include "halvex/browser/window/shell_command_bar_text.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
 #include "gtest/gtest.h"
 
 namespace halvex {
@@ -251,6 +254,45 @@ TEST(CompletionHostCollectorTest, RandomTextsCompleteAsOverEveryHost) {
     EXPECT_EQ(InlineCompletion(typed, collector.candidates()),
               InlineCompletion(typed, every));
   }
+}
+
+// Hosts counted once for many addresses of one weight complete as the
+// addresses added one by one, beside hosts added as addresses.
+TEST(CompletionHostCollectorTest, CountedHostsCompleteAsTheirAddresses) {
+  const std::vector<std::u16string> texts = RandomTexts(200);
+  std::vector<std::u16string> addresses = {
+      u"https://www.Abc.one/x", u"http://abd.two",    u"abd.two/page",
+      u"ftp://abz.three",       u"https://ABC.one/y", u"",
+      u"https://abd.two/other"};
+  // Hosts of uneven counts, behind paths of any text.
+  for (size_t j = 0; j < texts.size(); ++j) {
+    addresses.push_back(u"https://ab" +
+                        base::NumberToString16(std::min<size_t>(j % 4, 2)) +
+                        u".example/" + texts[j]);
+  }
+  const std::vector<std::u16string_view> views(addresses.begin(),
+                                               addresses.end());
+  const std::vector<CompletionCandidate> hosts = CountHosts(views);
+  for (const char16_t* typed :
+       {u"a", u"ab", u"AB", u"abd", u"ab3", u"abx", u"x", u"", u"ab c"}) {
+    SCOPED_TRACE(base::UTF16ToUTF8(typed));
+    CompletionHostCollector one_by_one(typed);
+    CompletionHostCollector counted(typed);
+    for (CompletionHostCollector* collector : {&one_by_one, &counted}) {
+      collector->Add(u"https://abx.tab/", 30);
+    }
+    for (std::u16string_view address : views) {
+      one_by_one.Add(address, 2);
+    }
+    counted.AddCountedHosts(hosts, 2);
+    EXPECT_EQ(InlineCompletion(typed, one_by_one.candidates()),
+              InlineCompletion(typed, counted.candidates()));
+    EXPECT_LE(counted.candidates().size(), one_by_one.candidates().size());
+  }
+  // "ab" + the host of the most addresses.
+  CompletionHostCollector counted(u"ab");
+  counted.AddCountedHosts(hosts, 2);
+  EXPECT_EQ(u"2.example", InlineCompletion(u"ab", counted.candidates()));
 }
 
 TEST(TypedTextTrackerTest, StopsAfterShortening) {

@@ -1,6 +1,7 @@
 #include "halvex/browser/window/test/command_bar_test_environment.h"
 
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "base/run_loop.h"
 #include "base/strings/utf_string_conversions.h"
 #include "chrome/browser/history/history_service_factory.h"
@@ -44,7 +45,14 @@ void CommandBarTestEnvironment::Open() {
   context = ShellCommandBarContext();
   context.browser = browser_;
   context.browsers = browsers_;
-  model_ = std::make_unique<ShellCommandBarModel>(
+  model_ = MakeModel();
+  model_->ObserveProfile(profile_.get());
+  // Search engines load in a task.
+  TemplateURLServiceFactory::GetForProfile(profile_.get());
+}
+
+std::unique_ptr<ShellCommandBarModel> CommandBarTestEnvironment::MakeModel() {
+  auto model = std::make_unique<ShellCommandBarModel>(
       base::BindRepeating(
           [](CommandBarTestEnvironment* env) { return env->context; },
           base::Unretained(this)),
@@ -69,10 +77,28 @@ void CommandBarTestEnvironment::Open() {
             env->states.emplace_back(state, chip);
           },
           base::Unretained(this)));
-  model_->set_library_for_testing(library_.get());
-  model_->ObserveProfile(profile_.get());
-  // Search engines load in a task.
-  TemplateURLServiceFactory::GetForProfile(profile_.get());
+  model->set_library_for_testing(library_.get());
+  return model;
+}
+
+PublishedResults CommandBarTestEnvironment::TypeInNewModel(
+    const std::u16string& text,
+    int mode) {
+  const size_t published_before = published.size();
+  const size_t states_before = states.size();
+  std::unique_ptr<ShellCommandBarModel> model = MakeModel();
+  model->ObserveProfile(profile_.get());
+  model->Reset();
+  model->UpdateQuery(text, mode, /*composing=*/false);
+  base::RunLoop().RunUntilIdle();
+  CHECK_GT(published.size(), published_before);
+  PublishedResults last_published = published.back();
+  model->ForgetProfile(profile_.get());
+  model.reset();
+  base::RunLoop().RunUntilIdle();
+  published.resize(published_before);
+  states.resize(states_before);
+  return last_published;
 }
 
 void CommandBarTestEnvironment::Close() {

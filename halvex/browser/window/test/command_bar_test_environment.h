@@ -93,6 +93,12 @@ class CommandBarTestEnvironment {
                                  std::vector<std::u16string> keywords,
                                  bool page_command = false);
 
+  // Types `text` into a new model over the same context, library and
+  // profile, runs the tasks it started and returns what it published last.
+  // The model is gone afterwards and nothing it published is kept.
+  PublishedResults TypeInNewModel(const std::u16string& text,
+                                  int mode = kCommandBarModeSearch);
+
   // Closes the browsers, the model and the profile, then opens them again
   // over the same folder, as a restart of the browser would. The caller
   // runs the tasks in between.
@@ -101,6 +107,7 @@ class CommandBarTestEnvironment {
  private:
   void Open();
   void Close();
+  std::unique_ptr<ShellCommandBarModel> MakeModel();
 
   base::FilePath user_data_dir_;
   std::unique_ptr<Profile> profile_;
