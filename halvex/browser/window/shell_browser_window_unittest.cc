@@ -10,12 +10,15 @@
 
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/test/scoped_feature_list.h"
 #include "base/test/scoped_path_override.h"
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/exclusive_access/exclusive_access_context.h"
+#include "chrome/browser/ui/find_bar/find_bar_controller.h"
 #include "chrome/browser/ui/side_panel/side_panel_ui_base.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
@@ -40,6 +43,7 @@
 #include "ui/events/event_constants.h"
 #include "ui/views/controls/webview/web_view.h"
 #include "url/gurl.h"
+#include "url/origin.h"
 
 namespace halvex {
 namespace {
@@ -463,6 +467,7 @@ class ShellBrowserWindowLiveTest : public ShellAdapterTest {
 };
 
 TEST_F(ShellBrowserWindowLiveTest, BrowsersLiveInSelfOwnedShellWindows) {
+  ScopedBrowserMergeOff apart;
   // Before the start, and with the feature off, the platform's windows.
   ShellBrowserWindow* before = CreateAdapter();
   EXPECT_EQ(before, nullptr);
@@ -511,6 +516,64 @@ TEST_F(ShellBrowserWindowLiveTest, BrowsersLiveInSelfOwnedShellWindows) {
   for (Browser* browser : *BrowserList::GetInstance()) {
     EXPECT_EQ(ShellBrowserWindow::FromBrowser(browser), nullptr);
   }
+}
+
+TEST_F(ShellBrowserWindowLiveTest, AMergedBrowserLeavesNothingBehind) {
+  StartShellBrowserWindows();
+  ShellBrowserWindow* keeper = CreateAdapter();
+  ASSERT_TRUE(keeper);
+  ShellWindow* window = keeper->GetShellWindow();
+  content::WebContents* kept_page =
+      env_->AddTab(keeper->browser(), GURL("https://a.example/"));
+  ShellBrowserWindow* extra = CreateAdapter();
+  ASSERT_EQ(extra->GetShellWindow(), window);
+  Browser* extra_browser = extra->browser();
+  content::WebContents* moved_page =
+      env_->AddTab(extra_browser, GURL("https://b.example/"));
+  // The extra browser is shown with its find bar, status text and full
+  // screen, then the keeper comes to the front and the merge takes the
+  // extra one away.
+  extra->Show();
+  extra_browser->GetFindBarController()->Show();
+  extra->status_bubble()->SetStatus(u"Loading b");
+  ExclusiveAccessContext* exclusive = extra->GetExclusiveAccessContext();
+  ASSERT_TRUE(exclusive);
+  exclusive->EnterFullscreen(
+      GURL("https://b.example/"),
+      EXCLUSIVE_ACCESS_BUBBLE_TYPE_FULLSCREEN_EXIT_INSTRUCTION,
+      /*display_id=*/0);
+  ExclusiveAccessBubbleParams params;
+  params.origin = url::Origin::Create(GURL("https://b.example/"));
+  params.type = EXCLUSIVE_ACCESS_BUBBLE_TYPE_FULLSCREEN_EXIT_INSTRUCTION;
+  exclusive->UpdateExclusiveAccessBubble(params, base::DoNothing());
+  ASSERT_TRUE(exclusive->IsExclusiveAccessBubbleDisplayed());
+  keeper->Show();
+  env_->task_environment().RunUntilIdle();
+  ASSERT_EQ(window->browser_windows(),
+            std::vector<ShellBrowserWindow*>{keeper});
+  EXPECT_EQ(window->active_browser_window(), keeper);
+  TabStripModel* tabs = keeper->browser()->tab_strip_model();
+  EXPECT_NE(tabs->GetIndexOfWebContents(kept_page), TabStripModel::kNoTab);
+  EXPECT_NE(tabs->GetIndexOfWebContents(moved_page), TabStripModel::kNoTab);
+  for (Browser* browser : *BrowserList::GetInstance()) {
+    EXPECT_NE(browser, extra_browser);
+  }
+
+  // What the window keeps of its browsers answers for the keeper alone.
+  window->UpdateFindBar(nullptr);
+  window->OnFindTextChanged(u"b");
+  window->OnFindBarClosed();
+  keeper->browser()->GetFindBarController()->Show();
+  window->UpdateFindBar(keeper);
+  env_->task_environment().FastForwardBy(base::Seconds(5));
+  window->widget()->SetFullscreen(false);
+  keeper->status_bubble()->SetStatus(u"Loading a");
+  window->ShowActiveContents(moved_page);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), moved_page);
+  CloseAlone(keeper);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_TRUE(ShellWindow::GetMainWindows().empty());
 }
 
 }  // namespace

@@ -208,6 +208,7 @@ TEST_F(ShellFindBarTest, TheFoldAndThePlaceholderBelongToTheWindow) {
 }
 
 TEST_F(ShellFindBarTest, RefreshesArePostedOnceForTheActiveBrowserOnly) {
+  ScopedBrowserMergeOff apart;
   ShellBrowserWindow* other = CreateAdapter();
   ASSERT_EQ(other->GetShellWindow(), window_);
   env_->AddTab(other->browser(), GURL("https://b.example/"));

@@ -140,13 +140,16 @@ TEST_F(ShellWindowEmptyTabsTest, CleanUpKeepsThePlaceholderTheCommandBarUses) {
 }
 
 TEST_F(ShellWindowEmptyTabsTest, AdoptionPostsOneCleanUpForAllBrowsers) {
+  ScopedBrowserMergeOff apart;
   ShellBrowserWindow* first = CreateAdapterInNewWindow();
   AddTabs(first->browser(), "aPP");
   ShellBrowserWindow* second = CreateAdapter();
   AddTabs(second->browser(), "N");
   ASSERT_EQ(second->GetShellWindow(), first->GetShellWindow());
   env_->task_environment().RunUntilIdle();
-  EXPECT_EQ(Describe(first->browser()->tab_strip_model()), "aP*");
+  // One clean-up for both; the space resolution that follows brings the
+  // active browser's real tab to the front.
+  EXPECT_EQ(Describe(first->browser()->tab_strip_model()), "a*P");
   EXPECT_EQ(Describe(second->browser()->tab_strip_model()), "P*");
 }
 

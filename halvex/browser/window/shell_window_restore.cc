@@ -60,6 +60,9 @@ void ShellWindow::FixUpAfterRestore() {
       ParkBrowser(adapter);
     }
   }
+  // The resolution held back while the restore ran: browsers whose restored
+  // tabs named no known space get one of their profile.
+  ResolveSharedSpaces();
   ShellBrowserWindow* active = active_browser_window_;
   const bool active_is_private =
       active && active->space_id() == kPrivateSpaceId;
@@ -69,6 +72,7 @@ void ShellWindow::FixUpAfterRestore() {
     library->SetActiveSpace(active->space_id());
   }
   if (active && !active_is_private) {
+    EnsureActiveTabInSpace(active);
     UpdateSpaceRows();
   }
   ScheduleBrowserMerge();

@@ -63,10 +63,11 @@ TEST_F(ShellWindowRestoreTest, TheEndOfARestoreFixesEveryWindow) {
 
   stub_log_.Clear();
   EndShellSessionRestore();
-  // The restored tabs decide the spaces; an unknown space keeps the old.
+  // The restored tabs decide the spaces; a browser whose tabs name no known
+  // space gets the library's active space of its profile.
   EXPECT_EQ(first->space_id(), work);
   EXPECT_EQ(second->space_id(), home);
-  EXPECT_EQ(unknown->space_id(), "sp_kept");
+  EXPECT_EQ(unknown->space_id(), library->active_space());
   // The active browser shows its page and its space; the others park.
   EXPECT_EQ(window->active_browser_window(), first);
   EXPECT_EQ(window->left_page_view()->GetWebContents(), work_page);
@@ -82,15 +83,24 @@ TEST_F(ShellWindowRestoreTest, TheEndOfARestoreFixesEveryWindow) {
   }
   EXPECT_EQ(popup->GetShellWindow()->left_page_view()->GetWebContents(),
             popup_page);
-  EXPECT_EQ(stub_log_.Matching("ScheduleBrowserMerge"),
-            Entries{"ScheduleBrowserMerge()"});
   EXPECT_EQ(stub_log_.Matching("OpenWaitingLinksSoon"),
             Entries{"OpenWaitingLinksSoon()"});
+  // The merge held back during the restore runs now: one browser of the
+  // profile is left, its tabs keeping their spaces, the tab of a deleted
+  // space gone.
+  env_->task_environment().RunUntilIdle();
+  ASSERT_EQ(window->browser_windows(), std::vector<ShellBrowserWindow*>{first});
+  TabStripModel* tabs = first->browser()->tab_strip_model();
+  EXPECT_NE(tabs->GetIndexOfWebContents(home_page), TabStripModel::kNoTab);
+  EXPECT_EQ(GetTabSpaceIdOrEmpty(home_page), home);
+  for (int i = 0; i < tabs->count(); ++i) {
+    EXPECT_NE(GetTabSpaceIdOrEmpty(tabs->GetWebContentsAt(i)), "sp_gone");
+  }
 
   // An unbalanced end is logged and changes nothing.
   stub_log_.Clear();
   EndShellSessionRestore();
-  EXPECT_TRUE(stub_log_.Matching("ScheduleBrowserMerge").empty());
+  EXPECT_TRUE(stub_log_.Matching("OpenWaitingLinksSoon").empty());
 }
 
 TEST_F(ShellWindowRestoreTest, ThePrivateBrowserKeepsItsSpace) {

@@ -76,4 +76,12 @@ void ShellAdapterHarness::CloseAlone(ShellBrowserWindow* adapter) {
   delete adapter;
 }
 
+ScopedBrowserMergeOff::ScopedBrowserMergeOff() {
+  ShellWindow::SetBrowserMergeEnabledForTesting(false);
+}
+
+ScopedBrowserMergeOff::~ScopedBrowserMergeOff() {
+  ShellWindow::SetBrowserMergeEnabledForTesting(true);
+}
+
 }  // namespace halvex

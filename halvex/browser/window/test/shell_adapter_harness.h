@@ -62,6 +62,16 @@ class ShellAdapterHarness {
 
 class ShellAdapterTest : public testing::Test, public ShellAdapterHarness {};
 
+// Keeps several browsers of one profile apart in one window for its
+// lifetime (the window merges them otherwise).
+class ScopedBrowserMergeOff {
+ public:
+  ScopedBrowserMergeOff();
+  ScopedBrowserMergeOff(const ScopedBrowserMergeOff&) = delete;
+  ScopedBrowserMergeOff& operator=(const ScopedBrowserMergeOff&) = delete;
+  ~ScopedBrowserMergeOff();
+};
+
 }  // namespace halvex
 
 #endif  // HALVEX_BROWSER_WINDOW_TEST_SHELL_ADAPTER_HARNESS_H_
