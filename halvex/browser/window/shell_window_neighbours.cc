@@ -6,11 +6,13 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_command_result.h"
+#include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "ui/display/screen.h"
+#include "ui/views/view.h"
 
 namespace halvex {
 
@@ -70,7 +72,22 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
                ? static_cast<ShellNoticesModel*>(notices_model)->GetNotices()
                : std::vector<ShellNotice>();
   }
+  ShellDownloads GetDownloads(Profile* profile) override {
+    ShellDownloadsModel* model = ShellDownloadsModel::Get();
+    if (profile) {
+      model->WatchProfile(profile);
+    }
+    return model->GetDownloads(profile);
+  }
   bool ShouldShowWelcome(Profile*) override { return false; }
+  // The welcome page is not part of this build.
+  std::unique_ptr<views::View> CreateWelcomeCard(
+      Profile*,
+      base::OnceClosure,
+      base::RepeatingClosure) override {
+    return nullptr;
+  }
+  void MarkWelcomeDone() override {}
   void AddWindowObservers(ShellWindow*) override {}
   void RemoveWindowObservers(ShellWindow*) override {}
   base::CallbackListSubscription AddPermissionPromptCallback(
