@@ -153,6 +153,30 @@ gfx::Rect ShellWindow::GetToastPaneRect(int tab_id) {
 
 // Notices.
 
+bool ShellWindow::SetWindowNotice(const std::string& notice_id,
+                                  std::optional<ShellNotice> notice) {
+  auto it = std::find_if(
+      window_notices_.begin(), window_notices_.end(),
+      [&notice_id](const ShellNotice& kept) { return kept.id == notice_id; });
+  if (!notice) {
+    if (it == window_notices_.end()) {
+      return false;
+    }
+    window_notices_.erase(it);
+    return true;
+  }
+  notice->id = notice_id;
+  if (it == window_notices_.end()) {
+    window_notices_.push_back(std::move(*notice));
+    return true;
+  }
+  if (*it == *notice) {
+    return false;
+  }
+  *it = std::move(*notice);
+  return true;
+}
+
 void ShellWindow::RemoveNotice(const std::string& notice_id) {
   std::erase_if(window_notices_, [&notice_id](const ShellNotice& notice) {
     return notice.id == notice_id;

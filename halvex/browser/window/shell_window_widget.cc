@@ -17,6 +17,8 @@
 #include "chrome/browser/sessions/session_service_factory.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/exclusive_access/fullscreen_controller.h"
+#include "chrome/browser/ui/find_bar/find_bar_controller.h"
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/pref_names.h"
@@ -150,6 +152,17 @@ void ShellWindow::OnWidgetActivationChanged(views::Widget*, bool active) {
   }
 }
 
+void ShellWindow::OnWidgetBoundsChanged(views::Widget* widget,
+                                        const gfx::Rect& new_bounds) {
+  if (widget != widget_.get()) {
+    return;
+  }
+  if (welcome_widget_) {
+    welcome_widget_->SetBounds(
+        CenteredCardBounds(new_bounds, kWelcomeCardLimit));
+  }
+}
+
 void ShellWindow::OnWidgetShowStateChanged(views::Widget* widget) {
   if (widget != widget_.get() || widget_->IsFullscreen() == fullscreen_) {
     return;
@@ -165,7 +178,12 @@ void ShellWindow::OnWidgetShowStateChanged(views::Widget* widget) {
     adapter = fullscreen_browser_window_;
     fullscreen_browser_window_ = nullptr;
   }
-  (void)adapter;
+  if (adapter && IsAdoptedAndStaying(adapter)) {
+    if (FullscreenController* controller =
+            adapter->browser()->fullscreen_controller()) {
+      controller->WindowFullscreenStateChanged(fullscreen_);
+    }
+  }
 }
 
 void ShellWindow::ApplyFullscreenState() {
@@ -390,6 +408,16 @@ void ShellWindow::OnActiveTabChanged(ShellBrowserWindow* adapter,
 
 void ShellWindow::OnTabDetached(ShellBrowserWindow* adapter,
                                 content::WebContents* page) {
+  // No find bar goes on working on a page that left.
+  for (ShellBrowserWindow* other : browser_windows_) {
+    Browser* browser = other->browser();
+    if (browser->HasFindBarController() &&
+        browser->GetFindBarController()->web_contents() == page) {
+      find_bar_updating_ = true;
+      browser->GetFindBarController()->ChangeWebContents(nullptr);
+      find_bar_updating_ = false;
+    }
+  }
   if (adapter != active_browser_window_) {
     return;
   }

@@ -7,11 +7,13 @@
 #include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/exclusive_access/fullscreen_controller.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/pref_names.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "components/prefs/pref_change_registrar.h"
 #include "components/prefs/pref_service.h"
+#include "content/public/browser/visibility.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
@@ -307,6 +309,78 @@ TEST_F(ShellWindowWidgetTest, PageDialogsTakeKeysOnlyFromTheFocusedPane) {
   bridges_.sidebar->set_has_keys(true);
   EXPECT_FALSE(window_->MayPageDialogTakeKeys(page));
   EXPECT_FALSE(window_->MayPageDialogTakeKeys(nullptr));
+}
+
+TEST_F(ShellWindowWidgetTest, ANewActiveTabIsShownAndItsSpaceTaken) {
+  const std::string home = library().CreateSpace(u"Home", "", "", "");
+  content::WebContents* work_page = Show("https://work.test/");
+  EXPECT_EQ(window_->left_page_view()->GetWebContents(), work_page);
+  // Activating a tab of another space of the profile: the browser takes
+  // that space, the page shows and the old one is hidden.
+  content::WebContents* home_page =
+      AddTab(adapter_, GURL("https://home.test/"));
+  SetTabSpaceId(home_page, home);
+  TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+  tabs->ActivateTabAt(tabs->GetIndexOfWebContents(work_page));
+  tabs->ActivateTabAt(tabs->GetIndexOfWebContents(home_page));
+  EXPECT_EQ(adapter_->space_id(), home);
+  EXPECT_EQ(window_->left_page_view()->GetWebContents(), home_page);
+  EXPECT_EQ(work_page->GetVisibility(), content::Visibility::HIDDEN);
+}
+
+TEST_F(ShellWindowWidgetTest, InsertedTabsOfDeletedSpacesAreResolved) {
+  Show("https://work.test/");
+  const std::string gone = library().CreateSpace(u"Gone", "", "", "");
+  library().RemoveSpace(gone);
+  RunUntilIdle();
+  std::unique_ptr<content::WebContents> page = content::WebContents::Create(
+      content::WebContents::CreateParams(profile()));
+  content::WebContents* raw = page.get();
+  SetTabSpaceId(raw, gone);
+  TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+  tabs->AppendWebContents(std::move(page), /*foreground=*/false);
+  ASSERT_NE(tabs->GetIndexOfWebContents(raw), TabStripModel::kNoTab);
+  // The posted relocation closes the tab of the deleted space.
+  RunUntilIdle();
+  for (int i = 0; i < tabs->count(); ++i) {
+    EXPECT_NE(GetTabSpaceIdOrEmpty(tabs->GetWebContentsAt(i)), gone);
+  }
+}
+
+TEST_F(ShellWindowWidgetTest, ATabLeavingTakesThePaneAndItsFocus) {
+  content::WebContents* page = Show("https://leaving.test/");
+  views::FocusManager* focus = window_->widget()->GetFocusManager();
+  focus->SetFocusedView(window_->left_page_view());
+  ShellWindow::SetBrowserMergeEnabledForTesting(false);
+  ShellBrowserWindow* other = CreateAdapter(window_, work_);
+  TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+  std::unique_ptr<content::WebContents> moved =
+      tabs->DetachWebContentsAtForInsertion(tabs->GetIndexOfWebContents(page));
+  EXPECT_EQ(window_->left_page_view()->GetWebContents(), nullptr);
+  EXPECT_EQ(focus->GetFocusedView(), nullptr);
+  EXPECT_TRUE(window_->restore_page_focus());
+  other->browser()->tab_strip_model()->AppendWebContents(std::move(moved),
+                                                         true);
+  ShellWindow::SetBrowserMergeEnabledForTesting(true);
+}
+
+TEST_F(ShellWindowWidgetTest, LeavingFullScreenEndsThePagesFullScreen) {
+  content::WebContents* page = Show("https://video.test/");
+  FullscreenController* controller =
+      adapter_->browser()->fullscreen_controller();
+  ASSERT_TRUE(controller);
+  window_->widget()->SetFullscreen(true);
+  controller->EnterFullscreenModeForTab(page);
+  window_->widget()->SetFullscreen(false);
+  EXPECT_EQ(controller->exclusive_access_tab(), nullptr);
+}
+
+TEST_F(ShellWindowWidgetTest, TheWelcomeCardFollowsTheWindow) {
+  window_->ShowWelcome();
+  ASSERT_TRUE(window_->welcome_widget());
+  window_->widget()->SetBounds(gfx::Rect(0, 0, 700, 500));
+  EXPECT_EQ(window_->welcome_widget()->GetWindowBoundsInScreen(),
+            gfx::Rect(16, 20, 668, 460));
 }
 
 }  // namespace
