@@ -6,6 +6,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_command_result.h"
+#include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
@@ -50,8 +51,8 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
     return nullptr;
   }
   std::unique_ptr<ShellWindowPart> CreateModalDialogHost(
-      ShellWindow*) override {
-    return nullptr;
+      ShellWindow* window) override {
+    return std::make_unique<ShellModalDialogHost>(window);
   }
   std::unique_ptr<ShellWindowPart> CreateNoticesModel(
       ShellWindow*,

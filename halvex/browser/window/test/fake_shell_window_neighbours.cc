@@ -6,6 +6,7 @@
 
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/window/shell_modal_dialog_host.h"
 
 namespace halvex {
 
@@ -20,6 +21,17 @@ class LoggingPart : public ShellWindowPart {
  private:
   ShellCallLog* const log_;
   const std::string name_;
+};
+
+// The real host, its making and going logged as the other parts' are.
+class LoggingModalDialogHost : public ShellModalDialogHost {
+ public:
+  LoggingModalDialogHost(ShellWindow* window, ShellCallLog* log)
+      : ShellModalDialogHost(window), log_(log) {}
+  ~LoggingModalDialogHost() override { log_->Add("~ModalDialogHost"); }
+
+ private:
+  ShellCallLog* const log_;
 };
 
 }  // namespace
@@ -102,8 +114,9 @@ FakeShellWindowNeighbours::CreateDeviceTabsLayer(ShellWindow*) {
 }
 
 std::unique_ptr<ShellWindowPart>
-FakeShellWindowNeighbours::CreateModalDialogHost(ShellWindow*) {
-  return MakePart("ModalDialogHost");
+FakeShellWindowNeighbours::CreateModalDialogHost(ShellWindow* window) {
+  log_->Add("CreateModalDialogHost");
+  return std::make_unique<LoggingModalDialogHost>(window, log_);
 }
 
 std::unique_ptr<ShellWindowPart> FakeShellWindowNeighbours::CreateNoticesModel(
