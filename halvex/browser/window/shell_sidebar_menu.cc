@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "base/strings/string_number_conversions.h"
-#include "chrome/browser/ui/accelerator_table.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/window/shell_command_table.h"
@@ -90,7 +89,7 @@ void AddMoveToSpace(MenuList& menu,
   ShellContextMenuItem submenu;
   submenu.kind = kMenuItemSubmenu;
   submenu.title = Localized(u"Move to Space", u"移到空间");
-  for (const ShellMenuSpace& space : state.spaces) {
+  for (const ShellContextMenuSpace& space : state.spaces) {
     if (space.current) {
       continue;
     }
@@ -354,13 +353,15 @@ void BuildPaneMenu(MenuList& menu, const ShellMenuTarget& target) {
 }
 
 void BuildBoxMenu(MenuList& menu, const ShellContextMenuState& state) {
-  for (const ShellMenuBoxPage& page : state.box_pages) {
+  for (const ShellContextMenuBoxPage& page : state.box_pages) {
     const std::string arg = base::NumberToString(page.tab_id);
     const std::u16string& title = page.title.empty() ? page.url : page.title;
     ShellContextMenuItem& item = menu.AddTitled("box.show_page", title);
     item.arg = arg;
     item.tooltip = page.url;
-    item.check_mark = page.tab_id == state.box_current_tab_id;
+    // Tab id 0 names no page, so it is never the current one.
+    item.check_mark =
+        page.tab_id != 0 && page.tab_id == state.box_current_tab_id;
     ShellContextMenuItem& close = item.alternates.emplace_back();
     close.command = "box.close_page";
     close.arg = arg;
@@ -418,26 +419,15 @@ void BuildDownloadMenu(MenuList& menu, const ShellContextMenuState& state) {
 }
 
 // The shortcut of a platform command among the key equivalents outside the
-// main menu: the first entry for it, replaced by a later one only when that
-// one has modifiers and the first has none.
+// main menu.
 std::u16string KeyEquivalentText(int command_id) {
-  const AcceleratorMapping* found = nullptr;
-  int found_modifiers = 0;
-  for (const AcceleratorMapping& mapping : GetAcceleratorList()) {
-    if (mapping.command_id != command_id) {
-      continue;
-    }
-    const int modifiers = mapping.modifiers & kKeyEquivalentModifierMask;
-    if (!found || (found_modifiers == 0 && modifiers != 0)) {
-      found = &mapping;
-      found_modifiers = modifiers;
-    }
-  }
+  const AcceleratorMapping* found =
+      FindKeyEquivalent(GetAcceleratorList(), command_id);
   if (!found) {
     return std::u16string();
   }
-  return ShortcutAcceleratorText(
-      ui::Accelerator(found->keycode, found_modifiers));
+  return ShortcutAcceleratorText(ui::Accelerator(
+      found->keycode, found->modifiers & kKeyEquivalentModifierMask));
 }
 
 bool IsWideCodePoint(UChar32 c) {
@@ -467,6 +457,22 @@ int NextAdvance(const std::u16string& text, size_t* index) {
 }
 
 }  // namespace
+
+const AcceleratorMapping* FindKeyEquivalent(
+    const std::vector<AcceleratorMapping>& list,
+    int command_id) {
+  const AcceleratorMapping* found = nullptr;
+  for (const AcceleratorMapping& mapping : list) {
+    if (mapping.command_id != command_id) {
+      continue;
+    }
+    if (!found || ((found->modifiers & kKeyEquivalentModifierMask) == 0 &&
+                   (mapping.modifiers & kKeyEquivalentModifierMask) != 0)) {
+      found = &mapping;
+    }
+  }
+  return found;
+}
 
 std::u16string ElideMenuTitle(const std::u16string& text, int width) {
   // Where the text must end for the ellipsis to fit, found on the way.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chrome/browser/ui/accelerator_table.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_view_records.h"
 
@@ -19,7 +20,7 @@ namespace halvex {
 struct ShellCommandSpec;
 
 // A space of the library as the "Move to Space" submenu lists it.
-struct ShellMenuSpace {
+struct ShellContextMenuSpace {
   std::string id;
   std::u16string name;
   // The window's active space.
@@ -27,7 +28,7 @@ struct ShellMenuSpace {
 };
 
 // A page of the Temporary Box as its card's menu lists it.
-struct ShellMenuBoxPage {
+struct ShellContextMenuBoxPage {
   int32_t tab_id = 0;
   // The page title, else the display URL; cut to the menu's width.
   std::u16string title;
@@ -60,8 +61,8 @@ struct ShellContextMenuState {
   std::u16string reload_shortcut;
   std::u16string bookmark_shortcut;
   // Every library space in library order.
-  std::vector<ShellMenuSpace> spaces;
-  std::vector<ShellMenuBoxPage> box_pages;
+  std::vector<ShellContextMenuSpace> spaces;
+  std::vector<ShellContextMenuBoxPage> box_pages;
   int32_t box_current_tab_id = 0;
   // Download target: whether it still exists, and what it is.
   bool download_found = false;
@@ -100,6 +101,13 @@ std::vector<ShellContextMenuItem> BuildSidebarContextMenu(
 
 // The shortcut text shown for a command; empty when it has none.
 std::u16string LookUpCommandAccelerator(const ShellCommandSpec& spec);
+
+// The key equivalent of a platform command in `list`: its first entry, which
+// a later one replaces only when that one has modifiers (masked with
+// 0x2007F) and the first has none. Null when the command has no entry.
+const AcceleratorMapping* FindKeyEquivalent(
+    const std::vector<AcceleratorMapping>& list,
+    int command_id);
 
 // `text` cut at the end, with "…", so that it fits `width` points in the
 // menu's font (estimated per character: East Asian wide characters take

@@ -329,7 +329,7 @@ ShellContextMenuState ShellWindow::BuildMenuState(
       if (!IsTabInBox(page)) {
         continue;
       }
-      ShellMenuBoxPage& box_page = state.box_pages.emplace_back();
+      ShellContextMenuBoxPage& box_page = state.box_pages.emplace_back();
       box_page.tab_id = TabIdOf(page);
       box_page.url = DisplayUrlText(page->GetVisibleURL());
       box_page.title = ElideMenuTitle(TabTitle(page), kBoxPageTitleWidth);
