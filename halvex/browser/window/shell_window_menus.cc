@@ -589,25 +589,26 @@ void ShellWindow::ConfirmCloseRows(const std::vector<ShellRow>& rows,
     CloseRows(open);
     return;
   }
-  AskConfirmation(
-      BuildCloseRowsQuestion(tabs, open.front().title, has_favorite),
-      base::BindOnce(
-          [](base::WeakPtr<ShellWindow> window,
-             const std::vector<ShellRow>& rows) {
-            if (!window) {
-              return;
-            }
-            std::vector<ShellRow> still_open;
-            for (ShellRow& row : CurrentRows(*window, rows)) {
-              if (TabsOfRow(row) > 0) {
-                still_open.push_back(std::move(row));
-              }
-            }
-            if (!still_open.empty()) {
-              window->CloseRows(still_open);
-            }
-          },
-          GetWeakPtr(), std::move(open)));
+  ShellSidebarConfirmation question =
+      BuildCloseRowsQuestion(tabs, open.front().title, has_favorite);
+  AskConfirmation(std::move(question),
+                  base::BindOnce(
+                      [](base::WeakPtr<ShellWindow> window,
+                         const std::vector<ShellRow>& rows) {
+                        if (!window) {
+                          return;
+                        }
+                        std::vector<ShellRow> still_open;
+                        for (ShellRow& row : CurrentRows(*window, rows)) {
+                          if (TabsOfRow(row) > 0) {
+                            still_open.push_back(std::move(row));
+                          }
+                        }
+                        if (!still_open.empty()) {
+                          window->CloseRows(still_open);
+                        }
+                      },
+                      GetWeakPtr(), std::move(open)));
 }
 
 void ShellWindow::ConfirmDeleteSpace(const std::string& space_id) {
