@@ -89,6 +89,7 @@ void AddMoveToSpace(MenuList& menu,
   ShellContextMenuItem submenu;
   submenu.kind = kMenuItemSubmenu;
   submenu.title = Localized(u"Move to Space", u"移到空间");
+  submenu.submenu.reserve(state.spaces.size());
   for (const ShellContextMenuSpace& space : state.spaces) {
     if (space.current) {
       continue;
