@@ -208,8 +208,9 @@ void ShellWindow::ToggleOverview() {
 void ShellWindow::StepCycle(bool all_spaces, int step) {
   SHELL_STUB(Arg(all_spaces), Arg(step));
 }
-void ShellWindow::GoToTab(int tab_id) {
+bool ShellWindow::GoToTab(int tab_id) {
   SHELL_STUB(Arg(tab_id));
+  return false;
 }
 void ShellWindow::ShowCycleTip() {
   SHELL_STUB();
