@@ -244,6 +244,8 @@ class ShellWindow : public views::WidgetDelegate,
   ShellPageMenuAvailability ComputePageMenuAvailability(
       content::WebContents* contents);
   ShellContextMenuHost* GetContextMenuHost();
+  // The layer over a page whose request card is shown; null when none.
+  views::Widget* page_scrim() const { return page_scrim_.get(); }
   void OpenLinkInSpace(const GURL& link,
                        const std::string& space_id,
                        ShellBrowserWindow* adapter);

@@ -229,10 +229,6 @@ bool ShellWindow::RevealBoxPage(content::WebContents* contents) {
   SHELL_STUB();
   return false;
 }
-gfx::Rect ShellWindow::GetActionAnchor(int tab_id, int action) {
-  SHELL_STUB(Arg(tab_id), Arg(action));
-  return gfx::Rect();
-}
 std::u16string ShellWindow::GetWindowTitle() const {
   SHELL_STUB();
   return std::u16string();
