@@ -75,11 +75,9 @@ void BM_ResolveSharedSpacesWhileInserting(benchmark::State& state) {
     TabStripModel* strip = adapter->browser()->tab_strip_model();
     state.ResumeTiming();
     for (int i = 0; i < tabs; ++i) {
-      std::unique_ptr<content::WebContents> page =
-          content::WebContents::Create(
-              content::WebContents::CreateParams(harness->profile()));
-      SetTabSpaceId(page.get(),
-                    i % 3 == 2 ? harness->home() : harness->work());
+      std::unique_ptr<content::WebContents> page = content::WebContents::Create(
+          content::WebContents::CreateParams(harness->profile()));
+      SetTabSpaceId(page.get(), i % 3 == 2 ? harness->home() : harness->work());
       strip->AppendWebContents(std::move(page), /*foreground=*/false);
     }
     harness->tasks().RunUntilIdle();
@@ -89,9 +87,8 @@ void BM_ResolveSharedSpacesWhileInserting(benchmark::State& state) {
   }
   state.counters["tabs"] = tabs;
   state.counters["per_tab"] = benchmark::Counter(
-      static_cast<double>(tabs),
-      benchmark::Counter::kIsIterationInvariantRate |
-          benchmark::Counter::kInvert);
+      static_cast<double>(tabs), benchmark::Counter::kIsIterationInvariantRate |
+                                     benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ResolveSharedSpacesWhileInserting)
     ->Arg(250)
