@@ -50,7 +50,6 @@ void ShellWindow::OnTabStripModelChanged(
     TabStripModel* tab_strip_model,
     const TabStripModelChange& change,
     const TabStripSelectionChange& selection) {
-  HandleTabStripChange(tab_strip_model, change, selection);
   const TabStripModelChange::Insert* insert = change.GetInsert();
   if (!insert || closing_) {
     return;

@@ -5,13 +5,19 @@
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "components/input/native_web_keyboard_event.h"
+#include "content/public/browser/keyboard_event_processing_result.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
+#include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_shortcuts.h"
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "ui/base/accelerators/accelerator.h"
+#include "ui/views/controls/webview/web_view.h"
+#include "ui/views/focus/focus_manager.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -215,6 +221,70 @@ TEST_F(ShellWindowKeysTest, AShownToastClaimsEscapeAndItsActionKey) {
   EXPECT_TRUE(window_->OnSidebarEscape());
   EXPECT_FALSE(window_->toasts().IsCurrent(serial));
   EXPECT_FALSE(window_->AcceleratorPressed(escape));
+}
+
+TEST_F(ShellWindowKeysTest, TypingOnThePlaceholderOpensTheCommandBar) {
+  using Event = input::NativeWebKeyboardEvent;
+  TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+  const int index = GetOrAddShellEmptyTab(adapter_->browser());
+  tabs->ActivateTabAt(index);
+  content::WebContents* placeholder = tabs->GetWebContentsAt(index);
+  window_->ShowActiveContents(placeholder);
+  window_->widget()->GetFocusManager()->SetFocusedView(
+      window_->left_page_view());
+  const std::string tab = std::to_string(ShellWindow::TabIdOf(placeholder));
+  struct Case {
+    Event::Type type;
+    int modifiers;
+    int key_code;
+    std::u16string text;
+    bool opens;
+  } cases[] = {
+      {Event::Type::kChar, 0, ui::VKEY_A, u"a", true},
+      {Event::Type::kChar, Event::kShiftKey, ui::VKEY_A, u"A", true},
+      {Event::Type::kChar, Event::kMetaKey, ui::VKEY_A, u"a", false},
+      {Event::Type::kChar, Event::kControlKey, ui::VKEY_A, u"a", false},
+      {Event::Type::kChar, 0, Event::kCompositionKeyCode, u"a", false},
+      {Event::Type::kChar, 0, ui::VKEY_UNKNOWN, u"\uF700", false},
+      {Event::Type::kChar, 0, ui::VKEY_UNKNOWN, u"\x7f", false},
+      {Event::Type::kKeyUp, 0, ui::VKEY_A, u"a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modifiers);
+    stub_log_.Clear();
+    Event event(c.type, c.modifiers, static_cast<ui::KeyboardCode>(c.key_code));
+    event.text = c.text;
+    const bool handled = window_->PreHandleKeyboardEvent(adapter_, event) ==
+                         content::KeyboardEventProcessingResult::HANDLED;
+    EXPECT_EQ(handled, c.opens);
+    EXPECT_EQ(!stub_log_.Matching("ShowCommandBar").empty(), c.opens);
+  }
+  stub_log_.Clear();
+  Event typed(Event::Type::kChar, 0, ui::VKEY_B);
+  typed.text = u"bcdef";
+  window_->PreHandleKeyboardEvent(adapter_, typed);
+  EXPECT_EQ(stub_log_.Matching("ShowCommandBar"),
+            std::vector<std::string>{"ShowCommandBar(0, bcde, " + tab + ")"});
+
+  // On a real page the page gets the letters.
+  content::WebContents* page = AddTab(adapter_, GURL("https://page.test/"));
+  window_->ShowActiveContents(page);
+  stub_log_.Clear();
+  EXPECT_EQ(window_->PreHandleKeyboardEvent(adapter_, typed),
+            content::KeyboardEventProcessingResult::NOT_HANDLED);
+  EXPECT_TRUE(stub_log_.Matching("ShowCommandBar").empty());
+}
+
+TEST_F(ShellWindowKeysTest, SettingsKeyRunsOnlyAfterThePage) {
+  using Event = input::NativeWebKeyboardEvent;
+  const ui::Accelerator settings = KeyOf("open.settings");
+  Event event(Event::Type::kRawKeyDown, Event::kMetaKey, settings.key_code());
+  stub_log_.Clear();
+  window_->PreHandleKeyboardEvent(adapter_, event);
+  EXPECT_TRUE(stub_log_.Matching("OpenInternalPage").empty());
+  EXPECT_TRUE(window_->HandleKeyboardEvent(adapter_, event));
+  EXPECT_EQ(stub_log_.Matching("OpenInternalPage"),
+            std::vector<std::string>{"OpenInternalPage(settings, /)"});
 }
 
 }  // namespace

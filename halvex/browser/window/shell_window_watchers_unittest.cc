@@ -13,6 +13,7 @@
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
+#include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/window/shell_tab_watchers.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "url/gurl.h"
@@ -71,11 +72,18 @@ class ShellWindowWatchersTest : public ShellWindowTestBase {
     RunUntilIdle();
   }
 
-  int PaneRefreshes() {
-    return static_cast<int>(std::count(stub_log_.entries().begin(),
-                                       stub_log_.entries().end(),
-                                       "UpdatePaneBars()"));
+  // The pane bars the window sent since the last ResetCounts().
+  int PaneRefreshes() { return PanesSent() - panes_baseline_; }
+  int PanesSent() {
+    return static_cast<HeadlessToolbarBridge*>(
+               window_->mac_views().toolbar.get())
+        ->panes_sent();
   }
+  void ResetCounts() {
+    stub_log_.Clear();
+    panes_baseline_ = PanesSent();
+  }
+  int panes_baseline_ = 0;
   int PanelUpdates() {
     return static_cast<int>(std::count(
         log_.entries().begin(), log_.entries().end(),
@@ -123,7 +131,7 @@ TEST_F(ShellWindowWatchersTest, CookieFlagChangesReachTheWindowOnce) {
   };
   for (const auto& step : kSteps) {
     SCOPED_TRACE(step.report);
-    stub_log_.Clear();
+    ResetCounts();
     if (step.state) {
       cookies()->OnStatusChanged(*step.state, step.enforcement);
     } else {
@@ -141,7 +149,7 @@ TEST_F(ShellWindowWatchersTest, CookieFlagChangesReachTheWindowOnce) {
 
   // Allowing the site's cookies clears the flag: one report, and the open
   // panel is rebuilt.
-  stub_log_.Clear();
+  ResetCounts();
   log_.Clear();
   cookies()->AllowThirdPartyCookies();
   EXPECT_FALSE(ShellThirdPartyCookieWatcher::MayBreakSite(page_));

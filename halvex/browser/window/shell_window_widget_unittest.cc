@@ -321,8 +321,8 @@ TEST_F(ShellWindowWidgetTest, ANewActiveTabIsShownAndItsSpaceTaken) {
       AddTab(adapter_, GURL("https://home.test/"));
   SetTabSpaceId(home_page, home);
   TabStripModel* tabs = adapter_->browser()->tab_strip_model();
-  tabs->ActivateTabAt(tabs->GetIndexOfWebContents(work_page));
   tabs->ActivateTabAt(tabs->GetIndexOfWebContents(home_page));
+  window_->OnActiveTabChanged(adapter_, work_page, home_page);
   EXPECT_EQ(adapter_->space_id(), home);
   EXPECT_EQ(window_->left_page_view()->GetWebContents(), home_page);
   EXPECT_EQ(work_page->GetVisibility(), content::Visibility::HIDDEN);
@@ -339,7 +339,12 @@ TEST_F(ShellWindowWidgetTest, InsertedTabsOfDeletedSpacesAreResolved) {
   SetTabSpaceId(raw, gone);
   TabStripModel* tabs = adapter_->browser()->tab_strip_model();
   tabs->AppendWebContents(std::move(page), /*foreground=*/false);
-  ASSERT_NE(tabs->GetIndexOfWebContents(raw), TabStripModel::kNoTab);
+  const int index = tabs->GetIndexOfWebContents(raw);
+  ASSERT_NE(index, TabStripModel::kNoTab);
+  TabStripModelChange::Insert insert;
+  insert.contents.push_back({raw, index});
+  window_->HandleTabStripChange(tabs, TabStripModelChange(std::move(insert)),
+                                TabStripSelectionChange());
   // The posted relocation closes the tab of the deleted space.
   RunUntilIdle();
   for (int i = 0; i < tabs->count(); ++i) {
@@ -356,6 +361,7 @@ TEST_F(ShellWindowWidgetTest, ATabLeavingTakesThePaneAndItsFocus) {
   TabStripModel* tabs = adapter_->browser()->tab_strip_model();
   std::unique_ptr<content::WebContents> moved =
       tabs->DetachWebContentsAtForInsertion(tabs->GetIndexOfWebContents(page));
+  window_->OnTabDetached(adapter_, page);
   EXPECT_EQ(window_->left_page_view()->GetWebContents(), nullptr);
   EXPECT_EQ(focus->GetFocusedView(), nullptr);
   EXPECT_TRUE(window_->restore_page_focus());
