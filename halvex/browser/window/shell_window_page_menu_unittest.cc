@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string_number_conversions.h"
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
@@ -336,7 +337,8 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
     const LibraryNode& added = nodes.back();
     EXPECT_EQ(u"Version info", added.title);
     EXPECT_EQ(GURL("halvex://version/"), added.url);
-    EXPECT_EQ(1, StubCount("RevealEntry(" + added.id + ")"));
+    EXPECT_EQ(1, std::count(log_.entries().begin(), log_.entries().end(),
+                            "sidebar.RevealEntry(" + added.id + ")"));
 
     const ShellToast& toast = window_->toasts().current();
     const bool chinese = std::string(locale) == "zh-CN";
@@ -344,32 +346,39 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
     EXPECT_EQ(chinese ? u"已收藏" : u"Added to Favorites", ToastText(toast));
     EXPECT_EQ(chinese ? u"撤销" : u"Undo", toast.action_text);
     window_->OnToastAction(toast.serial);
-    EXPECT_EQ(1, StubCount("RemoveLibraryNode(row)"));
+    EXPECT_EQ(1, StubCount("RemoveLibraryNode(" + added.id + ")"));
     stub_log_.Clear();
   }
 
   // An entry removed before the undo is not removed again.
   Open(LinkParams("https://b.test/"))->ExecuteCommand(kShellAddLinkId, 0);
   const int serial = window_->toasts().current().serial;
-  library().RemoveNode(library().GetSpaceNodes(work_).back().id);
+  const std::string removed = library().GetSpaceNodes(work_).back().id;
+  library().RemoveNode(removed);
   window_->OnToastAction(serial);
-  EXPECT_EQ(0, StubCount("RemoveLibraryNode(row)"));
+  EXPECT_EQ(0, StubCount("RemoveLibraryNode(" + removed + ")"));
 }
 
 TEST_F(ShellWindowPageMenuTest, PageEntriesCallTheWindow) {
+  const std::string tab_row =
+      "tab" + base::NumberToString(ShellWindow::TabIdOf(page_));
   Open(content::ContextMenuParams())->ExecuteCommand(kShellAddPageId, 0);
-  EXPECT_EQ(1, StubCount("AddTabToFavorites(row)"));
+  EXPECT_EQ(1, StubCount("AddTabToFavorites(" + tab_row + ")"));
   // Remove is not offered yet: running it does nothing.
   Open(content::ContextMenuParams())->ExecuteCommand(kShellRemovePageId, 0);
-  EXPECT_EQ(0, StubCount("RemoveFromFavorites(row)"));
+  EXPECT_TRUE(std::none_of(stub_log_.entries().begin(),
+                           stub_log_.entries().end(), [](const std::string& e) {
+                             return e.starts_with("RemoveFromFavorites");
+                           }));
 
-  SetTabEntryId(page_, library().AddEntry(work_, u"A",
-                                          GURL("https://a.test/page"), "", -1));
+  const std::string entry_id =
+      library().AddEntry(work_, u"A", GURL("https://a.test/page"), "", -1);
+  SetTabEntryId(page_, entry_id);
   auto menu = Open(content::ContextMenuParams());
   menu->ExecuteCommand(kShellRemovePageId, 0);
   menu->ExecuteCommand(kShellAddPageId, 0);
-  EXPECT_EQ(1, StubCount("RemoveFromFavorites(row)"));
-  EXPECT_EQ(1, StubCount("AddTabToFavorites(row)"));
+  EXPECT_EQ(1, StubCount("RemoveFromFavorites(" + entry_id + ")"));
+  EXPECT_EQ(1, StubCount("AddTabToFavorites(" + tab_row + ")"));
 }
 
 TEST_F(ShellWindowPageMenuTest, CopyAddressCopiesTheDisplayAddress) {
