@@ -121,6 +121,12 @@ TEST_F(ShellWindowPageMenuTest, EntriesFollowTheWindowAndTheTab) {
   ASSERT_TRUE(spaces);
   EXPECT_EQ(std::vector<int>{kShellFirstSpaceId}, spaces->GetCommandIds());
   EXPECT_EQ(u"Home", spaces->GetLabelAt(0));
+  // A web page's file and internal links are only offered as favorites.
+  for (const char* link : {"file:///etc/passwd", "halvex://settings/"}) {
+    SCOPED_TRACE(link);
+    EXPECT_EQ(std::vector<int>{kShellAddLinkId},
+              ShellIds(*Open(LinkParams(link))));
+  }
 
   // A page of the active space that is no favorite can become one; with
   // its entry in the library it can be removed; an entry deleted from the
