@@ -56,7 +56,8 @@ class ShellWindowPageMenuTest : public ShellWindowTestBase {
 
   void TearDown() override {
     test::ScopedUiLocale::UseOnCurrentProcess("en-US");
-    ui::Clipboard::DestroyClipboardForCurrentThread();
+    ui::Clipboard::GetForCurrentThread()->Clear(
+        ui::ClipboardBuffer::kCopyPaste);
     ShellWindowTestBase::TearDown();
     process_->SetProfileManager(nullptr);
   }
@@ -342,7 +343,9 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
     const LibraryNode& added = nodes.back();
     EXPECT_EQ(u"Version info", added.title);
     EXPECT_EQ(GURL("halvex://version/"), added.url);
-    EXPECT_EQ(1, StubCount("RevealEntry(" + added.id + ")"));
+    EXPECT_EQ(1, static_cast<int>(
+                     std::count(log_.entries().begin(), log_.entries().end(),
+                                "sidebar.RevealEntry(" + added.id + ")")));
 
     const ShellToast& toast = window_->toasts().current();
     const bool chinese = std::string(locale) == "zh-CN";
@@ -388,7 +391,7 @@ TEST_F(ShellWindowPageMenuTest, CopyAddressCopiesTheDisplayAddress) {
         ->ExecuteCommand(kShellCopyAddressId, 0);
     std::u16string copied;
     ui::Clipboard::GetForCurrentThread()->ReadText(
-        ui::ClipboardBuffer::kCopyPaste, nullptr, &copied);
+        ui::ClipboardBuffer::kCopyPaste, &copied);
     EXPECT_EQ(u"halvex://downloads/", copied);
     const ShellToast& toast = window_->toasts().current();
     EXPECT_EQ(1, toast.icon);
