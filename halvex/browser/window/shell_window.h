@@ -68,6 +68,10 @@ namespace views {
 class WebView;
 }
 
+namespace web_modal {
+class WebContentsModalDialogHost;
+}
+
 namespace halvex {
 
 class ShellActionAnchorView;
@@ -84,6 +88,7 @@ class ShellRootView;
 class ShellWindowPart;
 struct ShellCommandBarContext;
 struct ShellCommandState;
+struct ShellContextMenuState;
 struct ShellDownloadOrigin;
 struct ShellDownloads;
 struct ShellSiteInfo;
@@ -328,7 +333,7 @@ class ShellWindow : public views::WidgetDelegate,
   void ConfirmMoveRowsToSpace(const std::vector<ShellRow>& rows,
                               const std::string& space_id);
   void ConfirmRemoveRows(const std::vector<ShellRow>& rows, bool force);
-  void ConfirmOpenRows(const std::vector<ShellRow>& rows);
+  void ConfirmOpenRows(const std::vector<ShellRow>& rows, bool front);
   void ConfirmCloseRows(const std::vector<ShellRow>& rows, bool force);
   void ConfirmDeleteSpace(const std::string& space_id);
   void BeginPrivateReset();
@@ -462,6 +467,11 @@ class ShellWindow : public views::WidgetDelegate,
   // The rows last sent to the sidebar.
   const std::vector<ShellRow>& entry_rows() const { return entry_rows_; }
   const std::vector<ShellRow>& tab_rows() const { return tab_rows_; }
+
+  // Sidebar menus: the window state a menu reads, and the window's host
+  // of the platform's tab-modal dialogs (null when none was made).
+  ShellContextMenuState BuildMenuState(const ShellMenuTarget& target);
+  web_modal::WebContentsModalDialogHost* GetModalDialogHost();
 
   // Confirmation protocol: stores `answer` under a new id, shows the
   // question, and forgets the answer again when it could not be shown.
@@ -810,6 +820,10 @@ class ShellWindow : public views::WidgetDelegate,
   // Moves tabs whose stored space belongs to another profile into that
   // space's browser and closes the tabs of deleted spaces.
   void RelocateTabs();
+  // The menu commands that ask nothing first.
+  void RunPlainMenuCommand(const ShellMenuTarget& target,
+                           const std::string& command_id,
+                           const std::string& value);
   // A profile's directory and whether it is off the record.
   using FaviconProfileKey = std::pair<base::FilePath, bool>;
   void OnFaviconLoaded(const FaviconProfileKey& key,

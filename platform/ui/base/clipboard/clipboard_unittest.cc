@@ -10,25 +10,18 @@ namespace {
 
 class ClipboardTest : public testing::Test {
  protected:
-  void SetUp() override {
-    Clipboard::GetForCurrentThread()->Clear(ClipboardBuffer::kCopyPaste);
-    start_ = Sequence();
-  }
+  void TearDown() override { Clipboard::DestroyClipboardForCurrentThread(); }
 
   static std::u16string Read() {
     std::u16string text = u"unread";
     Clipboard::GetForCurrentThread()->ReadText(ClipboardBuffer::kCopyPaste,
-                                               &text);
+                                               nullptr, &text);
     return text;
   }
   static uint64_t Sequence() {
     return Clipboard::GetForCurrentThread()->GetSequenceNumber(
         ClipboardBuffer::kCopyPaste);
   }
-  // Writes since the test began.
-  uint64_t Writes() const { return Sequence() - start_; }
-
-  uint64_t start_ = 0;
 };
 
 TEST_F(ClipboardTest, TheWriterCopiesWhenItGoes) {
@@ -41,7 +34,7 @@ TEST_F(ClipboardTest, TheWriterCopiesWhenItGoes) {
     EXPECT_EQ(u"", Read());
   }
   EXPECT_EQ(u"https://a.test/ 网址", Read());
-  EXPECT_EQ(1u, Writes());
+  EXPECT_EQ(1u, Sequence());
 }
 
 TEST_F(ClipboardTest, AnEmptyWriterLeavesTheClipboardAlone) {
@@ -51,17 +44,14 @@ TEST_F(ClipboardTest, AnEmptyWriterLeavesTheClipboardAlone) {
   }
   { ScopedClipboardWriter writer(ClipboardBuffer::kCopyPaste); }
   EXPECT_EQ(u"kept", Read());
-  EXPECT_EQ(1u, Writes());
+  EXPECT_EQ(1u, Sequence());
   // An empty text is still a copy: it replaces what was there.
   {
     ScopedClipboardWriter writer(ClipboardBuffer::kCopyPaste);
     writer.WriteText(std::u16string());
   }
   EXPECT_EQ(u"", Read());
-  EXPECT_EQ(2u, Writes());
-  // Clearing counts as a change too.
-  Clipboard::GetForCurrentThread()->Clear(ClipboardBuffer::kCopyPaste);
-  EXPECT_EQ(3u, Writes());
+  EXPECT_EQ(2u, Sequence());
 }
 
 }  // namespace

@@ -110,6 +110,10 @@ gfx::NativeWindow Widget::GetNativeWindow() const {
   return native_widget_ ? native_widget_->GetNativeWindow() : nullptr;
 }
 
+gfx::NativeView Widget::GetNativeView() const {
+  return native_widget_ ? native_widget_->GetNativeView() : nullptr;
+}
+
 // static
 Widget* Widget::GetWidgetForNativeWindow(gfx::NativeWindow window) {
   return window ? static_cast<Widget*>(window->GetProperty(kWidgetProperty))

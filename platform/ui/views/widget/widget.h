@@ -75,6 +75,7 @@ class Widget : public internal::NativeWidgetDelegate {
   FocusManager* GetFocusManager() const { return focus_manager_.get(); }
   NativeWidget* native_widget() const { return native_widget_.get(); }
   gfx::NativeWindow GetNativeWindow() const;
+  gfx::NativeView GetNativeView() const;
   Widget* parent() const { return parent_; }
 
   static Widget* GetWidgetForNativeWindow(gfx::NativeWindow window);
