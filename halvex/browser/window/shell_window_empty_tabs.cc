@@ -53,18 +53,17 @@ void ShellWindow::OnTabStripModelChanged(
     const TabStripModelChange& change,
     const TabStripSelectionChange& selection) {
   const TabStripModelChange::Insert* insert = change.GetInsert();
-  if (!insert || closing_) {
+  if (!insert) {
     return;
   }
   for (const TabStripModelChange::ContentsWithIndex& inserted :
        insert->contents) {
     content::WebContents* contents = inserted.contents;
-    // Every page of the window carries its two watchers for the rest of
-    // its life (a page moved on keeps them).
+    // Every page of the window has its page signals watched, once.
     ShellThirdPartyCookieWatcher::AttachTo(contents);
     ShellReloadInfoBarWatcher::AttachTo(contents);
-    if (contents != selection.new_contents || tab_strip_model->count() < 2 ||
-        IsShellEmptyTab(contents) ||
+    if (closing_ || contents != selection.new_contents ||
+        tab_strip_model->count() < 2 || IsShellEmptyTab(contents) ||
         !LooksLikeNewTab(contents->GetVisibleURL())) {
       continue;
     }
