@@ -66,17 +66,6 @@ void ShellSidebarHostView::OnFocus() {
                                                            give_keys_back_);
 }
 
-void ShellSidebarHostView::OnBoundsChanged(const gfx::Rect& previous_bounds) {
-  NativeViewHost::OnBoundsChanged(previous_bounds);
-  container()->setFrame(NSMakeRect(x(), y(), width(), height()));
-}
-
-void ShellSidebarHostView::VisibilityChanged(View* starting_from,
-                                             bool is_visible) {
-  NativeViewHost::VisibilityChanged(starting_from, is_visible);
-  container()->setHidden(!IsDrawn());
-}
-
 // Bridge.
 
 ShellSidebarBridgeMac::ShellSidebarBridgeMac(ShellSidebarDelegate* delegate)

@@ -24,8 +24,9 @@ class HalvexSidebarContent;
 class ShellNativeViewMac;
 class ShellSidebarDelegate;
 
-// Hosts the sidebar container: attaches it once it is in a widget, sizes and
-// hides it with itself, and moves the keyboard when it gets the focus.
+// Hosts the sidebar container: attaches it once it is in a widget (the
+// native view host then sizes and hides it with itself), and moves the
+// keyboard when it gets the focus.
 class ShellSidebarHostView : public views::NativeViewHost {
  public:
   ShellSidebarHostView(
@@ -42,10 +43,6 @@ class ShellSidebarHostView : public views::NativeViewHost {
   const char* GetClassName() const override;
   void AddedToWidget() override;
   void OnFocus() override;
-
- protected:
-  void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
-  void VisibilityChanged(View* starting_from, bool is_visible) override;
 
  private:
   std::unique_ptr<ShellNativeViewMac> native_view_;

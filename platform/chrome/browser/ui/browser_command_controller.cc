@@ -3,7 +3,9 @@
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_commands.h"
+#include "chrome/browser/ui/browser_window.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "components/input/native_web_keyboard_event.h"
 // Halvex: the shell window runs the commands of its own pages first.
 #include "halvex/browser/window/shell_routing.h"
 
@@ -22,6 +24,28 @@ bool BrowserCommandController::SupportsCommand(int id) const {
     case IDC_RELOAD_BYPASSING_CACHE:
     case IDC_FOCUS_LOCATION:
     case IDC_CLOSE_TAB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool BrowserCommandController::IsReservedCommandOrKey(
+    int command_id,
+    const input::NativeWebKeyboardEvent&) const {
+  if (browser_->window() && browser_->window()->IsFullscreen()) {
+    return false;
+  }
+  switch (command_id) {
+    case IDC_CLOSE_TAB:
+    case IDC_CLOSE_WINDOW:
+    case IDC_NEW_INCOGNITO_WINDOW:
+    case IDC_NEW_TAB:
+    case IDC_NEW_WINDOW:
+    case IDC_RESTORE_TAB:
+    case IDC_SELECT_NEXT_TAB:
+    case IDC_SELECT_PREVIOUS_TAB:
+    case IDC_EXIT:
       return true;
     default:
       return false;

@@ -8,6 +8,10 @@
 
 class Browser;
 
+namespace input {
+struct NativeWebKeyboardEvent;
+}
+
 namespace chrome {
 
 class BrowserCommandController {
@@ -18,6 +22,11 @@ class BrowserCommandController {
   ~BrowserCommandController();
 
   bool SupportsCommand(int id) const;
+  // Whether `command_id`, typed as `event`, runs before the page sees the
+  // key: the tab and window commands, except while the window is in full
+  // screen.
+  bool IsReservedCommandOrKey(int command_id,
+                              const input::NativeWebKeyboardEvent& event) const;
   bool IsCommandEnabled(int id) const;
 
   bool ExecuteCommand(int id);
