@@ -225,7 +225,7 @@ TEST_F(ShellNativeWidgetMacTest, ExecutionTable) {
   }
 }
 
-TEST_F(ShellNativeWidgetMacTest, WithoutShellWindowEverythingIsRefused) {
+TEST_F(ShellNativeWidgetMacTest, WithoutWindowOrAdapterEverythingIsRefused) {
   ShellNativeWidgetMac orphan(nullptr, window_->widget());
   remote_cocoa::mojom::ValidateUserInterfaceItemResult result;
   result.enable = true;
@@ -234,6 +234,15 @@ TEST_F(ShellNativeWidgetMacTest, WithoutShellWindowEverythingIsRefused) {
   EXPECT_FALSE(orphan.WillExecuteCommand(
       IDC_RELOAD, WindowOpenDisposition::CURRENT_TAB, false));
   EXPECT_FALSE(orphan.ExecuteCommand(
+      IDC_RELOAD, WindowOpenDisposition::CURRENT_TAB, false));
+
+  // A shell window whose last browser went has no active adapter.
+  CloseAlone(adapter_);
+  RunUntilIdle();
+  ASSERT_EQ(window_->active_browser_window(), nullptr);
+  EXPECT_FALSE(native_->WillExecuteCommand(
+      IDC_RELOAD, WindowOpenDisposition::CURRENT_TAB, false));
+  EXPECT_FALSE(native_->ExecuteCommand(
       IDC_RELOAD, WindowOpenDisposition::CURRENT_TAB, false));
 }
 

@@ -140,6 +140,15 @@ void ShellSidebarBridgeMac::SetLibraryCollapsed(bool library, bool tabs) {
   content_->setLibraryCollapsed(library, tabs);
 }
 
+void ShellSidebarBridgeMac::SetSpaceRows(
+    const std::vector<ShellSpaceRow>& rows) {
+  content_->setSpaceRows(rows);
+}
+
+void ShellSidebarBridgeMac::SetPrivateMode(const ShellPrivateMode& mode) {
+  content_->setPrivateMode(mode);
+}
+
 void ShellSidebarBridgeMac::SetEntryRows(const std::vector<ShellRow>& entries,
                                          const std::vector<ShellRow>& tabs) {
   content_->setEntryRows(entries, tabs);
@@ -182,6 +191,10 @@ bool ShellSidebarBridgeMac::CanPin() {
 
 bool ShellSidebarBridgeMac::HasKeys() {
   return content_->hasKeys();
+}
+
+std::vector<ShellRow> ShellSidebarBridgeMac::GetKeyboardSelection() {
+  return content_->keyboardSelection();
 }
 
 bool ShellSidebarBridgeMac::TakeKeys() {

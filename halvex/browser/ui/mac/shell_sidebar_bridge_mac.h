@@ -66,8 +66,8 @@ class ShellSidebarBridgeMac : public ShellSidebarBridge {
   void SetPinned(bool pinned) override;
   void SetHeldOut(bool held_out) override;
   void SetLibraryCollapsed(bool library, bool tabs) override;
-  void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) override {}
-  void SetPrivateMode(const ShellPrivateMode& mode) override {}
+  void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) override;
+  void SetPrivateMode(const ShellPrivateMode& mode) override;
   void SetEntryRows(const std::vector<ShellRow>& entries,
                     const std::vector<ShellRow>& tabs) override;
   void SetFavicons(const std::map<std::string, gfx::Image>& icons) override;
@@ -83,6 +83,7 @@ class ShellSidebarBridgeMac : public ShellSidebarBridge {
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
   bool CanPin() override;
   bool HasKeys() override;
+  std::vector<ShellRow> GetKeyboardSelection() override;
   bool TakeKeys() override;
   bool HitTest(const gfx::Point& point) override;
 
