@@ -1,25 +1,60 @@
-// A keyboard event as the browser sees it on its way to and back from a
-// page: its kind, whether it is to be dropped when the page does not handle
-// it, and the toolkit event it came from (held weakly: it may be gone).
+// A keyboard event of a page as the browser sees it before and after the
+// page: its type, key code, modifiers, the text it types and the toolkit
+// event it came from (held weakly: it may be gone).
 #ifndef COMPONENTS_INPUT_NATIVE_WEB_KEYBOARD_EVENT_H_
 #define COMPONENTS_INPUT_NATIVE_WEB_KEYBOARD_EVENT_H_
 
+#include <string>
+
 #include "mac/appkit/ns_event.h"
 #include "mac/foundation/ns_object.h"
+#include "ui/base/accelerators/accelerator.h"
+#include "ui/events/keycodes/keyboard_codes.h"
 
 namespace input {
 
 struct NativeWebKeyboardEvent {
-  enum class Type { kRawKeyDown, kKeyDown, kKeyUp, kChar };
+  // The platform's input event type numbers of keyboard events.
+  enum class Type {
+    kUndefined = -1,
+    kRawKeyDown = 7,
+    kKeyDown = 8,
+    kKeyUp = 9,
+    kChar = 10,
+  };
+  // Modifier bits of the event.
+  enum Modifiers {
+    kShiftKey = 1 << 0,
+    kControlKey = 1 << 1,
+    kAltKey = 1 << 2,
+    kMetaKey = 1 << 3,
+    kIsAutoRepeat = 1 << 5,
+  };
+  // The key code an input method sends while it composes text.
+  static constexpr int kCompositionKeyCode = 229;
 
-  NativeWebKeyboardEvent() = default;
-  NativeWebKeyboardEvent(Type type, NSEvent* native)
-      : type(type), os_event(native) {}
+  NativeWebKeyboardEvent();
+  NativeWebKeyboardEvent(Type type, int modifiers, ui::KeyboardCode key_code);
 
-  Type type = Type::kRawKeyDown;
+  Type GetType() const { return type; }
+  int GetModifiers() const { return modifiers; }
+  bool is_repeat() const { return modifiers & kIsAutoRepeat; }
+
+  Type type = Type::kUndefined;
+  int modifiers = 0;
+  int windows_key_code = 0;
+  // What the key types (at most four UTF-16 units).
+  std::u16string text;
+  // The page may not handle it, and nothing else should either.
   bool skip_if_unhandled = false;
+  // The toolkit's event; null for a synthesized one.
   mac::Weak<NSEvent> os_event;
 };
+
+// The accelerator a key event stands for: its key code with the Shift,
+// Control, Alt and Command bits; released for a key-up.
+ui::Accelerator GetAcceleratorFromNativeWebKeyboardEvent(
+    const NativeWebKeyboardEvent& event);
 
 }  // namespace input
 

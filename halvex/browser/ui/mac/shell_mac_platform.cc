@@ -4,9 +4,12 @@
 #include "chrome/browser/global_keyboard_shortcuts_mac.h"
 #include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
 #include "components/input/native_web_keyboard_event.h"
+#include "halvex/browser/core/shell_menu_entry.h"
+#include "halvex/browser/ui/mac/shell_mac_main_menu.h"
 #include "mac/application.h"
 #include "mac/quartz/cg_event_source.h"
 #include "net/cert/x509_certificate.h"
+#include "ui/base/accelerators/accelerator.h"
 #include "ui/views/cocoa/native_widget_mac_ns_window_host.h"
 #include "ui/views/widget/widget.h"
 
@@ -75,7 +78,8 @@ bool HandlePlatformKeyboardEvent(views::Widget* widget,
 
 bool GetPlatformCommandAccelerator(int32_t command_id,
                                    ui::Accelerator* accelerator) {
-  return GetMacAcceleratorForCommandId(command_id, accelerator);
+  return LookUpMacMenuAccelerator(command_id, accelerator) ||
+         GetMacAcceleratorForCommandId(command_id, accelerator);
 }
 
 bool IsPlatformOpeningNewWindow() {
@@ -114,6 +118,21 @@ void SetWidgetShownByOpacity(views::Widget* widget, bool shown) {
 }
 
 bool ClosingLastWindowQuits() {
+  return false;
+}
+
+bool LookUpMacMenuAccelerator(int command_id, ui::Accelerator* accelerator) {
+  ShellMainMenuSource* source = GetInstalledMacMainMenuSource();
+  if (!source || command_id == 0) {
+    return false;
+  }
+  for (const ShellMenuEntry& entry : source->AllMenus()) {
+    if (entry.kind == ShellMenuEntry::kItem && entry.command_id == command_id &&
+        entry.accelerator.key_code() != ui::VKEY_UNKNOWN) {
+      *accelerator = entry.accelerator;
+      return true;
+    }
+  }
   return false;
 }
 

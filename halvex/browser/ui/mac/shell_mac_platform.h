@@ -48,8 +48,9 @@ bool IsControlKeyDown();
 // are never redispatched.
 bool HandlePlatformKeyboardEvent(views::Widget* widget,
                                  const input::NativeWebKeyboardEvent& event);
-// The key equivalent of a browser command: the application's main menu
-// first, then the default table. False when it has none.
+// The key equivalent of a browser command: the product's main menu, then
+// the application's menu bar, then the default table. False when it has
+// none.
 bool GetPlatformCommandAccelerator(int32_t command_id,
                                    ui::Accelerator* accelerator);
 // Whether the application controller is opening a new window now.
@@ -69,6 +70,11 @@ void NotifyPictureInPictureOfFullscreen();
 void SetWidgetShownByOpacity(views::Widget* widget, bool shown);
 // The application keeps running without windows.
 bool ClosingLastWindowQuits();
+
+// Whether the application's main menu has a shortcut for the platform
+// command |command_id|, and which (its first item that sends the command
+// with a key).
+bool LookUpMacMenuAccelerator(int command_id, ui::Accelerator* accelerator);
 
 // What the event monitor and the workspace would report.
 void SetLastInputWasKeyboardForTesting(bool keyboard);

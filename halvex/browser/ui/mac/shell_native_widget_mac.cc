@@ -130,7 +130,8 @@ bool ShellNativeWidgetMac::WillExecuteCommand(int32_t command,
   }
   return browser->command_controller()->IsReservedCommandOrKey(
       command, input::NativeWebKeyboardEvent(
-                   input::NativeWebKeyboardEvent::Type::kRawKeyDown, nullptr));
+                   input::NativeWebKeyboardEvent::Type::kRawKeyDown, 0,
+                   ui::VKEY_UNKNOWN));
 }
 
 bool ShellNativeWidgetMac::ExecuteCommand(int32_t command,

@@ -359,7 +359,8 @@ TEST_F(ShellNativeWidgetMacTest, UnconsumedKeysAreRedispatched) {
     native->set_modifier_flags(NSEventModifierFlagCommand);
     native->set_key(0, test_case.characters, test_case.characters);
     native->SetWindow(ns_window());
-    input::NativeWebKeyboardEvent event(test_case.type, native.get());
+    input::NativeWebKeyboardEvent event(test_case.type, 0, ui::VKEY_R);
+    event.os_event = native.get();
     event.skip_if_unhandled = test_case.skip_if_unhandled;
     if (test_case.native_gone) {
       native.reset();
@@ -374,7 +375,8 @@ TEST_F(ShellNativeWidgetMacTest, UnconsumedKeysAreRedispatched) {
   mac::Strong<NSEvent> native =
       mac::Make<NSEvent>(NSEventTypeKeyDown, base::TimeTicks::Now());
   input::NativeWebKeyboardEvent event(
-      input::NativeWebKeyboardEvent::Type::kRawKeyDown, native.get());
+      input::NativeWebKeyboardEvent::Type::kRawKeyDown, 0, ui::VKEY_R);
+  event.os_event = native.get();
   EXPECT_FALSE(HandlePlatformKeyboardEvent(nullptr, event));
   views::Widget plain;
   plain.Init(views::Widget::InitParams());

@@ -168,6 +168,15 @@ void ShellSidebarBridgeMac::SetNotices(const std::vector<ShellNotice>& notices,
   content_->setNotices(notices, expanded);
 }
 
+void ShellSidebarBridgeMac::SetNowPlaying(
+    const std::vector<ShellNowPlaying>& pages) {
+  content_->setNowPlaying(pages);
+}
+
+void ShellSidebarBridgeMac::SetDeviceLayer(const ShellDeviceLayer& layer) {
+  content_->setDeviceLayer(layer);
+}
+
 void ShellSidebarBridgeMac::RevealEntry(const std::string& entry_id) {
   content_->revealEntry(entry_id);
 }

@@ -74,8 +74,8 @@ class ShellSidebarBridgeMac : public ShellSidebarBridge {
   void SetDownloads(const ShellDownloads& downloads) override;
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded) override;
-  void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override {}
-  void SetDeviceLayer(const ShellDeviceLayer& layer) override {}
+  void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
+  void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   void RevealEntry(const std::string& entry_id) override;
   void Reveal() override;
   void ShowDownloadsList() override {}

@@ -261,6 +261,21 @@ TEST_F(SidebarBridgeMacTest, ForwardsRecordsToTheContent) {
   mode.title = u"Private";
   bridge_->SetPrivateMode(mode);
   EXPECT_EQ(content->privateMode(), mode);
+
+  ShellNowPlaying page;
+  page.tab_id = 4;
+  page.title = u"Song";
+  page.playing = true;
+  bridge_->SetNowPlaying({page});
+  EXPECT_EQ(content->nowPlaying(), std::vector<ShellNowPlaying>{page});
+  bridge_->SetNowPlaying({});
+  EXPECT_TRUE(content->nowPlaying().empty());
+  ShellDeviceLayer layer;
+  layer.open = true;
+  layer.half_rows = 9;
+  layer.picked = u"Laptop";
+  bridge_->SetDeviceLayer(layer);
+  EXPECT_EQ(content->deviceLayer(), layer);
 }
 
 ShellRow EntryRow(const std::string& id, std::vector<ShellRow> children = {}) {

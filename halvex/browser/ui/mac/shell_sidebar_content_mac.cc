@@ -71,6 +71,15 @@ void HalvexSidebarContent::setPrivateMode(const ShellPrivateMode& mode) {
   private_mode_ = mode;
 }
 
+void HalvexSidebarContent::setNowPlaying(
+    const std::vector<ShellNowPlaying>& pages) {
+  now_playing_ = pages;
+}
+
+void HalvexSidebarContent::setDeviceLayer(const ShellDeviceLayer& layer) {
+  device_layer_ = layer;
+}
+
 // static
 std::string HalvexSidebarContent::rowKey(const ShellRow& row) {
   return row.kind == 1 ? "t:" + base::NumberToString(row.tab_id)

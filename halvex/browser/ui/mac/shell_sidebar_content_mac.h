@@ -45,6 +45,8 @@ class HalvexSidebarContent : public NSView {
   void setPinned(bool pinned);
   void setSpaceRows(const std::vector<ShellSpaceRow>& rows);
   void setPrivateMode(const ShellPrivateMode& mode);
+  void setNowPlaying(const std::vector<ShellNowPlaying>& pages);
+  void setDeviceLayer(const ShellDeviceLayer& layer);
 
   const std::vector<ShellRow>& entryRows() const { return entry_rows_; }
   const std::vector<ShellRow>& tabRows() const { return tab_rows_; }
@@ -64,6 +66,10 @@ class HalvexSidebarContent : public NSView {
   bool isPinned() const { return pinned_; }
   const std::vector<ShellSpaceRow>& spaceRows() const { return space_rows_; }
   const ShellPrivateMode& privateMode() const { return private_mode_; }
+  const std::vector<ShellNowPlaying>& nowPlaying() const {
+    return now_playing_;
+  }
+  const ShellDeviceLayer& deviceLayer() const { return device_layer_; }
 
   // A row's key: "t:" + tab id for a tab row, "n:" + entry id for a
   // favorite or folder.
@@ -122,6 +128,8 @@ class HalvexSidebarContent : public NSView {
   bool pinned_ = true;
   std::vector<ShellSpaceRow> space_rows_;
   ShellPrivateMode private_mode_;
+  std::vector<ShellNowPlaying> now_playing_;
+  ShellDeviceLayer device_layer_;
   std::set<std::string> selected_keys_;
   base::RepeatingClosure keys_gone_;
 };

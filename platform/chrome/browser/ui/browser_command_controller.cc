@@ -42,7 +42,6 @@ bool BrowserCommandController::IsReservedCommandOrKey(
     case IDC_NEW_INCOGNITO_WINDOW:
     case IDC_NEW_TAB:
     case IDC_NEW_WINDOW:
-    case IDC_RESTORE_TAB:
     case IDC_SELECT_NEXT_TAB:
     case IDC_SELECT_PREVIOUS_TAB:
     case IDC_EXIT:

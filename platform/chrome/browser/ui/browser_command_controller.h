@@ -22,12 +22,14 @@ class BrowserCommandController {
   ~BrowserCommandController();
 
   bool SupportsCommand(int id) const;
-  // Whether `command_id`, typed as `event`, runs before the page sees the
-  // key: the tab and window commands, except while the window is in full
-  // screen.
+  bool IsCommandEnabled(int id) const;
+
+  // Whether the browser runs |command_id|, bound to |event|'s key, before
+  // the page sees the key: the commands that open, close and switch tabs
+  // and windows or quit, which a page must not be able to swallow. None is
+  // while the window is in full screen.
   bool IsReservedCommandOrKey(int command_id,
                               const input::NativeWebKeyboardEvent& event) const;
-  bool IsCommandEnabled(int id) const;
 
   bool ExecuteCommand(int id);
   // True when the command counts as executed (also when there was no active
