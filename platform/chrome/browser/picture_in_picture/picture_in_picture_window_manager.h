@@ -46,6 +46,10 @@ class PictureInPictureWindowManager {
   void SetWindowBounds(std::optional<gfx::Rect> bounds) { bounds_ = bounds; }
   // The observers hear of it only when a page was in picture-in-picture.
   void ExitPictureInPicture();
+  // A browser window entered full screen (the Mac browser frame says so):
+  // a window in picture-in-picture stays in front of it. Counted.
+  void OnBrowserWindowEnteredFullscreen() { ++fullscreen_notices_; }
+  int fullscreen_notice_count() const { return fullscreen_notices_; }
 
   // A browser window became active; the window stays above it.
   void OnBrowserWindowActivated() { ++activation_notices_; }
@@ -64,6 +68,7 @@ class PictureInPictureWindowManager {
   std::optional<gfx::Rect> bounds_;
   int activation_notices_ = 0;
   base::ObserverList<Observer> observers_;
+  int fullscreen_notices_ = 0;
 };
 
 #endif  // CHROME_BROWSER_PICTURE_IN_PICTURE_PICTURE_IN_PICTURE_WINDOW_MANAGER_H_
