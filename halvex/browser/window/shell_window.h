@@ -529,13 +529,13 @@ class ShellWindow : public views::WidgetDelegate,
   // The Temporary Box page while the box is open outside full screen.
   content::WebContents* OpenBoxPage() const;
   // What the adopted browsers' tab strips report: a new active tab, a tab
-  // leaving for another strip, DevTools docking, a split's change, and the
-  // whole change (insertions resolve the spaces).
+  // leaving for another strip, a split's change, and the whole change
+  // (insertions resolve the spaces). DevTools docking is
+  // UpdateDockForContents above.
   void OnActiveTabChanged(ShellBrowserWindow* adapter,
                           content::WebContents* old_page,
                           content::WebContents* new_page);
   void OnTabDetached(ShellBrowserWindow* adapter, content::WebContents* page);
-  bool UpdateDockForContents(content::WebContents* page, bool update_contents);
   void HandleTabStripChange(TabStripModel* tab_strip_model,
                             const TabStripModelChange& change,
                             const TabStripSelectionChange& selection);

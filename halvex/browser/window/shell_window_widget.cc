@@ -440,21 +440,6 @@ void ShellWindow::OnTabDetached(ShellBrowserWindow* adapter,
   }
 }
 
-bool ShellWindow::UpdateDockForContents(content::WebContents* page,
-                                        bool update_contents) {
-  if (!page) {
-    return false;
-  }
-  for (ShellDevtoolsDock* dock :
-       {left_dock_, right_dock_, box_container_->box_dock()}) {
-    if (dock && dock->page_view()->GetWebContents() == page) {
-      dock->UpdateDevtools(update_contents);
-      return true;
-    }
-  }
-  return false;
-}
-
 void ShellWindow::OnSplitTabChanged(TabStripModel* tab_strip_model,
                                     int split_id) {
   Browser* browser = GetActiveBrowser();
