@@ -862,10 +862,6 @@ gfx::Rect ShellWindow::FocusedPaneBounds() {
                        : left_page_view_->GetBoundsInScreen();
 }
 
-void ShellWindow::SetDeviceLayer(const ShellDeviceLayer& layer) {
-  mac_views_.sidebar->SetDeviceLayer(layer);
-}
-
 // Confirmations.
 
 int ShellWindow::AskConfirmation(ShellSidebarConfirmation question,

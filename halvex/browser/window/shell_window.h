@@ -30,6 +30,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
+#include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads_pulse.h"
 #include "halvex/browser/window/shell_extensions_window.h"
 #include "halvex/browser/window/shell_navigation_watcher.h"
@@ -82,7 +83,6 @@ class ShellRootView;
 class ShellWindowPart;
 struct ShellCommandBarContext;
 struct ShellCommandState;
-struct ShellDeviceLayer;
 struct ShellDownloadOrigin;
 struct ShellDownloads;
 struct ShellSiteInfo;
@@ -102,7 +102,8 @@ class ShellWindow : public views::WidgetDelegate,
                     public ShellNoticesDelegate,
                     public ShellPageDialogWindow,
                     public ShellAutofillBubblesWindow,
-                    public ShellExtensionsWindow {
+                    public ShellExtensionsWindow,
+                    public ShellDeviceTabsLayer::Delegate {
  public:
   enum Kind { kMain = 0, kPopup = 1 };
 
@@ -220,7 +221,6 @@ class ShellWindow : public views::WidgetDelegate,
   base::TimeTicks last_tab_key_time() const { return tab_key_focus_time_; }
   // Runs the platform command for the adapter's browser now; whether it ran.
   bool RunAcceleratorCommand(ShellBrowserWindow* adapter, int command_id);
-  void SetDeviceLayer(const ShellDeviceLayer& layer);
 
   // Adoption: takes |adapter| in (its constructor calls it).
   void AddBrowserWindow(ShellBrowserWindow* adapter);
@@ -322,11 +322,6 @@ class ShellWindow : public views::WidgetDelegate,
   void ConfirmOpenRows(const std::vector<ShellRow>& rows);
   void ConfirmCloseRows(const std::vector<ShellRow>& rows, bool force);
   void ConfirmDeleteSpace(const std::string& space_id);
-  int OpenUrl(const GURL& url, bool background);
-  bool ShowOpenedTab(int tab_id, bool background);
-  void RevealEntry(const std::string& entry_id);
-  void OpenSyncSettings();
-  std::string GetActiveSpaceId();
   void BeginPrivateReset();
   void EndPrivateReset();
   void OpenOnTheRight(const GURL& url);
@@ -694,6 +689,16 @@ class ShellWindow : public views::WidgetDelegate,
   // Runs an extension shortcut on the active browser's extensions; whether
   // it ran.
   bool RunExtensionShortcut(const ui::Accelerator& accelerator);
+
+  // ShellDeviceTabsLayer::Delegate:
+  std::string GetActiveSpaceId() override;
+  int OpenUrl(const GURL& url, bool background) override;
+  bool ShowOpenedTab(int tab_id, bool background) override;
+  void RevealEntry(const std::string& entry_id) override;
+  void OpenSyncSettings() override;
+  void SetDeviceLayer(const ShellDeviceLayer& layer) override;
+  // The window's devices layer, when it is the product's.
+  ShellDeviceTabsLayer* device_tabs_layer();
 
   // Test seams for the parts of the window built elsewhere: adoption adds
   // adapters (never dereferenced by the registry) and full screen is the

@@ -550,6 +550,9 @@ void ShellWindow::UpdateSpaceRows() {
   mac_views_.sidebar->SetPrivateMode(BuildPrivateMode());
   UpdateSidebarRows();
   UpdateTitleAndFrame();
+  if (ShellDeviceTabsLayer* layer = device_tabs_layer()) {
+    layer->Refresh();
+  }
 }
 
 void ShellWindow::OnSpaceChosen(size_t space_index) {

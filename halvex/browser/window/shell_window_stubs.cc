@@ -152,20 +152,6 @@ void ShellWindow::ConfirmCloseRows(const std::vector<ShellRow>& rows,
 void ShellWindow::ConfirmDeleteSpace(const std::string& space_id) {
   SHELL_STUB(Arg(space_id));
 }
-int ShellWindow::OpenUrl(const GURL& url, bool background) {
-  SHELL_STUB(url.spec(), Arg(background));
-  return 0;
-}
-bool ShellWindow::ShowOpenedTab(int tab_id, bool background) {
-  SHELL_STUB(Arg(tab_id), Arg(background));
-  return false;
-}
-void ShellWindow::RevealEntry(const std::string& entry_id) {
-  SHELL_STUB(Arg(entry_id));
-}
-void ShellWindow::OpenSyncSettings() {
-  SHELL_STUB();
-}
 void ShellWindow::BeginPrivateReset() {
   SHELL_STUB();
 }
@@ -342,40 +328,6 @@ void ShellWindow::CombineIntoSplit(const ShellRow& first,
 }
 void ShellWindow::OnSectionClicked(int section) {
   SHELL_STUB(Arg(section));
-}
-void ShellWindow::ToggleDeviceLayer() {
-  SHELL_STUB();
-}
-void ShellWindow::CloseDeviceLayer() {
-  SHELL_STUB();
-}
-void ShellWindow::OnDeviceLayerEscape() {
-  SHELL_STUB();
-}
-void ShellWindow::ToggleDeviceLayerHeight() {
-  SHELL_STUB();
-}
-void ShellWindow::OnDeviceRowActivated(const std::string& row_id,
-                                       bool background) {
-  SHELL_STUB(Arg(row_id), Arg(background));
-}
-void ShellWindow::OnDeviceRowChecked(const std::string& row_id) {
-  SHELL_STUB(Arg(row_id));
-}
-void ShellWindow::OnDeviceRowCommand(const std::string& row_id, int command) {
-  SHELL_STUB(Arg(row_id), Arg(command));
-}
-void ShellWindow::ToggleDeviceSelection() {
-  SHELL_STUB();
-}
-void ShellWindow::OpenPickedDeviceTabs() {
-  SHELL_STUB();
-}
-void ShellWindow::SavePickedDeviceTabs() {
-  SHELL_STUB();
-}
-void ShellWindow::OpenDeviceSyncSettings() {
-  SHELL_STUB();
 }
 void ShellWindow::EnterPrivateSpace() {
   SHELL_STUB();

@@ -9,6 +9,8 @@
 
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/window/shell_devices_layer.h"
+#include "halvex/browser/window/shell_window.h"
 
 namespace halvex {
 
@@ -100,7 +102,14 @@ FakeShellWindowNeighbours::CreateCommandBarModel(
 }
 
 std::unique_ptr<ShellWindowPart>
-FakeShellWindowNeighbours::CreateDeviceTabsLayer(ShellWindow*) {
+FakeShellWindowNeighbours::CreateDeviceTabsLayer(ShellWindow* window) {
+  if (device_tabs_) {
+    log_->Add("CreateDeviceTabsLayer");
+    auto layer = std::make_unique<ShellDeviceTabsLayer>(window, device_tabs_,
+                                                        library_.get());
+    layer->Refresh();
+    return layer;
+  }
   return MakePart("DeviceTabsLayer");
 }
 

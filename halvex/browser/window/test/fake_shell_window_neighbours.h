@@ -20,6 +20,8 @@
 
 namespace halvex {
 
+class DeviceTabs;
+
 class FakeShellWindowNeighbours : public ShellWindowNeighbours {
  public:
   // Installs itself for its lifetime. `user_data_dir` empty: no library.
@@ -34,6 +36,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
     notices_ = std::move(notices);
   }
   void set_saved_bounds(const gfx::Rect& bounds) { saved_bounds_ = bounds; }
+  // Windows made from now on get a real devices layer over `device_tabs`
+  // (null: a logging part again).
+  void set_device_tabs(DeviceTabs* device_tabs) { device_tabs_ = device_tabs; }
 
   const ShellCommandBarModelCallbacks& command_bar_callbacks() const {
     return command_bar_callbacks_;
@@ -95,6 +100,7 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   ScopedShellWindowNeighbours installed_;
   TestingPrefServiceSimple local_state_;
   std::unique_ptr<LibraryModel> library_;
+  DeviceTabs* device_tabs_ = nullptr;
   bool show_welcome_ = false;
   std::unique_ptr<ShellDownloads> downloads_;
   base::OnceClosure welcome_close_;

@@ -124,6 +124,17 @@ void FakeSidebarBridge::RevealEntry(const std::string& entry_id) {
   log_->Add("sidebar.RevealEntry(" + entry_id + ")");
   HeadlessSidebarBridge::RevealEntry(entry_id);
 }
+void FakeSidebarBridge::SetNowPlaying(
+    const std::vector<ShellNowPlaying>& pages) {
+  ++now_playing_sent_;
+  log_->Add("sidebar.SetNowPlaying(" + Int(pages.size()) + ")");
+  HeadlessSidebarBridge::SetNowPlaying(pages);
+}
+void FakeSidebarBridge::SetDeviceLayer(const ShellDeviceLayer& layer) {
+  ++device_layers_sent_;
+  log_->Add("sidebar.SetDeviceLayer(" + Int(layer.rows.size()) + ")");
+  HeadlessSidebarBridge::SetDeviceLayer(layer);
+}
 bool FakeSidebarBridge::ShowConfirmation(
     const ShellSidebarConfirmation& question) {
   log_->Add("sidebar.ShowConfirmation(" + Int(question.id) + ", " +

@@ -65,6 +65,8 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded) override;
   void RevealEntry(const std::string& entry_id) override;
+  void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
+  void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
 
@@ -83,6 +85,9 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void set_space_form_shown(bool shown) { space_form_shown_ = shown; }
   const ShellSpaceForm& last_space_form() const { return last_space_form_; }
   void set_can_pin(bool can_pin) { can_pin_ = can_pin; }
+  // How many lists and layer records the window sent.
+  int now_playing_sent() const { return now_playing_sent_; }
+  int device_layers_sent() const { return device_layers_sent_; }
 
  private:
   ShellCallLog* const log_;
@@ -94,6 +99,8 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   bool space_form_shown_ = true;
   ShellSpaceForm last_space_form_;
   bool can_pin_ = true;
+  int now_playing_sent_ = 0;
+  int device_layers_sent_ = 0;
 };
 
 class FakeToolbarBridge : public HeadlessToolbarBridge {
