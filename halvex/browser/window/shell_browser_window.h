@@ -187,6 +187,8 @@ class ShellBrowserWindow : public BrowserWindow,
   // The parts the platform expects once the browser is shown.
   void MakeLazyParts();
   void OnStatusText(const std::u16string& text);
+  // The pages' answer to closing this browser alone.
+  void OnCloseAnswered(bool proceed);
 
   Browser* const browser_;
   // Set once, by the adopting constructor; null for test doubles.
@@ -213,6 +215,7 @@ class ShellBrowserWindow : public BrowserWindow,
   base::WeakPtr<ShellFindBar> find_bar_;
   // The browser it shows; destroyed once the shell window let it go.
   std::unique_ptr<Browser> owned_browser_;
+  base::WeakPtrFactory<ShellBrowserWindow> weak_factory_{this};
 };
 
 // Whether |browser| is shown in a main (not popup) shell window.

@@ -103,6 +103,25 @@ TEST_F(ShellWindowRestoreTest, TheEndOfARestoreFixesEveryWindow) {
   EXPECT_TRUE(stub_log_.Matching("OpenWaitingLinksSoon").empty());
 }
 
+TEST_F(ShellWindowRestoreTest, ARestoredPlaceholderGivesWayToAPageOfTheSpace) {
+  LibraryModel* library = neighbours_->library();
+  const std::string work = library->CreateSpace(u"Work", "Default", "", "");
+  BeginShellSessionRestore();
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  adapter->SetSpaceId(work);
+  content::WebContents* page =
+      env_->AddTab(adapter->browser(), GURL("https://a.example/"));
+  SetTabSpaceId(page, work);
+  EnsureShellEmptyTab(adapter->browser(), /*activate=*/true);
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  ASSERT_TRUE(IsShellEmptyTab(tabs->GetActiveWebContents()));
+  EndShellSessionRestore();
+  EXPECT_EQ(adapter->space_id(), work);
+  EXPECT_EQ(tabs->GetActiveWebContents(), page);
+  EXPECT_EQ(adapter->GetShellWindow()->left_page_view()->GetWebContents(),
+            page);
+}
+
 TEST_F(ShellWindowRestoreTest, ThePrivateBrowserKeepsItsSpace) {
   LibraryModel* library = neighbours_->library();
   const std::string work = library->CreateSpace(u"Work", "Default", "", "");
