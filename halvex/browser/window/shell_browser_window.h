@@ -156,6 +156,8 @@ class ShellBrowserWindow : public BrowserWindow,
   ui::AcceleratorProvider* GetAcceleratorProvider() override;
   bool GetAccelerator(int command_id,
                       ui::Accelerator* accelerator) const override;
+  web_modal::WebContentsModalDialogHost* GetWebContentsModalDialogHost()
+      override;
 
  protected:
   // Registers the adapter as |browser|'s until it is destroyed.

@@ -658,8 +658,10 @@ TEST_F(ShellWindowMenusTest, TabModalDialogsSitAtTheTopOfTheFocusedPane) {
               c.expected);
   }
 
+  // The browser's window hands the platform its shell window's host.
   web_modal::WebContentsModalDialogHost* host = window_->GetModalDialogHost();
   ASSERT_TRUE(host);
+  EXPECT_EQ(adapter_->GetWebContentsModalDialogHost(), host);
   EXPECT_EQ(host->GetHostView(), window_->widget()->GetNativeView());
   EXPECT_NE(host->GetHostView(), nullptr);
   EXPECT_TRUE(host->ShouldActivateDialog());
