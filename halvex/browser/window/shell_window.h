@@ -30,6 +30,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
+#include "halvex/browser/window/shell_context_menu_additions.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads_pulse.h"
 #include "halvex/browser/window/shell_extensions_window.h"
@@ -295,6 +296,18 @@ class ShellWindow : public views::WidgetDelegate,
   // The page's per-tab watchers report a change of their signal.
   void OnCookieFlagChanged(content::WebContents* page);
   void OnReloadInfoBarChanged(content::WebContents* page);
+  // Page and link context menus: the shell entries a page of the window may
+  // offer, and the window's side of their actions. OpenLinkInSpace adds the
+  // link as a background tab of the space's browser, opening the space
+  // here first when no browser shows it (`adapter` null: look it up).
+  ShellPageMenuAvailability ComputePageMenuAvailability(
+      content::WebContents* contents);
+  ShellContextMenuHost* GetContextMenuHost();
+  // The layer over a page whose request card is shown; null when none.
+  views::Widget* page_scrim() const { return page_scrim_.get(); }
+  void OpenLinkInSpace(const GURL& link,
+                       const std::string& space_id,
+                       ShellBrowserWindow* adapter);
   bool IsCommandEnabled(int command_id);
   ShellCommandState BuildCommandState();
   void EditAddress();
@@ -337,7 +350,7 @@ class ShellWindow : public views::WidgetDelegate,
   void ConfirmQuitWithDownloads();
   void ToggleOverview();
   void StepCycle(bool all_spaces, int step);
-  void GoToTab(int tab_id);
+  bool GoToTab(int tab_id);
   void ShowCycleTip();
   void TryCloseWindow();
   // Hands the active browser's downloads to the sidebar and the page
@@ -926,6 +939,8 @@ class ShellWindow : public views::WidgetDelegate,
   std::unique_ptr<views::Widget> page_scrim_;
   base::CallbackListSubscription permission_prompt_subscription_;
   base::CallbackListSubscription page_request_subscription_;
+  // The page context menu's actions in this window, made on first use.
+  std::unique_ptr<ShellContextMenuHost> context_menu_host_;
   std::unique_ptr<ShellWindowPart> device_tabs_layer_;
   int command_bar_mode_ = 1;
   int command_bar_tab_ = 0;

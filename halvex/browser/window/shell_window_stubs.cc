@@ -176,8 +176,9 @@ void ShellWindow::ToggleOverview() {
 void ShellWindow::StepCycle(bool all_spaces, int step) {
   SHELL_STUB(Arg(all_spaces), Arg(step));
 }
-void ShellWindow::GoToTab(int tab_id) {
+bool ShellWindow::GoToTab(int tab_id) {
   SHELL_STUB(Arg(tab_id));
+  return false;
 }
 void ShellWindow::ShowCycleTip() {
   SHELL_STUB();
@@ -192,10 +193,6 @@ gfx::Rect ShellWindow::GetToastPaneRect(int tab_id) {
 bool ShellWindow::RevealBoxPage(content::WebContents* contents) {
   SHELL_STUB();
   return false;
-}
-gfx::Rect ShellWindow::GetActionAnchor(int tab_id, int action) {
-  SHELL_STUB(Arg(tab_id), Arg(action));
-  return gfx::Rect();
 }
 std::u16string ShellWindow::GetWindowTitle() const {
   SHELL_STUB();

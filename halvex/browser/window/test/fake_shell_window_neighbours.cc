@@ -1,17 +1,15 @@
 #include "halvex/browser/window/test/fake_shell_window_neighbours.h"
 
-#include "halvex/browser/window/shell_downloads.h"
-#include "ui/views/view.h"
-
 #include <utility>
 
 #include "base/functional/bind.h"
-
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_devices_layer.h"
+#include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_window.h"
+#include "ui/views/view.h"
 
 namespace halvex {
 
