@@ -95,6 +95,15 @@ class ShellWindowPageMenuTest : public ShellWindowTestBase {
                                        stub_log_.entries().end(), entry));
   }
 
+  // Calls of the stubbed operation `name`, whatever rows they name.
+  int StubCalls(const std::string& name) {
+    return static_cast<int>(
+        std::count_if(stub_log_.entries().begin(), stub_log_.entries().end(),
+                      [&](const std::string& entry) {
+                        return entry.starts_with(name + "(");
+                      }));
+  }
+
   Profile* OtherProfile() {
     return process_->profile_manager()->GetProfile(
         temp_.GetPath().Append("Profile 1"));
@@ -336,7 +345,8 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
     const LibraryNode& added = nodes.back();
     EXPECT_EQ(u"Version info", added.title);
     EXPECT_EQ(GURL("halvex://version/"), added.url);
-    EXPECT_EQ(1, StubCount("RevealEntry(" + added.id + ")"));
+    EXPECT_EQ(1u,
+              log_.Matching("sidebar.RevealEntry(" + added.id + ")").size());
 
     const ShellToast& toast = window_->toasts().current();
     const bool chinese = std::string(locale) == "zh-CN";
@@ -344,7 +354,7 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
     EXPECT_EQ(chinese ? u"已收藏" : u"Added to Favorites", ToastText(toast));
     EXPECT_EQ(chinese ? u"撤销" : u"Undo", toast.action_text);
     window_->OnToastAction(toast.serial);
-    EXPECT_EQ(1, StubCount("RemoveLibraryNode(row)"));
+    EXPECT_EQ(1, StubCalls("RemoveLibraryNode"));
     stub_log_.Clear();
   }
 
@@ -353,23 +363,23 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
   const int serial = window_->toasts().current().serial;
   library().RemoveNode(library().GetSpaceNodes(work_).back().id);
   window_->OnToastAction(serial);
-  EXPECT_EQ(0, StubCount("RemoveLibraryNode(row)"));
+  EXPECT_EQ(0, StubCalls("RemoveLibraryNode"));
 }
 
 TEST_F(ShellWindowPageMenuTest, PageEntriesCallTheWindow) {
   Open(content::ContextMenuParams())->ExecuteCommand(kShellAddPageId, 0);
-  EXPECT_EQ(1, StubCount("AddTabToFavorites(row)"));
+  EXPECT_EQ(1, StubCalls("AddTabToFavorites"));
   // Remove is not offered yet: running it does nothing.
   Open(content::ContextMenuParams())->ExecuteCommand(kShellRemovePageId, 0);
-  EXPECT_EQ(0, StubCount("RemoveFromFavorites(row)"));
+  EXPECT_EQ(0, StubCalls("RemoveFromFavorites"));
 
   SetTabEntryId(page_, library().AddEntry(work_, u"A",
                                           GURL("https://a.test/page"), "", -1));
   auto menu = Open(content::ContextMenuParams());
   menu->ExecuteCommand(kShellRemovePageId, 0);
   menu->ExecuteCommand(kShellAddPageId, 0);
-  EXPECT_EQ(1, StubCount("RemoveFromFavorites(row)"));
-  EXPECT_EQ(1, StubCount("AddTabToFavorites(row)"));
+  EXPECT_EQ(1, StubCalls("RemoveFromFavorites"));
+  EXPECT_EQ(1, StubCalls("AddTabToFavorites"));
 }
 
 TEST_F(ShellWindowPageMenuTest, CopyAddressCopiesTheDisplayAddress) {
