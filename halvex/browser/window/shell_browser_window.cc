@@ -253,6 +253,11 @@ bool ShellBrowserWindow::GetAccelerator(int command_id,
   return GetAcceleratorForCommandId(command_id, accelerator);
 }
 
+web_modal::WebContentsModalDialogHost*
+ShellBrowserWindow::GetWebContentsModalDialogHost() {
+  return shell_window_ ? shell_window_->GetModalDialogHost() : nullptr;
+}
+
 bool ShellBrowserWindow::IsActiveInShellWindow() const {
   return shell_window_ && shell_window_->active_browser_window() == this;
 }

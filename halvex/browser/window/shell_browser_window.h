@@ -165,6 +165,8 @@ class ShellBrowserWindow : public BrowserWindow,
   ui::AcceleratorProvider* GetAcceleratorProvider() override;
   bool GetAccelerator(int command_id,
                       ui::Accelerator* accelerator) const override;
+  web_modal::WebContentsModalDialogHost* GetWebContentsModalDialogHost()
+      override;
 
   // DevtoolsUIController::Delegate: the dock of the shell window that shows
   // the page follows its DevTools.

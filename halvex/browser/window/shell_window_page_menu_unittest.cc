@@ -95,6 +95,15 @@ class ShellWindowPageMenuTest : public ShellWindowTestBase {
                                        stub_log_.entries().end(), entry));
   }
 
+  // Calls of the stubbed operation `name`, whatever rows they name.
+  int StubCalls(const std::string& name) {
+    return static_cast<int>(
+        std::count_if(stub_log_.entries().begin(), stub_log_.entries().end(),
+                      [&](const std::string& entry) {
+                        return entry.starts_with(name + "(");
+                      }));
+  }
+
   Profile* OtherProfile() {
     return process_->profile_manager()->GetProfile(
         temp_.GetPath().Append("Profile 1"));
