@@ -1,7 +1,8 @@
 // The window's side of the placeholder tab: the tab-strip observer that
-// turns a fresh new tab into the command bar, the coalesced clean-up that
-// leaves each browser exactly one hidden placeholder, and the empty state
-// the page overlay shows while the window has no page.
+// gives every page its watchers and turns a fresh new tab into the command
+// bar, the coalesced clean-up that leaves each browser exactly one hidden
+// placeholder, and the empty state the page overlay shows while the window
+// has no page.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -52,17 +53,18 @@ void ShellWindow::OnTabStripModelChanged(
     const TabStripModelChange& change,
     const TabStripSelectionChange& selection) {
   const TabStripModelChange::Insert* insert = change.GetInsert();
-  if (!insert) {
+  if (!insert || closing_) {
     return;
   }
   for (const TabStripModelChange::ContentsWithIndex& inserted :
        insert->contents) {
     content::WebContents* contents = inserted.contents;
-    // Every page of the window has its page signals watched, once.
+    // Every page of the window carries its two watchers for the rest of
+    // its life (a page moved on keeps them).
     ShellThirdPartyCookieWatcher::AttachTo(contents);
     ShellReloadInfoBarWatcher::AttachTo(contents);
-    if (closing_ || contents != selection.new_contents ||
-        tab_strip_model->count() < 2 || IsShellEmptyTab(contents) ||
+    if (contents != selection.new_contents || tab_strip_model->count() < 2 ||
+        IsShellEmptyTab(contents) ||
         !LooksLikeNewTab(contents->GetVisibleURL())) {
       continue;
     }

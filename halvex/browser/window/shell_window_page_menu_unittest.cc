@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/string_number_conversions.h"
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
@@ -342,9 +343,8 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
     const LibraryNode& added = nodes.back();
     EXPECT_EQ(u"Version info", added.title);
     EXPECT_EQ(GURL("halvex://version/"), added.url);
-    EXPECT_EQ(1, static_cast<int>(
-                     std::count(log_.entries().begin(), log_.entries().end(),
-                                "sidebar.RevealEntry(" + added.id + ")")));
+    EXPECT_EQ(1, std::count(log_.entries().begin(), log_.entries().end(),
+                            "sidebar.RevealEntry(" + added.id + ")"));
 
     const ShellToast& toast = window_->toasts().current();
     const bool chinese = std::string(locale) == "zh-CN";
@@ -359,15 +359,15 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
   // An entry removed before the undo is not removed again.
   Open(LinkParams("https://b.test/"))->ExecuteCommand(kShellAddLinkId, 0);
   const int serial = window_->toasts().current().serial;
-  const std::string gone = library().GetSpaceNodes(work_).back().id;
-  library().RemoveNode(gone);
+  const std::string removed = library().GetSpaceNodes(work_).back().id;
+  library().RemoveNode(removed);
   window_->OnToastAction(serial);
-  EXPECT_EQ(0, StubCount("RemoveLibraryNode(" + gone + ")"));
+  EXPECT_EQ(0, StubCount("RemoveLibraryNode(" + removed + ")"));
 }
 
 TEST_F(ShellWindowPageMenuTest, PageEntriesCallTheWindow) {
   const std::string tab_row =
-      "tab" + std::to_string(ShellWindow::TabIdOf(page_));
+      "tab" + base::NumberToString(ShellWindow::TabIdOf(page_));
   Open(content::ContextMenuParams())->ExecuteCommand(kShellAddPageId, 0);
   EXPECT_EQ(1, StubCount("AddTabToFavorites(" + tab_row + ")"));
   // Remove is not offered yet: running it does nothing.
@@ -377,14 +377,14 @@ TEST_F(ShellWindowPageMenuTest, PageEntriesCallTheWindow) {
                              return e.starts_with("RemoveFromFavorites");
                            }));
 
-  const std::string entry =
+  const std::string entry_id =
       library().AddEntry(work_, u"A", GURL("https://a.test/page"), "", -1);
-  SetTabEntryId(page_, entry);
+  SetTabEntryId(page_, entry_id);
   auto menu = Open(content::ContextMenuParams());
   menu->ExecuteCommand(kShellRemovePageId, 0);
   // Add is not offered now.
   menu->ExecuteCommand(kShellAddPageId, 0);
-  EXPECT_EQ(1, StubCount("RemoveFromFavorites(" + entry + ")"));
+  EXPECT_EQ(1, StubCount("RemoveFromFavorites(" + entry_id + ")"));
   EXPECT_EQ(1, StubCount("AddTabToFavorites(" + tab_row + ")"));
 }
 
