@@ -53,7 +53,7 @@ void ShellWindow::OnTabStripModelChanged(
     const TabStripModelChange& change,
     const TabStripSelectionChange& selection) {
   const TabStripModelChange::Insert* insert = change.GetInsert();
-  if (!insert) {
+  if (!insert || closing_) {
     return;
   }
   for (const TabStripModelChange::ContentsWithIndex& inserted :
