@@ -403,7 +403,28 @@ void WebContentsImpl::SetVisibility(Visibility visibility) {
   }
 }
 
+bool WebContentsImpl::IsLoading() {
+  return loading_;
+}
+
+void WebContentsImpl::Stop() {
+  SetIsLoading(false);
+}
+
+void WebContentsImpl::SetIsLoading(bool loading) {
+  if (loading_ == loading) {
+    return;
+  }
+  loading_ = loading;
+  NotifyNavigationStateChanged(INVALIDATE_TYPE_LOAD);
+}
+
+bool WebContentsImpl::CompletedFirstVisuallyNonEmptyPaint() {
+  return painted_;
+}
+
 void WebContentsImpl::DidFirstVisuallyNonEmptyPaint() {
+  painted_ = true;
   for (WebContentsObserver& observer : observers_) {
     observer.DidFirstVisuallyNonEmptyPaint();
   }

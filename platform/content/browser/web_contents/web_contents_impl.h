@@ -43,6 +43,9 @@ class WebContentsImpl : public WebContents {
   bool HasPictureInPictureVideo() override;
   bool HasPictureInPictureDocument() override;
   bool NeedToFireBeforeUnloadOrUnloadEvents() override;
+  bool IsLoading() override;
+  void Stop() override;
+  bool CompletedFirstVisuallyNonEmptyPaint() override;
   Visibility GetVisibility() override;
   void WasShown() override;
   void WasHidden() override;
@@ -86,7 +89,12 @@ class WebContentsImpl : public WebContents {
   void DOMContentLoaded();
   void DidPruneNavigations(const PrunedDetails& details);
   // What the page's renderer and widget report.
+  // The page painted for the first time (the stand-in has no renderer:
+  // callers report it).
   void DidFirstVisuallyNonEmptyPaint();
+  // The page starts or ends a load (navigations commit at once here:
+  // callers report loads that take time).
+  void SetIsLoading(bool loading);
   // The page starts or stops playing sound.
   void OnAudioStateChanged(bool audible);
   // The page enters or leaves picture-in-picture with a video or a
@@ -114,6 +122,8 @@ class WebContentsImpl : public WebContents {
   bool picture_in_picture_video_ = false;
   bool picture_in_picture_document_ = false;
   bool has_before_unload_handler_ = false;
+  bool loading_ = false;
+  bool painted_ = false;
 
   // The main frame, found by its id across the process.
  public:
