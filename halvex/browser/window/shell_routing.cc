@@ -1,7 +1,7 @@
 #include "halvex/browser/window/shell_routing.h"
 
-#include "halvex/browser/core/halvex_features.h"
 #include "content/public/browser/page_navigator.h"
+#include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_link_queue.h"
 

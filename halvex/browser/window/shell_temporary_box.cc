@@ -66,9 +66,8 @@ gfx::Rect BoxCardRect(const gfx::Size& saved, const gfx::Size& container) {
   const gfx::Size size = BoxCardSize(saved, container);
   const int width = NonNegative(container.width());
   const int height = NonNegative(container.height());
-  return gfx::Rect(width - size.width(),
-                   height - size.height() - kBoxBottomGap, size.width(),
-                   size.height());
+  return gfx::Rect(width - size.width(), height - size.height() - kBoxBottomGap,
+                   size.width(), size.height());
 }
 
 gfx::Rect BoxInputRegion(int state,
@@ -96,8 +95,7 @@ gfx::Size ResizedBoxSize(const gfx::Size& saved,
   const gfx::Size present = BoxCardSize(saved, container);
   return gfx::Size(
       clamped.width() == present.width() ? saved.width() : clamped.width(),
-      clamped.height() == present.height() ? saved.height()
-                                           : clamped.height());
+      clamped.height() == present.height() ? saved.height() : clamped.height());
 }
 
 gfx::Size ToggledBoxSize(const gfx::Size& saved, const gfx::Size& container) {

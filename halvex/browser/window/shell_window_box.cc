@@ -136,8 +136,9 @@ content::WebContents* ShellWindow::FindBoxPage(int tab_id) const {
 }
 
 content::WebContents* ShellWindow::GetBoxShownPage() const {
-  return box_container_ ? box_container_->box_dock()->page_view()->GetWebContents()
-                        : nullptr;
+  return box_container_
+             ? box_container_->box_dock()->page_view()->GetWebContents()
+             : nullptr;
 }
 
 void ShellWindow::UpdateTemporaryBox() {
@@ -199,6 +200,10 @@ void ShellWindow::UpdateTemporaryBox() {
         !box.loading || current->CompletedFirstVisuallyNonEmptyPaint();
   }
 
+  // The card view may close pages while it takes the record: a current
+  // page gone by then makes the refresh start again over the pages left.
+  base::WeakPtr<content::WebContents> weak_current =
+      current ? current->GetWeakPtr() : nullptr;
   box_sending_ = true;
   mac_views_.page_overlay->SetBox(box);
   if (!weak) {
@@ -206,6 +211,13 @@ void ShellWindow::UpdateTemporaryBox() {
   }
   box_sending_ = false;
   UpdateFindBar(nullptr);
+  if (!weak) {
+    return;
+  }
+  if (current && !weak_current) {
+    UpdateTemporaryBox();
+    return;
+  }
 
   // The card as the panes see it.
   gfx::Rect card_in_window;
@@ -227,8 +239,7 @@ void ShellWindow::UpdateTemporaryBox() {
   gfx::Rect page_rect;
   if (open_with_page && !box_folding_) {
     page_rect = gfx::Rect(box.card.x(), box.card.y() + box.bar_height,
-                          box.card.width(),
-                          box.card.height() - box.bar_height);
+                          box.card.width(), box.card.height() - box.bar_height);
   }
   box_container_->set_card(page_rect);
   PlaceBoxPage(box.state == kBoxOpen ? current : nullptr);
@@ -436,8 +447,8 @@ void ShellWindow::OpenInBox(const std::vector<GURL>& urls) {
 
 void ShellWindow::OpenInBoxOnceReady(std::vector<GURL> urls,
                                      ShellBrowserWindow* adapter) {
-  if (!adapter || std::ranges::find(browser_windows_, adapter) ==
-                      browser_windows_.end() ||
+  if (!adapter ||
+      std::ranges::find(browser_windows_, adapter) == browser_windows_.end() ||
       closing_) {
     LOG(WARNING) << "halvex: the browser for " << urls.size()
                  << " Temporary Box link(s) went away";
@@ -504,8 +515,7 @@ void ShellWindow::SplitWithNewTab(int tab_id) {
   tabs->ActivateTabAt(tabs->GetIndexOfWebContents(placeholder));
   ShowActiveContents(placeholder);
   ScheduleSidebarRows();
-  ShowCommandBar(kCommandBarModeNewTab, std::u16string(),
-                 TabIdOf(placeholder));
+  ShowCommandBar(kCommandBarModeNewTab, std::u16string(), TabIdOf(placeholder));
 }
 
 void ShellWindow::OpenOnTheRight(const GURL& url) {
@@ -517,8 +527,7 @@ void ShellWindow::OpenOnTheRight(const GURL& url) {
   TabStripModel* tabs = browser->tab_strip_model();
   content::WebContents* active = tabs->GetActiveWebContents();
   const std::string& space_id = active_browser_window_->space_id();
-  if (!active || IsShellEmptyTab(active) || IsTabInBox(active) ||
-      fullscreen_) {
+  if (!active || IsShellEmptyTab(active) || IsTabInBox(active) || fullscreen_) {
     content::WebContents* page =
         chrome::AddTabAt(browser, url, -1, /*foreground=*/true);
     if (page && !space_id.empty()) {
@@ -615,9 +624,10 @@ void ShellWindow::RunBoxAction(int action, content::WebContents* page) {
           continue;
         }
         TabStripModel* tabs = browser->tab_strip_model();
-        tabs->CloseWebContentsAt(tabs->GetIndexOfWebContents(box_page),
-                                 TabStripModel::CLOSE_USER_GESTURE |
-                                     TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+        tabs->CloseWebContentsAt(
+            tabs->GetIndexOfWebContents(box_page),
+            TabStripModel::CLOSE_USER_GESTURE |
+                TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
       }
       return;
     }
@@ -650,7 +660,8 @@ void ShellWindow::RunBoxAction(int action, content::WebContents* page) {
       break;
     case kBoxEditAddress:
       ShowCommandBar(
-          kCommandBarModeEditAddress, base::UTF8ToUTF16(ToDisplayUrl(page->GetVisibleURL()).spec()),
+          kCommandBarModeEditAddress,
+          base::UTF8ToUTF16(ToDisplayUrl(page->GetVisibleURL()).spec()),
           tab_id);
       break;
     case kBoxToTab:
@@ -711,8 +722,8 @@ void ShellWindow::SaveBoxPagesToFolder() {
       if (!url.is_valid() || url.spec() == url::kAboutBlankURL) {
         continue;
       }
-      const std::string entry_id = library->AddEntry(
-          space_id, page->GetTitle(), url, folder_id, index);
+      const std::string entry_id =
+          library->AddEntry(space_id, page->GetTitle(), url, folder_id, index);
       if (!entry_id.empty()) {
         ++index;
         SetTabEntryId(page.get(), entry_id);
@@ -781,8 +792,9 @@ std::vector<ShellMenuEntry> ShellWindow::BuildTabsMenu() {
   content::WebContents* active = tabs->GetActiveWebContents();
   const int active_index = tabs->active_index();
   content::WebContents* active_partner =
-      active_index != TabStripModel::kNoTab ? tabs->GetSplitPartner(active_index)
-                                            : nullptr;
+      active_index != TabStripModel::kNoTab
+          ? tabs->GetSplitPartner(active_index)
+          : nullptr;
   auto make_entry = [](content::WebContents* page, bool checked) {
     ShellMenuEntry entry;
     entry.title = TitleOrUrl(page);
@@ -797,8 +809,8 @@ std::vector<ShellMenuEntry> ShellWindow::BuildTabsMenu() {
         GetTabSpaceIdOrEmpty(page) != space_id) {
       continue;
     }
-    entries.push_back(
-        make_entry(page, page == active || (active_partner && page == active_partner)));
+    entries.push_back(make_entry(
+        page, page == active || (active_partner && page == active_partner)));
   }
   const std::vector<content::WebContents*> pages = CollectBoxPages();
   if (!pages.empty()) {
