@@ -359,6 +359,10 @@ ShellBrowserWindow* CreateShellBrowserWindow(
   return factory ? factory.Run(browser, placement) : nullptr;
 }
 
+bool CanCreateShellBrowserWindows() {
+  return IsOneWindowEnabled() && !FactoryForTesting().is_null();
+}
+
 void SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory factory) {
   FactoryForTesting() = std::move(factory);
 }

@@ -157,6 +157,9 @@ bool IsInMainShellWindow(const Browser* browser);
 // normal, popup and an app popup. A normal browser consumes the pending
 // browser target, whatever the answer.
 ShellBrowserWindow* CreateShellBrowserWindow(std::unique_ptr<Browser>& browser);
+// Whether CreateShellBrowserWindow can make shell windows in this process:
+// links waiting for one are taken only then.
+bool CanCreateShellBrowserWindows();
 
 // Stands in for the shell windows in tests: |factory| answers
 // CreateShellBrowserWindow, after its feature and type checks and with the

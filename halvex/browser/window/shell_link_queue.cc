@@ -46,7 +46,9 @@ bool IsShownInPictureInPicture(content::WebContents* page) {
 
 // static
 bool ShellLinkQueue::Queue(const std::vector<GURL>& links) {
-  if (links.empty()) {
+  // Links wait only for a window that can come: with no shell windows in
+  // this process the caller opens them as tabs.
+  if (links.empty() || (!HasShellWindow() && !CanCreateShellBrowserWindows())) {
     return false;
   }
   std::vector<GURL>& waiting = WaitingLinks();

@@ -26,7 +26,8 @@ class ShellLinkQueue {
   ShellLinkQueue() = delete;
 
   // Appends every link, in order, and opens them at once when a window is
-  // ready. False for no links: the caller opens nothing of them. Only the
+  // ready. False for no links, and when no shell window exists or can be
+  // made in this process: the caller opens the links its own way. Only the
   // UI thread calls it.
   static bool Queue(const std::vector<GURL>& links);
   // Whether a main shell window with a browser exists.

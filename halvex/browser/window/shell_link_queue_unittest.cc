@@ -135,6 +135,14 @@ TEST_F(ShellLinkQueueTest, BadInputKeepsEveryValidLink) {
   EndShellSessionRestore();
 }
 
+TEST_F(ShellLinkQueueTest, NothingIsTakenWhenNoWindowCanCome) {
+  // The running program without shell windows: the platform opens the
+  // links as tabs, none waits for ever.
+  SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
+  EXPECT_FALSE(QueueLinksForBox(profile(), {Link(1)}));
+  EXPECT_TRUE(ShellLinkQueue::GetWaitingForTesting().empty());
+}
+
 TEST_F(ShellLinkQueueTest, ManyLinksOpenEachOnce) {
   std::vector<GURL> many;
   for (int i = 1; i <= 300; ++i) {

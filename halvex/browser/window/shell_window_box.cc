@@ -261,7 +261,8 @@ void ShellWindow::UpdateTemporaryBox() {
       return;
     }
   }
-  UpdatePanes();
+  // The page dialogs follow the box page.
+  UpdatePageDialogs();
 }
 
 void ShellWindow::SetBoxShownPage(content::WebContents* page) {
