@@ -45,7 +45,6 @@ class WebContentsImpl : public WebContents {
   bool NeedToFireBeforeUnloadOrUnloadEvents() override;
   bool IsLoading() override;
   void Stop() override;
-  bool CompletedFirstVisuallyNonEmptyPaint() override;
   Visibility GetVisibility() override;
   void WasShown() override;
   void WasHidden() override;
@@ -92,6 +91,7 @@ class WebContentsImpl : public WebContents {
   // The page painted for the first time (the stand-in has no renderer:
   // callers report it).
   void DidFirstVisuallyNonEmptyPaint();
+  bool CompletedFirstVisuallyNonEmptyPaint() override;
   // The page starts or ends a load (navigations commit at once here:
   // callers report loads that take time).
   void SetIsLoading(bool loading);
@@ -114,6 +114,7 @@ class WebContentsImpl : public WebContents {
   WebContentsDelegate* delegate_ = nullptr;
   base::ObserverList<WebContentsObserver> observers_;
   Visibility visibility_;
+  bool painted_ = false;
   base::Time last_active_time_;
   std::vector<std::string> edit_commands_;
   bool audible_ = false;
@@ -123,7 +124,6 @@ class WebContentsImpl : public WebContents {
   bool picture_in_picture_document_ = false;
   bool has_before_unload_handler_ = false;
   bool loading_ = false;
-  bool painted_ = false;
 
   // The main frame, found by its id across the process.
  public:

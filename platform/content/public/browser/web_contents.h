@@ -82,8 +82,6 @@ class WebContents : public base::SupportsUserData {
   // Whether the page loads now, and stopping that load.
   virtual bool IsLoading() = 0;
   virtual void Stop() = 0;
-  // Whether the page has painted something since it was made.
-  virtual bool CompletedFirstVisuallyNonEmptyPaint() = 0;
 
   // Whether the page has a before-unload or unload handler to run before
   // it closes.
@@ -92,6 +90,8 @@ class WebContents : public base::SupportsUserData {
   virtual Visibility GetVisibility() = 0;
   // The tab is now shown (it becomes the active tab as of now) or hidden.
   virtual void WasShown() = 0;
+  // Whether the page has painted something since it was made.
+  virtual bool CompletedFirstVisuallyNonEmptyPaint() = 0;
   virtual void WasHidden() = 0;
   virtual base::Time GetLastActiveTime() = 0;
 
