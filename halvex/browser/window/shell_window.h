@@ -760,6 +760,9 @@ class ShellWindow : public views::WidgetDelegate,
   void PlaceBoxPage(content::WebContents* page);
   void RunBoxAction(int action, content::WebContents* page);
   void SaveBoxPagesToFolder();
+  // A box page left a tab strip: one refresh of the box is posted.
+  void OnTabsRemovedForBox(const TabStripModelChange::Remove& remove);
+  void RunScheduledBoxRefresh();
   // The space's browser of a private window became ready for links.
   void OpenInBoxOnceReady(std::vector<GURL> urls, ShellBrowserWindow* adapter);
 
@@ -915,6 +918,7 @@ class ShellWindow : public views::WidgetDelegate,
   bool box_open_with_page_ = false;
   bool box_folding_ = false;
   bool box_sending_ = false;
+  bool box_refresh_posted_ = false;
   base::WeakPtr<content::WebContents> box_shown_page_;
   ShellNavigationWatcher left_watcher_;
   ShellNavigationWatcher right_watcher_;

@@ -12,6 +12,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/task/sequenced_task_runner.h"
 #include "chrome/browser/picture_in_picture/auto_picture_in_picture_tab_helper.h"
 #include "chrome/browser/ssl/security_state_tab_helper.h"
 #include "chrome/browser/ui/browser.h"
@@ -263,6 +264,30 @@ void ShellWindow::UpdateTemporaryBox() {
   }
   // The page dialogs follow the box page.
   UpdatePageDialogs();
+}
+
+void ShellWindow::OnTabsRemovedForBox(
+    const TabStripModelChange::Remove& remove) {
+  if (box_refresh_posted_ || closing_) {
+    return;
+  }
+  content::WebContents* shown = GetBoxShownPage();
+  for (const TabStripModelChange::RemovedTab& removed : remove.contents) {
+    if (removed.contents == shown || IsTabInBox(removed.contents)) {
+      box_refresh_posted_ = true;
+      base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+          FROM_HERE, base::BindOnce(&ShellWindow::RunScheduledBoxRefresh,
+                                    weak_factory_.GetWeakPtr()));
+      return;
+    }
+  }
+}
+
+void ShellWindow::RunScheduledBoxRefresh() {
+  box_refresh_posted_ = false;
+  if (!closing_) {
+    UpdateTemporaryBox();
+  }
 }
 
 void ShellWindow::SetBoxShownPage(content::WebContents* page) {

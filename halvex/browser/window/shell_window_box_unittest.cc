@@ -105,6 +105,25 @@ TEST_F(ShellWindowBoxTest, RefreshOpensTheBoxOnItsPagesAndEmptiesIt) {
   EXPECT_TRUE(window_->box_card_in_window().IsEmpty());
 }
 
+TEST_F(ShellWindowBoxTest, ClosingABoxPageInItsStripRefreshesTheBoxOnce) {
+  content::WebContents* a = AddBoxPage("a");
+  content::WebContents* b = AddBoxPage("b");
+  window_->ShowBoxPage(ShellWindow::TabIdOf(b));
+  RunUntilIdle();
+  const int sent = bridges_.page_overlay->boxes_sent();
+  // Closed elsewhere (a page's own close, a tab menu): the shown page goes
+  // with a plain tab; one posted refresh follows.
+  tabs()->CloseWebContentsAt(tabs()->GetIndexOfWebContents(b),
+                             TabStripModel::CLOSE_NONE);
+  tabs()->CloseWebContentsAt(tabs()->GetIndexOfWebContents(tab_),
+                             TabStripModel::CLOSE_NONE);
+  EXPECT_EQ(sent, bridges_.page_overlay->boxes_sent());
+  RunUntilIdle();
+  EXPECT_EQ(sent + 1, bridges_.page_overlay->boxes_sent());
+  EXPECT_EQ(ShellWindow::TabIdOf(a), box().current);
+  EXPECT_EQ(a, window_->GetBoxShownPage());
+}
+
 TEST_F(ShellWindowBoxTest, LoadingPageIsUnpaintedUntilItPaints) {
   content::WebContents* a = AddBoxPage("a");
   auto* impl = static_cast<content::WebContentsImpl*>(a);
