@@ -74,7 +74,8 @@ void ShellLinkQueue::OpenSoon() {
 // static
 ShellWindow* ShellLinkQueue::GetReadyWindow() {
   ShellWindow* window = FirstMainWindow();
-  if (!window || !window->active_browser_window() ||
+  // A closing window would take the links with it.
+  if (!window || !window->active_browser_window() || window->closing() ||
       IsShellSessionRestoreRunning()) {
     return nullptr;
   }

@@ -88,6 +88,30 @@ TEST_F(ShellLinkQueueTest, LinksWaitForAReadyWindowAndOpenOnce) {
   EXPECT_EQ(4u, BoxLinks(adapter).size());
 }
 
+TEST_F(ShellLinkQueueTest, LinksWaitForTheLibraryAndAnOpenWindow) {
+  BeginShellSessionRestore();
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, space_);
+  RunUntilIdle();
+  EXPECT_TRUE(QueueLinksForBox(profile(), {Link(1)}));
+  // The restore ends before the library is there: the links wait.
+  neighbours_->set_library_available(false);
+  EndShellSessionRestore();
+  RunUntilIdle();
+  EXPECT_EQ(1u, ShellLinkQueue::GetWaitingForTesting().size());
+  // A closing window takes none.
+  neighbours_->set_library_available(true);
+  adapter->GetShellWindow()->SetClosingForTesting(true);
+  adapter->GetShellWindow()->OpenWaitingLinksSoon();
+  RunUntilIdle();
+  EXPECT_EQ(1u, ShellLinkQueue::GetWaitingForTesting().size());
+  adapter->GetShellWindow()->SetClosingForTesting(false);
+  // The library changes: the window asks again and the links open.
+  library().CreateSpace(u"Home", "Default", "", "");
+  RunUntilIdle();
+  EXPECT_TRUE(ShellLinkQueue::GetWaitingForTesting().empty());
+  EXPECT_EQ(std::vector<GURL>{Link(1)}, BoxLinks(adapter));
+}
+
 TEST_F(ShellLinkQueueTest, LinksOutliveAWindowThatClosed) {
   BeginShellSessionRestore();
   ShellBrowserWindow* first = CreateAdapter(nullptr, space_);

@@ -705,8 +705,7 @@ void ShellWindow::RunBoxAction(int action, content::WebContents* page) {
     case kBoxClose: {
       TabStripModel* tabs = BrowserOf(page)->tab_strip_model();
       tabs->CloseWebContentsAt(tabs->GetIndexOfWebContents(page),
-                               TabStripModel::CLOSE_USER_GESTURE |
-                                   TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+                               TabStripModel::CLOSE_USER_GESTURE);
       break;
     }
     case kBoxAllToTabs:
