@@ -185,6 +185,7 @@ bool FakeToolbarBridge::ShowSiteInfo(const ShellSiteInfo& info,
     return false;
   }
   site_info_ = std::make_unique<ShellSiteInfo>(info);
+  site_info_rect_ = anchor;
   return true;
 }
 
@@ -202,6 +203,7 @@ bool FakeToolbarBridge::ShowSiteInfoCentered(const ShellSiteInfo& info,
     return false;
   }
   site_info_ = std::make_unique<ShellSiteInfo>(info);
+  site_info_rect_ = page_area;
   return true;
 }
 
