@@ -542,6 +542,10 @@ void StopShellBrowserWindowsForTesting() {
   ShellBrowserWindowsStartedFlag() = false;
 }
 
+bool CanCreateShellBrowserWindows() {
+  return IsOneWindowEnabled() && !FactoryForTesting().is_null();
+}
+
 void SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory factory) {
   FactoryForTesting() = std::move(factory);
 }

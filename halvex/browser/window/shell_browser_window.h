@@ -231,6 +231,9 @@ bool IsInMainShellWindow(const Browser* browser);
 // that owns itself. A normal browser consumes the pending browser target,
 // whatever the answer.
 ShellBrowserWindow* CreateShellBrowserWindow(std::unique_ptr<Browser>& browser);
+// Whether CreateShellBrowserWindow can make shell windows in this process:
+// links waiting for one are taken only then.
+bool CanCreateShellBrowserWindows();
 
 // The browser process starts the shell windows once its window parts (the
 // views factory, preferences and the library) are up; until then, and in

@@ -1031,6 +1031,7 @@ void ShellWindow::RunLibraryChange() {
   ShowSpacesTip();
   BuildSyncNotices();
   SaveLayout();
+  OpenWaitingLinksSoon();
 }
 
 // Widget.

@@ -347,8 +347,9 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   ShellWindow* main = WindowOf(first);
   Browser* second = CreateBrowser();
   ASSERT_EQ(WindowOf(second), main);
-  const std::vector<std::string> follow_ups = {
-      "UpdateDownloadButton()", "GetWindowTitle()", "OpenWaitingLinksSoon()"};
+  // (Asking for the waiting links is the links queue's, tested there.)
+  const std::vector<std::string> follow_ups = {"UpdateDownloadButton()",
+                                               "GetWindowTitle()"};
   std::vector<std::string> twice = follow_ups;
   twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
   EXPECT_EQ(stub_log_.entries(), twice);
