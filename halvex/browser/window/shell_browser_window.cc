@@ -7,12 +7,15 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/location.h"
 #include "base/logging.h"
 #include "base/no_destructor.h"
+#include "base/task/sequenced_task_runner.h"
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_command_controller.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/unload_controller.h"
 #include "components/input/native_web_keyboard_event.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
@@ -250,6 +253,11 @@ bool ShellBrowserWindow::GetAccelerator(int command_id,
   return GetAcceleratorForCommandId(command_id, accelerator);
 }
 
+web_modal::WebContentsModalDialogHost*
+ShellBrowserWindow::GetWebContentsModalDialogHost() {
+  return shell_window_ ? shell_window_->GetModalDialogHost() : nullptr;
+}
+
 bool ShellBrowserWindow::IsActiveInShellWindow() const {
   return shell_window_ && shell_window_->active_browser_window() == this;
 }
@@ -297,11 +305,31 @@ void ShellBrowserWindow::Close() {
     shell_window_->widget()->Close();
     return;
   }
-  // Only this browser closes; the window lets it go when it is destroyed.
+  // Only this browser closes, once its pages that ask before they unload
+  // agreed (a browser a merge retires has none left); the window lets it go
+  // when it is destroyed.
+  if (!shell_window_->IsLeavingBrowserWindow(this) &&
+      browser_->unload_controller()->TryToCloseWindow(
+          /*skip_beforeunload=*/false,
+          base::BindRepeating(&ShellBrowserWindow::OnCloseAnswered,
+                              weak_factory_.GetWeakPtr()))) {
+    return;
+  }
   closing_ = true;
   browser_->OnWindowClosing();
   browser_->tab_strip_model()->CloseAllTabs();
   delete this;
+}
+
+void ShellBrowserWindow::OnCloseAnswered(bool proceed) {
+  if (proceed) {
+    // Not under the unload controller's own call: closing destroys it.
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        FROM_HERE,
+        base::BindOnce(&ShellBrowserWindow::Close, weak_factory_.GetWeakPtr()));
+  } else {
+    browser_->unload_controller()->ResetTryToCloseWindow();
+  }
 }
 
 void ShellBrowserWindow::Activate() {
@@ -512,6 +540,10 @@ bool ShellBrowserWindowsStarted() {
 
 void StopShellBrowserWindowsForTesting() {
   ShellBrowserWindowsStartedFlag() = false;
+}
+
+bool CanCreateShellBrowserWindows() {
+  return IsOneWindowEnabled() && !FactoryForTesting().is_null();
 }
 
 void SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory factory) {

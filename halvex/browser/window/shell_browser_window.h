@@ -165,6 +165,8 @@ class ShellBrowserWindow : public BrowserWindow,
   ui::AcceleratorProvider* GetAcceleratorProvider() override;
   bool GetAccelerator(int command_id,
                       ui::Accelerator* accelerator) const override;
+  web_modal::WebContentsModalDialogHost* GetWebContentsModalDialogHost()
+      override;
 
   // DevtoolsUIController::Delegate: the dock of the shell window that shows
   // the page follows its DevTools.
@@ -187,6 +189,8 @@ class ShellBrowserWindow : public BrowserWindow,
   // The parts the platform expects once the browser is shown.
   void MakeLazyParts();
   void OnStatusText(const std::u16string& text);
+  // The pages' answer to closing this browser alone.
+  void OnCloseAnswered(bool proceed);
 
   Browser* const browser_;
   // Set once, by the adopting constructor; null for test doubles.
@@ -213,6 +217,7 @@ class ShellBrowserWindow : public BrowserWindow,
   base::WeakPtr<ShellFindBar> find_bar_;
   // The browser it shows; destroyed once the shell window let it go.
   std::unique_ptr<Browser> owned_browser_;
+  base::WeakPtrFactory<ShellBrowserWindow> weak_factory_{this};
 };
 
 // Whether |browser| is shown in a main (not popup) shell window.
@@ -226,6 +231,9 @@ bool IsInMainShellWindow(const Browser* browser);
 // that owns itself. A normal browser consumes the pending browser target,
 // whatever the answer.
 ShellBrowserWindow* CreateShellBrowserWindow(std::unique_ptr<Browser>& browser);
+// Whether CreateShellBrowserWindow can make shell windows in this process:
+// links waiting for one are taken only then.
+bool CanCreateShellBrowserWindows();
 
 // The browser process starts the shell windows once its window parts (the
 // views factory, preferences and the library) are up; until then, and in

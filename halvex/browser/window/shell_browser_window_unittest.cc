@@ -28,8 +28,10 @@
 #include "chrome/browser/ui/toasts/api/toast_id.h"
 #include "chrome/browser/ui/toasts/api/toast_specification.h"
 #include "chrome/browser/ui/toasts/toast_controller.h"
+#include "chrome/browser/ui/unload_controller.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
+#include "content/browser/web_contents/web_contents_impl.h"
 #include "content/public/browser/visibility.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
@@ -414,6 +416,33 @@ TEST_F(ShellBrowserWindowTest, CloseClosesTheWindowOnlyForItsLastBrowser) {
   EXPECT_TRUE(retired_window->browser_windows().empty());
   EXPECT_FALSE(retired_window->IsLeavingBrowserWindow(retired));
   EXPECT_EQ(stub_log_.Matching("TryCloseWindow"), Entries());
+}
+
+TEST_F(ShellBrowserWindowTest, ABrowserClosingAloneAsksItsPagesFirst) {
+  ScopedBrowserMergeOff apart;
+  ShellBrowserWindow* first = CreateAdapterInNewWindow();
+  ShellBrowserWindow* second = CreateAdapter();
+  ShellWindow* window = first->GetShellWindow();
+  Browser* second_browser = second->browser();
+  content::WebContents* page =
+      env_->AddTab(second_browser, GURL("https://a.example/"));
+  static_cast<content::WebContentsImpl*>(page)->SetHasBeforeUnloadHandler(true);
+  chrome::UnloadController* unload = second_browser->unload_controller();
+
+  // The page refuses: the browser stays and can be closed again.
+  second->Close();
+  EXPECT_EQ(ShellBrowserWindow::FromBrowser(second_browser), second);
+  unload->BeforeUnloadFired(page, /*proceed=*/false);
+  EXPECT_EQ(window->browser_windows(),
+            (std::vector<ShellBrowserWindow*>{first, second}));
+  EXPECT_EQ(second_browser->tab_strip_model()->count(), 1);
+  // This time it agrees, and the browser goes alone.
+  second->Close();
+  EXPECT_EQ(ShellBrowserWindow::FromBrowser(second_browser), second);
+  unload->BeforeUnloadFired(page, /*proceed=*/true);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_EQ(window->browser_windows(), std::vector<ShellBrowserWindow*>{first});
+  EXPECT_FALSE(window->closing());
 }
 
 TEST_F(ShellBrowserWindowTest, ContentsSizeMovesNothingAndNeverGoesNegative) {

@@ -1,6 +1,7 @@
 #include "halvex/browser/window/shell_links.h"
 
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/window/shell_link_queue.h"
 
 namespace halvex {
 
@@ -17,7 +18,7 @@ bool IsOpenableLink(const GURL& url) {
 }  // namespace
 
 bool QueueLinksForBox(Profile* profile, const std::vector<GURL>& urls) {
-  if (!IsOneWindowEnabled() || !g_handler_for_testing) {
+  if (!IsOneWindowEnabled()) {
     return false;
   }
   std::vector<GURL> links;
@@ -29,12 +30,18 @@ bool QueueLinksForBox(Profile* profile, const std::vector<GURL>& urls) {
   if (links.empty()) {
     return false;
   }
-  return g_handler_for_testing->QueueLinksForBox(profile, links);
+  if (g_handler_for_testing) {
+    return g_handler_for_testing->QueueLinksForBox(profile, links);
+  }
+  return ShellLinkQueue::Queue(links);
 }
 
 bool HasShellWindow() {
-  return IsOneWindowEnabled() && g_handler_for_testing &&
-         g_handler_for_testing->HasShellWindow();
+  if (!IsOneWindowEnabled()) {
+    return false;
+  }
+  return g_handler_for_testing ? g_handler_for_testing->HasShellWindow()
+                               : ShellLinkQueue::HasShellWindow();
 }
 
 void SetShellLinksHandlerForTesting(ShellLinksHandler* handler) {

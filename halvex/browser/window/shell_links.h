@@ -1,8 +1,8 @@
 // Addresses that reach the browser from outside a page's own tab (the
 // command line of a launch, other applications) open as pages of the
-// Temporary Box of a shell window, through the links queue. Until the shell
-// windows and their queue exist nothing takes them: every answer is "not
-// taken", so the platform opens them as tabs.
+// Temporary Box of a shell window, through the links queue. With the
+// feature off nothing takes them: every answer is "not taken", so the
+// platform opens them as tabs.
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_LINKS_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_LINKS_H_
 
@@ -23,8 +23,8 @@ bool QueueLinksForBox(Profile* profile, const std::vector<GURL>& urls);
 bool HasShellWindow();
 
 // What the shell windows answer; installed by tests in place of the links
-// queue, which does not exist yet. Asked only with the feature on, and
-// QueueLinksForBox only with valid addresses.
+// queue. Asked only with the feature on, and QueueLinksForBox only with
+// valid addresses.
 class ShellLinksHandler {
  public:
   virtual ~ShellLinksHandler() = default;

@@ -2,8 +2,8 @@
 // command requests that the platform's hooks ask first. Each checks the
 // feature and the browser's shell window itself, and answers that it did
 // not handle the request when either is missing, so that the platform
-// then behaves as without Halvex. Until the shell window exists no browser
-// has one, and every answer is "not handled".
+// then behaves as without Halvex. The Temporary Box requests go to the
+// links queue's side of the window.
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_ROUTING_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_ROUTING_H_
 
@@ -22,7 +22,8 @@ namespace halvex {
 bool KeepProfileAlive(Profile* profile);
 
 // A page of |browser| asks for a new window with a user gesture: true when
-// the shell window opened the address in its Temporary Box instead.
+// the shell window opened the address in its Temporary Box instead. A
+// request carrying a POST body is never taken.
 bool OpenNewWindowFromPage(Browser* browser,
                            const content::OpenURLParams& params);
 
@@ -36,7 +37,7 @@ bool HandleShellBoxPageCommand(Browser* browser, int command_id);
 bool HandleShellBrowserCommand(Browser* browser, int command_id);
 
 // What the shell windows answer; installed by tests in place of the shell
-// window, which does not exist yet. Asked only with the feature on and for
+// window. Asked only with the feature on and for
 // a browser in a shell window (KeepProfileAlive: with the feature on).
 class ShellRoutingHandler {
  public:

@@ -1006,6 +1006,7 @@ void ShellWindow::RunLibraryChange() {
   ShowSpacesTip();
   BuildSyncNotices();
   SaveLayout();
+  OpenWaitingLinksSoon();
 }
 
 // Widget.

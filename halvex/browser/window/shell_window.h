@@ -28,6 +28,7 @@
 #include "components/prefs/pref_change_registrar.h"
 #include "components/sessions/core/session_id.h"
 #include "content/public/browser/keyboard_event_processing_result.h"
+#include "halvex/browser/core/shell_menu_entry.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
@@ -376,6 +377,27 @@ class ShellWindow : public views::WidgetDelegate,
   void UpdateSpaceRows();
   void ScheduleBrowserMerge();
   void OpenWaitingLinksSoon();
+
+  // Temporary Box (shell_window_box.cc). Shows `contents` in the box when
+  // it is a box page of this window.
+  void ShowBoxPageForContents(content::WebContents* contents);
+  // A link from another application; false when the window refuses it.
+  bool OpenLinkInBox(const GURL& url);
+  // Clears the box mark and gives the page its browser's space.
+  void TakeTabOutOfBox(content::WebContents* contents);
+  void ShowTemporaryBoxTip();
+  // A tip toast over the page with that tab id (0: the page the user works
+  // in), with a "Learn More" button that opens the topic's help page in
+  // the box.
+  void ShowTip(const std::u16string& text, std::string_view topic, int tab_id);
+  // The window menu's tab list with its Temporary Box section.
+  std::vector<ShellMenuEntry> BuildTabsMenu();
+  int box_state() const { return box_state_; }
+  int box_tab() const { return box_tab_; }
+  // The open card with a page, in widget coordinates; else empty.
+  const gfx::Rect& box_card_in_window() const { return box_card_; }
+  // The page the card's web view shows, or null.
+  content::WebContents* GetBoxShownPage() const;
 
   // Spaces. The base name of the browser's profile directory.
   static std::string ProfileNameOf(const Browser* browser);
@@ -856,6 +878,23 @@ class ShellWindow : public views::WidgetDelegate,
   bool box_focused() const { return box_focused_; }
 
  private:
+  // Temporary Box: the box pages of every adopted browser, in adoption and
+  // tab order; the box page with that tab id, or null.
+  std::vector<content::WebContents*> CollectBoxPages() const;
+  content::WebContents* FindBoxPage(int tab_id) const;
+  // The page the box shows; the automatic picture-in-picture of the pages
+  // hears which one it is.
+  void SetBoxShownPage(content::WebContents* page);
+  // Puts `page` (null: none) into the card's web view.
+  void PlaceBoxPage(content::WebContents* page);
+  void RunBoxAction(int action, content::WebContents* page);
+  void SaveBoxPagesToFolder();
+  // A box page left a tab strip: one refresh of the box is posted.
+  void OnTabsRemovedForBox(const TabStripModelChange::Remove& remove);
+  void RunScheduledBoxRefresh();
+  // The space's browser of a private window became ready for links.
+  void OpenInBoxOnceReady(std::vector<GURL> urls, ShellBrowserWindow* adapter);
+
   // Makes the page-dialog host once the widget exists, and installs what
   // page dialogs need process-wide.
   void CreatePageDialogHost();
@@ -1009,6 +1048,11 @@ class ShellWindow : public views::WidgetDelegate,
   gfx::Size box_size_;
   int box_tab_ = 0;
   bool box_focused_ = false;
+  bool box_open_with_page_ = false;
+  bool box_folding_ = false;
+  bool box_sending_ = false;
+  bool box_refresh_posted_ = false;
+  base::WeakPtr<content::WebContents> box_shown_page_;
   ShellNavigationWatcher left_watcher_;
   ShellNavigationWatcher right_watcher_;
   ShellNavigationWatcher box_watcher_;

@@ -52,8 +52,11 @@ void ShellWindow::OnTabStripModelChanged(
     TabStripModel* tab_strip_model,
     const TabStripModelChange& change,
     const TabStripSelectionChange& selection) {
+  if (const TabStripModelChange::Remove* remove = change.GetRemove()) {
+    OnTabsRemovedForBox(*remove);
+  }
   const TabStripModelChange::Insert* insert = change.GetInsert();
-  if (!insert) {
+  if (!insert || closing_) {
     return;
   }
   for (const TabStripModelChange::ContentsWithIndex& inserted :

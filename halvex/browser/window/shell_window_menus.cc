@@ -21,6 +21,7 @@
 #include "halvex/browser/window/shell_command_bar_rows.h"
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_confirmations.h"
+#include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_sidebar_menu.h"
 #include "halvex/browser/window/shell_window.h"
@@ -282,6 +283,8 @@ ShellContextMenuState ShellWindow::BuildMenuState(
   ShellContextMenuState state;
   state.private_space = IsPrivateMode();
   state.box_available = !state.private_space && !fullscreen_;
+  ShellDeviceTabsLayer* devices = device_tabs_layer();
+  state.device_layer_open = devices && devices->is_open();
 
   size_t active = 0;
   bool active_split = false;

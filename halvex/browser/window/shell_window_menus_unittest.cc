@@ -9,6 +9,7 @@
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_shortcuts.h"
@@ -41,6 +42,22 @@ class ShellWindowMenusTest : public ShellWindowTestBase {
     window_ = adapter_->GetShellWindow();
     RunUntilIdle();
     bridges_.sidebar->set_confirmation_shown(true);
+  }
+
+  // A devices layer observes the device tabs, which hold on to the library:
+  // the windows and the device tabs go before the library does.
+  void TearDown() override {
+    if (device_tabs_) {
+      for (const std::unique_ptr<ShellWindow>& window : windows_) {
+        while (!window->browser_windows().empty()) {
+          CloseAlone(window->browser_windows().back());
+        }
+      }
+      windows_.clear();
+      RunUntilIdle();
+      device_tabs_.reset();
+    }
+    ShellWindowTestBase::TearDown();
   }
 
   // A tab of the Work space and its row.
@@ -123,6 +140,7 @@ class ShellWindowMenusTest : public ShellWindowTestBase {
   }
 
   test::ScopedUiLocale ui_locale_{"en-US"};
+  std::unique_ptr<DeviceTabs> device_tabs_;
   std::string work_;
   std::string home_;
   ShellBrowserWindow* adapter_ = nullptr;
@@ -585,6 +603,30 @@ TEST_F(ShellWindowMenusTest, TheMenuStateFollowsTheWindow) {
   EXPECT_FALSE(window_->BuildMenuState(target).box_available);
 }
 
+TEST_F(ShellWindowMenusTest, AnOpenDevicesLayerTakesMoveToSpaceAway) {
+  device_tabs_ = DeviceTabs::CreateForTesting(&library());
+  neighbours_->set_device_tabs(device_tabs_.get());
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, work_);
+  ShellWindow* window = adapter->GetShellWindow();
+  RunUntilIdle();
+  ShellMenuTarget target;
+  target.kind = kMenuTargetRow;
+  target.row = AddFolder("work");
+  auto has_move = [&] {
+    for (const ShellContextMenuItem& item : window->BuildMenu(target)) {
+      if (item.kind == kMenuItemSubmenu) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_FALSE(window->BuildMenuState(target).device_layer_open);
+  EXPECT_TRUE(has_move());
+  window->ToggleDeviceLayer();
+  EXPECT_TRUE(window->BuildMenuState(target).device_layer_open);
+  EXPECT_FALSE(has_move());
+}
+
 TEST_F(ShellWindowMenusTest, TabModalDialogsSitAtTheTopOfTheFocusedPane) {
   struct Case {
     const char* name;
@@ -616,8 +658,10 @@ TEST_F(ShellWindowMenusTest, TabModalDialogsSitAtTheTopOfTheFocusedPane) {
               c.expected);
   }
 
+  // The browser's window hands the platform its shell window's host.
   web_modal::WebContentsModalDialogHost* host = window_->GetModalDialogHost();
   ASSERT_TRUE(host);
+  EXPECT_EQ(adapter_->GetWebContentsModalDialogHost(), host);
   EXPECT_EQ(host->GetHostView(), window_->widget()->GetNativeView());
   EXPECT_NE(host->GetHostView(), nullptr);
   EXPECT_TRUE(host->ShouldActivateDialog());

@@ -95,6 +95,15 @@ class ShellWindowPageMenuTest : public ShellWindowTestBase {
                                        stub_log_.entries().end(), entry));
   }
 
+  // Calls of the stubbed operation `name`, whatever rows they name.
+  int StubCalls(const std::string& name) {
+    return static_cast<int>(
+        std::count_if(stub_log_.entries().begin(), stub_log_.entries().end(),
+                      [&](const std::string& entry) {
+                        return entry.starts_with(name + "(");
+                      }));
+  }
+
   Profile* OtherProfile() {
     return process_->profile_manager()->GetProfile(
         temp_.GetPath().Append("Profile 1"));
@@ -242,8 +251,20 @@ TEST_F(ShellWindowPageMenuTest, OpeningEntriesCallTheWindow) {
   auto menu = Open(LinkParams("https://b.test/x"));
   menu->ExecuteCommand(kShellOpenOnRightId, 0);
   menu->ExecuteCommand(kShellOpenInBoxId, 0);
-  EXPECT_EQ(1, StubCount("OpenOnTheRight(https://b.test/x)"));
-  EXPECT_EQ(1, StubCount("OpenInBox(1)"));
+  // The link opens beside the page, then in the Temporary Box.
+  TabStripModel* strip = main_->browser()->tab_strip_model();
+  EXPECT_EQ(GURL("https://b.test/x"),
+            strip->GetActiveWebContents()->GetVisibleURL());
+  int box_pages = 0;
+  for (int i = 0; i < strip->count(); ++i) {
+    content::WebContents* page = strip->GetWebContentsAt(i);
+    if (IsTabInBox(page)) {
+      ++box_pages;
+      EXPECT_EQ(GURL("https://b.test/x"), page->GetVisibleURL());
+    }
+  }
+  EXPECT_EQ(1, box_pages);
+  EXPECT_EQ(1, window_->box_state());
 
   // No private browser once the window entered the private space: the link
   // is not opened anywhere.

@@ -347,11 +347,10 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   ShellWindow* main = WindowOf(first);
   Browser* second = CreateBrowser();
   ASSERT_EQ(WindowOf(second), main);
-  // A new window lays out its views once, which refreshes the box.
+  // (Asking for the waiting links is the links queue's, tested there.)
   const std::vector<std::string> follow_ups = {"UpdateDownloadButton()",
-                                               "OpenWaitingLinksSoon()"};
-  std::vector<std::string> twice = {"UpdateTemporaryBox()"};
-  twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
+                                               "GetWindowTitle()"};
+  std::vector<std::string> twice = follow_ups;
   twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
   EXPECT_EQ(stub_log_.entries(), twice);
   stub_log_.Clear();

@@ -10,6 +10,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_link_queue.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/test/shell_adapter_harness.h"
@@ -61,6 +62,8 @@ TEST_F(ShellWindowRestoreTest, TheEndOfARestoreFixesEveryWindow) {
   EXPECT_EQ(first->space_id(), "sp_new");
   EXPECT_EQ(window->left_page_view()->GetWebContents(), nullptr);
 
+  // A link that arrived during the restore waits for its end.
+  ASSERT_TRUE(ShellLinkQueue::Queue({GURL("https://waiting.example/")}));
   stub_log_.Clear();
   EndShellSessionRestore();
   // The restored tabs decide the spaces; a browser whose tabs name no known
@@ -83,8 +86,8 @@ TEST_F(ShellWindowRestoreTest, TheEndOfARestoreFixesEveryWindow) {
   }
   EXPECT_EQ(popup->GetShellWindow()->left_page_view()->GetWebContents(),
             popup_page);
-  EXPECT_EQ(stub_log_.Matching("OpenWaitingLinksSoon"),
-            Entries{"OpenWaitingLinksSoon()"});
+  // The first main window asks for the waiting links on the next turn.
+  EXPECT_EQ(ShellLinkQueue::GetWaitingForTesting().size(), 1u);
   // The merge held back during the restore runs now: one browser of the
   // profile is left, its tabs keeping their spaces, the tab of a deleted
   // space gone.
@@ -93,14 +96,35 @@ TEST_F(ShellWindowRestoreTest, TheEndOfARestoreFixesEveryWindow) {
   TabStripModel* tabs = first->browser()->tab_strip_model();
   EXPECT_NE(tabs->GetIndexOfWebContents(home_page), TabStripModel::kNoTab);
   EXPECT_EQ(GetTabSpaceIdOrEmpty(home_page), home);
+  EXPECT_TRUE(ShellLinkQueue::GetWaitingForTesting().empty());
+  EXPECT_EQ(window->box_state(), 1);
   for (int i = 0; i < tabs->count(); ++i) {
     EXPECT_NE(GetTabSpaceIdOrEmpty(tabs->GetWebContentsAt(i)), "sp_gone");
   }
 
   // An unbalanced end is logged and changes nothing.
-  stub_log_.Clear();
   EndShellSessionRestore();
-  EXPECT_TRUE(stub_log_.Matching("OpenWaitingLinksSoon").empty());
+  EXPECT_EQ(window->active_browser_window(), first);
+  EXPECT_EQ(first->space_id(), work);
+}
+
+TEST_F(ShellWindowRestoreTest, ARestoredPlaceholderGivesWayToAPageOfTheSpace) {
+  LibraryModel* library = neighbours_->library();
+  const std::string work = library->CreateSpace(u"Work", "Default", "", "");
+  BeginShellSessionRestore();
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  adapter->SetSpaceId(work);
+  content::WebContents* page =
+      env_->AddTab(adapter->browser(), GURL("https://a.example/"));
+  SetTabSpaceId(page, work);
+  EnsureShellEmptyTab(adapter->browser(), /*activate=*/true);
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  ASSERT_TRUE(IsShellEmptyTab(tabs->GetActiveWebContents()));
+  EndShellSessionRestore();
+  EXPECT_EQ(adapter->space_id(), work);
+  EXPECT_EQ(tabs->GetActiveWebContents(), page);
+  EXPECT_EQ(adapter->GetShellWindow()->left_page_view()->GetWebContents(),
+            page);
 }
 
 TEST_F(ShellWindowRestoreTest, ThePrivateBrowserKeepsItsSpace) {

@@ -1,9 +1,8 @@
 // The shell window's operations whose bodies come with the sidebar actions,
-// the panes, the Temporary Box, the command bar, the downloads and notices
-// models and the other parts of the window that are built on top of this
-// object. Until then each one records its call in the installed call log
-// and does nothing else (the Temporary Box refresh still places the page
-// dialogs); queries answer nothing.
+// the panes, the command bar, the downloads and notices models and the
+// other parts of the window that are built on top of this object. Until
+// then each one records its call in the installed call log and does
+// nothing else; queries answer nothing.
 #include <initializer_list>
 #include <string>
 
@@ -72,11 +71,6 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 void ShellWindow::UpdateNowPlaying() {
   SHELL_STUB();
 }
-void ShellWindow::UpdateTemporaryBox() {
-  SHELL_STUB();
-  // The box's page changes with it; its dialogs are placed already.
-  UpdatePageDialogs();
-}
 bool ShellWindow::IsCommandEnabled(int command_id) {
   SHELL_STUB(Arg(command_id));
   return false;
@@ -97,21 +91,6 @@ bool ShellWindow::AskAboutUnfinishedDownloads() {
 }
 void ShellWindow::UpdateDownloadButton(const ShellDownloads& downloads) {
   SHELL_STUB();
-}
-void ShellWindow::SplitWithNewTab(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::ShowBoxPage(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::BoxPageToTab(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::BoxPageToSplit(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::OpenInBox(const std::vector<GURL>& urls) {
-  SHELL_STUB(Arg(urls.size()));
 }
 void ShellWindow::ShowCommandBar(int mode,
                                  const std::u16string& text,
@@ -139,9 +118,6 @@ void ShellWindow::BeginPrivateReset() {
 }
 void ShellWindow::EndPrivateReset() {
   SHELL_STUB();
-}
-void ShellWindow::OpenOnTheRight(const GURL& url) {
-  SHELL_STUB(url.spec());
 }
 void ShellWindow::RemoveLibraryNode(const ShellRow& entry_row) {
   SHELL_STUB(Arg(entry_row));
@@ -176,13 +152,6 @@ bool ShellWindow::GoToTab(int tab_id) {
 }
 void ShellWindow::ShowCycleTip() {
   SHELL_STUB();
-}
-void ShellWindow::OpenWaitingLinksSoon() {
-  SHELL_STUB();
-}
-bool ShellWindow::RevealBoxPage(content::WebContents* contents) {
-  SHELL_STUB();
-  return false;
 }
 
 // ShellSidebarDelegate.
@@ -344,15 +313,6 @@ void ShellWindow::OnCommandBarRowActionsRequested(
 
 // ShellPageOverlayDelegate.
 
-void ShellWindow::OnBoxAction(int action, int tab_id) {
-  SHELL_STUB(Arg(action), Arg(tab_id));
-}
-void ShellWindow::OnBoxCardMoved(const gfx::Size& wanted_size, bool done) {
-  SHELL_STUB(Arg(wanted_size.width()), Arg(wanted_size.height()), Arg(done));
-}
-void ShellWindow::OnBoxFolding(bool folding) {
-  SHELL_STUB(Arg(folding));
-}
 void ShellWindow::OnPageDrop(int zone_kind,
                              const std::vector<ShellRow>& rows,
                              const std::u16string& url_text) {

@@ -1,4 +1,5 @@
 #include "halvex/browser/window/shell_window.h"
+#include "halvex/browser/core/tab_identity_data.h"
 
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_prefs.h"
+#include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
@@ -151,8 +153,10 @@ TEST_F(ShellWindowTest, MainWindowIsBuiltAndDestroyedInOrder) {
   // The layout reply arrives later.
   log_.Clear();
   RunUntilIdle();
+  // (The box refresh after it refreshes the find bar.)
   EXPECT_EQ(log_.entries(),
-            (Entries{"sidebar.SetLibraryCollapsed(false, false)"}));
+            (Entries{"sidebar.SetLibraryCollapsed(false, false)",
+                     "page_overlay.SetFindBar(false, false)"}));
 
   log_.Clear();
   DestroyWindow(window);
@@ -677,6 +681,8 @@ TEST_F(ShellWindowTest, FindBarRefreshIsPostedOnceForTheActiveBrowser) {
   ShellBrowserWindow* active = NewAdapter();
   ShellBrowserWindow* behind = NewAdapter();
   window->SetBrowserWindowsForTesting({active, behind});
+  // The layout reply and its box refresh come first.
+  RunUntilIdle();
   log_.Clear();
   window->UpdateFindBar(behind);
   EXPECT_TRUE(log_.Matching("page_overlay.SetFindBar").empty());
@@ -827,18 +833,19 @@ TEST_F(ShellWindowTest, PageFocusMovesBetweenBoxAndPanes) {
   window->SetBrowserWindowsForTesting({adapter});
   const int box_id =
       tabs::TabInterface::MaybeGetFromContents(box)->GetHandle().raw_value();
+  SetTabInBox(box, true);
   window->SetBoxStateForTesting(1, box_id);
   window->box_watcher().Watch(box);
   window->left_watcher().Watch(left);
   window->right_watcher().Watch(right);
-  stub_log_.Clear();
+  const int boxes_sent = bridges_.page_overlay->boxes_sent();
   static_cast<content::WebContentsImpl*>(box)->NotifyWebContentsFocused(
       nullptr);
   EXPECT_TRUE(window->box_focused());
   EXPECT_EQ(window->ActiveTabId(), box_id);
-  EXPECT_EQ(stub_log_.Matching("UpdateTemporaryBox").size(), 1u);
+  EXPECT_EQ(bridges_.page_overlay->boxes_sent(), boxes_sent + 1);
   static_cast<content::WebContentsImpl*>(box)->DidFirstVisuallyNonEmptyPaint();
-  EXPECT_EQ(stub_log_.Matching("UpdateTemporaryBox").size(), 2u);
+  EXPECT_EQ(bridges_.page_overlay->boxes_sent(), boxes_sent + 2);
 
   // The left pane takes the focus back; without a split nothing else moves.
   TabStripModel* strip = adapter->browser()->tab_strip_model();

@@ -91,7 +91,7 @@ void FakeShellWindowNeighbours::NotifyPageRequestChanged(
 }
 
 LibraryModel* FakeShellWindowNeighbours::GetLibrary() {
-  return library_.get();
+  return library_available_ ? library_.get() : nullptr;
 }
 
 PrefService* FakeShellWindowNeighbours::GetLocalState() {

@@ -31,6 +31,8 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
 
   TestingPrefServiceSimple& local_state() { return local_state_; }
   LibraryModel* library() { return library_.get(); }
+  // While unavailable the windows find no library, as before it loads.
+  void set_library_available(bool available) { library_available_ = available; }
   void set_show_welcome(bool show) { show_welcome_ = show; }
   void set_notices(std::vector<ShellNotice> notices) {
     notices_ = std::move(notices);
@@ -100,6 +102,7 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   ScopedShellWindowNeighbours installed_;
   TestingPrefServiceSimple local_state_;
   std::unique_ptr<LibraryModel> library_;
+  bool library_available_ = true;
   DeviceTabs* device_tabs_ = nullptr;
   bool show_welcome_ = false;
   std::unique_ptr<ShellDownloads> downloads_;

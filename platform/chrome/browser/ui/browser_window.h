@@ -33,6 +33,10 @@ class Accelerator;
 class AcceleratorProvider;
 }  // namespace ui
 
+namespace web_modal {
+class WebContentsModalDialogHost;
+}
+
 class BrowserWindow {
  public:
   // Makes the window of |browser|, which it takes.
@@ -121,6 +125,12 @@ class BrowserWindow {
   virtual bool GetAccelerator(int command_id,
                               ui::Accelerator* accelerator) const {
     return false;
+  }
+  // Where the dialogs modal to one of the browser's tabs are placed; null
+  // for a window without such a host.
+  virtual web_modal::WebContentsModalDialogHost*
+  GetWebContentsModalDialogHost() {
+    return nullptr;
   }
 };
 

@@ -1,5 +1,6 @@
 #include "chrome/browser/ui/tab_helpers.h"
 
+#include "chrome/browser/picture_in_picture/auto_picture_in_picture_tab_helper.h"
 #include "chrome/browser/sessions/session_tab_helper_factory.h"
 #include "chrome/browser/ssl/security_state_tab_helper.h"
 #include "components/content_settings/browser/page_specific_content_settings.h"
@@ -14,4 +15,5 @@ void TabHelpers::AttachTabHelpers(content::WebContents* contents) {
   infobars::ContentInfoBarManager::CreateForWebContents(contents);
   content_settings::PageSpecificContentSettings::CreateForWebContents(contents);
   SecurityStateTabHelper::CreateForWebContents(contents);
+  AutoPictureInPictureTabHelper::CreateForWebContents(contents);
 }

@@ -427,6 +427,22 @@ void WebContentsImpl::SetVisibility(Visibility visibility) {
   }
 }
 
+bool WebContentsImpl::IsLoading() {
+  return loading_;
+}
+
+void WebContentsImpl::Stop() {
+  SetIsLoading(false);
+}
+
+void WebContentsImpl::SetIsLoading(bool loading) {
+  if (loading_ == loading) {
+    return;
+  }
+  loading_ = loading;
+  NotifyNavigationStateChanged(INVALIDATE_TYPE_LOAD);
+}
+
 bool WebContentsImpl::CompletedFirstVisuallyNonEmptyPaint() {
   return painted_;
 }

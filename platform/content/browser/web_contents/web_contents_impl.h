@@ -45,6 +45,8 @@ class WebContentsImpl : public WebContents {
   bool HasPictureInPictureVideo() override;
   bool HasPictureInPictureDocument() override;
   bool NeedToFireBeforeUnloadOrUnloadEvents() override;
+  bool IsLoading() override;
+  void Stop() override;
   Visibility GetVisibility() override;
   void WasShown() override;
   void WasHidden() override;
@@ -92,6 +94,9 @@ class WebContentsImpl : public WebContents {
   // callers report it).
   void DidFirstVisuallyNonEmptyPaint();
   bool CompletedFirstVisuallyNonEmptyPaint() override;
+  // The page starts or ends a load (navigations commit at once here:
+  // callers report loads that take time).
+  void SetIsLoading(bool loading);
   // The page starts or stops playing sound.
   void OnAudioStateChanged(bool audible);
   // The page's document starts or ends loading.
@@ -124,6 +129,7 @@ class WebContentsImpl : public WebContents {
   bool picture_in_picture_video_ = false;
   bool picture_in_picture_document_ = false;
   bool has_before_unload_handler_ = false;
+  bool loading_ = false;
 
   // The main frame, found by its id across the process.
  public:

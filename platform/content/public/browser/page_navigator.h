@@ -2,6 +2,9 @@
 #ifndef CONTENT_PUBLIC_BROWSER_PAGE_NAVIGATOR_H_
 #define CONTENT_PUBLIC_BROWSER_PAGE_NAVIGATOR_H_
 
+#include <optional>
+#include <string>
+
 #include "ui/base/window_open_disposition.h"
 #include "url/gurl.h"
 
@@ -21,6 +24,8 @@ struct OpenURLParams {
   bool is_renderer_initiated;
   // The request came with a user gesture.
   bool user_gesture = false;
+  // The body of a POST request; none for other requests.
+  std::optional<std::string> post_data;
 };
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
+#include "halvex/browser/window/shell_temporary_box.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "ui/views/view.h"
@@ -286,7 +287,8 @@ void FakeCommandBarBridge::Dismiss() {
 
 // Page overlay.
 
-FakePageOverlayBridge::FakePageOverlayBridge(ShellCallLog* log) : log_(log) {}
+FakePageOverlayBridge::FakePageOverlayBridge(ShellCallLog* log)
+    : log_(log), last_box_(std::make_unique<ShellTemporaryBox>()) {}
 FakePageOverlayBridge::~FakePageOverlayBridge() {
   DetachHost(host_);
   DetachHost(box_host_);
@@ -349,6 +351,13 @@ void FakePageOverlayBridge::SetToast(const ShellToast& toast) {
   log_->Add("page_overlay.SetToast(" + Int(toast.serial) + ")");
   ++toasts_sent_;
   HeadlessPageOverlayBridge::SetToast(toast);
+}
+void FakePageOverlayBridge::SetBox(const ShellTemporaryBox& box) {
+  last_box_ = std::make_unique<ShellTemporaryBox>(box);
+  ++boxes_sent_;
+  if (on_box_) {
+    on_box_.Run();
+  }
 }
 bool FakePageOverlayBridge::ConfirmDownloads(
     const ShellConfirmRequest& request) {

@@ -7,6 +7,9 @@
 #define HALVEX_BROWSER_UI_MAC_TEST_FAKE_SHELL_MAC_VIEWS_H_
 
 #include <memory>
+#include <utility>
+
+#include "base/functional/callback.h"
 
 #include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
@@ -215,10 +218,18 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   void SetFindBar(const ShellFindBarState& state) override;
   void SetToast(const ShellToast& toast) override;
   bool ConfirmDownloads(const ShellConfirmRequest& request) override;
+  // Kept, not logged: the box is sent on most refreshes.
+  void SetBox(const ShellTemporaryBox& box) override;
 
   views::View* host() const { return host_; }
   views::View* box_host() const { return box_host_; }
   int toasts_sent() const { return toasts_sent_; }
+  const ShellTemporaryBox& last_box() const { return *last_box_; }
+  int boxes_sent() const { return boxes_sent_; }
+  // Runs during each SetBox (null: nothing).
+  void set_on_box(base::RepeatingClosure on_box) {
+    on_box_ = std::move(on_box);
+  }
   // Answer of ConfirmDownloads (the headless bridge has no panel: false).
   void set_confirm_shown(bool shown) { confirm_shown_ = shown; }
   const ShellConfirmRequest& last_confirm() const { return last_confirm_; }
@@ -229,6 +240,9 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   views::View* host_ = nullptr;
   views::View* box_host_ = nullptr;
   int toasts_sent_ = 0;
+  std::unique_ptr<ShellTemporaryBox> last_box_;
+  int boxes_sent_ = 0;
+  base::RepeatingClosure on_box_;
   bool confirm_shown_ = false;
   ShellConfirmRequest last_confirm_;
 };

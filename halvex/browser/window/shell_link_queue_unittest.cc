@@ -1,0 +1,210 @@
+#include "halvex/browser/window/shell_link_queue.h"
+
+#include <string>
+#include <vector>
+
+#include "base/strings/string_number_conversions.h"
+#include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "content/public/browser/web_contents.h"
+#include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/window/shell_links.h"
+#include "halvex/browser/window/shell_routing.h"
+#include "halvex/browser/window/shell_session_restore.h"
+#include "halvex/browser/window/shell_temporary_box.h"
+#include "halvex/browser/window/shell_tips.h"
+#include "halvex/browser/window/test/shell_window_test_fixture.h"
+#include "url/gurl.h"
+
+namespace halvex {
+namespace {
+
+GURL Link(int n) {
+  return GURL("https://l" + base::NumberToString(n) + ".test/");
+}
+
+class ShellLinkQueueTest : public ShellWindowTestBase {
+ protected:
+  void SetUp() override {
+    ShellWindowTestBase::SetUp();
+    ShellLinkQueue::ClearForTesting();
+    ShellTips::StartNewRunForTesting();
+    space_ = library().CreateSpace(u"Work", "Default", "", "");
+  }
+  void TearDown() override {
+    ShellLinkQueue::ClearForTesting();
+    ShellWindowTestBase::TearDown();
+  }
+
+  // The box pages of the first window, by address, in tab order.
+  std::vector<GURL> BoxLinks(ShellBrowserWindow* adapter) {
+    std::vector<GURL> links;
+    TabStripModel* tabs = adapter->browser()->tab_strip_model();
+    for (int i = 0; i < tabs->count(); ++i) {
+      content::WebContents* page = tabs->GetWebContentsAt(i);
+      if (IsTabInBox(page)) {
+        links.push_back(page->GetVisibleURL());
+      }
+    }
+    return links;
+  }
+
+  std::string space_;
+};
+
+TEST_F(ShellLinkQueueTest, LinksWaitForAReadyWindowAndOpenOnce) {
+  // At launch, before any window: the links wait.
+  EXPECT_FALSE(HasShellWindow());
+  EXPECT_TRUE(QueueLinksForBox(profile(), {Link(1), Link(2)}));
+  EXPECT_TRUE(QueueLinksForBox(profile(), {Link(3)}));
+  EXPECT_EQ(3u, ShellLinkQueue::GetWaitingForTesting().size());
+
+  // A window adopts its browser while a session restore runs: still
+  // waiting after the posted attempt.
+  BeginShellSessionRestore();
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, space_);
+  RunUntilIdle();
+  EXPECT_TRUE(HasShellWindow());
+  EXPECT_EQ(3u, ShellLinkQueue::GetWaitingForTesting().size());
+  EXPECT_TRUE(BoxLinks(adapter).empty());
+
+  // The restore ends: the window asks soon, several times; the links open
+  // once, in arrival order, followed by the tip.
+  EndShellSessionRestore();
+  adapter->GetShellWindow()->OpenWaitingLinksSoon();
+  adapter->GetShellWindow()->OpenWaitingLinksSoon();
+  EXPECT_EQ(3u, ShellLinkQueue::GetWaitingForTesting().size());
+  RunUntilIdle();
+  EXPECT_TRUE(ShellLinkQueue::GetWaitingForTesting().empty());
+  EXPECT_EQ((std::vector<GURL>{Link(1), Link(2), Link(3)}), BoxLinks(adapter));
+  EXPECT_EQ(kBoxOpen, adapter->GetShellWindow()->box_state());
+  EXPECT_FALSE(ShellTips::IsPending(profile(), kTipBox));
+
+  // A ready window takes new links at once.
+  EXPECT_TRUE(QueueLinksForBox(profile(), {Link(4)}));
+  EXPECT_TRUE(ShellLinkQueue::GetWaitingForTesting().empty());
+  EXPECT_EQ(4u, BoxLinks(adapter).size());
+  RunUntilIdle();
+  EXPECT_EQ(4u, BoxLinks(adapter).size());
+}
+
+TEST_F(ShellLinkQueueTest, LinksWaitForTheLibraryAndAnOpenWindow) {
+  BeginShellSessionRestore();
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, space_);
+  RunUntilIdle();
+  EXPECT_TRUE(QueueLinksForBox(profile(), {Link(1)}));
+  // The restore ends before the library is there: the links wait.
+  neighbours_->set_library_available(false);
+  EndShellSessionRestore();
+  RunUntilIdle();
+  EXPECT_EQ(1u, ShellLinkQueue::GetWaitingForTesting().size());
+  // A closing window takes none.
+  neighbours_->set_library_available(true);
+  adapter->GetShellWindow()->SetClosingForTesting(true);
+  adapter->GetShellWindow()->OpenWaitingLinksSoon();
+  RunUntilIdle();
+  EXPECT_EQ(1u, ShellLinkQueue::GetWaitingForTesting().size());
+  adapter->GetShellWindow()->SetClosingForTesting(false);
+  // The library changes: the window asks again and the links open.
+  library().CreateSpace(u"Home", "Default", "", "");
+  RunUntilIdle();
+  EXPECT_TRUE(ShellLinkQueue::GetWaitingForTesting().empty());
+  EXPECT_EQ(std::vector<GURL>{Link(1)}, BoxLinks(adapter));
+}
+
+TEST_F(ShellLinkQueueTest, LinksOutliveAWindowThatClosed) {
+  BeginShellSessionRestore();
+  ShellBrowserWindow* first = CreateAdapter(nullptr, space_);
+  RunUntilIdle();
+  EXPECT_TRUE(QueueLinksForBox(profile(), {Link(1)}));
+  first->GetShellWindow()->OpenWaitingLinksSoon();
+  // The window goes before the posted attempt runs.
+  CloseAlone(first);
+  EndShellSessionRestore();
+  RunUntilIdle();
+  EXPECT_FALSE(HasShellWindow());
+  EXPECT_EQ(1u, ShellLinkQueue::GetWaitingForTesting().size());
+
+  // The next window takes them.
+  ShellBrowserWindow* second = CreateAdapter(nullptr, space_);
+  RunUntilIdle();
+  EXPECT_EQ(std::vector<GURL>{Link(1)}, BoxLinks(second));
+  EXPECT_TRUE(ShellLinkQueue::GetWaitingForTesting().empty());
+}
+
+TEST_F(ShellLinkQueueTest, BadInputKeepsEveryValidLink) {
+  BeginShellSessionRestore();
+  // Nothing to queue: the caller opens nothing of it.
+  EXPECT_FALSE(QueueLinksForBox(profile(), {}));
+  EXPECT_FALSE(QueueLinksForBox(profile(), {GURL("not a url"), GURL()}));
+  EXPECT_FALSE(ShellLinkQueue::Queue({}));
+  // Invalid links among valid ones are dropped, the rest kept.
+  EXPECT_TRUE(
+      QueueLinksForBox(profile(), {GURL("::"), Link(0), GURL("javascript:1")}));
+  // A 2 MB data: address is a link like any other.
+  const GURL big("data:text/plain," + std::string(2 * 1024 * 1024, 'a'));
+  ASSERT_TRUE(big.is_valid());
+  EXPECT_TRUE(QueueLinksForBox(profile(), {big}));
+  // 10k links at once: no limit.
+  std::vector<GURL> many;
+  for (int i = 1; i <= 10000; ++i) {
+    many.push_back(Link(i));
+  }
+  EXPECT_TRUE(QueueLinksForBox(profile(), many));
+  const std::vector<GURL>& waiting = ShellLinkQueue::GetWaitingForTesting();
+  ASSERT_EQ(10002u, waiting.size());
+  EXPECT_EQ(Link(0), waiting[0]);
+  EXPECT_EQ(big, waiting[1]);
+  EXPECT_EQ(Link(10000), waiting.back());
+  EndShellSessionRestore();
+}
+
+TEST_F(ShellLinkQueueTest, NothingIsTakenWhenNoWindowCanCome) {
+  // The running program without shell windows: the platform opens the
+  // links as tabs, none waits for ever.
+  SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
+  EXPECT_FALSE(QueueLinksForBox(profile(), {Link(1)}));
+  EXPECT_TRUE(ShellLinkQueue::GetWaitingForTesting().empty());
+}
+
+TEST_F(ShellLinkQueueTest, ManyLinksOpenEachOnce) {
+  std::vector<GURL> many;
+  for (int i = 1; i <= 300; ++i) {
+    many.push_back(Link(i));
+  }
+  EXPECT_TRUE(QueueLinksForBox(profile(), many));
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, space_);
+  RunUntilIdle();
+  EXPECT_EQ(many, BoxLinks(adapter));
+  EXPECT_EQ(ShellWindow::TabIdOf(
+                adapter->browser()->tab_strip_model()->GetWebContentsAt(
+                    adapter->browser()->tab_strip_model()->count() - 1)),
+            adapter->GetShellWindow()->box_tab());
+}
+
+TEST_F(ShellLinkQueueTest, ActivatingABoxPage) {
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, space_);
+  RunUntilIdle();
+  ShellWindow* window = adapter->GetShellWindow();
+  window->OpenInBox({Link(1), Link(2)});
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  content::WebContents* first = nullptr;
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (tabs->GetWebContentsAt(i)->GetVisibleURL() == Link(1)) {
+      first = tabs->GetWebContentsAt(i);
+    }
+  }
+  ASSERT_TRUE(first);
+  // Outside picture-in-picture the box keeps its page.
+  ActivateShellContents(adapter->browser(), first);
+  EXPECT_NE(ShellWindow::TabIdOf(first), window->box_tab());
+  // Shown in picture-in-picture: it becomes the box's page.
+  PictureInPictureWindowManager::GetInstance()->EnterPictureInPicture(
+      first, nullptr, std::nullopt);
+  ActivateShellContents(adapter->browser(), first);
+  EXPECT_EQ(ShellWindow::TabIdOf(first), window->box_tab());
+  PictureInPictureWindowManager::GetInstance()->ExitPictureInPicture();
+}
+
+}  // namespace
+}  // namespace halvex
