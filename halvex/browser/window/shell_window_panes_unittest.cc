@@ -170,11 +170,11 @@ TEST_F(ShellWindowPanesTest, OnlyTheFirstBarOfAnUnpinnedSplitPinsTheSidebar) {
 TEST_F(ShellWindowPanesTest, TheBoxCardCutsTheOtherPaneAndTheFloatingBar) {
   content::WebContents* left = Show("https://left.test/");
   content::WebContents* right = AddTab(adapter_, GURL("https://right.test/"));
-  content::WebContents* boxed = AddTab(adapter_, GURL("https://box.test/"));
   tabs()->ActivateTabAt(tabs()->GetIndexOfWebContents(left));
   tabs()->AddToNewSplit(tabs()->GetIndexOfWebContents(right));
+  ASSERT_TRUE(window_->OpenLinkInBox(GURL("https://box.test/")));
   window_->ShowActiveContents(left);
-  window_->SetBoxStateForTesting(1, ShellWindow::TabIdOf(boxed));
+  window_->SetBoxFocused(false);
   // The card covers the top right of the right half (page-area
   // coordinates, as the card is stored).
   window_->SetBoxCardForTesting(gfx::Rect(500, 0, 220, 200));
@@ -184,6 +184,7 @@ TEST_F(ShellWindowPanesTest, TheBoxCardCutsTheOtherPaneAndTheFloatingBar) {
   EXPECT_TRUE(split().line);
 
   window_->SetBoxFocused(true);
+  window_->SetBoxCardForTesting(gfx::Rect(500, 0, 220, 200));
   window_->UpdatePanes();
   EXPECT_FALSE(split().line);
 }

@@ -126,6 +126,7 @@ TEST_F(ShellWindowTest, MainWindowIsBuiltAndDestroyedInOrder) {
                      "sidebar.SetLibraryCollapsed(false, false)",
                      "CreateDeviceTabsLayer",
                      "ShouldShowWelcome",
+                     "page_overlay.SetFindBar(false, false)",
                      "toolbar.SetBrowserView(widget)",
                      "overview.Layout(window)",
                      "window_frame.Attach(window)",

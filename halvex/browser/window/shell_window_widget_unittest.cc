@@ -271,16 +271,18 @@ TEST_F(ShellWindowWidgetTest, PictureInPictureCountsForASecondAfterLeaving) {
 
 TEST_F(ShellWindowWidgetTest, KeysReturnToTheBoxPageOrTheFocusedPane) {
   content::WebContents* page = Show("https://page.test/");
-  content::WebContents* boxed = AddTab(adapter_, GURL("https://box.test/"));
+  ASSERT_TRUE(window_->OpenLinkInBox(GURL("https://box.test/")));
+  content::WebContents* boxed = window_->GetBoxShownPage();
+  ASSERT_TRUE(boxed);
   window_->ShowActiveContents(page);
   views::WebView* box_view = window_->box_container()->box_dock()->page_view();
-  box_view->SetWebContents(boxed);
+  ASSERT_EQ(box_view->GetWebContents(), boxed);
   views::FocusManager* focus = window_->widget()->GetFocusManager();
 
+  window_->SetBoxFocused(false);
   window_->ReturnKeysToPage();
   EXPECT_EQ(focus->GetFocusedView(), window_->left_page_view());
 
-  window_->SetBoxStateForTesting(1, ShellWindow::TabIdOf(boxed));
   window_->SetBoxFocused(true);
   window_->ReturnKeysToPage();
   EXPECT_EQ(focus->GetFocusedView(), box_view);
@@ -293,7 +295,6 @@ TEST_F(ShellWindowWidgetTest, KeysReturnToTheBoxPageOrTheFocusedPane) {
   window_->SetFullscreenForTesting(true);
   window_->ReturnKeysFromOverlay(0);
   EXPECT_EQ(focus->GetFocusedView(), window_->left_page_view());
-  box_view->SetWebContents(nullptr);
 }
 
 TEST_F(ShellWindowWidgetTest, PageDialogsTakeKeysOnlyFromTheFocusedPane) {

@@ -180,30 +180,6 @@ bool WebContentsImpl::HasPictureInPictureDocument() {
   return picture_in_picture_document_;
 }
 
-bool WebContentsImpl::IsLoading() {
-  return loading_;
-}
-
-void WebContentsImpl::Stop() {
-  DidStopLoading();
-}
-
-void WebContentsImpl::DidStartLoading() {
-  if (loading_) {
-    return;
-  }
-  loading_ = true;
-  NotifyNavigationStateChanged(INVALIDATE_TYPE_LOAD);
-}
-
-void WebContentsImpl::DidStopLoading() {
-  if (!loading_) {
-    return;
-  }
-  loading_ = false;
-  NotifyNavigationStateChanged(INVALIDATE_TYPE_LOAD);
-}
-
 void WebContentsImpl::OnAudioStateChanged(bool audible) {
   if (audible_ == audible) {
     return;

@@ -45,8 +45,6 @@ class WebContentsImpl : public WebContents {
   bool HasPictureInPictureVideo() override;
   bool HasPictureInPictureDocument() override;
   bool NeedToFireBeforeUnloadOrUnloadEvents() override;
-  bool IsLoading() override;
-  void Stop() override;
   Visibility GetVisibility() override;
   void WasShown() override;
   void WasHidden() override;
@@ -99,9 +97,9 @@ class WebContentsImpl : public WebContents {
   void SetIsLoading(bool loading);
   // The page starts or stops playing sound.
   void OnAudioStateChanged(bool audible);
-  // The page's document starts or ends loading.
-  void DidStartLoading();
-  void DidStopLoading();
+  // The page's document starts or ends loading (SetIsLoading).
+  void DidStartLoading() { SetIsLoading(true); }
+  void DidStopLoading() { SetIsLoading(false); }
   // The page enters or leaves picture-in-picture with a video or a
   // document.
   void SetPictureInPicture(bool video, bool document);
@@ -129,7 +127,6 @@ class WebContentsImpl : public WebContents {
   bool picture_in_picture_video_ = false;
   bool picture_in_picture_document_ = false;
   bool has_before_unload_handler_ = false;
-  bool loading_ = false;
 
   // The main frame, found by its id across the process.
  public:

@@ -82,10 +82,6 @@ class WebContents : public base::SupportsUserData {
   virtual bool HasPictureInPictureVideo() = 0;
   virtual bool HasPictureInPictureDocument() = 0;
 
-  // Whether the page loads now, and stopping that load.
-  virtual bool IsLoading() = 0;
-  virtual void Stop() = 0;
-
   // Whether the page has a before-unload or unload handler to run before
   // it closes.
   virtual bool NeedToFireBeforeUnloadOrUnloadEvents() = 0;
