@@ -111,8 +111,10 @@ bool ShellWindow::HandleKeyboardEvent(
     if (HandleToastKey(accelerator)) {
       return true;
     }
-    if (FindShellShortcut(accelerator) == "open.settings" &&
-        HandleShortcutKey(accelerator)) {
+    // The settings key is shown in the menu but never registered as an
+    // accelerator (the lookup skips it); the page saw it first and left it.
+    if (accelerator == ShortcutAcceleratorForCommand("open.settings") &&
+        RunShortcut("open.settings")) {
       return true;
     }
   }

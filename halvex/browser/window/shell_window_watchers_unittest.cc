@@ -47,7 +47,7 @@ class ShellWindowWatchersTest : public ShellWindowTestBase {
     profile()->GetPrefs()->SetInteger(
         content_settings::CookieSettings::kCookieControlsModePref, 1);
     RunUntilIdle();
-    stub_log_.Clear();
+    ResetCounts();
     log_.Clear();
   }
 
