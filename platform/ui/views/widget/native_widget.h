@@ -22,6 +22,8 @@ class NativeWidget {
   virtual ~NativeWidget();
 
   gfx::NativeWindow GetNativeWindow() const { return window_.get(); }
+  // The native window's content view.
+  gfx::NativeView GetNativeView() const { return view_.get(); }
   internal::NativeWidgetDelegate* delegate() const { return delegate_; }
   // The window size that holds a client area of `client_size`: the same
   // here (no title bar).
@@ -40,6 +42,7 @@ class NativeWidget {
  private:
   internal::NativeWidgetDelegate* const delegate_;
   std::unique_ptr<gfx::NativeWindowObject> window_;
+  std::unique_ptr<gfx::NativeViewObject> view_;
 };
 
 }  // namespace views
