@@ -220,6 +220,10 @@ class LibraryModel {
   // with the second).
   PreparedSyncRead PrepareSyncReadForTesting(SyncFolderRead read) const;
   void OnPreparedSyncReadForTesting(PreparedSyncRead prepared);
+  // The background half of a first read (sync still off), and its reply.
+  PreparedFirstSyncRead PrepareFirstSyncReadForTesting(
+      SyncFolderRead read) const;
+  void OnPreparedFirstSyncReadForTesting(PreparedFirstSyncRead prepared);
 
  private:
   // A node found for a change, with its space.

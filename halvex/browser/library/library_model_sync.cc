@@ -164,6 +164,18 @@ void LibraryModel::OnPreparedSyncReadForTesting(PreparedSyncRead prepared) {
   OnPreparedSyncRead(appends_posted_, std::move(prepared));
 }
 
+PreparedFirstSyncRead LibraryModel::PrepareFirstSyncReadForTesting(
+    SyncFolderRead read) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return PrepareFirstSyncRead(std::move(read), MakeFirstSyncInputs());
+}
+
+void LibraryModel::OnPreparedFirstSyncReadForTesting(
+    PreparedFirstSyncRead prepared) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  OnPreparedFirstSyncRead(std::move(prepared));
+}
+
 // --- turning sync on and saving with it ------------------------------------
 
 void LibraryModel::EnableSync(const OpMaxima& maxima) {
@@ -597,6 +609,8 @@ void LibraryModel::OnPreparedFirstSyncRead(PreparedFirstSyncRead prepared) {
 
 void LibraryModel::OnFirstSyncRead(PreparedFirstSyncRead prepared) {
   SyncFolderRead& read = prepared.read;
+  // The library was replaced by the folder's, which the merge base equals.
+  bool settled = false;
   if (!has_merge_base_ && prepared.folder_library) {
     ReplayedFolderLibrary& folder = *prepared.folder_library;
     if (folder.library.spaces.empty() && !spaces_.empty()) {
@@ -619,6 +633,7 @@ void LibraryModel::OnFirstSyncRead(PreparedFirstSyncRead prepared) {
           std::exchange(profiles_, std::move(folder.library.profiles)));
       profile_map_.clear();
       SaveProfileMap();
+      settled = true;
     }
   }
   MissingEntities missing;
@@ -645,20 +660,37 @@ void LibraryModel::OnFirstSyncRead(PreparedFirstSyncRead prepared) {
   if (AdoptOwnLogCompaction(*prepared.compaction)) {
     compaction = std::move(prepared.compaction);
   }
-  std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
+  // The merge base before the local operations: copied now when a repair
+  // changes the positions, else made only when there are local operations,
+  // from the keys the diff notes it replaced.
+  std::unique_ptr<MergeBase> prior;
+  if (loss == FolderLoss::kLost) {
+    prior = SnapshotBaseIfConfirmed();
+  }
   SyncOpList local_ops;
   if (loss == FolderLoss::kLost) {
     local_ops =
         MakeRepairOps(missing, spaces_, profiles_, positions_, *sync_clock_);
   }
-  for (SyncOp& op : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
-                                     profiles_, positions_, *sync_clock_)) {
+  FormerPositions former_positions;
+  for (SyncOp& op :
+       settled
+           ? DiffSettledLibraryToOps(spaces_, positions_, *sync_clock_,
+                                     &former_positions)
+           : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_, profiles_,
+                              positions_, *sync_clock_, &former_positions)) {
     local_ops.push_back(std::move(op));
+  }
+  if (!local_ops.empty() && loss != FolderLoss::kLost &&
+      !append_queue_.has_unconfirmed()) {
+    prior = std::make_unique<MergeBase>();
+    prior->positions = positions_;
+    RestorePositions(former_positions, prior->positions);
   }
   if (!local_ops.empty()) {
     KeepUnconfirmedBase(std::move(prior));
-    WriteMergeBaseBeforeFirstAppend(LibraryObjectToText(
-        SerializeLibrary(spaces_, active_space_, profiles_)));
+    WriteMergeBaseBeforeFirstAppend(
+        LibraryToText(spaces_, active_space_, profiles_));
     PostOpAppend(std::move(local_ops), /*count_in_appends_posted=*/false,
                  "OnSyncRead");
     // A save before the merge is adopted diffs from what was appended.
@@ -920,8 +952,7 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
     return;
   }
   switching_folder_ = true;
-  std::string text =
-      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
+  std::string text = LibraryToText(spaces_, active_space_, profiles_);
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy("MoveTo"),
       base::BindOnce(&CheckSyncFolderChoiceAndPrepare, library_path_, folder,
