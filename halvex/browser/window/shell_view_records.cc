@@ -50,4 +50,20 @@ ShellNotice::ShellNotice(ShellNotice&&) noexcept = default;
 ShellNotice& ShellNotice::operator=(ShellNotice&&) noexcept = default;
 ShellNotice::~ShellNotice() = default;
 
+ShellDeviceRow::ShellDeviceRow() = default;
+ShellDeviceRow::ShellDeviceRow(const ShellDeviceRow&) = default;
+ShellDeviceRow& ShellDeviceRow::operator=(const ShellDeviceRow&) = default;
+ShellDeviceRow::ShellDeviceRow(ShellDeviceRow&&) noexcept = default;
+ShellDeviceRow& ShellDeviceRow::operator=(ShellDeviceRow&&) noexcept = default;
+ShellDeviceRow::~ShellDeviceRow() = default;
+
+ShellDeviceLayer::ShellDeviceLayer() = default;
+ShellDeviceLayer::ShellDeviceLayer(const ShellDeviceLayer&) = default;
+ShellDeviceLayer& ShellDeviceLayer::operator=(const ShellDeviceLayer&) =
+    default;
+ShellDeviceLayer::ShellDeviceLayer(ShellDeviceLayer&&) noexcept = default;
+ShellDeviceLayer& ShellDeviceLayer::operator=(ShellDeviceLayer&&) noexcept =
+    default;
+ShellDeviceLayer::~ShellDeviceLayer() = default;
+
 }  // namespace halvex

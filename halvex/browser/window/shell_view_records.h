@@ -317,6 +317,101 @@ struct ShellNotice {
   friend bool operator==(const ShellNotice&, const ShellNotice&) = default;
 };
 
+// One page of the window playing sound out of view, as the sidebar's
+// now-playing line shows it.
+struct ShellNowPlaying {
+  int32_t tab_id = 0;
+  std::u16string title;
+  std::u16string site;
+  bool playing = false;
+  bool in_picture_in_picture = false;
+  bool has_video = false;
+
+  friend bool operator==(const ShellNowPlaying&,
+                         const ShellNowPlaying&) = default;
+};
+
+// One item of a devices-layer row's menu.
+struct ShellDeviceMenuItem {
+  int32_t command = 0;
+  std::u16string title;
+  std::u16string hint;
+  bool separator = false;
+  bool disabled = false;
+  bool danger = false;
+
+  friend bool operator==(const ShellDeviceMenuItem&,
+                         const ShellDeviceMenuItem&) = default;
+};
+
+// One row of the devices layer: a device, one of its tabs, or the group of
+// devices not updated for a long time.
+struct ShellDeviceRow {
+  ShellDeviceRow();
+  ShellDeviceRow(const ShellDeviceRow&);
+  ShellDeviceRow& operator=(const ShellDeviceRow&);
+  ShellDeviceRow(ShellDeviceRow&&) noexcept;
+  ShellDeviceRow& operator=(ShellDeviceRow&&) noexcept;
+  ~ShellDeviceRow();
+
+  // 0 a device or the group; 1 a tab.
+  int32_t kind = 0;
+  std::string id;
+  std::u16string title;
+  std::u16string detail;
+  std::string platform;
+  bool expandable = false;
+  bool expanded = false;
+  bool stale = false;
+  bool opened = false;
+  bool group_start = false;
+  // 0 none, 1 unchecked, 2 checked, 3 partly checked.
+  int32_t check = 0;
+  std::vector<ShellDeviceMenuItem> menu;
+
+  friend bool operator==(const ShellDeviceRow&,
+                         const ShellDeviceRow&) = default;
+};
+
+// The devices layer over the sidebar, its button and its texts.
+struct ShellDeviceLayer {
+  ShellDeviceLayer();
+  ShellDeviceLayer(const ShellDeviceLayer&);
+  ShellDeviceLayer& operator=(const ShellDeviceLayer&);
+  ShellDeviceLayer(ShellDeviceLayer&&) noexcept;
+  ShellDeviceLayer& operator=(ShellDeviceLayer&&) noexcept;
+  ~ShellDeviceLayer();
+
+  bool open = false;
+  bool tall = false;
+  uint64_t half_rows = 7;
+  bool dot = false;
+  // 0 devices listed, 1 no sync folder, 2 no other device.
+  int32_t empty = 0;
+  bool batch = false;
+  bool can_select = false;
+  std::vector<ShellDeviceRow> rows;
+  std::u16string picked;
+  bool can_act = false;
+  bool can_save = false;
+  std::u16string save_hint;
+  std::u16string button;
+  std::u16string title;
+  std::u16string select;
+  std::u16string close;
+  std::u16string height;
+  std::u16string more;
+  std::u16string open_picked;
+  std::u16string save_picked;
+  std::u16string opened_mark;
+  std::u16string empty_title;
+  std::u16string empty_text;
+  std::u16string settings;
+
+  friend bool operator==(const ShellDeviceLayer&,
+                         const ShellDeviceLayer&) = default;
+};
+
 }  // namespace halvex
 
 #endif  // HALVEX_BROWSER_WINDOW_SHELL_VIEW_RECORDS_H_

@@ -3,14 +3,19 @@
 #include "base/functional/bind.h"
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/ui/browser.h"
+#include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_command_result.h"
+#include "halvex/browser/window/shell_devices_layer.h"
+#include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_view_records.h"
+#include "halvex/browser/window/shell_window.h"
 #include "ui/display/screen.h"
+#include "ui/views/view.h"
 
 namespace halvex {
 
@@ -46,8 +51,11 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
     return std::make_unique<CommandBarModelPart>(std::move(callbacks));
   }
   std::unique_ptr<ShellWindowPart> CreateDeviceTabsLayer(
-      ShellWindow*) override {
-    return nullptr;
+      ShellWindow* window) override {
+    auto layer = std::make_unique<ShellDeviceTabsLayer>(
+        window, DeviceTabs::Get(), LibraryModel::Get());
+    layer->Refresh();
+    return layer;
   }
   std::unique_ptr<ShellWindowPart> CreateModalDialogHost(
       ShellWindow*) override {
@@ -70,7 +78,22 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
                ? static_cast<ShellNoticesModel*>(notices_model)->GetNotices()
                : std::vector<ShellNotice>();
   }
+  ShellDownloads GetDownloads(Profile* profile) override {
+    ShellDownloadsModel* model = ShellDownloadsModel::Get();
+    if (profile) {
+      model->WatchProfile(profile);
+    }
+    return model->GetDownloads(profile);
+  }
   bool ShouldShowWelcome(Profile*) override { return false; }
+  // The welcome page is not part of this build.
+  std::unique_ptr<views::View> CreateWelcomeCard(
+      Profile*,
+      base::OnceClosure,
+      base::RepeatingClosure) override {
+    return nullptr;
+  }
+  void MarkWelcomeDone() override {}
   void AddWindowObservers(ShellWindow*) override {}
   void RemoveWindowObservers(ShellWindow*) override {}
   base::CallbackListSubscription AddPermissionPromptCallback(

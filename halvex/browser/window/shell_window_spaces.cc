@@ -332,7 +332,9 @@ std::string ShellWindow::ChooseSpaceForBrowser(
 
 void ShellWindow::ResolveSharedSpaces() {
   LibraryModel* library = LoadedLibrary();
-  if (!library) {
+  // While a session restores, its browsers and tabs are still arriving: the
+  // end of the restore settles their spaces.
+  if (!library || IsShellSessionRestoreRunning()) {
     return;
   }
   bool relocate = false;
@@ -548,6 +550,9 @@ void ShellWindow::UpdateSpaceRows() {
   mac_views_.sidebar->SetPrivateMode(BuildPrivateMode());
   UpdateSidebarRows();
   UpdateTitleAndFrame();
+  if (ShellDeviceTabsLayer* layer = device_tabs_layer()) {
+    layer->Refresh();
+  }
 }
 
 void ShellWindow::OnSpaceChosen(size_t space_index) {

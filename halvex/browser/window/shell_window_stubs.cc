@@ -74,9 +74,6 @@ void ShellWindow::UpdateTemporaryBox() {
   // The box's page changes with it; its dialogs are placed already.
   UpdatePageDialogs();
 }
-void ShellWindow::SyncFindBarTarget() {
-  SHELL_STUB();
-}
 bool ShellWindow::IsCommandEnabled(int command_id) {
   SHELL_STUB(Arg(command_id));
   return false;
@@ -86,9 +83,6 @@ ShellCommandState ShellWindow::BuildCommandState() {
   return ShellCommandState();
 }
 void ShellWindow::EditAddress() {
-  SHELL_STUB();
-}
-void ShellWindow::UpdateEmptyState() {
   SHELL_STUB();
 }
 void ShellWindow::SetCaretBrowsing(Profile* profile, bool enabled) {
@@ -131,7 +125,7 @@ void ShellWindow::OpenInternalPage(const std::string& host,
                                    const std::string& path) {
   SHELL_STUB(Arg(host), Arg(path));
 }
-void ShellWindow::CleanUpEmptyTabs() {
+void ShellWindow::ShowImport() {
   SHELL_STUB();
 }
 void ShellWindow::ShowSpacesTip() {
@@ -157,20 +151,6 @@ void ShellWindow::ConfirmCloseRows(const std::vector<ShellRow>& rows,
 }
 void ShellWindow::ConfirmDeleteSpace(const std::string& space_id) {
   SHELL_STUB(Arg(space_id));
-}
-int ShellWindow::OpenUrl(const GURL& url, bool background) {
-  SHELL_STUB(url.spec(), Arg(background));
-  return 0;
-}
-bool ShellWindow::ShowOpenedTab(int tab_id, bool background) {
-  SHELL_STUB(Arg(tab_id), Arg(background));
-  return false;
-}
-void ShellWindow::RevealEntry(const std::string& entry_id) {
-  SHELL_STUB(Arg(entry_id));
-}
-void ShellWindow::OpenSyncSettings() {
-  SHELL_STUB();
 }
 void ShellWindow::BeginPrivateReset() {
   SHELL_STUB();
@@ -212,9 +192,6 @@ void ShellWindow::GoToTab(int tab_id) {
   SHELL_STUB(Arg(tab_id));
 }
 void ShellWindow::ShowCycleTip() {
-  SHELL_STUB();
-}
-void ShellWindow::UpdateDownloads() {
   SHELL_STUB();
 }
 void ShellWindow::OpenWaitingLinksSoon() {
@@ -352,40 +329,6 @@ void ShellWindow::CombineIntoSplit(const ShellRow& first,
 void ShellWindow::OnSectionClicked(int section) {
   SHELL_STUB(Arg(section));
 }
-void ShellWindow::ToggleDeviceLayer() {
-  SHELL_STUB();
-}
-void ShellWindow::CloseDeviceLayer() {
-  SHELL_STUB();
-}
-void ShellWindow::OnDeviceLayerEscape() {
-  SHELL_STUB();
-}
-void ShellWindow::ToggleDeviceLayerHeight() {
-  SHELL_STUB();
-}
-void ShellWindow::OnDeviceRowActivated(const std::string& row_id,
-                                       bool background) {
-  SHELL_STUB(Arg(row_id), Arg(background));
-}
-void ShellWindow::OnDeviceRowChecked(const std::string& row_id) {
-  SHELL_STUB(Arg(row_id));
-}
-void ShellWindow::OnDeviceRowCommand(const std::string& row_id, int command) {
-  SHELL_STUB(Arg(row_id), Arg(command));
-}
-void ShellWindow::ToggleDeviceSelection() {
-  SHELL_STUB();
-}
-void ShellWindow::OpenPickedDeviceTabs() {
-  SHELL_STUB();
-}
-void ShellWindow::SavePickedDeviceTabs() {
-  SHELL_STUB();
-}
-void ShellWindow::OpenDeviceSyncSettings() {
-  SHELL_STUB();
-}
 void ShellWindow::EnterPrivateSpace() {
   SHELL_STUB();
 }
@@ -473,18 +416,6 @@ void ShellWindow::OnBoxFolding(bool folding) {
 }
 void ShellWindow::OnZoomNoticeAction(int tab_id, int action) {
   SHELL_STUB(Arg(tab_id), Arg(action));
-}
-void ShellWindow::OnFindTextChanged(const std::u16string& text) {
-  SHELL_STUB(Arg(text));
-}
-void ShellWindow::OnFindNext(bool forward) {
-  SHELL_STUB(Arg(forward));
-}
-void ShellWindow::OnFindBarClosed() {
-  SHELL_STUB();
-}
-void ShellWindow::OnFindBarFolded(bool folded) {
-  SHELL_STUB(Arg(folded));
 }
 void ShellWindow::OnPageDrop(int zone_kind,
                              const std::vector<ShellRow>& rows,

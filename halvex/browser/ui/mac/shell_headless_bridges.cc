@@ -214,6 +214,14 @@ void HeadlessPageOverlayBridge::SetToast(const ShellToast& toast) {
   toast_ = toast;
 }
 
+void HeadlessSidebarBridge::SetNowPlaying(
+    const std::vector<ShellNowPlaying>& pages) {
+  now_playing_ = pages;
+}
+void HeadlessSidebarBridge::SetDeviceLayer(const ShellDeviceLayer& layer) {
+  device_layer_ = layer;
+}
+
 // Overview.
 
 gfx::NativeView HeadlessOverviewBridge::GetNativeView() {

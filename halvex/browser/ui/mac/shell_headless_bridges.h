@@ -41,8 +41,8 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   void SetDownloads(const ShellDownloads& downloads) override {}
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded) override;
-  void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override {}
-  void SetDeviceLayer(const ShellDeviceLayer& layer) override {}
+  void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
+  void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   void RevealEntry(const std::string& entry_id) override;
   void Reveal() override {}
   void ShowDownloadsList() override {}
@@ -66,6 +66,10 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   const ShellPrivateMode& private_mode() const { return private_mode_; }
   const std::vector<ShellNotice>& notices() const { return notices_; }
   const std::string& revealed_entry() const { return revealed_entry_; }
+  const std::vector<ShellNowPlaying>& now_playing() const {
+    return now_playing_;
+  }
+  const ShellDeviceLayer& device_layer() const { return device_layer_; }
 
  private:
   ShellDownloadsDelegate* downloads_delegate_ = nullptr;
@@ -82,6 +86,8 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   std::vector<ShellNotice> notices_;
   bool notices_expanded_ = false;
   std::string revealed_entry_;
+  std::vector<ShellNowPlaying> now_playing_;
+  ShellDeviceLayer device_layer_;
 };
 
 class HeadlessToolbarBridge : public ShellToolbarBridge {

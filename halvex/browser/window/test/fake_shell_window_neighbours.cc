@@ -1,11 +1,16 @@
 #include "halvex/browser/window/test/fake_shell_window_neighbours.h"
 
+#include "halvex/browser/window/shell_downloads.h"
+#include "ui/views/view.h"
+
 #include <utility>
 
 #include "base/functional/bind.h"
 
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/window/shell_devices_layer.h"
+#include "halvex/browser/window/shell_window.h"
 
 namespace halvex {
 
@@ -97,7 +102,14 @@ FakeShellWindowNeighbours::CreateCommandBarModel(
 }
 
 std::unique_ptr<ShellWindowPart>
-FakeShellWindowNeighbours::CreateDeviceTabsLayer(ShellWindow*) {
+FakeShellWindowNeighbours::CreateDeviceTabsLayer(ShellWindow* window) {
+  if (device_tabs_) {
+    log_->Add("CreateDeviceTabsLayer");
+    auto layer = std::make_unique<ShellDeviceTabsLayer>(window, device_tabs_,
+                                                        library_.get());
+    layer->Refresh();
+    return layer;
+  }
   return MakePart("DeviceTabsLayer");
 }
 
@@ -124,9 +136,31 @@ std::vector<ShellNotice> FakeShellWindowNeighbours::GetNotices(
   return notices_;
 }
 
+ShellDownloads FakeShellWindowNeighbours::GetDownloads(Profile* profile) {
+  return downloads_ ? *downloads_ : ShellDownloads();
+}
+
+void FakeShellWindowNeighbours::set_downloads(const ShellDownloads& downloads) {
+  downloads_ = std::make_unique<ShellDownloads>(downloads);
+}
+
 bool FakeShellWindowNeighbours::ShouldShowWelcome(Profile*) {
   log_->Add("ShouldShowWelcome");
   return show_welcome_;
+}
+
+std::unique_ptr<views::View> FakeShellWindowNeighbours::CreateWelcomeCard(
+    Profile*,
+    base::OnceClosure close,
+    base::RepeatingClosure import) {
+  log_->Add("CreateWelcomeCard");
+  welcome_close_ = std::move(close);
+  welcome_import_ = std::move(import);
+  return std::make_unique<views::View>();
+}
+
+void FakeShellWindowNeighbours::MarkWelcomeDone() {
+  log_->Add("MarkWelcomeDone");
 }
 
 void FakeShellWindowNeighbours::AddWindowObservers(ShellWindow*) {

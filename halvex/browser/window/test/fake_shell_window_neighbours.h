@@ -20,6 +20,8 @@
 
 namespace halvex {
 
+class DeviceTabs;
+
 class FakeShellWindowNeighbours : public ShellWindowNeighbours {
  public:
   // Installs itself for its lifetime. `user_data_dir` empty: no library.
@@ -34,6 +36,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
     notices_ = std::move(notices);
   }
   void set_saved_bounds(const gfx::Rect& bounds) { saved_bounds_ = bounds; }
+  // Windows made from now on get a real devices layer over `device_tabs`
+  // (null: a logging part again).
+  void set_device_tabs(DeviceTabs* device_tabs) { device_tabs_ = device_tabs; }
 
   const ShellCommandBarModelCallbacks& command_bar_callbacks() const {
     return command_bar_callbacks_;
@@ -63,7 +68,20 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
       ShellPageChangedCallback changed) override;
   void ScheduleNoticesChanged(ShellWindowPart* notices_model) override;
   std::vector<ShellNotice> GetNotices(ShellWindowPart* notices_model) override;
+  ShellDownloads GetDownloads(Profile* profile) override;
+  // What GetDownloads answers.
+  void set_downloads(const ShellDownloads& downloads);
   bool ShouldShowWelcome(Profile* profile) override;
+  std::unique_ptr<views::View> CreateWelcomeCard(
+      Profile* profile,
+      base::OnceClosure close,
+      base::RepeatingClosure import) override;
+  void MarkWelcomeDone() override;
+  // The callbacks of the last welcome card made.
+  base::OnceClosure& welcome_close() { return welcome_close_; }
+  const base::RepeatingClosure& welcome_import() const {
+    return welcome_import_;
+  }
   void AddWindowObservers(ShellWindow* window) override;
   void RemoveWindowObservers(ShellWindow* window) override;
   base::CallbackListSubscription AddPermissionPromptCallback(
@@ -82,7 +100,11 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   ScopedShellWindowNeighbours installed_;
   TestingPrefServiceSimple local_state_;
   std::unique_ptr<LibraryModel> library_;
+  DeviceTabs* device_tabs_ = nullptr;
   bool show_welcome_ = false;
+  std::unique_ptr<ShellDownloads> downloads_;
+  base::OnceClosure welcome_close_;
+  base::RepeatingClosure welcome_import_;
   std::vector<ShellNotice> notices_;
   gfx::Rect saved_bounds_{100, 80, 1000, 700};
   ShellCommandBarModelCallbacks command_bar_callbacks_;

@@ -11,6 +11,7 @@
 #include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_call_log.h"
+#include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_site_info.h"
 
 namespace halvex {
@@ -58,9 +59,14 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) override;
   void SetEntryRows(const std::vector<ShellRow>& entries,
                     const std::vector<ShellRow>& tabs) override;
+  void SetDownloads(const ShellDownloads& downloads) override;
+  // The last record given.
+  const ShellDownloads& downloads() const { return downloads_; }
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded) override;
   void RevealEntry(const std::string& entry_id) override;
+  void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
+  void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
 
@@ -79,9 +85,13 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void set_space_form_shown(bool shown) { space_form_shown_ = shown; }
   const ShellSpaceForm& last_space_form() const { return last_space_form_; }
   void set_can_pin(bool can_pin) { can_pin_ = can_pin; }
+  // How many lists and layer records the window sent.
+  int now_playing_sent() const { return now_playing_sent_; }
+  int device_layers_sent() const { return device_layers_sent_; }
 
  private:
   ShellCallLog* const log_;
+  ShellDownloads downloads_;
   views::View* host_ = nullptr;
   bool confirmation_shown_ = false;
   bool has_keys_ = false;
@@ -89,6 +99,8 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   bool space_form_shown_ = true;
   ShellSpaceForm last_space_form_;
   bool can_pin_ = true;
+  int now_playing_sent_ = 0;
+  int device_layers_sent_ = 0;
 };
 
 class FakeToolbarBridge : public HeadlessToolbarBridge {
@@ -168,6 +180,8 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded,
                   bool corner_shown) override;
+  void SetDownloads(const ShellDownloads& downloads) override;
+  const ShellDownloads& downloads() const { return downloads_; }
   void SetEmptyState(bool shown, int covered) override;
   void SetZoomNotice(const ShellZoomNotice& notice) override;
   void SetFindBar(const ShellFindBarState& state) override;
@@ -183,6 +197,7 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
 
  private:
   ShellCallLog* const log_;
+  ShellDownloads downloads_;
   views::View* host_ = nullptr;
   views::View* box_host_ = nullptr;
   int toasts_sent_ = 0;
