@@ -66,12 +66,10 @@ void WriteLibraryBackup(const base::FilePath& path,
   }
 }
 
-// The replay of a read the model checked for loss and appended to, on the
-// background runner.
-PreparedSyncRead PrepareCheckedMerge(
-    SyncFolderRead read,
-    SyncMergeInputs inputs,
-    std::unique_ptr<OwnLogCompaction> compaction) {
+// PrepareSyncMerge of `read`, which it takes, on the background runner.
+PreparedSyncRead PrepareMergeOf(SyncFolderRead read,
+                                SyncMergeInputs inputs,
+                                std::unique_ptr<OwnLogCompaction> compaction) {
   PreparedSyncRead prepared;
   prepared.read = std::move(read);
   prepared.merge =
@@ -261,6 +259,20 @@ std::string WriteSnapshotAndMakeMergeBaseText(
   return MergeBaseText(CompactPrettyJson(text), positions_json, text);
 }
 
+// sync_base.json holding the library of `spaces`, `active_space` and
+// `profiles` with `positions`, naming library.json's `text`.
+std::string MakeMergeBaseTextOf(const std::vector<LibrarySpace>& spaces,
+                                const std::string& active_space,
+                                const std::vector<LibraryProfile>& profiles,
+                                const PositionMap& positions,
+                                const std::string& text) {
+  return MergeBaseText(base::WriteJsonWithOptions(
+                           SerializeLibrary(spaces, active_space, profiles), 0,
+                           kLibraryJsonMaxDepth - 1)
+                           .value_or(std::string()),
+                       PositionsJson(positions), text);
+}
+
 }  // namespace
 
 std::string LibraryModel::MakeMergeBaseText(
@@ -268,11 +280,7 @@ std::string LibraryModel::MakeMergeBaseText(
     const std::vector<LibraryProfile>& profiles,
     const std::map<std::string, std::string>& positions,
     const std::string& text) const {
-  return MergeBaseText(base::WriteJsonWithOptions(
-                           SerializeLibrary(spaces, active_space_, profiles), 0,
-                           kLibraryJsonMaxDepth - 1)
-                           .value_or(std::string()),
-                       PositionsJson(positions), text);
+  return MakeMergeBaseTextOf(spaces, active_space_, profiles, positions, text);
 }
 
 void LibraryModel::SaveWithSync(std::string text) {
@@ -689,8 +697,20 @@ void LibraryModel::OnFirstSyncRead(PreparedFirstSyncRead prepared) {
   }
   if (!local_ops.empty()) {
     KeepUnconfirmedBase(std::move(prior));
-    WriteMergeBaseBeforeFirstAppend(
-        LibraryToText(spaces_, active_space_, profiles_));
+    std::string text = LibraryToText(spaces_, active_space_, profiles_);
+    if (!merge_base_on_disk_ && unconfirmed_base_ && !text.empty()) {
+      // The merge base before the first append is written first; its text
+      // is made on the background runner, from copies of its lists.
+      append_queue_.PostLibraryAndMergeBaseWrite(
+          PostedBy("OnSyncRead"), library_path_, std::move(text),
+          base::BindOnce(&MakeMergeBaseTextOf, unconfirmed_base_->spaces,
+                         active_space_, unconfirmed_base_->profiles,
+                         unconfirmed_base_->positions),
+          std::string(),
+          base::BindOnce(&LibraryModel::OnLibraryWritten,
+                         weak_factory_.GetWeakPtr(), ++saves_posted_));
+      merge_base_on_disk_ = true;
+    }
     PostOpAppend(std::move(local_ops), /*count_in_appends_posted=*/false,
                  "OnSyncRead");
     // A save before the merge is adopted diffs from what was appended.
@@ -713,7 +733,7 @@ void LibraryModel::PostMergeOnBackground(
   inputs.checked_by_model = true;
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy("OnSyncRead"),
-      base::BindOnce(&PrepareCheckedMerge, std::move(read), std::move(inputs),
+      base::BindOnce(&PrepareMergeOf, std::move(read), std::move(inputs),
                      std::move(compaction)),
       base::BindOnce(&LibraryModel::OnBackgroundMerge,
                      weak_factory_.GetWeakPtr(), appends_posted_));
@@ -770,9 +790,16 @@ void LibraryModel::MergeSteadySyncRead(
   if (read.unchanged) {
     return;
   }
-  // A merge prepared from what no longer holds is done again here.
+  // A merge prepared from what no longer holds is prepared again on the
+  // background runner, from the model as it is now.
   if (merge && !PreparedMergeApplies(*merge)) {
-    merge.reset();
+    task_runner_->PostTaskAndReplyWithResult(
+        PostedBy("OnSyncRead"),
+        base::BindOnce(&PrepareMergeOf, std::move(read), MakeSyncMergeInputs(),
+                       std::unique_ptr<OwnLogCompaction>()),
+        base::BindOnce(&LibraryModel::OnPreparedSyncRead,
+                       weak_factory_.GetWeakPtr(), appends_posted_));
+    return;
   }
   // An empty listing equals the fingerprint of a folder never merged, yet
   // it is checked too: it is what a folder emptied since shows.

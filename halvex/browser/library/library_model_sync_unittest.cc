@@ -476,7 +476,8 @@ TEST_F(LibraryModelSyncTest, PreparedMergeEqualsTheMergeOnTheUiSequence) {
 }
 
 // A local change appended after the merge was prepared is not in it: the
-// merge is done again with it instead of undoing it.
+// merge is prepared again on the background runner with it instead of
+// undoing it.
 TEST_F(LibraryModelSyncTest, PreparedMergeWithoutALaterAppendIsDoneAgain) {
   SyncedDevice& home = AddDevice(kHomeLibrary);
   SyncedDevice& office = AddDevice();
@@ -489,6 +490,9 @@ TEST_F(LibraryModelSyncTest, PreparedMergeWithoutALaterAppendIsDoneAgain) {
   office.model().RenameNode("en_mail", u"Post");
   office.model().Save();
   office.model().OnPreparedSyncReadForTesting(std::move(prepared));
+  EXPECT_EQ(office.model().FindNode("en_mail")->title, u"Post");
+  EXPECT_EQ(office.model().FindNode("en_news")->title, u"News");
+  env_.RunUntilIdle();
   EXPECT_EQ(office.model().FindNode("en_mail")->title, u"Post");
   EXPECT_EQ(office.model().FindNode("en_news")->title, u"Daily");
   Poll(2);
