@@ -9,6 +9,7 @@
 #include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads.h"
+#include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
@@ -58,8 +59,8 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
     return layer;
   }
   std::unique_ptr<ShellWindowPart> CreateModalDialogHost(
-      ShellWindow*) override {
-    return nullptr;
+      ShellWindow* window) override {
+    return std::make_unique<ShellModalDialogHost>(window);
   }
   std::unique_ptr<ShellWindowPart> CreateNoticesModel(
       ShellWindow*,
