@@ -10,7 +10,7 @@
 #include "content/public/browser/web_contents_delegate.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/halvex_ui_util.h"
-#include "halvex/browser/ui/mac/cancel_app_terminate.h"
+#include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/strings/grit/ui_strings.h"
 
@@ -161,7 +161,7 @@ void ShellBeforeUnloadDialog::OnAnswer(const ShellPageDialogAnswer& answer) {
   if (answer.accept) {
     controller_->OnAccept(std::u16string(), answer.checked);
   } else {
-    CancelAppTerminate();
+    CancelPlatformTerminate();
     controller_->OnCancel(answer.checked);
   }
   delete this;

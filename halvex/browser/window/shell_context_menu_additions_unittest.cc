@@ -292,6 +292,106 @@ TEST_F(ShellContextMenuTest, LinkTitles) {
             Open(longer)->shell_additions()->link_title());
 }
 
+// A menu written as ids: kSep a separator, kSub the first of `submenus`
+// under the id that follows it.
+constexpr int kSub = -1000;
+
+std::unique_ptr<ui::SimpleMenuModel> MakeMenu(
+    const std::vector<int>& ids,
+    std::vector<std::unique_ptr<ui::SimpleMenuModel>>& submenus) {
+  auto menu = std::make_unique<ui::SimpleMenuModel>(nullptr);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (ids[i] == kSep) {
+      menu->AddSeparator();
+    } else if (ids[i] == kSub) {
+      menu->AddSubMenu(ids[i + 1], u"Sub", submenus.front().get());
+      ++i;
+    } else {
+      menu->AddItem(ids[i], u"Item");
+    }
+  }
+  return menu;
+}
+
+TEST_F(ShellContextMenuTest, PruningOfMenusAndTheirTwoSubmenus) {
+  const struct {
+    const char* name;
+    std::vector<int> menu;
+    std::vector<std::vector<int>> submenus;
+    std::vector<int> kept;
+    std::vector<std::vector<int>> kept_submenus;
+  } kCases[] = {
+      {"a submenu left with separators goes",
+       {33000, kSep, kSub, 57329, kSep, 33002},
+       {{kSep, 9999, kSep, 4000}},
+       {33000, kSep, 33002},
+       {}},
+      {"a submenu keeps what is supported, tidied",
+       {kSub, 50129, kSep, 33000},
+       {{41000, kSep, 9999, kSep, kSep, 41001, kSep}},
+       {50129, kSep, 33000},
+       {{41000, kSep, 41001}}},
+      {"an empty submenu goes", {kSub, 57329, 33000}, {{}}, {33000}, {}},
+      {"an unsupported submenu goes whole",
+       {kSub, 9999, 33000},
+       {{41000}},
+       {33000},
+       {}},
+      {"other submenus are not looked into",
+       {kSub, 50150},
+       {{9999, kSep, kSep}},
+       {50150},
+       {{9999, kSep, kSep}}},
+      {"print and translate close up",
+       {35003, kSep, kSep, 50161, kSep, 33000},
+       {},
+       {35003, 50161, kSep, 33000},
+       {}},
+      {"print and translate apart stay apart",
+       {35003, kSep, 33000, kSep, 50161},
+       {},
+       {35003, kSep, 33000, kSep, 50161},
+       {}},
+      {"translate before print keeps its separator",
+       {50161, kSep, 35003},
+       {},
+       {50161, kSep, 35003},
+       {}},
+      {"leading, trailing and doubled separators go",
+       {kSep, kSep, 33000, kSep, 4001, kSep, 33001, kSep},
+       {},
+       {33000, kSep, 33001},
+       {}},
+      {"nothing supported leaves nothing", {kSep, 4000, kSep}, {}, {}, {}},
+      {"an empty menu stays empty", {}, {}, {}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::unique_ptr<ui::SimpleMenuModel>> submenus;
+    for (const std::vector<int>& ids : c.submenus) {
+      std::vector<std::unique_ptr<ui::SimpleMenuModel>> none;
+      submenus.push_back(MakeMenu(ids, none));
+    }
+    std::unique_ptr<ui::SimpleMenuModel> menu = MakeMenu(c.menu, submenus);
+    ASSERT_TRUE(CreateShellContextMenuAdditions(
+        menu.get(), content::ContextMenuParams(), tab_, nullptr));
+    EXPECT_EQ(c.kept, menu->GetCommandIds());
+    std::vector<std::vector<int>> kept_submenus;
+    for (size_t i = 0; i < menu->GetItemCount(); ++i) {
+      if (const ui::SimpleMenuModel* submenu = menu->GetSubmenuModelAt(i)) {
+        kept_submenus.push_back(submenu->GetCommandIds());
+      }
+    }
+    EXPECT_EQ(c.kept_submenus, kept_submenus);
+  }
+  // No menu or no page: nothing to add to.
+  EXPECT_FALSE(CreateShellContextMenuAdditions(
+      nullptr, content::ContextMenuParams(), tab_, nullptr));
+  ui::SimpleMenuModel menu(nullptr);
+  EXPECT_FALSE(CreateShellContextMenuAdditions(
+      &menu, content::ContextMenuParams(), nullptr, nullptr));
+}
+
 TEST(ShellContextMenuSupportTest, KeepList) {
   const struct {
     int id;

@@ -255,6 +255,10 @@ class ShellWindow : public views::WidgetDelegate,
   static constexpr base::TimeDelta kFirstShowLimit = base::Seconds(2);
   // Puts |page| (may be null), or its split pair, into the two panes.
   void ShowActiveContents(content::WebContents* page);
+  // The DevTools dock that shows |page| (left pane, right pane or the
+  // Temporary Box card) follows the page's docked DevTools; false when no
+  // dock shows it or its layout did not change.
+  bool UpdateDockForContents(content::WebContents* page, bool update_contents);
   // The tab last active in each space, for returning to it.
   const std::map<std::string, int>& last_tab_per_space() const {
     return last_tab_per_space_;

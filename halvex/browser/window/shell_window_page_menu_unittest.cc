@@ -121,6 +121,12 @@ TEST_F(ShellWindowPageMenuTest, EntriesFollowTheWindowAndTheTab) {
   ASSERT_TRUE(spaces);
   EXPECT_EQ(std::vector<int>{kShellFirstSpaceId}, spaces->GetCommandIds());
   EXPECT_EQ(u"Home", spaces->GetLabelAt(0));
+  // A web page's file and internal links are only offered as favorites.
+  for (const char* link : {"file:///etc/passwd", "halvex://settings/"}) {
+    SCOPED_TRACE(link);
+    EXPECT_EQ(std::vector<int>{kShellAddLinkId},
+              ShellIds(*Open(LinkParams(link))));
+  }
 
   // A page of the active space that is no favorite can become one; with
   // its entry in the library it can be removed; an entry deleted from the
@@ -336,7 +342,9 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
     const LibraryNode& added = nodes.back();
     EXPECT_EQ(u"Version info", added.title);
     EXPECT_EQ(GURL("halvex://version/"), added.url);
-    EXPECT_EQ(1, StubCount("RevealEntry(" + added.id + ")"));
+    EXPECT_EQ(1, static_cast<int>(
+                     std::count(log_.entries().begin(), log_.entries().end(),
+                                "sidebar.RevealEntry(" + added.id + ")")));
 
     const ShellToast& toast = window_->toasts().current();
     const bool chinese = std::string(locale) == "zh-CN";
@@ -344,32 +352,40 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
     EXPECT_EQ(chinese ? u"已收藏" : u"Added to Favorites", ToastText(toast));
     EXPECT_EQ(chinese ? u"撤销" : u"Undo", toast.action_text);
     window_->OnToastAction(toast.serial);
-    EXPECT_EQ(1, StubCount("RemoveLibraryNode(row)"));
+    EXPECT_EQ(1, StubCount("RemoveLibraryNode(" + added.id + ")"));
     stub_log_.Clear();
   }
 
   // An entry removed before the undo is not removed again.
   Open(LinkParams("https://b.test/"))->ExecuteCommand(kShellAddLinkId, 0);
   const int serial = window_->toasts().current().serial;
-  library().RemoveNode(library().GetSpaceNodes(work_).back().id);
+  const std::string gone = library().GetSpaceNodes(work_).back().id;
+  library().RemoveNode(gone);
   window_->OnToastAction(serial);
-  EXPECT_EQ(0, StubCount("RemoveLibraryNode(row)"));
+  EXPECT_EQ(0, StubCount("RemoveLibraryNode(" + gone + ")"));
 }
 
 TEST_F(ShellWindowPageMenuTest, PageEntriesCallTheWindow) {
+  const std::string tab_row =
+      "tab" + std::to_string(ShellWindow::TabIdOf(page_));
   Open(content::ContextMenuParams())->ExecuteCommand(kShellAddPageId, 0);
-  EXPECT_EQ(1, StubCount("AddTabToFavorites(row)"));
+  EXPECT_EQ(1, StubCount("AddTabToFavorites(" + tab_row + ")"));
   // Remove is not offered yet: running it does nothing.
   Open(content::ContextMenuParams())->ExecuteCommand(kShellRemovePageId, 0);
-  EXPECT_EQ(0, StubCount("RemoveFromFavorites(row)"));
+  EXPECT_TRUE(std::none_of(stub_log_.entries().begin(),
+                           stub_log_.entries().end(), [](const std::string& e) {
+                             return e.starts_with("RemoveFromFavorites");
+                           }));
 
-  SetTabEntryId(page_, library().AddEntry(work_, u"A",
-                                          GURL("https://a.test/page"), "", -1));
+  const std::string entry =
+      library().AddEntry(work_, u"A", GURL("https://a.test/page"), "", -1);
+  SetTabEntryId(page_, entry);
   auto menu = Open(content::ContextMenuParams());
   menu->ExecuteCommand(kShellRemovePageId, 0);
+  // Add is not offered now.
   menu->ExecuteCommand(kShellAddPageId, 0);
-  EXPECT_EQ(1, StubCount("RemoveFromFavorites(row)"));
-  EXPECT_EQ(1, StubCount("AddTabToFavorites(row)"));
+  EXPECT_EQ(1, StubCount("RemoveFromFavorites(" + entry + ")"));
+  EXPECT_EQ(1, StubCount("AddTabToFavorites(" + tab_row + ")"));
 }
 
 TEST_F(ShellWindowPageMenuTest, CopyAddressCopiesTheDisplayAddress) {

@@ -5,6 +5,7 @@
 
 #include "base/strings/string_number_conversions.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/content_settings/browser/page_specific_content_settings.h"
 #include "components/content_settings/core/browser/cookie_settings.h"
 #include "components/infobars/content/content_infobar_manager.h"
@@ -42,11 +43,8 @@ class ShellWindowWatchersTest : public ShellWindowTestBase {
     window_ = main->GetShellWindow();
     page_ = AddTab(main, GURL("https://a.test/"), space);
     window_->ShowActiveContents(page_);
-    infobars::ContentInfoBarManager::CreateForWebContents(page_);
     profile()->GetPrefs()->SetInteger(
         content_settings::CookieSettings::kCookieControlsModePref, 1);
-    ShellThirdPartyCookieWatcher::AttachTo(page_);
-    ShellReloadInfoBarWatcher::AttachTo(page_);
     RunUntilIdle();
     stub_log_.Clear();
     log_.Clear();
@@ -86,6 +84,23 @@ class ShellWindowWatchersTest : public ShellWindowTestBase {
   ShellWindow* window_ = nullptr;
   content::WebContents* page_ = nullptr;
 };
+
+TEST_F(ShellWindowWatchersTest, EveryPageOfTheWindowIsWatchedOnce) {
+  ShellThirdPartyCookieWatcher* cookie_watcher = cookies();
+  ShellReloadInfoBarWatcher* reload_watcher =
+      ShellReloadInfoBarWatcher::FromWebContents(page_);
+  ASSERT_TRUE(cookie_watcher);
+  ASSERT_TRUE(reload_watcher);
+  // Moved to another place of the strip, the page keeps its watchers.
+  ShellBrowserWindow* adapter = window_->active_browser_window();
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  AddTab(adapter, GURL("https://b.test/"));
+  std::unique_ptr<content::WebContents> detached =
+      tabs->DetachWebContentsAtForInsertion(tabs->GetIndexOfWebContents(page_));
+  tabs->InsertWebContentsAt(0, std::move(detached), TabStripModel::ADD_NONE);
+  EXPECT_EQ(cookie_watcher, cookies());
+  EXPECT_EQ(reload_watcher, ShellReloadInfoBarWatcher::FromWebContents(page_));
+}
 
 // After two quick reloads each report of the controller, known values or
 // not, moves the flag; the window hears of every change and of nothing

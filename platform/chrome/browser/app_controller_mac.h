@@ -42,6 +42,10 @@ class AppController : public BrowserListObserver, public ProfileObserver {
 
   // The window of `browser` became the main window.
   void windowDidBecomeMain(Browser* browser);
+  // Set while the controller opens a new window of its own (the Dock's or
+  // the menu's New Window without a window to ask).
+  bool isOpeningNewWindow() const { return opening_new_window_; }
+  void setOpeningNewWindow(bool opening) { opening_new_window_ = opening; }
   // Asked when the application is to quit: false keeps it running.
   bool shouldQuitWithInProgressDownloads();
   void initProfileMenu();
@@ -104,6 +108,7 @@ class AppController : public BrowserListObserver, public ProfileObserver {
   bool incognito_window_allowed_ = true;
   bool guest_window_allowed_ = true;
   bool main_menu_created_ = false;
+  bool opening_new_window_ = false;
 };
 
 #endif  // CHROME_BROWSER_APP_CONTROLLER_MAC_H_

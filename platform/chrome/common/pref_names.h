@@ -6,6 +6,9 @@ namespace prefs {
 
 // Local state.
 inline constexpr char kFirstRunFinished[] = "browser.first_run_finished";
+// Local state: quitting asks to hold the quit keys first (the Mac's
+// confirm-to-quit panel).
+inline constexpr char kConfirmToQuitEnabled[] = "browser.confirm_to_quit";
 // The memory-saving mode: 0 off, 2 on.
 inline constexpr char kMemorySaverModeState[] =
     "performance_tuning.high_efficiency_mode.state";

@@ -1,10 +1,13 @@
 // A keyboard event of a page as the browser sees it before and after the
-// page: its type, key code, modifiers and the text it types.
+// page: its type, key code, modifiers, the text it types and the toolkit
+// event it came from (held weakly: it may be gone).
 #ifndef COMPONENTS_INPUT_NATIVE_WEB_KEYBOARD_EVENT_H_
 #define COMPONENTS_INPUT_NATIVE_WEB_KEYBOARD_EVENT_H_
 
 #include <string>
 
+#include "mac/appkit/ns_event.h"
+#include "mac/foundation/ns_object.h"
 #include "ui/base/accelerators/accelerator.h"
 #include "ui/events/keycodes/keyboard_codes.h"
 
@@ -44,6 +47,8 @@ struct NativeWebKeyboardEvent {
   std::u16string text;
   // The page may not handle it, and nothing else should either.
   bool skip_if_unhandled = false;
+  // The toolkit's event; null for a synthesized one.
+  mac::Weak<NSEvent> os_event;
 };
 
 // The accelerator a key event stands for: its key code with the Shift,

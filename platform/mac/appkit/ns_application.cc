@@ -1,5 +1,7 @@
 #include "mac/appkit/ns_application.h"
 
+#include "mac/quartz/cg_event_source.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -273,12 +275,32 @@ void NSApplication::DispatchEvent(NSEvent* event) {
 void NSApplication::sendEvent(NSEvent* event) {
   mac::Strong<NSEvent> hold(event);
   const NSEventType type = event->type();
+  if (type == NSEventTypeKeyDown || type == NSEventTypeKeyUp ||
+      type == NSEventTypeFlagsChanged) {
+    mac::SetEventSourceFlagsState(event->modifierFlags());
+  }
+  if (type == NSEventTypeFlagsChanged) {
+    return;
+  }
   RouteEvent(event);
   mac::Strong<NSWindow> window{event->window()};
   if (type == NSEventTypeKeyDown || type == NSEventTypeKeyUp) {
-    if (window && window->isVisible()) {
-      window->sendEvent(event);
+    if (!window || !window->isVisible()) {
+      return;
     }
+    // A Command key-down is first a key equivalent: the window's, then
+    // the main menu's.
+    if (type == NSEventTypeKeyDown &&
+        (event->modifierFlags() & NSEventModifierFlagCommand)) {
+      if (window->performKeyEquivalent(event)) {
+        return;
+      }
+      if (mac::Strong<NSMenu> menu = main_menu_;
+          menu && menu->performKeyEquivalent(event)) {
+        return;
+      }
+    }
+    window->sendEvent(event);
     return;
   }
   NSEvent::SetMouseLocation(event->locationInScreen());

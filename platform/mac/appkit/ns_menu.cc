@@ -3,6 +3,55 @@
 #include <algorithm>
 #include <utility>
 
+#include "mac/appkit/ns_application.h"
+#include "mac/appkit/ns_event.h"
+#include "mac/appkit/ns_window.h"
+
+namespace {
+
+constexpr uint64_t kKeyEquivalentModifiers =
+    NSEventModifierFlagShift | NSEventModifierFlagControl |
+    NSEventModifierFlagOption | NSEventModifierFlagCommand;
+
+char16_t LowerAscii(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+}
+
+bool SameKey(const std::u16string& a, const std::u16string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
+}
+
+// Chooses `item`: its own action, else its selector sent to the key
+// window once the window validates the item.
+bool Choose(NSMenuItem* item, const base::RepeatingClosure& action) {
+  if (action) {
+    base::RepeatingClosure run = action;
+    run.Run();
+    return true;
+  }
+  if (!item->actionSelector()) {
+    return false;
+  }
+  mac::Strong<NSWindow> window(NSApp->keyWindow());
+  if (!window || !window->validateMenuItem(item)) {
+    return false;
+  }
+  return window->performAction(item->actionSelector(), item);
+}
+
+}  // namespace
+
+bool NSMenuItem::MatchesKeyEquivalent(const NSEvent* event) const {
+  return event && event->type() == NSEventTypeKeyDown &&
+         !key_equivalent_.empty() &&
+         SameKey(key_equivalent_, event->charactersIgnoringModifiers()) &&
+         (event->modifierFlags() & kKeyEquivalentModifiers) ==
+             (key_modifiers_ & kKeyEquivalentModifiers);
+}
+
 NSMenuItem::NSMenuItem(std::u16string title, int tag)
     : title_(std::move(title)), tag_(tag) {}
 
@@ -108,10 +157,28 @@ std::vector<std::u16string> NSMenu::itemTitles() const {
 
 void NSMenu::performActionForItemAtIndex(int index) {
   mac::Strong<NSMenuItem> item(itemAtIndex(index));
-  if (!item || !item->isEnabled() || item->isSeparatorItem() ||
-      !item->action_) {
+  if (!item || !item->isEnabled() || item->isSeparatorItem()) {
     return;
   }
-  base::RepeatingClosure action = item->action_;
-  action.Run();
+  Choose(item.get(), item->action_);
+}
+
+bool NSMenu::performKeyEquivalent(NSEvent* event) {
+  // A copy: an action may change the menu.
+  const std::vector<mac::Strong<NSMenuItem>> items = items_;
+  for (const mac::Strong<NSMenuItem>& item : items) {
+    if (item->isSeparatorItem() || item->isHidden()) {
+      continue;
+    }
+    if (item->MatchesKeyEquivalent(event) && item->isEnabled() &&
+        Choose(item.get(), item->action_)) {
+      return true;
+    }
+    if (mac::Strong<NSMenu> submenu{item->submenu()}) {
+      if (submenu->performKeyEquivalent(event)) {
+        return true;
+      }
+    }
+  }
+  return false;
 }

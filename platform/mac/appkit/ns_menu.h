@@ -5,6 +5,7 @@
 #ifndef MAC_APPKIT_NS_MENU_H_
 #define MAC_APPKIT_NS_MENU_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "base/functional/callback.h"
 #include "mac/foundation/ns_object.h"
 
+class NSEvent;
 class NSMenu;
 
 class NSMenuItem : public NSObject {
@@ -46,6 +48,21 @@ class NSMenuItem : public NSObject {
   // What choosing the item does.
   void setAction(base::RepeatingClosure action) { action_ = std::move(action); }
   bool hasAction() const { return static_cast<bool>(action_); }
+  // An action without a target: choosing the item sends the selector to
+  // the key window, which validates the item first (validateMenuItem).
+  SEL actionSelector() const { return selector_; }
+  void setActionSelector(SEL selector) { selector_ = selector; }
+
+  // The key that chooses the item with the modifiers of the mask (Shift,
+  // Control, Option, Command); empty for none.
+  const std::u16string& keyEquivalent() const { return key_equivalent_; }
+  void setKeyEquivalent(std::u16string key) {
+    key_equivalent_ = std::move(key);
+  }
+  uint64_t keyEquivalentModifierMask() const { return key_modifiers_; }
+  void setKeyEquivalentModifierMask(uint64_t mask) { key_modifiers_ = mask; }
+  // Whether the key-down `event` is the item's key equivalent.
+  bool MatchesKeyEquivalent(const NSEvent* event) const;
 
  private:
   friend class NSMenu;
@@ -59,6 +76,9 @@ class NSMenuItem : public NSObject {
   mac::Strong<NSMenu> submenu_;
   NSMenu* menu_ = nullptr;
   base::RepeatingClosure action_;
+  SEL selector_;
+  std::u16string key_equivalent_;
+  uint64_t key_modifiers_ = 0;
 };
 
 class NSMenu : public NSObject {
@@ -95,6 +115,11 @@ class NSMenu : public NSObject {
   // enabled and has one. The item stays alive while the action runs, even
   // when the action removes it.
   void performActionForItemAtIndex(int index);
+
+  // The key-down `event` chooses the first enabled item, here or in a
+  // submenu, whose key equivalent it is (an item with a selector only when
+  // the key window validates it); true when one was chosen.
+  bool performKeyEquivalent(NSEvent* event);
 
   // The item that holds the menu as its submenu; null for a top menu.
   NSMenuItem* supermenuItem() const { return supermenu_item_; }

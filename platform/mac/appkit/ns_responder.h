@@ -6,6 +6,8 @@
 #include "mac/appkit/ns_event.h"
 #include "mac/foundation/ns_object.h"
 
+class NSMenuItem;
+
 class NSResponder : public NSObject {
  public:
   virtual NSResponder* nextResponder() const { return nullptr; }
@@ -30,6 +32,12 @@ class NSResponder : public NSObject {
   // Handles a command; false passes it on.
   virtual bool performCommand(SEL selector) { return false; }
   virtual void cancelOperation(NSObject* sender);
+
+  // A key-down with the Command key, offered before it goes to the first
+  // responder; true when it was taken.
+  virtual bool performKeyEquivalent(NSEvent* event) { return false; }
+  // Whether the menu item whose selector comes here may be chosen.
+  virtual bool validateMenuItem(NSMenuItem* item) { return true; }
 
   virtual bool acceptsFirstResponder() const { return false; }
   virtual bool becomeFirstResponder() { return true; }

@@ -350,6 +350,16 @@ NSRect NSView::convertRectFromView(NSRect rect, const NSView* view) const {
       convertPointFromView({NSMaxX(rect), NSMaxY(rect)}, view));
 }
 
+bool NSView::performKeyEquivalent(NSEvent* event) {
+  const std::vector<mac::Strong<NSView>> subviews = subviews_;
+  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+    if (!(*it)->isHidden() && (*it)->performKeyEquivalent(event)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 NSView* NSView::hitTest(NSPoint point) {
   if (hidden_ || !NSPointInRect(point, frame_)) {
     return nullptr;

@@ -150,6 +150,8 @@ class NSView : public NSResponder {
 
   // The deepest visible view at `point` (in the superview's coordinates).
   virtual NSView* hitTest(NSPoint point);
+  // Offers the key equivalent to the visible subviews, front to back.
+  bool performKeyEquivalent(NSEvent* event) override;
   virtual bool acceptsFirstMouse(NSEvent* event) { return false; }
   virtual bool mouseDownCanMoveWindow() const { return true; }
   // Clicking it makes a panel that becomes key only if needed key.

@@ -443,6 +443,11 @@ NSView* NSWindow::MouseTarget(NSEvent* event) const {
   return content_view_->hitTest(event->locationInWindow());
 }
 
+bool NSWindow::performKeyEquivalent(NSEvent* event) {
+  mac::Strong<NSView> content(contentView());
+  return content && content->performKeyEquivalent(event);
+}
+
 void NSWindow::sendEvent(NSEvent* event) {
   mac::Strong<NSWindow> hold(this);
   mac::Strong<NSEvent> hold_event(event);

@@ -27,9 +27,13 @@ enum NSWindowStyleMask : unsigned {
   NSWindowStyleMaskBorderless = 0,
   NSWindowStyleMaskTitled = 1 << 0,
   NSWindowStyleMaskClosable = 1 << 1,
+  NSWindowStyleMaskMiniaturizable = 1 << 2,
   NSWindowStyleMaskResizable = 1 << 3,
   NSWindowStyleMaskNonactivatingPanel = 1 << 7,
+  NSWindowStyleMaskFullSizeContentView = 1 << 15,
 };
+
+enum class NSWindowTitleVisibility { kVisible, kHidden };
 
 using NSWindowLevel = int;
 inline constexpr NSWindowLevel NSNormalWindowLevel = 0;
@@ -162,6 +166,12 @@ class NSWindow : public NSResponder {
   void setAccessibilitySubrole(std::string subrole) {
     subrole_ = std::move(subrole);
   }
+  bool titlebarAppearsTransparent() const { return transparent_titlebar_; }
+  void setTitlebarAppearsTransparent(bool on) { transparent_titlebar_ = on; }
+  NSWindowTitleVisibility titleVisibility() const { return title_visibility_; }
+  void setTitleVisibility(NSWindowTitleVisibility visibility) {
+    title_visibility_ = visibility;
+  }
   bool isInFullScreen() const { return full_screen_; }
   void toggleFullScreen(NSObject* sender);
 
@@ -173,6 +183,8 @@ class NSWindow : public NSResponder {
   // button-up to the view that took the down), a key event to the first
   // responder.
   virtual void sendEvent(NSEvent* event);
+  // The key equivalent goes to the content view's tree.
+  bool performKeyEquivalent(NSEvent* event) override;
   // The end of the responder chain: Return presses the default button,
   // Escape runs cancelOperation:, Tab moves through the key views.
   void keyDown(NSEvent* event) override;
@@ -248,6 +260,8 @@ class NSWindow : public NSResponder {
   bool ignores_mouse_events_ = false;
   std::optional<NSAppearance> appearance_;
   std::string subrole_;
+  bool transparent_titlebar_ = false;
+  NSWindowTitleVisibility title_visibility_ = NSWindowTitleVisibility::kVisible;
   bool full_screen_ = false;
   NSRect frame_before_full_screen_;
   NSDisplayList display_list_;

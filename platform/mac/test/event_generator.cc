@@ -1,5 +1,7 @@
 #include "mac/test/event_generator.h"
 
+#include "mac/quartz/cg_event_source.h"
+
 #include "base/functional/bind.h"
 #include "mac/appkit/ns_animation_context.h"
 #include "mac/appkit/ns_screen.h"
@@ -89,6 +91,10 @@ void EventGenerator::Key(uint16_t key_code,
   event->set_key(key_code, characters, characters);
 }
 
+void EventGenerator::HoldModifiers(uint64_t modifiers) {
+  Make(NSEventTypeFlagsChanged)->set_modifier_flags(modifiers);
+}
+
 void EventGenerator::Type(const std::u16string& text) {
   for (char16_t c : text) {
     Key(0, std::u16string(1, c));
@@ -136,6 +142,7 @@ void ResetAppKitForTesting() {
   NSAnimationContext::ResetForTesting();
   NSWorkspace::sharedWorkspace()->ResetForTesting();
   mac::SetMacOSMajorVersionForTesting(0);
+  mac::SetEventSourceFlagsState(0);
 }
 
 }  // namespace mac::test

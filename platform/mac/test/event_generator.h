@@ -32,6 +32,9 @@ class EventGenerator {
   void Key(uint16_t key_code,
            std::u16string characters,
            uint64_t modifiers = 0);
+  // The keyboard now holds `modifiers` (a flags-changed event), as
+  // CGEventSourceFlagsState reports once it is dispatched.
+  void HoldModifiers(uint64_t modifiers);
   // One key-down per character.
   void Type(const std::u16string& text);
   void Scroll(double dx, double dy, bool precise, bool inverted);
@@ -59,7 +62,8 @@ class EventGenerator {
 
 // Puts the toolkit back as a fresh process has it: no key window, no
 // monitors, no queued events, no timers, the default screen, active, no
-// recorded animations, motion not reduced, the default system version.
+// recorded animations, motion not reduced, the default system version, no
+// modifier key held.
 void ResetAppKitForTesting();
 
 }  // namespace mac::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+class NSView;
+
 namespace gfx {
 
 class NativeWindowObject {
@@ -34,6 +36,9 @@ class NativeViewObject {
   NativeViewObject(const NativeViewObject&) = delete;
   NativeViewObject& operator=(const NativeViewObject&) = delete;
   virtual ~NativeViewObject() = default;
+
+  // The toolkit view behind the handle; null for none.
+  virtual NSView* GetNSView() const { return nullptr; }
 };
 
 using NativeWindow = NativeWindowObject*;

@@ -76,6 +76,9 @@ bool HeadlessSidebarBridge::CanPin() {
 bool HeadlessSidebarBridge::HasKeys() {
   return false;
 }
+std::vector<ShellRow> HeadlessSidebarBridge::GetKeyboardSelection() {
+  return {};
+}
 bool HeadlessSidebarBridge::TakeKeys() {
   return false;  // no list to take the keyboard
 }

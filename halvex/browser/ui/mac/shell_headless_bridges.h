@@ -50,6 +50,7 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
   bool CanPin() override;
   bool HasKeys() override;
+  std::vector<ShellRow> GetKeyboardSelection() override;
   bool TakeKeys() override;
   bool HitTest(const gfx::Point& point) override;
 

@@ -1,8 +1,16 @@
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 
+#include "chrome/browser/app_controller_mac.h"
+#include "chrome/browser/global_keyboard_shortcuts_mac.h"
+#include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
+#include "components/input/native_web_keyboard_event.h"
 #include "halvex/browser/core/shell_menu_entry.h"
 #include "halvex/browser/ui/mac/shell_mac_main_menu.h"
+#include "mac/application.h"
+#include "mac/quartz/cg_event_source.h"
+#include "net/cert/x509_certificate.h"
 #include "ui/base/accelerators/accelerator.h"
+#include "ui/views/cocoa/native_widget_mac_ns_window_host.h"
 #include "ui/views/widget/widget.h"
 
 namespace halvex {
@@ -11,19 +19,17 @@ namespace {
 bool g_monitor_installed = false;
 bool g_last_input_was_keyboard = false;
 bool g_voice_over = false;
-bool g_control_down = false;
-}  // namespace
 
-ShellNativeWidgetMac::ShellNativeWidgetMac(
-    ShellWindow* shell_window,
-    views::internal::NativeWidgetDelegate* delegate)
-    : views::NativeWidgetMac(delegate), shell_window_(shell_window) {}
+// The Control mask of the event-source flags.
+constexpr CGEventFlags kControlMask = CGEventFlags{1} << 18;
 
-std::unique_ptr<views::NativeWidget> CreateShellNativeWidgetMac(
-    ShellWindow* shell_window,
-    views::internal::NativeWidgetDelegate* widget) {
-  return std::make_unique<ShellNativeWidgetMac>(shell_window, widget);
+views::NativeWidgetMacNSWindowHost* HostOf(views::Widget* widget) {
+  return widget ? views::NativeWidgetMacNSWindowHost::GetFromNativeWindow(
+                      widget->GetNativeWindow())
+                : nullptr;
 }
+
+}  // namespace
 
 int GetPlatformContentCornerRadius() {
   return 12;
@@ -50,7 +56,61 @@ bool IsVoiceOverEnabled() {
 }
 
 bool IsControlKeyDown() {
-  return g_control_down;
+  return (CGEventSourceFlagsState(kCGEventSourceStateCombinedSessionState) &
+          kControlMask) != 0;
+}
+
+bool HandlePlatformKeyboardEvent(views::Widget* widget,
+                                 const input::NativeWebKeyboardEvent& event) {
+  if (event.skip_if_unhandled ||
+      event.type == input::NativeWebKeyboardEvent::Type::kChar) {
+    return false;
+  }
+  mac::Strong<NSEvent> native = event.os_event.Lock();
+  if (!native || native->type() != NSEventTypeKeyDown) {
+    return false;
+  }
+  views::NativeWidgetMacNSWindowHost* host = HostOf(widget);
+  remote_cocoa::NativeWidgetNSWindowBridge* bridge =
+      host ? host->GetInProcessNSWindowBridge() : nullptr;
+  return bridge && bridge->RedispatchKeyEvent(native.get());
+}
+
+bool GetPlatformCommandAccelerator(int32_t command_id,
+                                   ui::Accelerator* accelerator) {
+  return LookUpMacMenuAccelerator(command_id, accelerator) ||
+         GetMacAcceleratorForCommandId(command_id, accelerator);
+}
+
+bool IsPlatformOpeningNewWindow() {
+  AppController* controller = AppController::sharedController();
+  return controller && controller->isOpeningNewWindow();
+}
+
+bool ForwardToNativeWindowHost(
+    views::Widget* widget,
+    const scoped_refptr<net::X509Certificate>& certificate) {
+  if (!widget || !gfx::NativeWindowObject::IsAlive(widget->GetNativeWindow()) ||
+      !certificate) {
+    return false;
+  }
+  views::NativeWidgetMacNSWindowHost* host = HostOf(widget);
+  remote_cocoa::mojom::NativeWidgetNSWindow* window =
+      host ? host->GetNSWindowMojo() : nullptr;
+  if (!window) {
+    return false;
+  }
+  window->ShowCertificateViewer(certificate);
+  return true;
+}
+
+void CancelPlatformTerminate() {
+  mac::Application::Shared().CancelTerminate();
+}
+
+void NotifyPictureInPictureOfFullscreen() {
+  PictureInPictureWindowManager::GetInstance()
+      ->OnBrowserWindowEnteredFullscreen();
 }
 
 void SetWidgetShownByOpacity(views::Widget* widget, bool shown) {
@@ -85,7 +145,10 @@ void SetVoiceOverEnabledForTesting(bool enabled) {
 }
 
 void SetControlKeyDownForTesting(bool down) {
-  g_control_down = down;
+  const CGEventFlags flags =
+      CGEventSourceFlagsState(kCGEventSourceStateCombinedSessionState);
+  mac::SetEventSourceFlagsState(down ? flags | kControlMask
+                                     : flags & ~kControlMask);
 }
 
 }  // namespace halvex

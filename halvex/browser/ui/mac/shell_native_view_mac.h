@@ -13,6 +13,9 @@ class ShellNativeViewMac : public gfx::NativeViewObject {
   explicit ShellNativeViewMac(NSView* view) : view_(view) {}
   NSView* view() const { return view_.get(); }
 
+  // gfx::NativeViewObject:
+  NSView* GetNSView() const override { return view_.get(); }
+
   // The AppKit view behind `native_view`; null for another kind of handle.
   static NSView* ViewOf(gfx::NativeView native_view) {
     auto* mac = dynamic_cast<ShellNativeViewMac*>(native_view);

@@ -59,6 +59,9 @@ class ShellSidebarBridge {
   virtual bool ShowNewSpaceForm(const ShellSpaceForm& form) = 0;
   virtual bool CanPin() = 0;
   virtual bool HasKeys() = 0;
+  // The selected rows while the sidebar's list has the keyboard; empty
+  // otherwise.
+  virtual std::vector<ShellRow> GetKeyboardSelection() = 0;
   // Reveals the sidebar and gives its list the keyboard; true when the list
   // has it afterwards.
   virtual bool TakeKeys() = 0;

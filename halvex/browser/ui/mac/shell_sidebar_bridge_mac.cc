@@ -66,17 +66,6 @@ void ShellSidebarHostView::OnFocus() {
                                                            give_keys_back_);
 }
 
-void ShellSidebarHostView::OnBoundsChanged(const gfx::Rect& previous_bounds) {
-  NativeViewHost::OnBoundsChanged(previous_bounds);
-  container()->setFrame(NSMakeRect(x(), y(), width(), height()));
-}
-
-void ShellSidebarHostView::VisibilityChanged(View* starting_from,
-                                             bool is_visible) {
-  NativeViewHost::VisibilityChanged(starting_from, is_visible);
-  container()->setHidden(!IsDrawn());
-}
-
 // Bridge.
 
 ShellSidebarBridgeMac::ShellSidebarBridgeMac(ShellSidebarDelegate* delegate)
@@ -151,6 +140,15 @@ void ShellSidebarBridgeMac::SetLibraryCollapsed(bool library, bool tabs) {
   content_->setLibraryCollapsed(library, tabs);
 }
 
+void ShellSidebarBridgeMac::SetSpaceRows(
+    const std::vector<ShellSpaceRow>& rows) {
+  content_->setSpaceRows(rows);
+}
+
+void ShellSidebarBridgeMac::SetPrivateMode(const ShellPrivateMode& mode) {
+  content_->setPrivateMode(mode);
+}
+
 void ShellSidebarBridgeMac::SetEntryRows(const std::vector<ShellRow>& entries,
                                          const std::vector<ShellRow>& tabs) {
   content_->setEntryRows(entries, tabs);
@@ -168,6 +166,15 @@ void ShellSidebarBridgeMac::SetDownloads(const ShellDownloads& downloads) {
 void ShellSidebarBridgeMac::SetNotices(const std::vector<ShellNotice>& notices,
                                        bool expanded) {
   content_->setNotices(notices, expanded);
+}
+
+void ShellSidebarBridgeMac::SetNowPlaying(
+    const std::vector<ShellNowPlaying>& pages) {
+  content_->setNowPlaying(pages);
+}
+
+void ShellSidebarBridgeMac::SetDeviceLayer(const ShellDeviceLayer& layer) {
+  content_->setDeviceLayer(layer);
 }
 
 void ShellSidebarBridgeMac::RevealEntry(const std::string& entry_id) {
@@ -193,6 +200,10 @@ bool ShellSidebarBridgeMac::CanPin() {
 
 bool ShellSidebarBridgeMac::HasKeys() {
   return content_->hasKeys();
+}
+
+std::vector<ShellRow> ShellSidebarBridgeMac::GetKeyboardSelection() {
+  return content_->keyboardSelection();
 }
 
 bool ShellSidebarBridgeMac::TakeKeys() {

@@ -24,8 +24,9 @@ class HalvexSidebarContent;
 class ShellNativeViewMac;
 class ShellSidebarDelegate;
 
-// Hosts the sidebar container: attaches it once it is in a widget, sizes and
-// hides it with itself, and moves the keyboard when it gets the focus.
+// Hosts the sidebar container: attaches it once it is in a widget (the
+// native view host then sizes and hides it with itself), and moves the
+// keyboard when it gets the focus.
 class ShellSidebarHostView : public views::NativeViewHost {
  public:
   ShellSidebarHostView(
@@ -42,10 +43,6 @@ class ShellSidebarHostView : public views::NativeViewHost {
   const char* GetClassName() const override;
   void AddedToWidget() override;
   void OnFocus() override;
-
- protected:
-  void OnBoundsChanged(const gfx::Rect& previous_bounds) override;
-  void VisibilityChanged(View* starting_from, bool is_visible) override;
 
  private:
   std::unique_ptr<ShellNativeViewMac> native_view_;
@@ -69,16 +66,16 @@ class ShellSidebarBridgeMac : public ShellSidebarBridge {
   void SetPinned(bool pinned) override;
   void SetHeldOut(bool held_out) override;
   void SetLibraryCollapsed(bool library, bool tabs) override;
-  void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) override {}
-  void SetPrivateMode(const ShellPrivateMode& mode) override {}
+  void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) override;
+  void SetPrivateMode(const ShellPrivateMode& mode) override;
   void SetEntryRows(const std::vector<ShellRow>& entries,
                     const std::vector<ShellRow>& tabs) override;
   void SetFavicons(const std::map<std::string, gfx::Image>& icons) override;
   void SetDownloads(const ShellDownloads& downloads) override;
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded) override;
-  void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override {}
-  void SetDeviceLayer(const ShellDeviceLayer& layer) override {}
+  void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
+  void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   void RevealEntry(const std::string& entry_id) override;
   void Reveal() override;
   void ShowDownloadsList() override {}
@@ -86,6 +83,7 @@ class ShellSidebarBridgeMac : public ShellSidebarBridge {
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
   bool CanPin() override;
   bool HasKeys() override;
+  std::vector<ShellRow> GetKeyboardSelection() override;
   bool TakeKeys() override;
   bool HitTest(const gfx::Point& point) override;
 

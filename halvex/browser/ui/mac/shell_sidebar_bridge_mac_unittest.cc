@@ -6,6 +6,7 @@
 
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/ui/mac/shell_native_view_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
@@ -246,6 +247,77 @@ TEST_F(SidebarBridgeMacTest, ForwardsRecordsToTheContent) {
   EXPECT_FALSE(content->isPinned());
   bridge_->SetHeldOut(true);
   EXPECT_TRUE(bridge_->container()->isOut());
+
+  ShellSpaceRow space;
+  space.id = "s1";
+  space.active = true;
+  bridge_->SetSpaceRows({space});
+  EXPECT_EQ(content->spaceRows(), std::vector<ShellSpaceRow>{space});
+  bridge_->SetSpaceRows({});
+  EXPECT_TRUE(content->spaceRows().empty());
+  ShellPrivateMode mode;
+  mode.active = true;
+  mode.back_index = 2;
+  mode.title = u"Private";
+  bridge_->SetPrivateMode(mode);
+  EXPECT_EQ(content->privateMode(), mode);
+
+  ShellNowPlaying page;
+  page.tab_id = 4;
+  page.title = u"Song";
+  page.playing = true;
+  bridge_->SetNowPlaying({page});
+  EXPECT_EQ(content->nowPlaying(), std::vector<ShellNowPlaying>{page});
+  bridge_->SetNowPlaying({});
+  EXPECT_TRUE(content->nowPlaying().empty());
+  ShellDeviceLayer layer;
+  layer.open = true;
+  layer.half_rows = 9;
+  layer.picked = u"Laptop";
+  bridge_->SetDeviceLayer(layer);
+  EXPECT_EQ(content->deviceLayer(), layer);
+}
+
+ShellRow EntryRow(const std::string& id, std::vector<ShellRow> children = {}) {
+  ShellRow row;
+  row.kind = children.empty() ? 0 : 2;
+  row.entry_id = id;
+  row.children = std::move(children);
+  return row;
+}
+
+std::vector<std::string> Keys(const std::vector<ShellRow>& rows) {
+  std::vector<std::string> keys;
+  for (const ShellRow& row : rows) {
+    keys.push_back(HalvexSidebarContent::rowKey(row));
+  }
+  return keys;
+}
+
+TEST_F(SidebarBridgeMacTest, KeyboardSelectionOnlyWhileTheListHasTheKeys) {
+  AddHost();
+  HalvexSidebarContent* content = bridge_->content();
+  bridge_->SetEntryRows(
+      {EntryRow("f", {EntryRow("a"), EntryRow("b")}), EntryRow("c")},
+      {TabRow(5), TabRow(6)});
+  content->selectRowsWithKeys({"t:6", "n:b", "n:f", "n:gone", "t:0"});
+  // In the list's order, folders before their rows; unknown keys match
+  // nothing.
+  EXPECT_EQ(Keys(content->selectedRows()),
+            (std::vector<std::string>{"n:f", "n:b", "t:6"}));
+  EXPECT_TRUE(bridge_->GetKeyboardSelection().empty());
+
+  ASSERT_TRUE(bridge_->TakeKeys());
+  EXPECT_EQ(Keys(bridge_->GetKeyboardSelection()),
+            (std::vector<std::string>{"n:f", "n:b", "t:6"}));
+  // The selection holds across updates by key; rows that went drop out.
+  bridge_->SetEntryRows({EntryRow("c")}, {TabRow(6), TabRow(7)});
+  EXPECT_EQ(Keys(bridge_->GetKeyboardSelection()),
+            (std::vector<std::string>{"t:6"}));
+  // Another responder takes the keyboard: nothing is the keyboard's.
+  window_->makeFirstResponder(nullptr);
+  EXPECT_TRUE(bridge_->GetKeyboardSelection().empty());
+  EXPECT_TRUE(HeadlessSidebarBridge().GetKeyboardSelection().empty());
 }
 
 TEST_F(SidebarBridgeMacTest, TakeKeysNeedsAWindowAndRows) {

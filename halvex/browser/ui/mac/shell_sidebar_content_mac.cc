@@ -1,5 +1,8 @@
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
 
+#include <utility>
+
+#include "base/strings/string_number_conversions.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "mac/appkit/ns_window.h"
 
@@ -57,6 +60,64 @@ void HalvexSidebarContent::revealEntry(const std::string& entry_id) {
 
 void HalvexSidebarContent::setPinned(bool pinned) {
   pinned_ = pinned;
+}
+
+void HalvexSidebarContent::setSpaceRows(
+    const std::vector<ShellSpaceRow>& rows) {
+  space_rows_ = rows;
+}
+
+void HalvexSidebarContent::setPrivateMode(const ShellPrivateMode& mode) {
+  private_mode_ = mode;
+}
+
+void HalvexSidebarContent::setNowPlaying(
+    const std::vector<ShellNowPlaying>& pages) {
+  now_playing_ = pages;
+}
+
+void HalvexSidebarContent::setDeviceLayer(const ShellDeviceLayer& layer) {
+  device_layer_ = layer;
+}
+
+// static
+std::string HalvexSidebarContent::rowKey(const ShellRow& row) {
+  return row.kind == 1 ? "t:" + base::NumberToString(row.tab_id)
+                       : "n:" + row.entry_id;
+}
+
+void HalvexSidebarContent::selectRowsWithKeys(std::set<std::string> keys) {
+  selected_keys_ = std::move(keys);
+}
+
+std::vector<ShellRow> HalvexSidebarContent::selectedRows() const {
+  std::vector<ShellRow> selected;
+  if (selected_keys_.empty()) {
+    return selected;
+  }
+  // Depth first: a folder, then the rows under it.
+  std::vector<const ShellRow*> pending;
+  auto push_all = [&pending](const std::vector<ShellRow>& rows) {
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+      pending.push_back(&*it);
+    }
+  };
+  for (const std::vector<ShellRow>* rows : {&tab_rows_, &entry_rows_}) {
+    push_all(*rows);
+  }
+  while (!pending.empty()) {
+    const ShellRow* row = pending.back();
+    pending.pop_back();
+    if (selected_keys_.count(rowKey(*row))) {
+      selected.push_back(*row);
+    }
+    push_all(row->children);
+  }
+  return selected;
+}
+
+std::vector<ShellRow> HalvexSidebarContent::keyboardSelection() const {
+  return hasKeys() ? selectedRows() : std::vector<ShellRow>();
 }
 
 bool HalvexSidebarContent::hasKeys() const {

@@ -5,6 +5,7 @@
 #define HALVEX_BROWSER_UI_MAC_SHELL_SIDEBAR_CONTENT_MAC_H_
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ class HalvexSidebarContent : public NSView {
   void setNotices(const std::vector<ShellNotice>& notices, bool expanded);
   void revealEntry(const std::string& entry_id);
   void setPinned(bool pinned);
+  void setSpaceRows(const std::vector<ShellSpaceRow>& rows);
+  void setPrivateMode(const ShellPrivateMode& mode);
+  void setNowPlaying(const std::vector<ShellNowPlaying>& pages);
+  void setDeviceLayer(const ShellDeviceLayer& layer);
 
   const std::vector<ShellRow>& entryRows() const { return entry_rows_; }
   const std::vector<ShellRow>& tabRows() const { return tab_rows_; }
@@ -59,6 +64,28 @@ class HalvexSidebarContent : public NSView {
   bool noticesExpanded() const { return notices_expanded_; }
   const std::string& revealedEntry() const { return revealed_entry_; }
   bool isPinned() const { return pinned_; }
+  const std::vector<ShellSpaceRow>& spaceRows() const { return space_rows_; }
+  const ShellPrivateMode& privateMode() const { return private_mode_; }
+  const std::vector<ShellNowPlaying>& nowPlaying() const {
+    return now_playing_;
+  }
+  const ShellDeviceLayer& deviceLayer() const { return device_layer_; }
+
+  // A row's key: "t:" + tab id for a tab row, "n:" + entry id for a
+  // favorite or folder.
+  static std::string rowKey(const ShellRow& row);
+  // The selection, by row key: it holds across row updates, and rows that
+  // are gone drop out of it.
+  void selectRowsWithKeys(std::set<std::string> keys);
+  const std::set<std::string>& selectedRowKeys() const {
+    return selected_keys_;
+  }
+  // The selected rows in the list's order: favorites (folders before their
+  // rows), then tabs.
+  std::vector<ShellRow> selectedRows() const;
+  // selectedRows while the list is the window's first responder; otherwise
+  // empty.
+  std::vector<ShellRow> keyboardSelection() const;
 
   // The keyboard: the list has it while it is the window's first
   // responder.
@@ -99,6 +126,11 @@ class HalvexSidebarContent : public NSView {
   bool notices_expanded_ = false;
   std::string revealed_entry_;
   bool pinned_ = true;
+  std::vector<ShellSpaceRow> space_rows_;
+  ShellPrivateMode private_mode_;
+  std::vector<ShellNowPlaying> now_playing_;
+  ShellDeviceLayer device_layer_;
+  std::set<std::string> selected_keys_;
   base::RepeatingClosure keys_gone_;
 };
 

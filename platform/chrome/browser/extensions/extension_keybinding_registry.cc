@@ -1,5 +1,7 @@
 #include "chrome/browser/extensions/extension_keybinding_registry.h"
 
+#include "chrome/browser/extensions/global_shortcut_listener.h"
+
 #include <set>
 
 #include "chrome/browser/extensions/api/commands/command_service.h"
@@ -40,6 +42,8 @@ void ExtensionKeybindingRegistry::Init() {
 // static
 void ExtensionKeybindingRegistry::SetShortcutHandlingSuspended(bool suspended) {
   g_suspended = suspended;
+  GlobalShortcutListener::GetInstance()->SetShortcutHandlingSuspended(
+      suspended);
   for (ExtensionKeybindingRegistry* registry : Registries()) {
     registry->OnShortcutHandlingSuspended(suspended);
   }

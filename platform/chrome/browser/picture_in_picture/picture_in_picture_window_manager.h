@@ -36,6 +36,10 @@ class PictureInPictureWindowManager {
   // The window moved or resized.
   void SetWindowBounds(std::optional<gfx::Rect> bounds) { bounds_ = bounds; }
   void ExitPictureInPicture();
+  // A browser window entered full screen (the Mac browser frame says so):
+  // a window in picture-in-picture stays in front of it. Counted.
+  void OnBrowserWindowEnteredFullscreen() { ++fullscreen_notices_; }
+  int fullscreen_notice_count() const { return fullscreen_notices_; }
 
  private:
   PictureInPictureWindowManager() = default;
@@ -43,6 +47,7 @@ class PictureInPictureWindowManager {
   content::WebContents* web_contents_ = nullptr;
   content::WebContents* child_ = nullptr;
   std::optional<gfx::Rect> bounds_;
+  int fullscreen_notices_ = 0;
 };
 
 #endif  // CHROME_BROWSER_PICTURE_IN_PICTURE_PICTURE_IN_PICTURE_WINDOW_MANAGER_H_

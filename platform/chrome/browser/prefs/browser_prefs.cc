@@ -24,6 +24,8 @@ constexpr int kRestoreOnStartupNewTab = 5;
 void RegisterLocalState(PrefRegistrySimple* registry) {
   // First run.
   registry->RegisterBooleanPref(prefs::kFirstRunFinished, false);
+  // Quitting.
+  registry->RegisterBooleanPref(prefs::kConfirmToQuitEnabled, false);
   // Performance tuning.
   registry->RegisterIntegerPref(prefs::kMemorySaverModeState, 0);
   // The profile picker at launch.

@@ -3,6 +3,7 @@
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_commands.h"
+#include "chrome/browser/ui/browser_window.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/input/native_web_keyboard_event.h"
 // Halvex: the shell window runs the commands of its own pages first.
@@ -29,23 +30,12 @@ bool BrowserCommandController::SupportsCommand(int id) const {
   }
 }
 
-bool BrowserCommandController::IsCommandEnabled(int id) const {
-  if (!SupportsCommand(id)) {
-    return false;
-  }
-  switch (id) {
-    case IDC_BACK:
-      return CanGoBack(browser_);
-    case IDC_FORWARD:
-      return CanGoForward(browser_);
-    default:
-      return true;
-  }
-}
-
 bool BrowserCommandController::IsReservedCommandOrKey(
     int command_id,
-    const input::NativeWebKeyboardEvent& event) const {
+    const input::NativeWebKeyboardEvent&) const {
+  if (browser_->window() && browser_->window()->IsFullscreen()) {
+    return false;
+  }
   switch (command_id) {
     case IDC_CLOSE_TAB:
     case IDC_CLOSE_WINDOW:
@@ -58,6 +48,20 @@ bool BrowserCommandController::IsReservedCommandOrKey(
       return true;
     default:
       return false;
+  }
+}
+
+bool BrowserCommandController::IsCommandEnabled(int id) const {
+  if (!SupportsCommand(id)) {
+    return false;
+  }
+  switch (id) {
+    case IDC_BACK:
+      return CanGoBack(browser_);
+    case IDC_FORWARD:
+      return CanGoForward(browser_);
+    default:
+      return true;
   }
 }
 

@@ -26,7 +26,8 @@ class BrowserCommandController {
 
   // Whether the browser runs |command_id|, bound to |event|'s key, before
   // the page sees the key: the commands that open, close and switch tabs
-  // and windows or quit, which a page must not be able to swallow.
+  // and windows or quit, which a page must not be able to swallow. None is
+  // while the window is in full screen.
   bool IsReservedCommandOrKey(int command_id,
                               const input::NativeWebKeyboardEvent& event) const;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mac/appkit/ns_menu.h"
+
 namespace {
 
 bool IsFinitePoint(const NSPoint& point) {
@@ -16,10 +18,43 @@ bool IsFiniteNonNegativeSize(const NSSize& size) {
 
 }  // namespace
 
-NativeWidgetMacNSWindow::NativeWidgetMacNSWindow(NSRect frame)
-    : NSWindow(frame) {}
+NativeWidgetMacNSWindow::NativeWidgetMacNSWindow(
+    NSRect frame,
+    unsigned style_mask,
+    remote_cocoa::mojom::WindowClass window_class)
+    : NSWindow(frame, style_mask),
+      window_class_(window_class),
+      command_dispatcher_(this) {}
 
 NativeWidgetMacNSWindow::~NativeWidgetMacNSWindow() = default;
+
+bool NativeWidgetMacNSWindow::performKeyEquivalent(NSEvent* event) {
+  mac::Strong<NSWindow> hold(this);
+  if (command_dispatcher_.PerformKeyEquivalent(event)) {
+    return true;
+  }
+  return NSWindow::performKeyEquivalent(event);
+}
+
+bool NativeWidgetMacNSWindow::validateMenuItem(NSMenuItem* item) {
+  if (item && item->actionSelector() == ui::CommandDispatchSelector()) {
+    return command_handler_ && command_handler_->ValidateMenuItem(item, this);
+  }
+  return NSWindow::validateMenuItem(item);
+}
+
+bool NativeWidgetMacNSWindow::performAction(SEL action, NSObject* sender) {
+  if (action == ui::CommandDispatchSelector()) {
+    auto* item = dynamic_cast<NSMenuItem*>(sender);
+    if (!item || !command_handler_) {
+      return false;
+    }
+    mac::Strong<NSWindow> hold(this);
+    command_handler_->CommandDispatch(item, this);
+    return true;
+  }
+  return NSWindow::performAction(action, sender);
+}
 
 void NativeWidgetMacNSWindow::setHalvexAccessibilityOutset(double outset) {
   _halvexAccessibilityOutset = std::isfinite(outset) ? outset : 0;

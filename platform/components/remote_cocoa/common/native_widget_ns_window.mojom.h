@@ -3,11 +3,35 @@
 #ifndef COMPONENTS_REMOTE_COCOA_COMMON_NATIVE_WIDGET_NS_WINDOW_MOJOM_H_
 #define COMPONENTS_REMOTE_COCOA_COMMON_NATIVE_WIDGET_NS_WINDOW_MOJOM_H_
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "base/memory/scoped_refptr.h"
 #include "net/cert/x509_certificate.h"
 #include "ui/gfx/native_widget_types.h"
 
 namespace remote_cocoa::mojom {
+
+// The class of toolkit window a views widget gets.
+enum class WindowClass { kDefault = 0, kBrowser = 1, kFrameless = 2 };
+
+// How the toolkit window of a widget is made.
+struct CreateWindowParams {
+  WindowClass window_class = WindowClass::kDefault;
+  uint64_t style_mask = 0;
+  bool titlebar_appears_transparent = false;
+  bool window_title_hidden = false;
+  bool animation_enabled = false;
+};
+
+// The answer to a menu item's validation: whether it may be chosen, and
+// optionally a new title and check state.
+struct ValidateUserInterfaceItemResult {
+  bool enable = false;
+  std::optional<std::u16string> new_title;
+  std::optional<bool> new_toggle_state;
+};
 
 class NativeWidgetNSWindow {
  public:

@@ -1,22 +1,18 @@
 // The native half of a widget: it owns the native window. A platform
-// specialisation (the Mac one) may know more about its owner.
+// specialisation (the Mac one, ui/views/widget/native_widget_mac.h) makes
+// a toolkit window for it and follows the widget's state.
 #ifndef UI_VIEWS_WIDGET_NATIVE_WIDGET_H_
 #define UI_VIEWS_WIDGET_NATIVE_WIDGET_H_
 
 #include <memory>
 
+#include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/geometry/size.h"
 #include "ui/gfx/native_widget_types.h"
+#include "ui/views/widget/native_widget_delegate.h"
+#include "ui/views/widget/widget.h"
 
 namespace views {
-
-namespace internal {
-// What a native widget reports to; the widget implements it.
-class NativeWidgetDelegate {
- protected:
-  virtual ~NativeWidgetDelegate() = default;
-};
-}  // namespace internal
 
 class NativeWidget {
  public:
@@ -34,15 +30,19 @@ class NativeWidget {
   virtual gfx::Size GetWindowSizeForClientSize(
       const gfx::Size& client_size) const;
 
+  // The widget's life and state, as the widget reports them: its
+  // initialisation, its bounds in screen coordinates, shown or hidden,
+  // activation, and its destruction (the widget is still whole then).
+  virtual void InitNativeWidget(const Widget::InitParams& params) {}
+  virtual void OnWidgetBoundsChanged(const gfx::Rect& bounds) {}
+  virtual void OnWidgetVisibilityChanged(bool visible) {}
+  virtual void OnWidgetActivated() {}
+  virtual void OnWidgetDestroying() {}
+
  private:
   internal::NativeWidgetDelegate* const delegate_;
   std::unique_ptr<gfx::NativeWindowObject> window_;
   std::unique_ptr<gfx::NativeViewObject> view_;
-};
-
-class NativeWidgetMac : public NativeWidget {
- public:
-  using NativeWidget::NativeWidget;
 };
 
 }  // namespace views

@@ -5,6 +5,7 @@
 #include "base/logging.h"
 #include "ui/views/focus/focus_manager.h"
 #include "ui/views/view.h"
+#include "ui/views/widget/native_widget.h"
 #include "ui/views/widget/widget_delegate.h"
 #include "ui/views/widget/widget_observer.h"
 #include "ui/views/window/client_view.h"
@@ -48,6 +49,7 @@ Widget::~Widget() {
     observer.OnWidgetDestroying(this);
   }
   if (native_widget_) {
+    native_widget_->OnWidgetDestroying();
     native_widget_->GetNativeWindow()->SetProperty(kWidgetProperty, nullptr);
   }
   root_view_.reset();
@@ -61,13 +63,15 @@ Widget::~Widget() {
 void Widget::Init(InitParams params) {
   CHECK(!initialized_) << "A widget is initialised once";
   initialized_ = true;
-  name_ = std::move(params.name);
+  name_ = params.name;
   delegate_ = params.delegate;
   parent_ = params.parent;
   ownership_ = params.ownership;
   native_widget_ = params.native_widget ? std::move(params.native_widget)
                                         : std::make_unique<NativeWidget>(this);
   native_widget_->GetNativeWindow()->SetProperty(kWidgetProperty, this);
+  // The native window exists before the views tree joins the widget.
+  native_widget_->InitNativeWidget(params);
   focus_manager_ = std::make_unique<FocusManager>(this);
   root_view_ = std::make_unique<RootView>(this);
   if (delegate_) {
@@ -141,6 +145,9 @@ void Widget::ShowInactive() {
     return;
   }
   visible_ = true;
+  if (native_widget_) {
+    native_widget_->OnWidgetVisibilityChanged(true);
+  }
   for (WidgetObserver& observer : observers_) {
     observer.OnWidgetVisibilityChanged(this, true);
   }
@@ -152,6 +159,9 @@ void Widget::Hide() {
   }
   Deactivate();
   visible_ = false;
+  if (native_widget_) {
+    native_widget_->OnWidgetVisibilityChanged(false);
+  }
   for (WidgetObserver& observer : observers_) {
     observer.OnWidgetVisibilityChanged(this, false);
   }
@@ -162,6 +172,9 @@ void Widget::Activate() {
     return;
   }
   active_ = true;
+  if (native_widget_) {
+    native_widget_->OnWidgetActivated();
+  }
   for (WidgetObserver& observer : observers_) {
     observer.OnWidgetActivationChanged(this, true);
   }
@@ -219,6 +232,9 @@ void Widget::SetBounds(const gfx::Rect& bounds) {
     return;
   }
   bounds_ = bounds;
+  if (native_widget_) {
+    native_widget_->OnWidgetBoundsChanged(bounds_);
+  }
   if (root_view_) {
     root_view_->SetBoundsRect(gfx::Rect(bounds_.size()));
   }

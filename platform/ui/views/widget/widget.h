@@ -17,11 +17,12 @@
 #include "ui/base/ui_base_types.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/native_widget_types.h"
-#include "ui/views/widget/native_widget.h"
+#include "ui/views/widget/native_widget_delegate.h"
 
 namespace views {
 
 class FocusManager;
+class NativeWidget;
 class View;
 class WidgetDelegate;
 class WidgetObserver;

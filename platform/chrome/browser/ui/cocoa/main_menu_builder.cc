@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chrome/app/chrome_command_ids.h"
+#include "ui/base/cocoa/command_dispatcher.h"
 
 namespace chrome {
 
@@ -14,6 +15,10 @@ struct Item {
   const char16_t* title;
   int tag;
 };
+
+// Items that go to the key window as browser commands; the separators
+// around it keep the confirm-to-quit item in a group of its own.
+constexpr char16_t kConfirmToQuitTitle[] = u"Warn Before Quitting";
 
 void AddTopMenu(NSMenu* menu_bar,
                 std::u16string title,
@@ -25,7 +30,10 @@ void AddTopMenu(NSMenu* menu_bar,
     if (!item.title) {
       submenu->addItem(NSMenuItem::separatorItem());
     } else {
-      submenu->addItemWithTitle(item.title, item.tag);
+      NSMenuItem* added = submenu->addItemWithTitle(item.title, item.tag);
+      if (item.tag) {
+        added->setActionSelector(ui::CommandDispatchSelector());
+      }
     }
   }
   top->setSubmenu(std::move(submenu));
@@ -36,7 +44,16 @@ void AddTopMenu(NSMenu* menu_bar,
 mac::Strong<NSMenu> BuildMainMenu() {
   mac::Strong<NSMenu> menu_bar = mac::Make<NSMenu>(u"");
   AddTopMenu(menu_bar.get(), u"", 0,
-             {{u"Settings…", IDC_OPTIONS}, {nullptr, 0}, {u"Quit", IDC_EXIT}});
+             {{u"Settings…", IDC_OPTIONS},
+              {nullptr, 0},
+              {kConfirmToQuitTitle, 0},
+              {nullptr, 0},
+              {u"Quit", IDC_EXIT}});
+  // The platform's own toggle of its quit confirmation panel.
+  menu_bar->itemAtIndex(0)
+      ->submenu()
+      ->itemWithTitle(kConfirmToQuitTitle)
+      ->setActionSelector(SEL("toggleConfirmToQuit:"));
   AddTopMenu(menu_bar.get(), u"File", 0,
              {{u"New Tab", IDC_NEW_TAB},
               {u"New Window", IDC_NEW_WINDOW},

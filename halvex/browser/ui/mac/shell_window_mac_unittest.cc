@@ -1,0 +1,109 @@
+// A shell window over the running program's views: its toolkit window holds
+// the Mac sidebar, drawn in the window's display list.
+#include <memory>
+
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "gtest/gtest.h"
+#include "halvex/browser/ui/mac/shell_mac_views.h"
+#include "halvex/browser/ui/mac/shell_native_widget_mac.h"
+#include "halvex/browser/ui/mac/shell_sidebar_bridge_mac.h"
+#include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
+#include "halvex/browser/window/test/shell_window_test_fixture.h"
+#include "mac/appkit/ns_application.h"
+#include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_window.h"
+#include "mac/test/event_generator.h"
+#include "mac/test/window_png.h"
+#include "url/gurl.h"
+
+namespace halvex {
+namespace {
+
+class ShellWindowMacTest : public ShellWindowTestBase {
+ protected:
+  void SetUp() override {
+    mac::test::ResetAppKitForTesting();
+    ShellWindowTestBase::SetUp();
+  }
+  void TearDown() override {
+    ShellWindowTestBase::TearDown();
+    mac::test::ResetAppKitForTesting();
+  }
+
+  // The running program's bridges in place of the fixture's fakes.
+  ScopedShellMacViewsFactory real_views_{
+      base::BindRepeating([](const ShellMacViewsDelegates& delegates) {
+        return MakeShellMacViews(delegates, DefaultShellMacViewsMakers());
+      })};
+};
+
+TEST_F(ShellWindowMacTest, PinnedSidebarDrawsInTheWindow) {
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, "space-1");
+  AddTab(adapter, GURL("https://example.com/"));
+  ShellWindow* window = windows_.back().get();
+  window->widget()->SetBounds(gfx::Rect(40, 60, 1000, 700));
+  window->widget()->Show();
+  auto* native =
+      static_cast<ShellNativeWidgetMac*>(window->widget()->native_widget());
+  NSWindow* ns_window = native->GetNativeNSWindow();
+  ASSERT_NE(ns_window, nullptr);
+  EXPECT_TRUE(ns_window->isVisible());
+  auto* sidebar =
+      static_cast<ShellSidebarBridgeMac*>(window->mac_views().sidebar.get());
+  HalvexSidebarContainer* container = sidebar->container();
+  ASSERT_EQ(container->superview(), ns_window->contentView());
+  EXPECT_TRUE(container->isPinned());
+
+  ns_window->display();
+  const NSDisplayList& pinned = ns_window->displayList();
+  ASSERT_EQ(pinned.GroupsOf("HalvexSidebarContainer").size(), 1u);
+  EXPECT_EQ(pinned.GroupsOf("HalvexSidebarContent").size(), 1u);
+  const NSRect column =
+      pinned.GroupsOf("HalvexSidebarContainer")[0]->rectInWindow;
+  EXPECT_EQ(column.origin.x, 0);
+  EXPECT_EQ(column.size.height, 700);
+  EXPECT_GT(column.size.width, 0);
+  NSButton* close = ns_window->standardWindowButton(NSWindowButton::kClose);
+  ASSERT_NE(close, nullptr);
+  EXPECT_FALSE(close->isHidden());
+
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const base::FilePath png = dir.GetPath().AppendASCII("shell_window.png");
+  ASSERT_TRUE(mac::test::WriteWindowPng(ns_window, png.value()));
+  int64_t size = 0;
+  ASSERT_TRUE(base::GetFileSize(png, &size));
+  EXPECT_GT(size, 0);
+  mac::test::MaybeWriteWindowPng(ns_window, "shell_window_pinned");
+
+  // Unpinned, the column leaves the display list and the lights hide
+  // until the panel slides in.
+  window->SetSidebarPinned(false);
+  EXPECT_FALSE(container->isPinned());
+  ns_window->display();
+  EXPECT_TRUE(
+      ns_window->displayList().GroupsOf("HalvexSidebarContent").empty());
+  EXPECT_TRUE(close->isHidden());
+}
+
+TEST_F(ShellWindowMacTest, DestroyingTheWindowTakesItsToolkitWindowAway) {
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, "space-1");
+  AddTab(adapter, GURL("https://example.com/"));
+  ShellWindow* window = windows_.back().get();
+  window->widget()->Show();
+  mac::Strong<NSWindow> kept(
+      static_cast<ShellNativeWidgetMac*>(window->widget()->native_widget())
+          ->GetNativeNSWindow());
+  ASSERT_TRUE(kept->isVisible());
+  ASSERT_EQ(NSApp->keyWindow(), kept.get());
+  CloseAlone(adapter);
+  windows_.clear();
+  RunUntilIdle();
+  EXPECT_FALSE(kept->isVisible());
+  EXPECT_EQ(NSApp->keyWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace halvex
