@@ -7,6 +7,7 @@
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_devices_layer.h"
+#include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_window.h"
 
 namespace halvex {
@@ -86,7 +87,16 @@ PrefService* FakeShellWindowNeighbours::GetLocalState() {
 }
 
 std::unique_ptr<ShellWindowPart> FakeShellWindowNeighbours::CreateOverview(
-    ShellWindow*) {
+    ShellWindow* window) {
+  if (real_overview_) {
+    log_->Add("CreateOverview");
+    return std::make_unique<ShellOverview>(
+        library_.get(),
+        base::BindRepeating(&ShellWindow::OnOverviewCardChosen,
+                            base::Unretained(window)),
+        base::BindRepeating(&ShellWindow::OnOverviewDismissed,
+                            base::Unretained(window)));
+  }
   return MakePart("Overview");
 }
 
