@@ -11,13 +11,22 @@
 #include "base/no_destructor.h"
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_command_controller.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "components/input/native_web_keyboard_event.h"
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/ui/mac/shell_mac_platform.h"
+#include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_command_table.h"
+#include "halvex/browser/window/shell_exclusive_access_context.h"
+#include "halvex/browser/window/shell_find_bar.h"
+#include "halvex/browser/window/shell_location_bar.h"
 #include "halvex/browser/window/shell_private_space.h"
 #include "halvex/browser/window/shell_session_restore.h"
+#include "halvex/browser/window/shell_side_panel_ui.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_placement.h"
+#include "halvex/browser/window/shell_window_views.h"
 
 namespace halvex {
 
@@ -32,6 +41,11 @@ std::map<const Browser*, ShellBrowserWindow*>& Adapters() {
 ShellBrowserWindowFactory& FactoryForTesting() {
   static base::NoDestructor<ShellBrowserWindowFactory> factory;
   return *factory;
+}
+
+bool& ShellBrowserWindowsStartedFlag() {
+  static bool started = false;
+  return started;
 }
 
 ShellBrowserKind ClassifyShellBrowser(const Browser& browser) {
@@ -97,6 +111,13 @@ ShellBrowserWindow::ShellBrowserWindow(std::unique_ptr<Browser> browser,
   space_id_ = space_id;
   // The window takes the adapter in before the adapter makes its parts.
   shell_window_->AddBrowserWindow(this);
+  location_bar_ = std::make_unique<ShellLocationBar>(
+      browser_, static_cast<views::View*>(shell_window_->action_anchor()));
+  exclusive_access_context_ = std::make_unique<ShellExclusiveAccessContext>(
+      browser_->profile(), browser_, browser_->tab_strip_model(),
+      shell_window_->widget(), this, shell_window_->toasts().GetWeakPtr());
+  autofill_bubbles_ =
+      std::make_unique<ShellAutofillBubbles>(browser_, shell_window_);
   FillAcceleratorTable();
 }
 
@@ -117,6 +138,14 @@ bool ShellBrowserWindow::IsInPopupWindow() const {
 }
 
 ShellBrowserWindow::~ShellBrowserWindow() {
+  autofill_bubbles_.reset();
+  // The browser's find-bar controller outlives the adapter by a moment.
+  if (find_bar_) {
+    find_bar_->ClearOwner();
+  }
+  side_panel_ui_.reset();
+  location_bar_.reset();
+  exclusive_access_context_.reset();
   if (shell_window_) {
     shell_window_->RemoveBrowserWindow(this);
   }
@@ -144,6 +173,9 @@ void ShellBrowserWindow::FillAcceleratorTable() {
 bool ShellBrowserWindow::GetAcceleratorForCommandId(
     int command_id,
     ui::Accelerator* accelerator) const {
+  if (LookUpMacMenuAccelerator(command_id, accelerator)) {
+    return true;
+  }
   auto it = std::find_if(
       accelerator_table_.begin(), accelerator_table_.end(),
       [command_id](const auto& entry) { return entry.second == command_id; });
@@ -160,15 +192,73 @@ bool ShellBrowserWindow::HandleAccelerator(const ui::Accelerator& accelerator) {
          shell_window_->RunAcceleratorCommand(this, it->second);
 }
 
+content::KeyboardEventProcessingResult ShellBrowserWindow::PreHandleAccelerator(
+    const input::NativeWebKeyboardEvent& event) {
+  using Result = content::KeyboardEventProcessingResult;
+  if (event.GetType() != input::NativeWebKeyboardEvent::Type::kRawKeyDown) {
+    return Result::NOT_HANDLED;
+  }
+  auto it = accelerator_table_.find(
+      input::GetAcceleratorFromNativeWebKeyboardEvent(event));
+  if (it == accelerator_table_.end()) {
+    return Result::NOT_HANDLED;
+  }
+  chrome::BrowserCommandController* commands = browser_->command_controller();
+  if (!commands || !commands->IsReservedCommandOrKey(it->second, event)) {
+    return Result::NOT_HANDLED_IS_SHORTCUT;
+  }
+  return shell_window_ && shell_window_->RunAcceleratorCommand(this, it->second)
+             ? Result::HANDLED
+             : Result::NOT_HANDLED;
+}
+
+bool ShellBrowserWindow::HandleAccelerator(
+    const input::NativeWebKeyboardEvent& event) {
+  return event.GetType() == input::NativeWebKeyboardEvent::Type::kRawKeyDown &&
+         HandleAccelerator(
+             input::GetAcceleratorFromNativeWebKeyboardEvent(event));
+}
+
+content::KeyboardEventProcessingResult
+ShellBrowserWindow::PreHandleKeyboardEvent(
+    const input::NativeWebKeyboardEvent& event) {
+  if (!shell_window_) {
+    return content::KeyboardEventProcessingResult::NOT_HANDLED;
+  }
+  return shell_window_->PreHandleKeyboardEvent(this, event);
+}
+
+bool ShellBrowserWindow::HandleKeyboardEvent(
+    const input::NativeWebKeyboardEvent& event) {
+  return shell_window_ && shell_window_->HandleKeyboardEvent(this, event);
+}
+
+ui::AcceleratorProvider* ShellBrowserWindow::GetAcceleratorProvider() {
+  return this;
+}
+
+bool ShellBrowserWindow::GetAccelerator(int command_id,
+                                        ui::Accelerator* accelerator) const {
+  return GetAcceleratorForCommandId(command_id, accelerator);
+}
+
 bool ShellBrowserWindow::IsActiveInShellWindow() const {
   return shell_window_ && shell_window_->active_browser_window() == this;
 }
 
+void ShellBrowserWindow::MakeLazyParts() {
+  if (!side_panel_ui_) {
+    side_panel_ui_ = std::make_unique<ShellSidePanelUI>(browser_);
+  }
+}
+
 void ShellBrowserWindow::Show() {
+  MakeLazyParts();
   shell_window_->ActivateBrowser(this, /*show_active=*/true);
 }
 
 void ShellBrowserWindow::ShowInactive() {
+  MakeLazyParts();
   shell_window_->ActivateBrowser(this, /*show_active=*/false);
 }
 
@@ -326,6 +416,25 @@ void ShellBrowserWindow::ShowCaretBrowsingDialog() {
   shell_window_->SetCaretBrowsing(browser_->profile(), /*enabled=*/true);
 }
 
+std::unique_ptr<FindBar> ShellBrowserWindow::CreateFindBar() {
+  auto find_bar = std::make_unique<ShellFindBar>(this);
+  find_bar_ = find_bar->GetWeakPtr();
+  return find_bar;
+}
+
+LocationBar* ShellBrowserWindow::GetLocationBar() const {
+  return location_bar_.get();
+}
+
+autofill::AutofillBubbleHandler*
+ShellBrowserWindow::GetAutofillBubbleHandler() {
+  return autofill_bubbles_.get();
+}
+
+ExclusiveAccessContext* ShellBrowserWindow::GetExclusiveAccessContext() {
+  return exclusive_access_context_.get();
+}
+
 bool ShellBrowserWindow::CanShowSiteInfo() const {
   // The site information panel lives in the shell window, which tells.
   return shell_window_ && shell_window_->CanShowSiteInfo();
@@ -354,9 +463,30 @@ ShellBrowserWindow* CreateShellBrowserWindow(
     return nullptr;
   }
   const ShellBrowserWindowFactory& factory = FactoryForTesting();
-  // No shell window is made in the running program yet: the platform
-  // builds its own window.
-  return factory ? factory.Run(browser, placement) : nullptr;
+  if (factory) {
+    return factory.Run(browser, placement);
+  }
+  if (!ShellBrowserWindowsStarted()) {
+    return nullptr;
+  }
+  ShellWindow* window = placement.window;
+  if (!window) {
+    window = ShellWindow::Create(browser.get(), placement.new_window_key,
+                                 placement.new_window_kind);
+  }
+  return new ShellBrowserWindow(std::move(browser), window, placement.space_id);
+}
+
+void StartShellBrowserWindows() {
+  ShellBrowserWindowsStartedFlag() = true;
+}
+
+bool ShellBrowserWindowsStarted() {
+  return ShellBrowserWindowsStartedFlag();
+}
+
+void StopShellBrowserWindowsForTesting() {
+  ShellBrowserWindowsStartedFlag() = false;
 }
 
 void SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory factory) {

@@ -3,8 +3,7 @@
 // All browsers of one shell window share its widget, so the window-state
 // operations go to that widget; the parts the platform expects per browser
 // (status bubble, keyboard shortcuts, and the ones listed with its fields)
-// are the adapter's own. The running program makes no shell windows yet,
-// so the window factory's question is answered with none.
+// are the adapter's own.
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_BROWSER_WINDOW_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_BROWSER_WINDOW_H_
 
@@ -14,20 +13,33 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
 #include "chrome/browser/ui/browser_window.h"
+#include "content/public/browser/keyboard_event_processing_result.h"
 #include "halvex/browser/window/shell_status_bubble.h"
 #include "ui/base/accelerators/accelerator.h"
+#include "ui/base/accelerators/accelerator_provider.h"
 
 class Browser;
 
+namespace input {
+struct NativeWebKeyboardEvent;
+}
+
 namespace halvex {
 
+class ShellAutofillBubbles;
+class ShellExclusiveAccessContext;
+class ShellSidePanelUI;
+class ShellFindBar;
+class ShellLocationBar;
 class ShellExtensionsWindow;
 class ShellToastHook;
 class ShellWindow;
 struct ShellPlacement;
 
-class ShellBrowserWindow : public BrowserWindow {
+class ShellBrowserWindow : public BrowserWindow,
+                           public ui::AcceleratorProvider {
  public:
   // The adapter of |browser| when the browser is shown in a shell window,
   // else null.
@@ -67,6 +79,16 @@ class ShellBrowserWindow : public BrowserWindow {
   virtual ShellToastHook* GetToastHook();
 
   ShellStatusBubble* status_bubble() { return status_bubble_.get(); }
+  // Made by the first Show or ShowInactive.
+  ShellSidePanelUI* side_panel_ui() const { return side_panel_ui_.get(); }
+  ShellAutofillBubbles* autofill_bubbles() const {
+    return autofill_bubbles_.get();
+  }
+  ShellExclusiveAccessContext* exclusive_access_context() const {
+    return exclusive_access_context_.get();
+  }
+  // The find bar CreateFindBar made, while its controller keeps it.
+  ShellFindBar* find_bar() const { return find_bar_.get(); }
 
   // The browser's keyboard shortcuts: accelerator to command id, from the
   // platform's list less the commands the shell window withholds; the first
@@ -74,13 +96,23 @@ class ShellBrowserWindow : public BrowserWindow {
   const std::map<ui::Accelerator, int>& accelerator_table() const {
     return accelerator_table_;
   }
-  // The shortcut shown for |command_id|: the first table entry, in table
-  // order, that runs it. False when none does.
+  // The shortcut shown for |command_id|: the application menu's, else the
+  // first table entry, in table order, that runs it. False when neither
+  // has one.
   bool GetAcceleratorForCommandId(int command_id,
-                                  ui::Accelerator* accelerator) const;
+                                  ui::Accelerator* accelerator) const override;
   // Runs the command of |accelerator| when the table has one; whether it
   // ran.
   bool HandleAccelerator(const ui::Accelerator& accelerator);
+
+  // The accelerator table's step of the window's keyboard handling; both
+  // act on raw key-downs only. Before the page: a key with no command is
+  // the page's; a command the browser does not reserve lets the page see
+  // the key first; a reserved one runs now.
+  content::KeyboardEventProcessingResult PreHandleAccelerator(
+      const input::NativeWebKeyboardEvent& event);
+  // After the page did not use the key: runs its command; whether it ran.
+  bool HandleAccelerator(const input::NativeWebKeyboardEvent& event);
 
   // BrowserWindow:
   void Show() override;
@@ -114,6 +146,16 @@ class ShellBrowserWindow : public BrowserWindow {
   gfx::Size GetContentsSize() const override;
   void SetContentsSize(const gfx::Size& size) override;
   void ShowCaretBrowsingDialog() override;
+  std::unique_ptr<FindBar> CreateFindBar() override;
+  LocationBar* GetLocationBar() const override;
+  ExclusiveAccessContext* GetExclusiveAccessContext() override;
+  autofill::AutofillBubbleHandler* GetAutofillBubbleHandler() override;
+  content::KeyboardEventProcessingResult PreHandleKeyboardEvent(
+      const input::NativeWebKeyboardEvent& event) override;
+  bool HandleKeyboardEvent(const input::NativeWebKeyboardEvent& event) override;
+  ui::AcceleratorProvider* GetAcceleratorProvider() override;
+  bool GetAccelerator(int command_id,
+                      ui::Accelerator* accelerator) const override;
 
  protected:
   // Registers the adapter as |browser|'s until it is destroyed.
@@ -127,6 +169,8 @@ class ShellBrowserWindow : public BrowserWindow {
   // Whether the browser is its shell window's active one.
   bool IsActiveInShellWindow() const;
   void FillAcceleratorTable();
+  // The parts the platform expects once the browser is shown.
+  void MakeLazyParts();
   void OnStatusText(const std::u16string& text);
 
   Browser* const browser_;
@@ -142,8 +186,13 @@ class ShellBrowserWindow : public BrowserWindow {
   // the autofill bubbles and the lazily made side panel, extensions
   // container and DevTools controller) are owned here, next to the status
   // bubble, made after adoption and destroyed before the release.
+  std::unique_ptr<ShellLocationBar> location_bar_;
+  std::unique_ptr<ShellSidePanelUI> side_panel_ui_;
+  std::unique_ptr<ShellExclusiveAccessContext> exclusive_access_context_;
+  std::unique_ptr<ShellAutofillBubbles> autofill_bubbles_;
   std::map<ui::Accelerator, int> accelerator_table_;
   std::string space_id_;
+  base::WeakPtr<ShellFindBar> find_bar_;
   // The browser it shows; destroyed once the shell window let it go.
   std::unique_ptr<Browser> owned_browser_;
 };
@@ -153,10 +202,19 @@ bool IsInMainShellWindow(const Browser* browser);
 
 // The window factory's question: a new adapter that becomes |browser|'s
 // window (and takes |browser|), or null, which leaves |browser| with the
-// caller. Null when the feature is off and for every browser type but
-// normal, popup and an app popup. A normal browser consumes the pending
-// browser target, whatever the answer.
+// caller. Null when the feature is off, before the shell windows were
+// started and for every browser type but normal, popup and an app popup.
+// The browser joins the shell window its placement chose, or a new one
+// that owns itself. A normal browser consumes the pending browser target,
+// whatever the answer.
 ShellBrowserWindow* CreateShellBrowserWindow(std::unique_ptr<Browser>& browser);
+
+// The browser process starts the shell windows once its window parts (the
+// views factory, preferences and the library) are up; until then, and in
+// tests that do not start them, browsers get the platform's own windows.
+void StartShellBrowserWindows();
+bool ShellBrowserWindowsStarted();
+void StopShellBrowserWindowsForTesting();
 
 // Stands in for the shell windows in tests: |factory| answers
 // CreateShellBrowserWindow, after its feature and type checks and with the

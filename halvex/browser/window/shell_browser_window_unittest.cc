@@ -10,111 +10,47 @@
 
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
+#include "base/test/scoped_feature_list.h"
 #include "base/test/scoped_path_override.h"
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/exclusive_access/exclusive_access_context.h"
+#include "chrome/browser/ui/find_bar/find_bar_controller.h"
+#include "chrome/browser/ui/side_panel/side_panel_ui_base.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
 #include "content/public/browser/visibility.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
+#include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_call_log.h"
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_session_restore.h"
+#include "halvex/browser/window/shell_side_panel_ui.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_window_placement.h"
-#include "halvex/browser/window/test/fake_shell_window_neighbours.h"
+#include "halvex/browser/window/test/shell_adapter_harness.h"
 #include "ui/events/event_constants.h"
 #include "ui/views/controls/webview/web_view.h"
 #include "url/gurl.h"
+#include "url/origin.h"
 
 namespace halvex {
 namespace {
 
 using Entries = std::vector<std::string>;
 
-class ShellBrowserWindowTest : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(temp_.CreateUniqueTempDir());
-    user_data_.emplace(chrome::DIR_USER_DATA, temp_.GetPath());
-    ResetShellWindowLayoutForTesting();
-    ClearPendingBrowserTarget();
-    env_ = std::make_unique<TestBrowserEnvironment>(
-        temp_.GetPath().Append("Default"));
-    neighbours_ =
-        std::make_unique<FakeShellWindowNeighbours>(&log_, temp_.GetPath());
-    SetShellBrowserWindowFactoryForTesting(base::BindRepeating(
-        &ShellBrowserWindowTest::Create, base::Unretained(this)));
-    env_->task_environment().RunUntilIdle();
-  }
-
-  void TearDown() override {
-    SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
-    for (const std::unique_ptr<ShellWindow>& window : windows_) {
-      while (!window->browser_windows().empty()) {
-        CloseAlone(window->browser_windows().back());
-      }
-    }
-    windows_.clear();
-    env_->task_environment().RunUntilIdle();
-    neighbours_.reset();
-    env_.reset();
-    ClearPendingBrowserTarget();
-    ResetShellWindowLayoutForTesting();
-  }
-
-  // The shell windows' answer to the window factory: the browser joins the
-  // chosen window or a new one, through its adapter.
-  ShellBrowserWindow* Create(std::unique_ptr<Browser>& browser,
-                             const ShellPlacement& placement) {
-    ShellWindow* window = placement.window;
-    if (!window) {
-      windows_.push_back(std::make_unique<ShellWindow>(
-          browser.get(), placement.new_window_key, placement.new_window_kind));
-      window = windows_.back().get();
-    }
-    return new ShellBrowserWindow(std::move(browser), window,
-                                  placement.space_id);
-  }
-
-  ShellBrowserWindow* CreateAdapter(Browser::Type type = Browser::TYPE_NORMAL) {
-    Browser* browser = Browser::Create(
-        Browser::CreateParams(type, env_->profile(), /*user_gesture=*/true));
-    return ShellBrowserWindow::FromBrowser(browser);
-  }
-
-  ShellBrowserWindow* CreateAdapterInNewWindow() {
-    SetPendingBrowserTarget(nullptr, /*new_window=*/true, "sp_new");
-    return CreateAdapter();
-  }
-
-  // Closes the adapter's browser alone, as Close does for one of several.
-  static void CloseAlone(ShellBrowserWindow* adapter) {
-    adapter->browser()->OnWindowClosing();
-    adapter->browser()->tab_strip_model()->CloseAllTabs();
-    delete adapter;
-  }
-
-  base::ScopedTempDir temp_;
-  ShellCallLog log_;
-  ShellCallLog stub_log_;
-  ScopedShellCallLog stub_log_installed_{&stub_log_};
-  FakeShellBridges bridges_;
-  ScopedFakeShellMacViews fake_views_{&log_, &bridges_};
-  std::optional<base::ScopedPathOverride> user_data_;
-  std::unique_ptr<TestBrowserEnvironment> env_;
-  std::unique_ptr<FakeShellWindowNeighbours> neighbours_;
-  std::vector<std::unique_ptr<ShellWindow>> windows_;
-};
+using ShellBrowserWindowTest = ShellAdapterTest;
 
 TEST_F(ShellBrowserWindowTest, AdoptedAtConstructionAndReleasedAtDestruction) {
   ShellBrowserWindow* first = CreateAdapterInNewWindow();
@@ -509,6 +445,176 @@ TEST_F(ShellBrowserWindowTest, AcceleratorTableAndLookup) {
       ui::Accelerator(ui::VKEY_R, ui::EF_COMMAND_DOWN)));
   EXPECT_FALSE(adapter->HandleAccelerator(
       ui::Accelerator(ui::VKEY_Q, ui::EF_CONTROL_DOWN | ui::EF_ALT_DOWN)));
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// Without a test factory, the browser process's shell windows answer.
+class ShellBrowserWindowLiveTest : public ShellAdapterTest {
+ protected:
+  void SetUp() override {
+    ShellAdapterTest::SetUp();
+    SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
+  }
+  void TearDown() override {
+    StopShellBrowserWindowsForTesting();
+    ShellAdapterTest::TearDown();
+  }
+};
+
+TEST_F(ShellBrowserWindowLiveTest, BrowsersLiveInSelfOwnedShellWindows) {
+  ScopedBrowserMergeOff apart;
+  // Before the start, and with the feature off, the platform's windows.
+  ShellBrowserWindow* before = CreateAdapter();
+  EXPECT_EQ(before, nullptr);
+  StartShellBrowserWindows();
+  {
+    base::test::ScopedFeatureList features;
+    features.InitAndDisableFeature(kHalvexOneWindow);
+    EXPECT_EQ(CreateAdapter(), nullptr);
+  }
+
+  ShellBrowserWindow* first = CreateAdapter();
+  ASSERT_TRUE(first);
+  ShellWindow* window = first->GetShellWindow();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(ShellWindow::ForNativeWindow(window->widget()), window);
+  window->widget()->Activate();
+  ShellBrowserWindow* second = CreateAdapter();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetShellWindow(), window);
+  ShellBrowserWindow* popup = CreateAdapter(Browser::TYPE_POPUP);
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(popup->IsInPopupWindow());
+  ShellBrowserWindow* devtools = CreateAdapter(Browser::TYPE_DEVTOOLS);
+  EXPECT_EQ(devtools, nullptr);
+  EXPECT_EQ(ShellWindow::GetMainWindows(), std::vector<ShellWindow*>{window});
+  EXPECT_EQ(ShellWindow::GetPopupWindows().size(), 1u);
+
+  // A window emptied goes soon after; one that got a browser back stays.
+  CloseAlone(popup);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_TRUE(ShellWindow::GetPopupWindows().empty());
+  CloseAlone(second);
+  CloseAlone(first);
+  EXPECT_EQ(ShellWindow::GetMainWindows(), std::vector<ShellWindow*>{window});
+  SetPendingBrowserTarget(window, /*new_window=*/false, "sp_back");
+  ShellBrowserWindow* back = CreateAdapter();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->GetShellWindow(), window);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_EQ(ShellWindow::GetMainWindows(), std::vector<ShellWindow*>{window});
+  CloseAlone(back);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_TRUE(ShellWindow::GetMainWindows().empty());
+
+  // The browsers made before the start keep their platform windows.
+  for (Browser* browser : *BrowserList::GetInstance()) {
+    EXPECT_EQ(ShellBrowserWindow::FromBrowser(browser), nullptr);
+  }
+}
+
+TEST_F(ShellBrowserWindowLiveTest, AMergedBrowserLeavesNothingBehind) {
+  StartShellBrowserWindows();
+  ShellBrowserWindow* keeper = CreateAdapter();
+  ASSERT_TRUE(keeper);
+  ShellWindow* window = keeper->GetShellWindow();
+  content::WebContents* kept_page =
+      env_->AddTab(keeper->browser(), GURL("https://a.example/"));
+  ShellBrowserWindow* extra = CreateAdapter();
+  ASSERT_EQ(extra->GetShellWindow(), window);
+  Browser* extra_browser = extra->browser();
+  content::WebContents* moved_page =
+      env_->AddTab(extra_browser, GURL("https://b.example/"));
+  // The extra browser is shown with its find bar, status text and full
+  // screen, then the keeper comes to the front and the merge takes the
+  // extra one away.
+  extra->Show();
+  extra_browser->GetFindBarController()->Show();
+  extra->status_bubble()->SetStatus(u"Loading b");
+  ExclusiveAccessContext* exclusive = extra->GetExclusiveAccessContext();
+  ASSERT_TRUE(exclusive);
+  exclusive->EnterFullscreen(
+      GURL("https://b.example/"),
+      EXCLUSIVE_ACCESS_BUBBLE_TYPE_FULLSCREEN_EXIT_INSTRUCTION,
+      /*display_id=*/0);
+  ExclusiveAccessBubbleParams params;
+  params.origin = url::Origin::Create(GURL("https://b.example/"));
+  params.type = EXCLUSIVE_ACCESS_BUBBLE_TYPE_FULLSCREEN_EXIT_INSTRUCTION;
+  exclusive->UpdateExclusiveAccessBubble(params, base::DoNothing());
+  ASSERT_TRUE(exclusive->IsExclusiveAccessBubbleDisplayed());
+  keeper->Show();
+  env_->task_environment().RunUntilIdle();
+  ASSERT_EQ(window->browser_windows(),
+            std::vector<ShellBrowserWindow*>{keeper});
+  EXPECT_EQ(window->active_browser_window(), keeper);
+  TabStripModel* tabs = keeper->browser()->tab_strip_model();
+  EXPECT_NE(tabs->GetIndexOfWebContents(kept_page), TabStripModel::kNoTab);
+  EXPECT_NE(tabs->GetIndexOfWebContents(moved_page), TabStripModel::kNoTab);
+  for (Browser* browser : *BrowserList::GetInstance()) {
+    EXPECT_NE(browser, extra_browser);
+  }
+
+  // What the window keeps of its browsers answers for the keeper alone.
+  window->UpdateFindBar(nullptr);
+  window->OnFindTextChanged(u"b");
+  window->OnFindBarClosed();
+  keeper->browser()->GetFindBarController()->Show();
+  window->UpdateFindBar(keeper);
+  env_->task_environment().FastForwardBy(base::Seconds(5));
+  window->widget()->SetFullscreen(false);
+  keeper->status_bubble()->SetStatus(u"Loading a");
+  window->ShowActiveContents(moved_page);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_EQ(window->left_page_view()->GetWebContents(), moved_page);
+  CloseAlone(keeper);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_TRUE(ShellWindow::GetMainWindows().empty());
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+TEST_F(ShellBrowserWindowTest, PerBrowserPartsAreTheAdaptersOwn) {
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  Browser* browser = adapter->browser();
+  content::WebContents* page =
+      env_->AddTab(browser, GURL("https://a.example/"));
+  // A page of the browser's space stays its active tab when it is shown.
+  SetTabSpaceId(page, adapter->space_id());
+
+  // The side panel comes with the first showing, once.
+  EXPECT_EQ(adapter->side_panel_ui(), nullptr);
+  adapter->Activate();
+  EXPECT_EQ(adapter->side_panel_ui(), nullptr);
+  adapter->ShowInactive();
+  ShellSidePanelUI* side_panel = adapter->side_panel_ui();
+  ASSERT_TRUE(side_panel);
+  EXPECT_EQ(SidePanelUIBase::GetForBrowser(browser), side_panel);
+  adapter->Show();
+  EXPECT_EQ(adapter->side_panel_ui(), side_panel);
+
+  // The autofill prompts of the browser's pages go to the shell window.
+  ShellAutofillBubbles* bubbles = adapter->autofill_bubbles();
+  ASSERT_TRUE(bubbles);
+  EXPECT_EQ(adapter->GetAutofillBubbleHandler(), bubbles);
+  EXPECT_EQ(ShellAutofillBubbles::FromBrowser(browser), bubbles);
+  ShellSavePrompt prompt;
+  prompt.title = u"Save address?";
+  log_.Clear();
+  bubbles->ShowPrompt(page, prompt, base::DoNothing());
+  EXPECT_EQ(log_.Matching("toolbar.ShowSavePrompt"),
+            Entries{"toolbar.ShowSavePrompt(" +
+                    std::to_string(ShellWindow::TabIdOf(page)) + ", 0)"});
+  EXPECT_EQ(adapter->GetShellWindow()->GetShownSavePromptTab(),
+            std::optional<int>(ShellWindow::TabIdOf(page)));
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ void EndShellSessionRestore() {
     return;
   }
   --state.restore_count;
+  if (state.restore_count == 0) {
+    ShellWindow::OnSessionRestoreDone();
+  }
 }
 
 bool IsShellSessionRestoreRunning() {

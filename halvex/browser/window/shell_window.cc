@@ -38,6 +38,7 @@
 #include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_devtools_dock.h"
+#include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_shortcuts.h"
@@ -458,6 +459,11 @@ std::vector<ShellWindow*> ShellWindow::GetMainWindows() {
 }
 
 // static
+std::vector<ShellWindow*> ShellWindow::GetAllWindows() {
+  return Registry();
+}
+
+// static
 std::vector<ShellWindow*> ShellWindow::GetPopupWindows() {
   std::vector<ShellWindow*> windows;
   for (ShellWindow* window : Registry()) {
@@ -713,32 +719,6 @@ void ShellWindow::ScheduleNowPlaying() {
 void ShellWindow::RunScheduledNowPlaying() {
   now_playing_posted_ = false;
   UpdateNowPlaying();
-}
-
-void ShellWindow::UpdateFindBar(ShellBrowserWindow* adapter) {
-  if (adapter) {
-    if (adapter != active_browser_window_) {
-      return;
-    }
-    if (!find_bar_update_posted_ && !find_bar_updating_) {
-      find_bar_update_posted_ = true;
-      base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-          base::Location("UpdateFindBar", __FILE__, __LINE__),
-          base::BindOnce(&ShellWindow::RunScheduledFindBar,
-                         weak_factory_.GetWeakPtr()));
-    }
-  } else {
-    SyncFindBarTarget();
-  }
-  // Without an active find bar every field but the fold is empty.
-  ShellFindBarState state;
-  state.folded = find_bar_folded_;
-  mac_views_.page_overlay->SetFindBar(state);
-}
-
-void ShellWindow::RunScheduledFindBar() {
-  find_bar_update_posted_ = false;
-  UpdateFindBar(nullptr);
 }
 
 // Pinning and layout.

@@ -26,10 +26,12 @@
 #include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
 #include "components/prefs/pref_change_registrar.h"
 #include "components/sessions/core/session_id.h"
+#include "content/public/browser/keyboard_event_processing_result.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_devices_layer.h"
+#include "halvex/browser/window/shell_downloads_pulse.h"
 #include "halvex/browser/window/shell_extensions_window.h"
 #include "halvex/browser/window/shell_navigation_watcher.h"
 #include "halvex/browser/window/shell_now_playing.h"
@@ -58,6 +60,10 @@ namespace favicon_base {
 struct FaviconImageResult;
 }
 
+namespace input {
+struct NativeWebKeyboardEvent;
+}
+
 namespace views {
 class WebView;
 }
@@ -68,6 +74,7 @@ class ShellActionAnchorView;
 class ShellBoxContainerView;
 class ShellBrowserWindow;
 class ShellDevtoolsDock;
+class ShellFindBar;
 class ShellNoticesModel;
 class ShellOverview;
 class ShellSiteInfoModel;
@@ -79,6 +86,7 @@ class ShellWindowPart;
 struct ShellCommandBarContext;
 struct ShellCommandState;
 struct ShellCycleSection;
+struct ShellDownloadOrigin;
 struct ShellDownloads;
 struct ShellSiteInfo;
 
@@ -112,6 +120,12 @@ class ShellWindow : public views::WidgetDelegate,
   // Creates the window for `browser`, which the caller's adapter adopts
   // right after. `key` is a key to reuse (from session data) or empty.
   ShellWindow(Browser* browser, const std::string& key, int kind);
+  // The same for a window that owns itself: it deletes itself soon after
+  // its last browser left (a window made with the constructor is only
+  // hidden then, and its caller deletes it).
+  static ShellWindow* Create(Browser* browser,
+                             const std::string& key,
+                             int kind);
   ShellWindow(const ShellWindow&) = delete;
   ShellWindow& operator=(const ShellWindow&) = delete;
   ~ShellWindow() override;
@@ -126,6 +140,13 @@ class ShellWindow : public views::WidgetDelegate,
   static std::vector<ShellWindow*> GetMainWindowsWithBrowsers();
   static std::vector<ShellWindow*> GetMainWindows();
   static std::vector<ShellWindow*> GetPopupWindows();
+  // Every open window, in creation order.
+  static std::vector<ShellWindow*> GetAllWindows();
+
+  // The end of a session restore: each window's browsers take the spaces
+  // of their restored tabs, the ones behind park, the held-back merge runs
+  // and restored tabs off screen are told they are hidden.
+  static void OnSessionRestoreDone();
 
   // Accessors.
   int kind() const { return kind_; }
@@ -184,7 +205,23 @@ class ShellWindow : public views::WidgetDelegate,
   void SetStatusText(ShellBrowserWindow* adapter, const std::u16string& text);
   void UpdateNotices();
   void UpdateFindBar(ShellBrowserWindow* adapter);
+  // The page the find bar works on: the Temporary Box page while the box
+  // holds the keys, else the active page.
+  content::WebContents* FindTargetPage();
+  // The active browser's find bar when it works on the find target page
+  // (none on the placeholder page), else null.
+  ShellFindBar* GetActiveFindBar();
+  void ClearFindBarFolded() { find_bar_folded_ = false; }
+  bool find_bar_folded() const { return find_bar_folded_; }
   gfx::Rect FocusedPaneBounds();
+  // A page's key event of |adapter|'s browser before the page sees it, and
+  // after the page did not use it.
+  content::KeyboardEventProcessingResult PreHandleKeyboardEvent(
+      ShellBrowserWindow* adapter,
+      const input::NativeWebKeyboardEvent& event);
+  bool HandleKeyboardEvent(ShellBrowserWindow* adapter,
+                           const input::NativeWebKeyboardEvent& event);
+  base::TimeTicks last_tab_key_time() const { return tab_key_focus_time_; }
   // Runs the platform command for the adapter's browser now; whether it ran.
   bool RunAcceleratorCommand(ShellBrowserWindow* adapter, int command_id);
 
@@ -196,6 +233,23 @@ class ShellWindow : public views::WidgetDelegate,
   // Makes |adapter| the active browser and shows its page; the browser it
   // replaces remembers its space's tab and parks on its placeholder.
   void ActivateBrowser(ShellBrowserWindow* adapter, bool show_active);
+  // Shows the widget fully transparent and reveals it once the window is
+  // ready (checked every 16 ms) or after 2 s.
+  void WaitForFirstShow(bool show_active);
+  // Whether the window may be revealed now.
+  bool IsReadyForFirstShow() const;
+  bool first_show_done() const { return revealed_; }
+  // Opens the welcome card of the active browser's profile (or of the
+  // welcome profile) over the window, once.
+  void ShowWelcome();
+  // Closes the welcome card in a posted task.
+  void CloseWelcome();
+  views::Widget* welcome_widget() const { return welcome_widget_.get(); }
+  bool welcome_shown() const { return !!welcome_widget_; }
+  void ShowImport();
+  bool waiting_for_first_show() const { return first_show_timer_.IsRunning(); }
+  static constexpr base::TimeDelta kFirstShowTick = base::Microseconds(16000);
+  static constexpr base::TimeDelta kFirstShowLimit = base::Seconds(2);
   // Puts |page| (may be null), or its split pair, into the two panes.
   void ShowActiveContents(content::WebContents* page);
   // The tab last active in each space, for returning to it.
@@ -286,7 +340,17 @@ class ShellWindow : public views::WidgetDelegate,
   bool GoToTab(int tab_id);
   void ShowCycleTip();
   void TryCloseWindow();
+  // Hands the active browser's downloads to the sidebar and the page
+  // overlay, with a pulse and the origins of new downloads when a group of
+  // the same profile grew.
   void UpdateDownloads();
+  // Where a download that just started came from on screen; the next
+  // pulse takes it.
+  void AddDownloadOrigin(const ShellDownloadOrigin& origin);
+  bool download_button_hint_shown() const { return button_hint_shown_; }
+  void set_download_button_hint_shown(bool shown) {
+    button_hint_shown_ = shown;
+  }
   void ResolveSharedSpaces();
   void UpdateSpaceRows();
   void ScheduleBrowserMerge();
@@ -551,6 +615,10 @@ class ShellWindow : public views::WidgetDelegate,
   bool CanHandleAccelerators() const override;
 
   // TabStripModelObserver:
+  void OnTabStripModelChanged(
+      TabStripModel* tab_strip_model,
+      const TabStripModelChange& change,
+      const TabStripSelectionChange& selection) override;
   void TabChangedAt(content::WebContents* contents,
                     int index,
                     TabChangeType change_type) override;
@@ -674,6 +742,7 @@ class ShellWindow : public views::WidgetDelegate,
     leaving_browser_windows_ = std::move(leaving);
   }
   void SetClosingForTesting(bool closing) { closing_ = closing; }
+  void SetCommandBarTabForTesting(int tab_id) { command_bar_tab_ = tab_id; }
   ShellNavigationWatcher& left_watcher() { return left_watcher_; }
   ShellNavigationWatcher& right_watcher() { return right_watcher_; }
   ShellNavigationWatcher& box_watcher() { return box_watcher_; }
@@ -713,6 +782,17 @@ class ShellWindow : public views::WidgetDelegate,
   void OnCloseRequested(views::Widget::ClosedReason reason);
   void RunScheduledSidebarRows();
   void RunEmptyTabCleanup();
+  // This window's part of OnSessionRestoreDone.
+  void FixUpAfterRestore();
+  // One tick of the first-show wait.
+  void CheckFirstShow();
+  void OnFramePresented();
+  void ReleaseWelcome();
+  // Deletes a self-owned window that is still empty.
+  static void DeleteIfEmpty(base::WeakPtr<ShellWindow> window);
+  // A new tab opened as the active tab turns into the command bar, unless
+  // it navigated somewhere by now.
+  void OpenNewTabInCommandBar(int tab_id);
   void RunScheduledNowPlaying();
   void RunScheduledFindBar();
   void RunLibraryChange();
@@ -753,6 +833,7 @@ class ShellWindow : public views::WidgetDelegate,
                        const favicon_base::FaviconImageResult& result);
 
   const int kind_;
+  bool owns_itself_ = false;
   std::string window_key_;
   base::Time created_;
   std::string last_space_id_;
@@ -830,6 +911,15 @@ class ShellWindow : public views::WidgetDelegate,
   base::OnceCallback<void(bool)> confirm_callback_;
   bool closing_ = false;
   bool revealed_ = false;
+  base::RepeatingTimer first_show_timer_;
+  base::TimeTicks first_show_asked_;
+  base::TimeTicks first_show_deadline_;
+  bool frame_presented_ = false;
+  ShellDownloadsPulse downloads_pulse_;
+  bool button_hint_shown_ = false;
+  std::vector<ShellDownloadOrigin> pending_download_origins_;
+  std::unique_ptr<views::WidgetDelegate> welcome_delegate_;
+  std::unique_ptr<views::Widget> welcome_widget_;
   base::OneShotTimer now_playing_timer_;
   std::map<int32_t, NowPlayingTabState> now_playing_tabs_;
   std::vector<ShellNowPlaying> now_playing_;

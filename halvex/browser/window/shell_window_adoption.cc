@@ -86,8 +86,33 @@ void ShellWindow::RemoveBrowserWindow(ShellBrowserWindow* adapter) {
   if (!browser_windows_.empty() || private_reset) {
     return;
   }
-  // Empty: hidden until its owner lets it go.
+  // Empty: hidden, and gone soon unless its owner keeps it; a first show
+  // under way ends here.
+  first_show_timer_.Stop();
   widget_->Hide();
+  if (owns_itself_) {
+    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+        base::Location("RemoveBrowserWindow", __FILE__, __LINE__),
+        base::BindOnce(&ShellWindow::DeleteIfEmpty,
+                       weak_factory_.GetWeakPtr()));
+  }
+}
+
+// static
+ShellWindow* ShellWindow::Create(Browser* browser,
+                                 const std::string& key,
+                                 int kind) {
+  ShellWindow* window = new ShellWindow(browser, key, kind);
+  window->owns_itself_ = true;
+  return window;
+}
+
+// static
+void ShellWindow::DeleteIfEmpty(base::WeakPtr<ShellWindow> window) {
+  // A browser adopted in between (the private space cleared) keeps it.
+  if (window && window->browser_windows_.empty()) {
+    delete window.get();
+  }
 }
 
 bool ShellWindow::IsAdoptedAndStaying(const ShellBrowserWindow* adapter) const {
@@ -150,7 +175,9 @@ void ShellWindow::ActivateBrowser(ShellBrowserWindow* adapter,
   ShowActiveContents(
       adapter->browser()->tab_strip_model()->GetActiveWebContents());
   if (!widget_->IsVisible()) {
-    if (show_active) {
+    if (!revealed_) {
+      WaitForFirstShow(show_active);
+    } else if (show_active) {
       widget_->Show();
     } else {
       widget_->ShowInactive();
@@ -200,6 +227,15 @@ void ShellWindow::ParkBrowser(ShellBrowserWindow* adapter) {
 void ShellWindow::ShowActiveContents(content::WebContents* page) {
   if (IsShellSessionRestoreRunning() || closing_) {
     return;
+  }
+  // Loading a real page while the welcome card is open ends the welcome.
+  if (welcome_widget_ && page && !IsShellEmptyTab(page)) {
+    const GURL& url = page->GetVisibleURL();
+    if (!url.is_empty() && url.spec() != "about:blank" &&
+        url.host() != "newtab" && url.host() != "new-tab-page") {
+      ShellWindowNeighbours::Get()->MarkWelcomeDone();
+      CloseWelcome();
+    }
   }
   if (left_page_view_->GetWebContents() != page) {
     toasts_.DismissHeld();

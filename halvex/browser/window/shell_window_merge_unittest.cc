@@ -216,18 +216,21 @@ TEST_F(ShellWindowMergeTest, ExtraBrowsersOfAProfileMergeIntoOne) {
   RunUntilIdle();
 
   // The active browser keeps; the others of its profile come in, in
-  // adoption order; the other profile's and the private one stay.
+  // adoption order, after the keeper's own placeholder (the clean-up gave
+  // each browser one; theirs stay behind); the other profile's and the
+  // private one stay.
   ASSERT_EQ((std::vector<ShellBrowserWindow*>{first, theirs, incognito}),
             window->browser_windows());
-  EXPECT_EQ((Hostnames{"a", "b", "c", "d", "e"}), Hosts(first));
+  EXPECT_EQ((Hostnames{"a", "P", "b", "c", "d", "e"}), Hosts(first));
   TabStripModel* tabs = first->browser()->tab_strip_model();
-  EXPECT_EQ(home_, GetTabSpaceIdOrEmpty(tabs->GetWebContentsAt(1)));
-  EXPECT_EQ(work_, GetTabSpaceIdOrEmpty(tabs->GetWebContentsAt(4)));
+  EXPECT_EQ("", GetTabSpaceIdOrEmpty(tabs->GetWebContentsAt(1)));
+  EXPECT_EQ(home_, GetTabSpaceIdOrEmpty(tabs->GetWebContentsAt(2)));
+  EXPECT_EQ(work_, GetTabSpaceIdOrEmpty(tabs->GetWebContentsAt(5)));
   // The split came across as a pair.
-  EXPECT_TRUE(tabs->GetSplitPartner(2));
-  EXPECT_EQ(tabs->GetWebContentsAt(3), tabs->GetSplitPartner(2));
+  EXPECT_TRUE(tabs->GetSplitPartner(3));
+  EXPECT_EQ(tabs->GetWebContentsAt(4), tabs->GetSplitPartner(3));
   // The moved browser's active tab is its space's last tab.
-  EXPECT_EQ(ShellWindow::TabIdOf(tabs->GetWebContentsAt(2)),
+  EXPECT_EQ(ShellWindow::TabIdOf(tabs->GetWebContentsAt(3)),
             window->last_tab_per_space().at(home_));
 }
 
@@ -245,7 +248,7 @@ TEST_F(ShellWindowMergeTest, NoMergeWhileASessionRestores) {
   window->ScheduleBrowserMerge();
   RunUntilIdle();
   ASSERT_EQ(std::vector<ShellBrowserWindow*>{first}, window->browser_windows());
-  EXPECT_EQ((Hostnames{"a", "b"}), Hosts(first));
+  EXPECT_EQ((Hostnames{"a", "P", "b"}), Hosts(first));
 }
 
 TEST_F(ShellWindowMergeTest, MovingAllTabsRefusesOtherProfilesAndItself) {
@@ -295,7 +298,7 @@ TEST_F(ShellWindowMergeTest, MergingIntoAnotherWindowEndToEnd) {
   EXPECT_TRUE(window->closing());
   EXPECT_EQ(1u, log_.Matching("page_overlay.ConfirmDownloads").size());
   ASSERT_EQ(2u, target_window->browser_windows().size());
-  EXPECT_EQ((Hostnames{"a", "b"}), Hosts(target));
+  EXPECT_EQ((Hostnames{"a", "P", "b"}), Hosts(target));
   ShellBrowserWindow* opened = target_window->browser_windows()[1];
   EXPECT_EQ("Profile 1", ShellWindow::ProfileNameOf(opened->browser()));
   EXPECT_EQ((Hostnames{"P", "x"}), Hosts(opened));

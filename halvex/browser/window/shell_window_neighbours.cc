@@ -8,6 +8,7 @@
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_devices_layer.h"
+#include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_page_request.h"
@@ -15,6 +16,7 @@
 #include "halvex/browser/window/shell_view_records.h"
 #include "halvex/browser/window/shell_window.h"
 #include "ui/display/screen.h"
+#include "ui/views/view.h"
 
 namespace halvex {
 
@@ -83,7 +85,22 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
                ? static_cast<ShellNoticesModel*>(notices_model)->GetNotices()
                : std::vector<ShellNotice>();
   }
+  ShellDownloads GetDownloads(Profile* profile) override {
+    ShellDownloadsModel* model = ShellDownloadsModel::Get();
+    if (profile) {
+      model->WatchProfile(profile);
+    }
+    return model->GetDownloads(profile);
+  }
   bool ShouldShowWelcome(Profile*) override { return false; }
+  // The welcome page is not part of this build.
+  std::unique_ptr<views::View> CreateWelcomeCard(
+      Profile*,
+      base::OnceClosure,
+      base::RepeatingClosure) override {
+    return nullptr;
+  }
+  void MarkWelcomeDone() override {}
   void AddWindowObservers(ShellWindow*) override {}
   void RemoveWindowObservers(ShellWindow*) override {}
   base::CallbackListSubscription AddPermissionPromptCallback(

@@ -25,12 +25,17 @@ namespace content {
 class WebContents;
 }
 
+namespace views {
+class View;
+}
+
 namespace halvex {
 
 class LibraryModel;
 class ShellWindow;
 struct ShellCommandBarContext;
 struct ShellCommandResult;
+struct ShellDownloads;
 struct ShellNotice;
 
 // An object another subsystem made for one window (its command bar model,
@@ -86,7 +91,20 @@ class ShellWindowNeighbours {
   virtual std::vector<ShellNotice> GetNotices(
       ShellWindowPart* notices_model) = 0;
 
+  // The downloads of |profile| (may be null) for the window's views, after
+  // making sure they are watched.
+  virtual ShellDownloads GetDownloads(Profile* profile) = 0;
+
   virtual bool ShouldShowWelcome(Profile* profile) = 0;
+  // The welcome card of |profile| (a view hosting the welcome page), or
+  // null where there is none; |close| closes it, |import| opens the import
+  // card.
+  virtual std::unique_ptr<views::View> CreateWelcomeCard(
+      Profile* profile,
+      base::OnceClosure close,
+      base::RepeatingClosure import) = 0;
+  // The user has seen the welcome (stored for the next start).
+  virtual void MarkWelcomeDone() = 0;
 
   virtual void AddWindowObservers(ShellWindow* window) = 0;
   virtual void RemoveWindowObservers(ShellWindow* window) = 0;

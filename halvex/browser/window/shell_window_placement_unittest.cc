@@ -348,16 +348,22 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   Browser* second = CreateBrowser();
   ASSERT_EQ(WindowOf(second), main);
   const std::vector<std::string> follow_ups = {
-      "UpdateDownloads()", "GetWindowTitle()", "OpenWaitingLinksSoon()"};
+      "UpdateDownloadButton()", "GetWindowTitle()", "OpenWaitingLinksSoon()"};
   std::vector<std::string> twice = follow_ups;
   twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
   EXPECT_EQ(stub_log_.entries(), twice);
   stub_log_.Clear();
   Browser* popup = CreateBrowser(Browser::TYPE_POPUP);
   EXPECT_EQ(stub_log_.entries(), std::vector<std::string>());
+  // The posted clean-up leaves one placeholder behind the real tab.
+  env_->AddTab(first, GURL("https://a.example/"));
+  env_->AddTab(first, GURL(kShellEmptyTabUrl));
+  env_->AddTab(first, GURL(kShellEmptyTabUrl));
   env_->task_environment().RunUntilIdle();
-  EXPECT_EQ(stub_log_.Matching("CleanUpEmptyTabs"),
-            std::vector<std::string>{"CleanUpEmptyTabs()"});
+  TabStripModel* first_tabs = first->tab_strip_model();
+  ASSERT_EQ(first_tabs->count(), 2);
+  EXPECT_FALSE(IsShellEmptyTab(first_tabs->GetWebContentsAt(0)));
+  EXPECT_TRUE(IsShellEmptyTab(first_tabs->GetWebContentsAt(1)));
 
   // The first browser adopted is the active one; adoption order is kept.
   EXPECT_EQ(main->active_browser_window(),
@@ -388,17 +394,19 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   main->RemoveBrowserWindow(second_adapter);
   static_cast<FakeShellBrowserWindow*>(second_adapter)
       ->set_shell_window(nullptr);
-  EXPECT_EQ(stub_log_.Matching("UpdateDownloads"), std::vector<std::string>());
+  EXPECT_EQ(stub_log_.Matching("UpdateDownloadButton"),
+            std::vector<std::string>());
   EXPECT_EQ(log_.Matching("sidebar.SetSpaceRows").size(), 1u);
   EXPECT_FALSE(main->widget()->IsVisible());
   EXPECT_EQ(main->active_browser_window(), nullptr);
 
-  // A window destroyed before its clean-up ran runs nothing.
+  // A window destroyed before its clean-up ran runs nothing: the browser
+  // it let go keeps its tab alone.
   Browser* third = CreateBrowserInNewWindow();
-  stub_log_.Clear();
+  env_->AddTab(third, GURL("https://c.example/"));
   DestroyWindow(WindowOf(third));
   env_->task_environment().RunUntilIdle();
-  EXPECT_EQ(stub_log_.Matching("CleanUpEmptyTabs"), std::vector<std::string>());
+  EXPECT_EQ(third->tab_strip_model()->count(), 1);
 }
 
 TEST_F(ShellWindowPlacementTest, NewWindowGetsItsSpaceAndItsPlaceholder) {

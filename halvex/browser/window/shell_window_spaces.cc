@@ -332,7 +332,9 @@ std::string ShellWindow::ChooseSpaceForBrowser(
 
 void ShellWindow::ResolveSharedSpaces() {
   LibraryModel* library = LoadedLibrary();
-  if (!library) {
+  // While a session restores, its browsers and tabs are still arriving: the
+  // end of the restore settles their spaces.
+  if (!library || IsShellSessionRestoreRunning()) {
     return;
   }
   bool relocate = false;

@@ -275,8 +275,9 @@ TEST_F(ShellWindowSpacesTest, ResolutionGivesEveryTabASpaceOfItsProfile) {
   AddTab(incognito, Page("bare"));
   window->ResolveSharedSpaces();
   EXPECT_EQ("secret@halvex-private bare@halvex-private*", Describe(incognito));
+  // The clean-up left the browser its placeholder, which takes no space.
   RunUntilIdle();
-  EXPECT_EQ("plain@work box@work kept@work*", Describe(adapter));
+  EXPECT_EQ("plain@work box@work kept@work* P@", Describe(adapter));
 }
 
 TEST_F(ShellWindowSpacesTest, RelocationMovesTabsToTheirProfilesBrowser) {
@@ -288,7 +289,7 @@ TEST_F(ShellWindowSpacesTest, RelocationMovesTabsToTheirProfilesBrowser) {
   AddTab(adapter, Page("moving"), away);
   window->SetBrowserSpace(adapter, away, true);
   RunUntilIdle();
-  ASSERT_EQ("stay@work moving@away*", Describe(adapter));
+  ASSERT_EQ("stay@work moving@away* P@", Describe(adapter));
   ASSERT_EQ(away, window->GetActiveSpaceId());
 
   // Another device binds the space to another profile.
@@ -302,7 +303,7 @@ TEST_F(ShellWindowSpacesTest, RelocationMovesTabsToTheirProfilesBrowser) {
   ShellBrowserWindow* theirs = window->browser_windows()[1];
   EXPECT_EQ("Profile 1", ShellWindow::ProfileNameOf(theirs->browser()));
   EXPECT_EQ(away, theirs->space_id());
-  EXPECT_EQ("moving@away*", Describe(theirs));
+  EXPECT_EQ("moving@away* P@", Describe(theirs));
   EXPECT_EQ(theirs, window->active_browser_window());
   EXPECT_EQ(work, adapter->space_id());
   // Left behind, the browser parks on its placeholder.
@@ -312,7 +313,7 @@ TEST_F(ShellWindowSpacesTest, RelocationMovesTabsToTheirProfilesBrowser) {
   AddTab(adapter, Page("late"), away);
   window->ResolveSharedSpaces();
   RunUntilIdle();
-  EXPECT_EQ("moving@away* late@away", Describe(theirs));
+  EXPECT_EQ("moving@away* P@ late@away", Describe(theirs));
   EXPECT_EQ(2u, window->browser_windows().size());
 }
 

@@ -71,9 +71,6 @@ void ShellWindow::UpdateTemporaryBox() {
   // The box's page changes with it; its dialogs are placed already.
   UpdatePageDialogs();
 }
-void ShellWindow::SyncFindBarTarget() {
-  SHELL_STUB();
-}
 bool ShellWindow::IsCommandEnabled(int command_id) {
   SHELL_STUB(Arg(command_id));
   return false;
@@ -83,9 +80,6 @@ ShellCommandState ShellWindow::BuildCommandState() {
   return ShellCommandState();
 }
 void ShellWindow::EditAddress() {
-  SHELL_STUB();
-}
-void ShellWindow::UpdateEmptyState() {
   SHELL_STUB();
 }
 void ShellWindow::SetCaretBrowsing(Profile* profile, bool enabled) {
@@ -131,7 +125,7 @@ void ShellWindow::OpenInternalPage(const std::string& host,
                                    const std::string& path) {
   SHELL_STUB(Arg(host), Arg(path));
 }
-void ShellWindow::CleanUpEmptyTabs() {
+void ShellWindow::ShowImport() {
   SHELL_STUB();
 }
 void ShellWindow::ShowSpacesTip() {
@@ -186,9 +180,6 @@ void ShellWindow::MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
   SHELL_STUB(Arg(rows), Arg(space_id));
 }
 void ShellWindow::ConfirmQuitWithDownloads() {
-  SHELL_STUB();
-}
-void ShellWindow::UpdateDownloads() {
   SHELL_STUB();
 }
 void ShellWindow::OpenWaitingLinksSoon() {
@@ -413,18 +404,6 @@ void ShellWindow::OnBoxFolding(bool folding) {
 }
 void ShellWindow::OnZoomNoticeAction(int tab_id, int action) {
   SHELL_STUB(Arg(tab_id), Arg(action));
-}
-void ShellWindow::OnFindTextChanged(const std::u16string& text) {
-  SHELL_STUB(Arg(text));
-}
-void ShellWindow::OnFindNext(bool forward) {
-  SHELL_STUB(Arg(forward));
-}
-void ShellWindow::OnFindBarClosed() {
-  SHELL_STUB();
-}
-void ShellWindow::OnFindBarFolded(bool folded) {
-  SHELL_STUB(Arg(folded));
 }
 void ShellWindow::OnPageDrop(int zone_kind,
                              const std::vector<ShellRow>& rows,

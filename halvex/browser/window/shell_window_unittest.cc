@@ -683,11 +683,9 @@ TEST_F(ShellWindowTest, FindBarRefreshIsPostedOnceForTheActiveBrowser) {
   window->UpdateFindBar(active);
   window->UpdateFindBar(active);
   EXPECT_EQ(log_.Matching("page_overlay.SetFindBar").size(), 2u);
-  stub_log_.Clear();
   RunUntilIdle();
-  // One posted refresh, which moves the find bar to its target first.
+  // One posted refresh; without a find bar the record is empty.
   EXPECT_EQ(log_.Matching("page_overlay.SetFindBar").size(), 3u);
-  EXPECT_EQ(stub_log_.Matching("SyncFindBarTarget").size(), 1u);
   EXPECT_EQ(bridges_.page_overlay->find_bar(), ShellFindBarState());
 }
 

@@ -46,6 +46,8 @@
 #include "halvex/browser/library/library_startup.h"
 // Halvex: its interstitial pages.
 #include "halvex/browser/ui/webui/shell_error_pages.h"
+// Halvex: the shell windows take the browsers from here on.
+#include "halvex/browser/window/shell_browser_window.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/base/resource/resource_bundle.h"
 
@@ -199,6 +201,8 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
               << locale << ")";
     main_parts.PreBrowserStart();
     halvex::StartLibraryAtStartup();
+    // Halvex: browsers made from here on live in shell windows.
+    halvex::StartShellBrowserWindows();
     // Notes how the previous run ended, and that this one runs.
     ExitTypeService::GetInstanceForProfile(profile);
     // Brings back the downloads kept in the history.

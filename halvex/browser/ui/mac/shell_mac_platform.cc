@@ -1,5 +1,8 @@
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 
+#include "halvex/browser/core/shell_menu_entry.h"
+#include "halvex/browser/ui/mac/shell_mac_main_menu.h"
+#include "ui/base/accelerators/accelerator.h"
 #include "ui/views/widget/widget.h"
 
 namespace halvex {
@@ -55,6 +58,21 @@ void SetWidgetShownByOpacity(views::Widget* widget, bool shown) {
 }
 
 bool ClosingLastWindowQuits() {
+  return false;
+}
+
+bool LookUpMacMenuAccelerator(int command_id, ui::Accelerator* accelerator) {
+  ShellMainMenuSource* source = GetInstalledMacMainMenuSource();
+  if (!source || command_id == 0) {
+    return false;
+  }
+  for (const ShellMenuEntry& entry : source->AllMenus()) {
+    if (entry.kind == ShellMenuEntry::kItem && entry.command_id == command_id &&
+        entry.accelerator.key_code() != ui::VKEY_UNKNOWN) {
+      *accelerator = entry.accelerator;
+      return true;
+    }
+  }
   return false;
 }
 

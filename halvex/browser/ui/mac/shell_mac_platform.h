@@ -13,6 +13,10 @@ namespace views {
 class Widget;
 }
 
+namespace ui {
+class Accelerator;
+}
+
 namespace halvex {
 
 class ShellWindow;
@@ -48,6 +52,11 @@ bool IsControlKeyDown();
 void SetWidgetShownByOpacity(views::Widget* widget, bool shown);
 // The application keeps running without windows.
 bool ClosingLastWindowQuits();
+
+// Whether the application's main menu has a shortcut for the platform
+// command |command_id|, and which (its first item that sends the command
+// with a key).
+bool LookUpMacMenuAccelerator(int command_id, ui::Accelerator* accelerator);
 
 // What the event monitor and the workspace would report.
 void SetLastInputWasKeyboardForTesting(bool keyboard);

@@ -1,5 +1,8 @@
 #include "halvex/browser/window/test/fake_shell_window_neighbours.h"
 
+#include "halvex/browser/window/shell_downloads.h"
+#include "ui/views/view.h"
+
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -143,9 +146,31 @@ std::vector<ShellNotice> FakeShellWindowNeighbours::GetNotices(
   return notices_;
 }
 
+ShellDownloads FakeShellWindowNeighbours::GetDownloads(Profile* profile) {
+  return downloads_ ? *downloads_ : ShellDownloads();
+}
+
+void FakeShellWindowNeighbours::set_downloads(const ShellDownloads& downloads) {
+  downloads_ = std::make_unique<ShellDownloads>(downloads);
+}
+
 bool FakeShellWindowNeighbours::ShouldShowWelcome(Profile*) {
   log_->Add("ShouldShowWelcome");
   return show_welcome_;
+}
+
+std::unique_ptr<views::View> FakeShellWindowNeighbours::CreateWelcomeCard(
+    Profile*,
+    base::OnceClosure close,
+    base::RepeatingClosure import) {
+  log_->Add("CreateWelcomeCard");
+  welcome_close_ = std::move(close);
+  welcome_import_ = std::move(import);
+  return std::make_unique<views::View>();
+}
+
+void FakeShellWindowNeighbours::MarkWelcomeDone() {
+  log_->Add("MarkWelcomeDone");
 }
 
 void FakeShellWindowNeighbours::AddWindowObservers(ShellWindow*) {

@@ -70,7 +70,20 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
       ShellPageChangedCallback changed) override;
   void ScheduleNoticesChanged(ShellWindowPart* notices_model) override;
   std::vector<ShellNotice> GetNotices(ShellWindowPart* notices_model) override;
+  ShellDownloads GetDownloads(Profile* profile) override;
+  // What GetDownloads answers.
+  void set_downloads(const ShellDownloads& downloads);
   bool ShouldShowWelcome(Profile* profile) override;
+  std::unique_ptr<views::View> CreateWelcomeCard(
+      Profile* profile,
+      base::OnceClosure close,
+      base::RepeatingClosure import) override;
+  void MarkWelcomeDone() override;
+  // The callbacks of the last welcome card made.
+  base::OnceClosure& welcome_close() { return welcome_close_; }
+  const base::RepeatingClosure& welcome_import() const {
+    return welcome_import_;
+  }
   void AddWindowObservers(ShellWindow* window) override;
   void RemoveWindowObservers(ShellWindow* window) override;
   base::CallbackListSubscription AddPermissionPromptCallback(
@@ -92,6 +105,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   DeviceTabs* device_tabs_ = nullptr;
   bool real_overview_ = false;
   bool show_welcome_ = false;
+  std::unique_ptr<ShellDownloads> downloads_;
+  base::OnceClosure welcome_close_;
+  base::RepeatingClosure welcome_import_;
   std::vector<ShellNotice> notices_;
   gfx::Rect saved_bounds_{100, 80, 1000, 700};
   ShellCommandBarModelCallbacks command_bar_callbacks_;

@@ -16,6 +16,9 @@
 #include "chrome/browser/ui/browser_manager_service.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/browser_window.h"
+#include "chrome/browser/ui/exclusive_access/fullscreen_controller.h"
+#include "chrome/browser/ui/find_bar/find_bar.h"
+#include "chrome/browser/ui/find_bar/find_bar_controller.h"
 #include "chrome/browser/ui/status_bubble.h"
 #include "chrome/browser/ui/tab_helpers.h"
 #include "chrome/browser/ui/tabs/tab_list_bridge.h"
@@ -68,7 +71,8 @@ Browser::Browser(const CreateParams& params)
       live_tab_context_(std::make_unique<BrowserLiveTabContext>(this)),
       command_controller_(
           std::make_unique<chrome::BrowserCommandController>(this)),
-      unload_controller_(std::make_unique<chrome::UnloadController>(this)) {
+      unload_controller_(std::make_unique<chrome::UnloadController>(this)),
+      fullscreen_controller_(std::make_unique<FullscreenController>()) {
   CHECK(profile_) << "a browser needs a profile";
   tab_strip_model_->AddObserver(this);
   // The profile's session records the browser from its start.
@@ -82,6 +86,7 @@ Browser::Browser(const CreateParams& params)
 
 Browser::~Browser() {
   tab_strip_model_->RemoveObserver(this);
+  find_bar_controller_.reset();
   if (SessionService* session_service =
           SessionServiceFactory::GetForProfileIfExisting(profile_)) {
     session_service->WindowClosed(session_id_);
@@ -92,6 +97,18 @@ Browser::~Browser() {
   }
   BrowserList::RemoveBrowser(this);
   BrowserManagerService::GetForProfile(profile_)->RemoveBrowser(this);
+}
+
+FindBarController* Browser::GetFindBarController() {
+  if (!find_bar_controller_ && window_) {
+    if (std::unique_ptr<FindBar> find_bar = window_->CreateFindBar()) {
+      find_bar_controller_ =
+          std::make_unique<FindBarController>(std::move(find_bar));
+      find_bar_controller_->ChangeWebContents(
+          tab_strip_model_->GetActiveWebContents());
+    }
+  }
+  return find_bar_controller_.get();
 }
 
 TabListInterface* Browser::GetTabListInterface() {
@@ -402,6 +419,9 @@ void Browser::OnActiveTabChanged(const TabStripSelectionChange& selection) {
     if (selection.new_index != TabStripModel::kNoTab) {
       session_service->SetSelectedTabInWindow(session_id_, selection.new_index);
     }
+  }
+  if (find_bar_controller_) {
+    find_bar_controller_->ChangeWebContents(selection.new_contents);
   }
   if (!IsWindowShowingTabs()) {
     return;

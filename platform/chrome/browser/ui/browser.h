@@ -19,6 +19,8 @@
 #include "ui/gfx/geometry/rect.h"
 
 class BrowserLiveTabContext;
+class FindBarController;
+class FullscreenController;
 class BrowserWindow;
 class Profile;
 class StatusBubble;
@@ -112,6 +114,15 @@ class Browser : public TabStripModelObserver,
   chrome::UnloadController* unload_controller() {
     return unload_controller_.get();
   }
+  // The find-bar controller, made with the window's find bar on first use
+  // (working on the active tab); null while the window has no find bar.
+  FindBarController* GetFindBarController();
+  bool HasFindBarController() const { return !!find_bar_controller_; }
+  // The browser's full-screen state.
+  FullscreenController* fullscreen_controller() const {
+    return fullscreen_controller_.get();
+  }
+
   // The bubble of the page view that shows |contents| (the active tab, or
   // the other half of its split), or null.
   StatusBubble* GetStatusBubbleForWebContents(content::WebContents* contents);
@@ -181,6 +192,8 @@ class Browser : public TabStripModelObserver,
   std::unique_ptr<BrowserLiveTabContext> live_tab_context_;
   std::unique_ptr<chrome::BrowserCommandController> command_controller_;
   std::unique_ptr<chrome::UnloadController> unload_controller_;
+  std::unique_ptr<FindBarController> find_bar_controller_;
+  std::unique_ptr<FullscreenController> fullscreen_controller_;
   BrowserWindow* window_ = nullptr;
   bool window_closing_ = false;
   ui::UnownedUserDataHost unowned_user_data_host_;

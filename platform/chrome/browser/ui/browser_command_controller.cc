@@ -4,6 +4,7 @@
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_commands.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "components/input/native_web_keyboard_event.h"
 // Halvex: the shell window runs the commands of its own pages first.
 #include "halvex/browser/window/shell_routing.h"
 
@@ -39,6 +40,24 @@ bool BrowserCommandController::IsCommandEnabled(int id) const {
       return CanGoForward(browser_);
     default:
       return true;
+  }
+}
+
+bool BrowserCommandController::IsReservedCommandOrKey(
+    int command_id,
+    const input::NativeWebKeyboardEvent& event) const {
+  switch (command_id) {
+    case IDC_CLOSE_TAB:
+    case IDC_CLOSE_WINDOW:
+    case IDC_NEW_INCOGNITO_WINDOW:
+    case IDC_NEW_TAB:
+    case IDC_NEW_WINDOW:
+    case IDC_SELECT_NEXT_TAB:
+    case IDC_SELECT_PREVIOUS_TAB:
+    case IDC_EXIT:
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -8,6 +8,10 @@
 
 class Browser;
 
+namespace input {
+struct NativeWebKeyboardEvent;
+}
+
 namespace chrome {
 
 class BrowserCommandController {
@@ -19,6 +23,12 @@ class BrowserCommandController {
 
   bool SupportsCommand(int id) const;
   bool IsCommandEnabled(int id) const;
+
+  // Whether the browser runs |command_id|, bound to |event|'s key, before
+  // the page sees the key: the commands that open, close and switch tabs
+  // and windows or quit, which a page must not be able to swallow.
+  bool IsReservedCommandOrKey(int command_id,
+                              const input::NativeWebKeyboardEvent& event) const;
 
   bool ExecuteCommand(int id);
   // True when the command counts as executed (also when there was no active

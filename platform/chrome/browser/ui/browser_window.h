@@ -8,13 +8,30 @@
 #include <string>
 #include <vector>
 
+#include "content/public/browser/keyboard_event_processing_result.h"
 #include "ui/base/ui_base_types.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/geometry/size.h"
 #include "ui/gfx/native_widget_types.h"
 
 class Browser;
+class ExclusiveAccessContext;
+class FindBar;
+class LocationBar;
 class StatusBubble;
+
+namespace autofill {
+class AutofillBubbleHandler;
+}
+
+namespace input {
+struct NativeWebKeyboardEvent;
+}
+
+namespace ui {
+class Accelerator;
+class AcceleratorProvider;
+}  // namespace ui
 
 class BrowserWindow {
  public:
@@ -78,6 +95,32 @@ class BrowserWindow {
   virtual void ShowCaretBrowsingDialog() {}
   virtual ui::WindowShowState GetWindowShowState() const {
     return ui::SHOW_STATE_DEFAULT;
+  }
+  // A page's key event before the page sees it, and after it did not use
+  // it.
+  virtual content::KeyboardEventProcessingResult PreHandleKeyboardEvent(
+      const input::NativeWebKeyboardEvent& event) {
+    return content::KeyboardEventProcessingResult::NOT_HANDLED;
+  }
+  virtual bool HandleKeyboardEvent(const input::NativeWebKeyboardEvent& event) {
+    return false;
+  }
+  // A new find bar for the browser's find-bar controller; null for a
+  // window without one.
+  virtual std::unique_ptr<FindBar> CreateFindBar();
+  virtual LocationBar* GetLocationBar() const { return nullptr; }
+  // Who shows the autofill save prompts of the browser's pages.
+  virtual autofill::AutofillBubbleHandler* GetAutofillBubbleHandler() {
+    return nullptr;
+  }
+  virtual ExclusiveAccessContext* GetExclusiveAccessContext() {
+    return nullptr;
+  }
+  // Who answers the shortcut of a command, and the answer.
+  virtual ui::AcceleratorProvider* GetAcceleratorProvider() { return nullptr; }
+  virtual bool GetAccelerator(int command_id,
+                              ui::Accelerator* accelerator) const {
+    return false;
   }
 };
 

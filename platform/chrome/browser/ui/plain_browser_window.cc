@@ -4,6 +4,7 @@
 #include "chrome/browser/sessions/session_service_factory.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/find_bar/find_bar.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 // Halvex: the shell window takes the browsers it shows.
 #include "halvex/browser/window/shell_browser_window.h"
@@ -18,6 +19,10 @@ BrowserWindow* BrowserWindow::CreateBrowserWindow(
     return window;
   }
   return new PlainBrowserWindow(std::move(browser));
+}
+
+std::unique_ptr<FindBar> BrowserWindow::CreateFindBar() {
+  return nullptr;
 }
 
 PlainBrowserWindow::PlainBrowserWindow(std::unique_ptr<Browser> browser)

@@ -7,6 +7,9 @@ namespace features {
 BASE_FEATURE(kWebium, "Webium", base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kNtpFooter, "NtpFooter", base::FEATURE_ENABLED_BY_DEFAULT);
 BASE_FEATURE(kLensOverlay, "LensOverlay", base::FEATURE_ENABLED_BY_DEFAULT);
+BASE_FEATURE(kPressAndHoldEscToExitBrowserFullscreen,
+             "PressAndHoldEscToExitBrowserFullscreen",
+             base::FEATURE_DISABLED_BY_DEFAULT);
 BASE_FEATURE(kKeyboardLockPrompt,
              "KeyboardLockPrompt",
              base::FEATURE_DISABLED_BY_DEFAULT);

@@ -17,6 +17,10 @@ BASE_DECLARE_FEATURE(kNtpFooter);
 // The Lens overlay's entry points. On by default.
 BASE_DECLARE_FEATURE(kLensOverlay);
 
+// Leaving browser full screen takes holding Esc, as page full screen does.
+// Off by default.
+BASE_DECLARE_FEATURE(kPressAndHoldEscToExitBrowserFullscreen);
+
 // The prompt of its own for a page's keyboard-lock and pointer-lock
 // requests. Off by default.
 BASE_DECLARE_FEATURE(kKeyboardLockPrompt);

@@ -425,7 +425,12 @@ void WebContentsImpl::SetVisibility(Visibility visibility) {
   }
 }
 
+bool WebContentsImpl::CompletedFirstVisuallyNonEmptyPaint() {
+  return painted_;
+}
+
 void WebContentsImpl::DidFirstVisuallyNonEmptyPaint() {
+  painted_ = true;
   for (WebContentsObserver& observer : observers_) {
     observer.DidFirstVisuallyNonEmptyPaint();
   }

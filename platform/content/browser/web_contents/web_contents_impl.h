@@ -89,7 +89,10 @@ class WebContentsImpl : public WebContents {
   void DOMContentLoaded();
   void DidPruneNavigations(const PrunedDetails& details);
   // What the page's renderer and widget report.
+  // The page painted for the first time (the stand-in has no renderer:
+  // callers report it).
   void DidFirstVisuallyNonEmptyPaint();
+  bool CompletedFirstVisuallyNonEmptyPaint() override;
   // The page starts or stops playing sound.
   void OnAudioStateChanged(bool audible);
   // The page enters or leaves picture-in-picture with a video or a
@@ -112,6 +115,7 @@ class WebContentsImpl : public WebContents {
   WebContentsDelegate* delegate_ = nullptr;
   base::ObserverList<WebContentsObserver> observers_;
   Visibility visibility_;
+  bool painted_ = false;
   base::Time last_active_time_;
   std::vector<std::string> edit_commands_;
   bool audible_ = false;

@@ -90,6 +90,8 @@ class WebContents : public base::SupportsUserData {
   virtual Visibility GetVisibility() = 0;
   // The tab is now shown (it becomes the active tab as of now) or hidden.
   virtual void WasShown() = 0;
+  // Whether the page has painted something since it was made.
+  virtual bool CompletedFirstVisuallyNonEmptyPaint() = 0;
   virtual void WasHidden() = 0;
   virtual base::Time GetLastActiveTime() = 0;
 

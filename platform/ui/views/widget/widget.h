@@ -6,6 +6,7 @@
 #ifndef UI_VIEWS_WIDGET_WIDGET_H_
 #define UI_VIEWS_WIDGET_WIDGET_H_
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,11 @@ class Widget : public internal::NativeWidgetDelegate {
   void Maximize();
   void Restore();
   void SetFullscreen(bool fullscreen);
+  // On the display |target_display_id| names; the window's own for -1 (the
+  // only one here).
+  void SetFullscreen(bool fullscreen, int64_t target_display_id) {
+    SetFullscreen(fullscreen);
+  }
   bool IsMinimized() const { return show_state_ == ui::SHOW_STATE_MINIMIZED; }
   bool IsMaximized() const { return show_state_ == ui::SHOW_STATE_MAXIMIZED; }
   bool IsFullscreen() const { return fullscreen_; }

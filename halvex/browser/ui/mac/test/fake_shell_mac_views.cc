@@ -80,6 +80,11 @@ views::View* FakeSidebarBridge::CreateHostView() {
   host_ = HeadlessSidebarBridge::CreateHostView();
   return host_;
 }
+void FakeSidebarBridge::SetDownloads(const ShellDownloads& downloads) {
+  log_->Add("sidebar.SetDownloads(" + Int(downloads.started) + ", " +
+            Int(static_cast<int>(downloads.origins.size())) + ")");
+  downloads_ = downloads;
+}
 void FakeSidebarBridge::SetDownloadsDelegate(ShellDownloadsDelegate* delegate) {
   log_->Add(std::string("sidebar.SetDownloadsDelegate(") +
             (delegate ? "delegate" : "null") + ")");
@@ -316,6 +321,11 @@ void FakePageOverlayBridge::SetNotices(const std::vector<ShellNotice>& notices,
   log_->Add("page_overlay.SetNotices(" + Int(notices.size()) + ", " +
             Bool(expanded) + ", " + Bool(corner_shown) + ")");
   HeadlessPageOverlayBridge::SetNotices(notices, expanded, corner_shown);
+}
+void FakePageOverlayBridge::SetDownloads(const ShellDownloads& downloads) {
+  log_->Add("page_overlay.SetDownloads(" + Int(downloads.started) + ", " +
+            Int(static_cast<int>(downloads.origins.size())) + ")");
+  downloads_ = downloads;
 }
 void FakePageOverlayBridge::SetEmptyState(bool shown, int covered) {
   log_->Add("page_overlay.SetEmptyState(" + Bool(shown) + ", " + Int(covered) +

@@ -11,6 +11,7 @@
 #include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_call_log.h"
+#include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_site_info.h"
 
 namespace halvex {
@@ -58,6 +59,9 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void SetSpaceRows(const std::vector<ShellSpaceRow>& rows) override;
   void SetEntryRows(const std::vector<ShellRow>& entries,
                     const std::vector<ShellRow>& tabs) override;
+  void SetDownloads(const ShellDownloads& downloads) override;
+  // The last record given.
+  const ShellDownloads& downloads() const { return downloads_; }
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded) override;
   void RevealEntry(const std::string& entry_id) override;
@@ -87,6 +91,7 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
 
  private:
   ShellCallLog* const log_;
+  ShellDownloads downloads_;
   views::View* host_ = nullptr;
   bool confirmation_shown_ = false;
   bool has_keys_ = false;
@@ -175,6 +180,8 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded,
                   bool corner_shown) override;
+  void SetDownloads(const ShellDownloads& downloads) override;
+  const ShellDownloads& downloads() const { return downloads_; }
   void SetEmptyState(bool shown, int covered) override;
   void SetZoomNotice(const ShellZoomNotice& notice) override;
   void SetFindBar(const ShellFindBarState& state) override;
@@ -190,6 +197,7 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
 
  private:
   ShellCallLog* const log_;
+  ShellDownloads downloads_;
   views::View* host_ = nullptr;
   views::View* box_host_ = nullptr;
   int toasts_sent_ = 0;
