@@ -19,11 +19,13 @@
 #include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_exclusive_access_context.h"
+#include "halvex/browser/window/shell_extensions_toolbar.h"
 #include "halvex/browser/window/shell_find_bar.h"
 #include "halvex/browser/window/shell_location_bar.h"
 #include "halvex/browser/window/shell_private_space.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_side_panel_ui.h"
+#include "halvex/browser/window/shell_toast_hook.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_placement.h"
 #include "halvex/browser/window/shell_window_views.h"
@@ -116,6 +118,8 @@ ShellBrowserWindow::ShellBrowserWindow(std::unique_ptr<Browser> browser,
   exclusive_access_context_ = std::make_unique<ShellExclusiveAccessContext>(
       browser_->profile(), browser_, browser_->tab_strip_model(),
       shell_window_->widget(), this, shell_window_->toasts().GetWeakPtr());
+  toast_hook_ = std::make_unique<ShellToastHook>(
+      browser_->GetToastController(), shell_window_->toasts().GetWeakPtr());
   autofill_bubbles_ =
       std::make_unique<ShellAutofillBubbles>(browser_, shell_window_);
   FillAcceleratorTable();
@@ -130,7 +134,7 @@ ShellExtensionsWindow* ShellBrowserWindow::GetExtensionsWindow() const {
 }
 
 ShellToastHook* ShellBrowserWindow::GetToastHook() {
-  return nullptr;
+  return toast_hook_.get();
 }
 
 bool ShellBrowserWindow::IsInPopupWindow() const {
@@ -139,6 +143,8 @@ bool ShellBrowserWindow::IsInPopupWindow() const {
 
 ShellBrowserWindow::~ShellBrowserWindow() {
   autofill_bubbles_.reset();
+  devtools_ui_controller_.reset();
+  extensions_toolbar_.reset();
   // The browser's find-bar controller outlives the adapter by a moment.
   if (find_bar_) {
     find_bar_->ClearOwner();
@@ -146,6 +152,8 @@ ShellBrowserWindow::~ShellBrowserWindow() {
   side_panel_ui_.reset();
   location_bar_.reset();
   exclusive_access_context_.reset();
+  // A toast of the browser still shown goes with it.
+  toast_hook_.reset();
   if (shell_window_) {
     shell_window_->RemoveBrowserWindow(this);
   }
@@ -250,7 +258,24 @@ void ShellBrowserWindow::MakeLazyParts() {
   if (!side_panel_ui_) {
     side_panel_ui_ = std::make_unique<ShellSidePanelUI>(browser_);
   }
+  if (!extensions_toolbar_) {
+    extensions_toolbar_ = std::make_unique<ShellExtensionsToolbar>(this);
+    shell_window_->UpdateExtensionShortcuts();
+  }
+  if (!devtools_ui_controller_) {
+    devtools_ui_controller_ =
+        std::make_unique<DevtoolsUIController>(browser_, this);
+  }
 }
+
+bool ShellBrowserWindow::UpdateDevtoolsForContents(
+    content::WebContents* contents,
+    int update_contents) {
+  return shell_window_ &&
+         shell_window_->UpdateDockForContents(contents, update_contents != 0);
+}
+
+void ShellBrowserWindow::OnDevtoolsUIControllerDestroying() {}
 
 void ShellBrowserWindow::Show() {
   MakeLazyParts();

@@ -14,6 +14,7 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "chrome/browser/devtools/devtools_ui_controller.h"
 #include "chrome/browser/ui/browser_window.h"
 #include "content/public/browser/keyboard_event_processing_result.h"
 #include "halvex/browser/window/shell_status_bubble.h"
@@ -30,6 +31,7 @@ namespace halvex {
 
 class ShellAutofillBubbles;
 class ShellExclusiveAccessContext;
+class ShellExtensionsToolbar;
 class ShellSidePanelUI;
 class ShellFindBar;
 class ShellLocationBar;
@@ -39,7 +41,8 @@ class ShellWindow;
 struct ShellPlacement;
 
 class ShellBrowserWindow : public BrowserWindow,
-                           public ui::AcceleratorProvider {
+                           public ui::AcceleratorProvider,
+                           public DevtoolsUIController::Delegate {
  public:
   // The adapter of |browser| when the browser is shown in a shell window,
   // else null.
@@ -81,6 +84,12 @@ class ShellBrowserWindow : public BrowserWindow,
   ShellStatusBubble* status_bubble() { return status_bubble_.get(); }
   // Made by the first Show or ShowInactive.
   ShellSidePanelUI* side_panel_ui() const { return side_panel_ui_.get(); }
+  ShellExtensionsToolbar* extensions_toolbar() const {
+    return extensions_toolbar_.get();
+  }
+  DevtoolsUIController* devtools_ui_controller() const {
+    return devtools_ui_controller_.get();
+  }
   ShellAutofillBubbles* autofill_bubbles() const {
     return autofill_bubbles_.get();
   }
@@ -157,6 +166,12 @@ class ShellBrowserWindow : public BrowserWindow,
   bool GetAccelerator(int command_id,
                       ui::Accelerator* accelerator) const override;
 
+  // DevtoolsUIController::Delegate: the dock of the shell window that shows
+  // the page follows its DevTools.
+  bool UpdateDevtoolsForContents(content::WebContents* contents,
+                                 int update_contents) override;
+  void OnDevtoolsUIControllerDestroying() override;
+
  protected:
   // Registers the adapter as |browser|'s until it is destroyed.
   explicit ShellBrowserWindow(Browser* browser);
@@ -188,7 +203,10 @@ class ShellBrowserWindow : public BrowserWindow,
   // bubble, made after adoption and destroyed before the release.
   std::unique_ptr<ShellLocationBar> location_bar_;
   std::unique_ptr<ShellSidePanelUI> side_panel_ui_;
+  std::unique_ptr<ShellExtensionsToolbar> extensions_toolbar_;
+  std::unique_ptr<DevtoolsUIController> devtools_ui_controller_;
   std::unique_ptr<ShellExclusiveAccessContext> exclusive_access_context_;
+  std::unique_ptr<ShellToastHook> toast_hook_;
   std::unique_ptr<ShellAutofillBubbles> autofill_bubbles_;
   std::map<ui::Accelerator, int> accelerator_table_;
   std::string space_id_;

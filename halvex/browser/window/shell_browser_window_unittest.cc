@@ -14,6 +14,10 @@
 #include "base/test/scoped_feature_list.h"
 #include "base/test/scoped_path_override.h"
 #include "chrome/app/chrome_command_ids.h"
+#include "chrome/browser/devtools/devtools_contents_resizing_strategy.h"
+#include "chrome/browser/devtools/devtools_ui_controller.h"
+#include "chrome/browser/devtools/devtools_window.h"
+#include "chrome/browser/lifetime/browser_shutdown.h"
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
@@ -21,6 +25,9 @@
 #include "chrome/browser/ui/find_bar/find_bar_controller.h"
 #include "chrome/browser/ui/side_panel/side_panel_ui_base.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/toasts/api/toast_id.h"
+#include "chrome/browser/ui/toasts/api/toast_specification.h"
+#include "chrome/browser/ui/toasts/toast_controller.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
 #include "content/public/browser/visibility.h"
@@ -33,9 +40,13 @@
 #include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_call_log.h"
 #include "halvex/browser/window/shell_command_table.h"
+#include "halvex/browser/window/shell_devtools_dock.h"
 #include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_extensions_toolbar.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_side_panel_ui.h"
+#include "halvex/browser/window/shell_toast_hook.h"
+#include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_window_placement.h"
@@ -518,6 +529,45 @@ TEST_F(ShellBrowserWindowLiveTest, BrowsersLiveInSelfOwnedShellWindows) {
   }
 }
 
+TEST_F(ShellBrowserWindowLiveTest, QuittingLeavesNoWindowHalfAdopted) {
+  StartShellBrowserWindows();
+  struct Case {
+    const char* name;
+    // The platform closes the browsers before the posted steps run.
+    bool closed_first;
+  } cases[] = {{"steps run while quitting", false},
+               {"browsers gone before the steps", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShellBrowserWindow* first = CreateAdapter();
+    ASSERT_TRUE(first);
+    ShellWindow* window = first->GetShellWindow();
+    env_->AddTab(first->browser(), GURL("https://a.example/"));
+    ShellBrowserWindow* second = CreateAdapter();
+    ASSERT_EQ(second->GetShellWindow(), window);
+    env_->AddTab(second->browser(), GURL("https://b.example/"));
+    browser_shutdown::SetTryingToQuit(true);
+    if (c.closed_first) {
+      CloseAlone(second);
+      CloseAlone(first);
+    } else {
+      // Neither merged nor given placeholders: both browsers stay whole
+      // for the quit to close.
+      env_->task_environment().RunUntilIdle();
+      ASSERT_EQ(window->browser_windows(),
+                (std::vector<ShellBrowserWindow*>{first, second}));
+      EXPECT_FALSE(window->IsLeavingBrowserWindow(second));
+      EXPECT_EQ(first->browser()->tab_strip_model()->count(), 1);
+      EXPECT_EQ(second->browser()->tab_strip_model()->count(), 1);
+      CloseAlone(second);
+      CloseAlone(first);
+    }
+    env_->task_environment().RunUntilIdle();
+    browser_shutdown::SetTryingToQuit(false);
+    EXPECT_TRUE(ShellWindow::GetMainWindows().empty());
+  }
+}
+
 TEST_F(ShellBrowserWindowLiveTest, AMergedBrowserLeavesNothingBehind) {
   StartShellBrowserWindows();
   ShellBrowserWindow* keeper = CreateAdapter();
@@ -590,16 +640,23 @@ TEST_F(ShellBrowserWindowTest, PerBrowserPartsAreTheAdaptersOwn) {
   // A page of the browser's space stays its active tab when it is shown.
   SetTabSpaceId(page, adapter->space_id());
 
-  // The side panel comes with the first showing, once.
+  // The side panel and the extensions toolbar come with the first
+  // showing, once.
   EXPECT_EQ(adapter->side_panel_ui(), nullptr);
   adapter->Activate();
   EXPECT_EQ(adapter->side_panel_ui(), nullptr);
+  EXPECT_EQ(adapter->extensions_toolbar(), nullptr);
+  EXPECT_EQ(ShellExtensionsToolbar::FromBrowser(browser), nullptr);
   adapter->ShowInactive();
   ShellSidePanelUI* side_panel = adapter->side_panel_ui();
   ASSERT_TRUE(side_panel);
   EXPECT_EQ(SidePanelUIBase::GetForBrowser(browser), side_panel);
+  ShellExtensionsToolbar* toolbar = adapter->extensions_toolbar();
+  ASSERT_TRUE(toolbar);
+  EXPECT_EQ(ShellExtensionsToolbar::FromBrowser(browser), toolbar);
   adapter->Show();
   EXPECT_EQ(adapter->side_panel_ui(), side_panel);
+  EXPECT_EQ(adapter->extensions_toolbar(), toolbar);
 
   // The autofill prompts of the browser's pages go to the shell window.
   ShellAutofillBubbles* bubbles = adapter->autofill_bubbles();
@@ -615,6 +672,123 @@ TEST_F(ShellBrowserWindowTest, PerBrowserPartsAreTheAdaptersOwn) {
                     std::to_string(ShellWindow::TabIdOf(page)) + ", 0)"});
   EXPECT_EQ(adapter->GetShellWindow()->GetShownSavePromptTab(),
             std::optional<int>(ShellWindow::TabIdOf(page)));
+}
+
+TEST_F(ShellBrowserWindowTest, DockedDevtoolsFollowThePaneOfTheirPage) {
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  ShellWindow* window = adapter->GetShellWindow();
+  Browser* browser = adapter->browser();
+  content::WebContents* page =
+      env_->AddTab(browser, GURL("https://a.example/"));
+  content::WebContents* behind =
+      env_->AddTab(browser, GURL("https://b.example/"));
+  for (content::WebContents* contents : {page, behind}) {
+    SetTabSpaceId(contents, adapter->space_id());
+  }
+  browser->tab_strip_model()->ActivateTabAt(0);
+  auto docked = [&](content::WebContents* inspected, const gfx::Rect& bounds) {
+    auto devtools = std::make_unique<DevToolsWindow>(
+        inspected, content::WebContents::Create(
+                       content::WebContents::CreateParams(env_->profile())));
+    devtools->SetContentsResizingStrategy(
+        DevToolsContentsResizingStrategy(bounds));
+    return devtools;
+  };
+
+  // The controller comes with the first showing; DevTools docked before
+  // it reach no dock.
+  adapter->Activate();
+  EXPECT_EQ(adapter->devtools_ui_controller(), nullptr);
+  std::unique_ptr<DevToolsWindow> early =
+      docked(behind, gfx::Rect(0, 0, 10, 10));
+  adapter->Show();
+  DevtoolsUIController* controller = adapter->devtools_ui_controller();
+  ASSERT_TRUE(controller);
+  EXPECT_EQ(DevtoolsUIController::FromBrowser(browser), controller);
+  ASSERT_EQ(window->left_page_view()->GetWebContents(), page);
+  auto* dock =
+      static_cast<ShellDevtoolsDock*>(window->left_page_view()->parent());
+  EXPECT_FALSE(dock->devtools_view()->GetVisible());
+
+  // DevTools docked to the shown page appear in its pane at once, and
+  // follow their placement.
+  std::unique_ptr<DevToolsWindow> devtools =
+      docked(page, gfx::Rect(0, 0, 200, 100));
+  EXPECT_TRUE(dock->devtools_view()->GetVisible());
+  EXPECT_EQ(dock->devtools_view()->GetWebContents(),
+            DevToolsWindow::GetInTabWebContents(page, nullptr));
+  dock->SetBounds(0, 0, 800, 600);
+  dock->DeprecatedLayoutImmediately();
+  EXPECT_EQ(dock->GetPageBounds(), gfx::Rect(0, 0, 200, 100));
+  devtools->SetContentsResizingStrategy(
+      DevToolsContentsResizingStrategy(gfx::Rect(0, 0, 300, 100)));
+  dock->DeprecatedLayoutImmediately();
+  EXPECT_EQ(dock->GetPageBounds(), gfx::Rect(0, 0, 300, 100));
+  // A page in no pane has no dock to update.
+  EXPECT_FALSE(adapter->UpdateDevtoolsForContents(behind, 1));
+  EXPECT_FALSE(window->UpdateDockForContents(nullptr, true));
+
+  // The page behind brings its DevTools along when it is shown; closing
+  // them gives the page the whole pane.
+  window->ShowActiveContents(behind);
+  EXPECT_EQ(dock->devtools_view()->GetWebContents(),
+            DevToolsWindow::GetInTabWebContents(behind, nullptr));
+  early.reset();
+  EXPECT_FALSE(dock->devtools_view()->GetVisible());
+  EXPECT_EQ(dock->devtools_view()->GetWebContents(), nullptr);
+  window->ShowActiveContents(page);
+  EXPECT_TRUE(dock->devtools_view()->GetVisible());
+  devtools.reset();
+  EXPECT_FALSE(dock->devtools_view()->GetVisible());
+}
+
+TEST_F(ShellBrowserWindowTest, PlatformToastsShowAsTheWindowsToasts) {
+  GetBrowserToastRegistry().RegisterToast(
+      ToastId::kLinkCopied, std::make_unique<ToastSpecification>(0));
+  GetBrowserToastRegistry().RegisterToast(
+      ToastId::kAddedToReadingList, std::make_unique<ToastSpecification>(0));
+  ScopedBrowserMergeOff apart;
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  ShellWindow* window = adapter->GetShellWindow();
+  ShellBrowserWindow* other = CreateAdapter();
+  ASSERT_EQ(other->GetShellWindow(), window);
+  ToastController* controller = adapter->browser()->GetToastController();
+  ASSERT_TRUE(controller);
+  ASSERT_TRUE(adapter->GetToastHook());
+  auto params = [](ToastId id) {
+    ToastParams params(id);
+    params.body_text_override = u"Link copied";
+    return params;
+  };
+
+  // A kind the window takes over shows as its toast, with no view of the
+  // platform's.
+  ASSERT_TRUE(controller->MaybeShowToast(params(ToastId::kLinkCopied)));
+  EXPECT_TRUE(controller->IsShowingToast());
+  EXPECT_FALSE(controller->IsShowingToastView());
+  const int32_t serial = window->toasts().current().serial;
+  ASSERT_NE(serial, 0);
+  EXPECT_EQ(window->toasts().current().icon, 2);
+  EXPECT_EQ(window->toasts().current().text,
+            (std::vector<ShellToastSegment>{{u"Link copied", false}}));
+  // When it times out the platform hears that its toast closed.
+  env_->task_environment().FastForwardBy(ShellToasts::kPlainDuration);
+  EXPECT_EQ(window->toasts().current().serial, 0);
+  EXPECT_FALSE(controller->IsShowingToast());
+
+  // Another kind is swallowed: nothing shows, and the platform's toast is
+  // released soon after.
+  ASSERT_TRUE(controller->MaybeShowToast(params(ToastId::kAddedToReadingList)));
+  EXPECT_EQ(window->toasts().current().serial, 0);
+  env_->task_environment().RunUntilIdle();
+  EXPECT_FALSE(controller->IsShowingToast());
+
+  // A browser that closes while its toast is shown takes the toast along.
+  ASSERT_TRUE(controller->MaybeShowToast(params(ToastId::kLinkCopied)));
+  ASSERT_NE(window->toasts().current().serial, 0);
+  CloseAlone(adapter);
+  EXPECT_EQ(window->toasts().current().serial, 0);
+  EXPECT_EQ(window->browser_windows(), std::vector<ShellBrowserWindow*>{other});
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/internal_url.h"
+#include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_prompt_support.h"
+#include "halvex/browser/window/shell_window.h"
 
 namespace halvex {
 
@@ -125,6 +128,31 @@ bool IsLinkScheme(const GURL& url) {
   return url.SchemeIsHTTPOrHTTPS() || url.SchemeIsFile() || IsInternalUrl(url);
 }
 
+// The address of the frame the link was clicked in, else of its page.
+GURL LinkSourceUrl(const content::ContextMenuParams& params,
+                   content::WebContents* contents) {
+  if (params.frame_url.is_valid()) {
+    return params.frame_url;
+  }
+  if (params.page_url.is_valid()) {
+    return params.page_url;
+  }
+  return contents ? contents->GetLastCommittedURL() : GURL();
+}
+
+// A tab the browser opens itself skips the checks that keep a web page
+// from opening file and internal addresses: such links are opened by the
+// shell's entries only from a page of their own scheme.
+bool MayOpenLinkFrom(const GURL& link, const GURL& source) {
+  if (link.SchemeIsFile()) {
+    return source.SchemeIsFile();
+  }
+  if (IsInternalUrl(link)) {
+    return IsInternalUrl(source);
+  }
+  return true;
+}
+
 std::u16string MakeLinkTitle(const content::ContextMenuParams& params,
                              const GURL& link) {
   for (const std::u16string* text :
@@ -156,7 +184,8 @@ ShellPageMenuAvailability& ShellPageMenuAvailability::operator=(
     const ShellPageMenuAvailability&) = default;
 ShellPageMenuAvailability::~ShellPageMenuAvailability() = default;
 
-void SetShellContextMenuHost(Browser* browser, ShellContextMenuHost* host) {
+void SetShellContextMenuHostForTesting(Browser* browser,
+                                       ShellContextMenuHost* host) {
   if (host) {
     Hosts()[browser] = host;
   } else {
@@ -165,6 +194,13 @@ void SetShellContextMenuHost(Browser* browser, ShellContextMenuHost* host) {
 }
 
 ShellContextMenuHost* FindShellContextMenuHost(content::WebContents* contents) {
+  if (!contents) {
+    return nullptr;
+  }
+  if (ShellBrowserWindow* adapter = ShellWindowOfTab(contents)) {
+    ShellWindow* window = adapter->GetShellWindow();
+    return window ? window->GetContextMenuHost() : nullptr;
+  }
   Browser* browser = chrome::FindBrowserWithTab(contents);
   if (!browser) {
     return nullptr;
@@ -236,22 +272,25 @@ void ShellContextMenuAdditions::AddLinkEntries(
   }
   link_url_ = params.link_url;
   link_title_ = MakeLinkTitle(params, link_url_);
+  may_open_link_ =
+      MayOpenLinkFrom(link_url_, LinkSourceUrl(params, web_contents_.get()));
 
   size_t at = *new_tab + 1;
-  if (availability.open_on_right) {
+  if (availability.open_on_right && may_open_link_) {
     menu->InsertItemAt(at++, kShellOpenOnRightId,
                        Localized(u"Open on the Right", u"在右侧打开"));
   }
-  if (availability.open_in_box) {
+  if (availability.open_in_box && may_open_link_) {
     menu->InsertItemAt(at++, kShellOpenInBoxId,
                        Localized(u"Open in Temporary Box", u"在临时浮层打开"));
   }
-  if (availability.open_in_private && !IsInternalUrl(link_url_)) {
+  if (availability.open_in_private && may_open_link_ &&
+      !IsInternalUrl(link_url_)) {
     menu->InsertItemAt(
         at++, kShellOpenInPrivateId,
         Localized(u"Open in the Private Space", u"在隐私空间打开"));
   }
-  if (!availability.spaces.empty()) {
+  if (!availability.spaces.empty() && may_open_link_) {
     space_menu_ = std::make_unique<ui::SimpleMenuModel>(this);
     for (const ShellMenuSpace& space : availability.spaces) {
       if (space_ids_.size() >= static_cast<size_t>(kShellMaxSpaces)) {
@@ -321,19 +360,21 @@ void ShellContextMenuAdditions::RunCommand(int command_id) {
   const ShellPageMenuAvailability availability =
       host->ComputePageMenuAvailability(contents);
   const bool has_link = link_url_.is_valid();
+  const bool opens_link = has_link && may_open_link_;
   switch (command_id) {
     case kShellOpenOnRightId:
-      if (availability.open_on_right && has_link) {
+      if (availability.open_on_right && opens_link) {
         host->OpenOnTheRight(link_url_);
       }
       return;
     case kShellOpenInBoxId:
-      if (availability.open_in_box && has_link) {
+      if (availability.open_in_box && opens_link) {
         host->OpenInBox({link_url_});
       }
       return;
     case kShellOpenInPrivateId:
-      if (availability.open_in_private && has_link) {
+      if (availability.open_in_private && opens_link &&
+          !IsInternalUrl(link_url_)) {
         host->OpenInPrivateSpace(link_url_);
       }
       return;
@@ -365,7 +406,7 @@ void ShellContextMenuAdditions::RunCommand(int command_id) {
     default:
       break;
   }
-  if (space_id.empty() || !has_link) {
+  if (space_id.empty() || !opens_link) {
     return;
   }
   // A space removed since the menu was built is no longer offered.

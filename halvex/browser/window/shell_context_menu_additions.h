@@ -85,10 +85,12 @@ class ShellContextMenuHost {
   virtual void OpenSettings(const GURL& settings_url) = 0;
 };
 
-// The shell window sets the host of each browser it shows (null removes).
-void SetShellContextMenuHost(Browser* browser, ShellContextMenuHost* host);
-// The host of the browser that holds `contents`, or null.
+// The host of the browser that holds `contents`: the shell window of the
+// browser's shell adapter, else a host set for testing; null when none.
 ShellContextMenuHost* FindShellContextMenuHost(content::WebContents* contents);
+// Stands `host` in for a browser without a shell window (null removes).
+void SetShellContextMenuHostForTesting(Browser* browser,
+                                       ShellContextMenuHost* host);
 
 // Whether the shell keeps the platform's context-menu command `id`.
 bool IsSupportedContextMenuCommand(int id, Profile* profile);
@@ -106,6 +108,9 @@ class ShellContextMenuAdditions : public ui::SimpleMenuModel::Delegate {
   void ExecuteCommand(int command_id, int event_flags) override;
 
   bool takes_language_settings() const { return takes_language_settings_; }
+  // Whether the entries may open the link: not for a file or internal link
+  // of a page of another scheme.
+  bool may_open_link() const { return may_open_link_; }
   const std::vector<std::string>& space_ids() const { return space_ids_; }
   const GURL& link_url() const { return link_url_; }
   const std::u16string& link_title() const { return link_title_; }
@@ -139,6 +144,7 @@ class ShellContextMenuAdditions : public ui::SimpleMenuModel::Delegate {
   std::vector<std::string> space_ids_;
   std::unique_ptr<ui::SimpleMenuModel> space_menu_;
   bool takes_language_settings_ = false;
+  bool may_open_link_ = false;
 };
 
 // Null with the feature off, or without a menu or a source tab. Otherwise

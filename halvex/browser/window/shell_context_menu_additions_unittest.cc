@@ -197,25 +197,63 @@ TEST_F(ShellContextMenuTest, ClosedTabsMenuDoesNothing) {
   EXPECT_FALSE(menu->command_executed());
 }
 
+// The link entries offered, by the link's scheme and the scheme of the
+// page (or frame) it was clicked in.
 TEST_F(ShellContextMenuTest, LinkEntriesByScheme) {
   ShowInShellWindow();
+  const std::vector<int> kAll = {kShellOpenOnRightId, kShellOpenInBoxId,
+                                 kShellOpenInPrivateId, kShellOpenInSpaceId,
+                                 kShellAddLinkId};
+  const std::vector<int> kNoPrivate = {kShellOpenOnRightId, kShellOpenInBoxId,
+                                       kShellOpenInSpaceId, kShellAddLinkId};
+  const std::vector<int> kFavoriteOnly = {kShellAddLinkId};
   const struct {
+    const char* page;
+    const char* frame;
     const char* link;
-    bool entries;
-    bool private_entry;
+    std::vector<int> entries;
   } kCases[] = {
-      {"mailto:a@b.com", false, false},    {"file:///tmp/a.html", true, true},
-      {"halvex://settings/", true, false}, {"chrome://version/", true, false},
-      {"http://b.com/", true, true},
+      {"https://a.com/", "", "http://b.com/", kAll},
+      {"https://a.com/", "", "mailto:a@b.com", {}},
+      {"https://a.com/", "", "javascript:alert(1)", {}},
+      {"https://a.com/", "", "ftp://b.com/", {}},
+      // A web page's file and internal links only become favorites.
+      {"https://a.com/", "", "file:///tmp/a.html", kFavoriteOnly},
+      {"https://a.com/", "", "halvex://settings/", kFavoriteOnly},
+      {"https://a.com/", "", "chrome://version/", kFavoriteOnly},
+      {"file:///tmp/index.html", "", "file:///tmp/a.html", kAll},
+      {"file:///tmp/index.html", "", "halvex://settings/", kFavoriteOnly},
+      // An internal link never opens in the private space.
+      {"halvex://history/", "", "chrome://version/", kNoPrivate},
+      {"chrome://settings/", "", "file:///tmp/a.html", kFavoriteOnly},
+      // The frame the link is in decides, not the page around it.
+      {"file:///tmp/index.html", "https://ads.test/", "file:///etc/passwd",
+       kFavoriteOnly},
+      {"https://a.com/", "file:///tmp/frame.html", "file:///tmp/a.html", kAll},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.link);
-    auto menu = Open(LinkParams(c.link));
-    const ui::SimpleMenuModel& model = menu->menu_model();
-    EXPECT_EQ(c.entries,
-              model.GetIndexOfCommandId(kShellOpenOnRightId).has_value());
-    EXPECT_EQ(c.private_entry,
-              model.GetIndexOfCommandId(kShellOpenInPrivateId).has_value());
+    SCOPED_TRACE(std::string(c.page) + " " + c.frame + " " + c.link);
+    content::ContextMenuParams params = LinkParams(c.link);
+    params.page_url = GURL(c.page);
+    params.frame_url = GURL(c.frame);
+    auto menu = Open(params);
+    std::vector<int> offered;
+    for (int id : menu->menu_model().GetCommandIds()) {
+      if (std::find(kAll.begin(), kAll.end(), id) != kAll.end()) {
+        offered.push_back(id);
+      }
+    }
+    EXPECT_EQ(c.entries, offered);
+    // An entry left out does nothing even when its id is run.
+    for (int id : {kShellOpenOnRightId, kShellOpenInBoxId,
+                   kShellOpenInPrivateId, kShellFirstSpaceId}) {
+      if (std::find(offered.begin(), offered.end(),
+                    id == kShellFirstSpaceId ? kShellOpenInSpaceId : id) ==
+          offered.end()) {
+        menu->ExecuteCommand(id, 0);
+      }
+    }
+    EXPECT_TRUE(host_->actions().empty()) << host_->actions().front();
   }
 }
 

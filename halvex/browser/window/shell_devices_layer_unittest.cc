@@ -815,7 +815,7 @@ TEST_F(ShellDevicesLayerTest, CopyAddressPutsTheUrlOnTheClipboard) {
   layer_->RunRowCommand(TabRow(DeviceId(1), TabId(1)), 3);
   std::u16string text;
   ui::Clipboard::GetForCurrentThread()->ReadText(
-      ui::ClipboardBuffer::kCopyPaste, &text);
+      ui::ClipboardBuffer::kCopyPaste, nullptr, &text);
   EXPECT_EQ(u"https://a.test/x", text);
   EXPECT_EQ(refreshes, refreshes_);
   // Commands on the wrong kind of row, or unknown ones, do nothing.

@@ -153,6 +153,33 @@ TEST_F(ShellReloadWatcherTest, KeepsOnlyReloadToApplyInfoBars) {
   EXPECT_TRUE(watcher()->GetMessage().empty());
 }
 
+// A delegate that is no confirm delegate, under a reload-to-apply id.
+class PlainDelegate : public infobars::InfoBarDelegate {
+ public:
+  InfoBarIdentifier GetIdentifier() const override {
+    return RELOAD_TO_APPLY_SETTINGS_INFOBAR_DELEGATE;
+  }
+};
+
+TEST_F(ShellReloadWatcherTest, OtherAndUnknownIdentifiersAreLeftAlone) {
+  for (int identifier : {-1, 0, 39, 41, 47, 49, 9999, 1 << 30}) {
+    SCOPED_TRACE(identifier);
+    Add(identifier, u"Other");
+    EXPECT_FALSE(ShellReloadInfoBarWatcher::HasInfoBar(page_));
+  }
+  manager()->AddInfoBar(
+      std::make_unique<infobars::InfoBar>(std::make_unique<PlainDelegate>()));
+  EXPECT_FALSE(ShellReloadInfoBarWatcher::HasInfoBar(page_));
+  // The page keeps every one of them; a kept one later is not confused
+  // with them.
+  const size_t others = manager()->infobars_count();
+  Add(40, u"Kept");
+  EXPECT_EQ(u"Kept", watcher()->GetMessage());
+  EXPECT_EQ(others + 1, manager()->infobars_count());
+  manager()->RemoveInfoBar(manager()->infobar_at(0));
+  EXPECT_EQ(u"Kept", watcher()->GetMessage());
+}
+
 TEST_F(ShellReloadWatcherTest, AcceptRemovesOnlyWhenTheDelegateSaysSo) {
   Add(40, u"Stays", /*accept=*/false);
   watcher()->Accept();

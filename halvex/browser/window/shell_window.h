@@ -30,6 +30,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
+#include "halvex/browser/window/shell_context_menu_additions.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads_pulse.h"
 #include "halvex/browser/window/shell_extensions_window.h"
@@ -68,6 +69,10 @@ namespace views {
 class WebView;
 }
 
+namespace web_modal {
+class WebContentsModalDialogHost;
+}
+
 namespace halvex {
 
 class ShellActionAnchorView;
@@ -86,6 +91,7 @@ class ShellWindowPart;
 struct ShellCommandBarContext;
 struct ShellCommandState;
 struct ShellCycleSection;
+struct ShellContextMenuState;
 struct ShellDownloadOrigin;
 struct ShellDownloads;
 struct ShellSiteInfo;
@@ -252,6 +258,10 @@ class ShellWindow : public views::WidgetDelegate,
   static constexpr base::TimeDelta kFirstShowLimit = base::Seconds(2);
   // Puts |page| (may be null), or its split pair, into the two panes.
   void ShowActiveContents(content::WebContents* page);
+  // The DevTools dock that shows |page| (left pane, right pane or the
+  // Temporary Box card) follows the page's docked DevTools; false when no
+  // dock shows it or its layout did not change.
+  bool UpdateDockForContents(content::WebContents* page, bool update_contents);
   // The tab last active in each space, for returning to it.
   const std::map<std::string, int>& last_tab_per_space() const {
     return last_tab_per_space_;
@@ -293,6 +303,18 @@ class ShellWindow : public views::WidgetDelegate,
   // The page's per-tab watchers report a change of their signal.
   void OnCookieFlagChanged(content::WebContents* page);
   void OnReloadInfoBarChanged(content::WebContents* page);
+  // Page and link context menus: the shell entries a page of the window may
+  // offer, and the window's side of their actions. OpenLinkInSpace adds the
+  // link as a background tab of the space's browser, opening the space
+  // here first when no browser shows it (`adapter` null: look it up).
+  ShellPageMenuAvailability ComputePageMenuAvailability(
+      content::WebContents* contents);
+  ShellContextMenuHost* GetContextMenuHost();
+  // The layer over a page whose request card is shown; null when none.
+  views::Widget* page_scrim() const { return page_scrim_.get(); }
+  void OpenLinkInSpace(const GURL& link,
+                       const std::string& space_id,
+                       ShellBrowserWindow* adapter);
   bool IsCommandEnabled(int command_id);
   ShellCommandState BuildCommandState();
   void EditAddress();
@@ -318,7 +340,7 @@ class ShellWindow : public views::WidgetDelegate,
   void ConfirmMoveRowsToSpace(const std::vector<ShellRow>& rows,
                               const std::string& space_id);
   void ConfirmRemoveRows(const std::vector<ShellRow>& rows, bool force);
-  void ConfirmOpenRows(const std::vector<ShellRow>& rows);
+  void ConfirmOpenRows(const std::vector<ShellRow>& rows, bool front);
   void ConfirmCloseRows(const std::vector<ShellRow>& rows, bool force);
   void ConfirmDeleteSpace(const std::string& space_id);
   void BeginPrivateReset();
@@ -454,6 +476,11 @@ class ShellWindow : public views::WidgetDelegate,
   // The rows last sent to the sidebar.
   const std::vector<ShellRow>& entry_rows() const { return entry_rows_; }
   const std::vector<ShellRow>& tab_rows() const { return tab_rows_; }
+
+  // Sidebar menus: the window state a menu reads, and the window's host
+  // of the platform's tab-modal dialogs (null when none was made).
+  ShellContextMenuState BuildMenuState(const ShellMenuTarget& target);
+  web_modal::WebContentsModalDialogHost* GetModalDialogHost();
 
   // Confirmation protocol: stores `answer` under a new id, shows the
   // question, and forgets the answer again when it could not be shown.
@@ -826,6 +853,10 @@ class ShellWindow : public views::WidgetDelegate,
   // Moves tabs whose stored space belongs to another profile into that
   // space's browser and closes the tabs of deleted spaces.
   void RelocateTabs();
+  // The menu commands that ask nothing first.
+  void RunPlainMenuCommand(const ShellMenuTarget& target,
+                           const std::string& command_id,
+                           const std::string& value);
   // A profile's directory and whether it is off the record.
   using FaviconProfileKey = std::pair<base::FilePath, bool>;
   void OnFaviconLoaded(const FaviconProfileKey& key,
@@ -945,6 +976,8 @@ class ShellWindow : public views::WidgetDelegate,
   std::unique_ptr<views::Widget> page_scrim_;
   base::CallbackListSubscription permission_prompt_subscription_;
   base::CallbackListSubscription page_request_subscription_;
+  // The page context menu's actions in this window, made on first use.
+  std::unique_ptr<ShellContextMenuHost> context_menu_host_;
   std::unique_ptr<ShellWindowPart> device_tabs_layer_;
   int command_bar_mode_ = 1;
   int command_bar_tab_ = 0;

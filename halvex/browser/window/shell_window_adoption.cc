@@ -18,6 +18,7 @@
 #include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_devtools_dock.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_extensions_toolbar.h"
 #include "halvex/browser/window/shell_session_backup.h"
@@ -26,6 +27,7 @@
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "halvex/browser/window/shell_window_placement.h"
+#include "halvex/browser/window/shell_window_views.h"
 #include "ui/views/controls/webview/web_view.h"
 
 namespace halvex {
@@ -70,6 +72,7 @@ void ShellWindow::RemoveBrowserWindow(ShellBrowserWindow* adapter) {
   adapter->browser()->tab_strip_model()->RemoveObserver(this);
   std::erase(browser_windows_, adapter);
   std::erase(leaving_browser_windows_, adapter);
+  UpdateExtensionShortcuts();
   if (fullscreen_browser_window_ == adapter) {
     fullscreen_browser_window_ = nullptr;
   }
@@ -263,11 +266,32 @@ void ShellWindow::ShowActiveContents(content::WebContents* page) {
   }
   left_page_view_->SetWebContents(left);
   right_page_view_->SetWebContents(right);
+  // Each pane's DevTools follow its new page.
+  for (ShellDevtoolsDock* dock : {left_dock_, right_dock_}) {
+    if (dock) {
+      dock->UpdateDevtools(/*update_contents=*/true);
+    }
+  }
   left_watcher_.Watch(left);
   right_watcher_.Watch(right);
   widget_->UpdateWindowTitle();
   UpdateEmptyState();
   UpdatePanes();
+}
+
+bool ShellWindow::UpdateDockForContents(content::WebContents* page,
+                                        bool update_contents) {
+  if (!page) {
+    return false;
+  }
+  ShellDevtoolsDock* box_dock =
+      box_container_ ? box_container_->box_dock() : nullptr;
+  for (ShellDevtoolsDock* dock : {left_dock_, right_dock_, box_dock}) {
+    if (dock && dock->page_view()->GetWebContents() == page) {
+      return dock->UpdateDevtools(update_contents);
+    }
+  }
+  return false;
 }
 
 void ShellWindow::OpenNewWindow(Profile* profile, const std::string& space_id) {

@@ -1,7 +1,8 @@
 // The window's side of the placeholder tab: the tab-strip observer that
-// turns a fresh new tab into the command bar, the coalesced clean-up that
-// leaves each browser exactly one hidden placeholder, and the empty state
-// the page overlay shows while the window has no page.
+// gives every page its watchers and turns a fresh new tab into the command
+// bar, the coalesced clean-up that leaves each browser exactly one hidden
+// placeholder, and the empty state the page overlay shows while the window
+// has no page.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_tab_watchers.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_views.h"
 #include "ui/views/controls/webview/web_view.h"
@@ -57,6 +59,10 @@ void ShellWindow::OnTabStripModelChanged(
   for (const TabStripModelChange::ContentsWithIndex& inserted :
        insert->contents) {
     content::WebContents* contents = inserted.contents;
+    // Every page of the window carries its two watchers for the rest of
+    // its life (a page moved on keeps them).
+    ShellThirdPartyCookieWatcher::AttachTo(contents);
+    ShellReloadInfoBarWatcher::AttachTo(contents);
     if (contents != selection.new_contents || tab_strip_model->count() < 2 ||
         IsShellEmptyTab(contents) ||
         !LooksLikeNewTab(contents->GetVisibleURL())) {

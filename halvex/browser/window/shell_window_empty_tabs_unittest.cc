@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_tab_watchers.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/test/shell_adapter_harness.h"
 #include "ui/views/controls/webview/web_view.h"
@@ -151,6 +153,44 @@ TEST_F(ShellWindowEmptyTabsTest, AdoptionPostsOneCleanUpForAllBrowsers) {
   // active browser's real tab to the front.
   EXPECT_EQ(Describe(first->browser()->tab_strip_model()), "a*P");
   EXPECT_EQ(Describe(second->browser()->tab_strip_model()), "P*");
+}
+
+TEST_F(ShellWindowEmptyTabsTest, EveryPageOfTheWindowKeepsOneWatcherOfEach) {
+  ScopedBrowserMergeOff apart;
+  ShellBrowserWindow* first = CreateAdapterInNewWindow();
+  ShellBrowserWindow* second = CreateAdapter();
+  ASSERT_EQ(second->GetShellWindow(), first->GetShellWindow());
+  AddTabs(first->browser(), "abP");
+  TabStripModel* tabs = first->browser()->tab_strip_model();
+  for (int i = 0; i < tabs->count(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(ShellThirdPartyCookieWatcher::FromWebContents(
+        tabs->GetWebContentsAt(i)));
+    EXPECT_TRUE(
+        ShellReloadInfoBarWatcher::FromWebContents(tabs->GetWebContentsAt(i)));
+  }
+  content::WebContents* a = tabs->GetWebContentsAt(0);
+  ShellThirdPartyCookieWatcher* cookie =
+      ShellThirdPartyCookieWatcher::FromWebContents(a);
+  ShellReloadInfoBarWatcher* reload =
+      ShellReloadInfoBarWatcher::FromWebContents(a);
+
+  // A page moved to another browser keeps its own two, out of the strip and
+  // in the new one.
+  std::unique_ptr<content::WebContents> moving =
+      tabs->DetachWebContentsAtForInsertion(0);
+  EXPECT_EQ(ShellThirdPartyCookieWatcher::FromWebContents(moving.get()),
+            cookie);
+  second->browser()->tab_strip_model()->InsertWebContentsAt(
+      0, std::move(moving), TabStripModel::ADD_NONE);
+  EXPECT_EQ(ShellThirdPartyCookieWatcher::FromWebContents(a), cookie);
+  EXPECT_EQ(ShellReloadInfoBarWatcher::FromWebContents(a), reload);
+
+  // A page that never entered a strip of the window has none.
+  std::unique_ptr<content::WebContents> outside = content::WebContents::Create(
+      content::WebContents::CreateParams(env_->profile()));
+  EXPECT_FALSE(ShellThirdPartyCookieWatcher::FromWebContents(outside.get()));
+  EXPECT_FALSE(ShellReloadInfoBarWatcher::FromWebContents(outside.get()));
 }
 
 TEST_F(ShellWindowEmptyTabsTest, AFreshNewTabOpensTheCommandBarInstead) {

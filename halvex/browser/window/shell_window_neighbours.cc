@@ -9,6 +9,7 @@
 #include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads.h"
+#include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_page_request.h"
@@ -65,8 +66,8 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
     return layer;
   }
   std::unique_ptr<ShellWindowPart> CreateModalDialogHost(
-      ShellWindow*) override {
-    return nullptr;
+      ShellWindow* window) override {
+    return std::make_unique<ShellModalDialogHost>(window);
   }
   std::unique_ptr<ShellWindowPart> CreateNoticesModel(
       ShellWindow*,

@@ -181,7 +181,7 @@ bool ShellWindow::IsShowingTabModalUI(content::WebContents* contents) const {
 
 std::optional<gfx::Rect> ShellWindow::GetBubbleAnchor(
     content::WebContents* contents) {
-  if (!contents || !mac_views_.toolbar) {
+  if (!contents || fullscreen_ || !mac_views_.toolbar) {
     return std::nullopt;
   }
   const std::vector<content::WebContents*> panes = GetVisiblePageContents();

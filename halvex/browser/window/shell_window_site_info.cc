@@ -9,80 +9,30 @@
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/page_info/page_info_ui.h"
 #include "content/public/browser/web_contents.h"
+#include "halvex/browser/ui/mac/shell_certificate_sheet.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
 #include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_page_request.h"
+#include "halvex/browser/window/shell_page_request_panel.h"
+#include "halvex/browser/window/shell_page_scrim_view.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_site_info_model.h"
 #include "halvex/browser/window/shell_tab_watchers.h"
 #include "halvex/browser/window/shell_window.h"
+#include "halvex/browser/window/shell_window_views.h"
 #include "ui/views/controls/webview/web_view.h"
 
 namespace halvex {
 namespace {
 
-// The panel's button actions of a page request card, as answers.
-std::optional<int> PageRequestAnswerOf(int action) {
-  switch (action) {
-    case 1:
-      return ShellPageRequest::kAllow;
-    case 2:
-      return ShellPageRequest::kAllowThisTime;
-    case 19:
-      return ShellPageRequest::kDismiss;
-    case 20:
-      return ShellPageRequest::kDeny;
-    case 21:
-      return ShellPageRequest::kOpenSystemSettings;
-    default:
-      return std::nullopt;
-  }
-}
-
-// The panel codes of the card's actions 0 to 4.
-constexpr int kCardPanelCodes[] = {1, 2, 19, 20, 21};
-
-// A page request card as the one-row panel that shows it.
-ShellSiteInfo PageRequestPanel(const ShellPageRequestCard& card, int tab_id) {
-  ShellSiteInfo info;
-  info.tab_id = tab_id;
-  info.title = card.origin;
-  info.close_text = PageInfoUI::GetCloseLabel();
-  info.request_mode = true;
-  ShellSiteInfoRow row;
-  row.id = "request";
-  row.kind = kSiteInfoRowRequest;
-  row.icon =
-      card.managed           ? 30
-      : card.system_settings ? 9
-      : card.type
-          ? SiteInfoIconForContentSettingsType(static_cast<int32_t>(*card.type))
-          : 12;
-  row.request_tone = card.managed ? 2 : card.granted ? 1 : 0;
-  row.title = card.title;
-  for (size_t i = 0; i < card.lines.size(); ++i) {
-    row.detail += (i ? u"\n" : u"") + card.lines[i];
-  }
-  row.busy_text = card.busy_text;
-  for (const ShellPageRequestCard::Button& button : card.buttons) {
-    ShellSiteInfoButton shown;
-    shown.label = button.label;
-    shown.action =
-        button.action >= 0 &&
-                button.action < static_cast<int>(std::size(kCardPanelCodes))
-            ? kCardPanelCodes[button.action]
-            : 19;
-    shown.primary = button.primary;
-    shown.outline = button.outline;
-    row.buttons.push_back(std::move(shown));
-  }
-  ShellSiteInfoSection section;
-  section.rows.push_back(std::move(row));
-  info.sections.push_back(std::move(section));
-  return info;
-}
+// The square a pane's popup panel hangs from when the toolbar has no
+// button for it: this far in from the dock's right edge.
+constexpr int kActionAnchorSize = 24;
+constexpr int kActionAnchorInset = 40;
 
 }  // namespace
 
@@ -176,7 +126,45 @@ void ShellWindow::ToggleSiteInfo(int tab_id) {
   if (!mac_views_.toolbar->ShowSiteInfo(BuildSiteInfo(),
                                         GetActionAnchor(tab_id, 0))) {
     site_info_.reset();
+    return;
   }
+  // The panel shows the cookie row: the pane bar's mark has been seen.
+  if (ShellThirdPartyCookieWatcher::ShouldShowAttention(page)) {
+    ShellThirdPartyCookieWatcher::FromWebContents(page)->MarkSeen();
+    UpdatePaneBars();
+  }
+}
+
+gfx::Rect ShellWindow::GetActionAnchor(int tab_id, int action) {
+  if (mac_views_.toolbar) {
+    const gfx::Rect anchor =
+        mac_views_.toolbar->GetActionAnchor(tab_id, action);
+    if (!anchor.IsEmpty()) {
+      return anchor;
+    }
+  }
+  // Beside the focused pane's bar: the right pane when it shows the page
+  // in front.
+  content::WebContents* right =
+      right_page_view_ ? right_page_view_->GetWebContents() : nullptr;
+  content::WebContents* front = nullptr;
+  if (Browser* browser = GetActiveBrowser()) {
+    front = browser->tab_strip_model()->GetActiveWebContents();
+  } else if (left_page_view_) {
+    front = left_page_view_->GetWebContents();
+  }
+  views::WebView* pane =
+      right && right == front ? right_page_view_ : left_page_view_;
+  views::View* dock = pane ? pane->parent() : nullptr;
+  if (!dock || !root_view_) {
+    return gfx::Rect();
+  }
+  gfx::Point origin;
+  views::View::ConvertPointToTarget(dock, root_view_, &origin);
+  const bool bars_float = page_column_ && page_column_->bar_hidden();
+  return gfx::Rect(origin.x() + dock->width() - kActionAnchorInset,
+                   bars_float ? origin.y() : origin.y() - kActionAnchorSize,
+                   kActionAnchorSize, kActionAnchorSize);
 }
 
 void ShellWindow::OnSiteInfoAction(int tab_id,
@@ -190,6 +178,13 @@ void ShellWindow::OnSiteInfoAction(int tab_id,
   ShellNoticesModel* notices = notices_model();
   if (notices &&
       notices->RunSiteInfoAction(site_info_->web_contents(), row_id, action)) {
+    return;
+  }
+  // The certificate goes to the window's own sheet when it has one.
+  if (action == kSiteInfoCertificate &&
+      ShowCertificateSheetForWindow(GetNativeWindow(),
+                                    site_info_->GetCertificate())) {
+    CloseSiteInfo();
     return;
   }
   if (site_info_->RunAction(row_id, action, value)) {
@@ -290,25 +285,27 @@ void ShellWindow::UpdatePageScrim() {
     views::Widget::InitParams params(
         views::Widget::InitParams::CLIENT_OWNS_WIDGET,
         views::Widget::InitParams::TYPE_CONTROL);
-    params.name = "HalvexPageScrim";
+    params.name = ShellPageScrimView::kWidgetName;
     params.parent = widget_.get();
     params.bounds = bounds;
     page_scrim_ = std::make_unique<views::Widget>();
     page_scrim_->Init(std::move(params));
+    page_scrim_->SetContentsView(std::make_unique<ShellPageScrimView>());
+    page_scrim_->SetVisibilityChangedAnimationsEnabled(false);
     page_scrim_->ShowInactive();
   }
   request_page_ = page->GetWeakPtr();
   gfx::Rect panel = bounds;
   panel.Offset(-widget_->GetClientAreaBoundsInScreen().x(),
                -widget_->GetClientAreaBoundsInScreen().y());
-  if (!mac_views_.toolbar->ShowSiteInfoCentered(PageRequestPanel(*card, tab_id),
-                                                panel)) {
+  if (!mac_views_.toolbar->ShowSiteInfoCentered(
+          BuildPageRequestPanel(*card, tab_id), panel)) {
     page_scrim_.reset();
   }
 }
 
 void ShellWindow::OnPageRequestAnswered(int tab_id, int choice) {
-  std::optional<int> answer = PageRequestAnswerOf(choice);
+  std::optional<int> answer = PageRequestAnswerForAction(choice);
   if (request_page_ && TabIdOf(request_page_.get()) == tab_id && answer) {
     ShellPageRequest::Answer(request_page_.get(), *answer);
   }

@@ -4,9 +4,11 @@
 
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/scoped_path_override.h"
+#include "chrome/browser/certificate_viewer.h"
 #include "chrome/browser/content_settings/host_content_settings_map_factory.h"
 #include "chrome/browser/permissions/chrome_permissions_client.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/ssl/security_state_tab_helper.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
@@ -18,6 +20,7 @@
 #include "components/permissions/permission_request.h"
 #include "components/permissions/permission_request_manager.h"
 #include "components/permissions/permissions_client.h"
+#include "components/remote_cocoa/app_shim/native_widget_ns_window_bridge.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
@@ -26,11 +29,16 @@
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_page_request.h"
+#include "halvex/browser/window/shell_page_scrim_view.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
+#include "halvex/browser/window/shell_tab_watchers.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/test/fake_shell_browser_window.h"
 #include "halvex/browser/window/test/fake_shell_window_neighbours.h"
+#include "net/cert/x509_certificate.h"
+#include "net/test/cert_test_util.h"
+#include "ui/views/controls/webview/web_view.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -287,6 +295,154 @@ TEST_F(ShellWindowSiteInfoTest, ClosedTabTakesItsPanelAlong) {
   window_->OnSiteInfoAction(tab_id_, "settings", 16, 0, 0);
   window_->OnPageRequestAnswered(tab_id_, 1);
   EXPECT_EQ(1, Count("toolbar.CloseSiteInfo"));
+}
+
+TEST_F(ShellWindowSiteInfoTest, ScrimCoversTheRequestPageWhileItsCardShows) {
+  EXPECT_FALSE(window_->page_scrim());
+  RequestCamera(/*from_element=*/true);
+  views::Widget* scrim = window_->page_scrim();
+  ASSERT_TRUE(scrim);
+  EXPECT_EQ("HalvexPageScrim", scrim->GetName());
+  EXPECT_EQ(window_->widget(), scrim->parent());
+  EXPECT_TRUE(scrim->IsVisible());
+  EXPECT_FALSE(scrim->visibility_changed_animations_enabled());
+  EXPECT_EQ(page_->GetContainerBounds(), scrim->GetWindowBoundsInScreen());
+  auto* fill = static_cast<ShellPageScrimView*>(scrim->GetContentsView());
+  ASSERT_TRUE(fill);
+  EXPECT_STREQ("ShellPageScrimView", fill->GetClassName());
+  EXPECT_EQ(0x52000000u, fill->fill_color());
+  EXPECT_EQ(scrim->GetWindowBoundsInScreen().size(), fill->size());
+  // The centred panel gets the page's area in the window's coordinates.
+  gfx::Rect in_window = page_->GetContainerBounds();
+  in_window.Offset(-window_->widget()->GetClientAreaBoundsInScreen().x(),
+                   -window_->widget()->GetClientAreaBoundsInScreen().y());
+  EXPECT_EQ(in_window, bridges_.toolbar->site_info_rect());
+
+  // A refresh with the card still there keeps the same scrim.
+  window_->UpdatePanes();
+  EXPECT_EQ(scrim, window_->page_scrim());
+
+  // Full screen takes the scrim and the centred panel away; the card
+  // comes back after it.
+  window_->SetFullscreenForTesting(true);
+  window_->UpdatePanes();
+  EXPECT_FALSE(window_->page_scrim());
+  EXPECT_EQ(1, Count("toolbar.CloseSiteInfoCentered"));
+  window_->SetFullscreenForTesting(false);
+  window_->UpdatePanes();
+  EXPECT_TRUE(window_->page_scrim());
+
+  // A toolbar that refuses the card leaves no scrim behind.
+  bridges_.toolbar->set_can_show_site_info(false);
+  window_->SetFullscreenForTesting(true);
+  window_->UpdatePanes();
+  window_->SetFullscreenForTesting(false);
+  window_->UpdatePanes();
+  EXPECT_FALSE(window_->page_scrim());
+}
+
+// Each panel action of the request card against the page's decision.
+TEST_F(ShellWindowSiteInfoTest, RequestAnswersByPanelAction) {
+  using Decision = std::optional<std::pair<ContentSetting, bool>>;
+  const struct {
+    int action;
+    Decision decision;
+  } kCases[] = {
+      {1, std::make_pair(CONTENT_SETTING_ALLOW, false)},
+      {2, std::make_pair(CONTENT_SETTING_ALLOW, true)},
+      {19, std::make_pair(CONTENT_SETTING_DEFAULT, false)},
+      {20, std::make_pair(CONTENT_SETTING_BLOCK, false)},
+      {0, std::nullopt},
+      {3, std::nullopt},
+      {7, std::nullopt},
+      {22, std::nullopt},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.action);
+    settings()->SetContentSettingDefaultScope(
+        GURL("https://a.test/"), GURL(),
+        ContentSettingsType::MEDIASTREAM_CAMERA, CONTENT_SETTING_DEFAULT);
+    decision_.reset();
+    RequestCamera(/*from_element=*/true);
+    ASSERT_TRUE(window_->page_scrim());
+    // Another tab's answer changes nothing.
+    window_->OnPageRequestAnswered(tab_id_ + 1, c.action);
+    window_->OnPageRequestClosed(tab_id_ + 1);
+    env_->task_environment().RunUntilIdle();
+    ASSERT_FALSE(decision_);
+    window_->OnPageRequestAnswered(tab_id_, c.action);
+    env_->task_environment().RunUntilIdle();
+    EXPECT_EQ(c.decision, decision_);
+    // A request still waiting is closed for the next case.
+    if (!decision_) {
+      window_->OnPageRequestClosed(tab_id_);
+      env_->task_environment().RunUntilIdle();
+    }
+    EXPECT_FALSE(window_->page_scrim());
+  }
+}
+
+TEST_F(ShellWindowSiteInfoTest, CertificateGoesToTheWindowsSheetFirst) {
+  const scoped_refptr<net::X509Certificate> certificate =
+      net::X509Certificate::CreateFromBytes(net::MakeTestCertificateDer(
+          {{"CN", "a.test"}}, {{"CN", "Test Root"}}, 3600));
+  SecurityStateTabHelper::GetOrCreateForWebContents(page_)->SetCertificate(
+      certificate, /*cert_error=*/false);
+  GetShownCertificatesForTesting().clear();
+  {
+    remote_cocoa::NativeWidgetNSWindowBridge sheet(window_->GetNativeWindow());
+    window_->ToggleSiteInfo(tab_id_);
+    window_->OnSiteInfoAction(tab_id_, "cert", 7, 0, 0);
+    ASSERT_EQ(1u, sheet.certificate_sheets().size());
+    EXPECT_EQ(certificate, sheet.certificate_sheets()[0]);
+    EXPECT_TRUE(GetShownCertificatesForTesting().empty());
+    EXPECT_EQ(1, Count("toolbar.CloseSiteInfo"));
+  }
+  // Without the window's sheet the panel's model shows it its own way.
+  window_->ToggleSiteInfo(tab_id_);
+  window_->OnSiteInfoAction(tab_id_, "cert", 7, 0, 0);
+  EXPECT_EQ(1u, GetShownCertificatesForTesting().size());
+  EXPECT_EQ(2, Count("toolbar.CloseSiteInfo"));
+  GetShownCertificatesForTesting().clear();
+}
+
+TEST_F(ShellWindowSiteInfoTest, PanelsHangFromTheToolbarOrThePanesCorner) {
+  // The toolbar's own button wins.
+  bridges_.toolbar->set_action_anchor(gfx::Rect(500, 8, 20, 20));
+  window_->ToggleSiteInfo(tab_id_);
+  EXPECT_EQ(gfx::Rect(500, 8, 20, 20), bridges_.toolbar->site_info_rect());
+  window_->CloseSiteInfo();
+
+  // Without it: a square by the left pane's top right corner, above the
+  // page, or on it while the bars float over the page.
+  bridges_.toolbar->set_action_anchor(gfx::Rect());
+  window_->widget()->SetBounds(gfx::Rect(0, 0, 1200, 800));
+  views::View* dock = window_->left_page_view()->parent();
+  gfx::Point origin;
+  views::View::ConvertPointToTarget(dock, window_->widget()->GetRootView(),
+                                    &origin);
+  ASSERT_GT(dock->width(), 40);
+  const gfx::Rect above(origin.x() + dock->width() - 40, origin.y() - 24, 24,
+                        24);
+
+  window_->ToggleSiteInfo(tab_id_);
+  EXPECT_EQ(above, bridges_.toolbar->site_info_rect());
+  window_->CloseSiteInfo();
+  // The page moves up under the floating bars.
+  window_->SetBarHidden(true);
+  gfx::Point floated;
+  views::View::ConvertPointToTarget(dock, window_->widget()->GetRootView(),
+                                    &floated);
+  const gfx::Rect on(above.x(), floated.y(), 24, 24);
+  window_->ToggleSiteInfo(tab_id_);
+  EXPECT_EQ(on, bridges_.toolbar->site_info_rect());
+  window_->CloseSiteInfo();
+
+  // Prompts of the pane's page share the anchor; full screen has none.
+  EXPECT_EQ(std::optional<gfx::Rect>(on), window_->GetBubbleAnchor(page_));
+  EXPECT_EQ(std::nullopt, window_->GetBubbleAnchor(nullptr));
+  window_->SetFullscreenForTesting(true);
+  EXPECT_EQ(std::nullopt, window_->GetBubbleAnchor(page_));
 }
 
 class AlternateNavDelegate : public ConfirmInfoBarDelegate {

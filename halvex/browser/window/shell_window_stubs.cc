@@ -33,11 +33,17 @@ std::string Arg(const std::string& value) {
 std::string Arg(const std::u16string& value) {
   return base::UTF16ToUTF8(value);
 }
+// A row by its entry id, else by its tab id.
 std::string Arg(const ShellRow& row) {
-  return "row";
+  return row.entry_id.empty() ? "tab" + base::NumberToString(row.tab_id)
+                              : row.entry_id;
 }
 std::string Arg(const std::vector<ShellRow>& rows) {
-  return "rows:" + base::NumberToString(rows.size());
+  std::string text = "rows:";
+  for (size_t i = 0; i < rows.size(); ++i) {
+    text += (i ? "|" : "") + Arg(rows[i]);
+  }
+  return text;
 }
 
 void Record(const char* name, std::initializer_list<std::string> args) {
@@ -134,24 +140,6 @@ void ShellWindow::ShowSpacesTip() {
 void ShellWindow::BuildSyncNotices() {
   SHELL_STUB();
 }
-void ShellWindow::ConfirmMoveRowsToSpace(const std::vector<ShellRow>& rows,
-                                         const std::string& space_id) {
-  SHELL_STUB(Arg(rows), Arg(space_id));
-}
-void ShellWindow::ConfirmRemoveRows(const std::vector<ShellRow>& rows,
-                                    bool force) {
-  SHELL_STUB(Arg(rows), Arg(force));
-}
-void ShellWindow::ConfirmOpenRows(const std::vector<ShellRow>& rows) {
-  SHELL_STUB(Arg(rows));
-}
-void ShellWindow::ConfirmCloseRows(const std::vector<ShellRow>& rows,
-                                   bool force) {
-  SHELL_STUB(Arg(rows), Arg(force));
-}
-void ShellWindow::ConfirmDeleteSpace(const std::string& space_id) {
-  SHELL_STUB(Arg(space_id));
-}
 void ShellWindow::BeginPrivateReset() {
   SHELL_STUB();
 }
@@ -193,10 +181,6 @@ bool ShellWindow::RevealBoxPage(content::WebContents* contents) {
   SHELL_STUB();
   return false;
 }
-gfx::Rect ShellWindow::GetActionAnchor(int tab_id, int action) {
-  SHELL_STUB(Arg(tab_id), Arg(action));
-  return gfx::Rect();
-}
 std::u16string ShellWindow::GetWindowTitle() const {
   SHELL_STUB();
   return std::u16string();
@@ -209,9 +193,6 @@ void ShellWindow::OnRowClicked(const ShellRow& row) {
 }
 void ShellWindow::ReturnKeysToPage() {
   SHELL_STUB();
-}
-void ShellWindow::OnDeleteRowsPressed(const std::vector<ShellRow>& rows) {
-  SHELL_STUB(Arg(rows));
 }
 void ShellWindow::CloseRow(const ShellRow& row) {
   SHELL_STUB(Arg(row));
@@ -333,14 +314,9 @@ bool ShellWindow::OnSidebarEscape() {
 
 // ShellContextMenuSource.
 
-std::vector<ShellContextMenuItem> ShellWindow::BuildMenu(
-    const ShellMenuTarget& target) {
-  SHELL_STUB(Arg(target.kind));
-  return {};
-}
-void ShellWindow::RunMenuCommand(const ShellMenuTarget& target,
-                                 const std::string& command_id,
-                                 const std::string& value) {
+void ShellWindow::RunPlainMenuCommand(const ShellMenuTarget& target,
+                                      const std::string& command_id,
+                                      const std::string& value) {
   SHELL_STUB(Arg(target.kind), Arg(command_id), Arg(value));
 }
 

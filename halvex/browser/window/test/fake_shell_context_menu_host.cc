@@ -7,11 +7,11 @@ namespace halvex {
 
 FakeShellContextMenuHost::FakeShellContextMenuHost(Browser* browser)
     : browser_(browser) {
-  SetShellContextMenuHost(browser_, this);
+  SetShellContextMenuHostForTesting(browser_, this);
 }
 
 FakeShellContextMenuHost::~FakeShellContextMenuHost() {
-  SetShellContextMenuHost(browser_, nullptr);
+  SetShellContextMenuHostForTesting(browser_, nullptr);
 }
 
 ShellPageMenuAvailability FakeShellContextMenuHost::ComputePageMenuAvailability(

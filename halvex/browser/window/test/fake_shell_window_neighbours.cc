@@ -1,17 +1,16 @@
 #include "halvex/browser/window/test/fake_shell_window_neighbours.h"
 
-#include "halvex/browser/window/shell_downloads.h"
-#include "ui/views/view.h"
-
 #include <utility>
 
 #include "base/functional/bind.h"
-
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_devices_layer.h"
+#include "halvex/browser/window/shell_downloads.h"
+#include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_window.h"
+#include "ui/views/view.h"
 
 namespace halvex {
 
@@ -26,6 +25,17 @@ class LoggingPart : public ShellWindowPart {
  private:
   ShellCallLog* const log_;
   const std::string name_;
+};
+
+// The real host, its making and going logged as the other parts' are.
+class LoggingModalDialogHost : public ShellModalDialogHost {
+ public:
+  LoggingModalDialogHost(ShellWindow* window, ShellCallLog* log)
+      : ShellModalDialogHost(window), log_(log) {}
+  ~LoggingModalDialogHost() override { log_->Add("~ModalDialogHost"); }
+
+ private:
+  ShellCallLog* const log_;
 };
 
 }  // namespace
@@ -124,8 +134,9 @@ FakeShellWindowNeighbours::CreateDeviceTabsLayer(ShellWindow* window) {
 }
 
 std::unique_ptr<ShellWindowPart>
-FakeShellWindowNeighbours::CreateModalDialogHost(ShellWindow*) {
-  return MakePart("ModalDialogHost");
+FakeShellWindowNeighbours::CreateModalDialogHost(ShellWindow* window) {
+  log_->Add("CreateModalDialogHost");
+  return std::make_unique<LoggingModalDialogHost>(window, log_);
 }
 
 std::unique_ptr<ShellWindowPart> FakeShellWindowNeighbours::CreateNoticesModel(

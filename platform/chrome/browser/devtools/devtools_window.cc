@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "chrome/browser/devtools/devtools_ui_controller.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/browser_window.h"
@@ -31,10 +32,40 @@ DevToolsWindow::DevToolsWindow(
     : content::WebContentsObserver(inspected_web_contents),
       devtools_contents_(std::move(devtools_contents)) {
   DockedWindows().push_back(this);
+  NotifyDockChanged();
 }
 
 DevToolsWindow::~DevToolsWindow() {
-  std::erase(DockedWindows(), this);
+  const bool docked = std::erase(DockedWindows(), this) > 0;
+  if (docked) {
+    NotifyDockChanged();
+  }
+}
+
+void DevToolsWindow::SetContentsResizingStrategy(
+    const DevToolsContentsResizingStrategy& strategy) {
+  strategy_ = strategy;
+  if (devtools_contents_) {
+    NotifyDockChanged();
+  }
+}
+
+void DevToolsWindow::NotifyDockChanged() {
+  content::WebContents* inspected = inspected_web_contents();
+  if (!inspected) {
+    return;
+  }
+  for (Browser* browser : *BrowserList::GetInstance()) {
+    if (browser->tab_strip_model()->GetIndexOfWebContents(inspected) ==
+        TabStripModel::kNoTab) {
+      continue;
+    }
+    if (DevtoolsUIController* controller =
+            DevtoolsUIController::FromBrowser(browser)) {
+      controller->OnDockedDevtoolsChanged(inspected);
+    }
+    return;
+  }
 }
 
 // static

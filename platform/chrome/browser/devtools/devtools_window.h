@@ -35,12 +35,16 @@ class DevToolsWindow : public content::WebContentsObserver {
       content::WebContents* inspected,
       DevToolsContentsResizingStrategy* out_strategy);
 
+  // Where docked DevTools put the inspected page; the page's browser lays
+  // its dock out again.
   void SetContentsResizingStrategy(
-      const DevToolsContentsResizingStrategy& strategy) {
-    strategy_ = strategy;
-  }
+      const DevToolsContentsResizingStrategy& strategy);
 
  private:
+  // Tells the DevTools controller of the browser that holds the inspected
+  // page that the docked DevTools changed.
+  void NotifyDockChanged();
+
   std::unique_ptr<content::WebContents> devtools_contents_;
   DevToolsContentsResizingStrategy strategy_;
 };

@@ -23,6 +23,7 @@
 #include "chrome/browser/ui/tab_helpers.h"
 #include "chrome/browser/ui/tabs/tab_list_bridge.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/toasts/toast_controller.h"
 #include "chrome/browser/ui/unload_controller.h"
 #include "components/sessions/content/content_live_tab.h"
 #include "components/sessions/content/session_tab_helper.h"
@@ -72,7 +73,9 @@ Browser::Browser(const CreateParams& params)
       command_controller_(
           std::make_unique<chrome::BrowserCommandController>(this)),
       unload_controller_(std::make_unique<chrome::UnloadController>(this)),
-      fullscreen_controller_(std::make_unique<FullscreenController>()) {
+      fullscreen_controller_(std::make_unique<FullscreenController>()),
+      toast_controller_(
+          std::make_unique<ToastController>(this, &GetBrowserToastRegistry())) {
   CHECK(profile_) << "a browser needs a profile";
   tab_strip_model_->AddObserver(this);
   // The profile's session records the browser from its start.

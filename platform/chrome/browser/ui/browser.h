@@ -27,6 +27,7 @@ class StatusBubble;
 class TabListBridge;
 class TabListInterface;
 class TabStripModel;
+class ToastController;
 
 namespace chrome {
 class BrowserCommandController;
@@ -123,6 +124,11 @@ class Browser : public TabStripModelObserver,
     return fullscreen_controller_.get();
   }
 
+  // Shows the browser's toasts (its window may take them over).
+  ToastController* GetToastController() const {
+    return toast_controller_.get();
+  }
+
   // The bubble of the page view that shows |contents| (the active tab, or
   // the other half of its split), or null.
   StatusBubble* GetStatusBubbleForWebContents(content::WebContents* contents);
@@ -194,6 +200,8 @@ class Browser : public TabStripModelObserver,
   std::unique_ptr<chrome::UnloadController> unload_controller_;
   std::unique_ptr<FindBarController> find_bar_controller_;
   std::unique_ptr<FullscreenController> fullscreen_controller_;
+  // Made before the window, which may take the browser's toasts over.
+  std::unique_ptr<ToastController> toast_controller_;
   BrowserWindow* window_ = nullptr;
   bool window_closing_ = false;
   ui::UnownedUserDataHost unowned_user_data_host_;

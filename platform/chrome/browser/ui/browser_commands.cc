@@ -80,7 +80,10 @@ content::WebContents* ShowSingletonTab(Browser* browser, const GURL& url) {
   TabStripModel* tab_strip = browser->tab_strip_model();
   for (int i = 0; i < tab_strip->count(); ++i) {
     content::WebContents* contents = tab_strip->GetWebContentsAt(i);
-    if (contents->GetVisibleURL() == url) {
+    // A page shown under another address (a rewritten internal one) is
+    // matched by the address it loaded.
+    if (contents->GetVisibleURL() == url ||
+        contents->GetLastCommittedURL() == url) {
       tab_strip->ActivateTabAt(i);
       return contents;
     }

@@ -1,5 +1,7 @@
 #include "ui/base/clipboard/scoped_clipboard_writer.h"
 
+#include <utility>
+
 #include "ui/base/clipboard/clipboard.h"
 
 namespace ui {
@@ -9,7 +11,7 @@ ScopedClipboardWriter::ScopedClipboardWriter(ClipboardBuffer buffer)
 
 ScopedClipboardWriter::~ScopedClipboardWriter() {
   if (text_) {
-    Clipboard::GetForCurrentThread()->WriteText(buffer_, *text_);
+    Clipboard::GetForCurrentThread()->WriteText(std::move(*text_));
   }
 }
 

@@ -1,4 +1,5 @@
-// Collects what is to be put on a clipboard and writes it when it goes.
+// Collects what is to be copied and writes it to the clipboard when it
+// goes out of scope; nothing is written when nothing was collected.
 #ifndef UI_BASE_CLIPBOARD_SCOPED_CLIPBOARD_WRITER_H_
 #define UI_BASE_CLIPBOARD_SCOPED_CLIPBOARD_WRITER_H_
 

@@ -4,7 +4,8 @@ namespace views {
 
 NativeWidget::NativeWidget(internal::NativeWidgetDelegate* delegate)
     : delegate_(delegate),
-      window_(std::make_unique<gfx::NativeWindowObject>()) {}
+      window_(std::make_unique<gfx::NativeWindowObject>()),
+      view_(std::make_unique<gfx::NativeViewObject>()) {}
 
 NativeWidget::~NativeWidget() = default;
 

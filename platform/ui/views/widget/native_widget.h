@@ -26,6 +26,8 @@ class NativeWidget {
   virtual ~NativeWidget();
 
   gfx::NativeWindow GetNativeWindow() const { return window_.get(); }
+  // The native window's content view.
+  gfx::NativeView GetNativeView() const { return view_.get(); }
   internal::NativeWidgetDelegate* delegate() const { return delegate_; }
   // The window size that holds a client area of `client_size`: the same
   // here (no title bar).
@@ -35,6 +37,7 @@ class NativeWidget {
  private:
   internal::NativeWidgetDelegate* const delegate_;
   std::unique_ptr<gfx::NativeWindowObject> window_;
+  std::unique_ptr<gfx::NativeViewObject> view_;
 };
 
 class NativeWidgetMac : public NativeWidget {

@@ -91,11 +91,27 @@ void Widget::Init(InitParams params) {
 }
 
 View* Widget::GetContentsView() const {
+  if (contents_view_) {
+    return contents_view_;
+  }
   return delegate_ ? delegate_->GetContentsView() : nullptr;
+}
+
+void Widget::SetContentsViewImpl(std::unique_ptr<View> view) {
+  CHECK(initialized_) << "Contents go into an initialised widget";
+  if (contents_view_) {
+    root_view_->RemoveChildViewT(contents_view_);
+  }
+  view->SetBoundsRect(gfx::Rect(bounds_.size()));
+  contents_view_ = root_view_->AddChildView(std::move(view));
 }
 
 gfx::NativeWindow Widget::GetNativeWindow() const {
   return native_widget_ ? native_widget_->GetNativeWindow() : nullptr;
+}
+
+gfx::NativeView Widget::GetNativeView() const {
+  return native_widget_ ? native_widget_->GetNativeView() : nullptr;
 }
 
 // static
@@ -205,6 +221,9 @@ void Widget::SetBounds(const gfx::Rect& bounds) {
   bounds_ = bounds;
   if (root_view_) {
     root_view_->SetBoundsRect(gfx::Rect(bounds_.size()));
+  }
+  if (contents_view_) {
+    contents_view_->SetBoundsRect(gfx::Rect(bounds_.size()));
   }
   for (WidgetObserver& observer : observers_) {
     observer.OnWidgetBoundsChanged(this, bounds_);

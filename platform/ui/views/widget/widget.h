@@ -64,9 +64,18 @@ class Widget : public internal::NativeWidgetDelegate {
   WidgetDelegate* widget_delegate() const { return delegate_; }
   View* GetRootView() const { return root_view_.get(); }
   View* GetContentsView() const;
+  // Puts `view` in the root view as the widget's contents, filling it; for
+  // widgets without a delegate that provides them.
+  template <typename T>
+  T* SetContentsView(std::unique_ptr<T> view) {
+    T* raw = view.get();
+    SetContentsViewImpl(std::move(view));
+    return raw;
+  }
   FocusManager* GetFocusManager() const { return focus_manager_.get(); }
   NativeWidget* native_widget() const { return native_widget_.get(); }
   gfx::NativeWindow GetNativeWindow() const;
+  gfx::NativeView GetNativeView() const;
   Widget* parent() const { return parent_; }
 
   static Widget* GetWidgetForNativeWindow(gfx::NativeWindow window);
@@ -101,6 +110,13 @@ class Widget : public internal::NativeWidgetDelegate {
   gfx::Rect GetRestoredBounds() const { return restored_bounds_; }
   void SetOpacity(float opacity) { opacity_ = opacity; }
   float GetOpacity() const { return opacity_; }
+  // Whether showing and hiding the widget animates (the default).
+  void SetVisibilityChangedAnimationsEnabled(bool enabled) {
+    visibility_animations_enabled_ = enabled;
+  }
+  bool visibility_changed_animations_enabled() const {
+    return visibility_animations_enabled_;
+  }
 
   // Asks the delegate for the title again.
   void UpdateWindowTitle();
@@ -130,6 +146,7 @@ class Widget : public internal::NativeWidgetDelegate {
 
  private:
   void SetShowState(ui::WindowShowState state);
+  void SetContentsViewImpl(std::unique_ptr<View> view);
   void NotifyShowState();
 
   bool initialized_ = false;
@@ -149,6 +166,8 @@ class Widget : public internal::NativeWidgetDelegate {
   bool closed_ = false;
   bool has_compositor_ = false;
   float opacity_ = 1.0f;
+  bool visibility_animations_enabled_ = true;
+  View* contents_view_ = nullptr;
   std::u16string window_title_;
   base::OnceCallback<void(ClosedReason)> close_callback_;
   std::vector<base::OnceClosure> presentation_callbacks_;

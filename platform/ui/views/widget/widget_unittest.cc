@@ -92,6 +92,28 @@ TEST(WidgetTest, ContentsFillTheWindowAndPropertiesLiveOnTheNativeWindow) {
   EXPECT_EQ(widget->window_title(), u"Title");
 }
 
+TEST(WidgetTest, ContentsSetOnAWidgetWithoutDelegateFollowItsBounds) {
+  auto widget = std::make_unique<Widget>();
+  Widget::InitParams params(Widget::InitParams::CLIENT_OWNS_WIDGET,
+                            Widget::InitParams::TYPE_CONTROL);
+  params.bounds = gfx::Rect(10, 20, 300, 200);
+  widget->Init(std::move(params));
+  EXPECT_EQ(widget->GetContentsView(), nullptr);
+  View* first = widget->SetContentsView(std::make_unique<View>());
+  EXPECT_EQ(widget->GetContentsView(), first);
+  EXPECT_EQ(first->bounds(), gfx::Rect(0, 0, 300, 200));
+  // A second contents view replaces the first.
+  View* second = widget->SetContentsView(std::make_unique<View>());
+  EXPECT_EQ(widget->GetContentsView(), second);
+  EXPECT_EQ(widget->GetRootView()->children().size(), 1u);
+  widget->SetBounds(gfx::Rect(0, 0, 120, 80));
+  EXPECT_EQ(second->bounds(), gfx::Rect(0, 0, 120, 80));
+
+  EXPECT_TRUE(widget->visibility_changed_animations_enabled());
+  widget->SetVisibilityChangedAnimationsEnabled(false);
+  EXPECT_FALSE(widget->visibility_changed_animations_enabled());
+}
+
 TEST(WidgetTest, StateChangesReachTheObservers) {
   Delegate delegate;
   std::unique_ptr<Widget> widget = MakeWidget(&delegate);

@@ -184,6 +184,7 @@ bool FakeToolbarBridge::ShowSiteInfo(const ShellSiteInfo& info,
     return false;
   }
   site_info_ = std::make_unique<ShellSiteInfo>(info);
+  site_info_rect_ = anchor;
   return true;
 }
 
@@ -201,6 +202,7 @@ bool FakeToolbarBridge::ShowSiteInfoCentered(const ShellSiteInfo& info,
     return false;
   }
   site_info_ = std::make_unique<ShellSiteInfo>(info);
+  site_info_rect_ = page_area;
   return true;
 }
 

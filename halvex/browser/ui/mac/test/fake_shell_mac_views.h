@@ -119,6 +119,9 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   bool ShowSiteInfoCentered(const ShellSiteInfo& info,
                             const gfx::Rect& page_area) override;
   void CloseSiteInfoCentered() override;
+  gfx::Rect GetActionAnchor(int tab_id, int action) override {
+    return action_anchor_;
+  }
   void ShowSavePrompt(const ShellSavePrompt& prompt,
                       const gfx::Rect& anchor) override;
   void CloseSavePrompt(int tab_id) override;
@@ -136,6 +139,10 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   void set_can_show_site_info(bool can) { can_show_site_info_ = can; }
   // The record last shown or updated.
   const ShellSiteInfo& site_info() const { return *site_info_; }
+  // Where the panel was last shown: its anchor, or the page's area.
+  const gfx::Rect& site_info_rect() const { return site_info_rect_; }
+  // The rectangle of every pane's action buttons (empty: none).
+  void set_action_anchor(const gfx::Rect& anchor) { action_anchor_ = anchor; }
 
  private:
   ShellCallLog* const log_;
@@ -144,6 +151,8 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   bool has_popup_bar_ = true;
   bool can_show_site_info_ = true;
   std::unique_ptr<ShellSiteInfo> site_info_;
+  gfx::Rect site_info_rect_;
+  gfx::Rect action_anchor_;
 };
 
 class FakeCommandBarBridge : public HeadlessCommandBarBridge {

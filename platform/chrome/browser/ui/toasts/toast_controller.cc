@@ -5,6 +5,7 @@
 #include "base/functional/bind.h"
 #include "base/location.h"
 #include "base/logging.h"
+#include "base/no_destructor.h"
 #include "base/strings/string_util.h"
 #include "chrome/browser/ui/ui_features.h"
 #include "ui/base/l10n/l10n_util.h"
@@ -19,6 +20,11 @@ constexpr base::TimeDelta kToastDuration = base::Seconds(8);
 ToastParams::ToastParams(ToastParams&&) = default;
 ToastParams& ToastParams::operator=(ToastParams&&) = default;
 ToastParams::~ToastParams() = default;
+
+ToastRegistry& GetBrowserToastRegistry() {
+  static base::NoDestructor<ToastRegistry> registry;
+  return *registry;
+}
 
 ToastRegistry::ToastRegistry() = default;
 ToastRegistry::~ToastRegistry() = default;

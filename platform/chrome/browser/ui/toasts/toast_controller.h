@@ -43,6 +43,10 @@ class ToastRegistry {
   std::map<ToastId, std::unique_ptr<ToastSpecification>> specs_;
 };
 
+// The toasts the browsers of this process show, registered by the features
+// that show them.
+ToastRegistry& GetBrowserToastRegistry();
+
 // The closing reasons are the platform's; 0 is the toast's own timeout.
 enum class ToastCloseReason {
   kAutoDismissed = 0,
