@@ -71,9 +71,6 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 void ShellWindow::UpdatePaneBars() {
   SHELL_STUB();
 }
-void ShellWindow::UpdateNowPlaying() {
-  SHELL_STUB();
-}
 bool ShellWindow::IsCommandEnabled(int command_id) {
   SHELL_STUB(Arg(command_id));
   return false;
@@ -104,6 +101,9 @@ void ShellWindow::ShowCommandBar(int mode,
   SHELL_STUB(Arg(mode), Arg(text), Arg(tab_id));
 }
 void ShellWindow::ExecuteBrowserCommand(Browser* browser, int command_id) {
+  if (RunTabSelectionCommand(browser, command_id)) {
+    return;
+  }
   SHELL_STUB(Arg(command_id));
 }
 void ShellWindow::OpenInternalPage(const std::string& host,
@@ -144,19 +144,6 @@ void ShellWindow::MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
   SHELL_STUB(Arg(rows), Arg(space_id));
 }
 void ShellWindow::ConfirmQuitWithDownloads() {
-  SHELL_STUB();
-}
-void ShellWindow::ToggleOverview() {
-  SHELL_STUB();
-}
-void ShellWindow::StepCycle(bool all_spaces, int step) {
-  SHELL_STUB(Arg(all_spaces), Arg(step));
-}
-bool ShellWindow::GoToTab(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-  return false;
-}
-void ShellWindow::ShowCycleTip() {
   SHELL_STUB();
 }
 gfx::Rect ShellWindow::GetToastPaneRect(int tab_id) {
