@@ -6,7 +6,8 @@
 // - the merge of 100k operations from 5 devices, as the time spent on the UI
 //   sequence (adoption and the save that follows), which is what a user
 //   feels; the background read and the background half of the merge (the
-//   replay) that precede it are shown apart.
+//   replay) that precede it are shown apart;
+// - the UI side of the first read of the same operations by a new Mac.
 
 #include <memory>
 #include <string>
@@ -234,6 +235,57 @@ void BM_MergeOnBackground(benchmark::State& state) {
   state.counters["ops_merged"] = static_cast<double>(ops);
 }
 BENCHMARK(BM_MergeOnBackground)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The UI side of the first read of the same 100k operations by a Mac
+// without a merge base, which takes the folder's library: from the reply of
+// the read prepared on the background runner to the library taken, the
+// local changes appended and the merge posted. Each iteration starts a new
+// model while the folder is away, so that its first read is still to come.
+void BM_FirstMergeOnUiSequence(benchmark::State& state) {
+  base::test::TaskEnvironment env(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  base::ScopedTempDir dir;
+  CHECK(dir.CreateUniqueTempDir());
+  const base::FilePath folder = dir.GetPath().Append("Cloud");
+  const base::FilePath away = dir.GetPath().Append("Away");
+  const int64_t ops = WriteLogs(folder, 5, 20000);
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CHECK(base::Move(folder, away));
+    const base::FilePath user_data =
+        dir.GetPath().Append("mac" + base::NumberToString(++round));
+    const base::FilePath library_folder = user_data.Append(kLibraryFolderName);
+    CHECK(base::CreateDirectory(library_folder));
+    LibraryLocation location;
+    location.folder = folder;
+    CHECK(WriteLocationFile(library_folder, location));
+    std::unique_ptr<LibraryModel> model =
+        LibraryModel::CreateForTesting(user_data);
+    env.RunUntilIdle();
+    CHECK(!model->sync_enabled());
+    CHECK(base::Move(away, folder));
+    PreparedFirstSyncRead prepared =
+        model->PrepareFirstSyncReadForTesting(ReadSyncFolder(folder, {}, ""));
+    state.ResumeTiming();
+
+    model->OnPreparedFirstSyncReadForTesting(std::move(prepared));
+
+    state.PauseTiming();
+    CHECK(model->sync_enabled());
+    // The merge and the writes posted run off the UI sequence. The folder
+    // is left as it was for the next Mac.
+    env.RunUntilIdle();
+    CHECK(base::DeleteFile(OpLogPath(folder, model->device_id())));
+    model.reset();
+    env.RunUntilIdle();
+    state.ResumeTiming();
+  }
+  state.counters["ops_merged"] = static_cast<double>(ops);
+}
+BENCHMARK(BM_FirstMergeOnUiSequence)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace halvex

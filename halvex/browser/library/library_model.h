@@ -36,6 +36,11 @@ namespace halvex {
 
 class DeviceTabsSyncClient;
 struct OwnLogCompaction;
+struct FirstSyncInputs;
+struct OpMaxima;
+struct OwnLogCompaction;
+struct PreparedFirstSyncRead;
+struct PreparedFolderSwitch;
 struct PreparedSyncMerge;
 struct PreparedSyncRead;
 struct ReplayResult;
@@ -215,6 +220,10 @@ class LibraryModel {
   // with the second).
   PreparedSyncRead PrepareSyncReadForTesting(SyncFolderRead read) const;
   void OnPreparedSyncReadForTesting(PreparedSyncRead prepared);
+  // The background half of a first read (sync still off), and its reply.
+  PreparedFirstSyncRead PrepareFirstSyncReadForTesting(
+      SyncFolderRead read) const;
+  void OnPreparedFirstSyncReadForTesting(PreparedFirstSyncRead prepared);
 
  private:
   // A node found for a change, with its space.
@@ -274,7 +283,7 @@ class LibraryModel {
   NodeInSpace FindMutableNode(std::string_view node_id);
 
   // The sync cycle (library_model_sync.cc).
-  void EnableSync(const SyncOpList& ops);
+  void EnableSync(const OpMaxima& maxima);
   // (Re)starts the repeating read of the sync folder, kSyncPeriod apart.
   void StartSyncTimer();
   // The steps of Save with a sync folder and a merge base, given the
@@ -289,6 +298,21 @@ class LibraryModel {
                   SyncFolderRead read,
                   std::unique_ptr<PreparedSyncMerge> merge = nullptr);
   void OnPreparedSyncRead(int64_t appends_at_post, PreparedSyncRead prepared);
+  // The reply of a first read, prepared on the background runner.
+  void OnPreparedFirstSyncRead(PreparedFirstSyncRead prepared);
+  // What every read's reply does before its merge; false when the read is
+  // not to be merged.
+  bool BeginSyncRead(SyncFolderRead& read);
+  // What the background half of a first read takes of the model, now.
+  FirstSyncInputs MakeFirstSyncInputs() const;
+  // Posts the replay of `read` (this device's operations replaced by those
+  // `compaction` kept, when given) with the unconfirmed operations, after
+  // the model checked the read for loss and appended what it had to; the
+  // reply adopts the result if nothing changed meanwhile, and reads the
+  // folder again otherwise.
+  void PostMergeOnBackground(SyncFolderRead read,
+                             std::unique_ptr<OwnLogCompaction> compaction);
+  void OnBackgroundMerge(int64_t appends_at_post, PreparedSyncRead prepared);
   // What the background half of a merge takes of the model, now.
   SyncMergeInputs MakeSyncMergeInputs() const;
   // Whether a merge prepared from the model as it was still holds: the same
@@ -297,7 +321,7 @@ class LibraryModel {
   // The two halves of OnSyncRead: the first read since the load or since
   // the folder was configured, which turns sync on, and every later read,
   // which merges.
-  void OnFirstSyncRead(SyncFolderRead read);
+  void OnFirstSyncRead(PreparedFirstSyncRead prepared);
   void OnSteadySyncRead(int64_t appends_at_post,
                         SyncFolderRead read,
                         std::unique_ptr<PreparedSyncMerge> merge);
@@ -313,7 +337,7 @@ class LibraryModel {
   // compacted log when it is worth writing (then true).
   bool AdoptOwnLogCompaction(OwnLogCompaction& compaction);
   void OnSyncFolderExamined(base::OnceCallback<void(int32_t)> callback,
-                            SyncFolderCheck check);
+                            PreparedFolderSwitch prepared);
   // Posts the append of `ops`, with the operations of failed appends, to
   // this device's log; `from` names the posting operation.
   void PostOpAppend(SyncOpList ops,
@@ -337,8 +361,10 @@ class LibraryModel {
       const std::vector<LibraryProfile>& profiles,
       const std::map<std::string, std::string>& positions,
       const std::string& text) const;
-  // Writes a copy of the library before the folder's replaces it.
-  void BackUpLibraryBeforeReplacing();
+  // Writes a copy of the library the folder's replaced (given, with the
+  // active space of the time), and destroys it, on the background runner.
+  void BackUpReplacedLibrary(std::vector<LibrarySpace> spaces,
+                             std::vector<LibraryProfile> profiles);
   // The merge base, when no append is outstanding: what a diff about to be
   // appended starts from.
   std::unique_ptr<MergeBase> SnapshotBaseIfConfirmed() const;

@@ -54,6 +54,29 @@ void WriteBackup(const base::FilePath& path, const std::string& text) {
   }
 }
 
+// Writes the backup of a library the folder's replaced.
+void WriteLibraryBackup(const base::FilePath& path,
+                        const std::vector<LibrarySpace>& spaces,
+                        const std::string& active_space,
+                        const std::vector<LibraryProfile>& profiles) {
+  std::string text =
+      LibraryObjectToText(SerializeLibrary(spaces, active_space, profiles));
+  if (!text.empty()) {
+    WriteBackup(path, text);
+  }
+}
+
+// PrepareSyncMerge of `read`, which it takes, on the background runner.
+PreparedSyncRead PrepareMergeOf(SyncFolderRead read,
+                                SyncMergeInputs inputs,
+                                std::unique_ptr<OwnLogCompaction> compaction) {
+  PreparedSyncRead prepared;
+  prepared.read = std::move(read);
+  prepared.merge =
+      PrepareSyncMerge(prepared.read, std::move(inputs), std::move(compaction));
+  return prepared;
+}
+
 void WriteCompactedLog(const base::FilePath& path, const std::string& text) {
   ReplaceOpLog(path, text);
 }
@@ -139,12 +162,24 @@ void LibraryModel::OnPreparedSyncReadForTesting(PreparedSyncRead prepared) {
   OnPreparedSyncRead(appends_posted_, std::move(prepared));
 }
 
+PreparedFirstSyncRead LibraryModel::PrepareFirstSyncReadForTesting(
+    SyncFolderRead read) const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  return PrepareFirstSyncRead(std::move(read), MakeFirstSyncInputs());
+}
+
+void LibraryModel::OnPreparedFirstSyncReadForTesting(
+    PreparedFirstSyncRead prepared) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  OnPreparedFirstSyncRead(std::move(prepared));
+}
+
 // --- turning sync on and saving with it ------------------------------------
 
-void LibraryModel::EnableSync(const SyncOpList& ops) {
+void LibraryModel::EnableSync(const OpMaxima& maxima) {
   sync_clock_ = std::make_unique<SyncClock>(device_id_);
-  sync_clock_->Observe(MaxOpTime(ops));
-  sync_clock_->set_sequence(MaxOwnOpSequence(ops, device_id_));
+  sync_clock_->Observe(maxima.time);
+  sync_clock_->set_sequence(maxima.own_sequence);
   snapshot_path_ = sync_folder_.Append(kSyncLibraryFileName);
   sync_enabled_ = true;
   sync_folder_missing_ = false;
@@ -224,6 +259,20 @@ std::string WriteSnapshotAndMakeMergeBaseText(
   return MergeBaseText(CompactPrettyJson(text), positions_json, text);
 }
 
+// sync_base.json holding the library of `spaces`, `active_space` and
+// `profiles` with `positions`, naming library.json's `text`.
+std::string MakeMergeBaseTextOf(const std::vector<LibrarySpace>& spaces,
+                                const std::string& active_space,
+                                const std::vector<LibraryProfile>& profiles,
+                                const PositionMap& positions,
+                                const std::string& text) {
+  return MergeBaseText(base::WriteJsonWithOptions(
+                           SerializeLibrary(spaces, active_space, profiles), 0,
+                           kLibraryJsonMaxDepth - 1)
+                           .value_or(std::string()),
+                       PositionsJson(positions), text);
+}
+
 }  // namespace
 
 std::string LibraryModel::MakeMergeBaseText(
@@ -231,11 +280,7 @@ std::string LibraryModel::MakeMergeBaseText(
     const std::vector<LibraryProfile>& profiles,
     const std::map<std::string, std::string>& positions,
     const std::string& text) const {
-  return MergeBaseText(base::WriteJsonWithOptions(
-                           SerializeLibrary(spaces, active_space_, profiles), 0,
-                           kLibraryJsonMaxDepth - 1)
-                           .value_or(std::string()),
-                       PositionsJson(positions), text);
+  return MakeMergeBaseTextOf(spaces, active_space_, profiles, positions, text);
 }
 
 void LibraryModel::SaveWithSync(std::string text) {
@@ -404,19 +449,16 @@ void LibraryModel::SyncNow() {
     fingerprint = folder_fingerprint_;
   }
   if (!sync_enabled_) {
-    // The first read turns sync on; it is merged on this sequence.
+    // The first read turns sync on. The folder's library and this device's
+    // compacted log are made right after the read; the reply checks the
+    // folder for loss, appends the local changes and posts the merge.
     task_runner_->PostTaskAndReplyWithResult(
         PostedBy("SyncNow"),
-        base::BindOnce(&ReadSyncFolder, sync_folder_, std::move(stamps),
-                       std::move(fingerprint)),
-        base::BindOnce(
-            [](base::WeakPtr<LibraryModel> model, int64_t appends_at_post,
-               SyncFolderRead read) {
-              if (model) {
-                model->OnSyncRead(appends_at_post, std::move(read));
-              }
-            },
-            weak_factory_.GetWeakPtr(), appends_posted_));
+        base::BindOnce(&ReadSyncFolderAndPrepareFirstMerge, sync_folder_,
+                       std::move(stamps), std::move(fingerprint),
+                       MakeFirstSyncInputs()),
+        base::BindOnce(&LibraryModel::OnPreparedFirstSyncRead,
+                       weak_factory_.GetWeakPtr()));
     return;
   }
   // Later reads are merged on the background runner, right after the read;
@@ -428,6 +470,16 @@ void LibraryModel::SyncNow() {
                      MakeSyncMergeInputs()),
       base::BindOnce(&LibraryModel::OnPreparedSyncRead,
                      weak_factory_.GetWeakPtr(), appends_posted_));
+}
+
+FirstSyncInputs LibraryModel::MakeFirstSyncInputs() const {
+  FirstSyncInputs inputs;
+  inputs.folder = sync_folder_;
+  inputs.device_id = device_id_;
+  inputs.has_merge_base = has_merge_base_;
+  inputs.compaction_cutoff_ms =
+      (base::Time::Now() - GetSyncSettleTime()).InMillisecondsSinceUnixEpoch();
+  return inputs;
 }
 
 SyncMergeInputs LibraryModel::MakeSyncMergeInputs() const {
@@ -493,27 +545,20 @@ LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
   return FolderLoss::kLost;
 }
 
-void LibraryModel::OnSyncRead(int64_t appends_at_post,
-                              SyncFolderRead read,
-                              std::unique_ptr<PreparedSyncMerge> merge) {
-  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+bool LibraryModel::BeginSyncRead(SyncFolderRead& read) {
   if (sync_folder_.empty() || switching_folder_) {
-    task_runner_->PostTask(
-        PostedBy("OnSyncRead"),
-        base::BindOnce(&Discard<SyncOpList, std::unique_ptr<PreparedSyncMerge>>,
-                       std::move(read.ops), std::move(merge)));
-    return;
+    return false;
   }
   if (!read.exists) {
     if (device_tabs_) {
       device_tabs_->MarkFolderUnavailable();
     }
     if (sync_enabled_ || sync_folder_missing_) {
-      return;
+      return false;
     }
     sync_folder_missing_ = true;
     NotifyLibraryChanged();
-    return;
+    return false;
   }
   if (device_tabs_ && read.snapshots.folder == sync_folder_) {
     device_tabs_->OnSnapshotsRead(std::move(read.snapshots));
@@ -524,24 +569,59 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post,
     sync_file_count_ = read.file_count;
     NotifyLibraryChanged();
   }
-
-  if (sync_enabled_) {
-    OnSteadySyncRead(appends_at_post, std::move(read), std::move(merge));
-  } else {
-    // A merge prepared before sync was turned off and on again is stale.
-    task_runner_->PostTask(
-        PostedBy("OnSyncRead"),
-        base::BindOnce(&Discard<std::unique_ptr<PreparedSyncMerge>>,
-                       std::move(merge)));
-    OnFirstSyncRead(std::move(read));
-  }
+  return true;
 }
 
-void LibraryModel::OnFirstSyncRead(SyncFolderRead read) {
-  if (!has_merge_base_ && !read.ops.empty()) {
-    PositionMap positions;
-    ReplayResult replayed = ReplayOps(read.ops, positions);
-    if (replayed.spaces.empty() && !spaces_.empty()) {
+void LibraryModel::OnSyncRead(int64_t appends_at_post,
+                              SyncFolderRead read,
+                              std::unique_ptr<PreparedSyncMerge> merge) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (!BeginSyncRead(read)) {
+    task_runner_->PostTask(
+        PostedBy("OnSyncRead"),
+        base::BindOnce(&Discard<SyncOpList, std::unique_ptr<PreparedSyncMerge>>,
+                       std::move(read.ops), std::move(merge)));
+    return;
+  }
+  if (sync_enabled_) {
+    OnSteadySyncRead(appends_at_post, std::move(read), std::move(merge));
+    return;
+  }
+  // A merge prepared before sync was turned off and on again is stale.
+  task_runner_->PostTask(
+      PostedBy("OnSyncRead"),
+      base::BindOnce(&Discard<std::unique_ptr<PreparedSyncMerge>>,
+                     std::move(merge)));
+  OnFirstSyncRead(PrepareFirstSyncRead(std::move(read), MakeFirstSyncInputs()));
+}
+
+void LibraryModel::OnPreparedFirstSyncRead(PreparedFirstSyncRead prepared) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  const FirstSyncInputs& inputs = prepared.inputs;
+  // A read of a folder left since, or one that another first read already
+  // answered, is not merged; the folder is read again.
+  const bool stale = inputs.folder != sync_folder_ ||
+                     inputs.device_id != device_id_ ||
+                     inputs.has_merge_base != has_merge_base_ || sync_enabled_;
+  if (stale || !BeginSyncRead(prepared.read)) {
+    task_runner_->PostTask(
+        PostedBy("OnSyncRead"),
+        base::BindOnce(&Discard<PreparedFirstSyncRead>, std::move(prepared)));
+    if (stale) {
+      SyncNow();
+    }
+    return;
+  }
+  OnFirstSyncRead(std::move(prepared));
+}
+
+void LibraryModel::OnFirstSyncRead(PreparedFirstSyncRead prepared) {
+  SyncFolderRead& read = prepared.read;
+  // The library was replaced by the folder's, which the merge base equals.
+  bool settled = false;
+  if (!has_merge_base_ && prepared.folder_library) {
+    ReplayedFolderLibrary& folder = *prepared.folder_library;
+    if (folder.library.spaces.empty() && !spaces_.empty()) {
       // Nothing of the folder's would be left but an empty default space:
       // keep the local library and append all of it.
       LOG(WARNING) << "halvex: the sync folder's operations leave no space; "
@@ -550,54 +630,137 @@ void LibraryModel::OnFirstSyncRead(SyncFolderRead read) {
       base_profiles_.clear();
       positions_.clear();
     } else {
-      BackUpLibraryBeforeReplacing();
-      KeepProfileBindings(spaces_, replayed.spaces);
-      positions_ = std::move(positions);
-      base_spaces_ = replayed.spaces;
-      base_profiles_ = replayed.profiles;
+      KeepProfileBindings(spaces_, folder.library.spaces);
+      KeepProfileBindings(spaces_, folder.base_spaces);
+      positions_ = std::move(folder.positions);
+      base_spaces_ = std::move(folder.base_spaces);
+      base_profiles_ = std::move(folder.base_profiles);
       MarkChanged();
-      spaces_ = std::move(replayed.spaces);
-      profiles_ = std::move(replayed.profiles);
+      BackUpReplacedLibrary(
+          std::exchange(spaces_, std::move(folder.library.spaces)),
+          std::exchange(profiles_, std::move(folder.library.profiles)));
       profile_map_.clear();
       SaveProfileMap();
+      settled = true;
     }
   }
   MissingEntities missing;
+  // The presence was noted without unconfirmed appends, which a first read
+  // does not have.
+  const EntityPresenceMap* presence =
+      prepared.has_presence && !append_queue_.has_unconfirmed()
+          ? &prepared.presence
+          : nullptr;
   const FolderLoss loss = has_merge_base_
-                              ? CheckFolderLoss(read, nullptr, missing)
+                              ? CheckFolderLoss(read, presence, missing)
                               : FolderLoss::kNone;
   if (loss == FolderLoss::kWaiting) {
     // Sync stays off until the logs can be read; every read until then
     // reads all logs.
+    task_runner_->PostTask(
+        PostedBy("OnSyncRead"),
+        base::BindOnce(&Discard<PreparedFirstSyncRead>, std::move(prepared)));
     return;
   }
   has_merge_base_ = true;
-  SyncOpList ops = std::move(read.ops);
-  EnableSync(ops);
-  CompactOwnLog(ops);
-  std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
+  EnableSync(prepared.maxima);
+  std::unique_ptr<OwnLogCompaction> compaction;
+  if (AdoptOwnLogCompaction(*prepared.compaction)) {
+    compaction = std::move(prepared.compaction);
+  }
+  // The merge base before the local operations: copied now when a repair
+  // changes the positions, else made only when there are local operations,
+  // from the keys the diff notes it replaced.
+  std::unique_ptr<MergeBase> prior;
+  if (loss == FolderLoss::kLost) {
+    prior = SnapshotBaseIfConfirmed();
+  }
   SyncOpList local_ops;
   if (loss == FolderLoss::kLost) {
     local_ops =
         MakeRepairOps(missing, spaces_, profiles_, positions_, *sync_clock_);
   }
-  for (SyncOp& op : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_,
-                                     profiles_, positions_, *sync_clock_)) {
+  FormerPositions former_positions;
+  for (SyncOp& op :
+       settled
+           ? DiffSettledLibraryToOps(spaces_, positions_, *sync_clock_,
+                                     &former_positions)
+           : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_, profiles_,
+                              positions_, *sync_clock_, &former_positions)) {
     local_ops.push_back(std::move(op));
   }
+  if (!local_ops.empty() && loss != FolderLoss::kLost &&
+      !append_queue_.has_unconfirmed()) {
+    prior = std::make_unique<MergeBase>();
+    prior->positions = positions_;
+    RestorePositions(former_positions, prior->positions);
+  }
   if (!local_ops.empty()) {
-    for (const SyncOp& op : local_ops) {
-      ops.push_back(op.Clone());
-    }
     KeepUnconfirmedBase(std::move(prior));
-    WriteMergeBaseBeforeFirstAppend(LibraryObjectToText(
-        SerializeLibrary(spaces_, active_space_, profiles_)));
+    std::string text = LibraryToText(spaces_, active_space_, profiles_);
+    if (!merge_base_on_disk_ && unconfirmed_base_ && !text.empty()) {
+      // The merge base before the first append is written first; its text
+      // is made on the background runner, from copies of its lists.
+      append_queue_.PostLibraryAndMergeBaseWrite(
+          PostedBy("OnSyncRead"), library_path_, std::move(text),
+          base::BindOnce(&MakeMergeBaseTextOf, unconfirmed_base_->spaces,
+                         active_space_, unconfirmed_base_->profiles,
+                         unconfirmed_base_->positions),
+          std::string(),
+          base::BindOnce(&LibraryModel::OnLibraryWritten,
+                         weak_factory_.GetWeakPtr(), ++saves_posted_));
+      merge_base_on_disk_ = true;
+    }
     PostOpAppend(std::move(local_ops), /*count_in_appends_posted=*/false,
                  "OnSyncRead");
+    // A save before the merge is adopted diffs from what was appended.
+    base_spaces_ = spaces_;
+    base_profiles_ = profiles_;
   }
   last_sync_time_ = base::Time::Now();
-  ReplayResult merged = ReplayOps(ops, positions_);
-  AdoptMergedLibrary(std::move(merged));
+  // The read's operations, those kept of this device's and the appended ones
+  // are replayed on the background runner.
+  PostMergeOnBackground(std::move(read), std::move(compaction));
+  task_runner_->PostTask(
+      PostedBy("OnSyncRead"),
+      base::BindOnce(&Discard<PreparedFirstSyncRead>, std::move(prepared)));
+}
+
+void LibraryModel::PostMergeOnBackground(
+    SyncFolderRead read,
+    std::unique_ptr<OwnLogCompaction> compaction) {
+  SyncMergeInputs inputs = MakeSyncMergeInputs();
+  inputs.checked_by_model = true;
+  task_runner_->PostTaskAndReplyWithResult(
+      PostedBy("OnSyncRead"),
+      base::BindOnce(&PrepareMergeOf, std::move(read), std::move(inputs),
+                     std::move(compaction)),
+      base::BindOnce(&LibraryModel::OnBackgroundMerge,
+                     weak_factory_.GetWeakPtr(), appends_posted_));
+}
+
+void LibraryModel::OnBackgroundMerge(int64_t appends_at_post,
+                                     PreparedSyncRead prepared) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::unique_ptr<PreparedSyncMerge>& merge = prepared.merge;
+  if (sync_enabled_ && !switching_folder_) {
+    // A local change since the post is not in the replay, nor is a change
+    // of the folder, the compaction or the appends.
+    if (appends_posted_ == appends_at_post && !save_timer_.IsRunning() &&
+        batch_depth_ == 0 && PreparedMergeApplies(*merge)) {
+      sync_clock_->Observe(merge->max_op_time);
+      positions_ = std::move(merge->positions);
+      AdoptMergedLibrary(std::move(merge->result));
+    } else {
+      // The next read merges in full.
+      folder_fingerprint_.clear();
+      SyncNow();
+    }
+  }
+  task_runner_->PostTask(
+      PostedBy("OnSyncRead"),
+      base::BindOnce(&Discard<SyncOpList, std::unique_ptr<PreparedSyncMerge>>,
+                     std::move(prepared.read.ops), std::move(merge)));
 }
 
 void LibraryModel::OnSteadySyncRead(int64_t appends_at_post,
@@ -627,9 +790,16 @@ void LibraryModel::MergeSteadySyncRead(
   if (read.unchanged) {
     return;
   }
-  // A merge prepared from what no longer holds is done again here.
+  // A merge prepared from what no longer holds is prepared again on the
+  // background runner, from the model as it is now.
   if (merge && !PreparedMergeApplies(*merge)) {
-    merge.reset();
+    task_runner_->PostTaskAndReplyWithResult(
+        PostedBy("OnSyncRead"),
+        base::BindOnce(&PrepareMergeOf, std::move(read), MakeSyncMergeInputs(),
+                       std::unique_ptr<OwnLogCompaction>()),
+        base::BindOnce(&LibraryModel::OnPreparedSyncRead,
+                       weak_factory_.GetWeakPtr(), appends_posted_));
+    return;
   }
   // An empty listing equals the fingerprint of a folder never merged, yet
   // it is checked too: it is what a folder emptied since shows.
@@ -643,11 +813,6 @@ void LibraryModel::MergeSteadySyncRead(
       // Read again only when the listing changes.
       folder_fingerprint_ = read.fingerprint;
       return;
-    }
-    if (loss == FolderLoss::kLost) {
-      // The repair operations below take part in the merge: it is done
-      // here.
-      merge.reset();
     }
   }
   if (IsCompactionDue()) {
@@ -668,6 +833,17 @@ void LibraryModel::MergeSteadySyncRead(
     return;
   }
   folder_fingerprint_ = read.fingerprint;
+  if (merge && loss == FolderLoss::kLost) {
+    // The repair operations take part in the merge, which is replayed
+    // again on the background runner, with this device's log as compacted
+    // above.
+    std::unique_ptr<OwnLogCompaction> compaction;
+    if (merge->compaction && merge->compaction->worth_writing) {
+      compaction = std::move(merge->compaction);
+    }
+    PostMergeOnBackground(std::move(read), std::move(compaction));
+    return;
+  }
   if (merge) {
     sync_clock_->Observe(merge->max_op_time);
     positions_ = std::move(merge->positions);
@@ -754,17 +930,18 @@ bool LibraryModel::AdoptOwnLogCompaction(OwnLogCompaction& compaction) {
   return true;
 }
 
-void LibraryModel::BackUpLibraryBeforeReplacing() {
-  std::string text =
-      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
-  if (text.empty()) {
-    return;
-  }
-  task_runner_->PostTask(PostedBy("OnSyncRead"),
-                         base::BindOnce(&WriteBackup,
-                                        library_path_.DirName().Append(
-                                            MakeBackupName("before-switch")),
-                                        std::move(text)));
+void LibraryModel::BackUpReplacedLibrary(std::vector<LibrarySpace> spaces,
+                                         std::vector<LibraryProfile> profiles) {
+  task_runner_->PostTask(
+      PostedBy("OnSyncRead"),
+      base::BindOnce(
+          [](const base::FilePath& path, std::vector<LibrarySpace> spaces,
+             const std::string& active_space,
+             std::vector<LibraryProfile> profiles) {
+            WriteLibraryBackup(path, spaces, active_space, profiles);
+          },
+          library_path_.DirName().Append(MakeBackupName("before-switch")),
+          std::move(spaces), active_space_, std::move(profiles)));
 }
 
 // --- switching the folder --------------------------------------------------
@@ -802,11 +979,10 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
     return;
   }
   switching_folder_ = true;
-  std::string text =
-      LibraryObjectToText(SerializeLibrary(spaces_, active_space_, profiles_));
+  std::string text = LibraryToText(spaces_, active_space_, profiles_);
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy("MoveTo"),
-      base::BindOnce(&CheckSyncFolderChoice, library_path_, folder,
+      base::BindOnce(&CheckSyncFolderChoiceAndPrepare, library_path_, folder,
                      static_cast<SyncFolderMode>(mode), std::move(text)),
       base::BindOnce(&LibraryModel::OnSyncFolderExamined,
                      weak_factory_.GetWeakPtr(), std::move(callback)));
@@ -814,9 +990,10 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
 
 void LibraryModel::OnSyncFolderExamined(
     base::OnceCallback<void(int32_t)> callback,
-    SyncFolderCheck check) {
+    PreparedFolderSwitch prepared) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   switching_folder_ = false;
+  SyncFolderCheck& check = prepared.check;
   if (check.code != SyncFolderResult::kDone) {
     std::move(callback).Run(base::to_underlying(check.code));
     return;
@@ -836,28 +1013,41 @@ void LibraryModel::OnSyncFolderExamined(
   base_profiles_.clear();
   ResetOpAppends();
 
-  if (!check.ops.empty()) {
-    ReplayResult replayed = ReplayOps(check.ops, positions_);
-    base_spaces_ = replayed.spaces;
-    base_profiles_ = replayed.profiles;
+  // The folder's library was made on the background runner; the library it
+  // replaces and the folder's operations are destroyed there.
+  std::vector<LibrarySpace> replaced_spaces;
+  std::vector<LibraryProfile> replaced_profiles;
+  if (prepared.folder_library) {
+    ReplayedFolderLibrary& folder = *prepared.folder_library;
+    positions_ = std::move(folder.positions);
+    base_spaces_ = std::move(folder.base_spaces);
+    base_profiles_ = std::move(folder.base_profiles);
     if (check.take_folder_library) {
-      KeepProfileBindings(spaces_, replayed.spaces);
+      KeepProfileBindings(spaces_, folder.library.spaces);
       MarkChanged();
-      spaces_ = std::move(replayed.spaces);
-      profiles_ = std::move(replayed.profiles);
+      replaced_spaces =
+          std::exchange(spaces_, std::move(folder.library.spaces));
+      replaced_profiles =
+          std::exchange(profiles_, std::move(folder.library.profiles));
       profile_map_.clear();
       SaveProfileMap();
     }
-  } else if (check.take_folder_library && check.library) {
-    std::string ignored_active_space;
-    spaces_ = ParseLibrarySpaces(*check.library, &ignored_active_space);
-    profiles_ = ParseLibraryProfiles(*check.library);
+  } else if (prepared.has_parsed_library) {
+    replaced_spaces = std::exchange(spaces_, std::move(prepared.parsed_spaces));
+    replaced_profiles =
+        std::exchange(profiles_, std::move(prepared.parsed_profiles));
   }
   if (!FindSpace(active_space_) && !spaces_.empty()) {
     active_space_ = spaces_.front().id;
   }
   has_merge_base_ = true;
-  EnableSync(check.ops);
+  EnableSync(prepared.maxima);
+  task_runner_->PostTask(
+      PostedBy("MoveTo"),
+      base::BindOnce(&Discard<PreparedFolderSwitch, std::vector<LibrarySpace>,
+                              std::vector<LibraryProfile>>,
+                     std::move(prepared), std::move(replaced_spaces),
+                     std::move(replaced_profiles)));
   Save();
   NotifyLibraryChanged();
   std::move(callback).Run(base::to_underlying(SyncFolderResult::kDone));

@@ -263,6 +263,60 @@ TEST_F(LibraryModelSyncTest, MergeWithoutSpacesCreatesADefaultSpace) {
   EXPECT_NE(DescribeFolder().find(space.id), std::string::npos);
 }
 
+// The first read's merge is replayed on the background runner after its
+// reply took the folder's library and appended the local changes. A change
+// made before the replay comes back is not undone by it.
+TEST_F(LibraryModelSyncTest, ChangeWhileTheFirstMergeIsReplayedSurvives) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  home.model().RenameNode("en_news", u"Daily");
+  home.model().Save();
+  env_.RunUntilIdle();
+  // A Mac that starts while the folder is away has its first read later.
+  const base::FilePath away = temp_dir_.GetPath().Append("Away");
+  ASSERT_TRUE(base::Move(sync_folder_, away));
+  SyncedDevice& office = AddDevice(kOfficeLibrary);
+  ASSERT_FALSE(office.model().sync_enabled());
+  ASSERT_TRUE(base::Move(away, sync_folder_));
+
+  office.model().OnSyncReadForTesting(ReadSyncFolder(sync_folder_, {}, ""));
+  EXPECT_TRUE(office.model().sync_enabled());
+  ASSERT_TRUE(office.model().FindNode("en_mail"));
+  EXPECT_EQ(office.model().FindNode("en_news")->title, u"Daily");
+  office.model().RenameNode("en_mail", u"Post");
+  env_.RunUntilIdle();
+  EXPECT_EQ(office.model().FindNode("en_mail")->title, u"Post");
+  Poll(2);
+  EXPECT_EQ(home.model().FindNode("en_mail")->title, u"Post");
+  EXPECT_EQ(home.Describe(), office.Describe());
+  EXPECT_EQ(DescribeFolder(), office.Describe());
+}
+
+// A Mac that quits after its first read appended its changes but before
+// the merge came back keeps them: in its log, and after the restart.
+TEST_F(LibraryModelSyncTest, QuitBeforeTheFirstMergeIsAdoptedLosesNothing) {
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  mac.Quit();
+  const base::FilePath away = temp_dir_.GetPath().Append("Away");
+  ASSERT_TRUE(base::Move(sync_folder_, away));
+  mac.Start();
+  env_.RunUntilIdle();
+  ASSERT_FALSE(mac.model().sync_enabled());
+  mac.model().RenameSpace("sp_home", u"Casa");
+  mac.model().Save();
+  env_.RunUntilIdle();
+  ASSERT_TRUE(base::Move(away, sync_folder_));
+
+  mac.model().OnSyncReadForTesting(ReadSyncFolder(sync_folder_, {}, ""));
+  ASSERT_TRUE(mac.model().sync_enabled());
+  mac.Quit();
+  env_.RunUntilIdle();
+  EXPECT_NE(DescribeFolder().find("'Casa'"), std::string::npos);
+  mac.Start();
+  env_.RunUntilIdle();
+  EXPECT_EQ(mac.model().FindSpace("sp_home")->name, u"Casa");
+  EXPECT_EQ(mac.Describe(), DescribeFolder());
+}
+
 // --- the steady cycle -------------------------------------------------------
 
 TEST_F(LibraryModelSyncTest, TwoMacsSeeEachOthersChangesWithinTwoPolls) {
@@ -422,7 +476,8 @@ TEST_F(LibraryModelSyncTest, PreparedMergeEqualsTheMergeOnTheUiSequence) {
 }
 
 // A local change appended after the merge was prepared is not in it: the
-// merge is done again with it instead of undoing it.
+// merge is prepared again on the background runner with it instead of
+// undoing it.
 TEST_F(LibraryModelSyncTest, PreparedMergeWithoutALaterAppendIsDoneAgain) {
   SyncedDevice& home = AddDevice(kHomeLibrary);
   SyncedDevice& office = AddDevice();
@@ -435,6 +490,9 @@ TEST_F(LibraryModelSyncTest, PreparedMergeWithoutALaterAppendIsDoneAgain) {
   office.model().RenameNode("en_mail", u"Post");
   office.model().Save();
   office.model().OnPreparedSyncReadForTesting(std::move(prepared));
+  EXPECT_EQ(office.model().FindNode("en_mail")->title, u"Post");
+  EXPECT_EQ(office.model().FindNode("en_news")->title, u"News");
+  env_.RunUntilIdle();
   EXPECT_EQ(office.model().FindNode("en_mail")->title, u"Post");
   EXPECT_EQ(office.model().FindNode("en_news")->title, u"Daily");
   Poll(2);
@@ -601,6 +659,59 @@ TEST_F(LibraryModelSyncTest, LostLogOfAnotherMacIsWrittenAgain) {
   EXPECT_EQ(home.Describe(), library);
   EXPECT_TRUE(logs.Contains(logging::LOGGING_WARNING, "has lost 2 item(s)"));
   EXPECT_EQ(DescribeFolder(), library);
+}
+
+// The merge with the repair of a folder that lost data is replayed on the
+// background runner; a change made before it comes back survives it, and
+// the folder is whole again.
+TEST_F(LibraryModelSyncTest, ChangeWhileTheRepairMergeIsReplayedSurvives) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  const std::string travel =
+      office.model().CreateSpace(u"Travel", "Default", "", "");
+  office.model().AddEntry(travel, u"Trains", GURL("https://trains.example/"),
+                          "", -1);
+  Poll(2);
+  const base::FilePath office_log = LogOf(office);
+  office.Quit();
+  ASSERT_TRUE(base::DeleteFile(office_log));
+  ScopedLogRecorder logs;
+
+  PreparedSyncRead prepared = home.model().PrepareSyncReadForTesting(
+      ReadSyncFolder(sync_folder_, {}, ""));
+  home.model().OnPreparedSyncReadForTesting(std::move(prepared));
+  EXPECT_TRUE(logs.Contains(logging::LOGGING_WARNING, "has lost 2 item(s)"));
+  home.model().RenameNode("en_news", u"Daily");
+  env_.RunUntilIdle();
+  EXPECT_EQ(home.model().FindNode("en_news")->title, u"Daily");
+  ASSERT_TRUE(home.model().FindSpace(travel));
+  Poll(2);
+  EXPECT_EQ(home.model().FindNode("en_news")->title, u"Daily");
+  EXPECT_EQ(DescribeFolder(), home.Describe());
+  office.Start();
+  env_.RunUntilIdle();
+  EXPECT_EQ(office.Describe(), home.Describe());
+}
+
+// Without a change meanwhile, the repair merge replayed on the background
+// runner is adopted as it comes back, with the repair in it.
+TEST_F(LibraryModelSyncTest, RepairMergeIsAdoptedWhenItComesBack) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  office.model().CreateSpace(u"Travel", "Default", "", "");
+  Poll(2);
+  const std::string library = home.Describe();
+  const base::FilePath office_log = LogOf(office);
+  office.Quit();
+  ASSERT_TRUE(base::DeleteFile(office_log));
+
+  PreparedSyncRead prepared = home.model().PrepareSyncReadForTesting(
+      ReadSyncFolder(sync_folder_, {}, ""));
+  home.model().OnPreparedSyncReadForTesting(std::move(prepared));
+  env_.RunUntilIdle();
+  EXPECT_EQ(home.Describe(), library);
+  EXPECT_EQ(DescribeFolder(), library);
+  EXPECT_EQ(home.model().base_spaces_for_testing(), home.model().spaces());
 }
 
 TEST_F(LibraryModelSyncTest, LogsNotDownloadedHoldTheMergeBack) {

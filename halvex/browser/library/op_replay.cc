@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <string_view>
@@ -25,14 +26,50 @@ constexpr size_t kMaxReplayedNodeDepth = 64;
 // No node: the top level, or an index not yet set.
 constexpr uint32_t kNoIndex = std::numeric_limits<uint32_t>::max();
 
-// An operation with its stamp parsed: the device as its rank among the
-// devices of the replay in bytewise order, so that stamps compare as
-// numbers in the order of OpStamp.
+// The operations the replay applies, by name.
+enum class OpKind : uint8_t {
+  kNone,
+  kNode,
+  kPlace,
+  kDel,
+  kSpace,
+  kSpacePos,
+  kSpaceDel,
+  kProfile,
+  kProfileDel,
+};
+
+OpKind KindOfOp(const std::string& name) {
+  static constexpr std::pair<std::string_view, OpKind> kKinds[] = {
+      {kOpNode, OpKind::kNode},         {kOpPlace, OpKind::kPlace},
+      {kOpDel, OpKind::kDel},           {kOpSpace, OpKind::kSpace},
+      {kOpSpacePos, OpKind::kSpacePos}, {kOpSpaceDel, OpKind::kSpaceDel},
+      {kOpProfile, OpKind::kProfile},   {kOpProfileDel, OpKind::kProfileDel},
+  };
+  for (const auto& [known, kind] : kKinds) {
+    if (name == known) {
+      return kind;
+    }
+  }
+  return OpKind::kNone;
+}
+
+bool IsNodeOp(OpKind kind) {
+  return kind == OpKind::kNode || kind == OpKind::kPlace ||
+         kind == OpKind::kDel;
+}
+
+// An operation with its stamp, name and entity id read: the device as its
+// rank among the devices of the replay in bytewise order, so that stamps
+// compare as numbers in the order of OpStamp. An operation without a known
+// name or a nonempty id has kind kNone and is not applied.
 struct StampedOp {
   const SyncOp* op = nullptr;
+  const std::string* id = nullptr;
   int64_t time = 0;
   int64_t sequence = 0;
   uint32_t device = 0;
+  OpKind kind = OpKind::kNone;
 };
 
 bool StampLess(const StampedOp& a, const StampedOp& b) {
@@ -58,6 +95,12 @@ std::vector<StampedOp> SortByStamp(const std::vector<const SyncOp*>& ops) {
   for (const SyncOp* op : ops) {
     StampedOp entry;
     entry.op = op;
+    const std::string* name = op->FindString(kOpKey);
+    const std::string* id = op->FindString(kOpIdKey);
+    if (name && id && !id->empty()) {
+      entry.kind = KindOfOp(*name);
+      entry.id = id;
+    }
     std::string_view device;
     const base::ListValue* c = op->FindList(kOpStampKey);
     if (c && c->size() == 3) {
@@ -184,59 +227,190 @@ const std::string& Text(const std::string* text) {
   return text ? *text : kEmpty;
 }
 
-// The first eight bytes of `text` as a big-endian number, zeros past its
-// end: numbers in the order of the texts, equal when the first eight bytes
-// are.
-uint64_t OrderPrefix(std::string_view text) {
+// The first eight bytes of `text` from `offset` on as a big-endian number,
+// zeros past its end: numbers in the order of the texts, equal when those
+// bytes are.
+uint64_t OrderPrefix(std::string_view text, size_t offset = 0) {
   uint64_t prefix = 0;
-  for (size_t i = 0; i < 8; ++i) {
+  for (size_t i = offset; i < offset + 8; ++i) {
     prefix = (prefix << 8) |
              (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
   }
   return prefix;
 }
 
-// Sorts indices of node states by id, bytewise.
+// Sorts indices of node states by id, bytewise. The ids' first sixteen bytes
+// decide almost every comparison without reading the ids again.
 void SortByIds(std::vector<uint32_t>& list,
                const std::vector<NodeState>& nodes) {
-  std::vector<std::pair<uint64_t, uint32_t>> keyed;
+  struct Keyed {
+    uint64_t head;
+    uint64_t tail;
+    uint32_t index;
+  };
+  std::vector<Keyed> keyed;
   keyed.reserve(list.size());
   for (uint32_t index : list) {
-    keyed.emplace_back(OrderPrefix(*nodes[index].id), index);
+    const std::string& id = *nodes[index].id;
+    keyed.push_back({OrderPrefix(id), OrderPrefix(id, 8), index});
   }
-  std::sort(keyed.begin(), keyed.end(), [&nodes](const auto& a, const auto& b) {
-    if (a.first != b.first) {
-      return a.first < b.first;
-    }
-    return *nodes[a.second].id < *nodes[b.second].id;
-  });
+  std::sort(keyed.begin(), keyed.end(),
+            [&nodes](const Keyed& a, const Keyed& b) {
+              if (a.head != b.head) {
+                return a.head < b.head;
+              }
+              if (a.tail != b.tail) {
+                return a.tail < b.tail;
+              }
+              return *nodes[a.index].id < *nodes[b.index].id;
+            });
   for (size_t i = 0; i < keyed.size(); ++i) {
-    list[i] = keyed[i].second;
+    list[i] = keyed[i].index;
+  }
+}
+
+// Sorts a sibling list of node indices by (position key, id). The first
+// eight bytes of each key and id, taken once per node, decide almost every
+// comparison.
+void SortSiblings(uint32_t* begin,
+                  uint32_t* end,
+                  const std::vector<NodeState>& nodes) {
+  struct Keyed {
+    uint64_t position;
+    uint64_t id;
+    uint32_t position_size;
+    uint32_t index;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(static_cast<size_t>(end - begin));
+  for (const uint32_t* it = begin; it != end; ++it) {
+    const NodeState& node = nodes[*it];
+    keyed.push_back({OrderPrefix(*node.position), OrderPrefix(*node.id),
+                     static_cast<uint32_t>(
+                         std::min<size_t>(node.position->size(), UINT32_MAX)),
+                     *it});
+  }
+  std::sort(
+      keyed.begin(), keyed.end(), [&nodes](const Keyed& a, const Keyed& b) {
+        if (a.position != b.position) {
+          return a.position < b.position;
+        }
+        // Keys of at most eight bytes with equal prefixes and sizes
+        // are equal.
+        const bool keys_equal =
+            a.position_size <= 8 && a.position_size == b.position_size;
+        if (keys_equal && a.id != b.id) {
+          return a.id < b.id;
+        }
+        const NodeState& x = nodes[a.index];
+        const NodeState& y = nodes[b.index];
+        return PositionIdCompare(*x.position, *x.id, *y.position, *y.id) < 0;
+      });
+  for (size_t i = 0; i < keyed.size(); ++i) {
+    begin[i] = keyed[i].index;
   }
 }
 
 // Entity id -> index into a list of states, the state made on first use.
+// The index is an open-addressed table of slots (a part of the id's hash and
+// the state's index), sized for the number of entities expected, so that a
+// lookup reads one slot, one state and its id; callers pass the id's hash
+// and can fetch ahead the memory a later lookup reads.
 template <typename State>
 class StateTable {
  public:
-  explicit StateTable(size_t expected) { index_.reserve(expected); }
+  explicit StateTable(size_t expected) {
+    states_.reserve(expected);
+    Resize(expected);
+  }
 
-  State& Get(const std::string& id) {
-    auto [it, inserted] =
-        index_.try_emplace(id, static_cast<uint32_t>(states_.size()));
-    if (inserted) {
-      states_.emplace_back().id = &id;
+  static uint64_t Hash(std::string_view id) {
+    return std::hash<std::string_view>()(id);
+  }
+
+  State& Get(const std::string& id, uint64_t hash) {
+    size_t slot = hash & mask_;
+    const uint32_t tag = Tag(hash);
+    for (; slots_[slot].index != kNoIndex; slot = (slot + 1) & mask_) {
+      if (slots_[slot].tag == tag && *states_[slots_[slot].index].id == id) {
+        return states_[slots_[slot].index];
+      }
     }
-    return states_[it->second];
+    if ((states_.size() + 1) * 2 > slots_.size()) {
+      Resize(states_.size() + 1);
+      return Get(id, hash);
+    }
+    slots_[slot] = {tag, static_cast<uint32_t>(states_.size())};
+    State& state = states_.emplace_back();
+    state.id = &id;
+    return state;
   }
+  State& Get(const std::string& id) { return Get(id, Hash(id)); }
+
   uint32_t Find(std::string_view id) const {
-    auto it = index_.find(id);
-    return it == index_.end() ? kNoIndex : it->second;
+    const uint64_t hash = Hash(id);
+    const uint32_t tag = Tag(hash);
+    for (size_t slot = hash & mask_; slots_[slot].index != kNoIndex;
+         slot = (slot + 1) & mask_) {
+      if (slots_[slot].tag == tag && *states_[slots_[slot].index].id == id) {
+        return slots_[slot].index;
+      }
+    }
+    return kNoIndex;
   }
+
+  // Fetching ahead, in three steps that each read only what the step before
+  // fetched: the slot of a hash, the state it names, that state's id.
+  void FetchSlot(uint64_t hash) const {
+    __builtin_prefetch(&slots_[hash & mask_]);
+  }
+  uint32_t FetchState(uint64_t hash) const {
+    const uint32_t index = slots_[hash & mask_].index;
+    if (index < states_.size()) {
+      __builtin_prefetch(&states_[index]);
+    }
+    return index;
+  }
+  // `index` as FetchState gave it; the states may have grown since.
+  void FetchId(uint32_t index) const {
+    if (index < states_.size()) {
+      __builtin_prefetch(states_[index].id->data());
+    }
+  }
+
   std::vector<State>& states() { return states_; }
 
  private:
-  std::unordered_map<std::string_view, uint32_t> index_;
+  struct Slot {
+    uint32_t tag = 0;
+    uint32_t index = kNoIndex;
+  };
+
+  static uint32_t Tag(uint64_t hash) {
+    return static_cast<uint32_t>(hash >> 32);
+  }
+
+  // At least twice as many slots as `entities`, a power of two; the states
+  // held are entered again.
+  void Resize(size_t entities) {
+    size_t count = 16;
+    while (count < entities * 2) {
+      count *= 2;
+    }
+    slots_.assign(count, Slot());
+    mask_ = count - 1;
+    for (uint32_t i = 0; i < states_.size(); ++i) {
+      const uint64_t hash = Hash(*states_[i].id);
+      size_t slot = hash & mask_;
+      while (slots_[slot].index != kNoIndex) {
+        slot = (slot + 1) & mask_;
+      }
+      slots_[slot] = {Tag(hash), i};
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
   std::vector<State> states_;
 };
 
@@ -365,20 +539,63 @@ class ReplayTree {
   std::vector<bool> is_live_;
 };
 
-// Builds the node records of sibling lists of node indices.
+// The sibling lists of the live nodes, each sorted by (position key, id):
+// list `node` holds that folder's children, list `node count + space` that
+// space's top level. They lie one after another in a single array.
+class SiblingLists {
+ public:
+  // `list_of` gives each live node's list.
+  SiblingLists(const std::vector<NodeState>& nodes,
+               const std::vector<uint32_t>& live,
+               const std::vector<uint32_t>& list_of,
+               size_t list_count)
+      : starts_(list_count + 1, 0), members_(live.size()) {
+    for (uint32_t node : live) {
+      ++starts_[list_of[node] + 1];
+    }
+    for (size_t i = 1; i < starts_.size(); ++i) {
+      starts_[i] += starts_[i - 1];
+    }
+    std::vector<uint32_t> next(starts_.begin(), starts_.end() - 1);
+    for (uint32_t node : live) {
+      members_[next[list_of[node]]++] = node;
+    }
+    for (size_t list = 0; list < list_count; ++list) {
+      if (starts_[list + 1] - starts_[list] > 1) {
+        SortSiblings(members_.data() + starts_[list],
+                     members_.data() + starts_[list + 1], nodes);
+      }
+    }
+  }
+
+  const uint32_t* begin(size_t list) const {
+    return members_.data() + starts_[list];
+  }
+  const uint32_t* end(size_t list) const {
+    return members_.data() + starts_[list + 1];
+  }
+
+ private:
+  std::vector<uint32_t> starts_;
+  std::vector<uint32_t> members_;
+};
+
+// Builds the node records of sibling lists.
 class ReplayedNodeBuilder {
  public:
   ReplayedNodeBuilder(const std::vector<NodeState>& nodes,
-                      const std::vector<std::vector<uint32_t>>& children)
-      : nodes_(nodes), children_(children) {}
+                      const SiblingLists& lists)
+      : nodes_(nodes), lists_(lists) {}
 
-  // The nodes of `list`, folders filled in recursively. Entries without a
-  // valid URL are left out.
-  std::vector<LibraryNode> Build(const std::vector<uint32_t>& list) const {
+  // The nodes of list `list`, folders filled in recursively. Entries without
+  // a valid URL are left out.
+  std::vector<LibraryNode> Build(size_t list) const {
     std::vector<LibraryNode> result;
-    result.reserve(list.size());
-    for (uint32_t index : list) {
-      const NodeState& state = nodes_[index];
+    result.reserve(static_cast<size_t>(lists_.end(list) - lists_.begin(list)));
+    const uint32_t* const end = lists_.end(list);
+    for (const uint32_t* it = lists_.begin(list); it != end; ++it) {
+      FetchAhead(it, end);
+      const NodeState& state = nodes_[*it];
       LibraryNode node;
       node.id = *state.id;
       node.kind = state.is_folder() ? LibraryNodeKind::kFolder
@@ -390,7 +607,7 @@ class ReplayedNodeBuilder {
         node.created_at = *created_at;
       }
       if (node.is_folder()) {
-        node.children = Build(children_[index]);
+        node.children = Build(*it);
         result.push_back(std::move(node));
         continue;
       }
@@ -403,8 +620,143 @@ class ReplayedNodeBuilder {
   }
 
  private:
+  // The nodes of a list lie anywhere in the states, and their texts anywhere
+  // in the operations: the states, their field values and the address text
+  // of the nodes a few places ahead are fetched in steps.
+  void FetchAhead(const uint32_t* it, const uint32_t* end) const {
+    constexpr ptrdiff_t kStep = 4;
+    if (end - it > 3 * kStep) {
+      __builtin_prefetch(&nodes_[it[3 * kStep]]);
+    }
+    if (end - it > 2 * kStep) {
+      for (const base::Value* value : nodes_[it[2 * kStep]].fields.values) {
+        if (value) {
+          __builtin_prefetch(value);
+        }
+      }
+    }
+    if (end - it > kStep) {
+      if (const std::string* url = nodes_[it[kStep]].fields.String(kUrl)) {
+        __builtin_prefetch(url->data());
+      }
+    }
+  }
+
   const std::vector<NodeState>& nodes_;
-  const std::vector<std::vector<uint32_t>>& children_;
+  const SiblingLists& lists_;
+};
+
+// Applies the operations of the node states in stamp order. A lookup of the
+// node table lands on memory no earlier operation read, so each lookup is
+// fetched ahead in steps, kFetchDistance operations apart.
+class NodeOpApplier {
+ public:
+  explicit NodeOpApplier(StateTable<NodeState>& table) : table_(table) {}
+
+  void Run(const std::vector<StampedOp>& sorted,
+           StateTable<SpaceState>& spaces,
+           StateTable<ProfileState>& profiles) {
+    const size_t count = sorted.size();
+    for (size_t i = 0; i < count + 3 * kFetchDistance; ++i) {
+      if (i < count && IsNodeOp(sorted[i].kind)) {
+        Ring(i).hash = StateTable<NodeState>::Hash(*sorted[i].id);
+        table_.FetchSlot(Ring(i).hash);
+      }
+      if (i >= kFetchDistance && i - kFetchDistance < count &&
+          IsNodeOp(sorted[i - kFetchDistance].kind)) {
+        Ring(i - kFetchDistance).state =
+            table_.FetchState(Ring(i - kFetchDistance).hash);
+      }
+      if (i >= 2 * kFetchDistance && i - 2 * kFetchDistance < count &&
+          IsNodeOp(sorted[i - 2 * kFetchDistance].kind)) {
+        table_.FetchId(Ring(i - 2 * kFetchDistance).state);
+      }
+      if (i >= 3 * kFetchDistance) {
+        const size_t at = i - 3 * kFetchDistance;
+        Apply(sorted[at], Ring(at).hash, spaces, profiles);
+      }
+    }
+  }
+
+ private:
+  static constexpr size_t kFetchDistance = 8;
+  static constexpr size_t kRingSize = 4 * kFetchDistance;
+
+  struct Fetched {
+    uint64_t hash = 0;
+    uint32_t state = kNoIndex;
+  };
+
+  Fetched& Ring(size_t i) { return ring_[i % kRingSize]; }
+
+  void Apply(const StampedOp& stamped,
+             uint64_t hash,
+             StateTable<SpaceState>& spaces,
+             StateTable<ProfileState>& profiles) {
+    if (stamped.kind == OpKind::kNone) {
+      return;
+    }
+    const SyncOp& op = *stamped.op;
+    const std::string& id = *stamped.id;
+    switch (stamped.kind) {
+      case OpKind::kNone:
+        return;
+      case OpKind::kNode: {
+        NodeState& state = table_.Get(id, hash);
+        if (!state.deleted) {
+          state.fields.Merge(op.FindDict(kOpSetKey), kNodeFieldKeys);
+        }
+        return;
+      }
+      case OpKind::kPlace: {
+        NodeState& state = table_.Get(id, hash);
+        const std::string* space = op.FindString(kOpSpaceKey);
+        const std::string* parent = op.FindString(kOpParentKey);
+        const std::string* pos = op.FindString(kOpPosKey);
+        if (!space || !parent || !pos || state.deleted) {
+          return;
+        }
+        state.space_id = space;
+        state.parent_id = parent;
+        state.position = pos;
+        state.place_stamp = &stamped;
+        return;
+      }
+      case OpKind::kDel:
+        table_.Get(id, hash).deleted = true;
+        return;
+      case OpKind::kSpace: {
+        SpaceState& state = spaces.Get(id);
+        if (!state.deleted) {
+          state.fields.Merge(op.FindDict(kOpSetKey), kSpaceFieldKeys);
+        }
+        return;
+      }
+      case OpKind::kSpacePos:
+        if (const std::string* pos = op.FindString(kOpPosKey)) {
+          spaces.Get(id).position = pos;
+        }
+        return;
+      case OpKind::kSpaceDel:
+        spaces.Get(id).deleted = true;
+        return;
+      case OpKind::kProfile: {
+        ProfileState& state = profiles.Get(id);
+        if (const base::DictValue* set = op.FindDict(kOpSetKey)) {
+          if (const std::string* profile_name = set->FindString("name")) {
+            state.name = profile_name;
+          }
+        }
+        return;
+      }
+      case OpKind::kProfileDel:
+        profiles.Get(id).deleted = true;
+        return;
+    }
+  }
+
+  StateTable<NodeState>& table_;
+  Fetched ring_[kRingSize];
 };
 
 }  // namespace
@@ -450,55 +802,7 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
   StateTable<NodeState> node_table(ops.size() / 2);
   StateTable<SpaceState> space_table(16);
   StateTable<ProfileState> profile_table(16);
-
-  for (const StampedOp& stamped : sorted) {
-    const SyncOp& op = *stamped.op;
-    const std::string* name = op.FindString(kOpKey);
-    const std::string* id = op.FindString(kOpIdKey);
-    if (!name || !id || id->empty()) {
-      continue;
-    }
-    if (*name == kOpNode) {
-      NodeState& state = node_table.Get(*id);
-      if (!state.deleted) {
-        state.fields.Merge(op.FindDict(kOpSetKey), kNodeFieldKeys);
-      }
-    } else if (*name == kOpPlace) {
-      NodeState& state = node_table.Get(*id);
-      const std::string* space = op.FindString(kOpSpaceKey);
-      const std::string* parent = op.FindString(kOpParentKey);
-      const std::string* pos = op.FindString(kOpPosKey);
-      if (!space || !parent || !pos || state.deleted) {
-        continue;
-      }
-      state.space_id = space;
-      state.parent_id = parent;
-      state.position = pos;
-      state.place_stamp = &stamped;
-    } else if (*name == kOpDel) {
-      node_table.Get(*id).deleted = true;
-    } else if (*name == kOpSpace) {
-      SpaceState& state = space_table.Get(*id);
-      if (!state.deleted) {
-        state.fields.Merge(op.FindDict(kOpSetKey), kSpaceFieldKeys);
-      }
-    } else if (*name == kOpSpacePos) {
-      if (const std::string* pos = op.FindString(kOpPosKey)) {
-        space_table.Get(*id).position = pos;
-      }
-    } else if (*name == kOpSpaceDel) {
-      space_table.Get(*id).deleted = true;
-    } else if (*name == kOpProfile) {
-      ProfileState& state = profile_table.Get(*id);
-      if (const base::DictValue* set = op.FindDict(kOpSetKey)) {
-        if (const std::string* profile_name = set->FindString("name")) {
-          state.name = profile_name;
-        }
-      }
-    } else if (*name == kOpProfileDel) {
-      profile_table.Get(*id).deleted = true;
-    }
-  }
+  NodeOpApplier(node_table).Run(sorted, space_table, profile_table);
 
   positions.clear();
   ReplayResult result;
@@ -526,6 +830,8 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
   // Live nodes, in id order; then orphans, cycles and depth repaired.
   std::vector<NodeState>& nodes = node_table.states();
   std::vector<uint32_t> live;
+  // Each live node's space, then its sibling list.
+  std::vector<uint32_t> list_of(nodes.size(), kNoIndex);
   for (uint32_t i = 0; i < nodes.size(); ++i) {
     const NodeState& state = nodes[i];
     if (state.deleted || !state.placed() || !state.fields.any) {
@@ -535,6 +841,7 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
     if (space == kNoIndex || space_table.states()[space].deleted) {
       continue;
     }
+    list_of[i] = space;
     live.push_back(i);
   }
   SortByIds(live, nodes);
@@ -546,28 +853,16 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
   // Sibling lists: each folder's children, and each space's top level. Ids
   // come in ascending order, so each position goes in at the end of the
   // (cleared) position map.
-  std::vector<std::vector<uint32_t>> children(nodes.size());
-  std::unordered_map<std::string_view, std::vector<uint32_t>> top_levels;
+  const size_t node_count = nodes.size();
   for (uint32_t i : tree.live()) {
     const uint32_t parent = tree.parent(i);
-    (parent == kNoIndex ? top_levels[*nodes[i].space_id] : children[parent])
-        .push_back(i);
+    list_of[i] = parent == kNoIndex ? node_count + list_of[i] : parent;
     positions.emplace_hint(positions.end(), *nodes[i].id, *nodes[i].position);
   }
-  auto sort_siblings = [&nodes](std::vector<uint32_t>& list) {
-    std::sort(list.begin(), list.end(), [&nodes](uint32_t a, uint32_t b) {
-      return PositionIdCompare(*nodes[a].position, *nodes[a].id,
-                               *nodes[b].position, *nodes[b].id) < 0;
-    });
-  };
-  for (std::vector<uint32_t>& list : children) {
-    sort_siblings(list);
-  }
-  for (auto& [space, list] : top_levels) {
-    sort_siblings(list);
-  }
+  const SiblingLists lists(nodes, tree.live(), list_of,
+                           node_count + space_table.states().size());
 
-  const ReplayedNodeBuilder builder(nodes, children);
+  const ReplayedNodeBuilder builder(nodes, lists);
   for (const SpaceState* state : listed_spaces) {
     LibrarySpace space;
     space.id = *state->id;
@@ -584,9 +879,8 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
     if (const std::string* profile = state->fields.String(kProfileRef)) {
       space.profile_ref = *profile;
     }
-    if (auto top = top_levels.find(space.id); top != top_levels.end()) {
-      space.nodes = builder.Build(top->second);
-    }
+    space.nodes =
+        builder.Build(node_count + (state - space_table.states().data()));
     positions[space.id] = Text(state->position);
     result.spaces.push_back(std::move(space));
   }

@@ -1,16 +1,20 @@
 #include "halvex/browser/library/op_replay.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/strings/stringprintf.h"
+#include "base/strings/utf_string_conversions.h"
 
 #include "gtest/gtest.h"
 #include "halvex/browser/library/library_diff.h"
 #include "halvex/browser/library/test/sync_test_util.h"
+#include "url/gurl.h"
 
 namespace halvex {
 namespace {
@@ -434,6 +438,430 @@ TEST_F(OpReplayTest, ReplayOfADiffRebuildsTheLibrary) {
             DescribeLibrary(spaces, profiles));
   EXPECT_EQ(result.spaces, spaces);
   EXPECT_EQ(positions_, diff_positions);
+}
+
+// A replay written for plainness to compare with: operations stable-sorted
+// by OpStamp, entities in ordered maps, sibling lists sorted on whole keys,
+// each node's chain of parents walked again for cycles and depth.
+class PlainReplay {
+ public:
+  explicit PlainReplay(const SyncOpList& ops) {
+    std::vector<const SyncOp*> sorted;
+    for (const SyncOp& op : ops) {
+      sorted.push_back(&op);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const SyncOp* a, const SyncOp* b) {
+                       return ParseOpStamp(*a) < ParseOpStamp(*b);
+                     });
+    for (const SyncOp* op : sorted) {
+      Apply(*op);
+    }
+  }
+
+  ReplayResult Result(PositionMap& positions) const {
+    positions.clear();
+    ReplayResult result;
+    for (const std::string& id : profile_order_) {
+      const Entity& profile = profiles_.at(id);
+      if (!profile.deleted) {
+        result.profiles.push_back(LibraryProfile{
+            id, base::UTF8ToUTF16(String(profile, "name").value_or(""))});
+      }
+    }
+    // Live nodes and their parents, cycles and depth repaired.
+    std::map<std::string, std::string> parents;
+    for (const auto& [id, node] : nodes_) {
+      if (IsLive(node)) {
+        parents[id] = LinkedParent(node);
+        positions[id] = node.position;
+      }
+    }
+    for (const auto& [id, parent] : parents) {
+      BreakCycleAbove(id, parents);
+    }
+    std::map<std::string, size_t> depths;
+    for (const auto& [id, parent] : parents) {
+      size_t depth = 1;
+      for (std::string up = parent; !up.empty(); up = parents.at(up)) {
+        ++depth;
+      }
+      depths[id] = depth;
+    }
+    for (const auto& [id, depth] : depths) {
+      if (depth > 1 && (depth - 1) % 64 == 0) {
+        parents[id].clear();
+      }
+    }
+    // Sibling lists: (space, parent) -> (key, id).
+    std::map<std::pair<std::string, std::string>,
+             std::vector<std::pair<std::string, std::string>>>
+        lists;
+    for (const auto& [id, parent] : parents) {
+      const Entity& node = nodes_.at(id);
+      lists[{parent.empty() ? node.space : "", parent}].emplace_back(
+          node.position, id);
+    }
+    for (auto& [where, list] : lists) {
+      std::sort(list.begin(), list.end());
+    }
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const auto& [id, space] : spaces_) {
+      if (!space.deleted && !space.fields.empty()) {
+        listed.emplace_back(space.position, id);
+      }
+    }
+    std::sort(listed.begin(), listed.end());
+    for (const auto& [position, id] : listed) {
+      const Entity& state = spaces_.at(id);
+      LibrarySpace space;
+      space.id = id;
+      space.name = base::UTF8ToUTF16(String(state, "name").value_or(""));
+      space.icon = String(state, "icon").value_or("");
+      if (auto color = String(state, "color");
+          color && IsValidSpaceColor(*color)) {
+        space.color = *color;
+      }
+      space.profile_ref = String(state, "profile").value_or("");
+      space.nodes = Build(lists, {id, ""});
+      positions[id] = position;
+      result.spaces.push_back(std::move(space));
+    }
+    return result;
+  }
+
+ private:
+  struct Entity {
+    std::map<std::string, const base::Value*, std::less<>> fields;
+    bool deleted = false;
+    bool placed = false;
+    std::string space;
+    std::string parent;
+    std::string position;
+    OpStamp place_stamp;
+  };
+
+  static std::optional<std::string> String(const Entity& entity,
+                                           std::string_view key) {
+    auto it = entity.fields.find(key);
+    if (it == entity.fields.end() || !it->second->is_string()) {
+      return std::nullopt;
+    }
+    return it->second->GetString();
+  }
+
+  static void Merge(Entity& entity, const base::DictValue* set) {
+    if (!set || entity.deleted) {
+      return;
+    }
+    for (const auto [key, value] : *set) {
+      entity.fields[key] = &value;
+    }
+  }
+
+  void Apply(const SyncOp& op) {
+    const std::string* name = op.FindString(kOpKey);
+    const std::string* id = op.FindString(kOpIdKey);
+    if (!name || !id || id->empty()) {
+      return;
+    }
+    const base::DictValue* set = op.FindDict(kOpSetKey);
+    const std::string* pos = op.FindString(kOpPosKey);
+    if (*name == kOpNode) {
+      Merge(nodes_[*id], set);
+    } else if (*name == kOpPlace) {
+      Entity& node = nodes_[*id];
+      const std::string* space = op.FindString(kOpSpaceKey);
+      const std::string* parent = op.FindString(kOpParentKey);
+      if (space && parent && pos && !node.deleted) {
+        node.placed = true;
+        node.space = *space;
+        node.parent = *parent;
+        node.position = *pos;
+        node.place_stamp = ParseOpStamp(op);
+      }
+    } else if (*name == kOpDel) {
+      nodes_[*id].deleted = true;
+    } else if (*name == kOpSpace) {
+      Merge(spaces_[*id], set);
+    } else if (*name == kOpSpacePos) {
+      if (pos) {
+        spaces_[*id].position = *pos;
+      }
+    } else if (*name == kOpSpaceDel) {
+      spaces_[*id].deleted = true;
+    } else if (*name == kOpProfile || *name == kOpProfileDel) {
+      if (!profiles_.contains(*id)) {
+        profile_order_.push_back(*id);
+      }
+      Entity& profile = profiles_[*id];
+      if (*name == kOpProfileDel) {
+        profile.deleted = true;
+      } else if (set && set->FindString("name")) {
+        profile.fields["name"] = set->Find("name");
+      }
+    }
+  }
+
+  bool IsLive(const Entity& node) const {
+    auto space = spaces_.find(node.space);
+    return !node.deleted && node.placed && !node.fields.empty() &&
+           space != spaces_.end() && !space->second.deleted;
+  }
+
+  std::string LinkedParent(const Entity& node) const {
+    auto parent = nodes_.find(node.parent);
+    if (node.parent.empty() || parent == nodes_.end() ||
+        !IsLive(parent->second) || parent->second.space != node.space ||
+        String(parent->second, "type") != "folder") {
+      return "";
+    }
+    return node.parent;
+  }
+
+  // Walks up from `id`; on a cycle, the node of the latest place on it (the
+  // first of equal ones met) goes to the top level, and the walk is done
+  // again.
+  void BreakCycleAbove(const std::string& id,
+                       std::map<std::string, std::string>& parents) const {
+    while (true) {
+      std::vector<std::string> path;
+      std::string at = id;
+      while (!at.empty() &&
+             std::find(path.begin(), path.end(), at) == path.end()) {
+        path.push_back(at);
+        at = parents.at(at);
+      }
+      if (at.empty()) {
+        return;
+      }
+      auto chosen = std::find(path.begin(), path.end(), at);
+      for (auto it = chosen + 1; it != path.end(); ++it) {
+        if (nodes_.at(*chosen).place_stamp < nodes_.at(*it).place_stamp) {
+          chosen = it;
+        }
+      }
+      parents[*chosen].clear();
+    }
+  }
+
+  std::vector<LibraryNode> Build(
+      const std::map<std::pair<std::string, std::string>,
+                     std::vector<std::pair<std::string, std::string>>>& lists,
+      const std::pair<std::string, std::string>& where) const {
+    std::vector<LibraryNode> result;
+    auto list = lists.find(where);
+    if (list == lists.end()) {
+      return result;
+    }
+    for (const auto& [position, id] : list->second) {
+      const Entity& state = nodes_.at(id);
+      LibraryNode node;
+      node.id = id;
+      node.title = base::UTF8ToUTF16(String(state, "title").value_or(""));
+      node.created_at = String(state, "created_at").value_or("");
+      if (String(state, "type") == "folder") {
+        node.kind = LibraryNodeKind::kFolder;
+        node.children = Build(lists, {"", id});
+        result.push_back(std::move(node));
+        continue;
+      }
+      node.kind = LibraryNodeKind::kEntry;
+      node.url = GURL(String(state, "url").value_or(""));
+      if (node.url.is_valid()) {
+        result.push_back(std::move(node));
+      }
+    }
+    return result;
+  }
+
+  std::map<std::string, Entity> nodes_;
+  std::map<std::string, Entity> spaces_;
+  std::map<std::string, Entity> profiles_;
+  std::vector<std::string> profile_order_;
+};
+
+// Random logs of several devices over few ids, damaged now and then: ids and
+// keys that share long beginnings or hold zero bytes, equal keys, crossed
+// and deep folders, fields of the wrong type, stamps that are missing,
+// short or repeated, names no replay knows.
+class RandomLog {
+ public:
+  explicit RandomLog(uint32_t seed) : rng_(seed) {}
+
+  SyncOpList Make(size_t count, size_t ids) {
+    SyncOpList ops;
+    while (ops.size() < count) {
+      if (Chance(200)) {
+        AddChain(ops, ids);
+        continue;
+      }
+      SyncOp op;
+      const size_t roll = Pick(100);
+      const char* name = roll < 30   ? kOpNode
+                         : roll < 60 ? kOpPlace
+                         : roll < 66 ? kOpDel
+                         : roll < 80 ? kOpSpace
+                         : roll < 88 ? kOpSpacePos
+                         : roll < 91 ? kOpSpaceDel
+                         : roll < 96 ? kOpProfile
+                         : roll < 98 ? kOpProfileDel
+                                     : "moved";
+      const bool space_op = roll >= 66 && roll < 91;
+      const bool profile_op = roll >= 91 && roll < 98;
+      op.Set(kOpKey, name);
+      op.Set(kOpIdKey, space_op     ? SpaceId()
+                       : profile_op ? "pf_" + std::to_string(Pick(4))
+                                    : NodeId(ids));
+      op.Set(kOpStampKey, Stamp());
+      base::DictValue set;
+      if (space_op) {
+        set.Set("name", "S" + std::to_string(Pick(9)));
+        if (Chance(2)) {
+          set.Set("color", Chance(3) ? "nocolor" : "teal");
+        }
+        if (Chance(4)) {
+          set.Set("icon", "star");
+        }
+        if (Chance(4)) {
+          set.Set("profile", "pf_1");
+        }
+      } else if (profile_op) {
+        set.Set("name", "P" + std::to_string(Pick(9)));
+      } else {
+        if (Chance(2)) {
+          set.Set("type", Chance(3) ? "folder" : "entry");
+        }
+        if (Chance(2)) {
+          set.Set("title", "T" + std::to_string(Pick(99)));
+        }
+        if (Chance(3)) {
+          set.Set("created_at", "2026-01-02T03:04:05.006Z");
+        }
+        if (Chance(2)) {
+          set.Set("url", Chance(8) ? "not an address"
+                                   : "https://s" + std::to_string(Pick(9)) +
+                                         ".example/");
+        }
+      }
+      if (Chance(20)) {
+        set.Set("title", 7);
+      }
+      if (!Chance(10)) {
+        op.Set(kOpSetKey, std::move(set));
+      }
+      if (!Chance(15)) {
+        op.Set(kOpSpaceKey, SpaceId());
+      }
+      if (!Chance(15)) {
+        op.Set(kOpParentKey, Chance(2) ? "" : NodeId(ids));
+      }
+      if (Chance(30)) {
+        op.Set(kOpPosKey, 3);
+      } else if (!Chance(15)) {
+        op.Set(kOpPosKey, Key());
+      }
+      ops.push_back(std::move(op));
+    }
+    return ops;
+  }
+
+ private:
+  size_t Pick(size_t n) {
+    return std::uniform_int_distribution<size_t>(0, n - 1)(rng_);
+  }
+  bool Chance(size_t one_in) { return Pick(one_in) == 0; }
+
+  std::string NodeId(size_t ids) {
+    static const std::string kHeads[] = {
+        "en_", "fd_", "node-with-a-long-shared-start-", std::string("zz\0", 3)};
+    return kHeads[Pick(4)] + std::to_string(Pick(ids));
+  }
+  std::string SpaceId() { return "sp_" + std::to_string(Pick(5)); }
+  std::string Key() {
+    static const std::string kKeys[] = {"V",
+                                        "l",
+                                        "a0",
+                                        "V",
+                                        "",
+                                        "VVVVVVVV",
+                                        "VVVVVVVVV",
+                                        "VVVVVVVVVa",
+                                        "VVVVVVV",
+                                        "VVVVVVVz",
+                                        std::string("V\0", 2),
+                                        std::string("V\0a", 3)};
+    return kKeys[Pick(std::size(kKeys))];
+  }
+  base::Value Stamp() {
+    if (Chance(40)) {
+      return Chance(2) ? base::Value("late") : base::Value();
+    }
+    base::ListValue c;
+    c.Append(static_cast<double>(Pick(50)));
+    c.Append(Chance(30) ? base::Value(5)
+                        : base::Value("dv_" + std::to_string(Pick(3))));
+    if (!Chance(40)) {
+      c.Append(static_cast<double>(Pick(1000)));
+    }
+    return base::Value(std::move(c));
+  }
+
+  // Folders nested in a chain deep enough to be cut, maybe closed to a
+  // cycle.
+  void AddChain(SyncOpList& ops, size_t ids) {
+    const size_t length = 60 + Pick(80);
+    const std::string space = SpaceId();
+    const std::string head = "ch_" + std::to_string(Pick(ids)) + "_";
+    for (size_t i = 0; i < length; ++i) {
+      const std::string id = head + std::to_string(i);
+      SyncOp node;
+      node.Set(kOpKey, kOpNode);
+      node.Set(kOpIdKey, id);
+      node.Set(kOpStampKey, Stamp());
+      base::DictValue set;
+      set.Set("type", "folder");
+      node.Set(kOpSetKey, std::move(set));
+      ops.push_back(std::move(node));
+      SyncOp place;
+      place.Set(kOpKey, kOpPlace);
+      place.Set(kOpIdKey, id);
+      place.Set(kOpStampKey, Stamp());
+      place.Set(kOpSpaceKey, space);
+      const bool closes = i == 0 && Chance(2);
+      place.Set(kOpParentKey, closes   ? head + std::to_string(length - 1)
+                              : i == 0 ? std::string()
+                                       : head + std::to_string(i - 1));
+      place.Set(kOpPosKey, Key());
+      ops.push_back(std::move(place));
+    }
+  }
+
+  std::mt19937 rng_;
+};
+
+// The replay gives what the plain one gives, on many small damaged logs and
+// on a large one.
+TEST(OpReplayComparisonTest, EqualsAPlainReplayOnRandomLogs) {
+  struct Case {
+    uint32_t seeds;
+    size_t ops;
+    size_t ids;
+  };
+  constexpr Case kCases[] = {{300, 40, 8}, {150, 400, 60}, {2, 30000, 3000}};
+  for (const Case& c : kCases) {
+    for (uint32_t seed = 1; seed <= c.seeds; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.ops << " ops, seed " << seed);
+      const SyncOpList ops = RandomLog(seed).Make(c.ops, c.ids);
+      PositionMap positions;
+      const ReplayResult result = ReplayOps(ops, positions);
+      PositionMap plain_positions;
+      const ReplayResult plain = PlainReplay(ops).Result(plain_positions);
+      ASSERT_EQ(result.spaces, plain.spaces);
+      ASSERT_EQ(result.profiles, plain.profiles);
+      ASSERT_EQ(positions, plain_positions);
+    }
+  }
 }
 
 TEST(PositionIdCompareTest, KeysThenIds) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/json/json_writer.h"
+#include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/op_compaction.h"
 
 namespace halvex {
@@ -54,21 +55,25 @@ SyncMergeInputs::~SyncMergeInputs() = default;
 PreparedSyncMerge::PreparedSyncMerge() = default;
 PreparedSyncMerge::~PreparedSyncMerge() = default;
 
-std::unique_ptr<PreparedSyncMerge> PrepareSyncMerge(const SyncFolderRead& read,
-                                                    SyncMergeInputs inputs) {
+std::unique_ptr<PreparedSyncMerge> PrepareSyncMerge(
+    const SyncFolderRead& read,
+    SyncMergeInputs inputs,
+    std::unique_ptr<OwnLogCompaction> compaction) {
   auto prepared = std::make_unique<PreparedSyncMerge>();
   prepared->inputs = std::move(inputs);
+  prepared->compaction = std::move(compaction);
   const SyncMergeInputs& in = prepared->inputs;
-  if (read.fingerprint != in.folder_fingerprint || read.fingerprint.empty()) {
+  if (!in.checked_by_model &&
+      (read.fingerprint != in.folder_fingerprint || read.fingerprint.empty())) {
     prepared->presence =
         NoteEntityPresence(read.ops, {&prepared->inputs.unconfirmed_ops});
     prepared->has_presence = true;
   }
-  if (in.compaction_due) {
+  if (in.compaction_due && !prepared->compaction) {
     prepared->compaction = std::make_unique<OwnLogCompaction>(
         CompactOwnLogOps(read.ops, in.device_id, in.compaction_cutoff_ms));
   }
-  if (read.fingerprint == in.folder_fingerprint) {
+  if (read.fingerprint == in.folder_fingerprint && !in.checked_by_model) {
     return prepared;
   }
   // The operations in the order the model merges them: the read's (this
@@ -119,6 +124,97 @@ PreparedSyncRead ReadSyncFolderAndPrepareMerge(
   if (prepared.read.exists && !prepared.read.unchanged) {
     prepared.merge = PrepareSyncMerge(prepared.read, std::move(inputs));
   }
+  return prepared;
+}
+
+OpMaxima FindOpMaxima(const SyncOpList& ops, std::string_view device_id) {
+  return OpMaxima{MaxOpTime(ops), MaxOwnOpSequence(ops, device_id)};
+}
+
+ReplayedFolderLibrary::ReplayedFolderLibrary() = default;
+ReplayedFolderLibrary::ReplayedFolderLibrary(ReplayedFolderLibrary&&) noexcept =
+    default;
+ReplayedFolderLibrary& ReplayedFolderLibrary::operator=(
+    ReplayedFolderLibrary&&) noexcept = default;
+ReplayedFolderLibrary::~ReplayedFolderLibrary() = default;
+
+std::unique_ptr<ReplayedFolderLibrary> ReplayFolderLibrary(
+    const SyncOpList& ops) {
+  auto replayed = std::make_unique<ReplayedFolderLibrary>();
+  replayed->library = ReplayOps(ops, replayed->positions);
+  replayed->base_spaces = replayed->library.spaces;
+  replayed->base_profiles = replayed->library.profiles;
+  return replayed;
+}
+
+PreparedFirstSyncRead::PreparedFirstSyncRead() = default;
+PreparedFirstSyncRead::PreparedFirstSyncRead(PreparedFirstSyncRead&&) noexcept =
+    default;
+PreparedFirstSyncRead& PreparedFirstSyncRead::operator=(
+    PreparedFirstSyncRead&&) noexcept = default;
+PreparedFirstSyncRead::~PreparedFirstSyncRead() = default;
+
+PreparedFirstSyncRead PrepareFirstSyncRead(SyncFolderRead read,
+                                           FirstSyncInputs inputs) {
+  PreparedFirstSyncRead prepared;
+  prepared.inputs = std::move(inputs);
+  prepared.read = std::move(read);
+  const SyncFolderRead& r = prepared.read;
+  if (!r.exists) {
+    return prepared;
+  }
+  if (!prepared.inputs.has_merge_base) {
+    if (!r.ops.empty()) {
+      prepared.folder_library = ReplayFolderLibrary(r.ops);
+    }
+  } else {
+    prepared.presence = NoteEntityPresence(r.ops, {});
+    prepared.has_presence = true;
+  }
+  prepared.compaction = std::make_unique<OwnLogCompaction>(CompactOwnLogOps(
+      r.ops, prepared.inputs.device_id, prepared.inputs.compaction_cutoff_ms));
+  prepared.maxima = FindOpMaxima(r.ops, prepared.inputs.device_id);
+  return prepared;
+}
+
+PreparedFirstSyncRead ReadSyncFolderAndPrepareFirstMerge(
+    const base::FilePath& folder,
+    const DeviceFileStamps& cached_stamps,
+    const std::string& fingerprint,
+    FirstSyncInputs inputs) {
+  return PrepareFirstSyncRead(
+      ReadSyncFolder(folder, cached_stamps, fingerprint), std::move(inputs));
+}
+
+PreparedFolderSwitch::PreparedFolderSwitch() = default;
+PreparedFolderSwitch::PreparedFolderSwitch(PreparedFolderSwitch&&) noexcept =
+    default;
+PreparedFolderSwitch& PreparedFolderSwitch::operator=(
+    PreparedFolderSwitch&&) noexcept = default;
+PreparedFolderSwitch::~PreparedFolderSwitch() = default;
+
+PreparedFolderSwitch CheckSyncFolderChoiceAndPrepare(
+    const base::FilePath& library_path,
+    const base::FilePath& folder,
+    SyncFolderMode mode,
+    const std::string& library_text) {
+  PreparedFolderSwitch prepared;
+  prepared.check =
+      CheckSyncFolderChoice(library_path, folder, mode, library_text);
+  const SyncFolderCheck& check = prepared.check;
+  if (check.code != SyncFolderResult::kDone) {
+    return prepared;
+  }
+  if (!check.ops.empty()) {
+    prepared.folder_library = ReplayFolderLibrary(check.ops);
+  } else if (check.take_folder_library && check.library) {
+    std::string ignored_active_space;
+    prepared.parsed_spaces =
+        ParseLibrarySpaces(*check.library, &ignored_active_space);
+    prepared.parsed_profiles = ParseLibraryProfiles(*check.library);
+    prepared.has_parsed_library = true;
+  }
+  prepared.maxima = FindOpMaxima(check.ops, check.device_id);
   return prepared;
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/files/file_path.h"
 #include "halvex/browser/library/device_snapshot_read.h"
@@ -17,6 +18,7 @@
 #include "halvex/browser/library/op_replay.h"
 #include "halvex/browser/library/position_keys.h"
 #include "halvex/browser/library/sync_folder.h"
+#include "halvex/browser/library/sync_folder_switch.h"
 #include "halvex/browser/library/sync_op.h"
 
 namespace halvex {
@@ -68,6 +70,10 @@ struct SyncMergeInputs {
   // failed).
   int64_t last_append_id = 0;
   SyncOpList unconfirmed_ops;
+  // The model checked the read for loss and appended what it had to: the
+  // read is replayed whatever its fingerprint, without noting what it
+  // holds.
+  bool checked_by_model = false;
 };
 
 // The prepared merge of one read.
@@ -95,9 +101,12 @@ struct PreparedSyncMerge {
   PositionMap positions;
 };
 
-// Prepares the merge of `read` (which is left as it is) from `inputs`.
-std::unique_ptr<PreparedSyncMerge> PrepareSyncMerge(const SyncFolderRead& read,
-                                                    SyncMergeInputs inputs);
+// Prepares the merge of `read` (which is left as it is) from `inputs`. A
+// `compaction` made already replaces the one made when due.
+std::unique_ptr<PreparedSyncMerge> PrepareSyncMerge(
+    const SyncFolderRead& read,
+    SyncMergeInputs inputs,
+    std::unique_ptr<OwnLogCompaction> compaction = nullptr);
 
 // A read of the sync folder with its merge prepared; none when the folder
 // is missing or unchanged.
@@ -117,6 +126,98 @@ PreparedSyncRead ReadSyncFolderAndPrepareMerge(
     const DeviceFileStamps& cached_stamps,
     const std::string& fingerprint,
     SyncMergeInputs inputs);
+
+// The largest stamp time of `ops` and the largest sequence of `device_id`
+// among them, as a sync clock starts from.
+struct OpMaxima {
+  int64_t time = 0;
+  int64_t own_sequence = 0;
+};
+OpMaxima FindOpMaxima(const SyncOpList& ops, std::string_view device_id);
+
+// The library a folder's operations make alone, with copies of its lists to
+// serve as the merge base.
+struct ReplayedFolderLibrary {
+  ReplayedFolderLibrary();
+  ReplayedFolderLibrary(ReplayedFolderLibrary&&) noexcept;
+  ReplayedFolderLibrary& operator=(ReplayedFolderLibrary&&) noexcept;
+  ~ReplayedFolderLibrary();
+
+  ReplayResult library;
+  PositionMap positions;
+  std::vector<LibrarySpace> base_spaces;
+  std::vector<LibraryProfile> base_profiles;
+};
+std::unique_ptr<ReplayedFolderLibrary> ReplayFolderLibrary(
+    const SyncOpList& ops);
+
+// What the first read of a folder (sync still off) takes of the model when
+// it is posted.
+struct FirstSyncInputs {
+  base::FilePath folder;
+  std::string device_id;
+  bool has_merge_base = false;
+  int64_t compaction_cutoff_ms = 0;
+};
+
+// The first read of the folder with the heavy half of its merge done.
+struct PreparedFirstSyncRead {
+  PreparedFirstSyncRead();
+  PreparedFirstSyncRead(PreparedFirstSyncRead&&) noexcept;
+  PreparedFirstSyncRead& operator=(PreparedFirstSyncRead&&) noexcept;
+  ~PreparedFirstSyncRead();
+
+  FirstSyncInputs inputs;
+  SyncFolderRead read;
+  // Without a merge base: the library the read's operations make; set when
+  // there are any.
+  std::unique_ptr<ReplayedFolderLibrary> folder_library;
+  // With a merge base: what the read's operations hold of each entity
+  // (views into them).
+  bool has_presence = false;
+  EntityPresenceMap presence;
+  // This device's log compacted, and the maxima of the read's operations.
+  std::unique_ptr<OwnLogCompaction> compaction;
+  OpMaxima maxima;
+};
+
+// Prepares the first read `read` from `inputs`; nothing when the folder is
+// missing.
+PreparedFirstSyncRead PrepareFirstSyncRead(SyncFolderRead read,
+                                           FirstSyncInputs inputs);
+
+// ReadSyncFolder, then PrepareFirstSyncRead. On the library's background
+// runner.
+PreparedFirstSyncRead ReadSyncFolderAndPrepareFirstMerge(
+    const base::FilePath& folder,
+    const DeviceFileStamps& cached_stamps,
+    const std::string& fingerprint,
+    FirstSyncInputs inputs);
+
+// A folder examined for a switch, with the library it brings made.
+struct PreparedFolderSwitch {
+  PreparedFolderSwitch();
+  PreparedFolderSwitch(PreparedFolderSwitch&&) noexcept;
+  PreparedFolderSwitch& operator=(PreparedFolderSwitch&&) noexcept;
+  ~PreparedFolderSwitch();
+
+  SyncFolderCheck check;
+  // When the switch happens: the replay of the folder's operations, if any;
+  // otherwise the lists of its library.json, when that one is taken.
+  std::unique_ptr<ReplayedFolderLibrary> folder_library;
+  bool has_parsed_library = false;
+  std::vector<LibrarySpace> parsed_spaces;
+  std::vector<LibraryProfile> parsed_profiles;
+  OpMaxima maxima;
+};
+
+// CheckSyncFolderChoice, then the library the folder brings. On the
+// library's background runner.
+PreparedFolderSwitch CheckSyncFolderChoiceAndPrepare(
+    const base::FilePath& library_path,
+    const base::FilePath& folder,
+    SyncFolderMode mode,
+    const std::string& library_text);
 
 }  // namespace halvex
 

@@ -377,6 +377,34 @@ struct ShellNotice {
   friend bool operator==(const ShellNotice&, const ShellNotice&) = default;
 };
 
+// One page card of the overview of pages and of the cycle overlay.
+struct ShellOverviewCard {
+  int32_t tab_id = 0;
+  std::u16string title;
+  std::u16string url;
+  // "e:<entry id>" or "t:<tab id>" in the favicons sent with the cards.
+  std::string icon_key;
+  bool current = false;
+  bool audible = false;
+  bool sleeping = false;
+  bool target = false;
+  size_t group = 0;
+
+  friend bool operator==(const ShellOverviewCard&,
+                         const ShellOverviewCard&) = default;
+};
+
+// One space's heading in the cycle overlay.
+struct ShellOverviewGroup {
+  std::u16string name;
+  std::string icon;
+  std::string color;
+  bool current = false;
+
+  friend bool operator==(const ShellOverviewGroup&,
+                         const ShellOverviewGroup&) = default;
+};
+
 // One page of the window playing sound out of view, as the sidebar's
 // now-playing line shows it.
 struct ShellNowPlaying {

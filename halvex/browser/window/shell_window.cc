@@ -1,4 +1,5 @@
 #include "halvex/browser/window/shell_window.h"
+
 #include "halvex/browser/window/shell_site_info_model.h"
 
 #include <algorithm>
@@ -39,6 +40,7 @@
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_devtools_dock.h"
 #include "halvex/browser/window/shell_downloads.h"
+#include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_shortcuts.h"
 #include "halvex/browser/window/shell_window_frame.h"
@@ -158,7 +160,10 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
   SetCanFullscreen(true);
 
   overview_ = neighbours->CreateOverview(this);
-  mac_views_ = CreateShellMacViews(this, this, this, this, this, nullptr);
+  mac_views_ = CreateShellMacViews(this, this, this, this, this, overview());
+  if (ShellOverview* view = overview()) {
+    view->SetView(mac_views_.overview.get());
+  }
 
   if (is_popup() && !mac_views_.toolbar->EnsurePopupBar()) {
     LOG(ERROR) << "halvex: no popup bar on this platform";
@@ -377,6 +382,9 @@ ShellWindow::~ShellWindow() {
 
   // The bridges let go of their views before the view tree goes, so that
   // no native view is left pointing into freed views.
+  if (ShellOverview* view = overview()) {
+    view->SetView(nullptr);
+  }
   mac_views_.Reset();
   right_page_view_ = nullptr;
   right_dock_ = nullptr;
@@ -496,6 +504,7 @@ void ShellWindow::TabChangedAt(content::WebContents* contents,
                                TabChangeType change_type) {
   const int tab_id = TabIdOf(contents);
   ApplyTabChangeToToastKeys(tab_id, LastCommittedEntryIdOfTab(tab_id));
+  ScheduleNowPlaying();
 }
 
 bool ShellWindow::RunAcceleratorCommand(ShellBrowserWindow* adapter,
@@ -514,6 +523,7 @@ void ShellWindow::UpdatePanes() {
   UpdatePageDialogs();
   UpdateSavePrompts();
   UpdatePageScrim();
+  ScheduleNowPlaying();
 }
 
 void ShellWindow::UpdateZoomWatch() {

@@ -37,6 +37,7 @@
 #include "halvex/browser/window/shell_downloads_pulse.h"
 #include "halvex/browser/window/shell_extensions_window.h"
 #include "halvex/browser/window/shell_navigation_watcher.h"
+#include "halvex/browser/window/shell_now_playing.h"
 #include "halvex/browser/window/shell_page_dialogs.h"
 #include "halvex/browser/window/shell_sidebar_rows.h"
 #include "halvex/browser/window/shell_toasts.h"
@@ -84,6 +85,7 @@ class ShellBrowserWindow;
 class ShellDevtoolsDock;
 class ShellFindBar;
 class ShellNoticesModel;
+class ShellOverview;
 class ShellSiteInfoModel;
 class ShellPageAnchorView;
 class ShellPageAreaView;
@@ -92,6 +94,7 @@ class ShellRootView;
 class ShellWindowPart;
 struct ShellCommandBarContext;
 struct ShellCommandState;
+struct ShellCycleSection;
 struct ShellContextMenuState;
 struct ShellDownloadOrigin;
 struct ShellDownloads;
@@ -359,6 +362,8 @@ class ShellWindow : public views::WidgetDelegate,
   void ConfirmQuitWithDownloads();
   void ToggleOverview();
   void StepCycle(bool all_spaces, int step);
+  // Brings a tab of this window forward, switching the space when needed;
+  // false for a tab that is gone, elsewhere or in a retiring browser.
   bool GoToTab(int tab_id);
   void ShowCycleTip();
   void TryCloseWindow();
@@ -843,6 +848,23 @@ class ShellWindow : public views::WidgetDelegate,
   // The window's devices layer, when it is the product's.
   ShellDeviceTabsLayer* device_tabs_layer();
 
+  // Tab cycling and the overview.
+  // The window's overview, when it is the product's.
+  ShellOverview* overview();
+  std::vector<ShellCycleSection> CollectCycleTargets(bool all_spaces);
+  // Ends a cycle by going to its target.
+  void CommitCycle();
+  // Every 40 ms of a cycle: commits once Control is released.
+  void CycleTick();
+  // What the overview reports: a chosen card, or a dismissal.
+  void OnOverviewCardChosen(int tab_id);
+  void OnOverviewDismissed();
+  // The platform's next- and previous-tab commands; false for others.
+  bool RunTabSelectionCommand(Browser* browser, int command_id);
+  bool cycling() const { return cycling_; }
+  bool cycle_timer_running() const { return cycle_timer_.IsRunning(); }
+  bool cycle_tip_armed() const { return cycle_tip_armed_; }
+
   // Test seams for the parts of the window built elsewhere: adoption adds
   // adapters (never dereferenced by the registry) and full screen is the
   // widget observer's.
@@ -876,6 +898,9 @@ class ShellWindow : public views::WidgetDelegate,
     box_tab_ = tab_id;
   }
   bool box_focused() const { return box_focused_; }
+  bool now_playing_timer_running() const {
+    return now_playing_timer_.IsRunning();
+  }
 
  private:
   // Temporary Box: the box pages of every adopted browser, in adoption and
@@ -1069,9 +1094,13 @@ class ShellWindow : public views::WidgetDelegate,
   std::unique_ptr<views::WidgetDelegate> welcome_delegate_;
   std::unique_ptr<views::Widget> welcome_widget_;
   base::OneShotTimer now_playing_timer_;
+  std::map<int32_t, NowPlayingTabState> now_playing_tabs_;
+  std::vector<ShellNowPlaying> now_playing_;
   bool cycling_ = false;
   base::TimeTicks tab_key_focus_time_;
   base::RepeatingTimer cycle_timer_;
+  bool cycle_all_spaces_ = false;
+  bool cycle_tip_armed_ = false;
   std::unique_ptr<ShellWindowPart> command_bar_model_;
   std::unique_ptr<ShellWindowPart> overview_;
   std::unique_ptr<ShellWindowPart> notices_model_;

@@ -29,13 +29,7 @@ class ShellWindowDevicesTest : public ShellWindowTestBase {
   // The windows' layers observe the device tabs, which hold on to the
   // library: both go before the library does.
   void TearDown() override {
-    for (const std::unique_ptr<ShellWindow>& window : windows_) {
-      while (!window->browser_windows().empty()) {
-        CloseAlone(window->browser_windows().back());
-      }
-    }
-    windows_.clear();
-    RunUntilIdle();
+    CloseAllWindows();
     device_tabs_.reset();
     ShellWindowTestBase::TearDown();
   }

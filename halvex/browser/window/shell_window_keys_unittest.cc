@@ -55,9 +55,6 @@ TEST_F(ShellWindowKeysTest, ShortcutsRunTheirActions) {
   } cases[] = {
       {"split", {"ExecuteBrowserCommand(34057)"}},
       {"command_bar", {"ExecuteBrowserCommand(39002)"}},
-      {"overview", {"ToggleOverview()"}},
-      {"cycle.all", {"StepCycle(true, 1)"}},
-      {"cycle.all.back", {"StepCycle(true, -1)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);

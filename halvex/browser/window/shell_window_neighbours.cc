@@ -11,6 +11,7 @@
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_notices.h"
+#include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_view_records.h"
@@ -43,8 +44,14 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
   PrefService* GetLocalState() override {
     return g_browser_process ? g_browser_process->local_state() : nullptr;
   }
-  std::unique_ptr<ShellWindowPart> CreateOverview(ShellWindow*) override {
-    return nullptr;
+  std::unique_ptr<ShellWindowPart> CreateOverview(
+      ShellWindow* window) override {
+    return std::make_unique<ShellOverview>(
+        LibraryModel::Get(),
+        base::BindRepeating(&ShellWindow::OnOverviewCardChosen,
+                            base::Unretained(window)),
+        base::BindRepeating(&ShellWindow::OnOverviewDismissed,
+                            base::Unretained(window)));
   }
   std::unique_ptr<ShellWindowPart> CreateCommandBarModel(
       ShellWindow*,

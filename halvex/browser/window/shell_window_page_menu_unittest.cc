@@ -307,12 +307,11 @@ TEST_F(ShellWindowPageMenuTest, OpenInSpaceAddsABackgroundTabAndOffersToGo) {
               ToastText(toast));
     EXPECT_EQ(std::string(locale) == "zh-CN" ? u"前往" : u"Go",
               toast.action_text);
-    // Going to the tab fails here: the window shows the space instead.
-    stub_log_.Clear();
+    // Going to the tab switches the window to its space and brings it
+    // to the front.
     window_->OnToastAction(toast.serial);
-    EXPECT_EQ(1, StubCount("GoToTab(" +
-                           std::to_string(ShellWindow::TabIdOf(opened)) + ")"));
     EXPECT_EQ(home_, window_->GetActiveSpaceId());
+    EXPECT_EQ(opened, tabs->GetActiveWebContents());
     window_->SwitchToSpace(work_);
     RunUntilIdle();
   }

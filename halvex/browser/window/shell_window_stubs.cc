@@ -68,9 +68,6 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 
 // The window's own refreshes and states.
 
-void ShellWindow::UpdateNowPlaying() {
-  SHELL_STUB();
-}
 bool ShellWindow::IsCommandEnabled(int command_id) {
   SHELL_STUB(Arg(command_id));
   return false;
@@ -98,6 +95,9 @@ void ShellWindow::ShowCommandBar(int mode,
   SHELL_STUB(Arg(mode), Arg(text), Arg(tab_id));
 }
 void ShellWindow::ExecuteBrowserCommand(Browser* browser, int command_id) {
+  if (RunTabSelectionCommand(browser, command_id)) {
+    return;
+  }
   SHELL_STUB(Arg(command_id));
 }
 void ShellWindow::OpenInternalPage(const std::string& host,
@@ -138,19 +138,6 @@ void ShellWindow::MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
   SHELL_STUB(Arg(rows), Arg(space_id));
 }
 void ShellWindow::ConfirmQuitWithDownloads() {
-  SHELL_STUB();
-}
-void ShellWindow::ToggleOverview() {
-  SHELL_STUB();
-}
-void ShellWindow::StepCycle(bool all_spaces, int step) {
-  SHELL_STUB(Arg(all_spaces), Arg(step));
-}
-bool ShellWindow::GoToTab(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-  return false;
-}
-void ShellWindow::ShowCycleTip() {
   SHELL_STUB();
 }
 

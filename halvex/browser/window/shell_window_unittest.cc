@@ -10,6 +10,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/test/scoped_path_override.h"
+#include "base/test/task_environment.h"
 #include "base/time/time.h"
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/ui/accelerator_table.h"
@@ -458,11 +459,18 @@ TEST_F(ShellWindowTest, CoalescedRefreshesRunOnceAndNotAfterTheWindow) {
   log_.Clear();
   window->ScheduleSidebarRows();
   window->ScheduleSidebarRows();
+  base::test::TaskEnvironment& tasks = env_->task_environment();
+  const size_t pending = tasks.GetPendingMainThreadTaskCount();
   window->ScheduleNowPlaying();
   window->ScheduleNowPlaying();
+  EXPECT_EQ(pending + 1, tasks.GetPendingMainThreadTaskCount());
   RunUntilIdle();
   EXPECT_EQ(log_.Matching("sidebar.SetEntryRows").size(), 1u);
-  EXPECT_EQ(stub_log_.Matching("UpdateNowPlaying").size(), 1u);
+  // Once it ran, the next one is posted again.
+  const size_t after_run = tasks.GetPendingMainThreadTaskCount();
+  window->ScheduleNowPlaying();
+  EXPECT_EQ(after_run + 1, tasks.GetPendingMainThreadTaskCount());
+  RunUntilIdle();
   // Again after the first ran.
   window->ScheduleSidebarRows();
   RunUntilIdle();

@@ -8,6 +8,7 @@
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
+#include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_window.h"
 #include "ui/views/view.h"
 
@@ -99,7 +100,16 @@ PrefService* FakeShellWindowNeighbours::GetLocalState() {
 }
 
 std::unique_ptr<ShellWindowPart> FakeShellWindowNeighbours::CreateOverview(
-    ShellWindow*) {
+    ShellWindow* window) {
+  if (real_overview_) {
+    log_->Add("CreateOverview");
+    return std::make_unique<ShellOverview>(
+        library_.get(),
+        base::BindRepeating(&ShellWindow::OnOverviewCardChosen,
+                            base::Unretained(window)),
+        base::BindRepeating(&ShellWindow::OnOverviewDismissed,
+                            base::Unretained(window)));
+  }
   return MakePart("Overview");
 }
 

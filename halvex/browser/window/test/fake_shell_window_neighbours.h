@@ -41,6 +41,8 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   // Windows made from now on get a real devices layer over `device_tabs`
   // (null: a logging part again).
   void set_device_tabs(DeviceTabs* device_tabs) { device_tabs_ = device_tabs; }
+  // Windows made from now on get the real overview model.
+  void set_real_overview(bool real) { real_overview_ = real; }
 
   const ShellCommandBarModelCallbacks& command_bar_callbacks() const {
     return command_bar_callbacks_;
@@ -104,6 +106,7 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   std::unique_ptr<LibraryModel> library_;
   bool library_available_ = true;
   DeviceTabs* device_tabs_ = nullptr;
+  bool real_overview_ = false;
   bool show_welcome_ = false;
   std::unique_ptr<ShellDownloads> downloads_;
   base::OnceClosure welcome_close_;

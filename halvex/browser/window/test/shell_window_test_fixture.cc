@@ -33,13 +33,7 @@ void ShellWindowTestBase::SetUp() {
 
 void ShellWindowTestBase::TearDown() {
   SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
-  for (const std::unique_ptr<ShellWindow>& window : windows_) {
-    while (!window->browser_windows().empty()) {
-      CloseAlone(window->browser_windows().back());
-    }
-  }
-  windows_.clear();
-  RunUntilIdle();
+  CloseAllWindows();
   neighbours_.reset();
   env_.reset();
   ClearPendingBrowserTarget();
@@ -77,6 +71,16 @@ content::WebContents* ShellWindowTestBase::AddTab(ShellBrowserWindow* adapter,
     SetTabSpaceId(contents, space);
   }
   return contents;
+}
+
+void ShellWindowTestBase::CloseAllWindows() {
+  for (const std::unique_ptr<ShellWindow>& window : windows_) {
+    while (!window->browser_windows().empty()) {
+      CloseAlone(window->browser_windows().back());
+    }
+  }
+  windows_.clear();
+  RunUntilIdle();
 }
 
 // static

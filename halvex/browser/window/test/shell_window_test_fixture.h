@@ -52,6 +52,8 @@ class ShellWindowTestBase : public testing::Test {
                                const std::string& space = std::string());
   // Closes the adapter's browser alone, as Close does for one of several.
   static void CloseAlone(ShellBrowserWindow* adapter);
+  // Closes every browser of the test's windows and destroys the windows.
+  void CloseAllWindows();
 
   LibraryModel& library() { return *neighbours_->library(); }
   Profile* profile() { return env_->profile(); }

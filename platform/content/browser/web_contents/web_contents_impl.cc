@@ -189,6 +189,28 @@ void WebContentsImpl::OnAudioStateChanged(bool audible) {
   NotifyNavigationStateChanged(INVALIDATE_TYPE_TAB);
 }
 
+int WebContentsImpl::GetCurrentlyPlayingVideoCount() {
+  return playing_videos_;
+}
+
+bool WebContentsImpl::WasDiscarded() {
+  return discarded_;
+}
+
+void WebContentsImpl::SetWasDiscarded(bool discarded) {
+  discarded_ = discarded;
+}
+
+void WebContentsImpl::MediaStartedPlaying() {
+  ++playing_videos_;
+}
+
+void WebContentsImpl::MediaStoppedPlaying() {
+  if (playing_videos_ > 0) {
+    --playing_videos_;
+  }
+}
+
 void WebContentsImpl::SetPictureInPicture(bool video, bool document) {
   picture_in_picture_video_ = video;
   picture_in_picture_document_ = document;

@@ -42,6 +42,9 @@ class WebContentsImpl : public WebContents {
   bool IsAudioMuted() override;
   void SetAudioMuted(bool mute) override;
   bool WasEverAudible() override;
+  int GetCurrentlyPlayingVideoCount() override;
+  bool WasDiscarded() override;
+  void SetWasDiscarded(bool discarded);
   bool HasPictureInPictureVideo() override;
   bool HasPictureInPictureDocument() override;
   bool NeedToFireBeforeUnloadOrUnloadEvents() override;
@@ -103,6 +106,9 @@ class WebContentsImpl : public WebContents {
   // The page enters or leaves picture-in-picture with a video or a
   // document.
   void SetPictureInPicture(bool video, bool document);
+  // A video of the page starts or stops playing.
+  void MediaStartedPlaying();
+  void MediaStoppedPlaying();
   // The page installs or removes its before-unload handler.
   void SetHasBeforeUnloadHandler(bool has);
   void DidReceiveInputEvent(const blink::WebInputEvent& event);
@@ -124,6 +130,8 @@ class WebContentsImpl : public WebContents {
   bool audible_ = false;
   bool audio_muted_ = false;
   bool was_ever_audible_ = false;
+  int playing_videos_ = 0;
+  bool discarded_ = false;
   bool picture_in_picture_video_ = false;
   bool picture_in_picture_document_ = false;
   bool has_before_unload_handler_ = false;

@@ -81,6 +81,10 @@ class WebContents : public base::SupportsUserData {
   // Whether the page shows a picture-in-picture video or document.
   virtual bool HasPictureInPictureVideo() = 0;
   virtual bool HasPictureInPictureDocument() = 0;
+  // How many videos of the page are playing now.
+  virtual int GetCurrentlyPlayingVideoCount() = 0;
+  // The platform discarded the page to save memory; it reloads when shown.
+  virtual bool WasDiscarded() = 0;
 
   // Whether the page has a before-unload or unload handler to run before
   // it closes.

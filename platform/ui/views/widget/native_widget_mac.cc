@@ -9,6 +9,13 @@ NativeWidgetMac::NativeWidgetMac(internal::NativeWidgetDelegate* delegate)
     : NativeWidget(delegate),
       host_(std::make_unique<NativeWidgetMacNSWindowHost>(this)) {}
 
+// static
+NativeWidgetMac* NativeWidgetMac::GetFromNSWindow(const NSWindow* window) {
+  NativeWidgetMacNSWindowHost* host =
+      NativeWidgetMacNSWindowHost::GetFromNSWindow(window);
+  return host ? host->native_widget_mac() : nullptr;
+}
+
 NativeWidgetMac::~NativeWidgetMac() {
   if (!destroying_) {
     destroying_ = true;

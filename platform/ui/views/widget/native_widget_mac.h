@@ -23,6 +23,10 @@ class NativeWidgetMac : public NativeWidget {
   explicit NativeWidgetMac(internal::NativeWidgetDelegate* delegate);
   ~NativeWidgetMac() override;
 
+  // The native widget whose toolkit window `window` is; null for a window
+  // no widget made, or made and closed.
+  static NativeWidgetMac* GetFromNSWindow(const NSWindow* window);
+
   NativeWidgetMacNSWindowHost* GetNSWindowHost() const { return host_.get(); }
   // The toolkit window; null before the widget is initialised and once it
   // is being destroyed.

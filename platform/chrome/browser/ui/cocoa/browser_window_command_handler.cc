@@ -1,22 +1,12 @@
 #include "chrome/browser/ui/cocoa/browser_window_command_handler.h"
 
 #include "mac/appkit/ns_menu.h"
-#include "ui/views/cocoa/native_widget_mac_ns_window_host.h"
 #include "ui/views/widget/native_widget_mac.h"
-
-namespace {
-
-views::NativeWidgetMac* WidgetOf(NSWindow* window) {
-  views::NativeWidgetMacNSWindowHost* host =
-      views::NativeWidgetMacNSWindowHost::GetFromNSWindow(window);
-  return host ? host->native_widget_mac() : nullptr;
-}
-
-}  // namespace
 
 bool BrowserWindowCommandHandler::ValidateMenuItem(NSMenuItem* item,
                                                    NSWindow* window) {
-  views::NativeWidgetMac* widget = WidgetOf(window);
+  views::NativeWidgetMac* widget =
+      views::NativeWidgetMac::GetFromNSWindow(window);
   if (!item || !widget) {
     return false;
   }
@@ -31,7 +21,8 @@ bool BrowserWindowCommandHandler::ValidateMenuItem(NSMenuItem* item,
 
 void BrowserWindowCommandHandler::CommandDispatch(NSMenuItem* sender,
                                                   NSWindow* window) {
-  if (views::NativeWidgetMac* widget = sender ? WidgetOf(window) : nullptr) {
+  if (views::NativeWidgetMac* widget =
+          sender ? views::NativeWidgetMac::GetFromNSWindow(window) : nullptr) {
     widget->ExecuteCommand(sender->tag(), WindowOpenDisposition::CURRENT_TAB,
                            /*is_before_first_responder=*/false);
   }

@@ -1,24 +1,15 @@
 #include "chrome/browser/ui/cocoa/chrome_command_dispatcher_delegate.h"
 
 #include "chrome/browser/global_keyboard_shortcuts_mac.h"
-#include "ui/views/cocoa/native_widget_mac_ns_window_host.h"
 #include "ui/views/widget/native_widget_mac.h"
-
-namespace {
-
-views::NativeWidgetMac* WidgetOf(NSWindow* window) {
-  views::NativeWidgetMacNSWindowHost* host =
-      views::NativeWidgetMacNSWindowHost::GetFromNSWindow(window);
-  return host ? host->native_widget_mac() : nullptr;
-}
-
-}  // namespace
 
 bool ChromeCommandDispatcherDelegate::PrePerformKeyEquivalent(
     NSEvent* event,
     NSWindow* window) {
   const CommandForKeyEventResult result = CommandForKeyEvent(event);
-  views::NativeWidgetMac* widget = result.found() ? WidgetOf(window) : nullptr;
+  views::NativeWidgetMac* widget =
+      result.found() ? views::NativeWidgetMac::GetFromNSWindow(window)
+                     : nullptr;
   if (!widget) {
     return false;
   }
@@ -36,7 +27,9 @@ bool ChromeCommandDispatcherDelegate::PostPerformKeyEquivalent(
     NSWindow* window,
     bool is_redispatch) {
   const CommandForKeyEventResult result = CommandForKeyEvent(event);
-  views::NativeWidgetMac* widget = result.found() ? WidgetOf(window) : nullptr;
+  views::NativeWidgetMac* widget =
+      result.found() ? views::NativeWidgetMac::GetFromNSWindow(window)
+                     : nullptr;
   return widget && widget->ExecuteCommand(result.chrome_command,
                                           WindowOpenDisposition::CURRENT_TAB,
                                           /*is_before_first_responder=*/false);

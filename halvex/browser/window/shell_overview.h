@@ -1,0 +1,106 @@
+// The overview of pages: a strip of page cards over the bottom of the
+// window, as the plain overview of the active space or as the cycle
+// overlay of tab cycling with one card marked as the target. This is its
+// model side: it builds the cards from the sidebar rows, sends them to the
+// native overview and hears the user's choice.
+#ifndef HALVEX_BROWSER_WINDOW_SHELL_OVERVIEW_H_
+#define HALVEX_BROWSER_WINDOW_SHELL_OVERVIEW_H_
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
+#include "halvex/browser/window/shell_sidebar_rows.h"
+#include "halvex/browser/window/shell_view_delegates.h"
+#include "halvex/browser/window/shell_view_records.h"
+#include "halvex/browser/window/shell_window_neighbours.h"
+#include "ui/gfx/image/image.h"
+
+class TabStripModel;
+
+namespace halvex {
+
+class LibraryModel;
+class ShellOverviewBridge;
+
+// One space taking part in tab cycling.
+struct ShellCycleSection {
+  ShellCycleSection();
+  ShellCycleSection(const ShellCycleSection&);
+  ShellCycleSection& operator=(const ShellCycleSection&);
+  ~ShellCycleSection();
+
+  std::string space_id;
+  TabStripModel* tab_strip = nullptr;
+  // The space's heading; none when a single space is cycled.
+  std::optional<ShellOverviewGroup> group;
+};
+
+// The cards of one space in sidebar order: favorites with an open tab (and
+// their split partners), then the plain tabs. The placeholder and the
+// Temporary Box pages get none; a tab reached twice keeps its first card.
+// The favicons of the cards are added to `favicons`.
+std::vector<ShellOverviewCard> BuildOverviewCards(
+    const LibraryModel& library,
+    const std::string& space_id,
+    TabStripModel* tab_strip,
+    const ShellFaviconLookup& favicon_for_url,
+    std::map<std::string, gfx::Image>& favicons);
+
+class ShellOverview : public ShellOverviewDelegate, public ShellWindowPart {
+ public:
+  // `choose_tab` hears a chosen card, `dismissed` a dismissal without one.
+  ShellOverview(LibraryModel* library,
+                base::RepeatingCallback<void(int)> choose_tab,
+                base::RepeatingClosure dismissed);
+  ShellOverview(const ShellOverview&) = delete;
+  ShellOverview& operator=(const ShellOverview&) = delete;
+  ~ShellOverview() override;
+
+  // The native overview; null before and after the window's views exist.
+  void SetView(ShellOverviewBridge* view);
+  bool IsShown() const;
+
+  // The plain overview of a space; it does not open on a space without
+  // cards.
+  void Show(const std::string& space_id,
+            TabStripModel* tab_strip,
+            const ShellFaviconLookup& favicon_for_url,
+            bool take_keys);
+  void Hide();
+  // The cycle overlay over `sections`, with `target_tab_id` marked when it
+  // is among the cards.
+  void ShowCycle(const std::vector<ShellCycleSection>& sections,
+                 const ShellFaviconLookup& favicon_for_url,
+                 int target_tab_id);
+  void SetTarget(int tab_id);
+
+  int target_tab_id() const { return target_tab_id_; }
+  const std::vector<ShellOverviewCard>& cards() const { return cards_; }
+  const std::vector<ShellOverviewGroup>& groups() const { return groups_; }
+
+  // ShellOverviewDelegate:
+  void ChooseTab(int tab_id) override;
+  void ReportViewport(const std::vector<int>& tab_ids) override;
+  void DismissFromUser() override;
+
+ private:
+  void MarkTarget(int tab_id);
+  void SendCards();
+
+  LibraryModel* const library_;
+  base::RepeatingCallback<void(int)> choose_tab_;
+  base::RepeatingClosure dismissed_;
+  ShellOverviewBridge* view_ = nullptr;
+  std::vector<ShellOverviewCard> cards_;
+  std::vector<ShellOverviewGroup> groups_;
+  int target_tab_id_ = 0;
+  std::map<std::string, gfx::Image> favicons_;
+  std::vector<int> viewport_;
+};
+
+}  // namespace halvex
+
+#endif  // HALVEX_BROWSER_WINDOW_SHELL_OVERVIEW_H_
