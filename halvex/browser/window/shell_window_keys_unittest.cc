@@ -12,6 +12,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_shortcuts.h"
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
@@ -33,6 +34,7 @@ class ShellWindowKeysTest : public ShellWindowTestBase {
  protected:
   void SetUp() override {
     ShellWindowTestBase::SetUp();
+    neighbours_->set_real_overview(true);
     first_ = library().CreateSpace(u"One", "Default", "", "");
     second_ = library().CreateSpace(u"Two", "Default", "", "");
     adapter_ = CreateAdapter(nullptr, first_);
@@ -153,8 +155,10 @@ TEST_F(ShellWindowKeysTest, PictureInPictureKeyTogglesTheActivePage) {
 }
 
 TEST_F(ShellWindowKeysTest, APageRecordingAShortcutGetsTheKeys) {
-  content::WebContents* page = AddTab(adapter_, GURL("https://ext.test/"));
-  content::WebContents* other = AddTab(adapter_, GURL("https://other.test/"));
+  content::WebContents* page =
+      AddTab(adapter_, GURL("https://ext.test/"), first_);
+  content::WebContents* other =
+      AddTab(adapter_, GURL("https://other.test/"), first_);
   window_->ShowActiveContents(page);
   stub_log_.Clear();
   SetShellShortcutsSuspended(page);
@@ -167,8 +171,9 @@ TEST_F(ShellWindowKeysTest, APageRecordingAShortcutGetsTheKeys) {
   // Another page in front: the shortcuts run again.
   window_->ShowActiveContents(other);
   stub_log_.Clear();
+  ASSERT_FALSE(window_->overview()->IsShown());
   EXPECT_TRUE(window_->AcceleratorPressed(KeyOf("overview")));
-  EXPECT_EQ(std::vector<std::string>{"ToggleOverview()"}, stub_log_.entries());
+  EXPECT_TRUE(window_->overview()->IsShown());
   SetShellShortcutsSuspended(nullptr);
   EXPECT_EQ(GetShellShortcutsSuspendedPage(), nullptr);
 }
