@@ -341,12 +341,8 @@ TEST_F(ShellTabCyclingTest, GoToTabSwitchesSpacesAndShowsBoxPages) {
   EXPECT_TRUE(window_->GoToTab(ShellWindow::TabIdOf(x)));
   EXPECT_EQ(second_, window_->GetActiveSpaceId());
   EXPECT_EQ(x, Active());
-  stub_log_.Clear();
   EXPECT_TRUE(window_->GoToTab(ShellWindow::TabIdOf(boxed)));
-  EXPECT_EQ(
-      std::vector<std::string>{
-          "ShowBoxPage(" + std::to_string(ShellWindow::TabIdOf(boxed)) + ")"},
-      stub_log_.entries());
+  EXPECT_EQ(boxed, window_->GetBoxShownPage());
   EXPECT_FALSE(window_->GoToTab(0));
   EXPECT_FALSE(window_->GoToTab(987654));
 }
