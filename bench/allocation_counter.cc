@@ -1,17 +1,32 @@
 #include "bench/allocation_counter.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<int64_t> g_allocations{0};
+std::atomic<int64_t> g_live_bytes{0};
+
+void Release(void* p) {
+  if (p) {
+    g_live_bytes.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)),
+                           std::memory_order_relaxed);
+  }
+  std::free(p);
+}
 }  // namespace
 
 namespace halvex_bench {
 
 int64_t AllocationCount() {
   return g_allocations.load(std::memory_order_relaxed);
+}
+
+int64_t LiveHeapBytes() {
+  return g_live_bytes.load(std::memory_order_relaxed);
 }
 
 }  // namespace halvex_bench
@@ -25,21 +40,23 @@ void* operator new(size_t size) {
     throw std::bad_alloc();
   }
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  g_live_bytes.fetch_add(static_cast<int64_t>(malloc_usable_size(p)),
+                         std::memory_order_relaxed);
   return p;
 }
 void* operator new[](size_t size) {
   return operator new(size);
 }
 void operator delete(void* p) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete[](void* p) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete(void* p, size_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 void operator delete[](void* p, size_t) noexcept {
-  std::free(p);
+  Release(p);
 }
 #pragma GCC diagnostic pop

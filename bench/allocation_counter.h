@@ -10,6 +10,9 @@ namespace halvex_bench {
 
 // Calls of operator new (and new[]) in the process so far.
 int64_t AllocationCount();
+// Bytes held by operator new's blocks not yet deleted (as the allocator
+// sized them).
+int64_t LiveHeapBytes();
 
 }  // namespace halvex_bench
 

@@ -70,6 +70,8 @@ std::vector<ExpectedPref> ExpectedProfile() {
   // The platform's, with Halvex's defaults.
   prefs.push_back({"session.restore_on_startup", base::Value(1)});
   prefs.push_back({"profile.exit_type", base::Value("")});
+  prefs.push_back(
+      {"browser.window_placement", base::Value(base::Value::Dict())});
   prefs.push_back({"incognito.mode_availability", base::Value(0)});
   prefs.push_back({"newtab_page_location", base::Value("")});
   prefs.push_back({"extensions.pinned_by_default", base::Value(false)});

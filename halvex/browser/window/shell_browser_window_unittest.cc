@@ -38,6 +38,7 @@
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_call_log.h"
@@ -55,6 +56,7 @@
 #include "halvex/browser/window/test/shell_adapter_harness.h"
 #include "ui/events/event_constants.h"
 #include "ui/views/controls/webview/web_view.h"
+#include "ui/views/widget/widget_observer.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -283,16 +285,30 @@ TEST_F(ShellBrowserWindowTest, PageStateRefreshesOnlyForTheActiveBrowser) {
   ShellBrowserWindow* popup = CreateAdapter(Browser::TYPE_POPUP);
   ASSERT_EQ(first->GetShellWindow()->active_browser_window(), first);
 
+  // What the adapter's window sent: pane bars or the popup bar, and title
+  // refreshes.
+  struct Refreshes : public views::WidgetObserver {
+    void OnWidgetTitleChanged(views::Widget*) override { ++titles; }
+    int titles = 0;
+  };
+  auto bars_sent = [](ShellBrowserWindow* adapter) {
+    auto* toolbar = static_cast<HeadlessToolbarBridge*>(
+        adapter->GetShellWindow()->mac_views().toolbar.get());
+    return toolbar->panes_sent() + toolbar->popup_bars_sent();
+  };
   struct Case {
     const char* name;
     ShellBrowserWindow* adapter;
     void (*call)(ShellBrowserWindow*);
     Entries stubs;
+    bool bars = false;
+    bool title = false;
   } cases[] = {
       {"toolbar of the active browser",
        first,
        [](ShellBrowserWindow* a) { a->UpdateToolbar(); },
-       {"UpdatePaneBars()"}},
+       {},
+       /*bars=*/true},
       {"toolbar of another browser",
        second,
        [](ShellBrowserWindow* a) { a->UpdateToolbar(); },
@@ -300,11 +316,15 @@ TEST_F(ShellBrowserWindowTest, PageStateRefreshesOnlyForTheActiveBrowser) {
       {"title of a main window",
        second,
        [](ShellBrowserWindow* a) { a->UpdateTitleBar(); },
-       {"GetWindowTitle()"}},
+       {},
+       /*bars=*/false,
+       /*title=*/true},
       {"title of a popup window",
        popup,
        [](ShellBrowserWindow* a) { a->UpdateTitleBar(); },
-       {"GetWindowTitle()", "UpdatePaneBars()"}},
+       {},
+       /*bars=*/true,
+       /*title=*/true},
       {"location bar on the user's request",
        first,
        [](ShellBrowserWindow* a) { a->SetFocusToLocationBar(true); },
@@ -329,14 +349,21 @@ TEST_F(ShellBrowserWindowTest, PageStateRefreshesOnlyForTheActiveBrowser) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     stub_log_.Clear();
+    Refreshes refreshes;
+    views::Widget* widget = c.adapter->GetShellWindow()->widget();
+    widget->AddObserver(&refreshes);
+    const int bars_before = bars_sent(c.adapter);
     c.call(c.adapter);
+    widget->RemoveObserver(&refreshes);
     Entries acting;
     for (const std::string& entry : stub_log_.entries()) {
-      if (entry != "UpdateNowPlaying()") {
+      if (entry != "UpdateNowPlaying()" && entry != "UpdateTemporaryBox()") {
         acting.push_back(entry);
       }
     }
     EXPECT_EQ(acting, c.stubs);
+    EXPECT_EQ(bars_sent(c.adapter) > bars_before, c.bars);
+    EXPECT_EQ(refreshes.titles > 0, c.title);
   }
 }
 

@@ -15,6 +15,8 @@
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_views.h"
 #include "halvex/browser/window/test/shell_adapter_harness.h"
+#include "ui/views/controls/webview/web_view.h"
+#include "ui/views/focus/focus_manager.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -140,7 +142,9 @@ TEST_F(ShellFindBarTest, StepsAndClosesThroughTheController) {
   EXPECT_FALSE(find_bar_->IsFindBarVisible());
   EXPECT_EQ(Shown().total, 4);
   EXPECT_EQ(helper()->last_stop_action(), find_in_page::SelectionAction::kKeep);
-  EXPECT_EQ(stub_log_.Matching("FocusContents").size(), 1u);
+  // The page the bar worked on takes the keys.
+  EXPECT_EQ(window_->widget()->GetFocusManager()->GetFocusedView(),
+            window_->left_page_view());
 }
 
 TEST_F(ShellFindBarTest, ShowingOnAFreshPageEmptiesALeftoverText) {

@@ -4,6 +4,9 @@
 #include <string>
 #include <utility>
 
+#include "base/memory/weak_ptr.h"
+#include "base/no_destructor.h"
+#include "content/public/browser/web_contents.h"
 #include "ui/events/event_constants.h"
 #include "ui/events/keycodes/keyboard_codes.h"
 
@@ -212,5 +215,22 @@ std::u16string ShortcutLabelForCommand(std::string_view id) {
 }
 
 void OnShellAcceleratorsRegistered() {}
+
+namespace {
+
+base::WeakPtr<content::WebContents>& SuspendedPage() {
+  static base::NoDestructor<base::WeakPtr<content::WebContents>> page;
+  return *page;
+}
+
+}  // namespace
+
+void SetShellShortcutsSuspended(content::WebContents* page) {
+  SuspendedPage() = page ? page->GetWeakPtr() : nullptr;
+}
+
+content::WebContents* GetShellShortcutsSuspendedPage() {
+  return SuspendedPage().get();
+}
 
 }  // namespace halvex

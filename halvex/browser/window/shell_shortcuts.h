@@ -13,6 +13,10 @@
 
 #include "ui/base/accelerators/accelerator.h"
 
+namespace content {
+class WebContents;
+}
+
 namespace halvex {
 
 // Modifier bits of a binding.
@@ -114,6 +118,12 @@ std::u16string ShortcutLabelForCommand(std::string_view id);
 // Called by the window once per process after it first registered its
 // accelerators.
 void OnShellAcceleratorsRegistered();
+
+// The page recording a new key combination (the extensions page), held
+// weakly in a process-wide slot while it records; null releases it. The
+// shell windows then let the browser's own shortcuts reach that page.
+void SetShellShortcutsSuspended(content::WebContents* page);
+content::WebContents* GetShellShortcutsSuspendedPage();
 
 }  // namespace halvex
 

@@ -7,6 +7,11 @@ ShellMenuTarget::ShellMenuTarget(const ShellMenuTarget&) = default;
 ShellMenuTarget& ShellMenuTarget::operator=(const ShellMenuTarget&) = default;
 ShellMenuTarget::~ShellMenuTarget() = default;
 
+ShellPaneBar::ShellPaneBar() = default;
+ShellPaneBar::ShellPaneBar(const ShellPaneBar&) = default;
+ShellPaneBar& ShellPaneBar::operator=(const ShellPaneBar&) = default;
+ShellPaneBar::~ShellPaneBar() = default;
+
 ShellContextMenuItem::ShellContextMenuItem() = default;
 ShellContextMenuItem::ShellContextMenuItem(const ShellContextMenuItem&) =
     default;

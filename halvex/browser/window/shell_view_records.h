@@ -1,7 +1,8 @@
 // Plain records that the shell window hands to its native views and gets
 // back from them: menus and their targets, sidebar confirmations, history
-// menus, the extensions menu, the space peek and the space form's result,
-// and the zoom notice. They hold values only, never pointers into a model.
+// menus, pane bars, the popup bar, split panes, the extensions menu, the space
+// peek and the space form's result, and the zoom notice. They hold values only,
+// never pointers into a model.
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_VIEW_RECORDS_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_VIEW_RECORDS_H_
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "halvex/browser/core/shell_row.h"
+#include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/image/image.h"
 
 namespace halvex {
@@ -91,6 +93,64 @@ struct ShellExtensionItem {
   bool wants_access = false;
   bool pinned = false;
   bool disabled = false;
+};
+
+// The bar over one pane's page.
+struct ShellPaneBar {
+  ShellPaneBar();
+  ShellPaneBar(const ShellPaneBar&);
+  ShellPaneBar& operator=(const ShellPaneBar&);
+  ~ShellPaneBar();
+
+  int32_t tab_id = 0;
+  // The bar's strip in widget coordinates.
+  gfx::Rect rect;
+  std::u16string address;
+  std::u16string url;
+  bool secure = false;
+  bool can_back = false;
+  bool can_forward = false;
+  bool loading = false;
+  bool focused = false;
+  bool is_entry = false;
+  bool empty = false;
+  bool split = false;
+  bool sidebar_button = false;
+  // 0 plain site information, 1 needs attention, 3 reload to apply,
+  // 4 cross-site cookies blocked.
+  int32_t notice = 0;
+  std::vector<ShellExtensionItem> extensions;
+};
+
+// The single bar of a popup window's page.
+struct ShellPopupBar {
+  int32_t tab_id = 0;
+  std::u16string title;
+  std::u16string address;
+  bool secure = false;
+  bool insecure = false;
+  std::u16string icon_letter;
+  uint32_t icon_color = 0xff888888;
+  // As for ShellPaneBar, 0, 1 and 3 only.
+  int32_t notice = 0;
+  bool can_move_to_main = false;
+};
+
+// The page areas of a split, in the coordinates of the panes' view.
+struct ShellSplitPanes {
+  gfx::Rect focused;
+  // Less the Temporary Box card.
+  gfx::Rect other;
+  // The right pane's area while it shows the placeholder page.
+  gfx::Rect blank;
+  bool line = true;
+  gfx::Rect left;
+  gfx::Rect right;
+  int32_t left_tab = 0;
+  int32_t right_tab = 0;
+
+  friend bool operator==(const ShellSplitPanes&,
+                         const ShellSplitPanes&) = default;
 };
 
 struct ShellExtensionsMenu {

@@ -20,6 +20,7 @@
 #include "chrome/browser/ui/browser_command_controller.h"
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/toolbar/back_forward_menu_model.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_entry.h"
@@ -311,6 +312,7 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
   CreatePageDialogHost();
 
   widget_->AddObserver(this);
+  PictureInPictureWindowManager::GetInstance()->AddObserver(this);
   Registry().push_back(this);
 
   if (LibraryModel* library = neighbours->GetLibrary()) {
@@ -359,6 +361,7 @@ ShellWindow::~ShellWindow() {
   neighbours->RemoveWindowObservers(this);
 
   std::erase(Registry(), this);
+  PictureInPictureWindowManager::GetInstance()->RemoveObserver(this);
 
   widget_->RemoveObserver(this);
   if (views::FocusManager* focus_manager = widget_->GetFocusManager()) {
@@ -752,6 +755,10 @@ void ShellWindow::UpdateEmptyCover() {
 
 void ShellWindow::SetSidebarPinned(bool pinned) {
   sidebar_pinned_ = pinned;
+  // Pinned again while narrow: it stays pinned until the window widens.
+  if (pin_override_) {
+    pin_override_value_ = pinned;
+  }
   UpdateSidebarPinned();
   SaveLayout();
 }
@@ -970,38 +977,6 @@ void ShellWindow::OnPushToast(const ShellToast& pushed) {
   mac_views_.page_overlay->SetToast(shown_toast_);
 }
 
-void ShellWindow::UpdateToastAccelerators() {
-  views::FocusManager* focus_manager =
-      widget_ ? widget_->GetFocusManager() : nullptr;
-  if (!focus_manager) {
-    return;
-  }
-  const ui::Accelerator escape(ui::VKEY_ESCAPE, ui::EF_NONE);
-  const ui::Accelerator action(ui::VKEY_RETURN,
-                               ui::EF_SHIFT_DOWN | ui::EF_COMMAND_DOWN);
-  const bool want_escape = toast_key_serial_ != 0;
-  const bool want_action =
-      toasts_.current().serial != 0 && !toasts_.current().action_text.empty();
-  if (want_escape != toast_escape_key_set_) {
-    toast_escape_key_set_ = want_escape;
-    if (want_escape) {
-      focus_manager->RegisterAccelerator(
-          escape, views::FocusManager::kHighPriority, this);
-    } else {
-      focus_manager->UnregisterAccelerator(escape, this);
-    }
-  }
-  if (want_action != toast_action_key_set_) {
-    toast_action_key_set_ = want_action;
-    if (want_action) {
-      focus_manager->RegisterAccelerator(
-          action, views::FocusManager::kHighPriority, this);
-    } else {
-      focus_manager->UnregisterAccelerator(action, this);
-    }
-  }
-}
-
 void ShellWindow::ApplyTabChangeToToastKeys(int tab_id,
                                             int last_committed_unique_id) {
   if (toast_key_serial_ != 0 && toasts_.IsCurrent(toast_key_serial_) &&
@@ -1045,15 +1020,6 @@ void ShellWindow::RunLibraryChange() {
 }
 
 // Widget.
-
-void ShellWindow::OnWidgetActivationChanged(views::Widget*, bool active) {
-  if (active) {
-    last_activated_ = base::TimeTicks::Now();
-    if (page_dialog_host_) {
-      page_dialog_host_->RestoreKeyboard();
-    }
-  }
-}
 
 void ShellWindow::OnWidgetVisibilityChanged(views::Widget*, bool) {
   UpdateTitleAndFrame();

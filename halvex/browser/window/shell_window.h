@@ -23,6 +23,7 @@
 #include "base/task/cancelable_task_tracker.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
+#include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
 #include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
 #include "components/prefs/pref_change_registrar.h"
 #include "components/sessions/core/session_id.h"
@@ -50,6 +51,7 @@
 #include "ui/views/widget/widget_delegate.h"
 #include "ui/views/widget/widget_observer.h"
 
+class BackForwardMenuModel;
 class Browser;
 class GURL;
 class Profile;
@@ -67,8 +69,9 @@ struct NativeWebKeyboardEvent;
 }
 
 namespace views {
+class ClientView;
 class WebView;
-}
+}  // namespace views
 
 namespace web_modal {
 class WebContentsModalDialogHost;
@@ -113,6 +116,7 @@ class ShellWindow : public views::WidgetDelegate,
                     public ShellPageDialogWindow,
                     public ShellAutofillBubblesWindow,
                     public ShellExtensionsWindow,
+                    public PictureInPictureWindowManager::Observer,
                     public ShellDeviceTabsLayer::Delegate {
  public:
   enum Kind { kMain = 0, kPopup = 1 };
@@ -513,9 +517,56 @@ class ShellWindow : public views::WidgetDelegate,
   // views::WidgetDelegate:
   std::u16string GetWindowTitle() const override;
 
+  // views::WidgetDelegate (widget part):
+  bool ShouldSaveWindowPlacement() const override;
+  void SaveWindowPlacement(const gfx::Rect& bounds,
+                           ui::WindowShowState show_state) override;
+  std::unique_ptr<views::ClientView> CreateClientView(
+      views::Widget* widget) override;
+
   // views::WidgetObserver:
   void OnWidgetActivationChanged(views::Widget* widget, bool active) override;
   void OnWidgetVisibilityChanged(views::Widget* widget, bool visible) override;
+  void OnWidgetShowStateChanged(views::Widget* widget) override;
+  void OnWidgetBoundsChanged(views::Widget* widget,
+                             const gfx::Rect& new_bounds) override;
+
+  // views::ViewObserver:
+  void OnViewBoundsChanged(views::View* view) override;
+
+  // PictureInPictureWindowManager::Observer:
+  void OnEnterPictureInPicture() override;
+  void OnExitPictureInPicture() override;
+
+  // The widget part. The client view's hit test, in widget coordinates.
+  int NonClientHitTest(const gfx::Point& point);
+  void OnPictureInPictureLeft();
+  // Whether `page` is (or left less than a second ago) the page this
+  // window saw enter picture-in-picture.
+  bool IsInPictureInPicture(content::WebContents* page) const;
+  void ApplyFullscreenState();
+  bool fullscreen() const { return fullscreen_; }
+  // The largest welcome and import cards.
+  static constexpr gfx::Size kWelcomeCardLimit{760, 460};
+  static constexpr gfx::Size kImportCardLimit{560, 500};
+  // A card of `limit` size at most, 16 points inside `window` on each side,
+  // centred in it.
+  static gfx::Rect CenteredCardBounds(const gfx::Rect& window,
+                                      const gfx::Size& limit);
+  // The Temporary Box page while the box is open outside full screen.
+  content::WebContents* OpenBoxPage() const;
+  // What the adopted browsers' tab strips report: a new active tab, a tab
+  // leaving for another strip, a split's change, and the whole change
+  // (insertions resolve the spaces). DevTools docking is
+  // UpdateDockForContents above.
+  void OnActiveTabChanged(ShellBrowserWindow* adapter,
+                          content::WebContents* old_page,
+                          content::WebContents* new_page);
+  void OnTabDetached(ShellBrowserWindow* adapter, content::WebContents* page);
+  void HandleTabStripChange(TabStripModel* tab_strip_model,
+                            const TabStripModelChange& change,
+                            const TabStripSelectionChange& selection);
+  bool restore_page_focus() const { return restore_page_focus_; }
 
   // ShellSidebarDelegate:
   void OnSpaceChosen(size_t space_index) override;
@@ -664,6 +715,7 @@ class ShellWindow : public views::WidgetDelegate,
   bool CanHandleAccelerators() const override;
 
   // TabStripModelObserver:
+  void OnSplitTabChanged(TabStripModel* tab_strip_model, int split_id) override;
   void OnTabStripModelChanged(
       TabStripModel* tab_strip_model,
       const TabStripModelChange& change,
@@ -740,6 +792,52 @@ class ShellWindow : public views::WidgetDelegate,
   // it ran.
   bool RunExtensionShortcut(const ui::Accelerator& accelerator);
 
+  // Panes. The active browser's active page (without an active browser,
+  // the first pane's); whether the second pane is the one the user works
+  // in, and its page view; the state of a page's site information button
+  // (4, cookies blocked, only `with_cookies`).
+  content::WebContents* ActivePage() const;
+  bool IsSecondPaneFocused() const;
+  views::WebView* FocusedPaneView() const;
+  int PageNoticeState(content::WebContents* page, bool with_cookies);
+  // Appends the bar of the pane of `dock` that shows `page`.
+  void BuildPaneBar(content::WebContents* page,
+                    ShellDevtoolsDock* dock,
+                    bool first,
+                    std::vector<ShellPaneBar>* bars);
+  void BuildPopupBar();
+  void BuildSplitPanes();
+  // The main window a popup's page can move into, or null.
+  ShellWindow* FindMoveToTabsTarget();
+  void MovePageIntoBox(int tab_id);
+  // The page area shows one pane or the two halves of a split.
+  void ApplySplitLayout(bool split);
+  void FocusPane(int tab_id) override;
+  void OnMoveToTabsClicked(int tab_id) override;
+  const BackForwardMenuModel* history_menu() const {
+    return history_menu_.get();
+  }
+
+  // Keys. The page the keyboard works in (the Temporary Box page while it
+  // holds the keys, else the focused pane's), whether that page records a
+  // shortcut that the accelerator would run, and the picture-in-picture
+  // shortcut.
+  content::WebContents* KeyboardTargetPage() const;
+  bool IsRecordingShortcutFor(const ui::Accelerator& accelerator) const;
+  void TogglePictureInPicture();
+
+  // Overlays. Runs a toast's key (plain Esc dismisses a held toast,
+  // Shift+Command+Return runs its action); whether it was used.
+  bool HandleToastKey(const ui::Accelerator& accelerator);
+  // Whether a shown toast may take keys now.
+  bool ToastMayTakeKeys();
+  // Stores (or, without a value, removes) one of the window's own notices
+  // under `notice_id`, in the order first stored; whether it changed.
+  bool SetWindowNotice(const std::string& notice_id,
+                       std::optional<ShellNotice> notice);
+  // Removes one of the window's own notices and shows the rest.
+  void RemoveNotice(const std::string& notice_id);
+  bool notices_expanded() const { return notices_expanded_; }
   // ShellDeviceTabsLayer::Delegate:
   std::string GetActiveSpaceId() override;
   int OpenUrl(const GURL& url, bool background) override;
@@ -791,6 +889,10 @@ class ShellWindow : public views::WidgetDelegate,
   ShellNavigationWatcher& left_watcher() { return left_watcher_; }
   ShellNavigationWatcher& right_watcher() { return right_watcher_; }
   ShellNavigationWatcher& box_watcher() { return box_watcher_; }
+  void SetBoxCardForTesting(const gfx::Rect& card) { box_card_ = card; }
+  gfx::Rect GetToastPaneRectForTesting(int tab_id) {
+    return GetToastPaneRect(tab_id);
+  }
   void SetBoxStateForTesting(int state, int tab_id) {
     box_state_ = state;
     box_tab_ = tab_id;
@@ -1030,6 +1132,14 @@ class ShellWindow : public views::WidgetDelegate,
   base::OneShotTimer favicon_refresh_timer_;
   // Pending favicon lookups; going with the window cancels them.
   base::CancelableTaskTracker favicon_tracker_;
+  // The page this window saw enter picture-in-picture, and when
+  // picture-in-picture was left (null while a page is in it).
+  base::WeakPtr<content::WebContents> pip_page_;
+  base::TimeTicks pip_left_;
+  // A pane's page had the keys when its tab left for another strip.
+  bool restore_page_focus_ = false;
+  // The model behind the last history menu asked for.
+  std::unique_ptr<BackForwardMenuModel> history_menu_;
   base::WeakPtrFactory<ShellWindow> weak_factory_{this};
 };
 

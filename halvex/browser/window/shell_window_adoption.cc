@@ -266,6 +266,7 @@ void ShellWindow::ShowActiveContents(content::WebContents* page) {
   }
   left_page_view_->SetWebContents(left);
   right_page_view_->SetWebContents(right);
+  ApplySplitLayout(right != nullptr);
   // Each pane's DevTools follow its new page.
   for (ShellDevtoolsDock* dock : {left_dock_, right_dock_}) {
     if (dock) {

@@ -18,6 +18,7 @@
 #include "halvex/browser/window/shell_window_views.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "ui/views/controls/webview/web_view.h"
+#include "ui/views/focus/focus_manager.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -252,7 +253,8 @@ TEST_F(ShellWindowBoxTest, FoldingHidesThePageUntilItEnds) {
   window_->OnBoxFolding(false);
   EXPECT_FALSE(window_->box_container()->card().IsEmpty());
   // The focused box page takes the keys back.
-  EXPECT_EQ(1u, stub_log_.Matching("FocusContents()").size());
+  EXPECT_EQ(window_->widget()->GetFocusManager()->GetFocusedView(),
+            window_->box_container()->box_dock()->page_view());
   window_->OnBoxAction(kBoxFold, 0);
   EXPECT_EQ(kBoxFolded, box().state);
   EXPECT_EQ(gfx::Rect(873, 673, 22, 22), window_->box_container()->hit_rect());

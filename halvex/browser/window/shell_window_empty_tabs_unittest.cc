@@ -280,12 +280,13 @@ TEST_F(ShellWindowEmptyTabsTest, EmptyStateFollowsThePanesAndThePin) {
     EXPECT_EQ(log_.Matching("page_overlay.SetEmptyState"), step.expected);
   }
 
-  // A split whose second half is the placeholder is no empty state.
+  // A split whose second half is the placeholder is no empty state: the
+  // real page ends it once and the split does not bring it back.
   window->SetPinOverrideForTesting(false, false);
   window->UpdateSidebarPinned();
+  log_.Clear();
   tabs->ActivateTabAt(0);
   ASSERT_NE(tabs->AddToNewSplit(1), 0);
-  log_.Clear();
   window->ShowActiveContents(page);
   EXPECT_EQ(window->right_page_view()->GetWebContents(), placeholder);
   EXPECT_EQ(log_.Matching("page_overlay.SetEmptyState"),

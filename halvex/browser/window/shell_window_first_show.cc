@@ -119,8 +119,6 @@ namespace halvex {
 namespace {
 
 constexpr char kWelcomeWidgetName[] = "HalvexWelcome";
-constexpr int kWelcomeMargin = 32;
-constexpr gfx::Size kWelcomeMaxSize(760, 460);
 
 }  // namespace
 
@@ -144,14 +142,8 @@ void ShellWindow::ShowWelcome() {
   if (!card) {
     return;
   }
-  const gfx::Rect window = widget_->GetWindowBoundsInScreen();
-  const gfx::Size size(std::max(0, std::min(window.width() - kWelcomeMargin,
-                                            kWelcomeMaxSize.width())),
-                       std::max(0, std::min(window.height() - kWelcomeMargin,
-                                            kWelcomeMaxSize.height())));
-  const gfx::Rect bounds(window.x() + (window.width() - size.width()) / 2,
-                         window.y() + (window.height() - size.height()) / 2,
-                         size.width(), size.height());
+  const gfx::Rect bounds =
+      CenteredCardBounds(widget_->GetWindowBoundsInScreen(), kWelcomeCardLimit);
   welcome_delegate_ = std::make_unique<views::WidgetDelegate>();
   welcome_delegate_->SetContentsView(std::move(card));
   welcome_widget_ = std::make_unique<views::Widget>();

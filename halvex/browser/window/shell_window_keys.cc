@@ -1,10 +1,20 @@
 // What a key pressed in a shell window does: the browser's own shortcuts,
-// stepping through spaces and the window's table of platform commands.
+// picture-in-picture, stepping through spaces, the keys of a shown toast,
+// a page recording a shortcut, and the window's table of platform
+// commands.
 #include <string_view>
+#include <vector>
 
+#include "chrome/app/chrome_command_ids.h"
+#include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
+#include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "content/public/browser/media_session.h"
+#include "content/public/browser/web_contents.h"
+#include "halvex/browser/core/shell_main_menu_source.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/shell_mac_main_menu.h"
 #include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
@@ -13,6 +23,7 @@
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "ui/events/keycodes/keyboard_codes.h"
+#include "ui/views/controls/webview/web_view.h"
 
 namespace halvex {
 
@@ -23,11 +34,80 @@ namespace {
 constexpr int kSplitViewCommand = 34057;
 constexpr int kCommandBarCommand = 39002;
 
+bool MenuHasKeyEquivalent(const std::vector<ShellMenuEntry>& entries,
+                          const ui::Accelerator& accelerator) {
+  for (const ShellMenuEntry& entry : entries) {
+    if (entry.kind == ShellMenuEntry::kItem &&
+        entry.accelerator.key_code() != ui::VKEY_UNKNOWN &&
+        entry.accelerator == accelerator) {
+      return true;
+    }
+    if (MenuHasKeyEquivalent(entry.children, accelerator)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether the application answers the key as a key equivalent: an item of
+// the main menu, closing the window, quitting, or the platform's table of
+// browser shortcuts.
+bool IsApplicationKeyEquivalent(const ui::Accelerator& accelerator) {
+  if (ShellMainMenuSource* menu = GetInstalledMacMainMenuSource();
+      menu && MenuHasKeyEquivalent(menu->AllMenus(), accelerator)) {
+    return true;
+  }
+  if (accelerator == ui::Accelerator(ui::VKEY_W, ui::EF_COMMAND_DOWN) ||
+      accelerator == ui::Accelerator(ui::VKEY_Q, ui::EF_COMMAND_DOWN)) {
+    return true;
+  }
+  for (const AcceleratorMapping& mapping : GetAcceleratorList()) {
+    if (ui::Accelerator(mapping.keycode, mapping.modifiers) == accelerator) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+content::WebContents* ShellWindow::KeyboardTargetPage() const {
+  content::WebContents* box_page = OpenBoxPage();
+  if (box_page && box_focused_) {
+    return box_page;
+  }
+  return left_page_view_ ? FocusedPaneView()->GetWebContents() : nullptr;
+}
+
+bool ShellWindow::IsRecordingShortcutFor(
+    const ui::Accelerator& accelerator) const {
+  content::WebContents* recording = GetShellShortcutsSuspendedPage();
+  return recording && active_browser_window_ &&
+         !FindShellShortcut(accelerator).empty() &&
+         recording == KeyboardTargetPage();
+}
+
+void ShellWindow::TogglePictureInPicture() {
+  content::WebContents* page = ActivePage();
+  PictureInPictureWindowManager* manager =
+      PictureInPictureWindowManager::GetInstance();
+  if (page && manager->GetWebContents() == page) {
+    manager->ExitPictureInPicture();
+  } else if (page) {
+    content::MediaSession::Get(page)->EnterPictureInPicture();
+  }
+}
 
 bool ShellWindow::RunShortcut(std::string_view id) {
   Browser* browser = GetActiveBrowser();
-  if (!browser || is_popup()) {
+  if (!browser) {
+    return false;
+  }
+  if (id == "page.pip") {
+    TogglePictureInPicture();
+    return true;
+  }
+  if (is_popup()) {
     return false;
   }
   if (id == "split") {
@@ -102,6 +182,20 @@ void ShellWindow::SwitchSpaceBy(int step) {
 }
 
 bool ShellWindow::AcceleratorPressed(const ui::Accelerator& accelerator) {
+  // A page recording a shortcut gets the key, unless the application
+  // itself answers it.
+  if (IsRecordingShortcutFor(accelerator)) {
+    return IsApplicationKeyEquivalent(accelerator);
+  }
+  const bool toast_key =
+      !accelerator.IsRepeat() &&
+      ((accelerator.key_code() == ui::VKEY_ESCAPE &&
+        accelerator.modifiers() == ui::EF_NONE) ||
+       (accelerator.key_code() == ui::VKEY_RETURN &&
+        accelerator.modifiers() == (ui::EF_SHIFT_DOWN | ui::EF_COMMAND_DOWN)));
+  if (toast_key && HandleToastKey(accelerator)) {
+    return true;
+  }
   if (HandleShortcutKey(accelerator)) {
     return true;
   }

@@ -1,11 +1,25 @@
 #include <string>
 #include <vector>
 
+#include "base/functional/bind.h"
 #include "chrome/app/chrome_command_ids.h"
+#include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "components/input/native_web_keyboard_event.h"
+#include "content/public/browser/keyboard_event_processing_result.h"
+#include "content/public/browser/web_contents.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/shell_mac_platform.h"
+#include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_shortcuts.h"
+#include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "ui/base/accelerators/accelerator.h"
+#include "ui/views/controls/webview/web_view.h"
+#include "ui/views/focus/focus_manager.h"
+#include "url/gurl.h"
 
 namespace halvex {
 namespace {
@@ -20,6 +34,7 @@ class ShellWindowKeysTest : public ShellWindowTestBase {
  protected:
   void SetUp() override {
     ShellWindowTestBase::SetUp();
+    neighbours_->set_real_overview(true);
     first_ = library().CreateSpace(u"One", "Default", "", "");
     second_ = library().CreateSpace(u"Two", "Default", "", "");
     adapter_ = CreateAdapter(nullptr, first_);
@@ -109,6 +124,169 @@ TEST_F(ShellWindowKeysTest, UnknownKeysAndWindowsWithoutABrowserPassThrough) {
   ShellWindow popup(adapter_->browser(), "", ShellWindow::kPopup);
   EXPECT_FALSE(popup.RunShortcut("overview"));
   EXPECT_FALSE(popup.HandleShortcutKey(KeyOf("overview")));
+}
+
+TEST_F(ShellWindowKeysTest, PictureInPictureKeyTogglesTheActivePage) {
+  PictureInPictureWindowManager* manager =
+      PictureInPictureWindowManager::GetInstance();
+  // Handled even without a page.
+  EXPECT_TRUE(window_->RunShortcut("page.pip"));
+  EXPECT_EQ(manager->GetWebContents(), nullptr);
+
+  content::WebContents* page = AddTab(adapter_, GURL("https://video.test/"));
+  window_->ShowActiveContents(page);
+  EXPECT_TRUE(window_->RunShortcut("page.pip"));
+  EXPECT_EQ(manager->GetWebContents(), page);
+  EXPECT_TRUE(page->HasPictureInPictureVideo());
+  EXPECT_TRUE(window_->RunShortcut("page.pip"));
+  EXPECT_EQ(manager->GetWebContents(), nullptr);
+
+  // A popup window runs it too, and only it.
+  Browser* popup_browser = Browser::Create(
+      Browser::CreateParams(Browser::TYPE_POPUP, profile(), true));
+  ShellBrowserWindow* popup = ShellBrowserWindow::FromBrowser(popup_browser);
+  content::WebContents* popup_page = AddTab(popup, GURL("https://pop.test/"));
+  popup->GetShellWindow()->ShowActiveContents(popup_page);
+  EXPECT_TRUE(popup->GetShellWindow()->RunShortcut("page.pip"));
+  EXPECT_EQ(manager->GetWebContents(), popup_page);
+  EXPECT_FALSE(popup->GetShellWindow()->RunShortcut("overview"));
+  manager->ExitPictureInPicture();
+  CloseAlone(popup);
+}
+
+TEST_F(ShellWindowKeysTest, APageRecordingAShortcutGetsTheKeys) {
+  content::WebContents* page =
+      AddTab(adapter_, GURL("https://ext.test/"), first_);
+  content::WebContents* other =
+      AddTab(adapter_, GURL("https://other.test/"), first_);
+  window_->ShowActiveContents(page);
+  stub_log_.Clear();
+  SetShellShortcutsSuspended(page);
+  // The page gets the key; nothing runs.
+  EXPECT_FALSE(window_->AcceleratorPressed(KeyOf("overview")));
+  // A key the application answers itself is used, but runs no shortcut.
+  EXPECT_TRUE(window_->AcceleratorPressed(KeyOf("open.settings")));
+  EXPECT_TRUE(stub_log_.entries().empty());
+
+  // Another page in front: the shortcuts run again.
+  window_->ShowActiveContents(other);
+  stub_log_.Clear();
+  ASSERT_FALSE(window_->overview()->IsShown());
+  EXPECT_TRUE(window_->AcceleratorPressed(KeyOf("overview")));
+  EXPECT_TRUE(window_->overview()->IsShown());
+  SetShellShortcutsSuspended(nullptr);
+  EXPECT_EQ(GetShellShortcutsSuspendedPage(), nullptr);
+}
+
+TEST_F(ShellWindowKeysTest, AShownToastClaimsEscapeAndItsActionKey) {
+  const ui::Accelerator escape(ui::VKEY_ESCAPE, ui::EF_NONE);
+  const ui::Accelerator action(ui::VKEY_RETURN,
+                               ui::EF_SHIFT_DOWN | ui::EF_COMMAND_DOWN);
+  window_->widget()->Activate();
+  int runs = 0;
+  SetVoiceOverEnabledForTesting(true);
+  ShellToastRequest held;
+  held.text = SplitToastText(u"Removed");
+  held.action_text = u"Undo";
+  held.action = base::BindOnce([](int* count) { ++*count; }, &runs);
+  window_->toasts().Show(std::move(held));
+  SetVoiceOverEnabledForTesting(false);
+  ASSERT_TRUE(window_->toasts().held());
+
+  // A repeat, an inactive window or the command bar keep the keys away.
+  EXPECT_FALSE(window_->HandleToastKey(ui::Accelerator(
+      ui::VKEY_RETURN,
+      ui::EF_SHIFT_DOWN | ui::EF_COMMAND_DOWN | ui::EF_IS_REPEAT)));
+  window_->widget()->Deactivate();
+  EXPECT_FALSE(window_->HandleToastKey(action));
+  window_->widget()->Activate();
+  bridges_.command_bar->set_shown(true);
+  EXPECT_FALSE(window_->HandleToastKey(action));
+  EXPECT_FALSE(window_->OnSidebarEscape());
+  bridges_.command_bar->set_shown(false);
+  EXPECT_EQ(runs, 0);
+  // Other keys are never the toast's.
+  EXPECT_FALSE(window_->HandleToastKey(
+      ui::Accelerator(ui::VKEY_RETURN, ui::EF_COMMAND_DOWN)));
+
+  EXPECT_TRUE(window_->AcceleratorPressed(action));
+  EXPECT_EQ(runs, 1);
+
+  // Escape from the sidebar dismisses a held toast.
+  SetVoiceOverEnabledForTesting(true);
+  ShellToastRequest again;
+  again.text = SplitToastText(u"Moved");
+  again.action_text = u"Go";
+  again.action = base::BindOnce([] {});
+  const int serial = window_->toasts().Show(std::move(again));
+  SetVoiceOverEnabledForTesting(false);
+  EXPECT_TRUE(window_->OnSidebarEscape());
+  EXPECT_FALSE(window_->toasts().IsCurrent(serial));
+  EXPECT_FALSE(window_->AcceleratorPressed(escape));
+}
+
+TEST_F(ShellWindowKeysTest, TypingOnThePlaceholderOpensTheCommandBar) {
+  using Event = input::NativeWebKeyboardEvent;
+  TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+  const int index = GetOrAddShellEmptyTab(adapter_->browser());
+  tabs->ActivateTabAt(index);
+  content::WebContents* placeholder = tabs->GetWebContentsAt(index);
+  window_->ShowActiveContents(placeholder);
+  window_->widget()->GetFocusManager()->SetFocusedView(
+      window_->left_page_view());
+  const std::string tab = std::to_string(ShellWindow::TabIdOf(placeholder));
+  struct Case {
+    Event::Type type;
+    int modifiers;
+    int key_code;
+    std::u16string text;
+    bool opens;
+  } cases[] = {
+      {Event::Type::kChar, 0, ui::VKEY_A, u"a", true},
+      {Event::Type::kChar, Event::kShiftKey, ui::VKEY_A, u"A", true},
+      {Event::Type::kChar, Event::kMetaKey, ui::VKEY_A, u"a", false},
+      {Event::Type::kChar, Event::kControlKey, ui::VKEY_A, u"a", false},
+      {Event::Type::kChar, 0, Event::kCompositionKeyCode, u"a", false},
+      {Event::Type::kChar, 0, ui::VKEY_UNKNOWN, u"\uF700", false},
+      {Event::Type::kChar, 0, ui::VKEY_UNKNOWN, u"\x7f", false},
+      {Event::Type::kKeyUp, 0, ui::VKEY_A, u"a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modifiers);
+    stub_log_.Clear();
+    Event event(c.type, c.modifiers, static_cast<ui::KeyboardCode>(c.key_code));
+    event.text = c.text;
+    const bool handled = window_->PreHandleKeyboardEvent(adapter_, event) ==
+                         content::KeyboardEventProcessingResult::HANDLED;
+    EXPECT_EQ(handled, c.opens);
+    EXPECT_EQ(!stub_log_.Matching("ShowCommandBar").empty(), c.opens);
+  }
+  stub_log_.Clear();
+  Event typed(Event::Type::kChar, 0, ui::VKEY_B);
+  typed.text = u"bcdef";
+  window_->PreHandleKeyboardEvent(adapter_, typed);
+  EXPECT_EQ(stub_log_.Matching("ShowCommandBar"),
+            std::vector<std::string>{"ShowCommandBar(0, bcde, " + tab + ")"});
+
+  // On a real page the page gets the letters.
+  content::WebContents* page = AddTab(adapter_, GURL("https://page.test/"));
+  window_->ShowActiveContents(page);
+  stub_log_.Clear();
+  EXPECT_EQ(window_->PreHandleKeyboardEvent(adapter_, typed),
+            content::KeyboardEventProcessingResult::NOT_HANDLED);
+  EXPECT_TRUE(stub_log_.Matching("ShowCommandBar").empty());
+}
+
+TEST_F(ShellWindowKeysTest, SettingsKeyRunsOnlyAfterThePage) {
+  using Event = input::NativeWebKeyboardEvent;
+  const ui::Accelerator settings = KeyOf("open.settings");
+  Event event(Event::Type::kRawKeyDown, Event::kMetaKey, settings.key_code());
+  stub_log_.Clear();
+  window_->PreHandleKeyboardEvent(adapter_, event);
+  EXPECT_TRUE(stub_log_.Matching("OpenInternalPage").empty());
+  EXPECT_TRUE(window_->HandleKeyboardEvent(adapter_, event));
+  EXPECT_EQ(stub_log_.Matching("OpenInternalPage"),
+            std::vector<std::string>{"OpenInternalPage(settings, /)"});
 }
 
 }  // namespace

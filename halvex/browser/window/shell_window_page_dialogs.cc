@@ -16,6 +16,7 @@
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_views.h"
 #include "ui/views/controls/webview/web_view.h"
+#include "ui/views/focus/focus_manager.h"
 
 namespace halvex {
 
@@ -136,7 +137,15 @@ bool ShellWindow::MayPageDialogTakeKeys(content::WebContents* contents) {
   const bool sidebar_keys = mac_views_.sidebar && mac_views_.sidebar->HasKeys();
   const bool field_keys =
       mac_views_.command_bar && mac_views_.command_bar->IsShown();
-  return !sidebar_keys && !field_keys;
+  if (sidebar_keys || field_keys) {
+    return false;
+  }
+  // With something focused, only the page view of the pane the user works
+  // in lets the dialog take the keys.
+  views::FocusManager* focus_manager = widget_->GetFocusManager();
+  views::View* focused =
+      focus_manager ? focus_manager->GetFocusedView() : nullptr;
+  return !focused || focused == FocusedPaneView();
 }
 
 bool ShellWindow::IsWidgetActive() {

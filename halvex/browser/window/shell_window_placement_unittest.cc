@@ -348,14 +348,13 @@ TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   Browser* second = CreateBrowser();
   ASSERT_EQ(WindowOf(second), main);
   // (Asking for the waiting links is the links queue's, tested there.)
-  const std::vector<std::string> follow_ups = {"UpdateDownloadButton()",
-                                               "GetWindowTitle()"};
+  const std::vector<std::string> follow_ups = {"UpdateDownloadButton()"};
   std::vector<std::string> twice = follow_ups;
   twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
   EXPECT_EQ(stub_log_.entries(), twice);
   stub_log_.Clear();
   Browser* popup = CreateBrowser(Browser::TYPE_POPUP);
-  EXPECT_EQ(stub_log_.entries(), std::vector<std::string>());
+  EXPECT_TRUE(stub_log_.entries().empty());
   // The posted clean-up leaves one placeholder behind the real tab.
   env_->AddTab(first, GURL("https://a.example/"));
   env_->AddTab(first, GURL(kShellEmptyTabUrl));

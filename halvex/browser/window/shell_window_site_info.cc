@@ -383,10 +383,4 @@ void ShellWindow::OpenNoticeLink(const std::string& notice_id) {
   }
 }
 
-void ShellWindow::CloseNotice(const std::string& notice_id) {
-  if (ShellNoticesModel* notices = notices_model()) {
-    notices->Close(notice_id);
-  }
-}
-
 }  // namespace halvex

@@ -68,9 +68,6 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 
 // The window's own refreshes and states.
 
-void ShellWindow::UpdatePaneBars() {
-  SHELL_STUB();
-}
 bool ShellWindow::IsCommandEnabled(int command_id) {
   SHELL_STUB(Arg(command_id));
   return false;
@@ -90,9 +87,6 @@ bool ShellWindow::AskAboutUnfinishedDownloads() {
   return false;
 }
 void ShellWindow::UpdateDownloadButton(const ShellDownloads& downloads) {
-  SHELL_STUB();
-}
-void ShellWindow::FocusContents(content::WebContents* contents) {
   SHELL_STUB();
 }
 void ShellWindow::ShowCommandBar(int mode,
@@ -146,22 +140,11 @@ void ShellWindow::MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
 void ShellWindow::ConfirmQuitWithDownloads() {
   SHELL_STUB();
 }
-gfx::Rect ShellWindow::GetToastPaneRect(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-  return gfx::Rect();
-}
-std::u16string ShellWindow::GetWindowTitle() const {
-  SHELL_STUB();
-  return std::u16string();
-}
 
 // ShellSidebarDelegate.
 
 void ShellWindow::OnRowClicked(const ShellRow& row) {
   SHELL_STUB(Arg(row));
-}
-void ShellWindow::ReturnKeysToPage() {
-  SHELL_STUB();
 }
 void ShellWindow::CloseRow(const ShellRow& row) {
   SHELL_STUB(Arg(row));
@@ -276,10 +259,6 @@ void ShellWindow::LeavePrivateSpace() {
 void ShellWindow::OnPrivateResetClicked() {
   SHELL_STUB();
 }
-bool ShellWindow::OnSidebarEscape() {
-  SHELL_STUB();
-  return false;
-}
 
 // ShellContextMenuSource.
 
@@ -291,23 +270,6 @@ void ShellWindow::RunPlainMenuCommand(const ShellMenuTarget& target,
 
 // ShellToolbarDelegate.
 
-void ShellWindow::OnPaneNavigate(int tab_id, int action) {
-  SHELL_STUB(Arg(tab_id), Arg(action));
-}
-std::vector<ShellHistoryMenuItem> ShellWindow::GetHistoryMenu(int tab_id,
-                                                              bool forward) {
-  SHELL_STUB(Arg(tab_id), Arg(forward));
-  return {};
-}
-void ShellWindow::OnHistoryItemChosen(size_t index, int event_flags) {
-  SHELL_STUB(Arg(index), Arg(event_flags));
-}
-void ShellWindow::OnAddressClicked(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::OnPaneAction(int tab_id, int action) {
-  SHELL_STUB(Arg(tab_id), Arg(action));
-}
 void ShellWindow::OpenExtensionsPage(const std::string& extension_id) {
   SHELL_STUB(Arg(extension_id));
 }
@@ -338,16 +300,10 @@ void ShellWindow::OnCommandBarRowActionsRequested(
 
 // ShellPageOverlayDelegate.
 
-void ShellWindow::OnZoomNoticeAction(int tab_id, int action) {
-  SHELL_STUB(Arg(tab_id), Arg(action));
-}
 void ShellWindow::OnPageDrop(int zone_kind,
                              const std::vector<ShellRow>& rows,
                              const std::u16string& url_text) {
   SHELL_STUB(Arg(zone_kind), Arg(rows), Arg(url_text));
-}
-void ShellWindow::ReturnKeysFromOverlay(int reason) {
-  SHELL_STUB(Arg(reason));
 }
 
 // ShellDownloadsDelegate.
@@ -395,15 +351,6 @@ void ShellWindow::SetDownloadsListShown(bool shown) {
   SHELL_STUB(Arg(shown));
 }
 void ShellWindow::ResumeAllDownloads() {
-  SHELL_STUB();
-}
-
-// ShellNoticesDelegate.
-
-void ShellWindow::SetNoticesExpanded(bool expanded) {
-  SHELL_STUB(Arg(expanded));
-}
-void ShellWindow::OnNoticeBellClicked() {
   SHELL_STUB();
 }
 

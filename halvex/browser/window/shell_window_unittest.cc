@@ -127,6 +127,7 @@ TEST_F(ShellWindowTest, MainWindowIsBuiltAndDestroyedInOrder) {
                      "sidebar.SetLibraryCollapsed(false, false)",
                      "CreateDeviceTabsLayer",
                      "ShouldShowWelcome",
+                     "page_overlay.SetFindBar(false, false)",
                      "toolbar.SetBrowserView(widget)",
                      "overview.Layout(window)",
                      "window_frame.Attach(window)",
@@ -662,7 +663,7 @@ TEST_F(ShellWindowTest, FrameFollowsThePrefsAndTheReveal) {
                                          base::Value(false));
   EXPECT_EQ(log_.Matching("window_frame.SetFrame").back(),
             "window_frame.SetFrame(false, 2, 16, )");
-  EXPECT_FALSE(stub_log_.Matching("GetWindowTitle").empty());
+  EXPECT_EQ(window->widget()->window_title(), window->GetWindowTitle());
 
   // A popup window has no frame to refresh.
   ShellWindow* popup = MakeWindow(ShellWindow::kPopup);
@@ -711,8 +712,8 @@ TEST_F(ShellWindowTest, NoticesCriticalFirstAndStackFoldsWhenSmall) {
   notices[1].critical = true;
   notices[2].id = "c";
   neighbours_->set_notices(notices);
-  window->SetNoticesExpanded(true);  // through the stub: no effect here
-  window->UpdateNotices();
+  window->SetNoticesExpanded(true);
+  EXPECT_TRUE(window->notices_expanded());
   const std::vector<ShellNotice>& shown = bridges_.sidebar->notices();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].id, "b");
@@ -723,10 +724,12 @@ TEST_F(ShellWindowTest, NoticesCriticalFirstAndStackFoldsWhenSmall) {
   neighbours_->set_notices({});
   window->UpdateNotices();
   EXPECT_FALSE(bridges_.page_overlay->notices_corner_shown());
+  // A short stack folds again.
+  EXPECT_FALSE(window->notices_expanded());
   // The window's notices model reports changes through the window.
-  stub_log_.Clear();
+  const int panes_sent = bridges_.toolbar->panes_sent();
   neighbours_->notices_changed().Run(nullptr);
-  EXPECT_FALSE(stub_log_.Matching("UpdatePaneBars").empty());
+  EXPECT_GT(bridges_.toolbar->panes_sent(), panes_sent);
   EXPECT_TRUE(neighbours_->notice_pages().Run().empty());
 }
 

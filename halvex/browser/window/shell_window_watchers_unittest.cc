@@ -14,6 +14,7 @@
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
+#include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/window/shell_tab_watchers.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "url/gurl.h"
@@ -46,7 +47,7 @@ class ShellWindowWatchersTest : public ShellWindowTestBase {
     profile()->GetPrefs()->SetInteger(
         content_settings::CookieSettings::kCookieControlsModePref, 1);
     RunUntilIdle();
-    stub_log_.Clear();
+    ResetCounts();
     log_.Clear();
   }
 
@@ -69,11 +70,18 @@ class ShellWindowWatchersTest : public ShellWindowTestBase {
     RunUntilIdle();
   }
 
-  int PaneRefreshes() {
-    return static_cast<int>(std::count(stub_log_.entries().begin(),
-                                       stub_log_.entries().end(),
-                                       "UpdatePaneBars()"));
+  // The pane bars the window sent since the last ResetCounts().
+  int PaneRefreshes() { return PanesSent() - panes_baseline_; }
+  int PanesSent() {
+    return static_cast<HeadlessToolbarBridge*>(
+               window_->mac_views().toolbar.get())
+        ->panes_sent();
   }
+  void ResetCounts() {
+    stub_log_.Clear();
+    panes_baseline_ = PanesSent();
+  }
+  int panes_baseline_ = 0;
   int PanelUpdates() {
     return static_cast<int>(std::count(
         log_.entries().begin(), log_.entries().end(),
@@ -138,7 +146,7 @@ TEST_F(ShellWindowWatchersTest, CookieFlagChangesReachTheWindowOnce) {
   };
   for (const auto& step : kSteps) {
     SCOPED_TRACE(step.report);
-    stub_log_.Clear();
+    ResetCounts();
     if (step.state) {
       cookies()->OnStatusChanged(*step.state, step.enforcement);
     } else {
@@ -156,7 +164,7 @@ TEST_F(ShellWindowWatchersTest, CookieFlagChangesReachTheWindowOnce) {
 
   // Allowing the site's cookies clears the flag: one report, and the open
   // panel is rebuilt.
-  stub_log_.Clear();
+  ResetCounts();
   log_.Clear();
   cookies()->AllowThirdPartyCookies();
   EXPECT_FALSE(ShellThirdPartyCookieWatcher::MayBreakSite(page_));

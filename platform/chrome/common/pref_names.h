@@ -17,6 +17,9 @@ inline constexpr char kMemorySaverModeState[] =
 // What start-up opens: 1 the last session, 4 given pages, 5 a new tab,
 // 6 the last session and given pages.
 inline constexpr char kRestoreOnStartup[] = "session.restore_on_startup";
+// The last browser window's placement: "left", "top", "right", "bottom",
+// "maximized" and the "work_area_*" edges of its display.
+inline constexpr char kBrowserWindowPlacement[] = "browser.window_placement";
 // Whether private windows may open: 0 allowed, 1 disabled, 2 forced.
 inline constexpr char kIncognitoModeAvailability[] =
     "incognito.mode_availability";

@@ -14,6 +14,9 @@ NativeWebKeyboardEvent::NativeWebKeyboardEvent(Type type,
 ui::Accelerator GetAcceleratorFromNativeWebKeyboardEvent(
     const NativeWebKeyboardEvent& event) {
   int flags = ui::EF_NONE;
+  if (event.modifiers & NativeWebKeyboardEvent::kIsAutoRepeat) {
+    flags |= ui::EF_IS_REPEAT;
+  }
   if (event.modifiers & NativeWebKeyboardEvent::kShiftKey) {
     flags |= ui::EF_SHIFT_DOWN;
   }

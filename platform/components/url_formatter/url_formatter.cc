@@ -34,7 +34,10 @@ std::u16string FormatUrl(const GURL& url,
     return base::UTF8ToUTF16(unescape_spaces ? UnescapeSpaces(spec) : spec);
   }
   std::string out;
-  if (!(types & kFormatUrlOmitHTTP) || url.scheme() != "http") {
+  const bool omit_scheme =
+      ((types & kFormatUrlOmitHTTP) && url.scheme() == "http") ||
+      ((types & kFormatUrlOmitHTTPS) && url.scheme() == "https");
+  if (!omit_scheme) {
     out = url.scheme() + "://";
   }
   if (!(types & kFormatUrlOmitUsernamePassword) && url.has_username()) {

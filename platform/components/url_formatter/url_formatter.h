@@ -15,6 +15,8 @@ inline constexpr FormatUrlType kFormatUrlOmitNothing = 0;
 inline constexpr FormatUrlType kFormatUrlOmitUsernamePassword = 1 << 0;
 // "http://" is left out (other schemes stay).
 inline constexpr FormatUrlType kFormatUrlOmitHTTP = 1 << 1;
+// "https://" is left out.
+inline constexpr FormatUrlType kFormatUrlOmitHTTPS = 1 << 3;
 // "http://host/" becomes "host" when nothing follows the slash.
 inline constexpr FormatUrlType kFormatUrlOmitTrailingSlashOnBareHostname = 1
                                                                            << 2;

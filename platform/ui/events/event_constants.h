@@ -13,6 +13,8 @@ enum EventFlags {
   EF_COMMAND_DOWN = 1 << 4,
   EF_FUNCTION_DOWN = 1 << 5,
   EF_ALTGR_DOWN = 1 << 6,
+  // A key held down repeats.
+  EF_IS_REPEAT = 1 << 7,
 };
 
 }  // namespace ui

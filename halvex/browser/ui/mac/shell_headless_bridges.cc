@@ -107,6 +107,16 @@ int HeadlessToolbarBridge::GetPaneBarHeight() {
 void HeadlessToolbarBridge::SetStripShown(bool shown) {
   strip_shown_ = shown;
 }
+void HeadlessToolbarBridge::SetPanes(const std::vector<ShellPaneBar>& panes) {
+  panes_ = panes;
+  ++panes_sent_;
+}
+void HeadlessToolbarBridge::SetPopupBar(const ShellPopupBar& bar,
+                                        const gfx::Image& favicon) {
+  popup_bar_record_ = bar;
+  popup_favicon_ = favicon;
+  ++popup_bars_sent_;
+}
 bool HeadlessToolbarBridge::ShowSiteInfo(const ShellSiteInfo&,
                                          const gfx::Rect&) {
   return false;
@@ -212,6 +222,9 @@ void HeadlessPageOverlayBridge::SetZoomNotice(const ShellZoomNotice& notice) {
 }
 void HeadlessPageOverlayBridge::SetFindBar(const ShellFindBarState& state) {
   find_bar_ = state;
+}
+void HeadlessPageOverlayBridge::SetSplitPanes(const ShellSplitPanes& panes) {
+  split_panes_ = panes;
 }
 void HeadlessPageOverlayBridge::SetToast(const ShellToast& toast) {
   toast_ = toast;

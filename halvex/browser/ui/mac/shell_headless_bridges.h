@@ -99,9 +99,9 @@ class HeadlessToolbarBridge : public ShellToolbarBridge {
   int GetStripHeight() override;
   int GetPaneBarHeight() override;
   void SetStripShown(bool shown) override;
-  void SetPanes(const std::vector<ShellPaneBar>& panes) override {}
+  void SetPanes(const std::vector<ShellPaneBar>& panes) override;
   void SetPopupBar(const ShellPopupBar& bar,
-                   const gfx::Image& favicon) override {}
+                   const gfx::Image& favicon) override;
   bool ShowSiteInfo(const ShellSiteInfo& info,
                     const gfx::Rect& anchor) override;
   void UpdateSiteInfo(const ShellSiteInfo& info) override {}
@@ -126,8 +126,18 @@ class HeadlessToolbarBridge : public ShellToolbarBridge {
 
   views::Widget* browser_view() const { return browser_view_; }
   bool strip_shown() const { return strip_shown_; }
+  const std::vector<ShellPaneBar>& panes() const { return panes_; }
+  int panes_sent() const { return panes_sent_; }
+  const ShellPopupBar& popup_bar() const { return popup_bar_record_; }
+  const gfx::Image& popup_favicon() const { return popup_favicon_; }
+  int popup_bars_sent() const { return popup_bars_sent_; }
 
  private:
+  std::vector<ShellPaneBar> panes_;
+  int panes_sent_ = 0;
+  ShellPopupBar popup_bar_record_;
+  gfx::Image popup_favicon_;
+  int popup_bars_sent_ = 0;
   views::Widget* browser_view_ = nullptr;
   std::optional<int> save_prompt_tab_;
   bool popup_bar_ = false;
@@ -175,13 +185,14 @@ class HeadlessPageOverlayBridge : public ShellPageOverlayBridge {
   void SetBox(const ShellTemporaryBox& box) override {}
   void SetZoomNotice(const ShellZoomNotice& notice) override;
   void SetFindBar(const ShellFindBarState& state) override;
-  void SetSplitPanes(const ShellSplitPanes& panes) override {}
+  void SetSplitPanes(const ShellSplitPanes& panes) override;
   void SetToast(const ShellToast& toast) override;
 
   const std::u16string& status() const { return status_; }
   const ShellToast& toast() const { return toast_; }
   const ShellZoomNotice& zoom_notice() const { return zoom_notice_; }
   const ShellFindBarState& find_bar() const { return find_bar_; }
+  const ShellSplitPanes& split_panes() const { return split_panes_; }
   int empty_covered() const { return empty_covered_; }
   bool notices_corner_shown() const { return notices_corner_shown_; }
 
@@ -195,6 +206,7 @@ class HeadlessPageOverlayBridge : public ShellPageOverlayBridge {
   int empty_covered_ = 0;
   ShellZoomNotice zoom_notice_;
   ShellFindBarState find_bar_;
+  ShellSplitPanes split_panes_;
   ShellToast toast_;
 };
 

@@ -76,6 +76,10 @@ void DecorateWhenShown(int tries) {
       base::BindOnce(&DecorateWhenShown, tries - 1), kPipDecorationRetry);
 }
 
+void NotifyPictureInPictureOfWindowActivation() {
+  PictureInPictureWindowManager::GetInstance()->OnBrowserWindowActivated();
+}
+
 void DecoratePictureInPictureWindow() {
   if (!Monitor()) {
     Monitor() = NSApp->addLocalMonitorForEventsMatchingMask(

@@ -21,6 +21,9 @@ inline constexpr base::TimeDelta kPipDecorationRetry = base::Milliseconds(50);
 // Decorates the window of a page that just entered picture-in-picture and
 // installs, once per process, the monitor for pinching and scrolling it.
 void DecoratePictureInPictureWindow();
+// Tells the picture-in-picture window manager that a browser window became
+// active (the floating window stays above it).
+void NotifyPictureInPictureOfWindowActivation();
 // Looks for the window, retrying `tries` times 50 ms apart.
 void DecorateWhenShown(int tries);
 // The event, or null when it resized or moved the window.

@@ -13,10 +13,20 @@ void PictureInPictureWindowManager::EnterPictureInPicture(
   web_contents_ = contents;
   child_ = child;
   bounds_ = bounds;
+  for (Observer& observer : observers_) {
+    observer.OnEnterPictureInPicture();
+  }
 }
 
 void PictureInPictureWindowManager::ExitPictureInPicture() {
+  const bool had_page = web_contents_ != nullptr;
   web_contents_ = nullptr;
   child_ = nullptr;
   bounds_.reset();
+  if (!had_page) {
+    return;
+  }
+  for (Observer& observer : observers_) {
+    observer.OnExitPictureInPicture();
+  }
 }

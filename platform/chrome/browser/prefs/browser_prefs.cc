@@ -43,6 +43,8 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   registry->RegisterIntegerPref(prefs::kRestoreOnStartup,
                                 kRestoreOnStartupNewTab, Flags::SYNCABLE_PREF);
   ExitTypeService::RegisterProfilePrefs(registry);
+  // Where the last browser window was, with its display's work area.
+  registry->RegisterDictionaryPref(prefs::kBrowserWindowPlacement);
   registry->RegisterIntegerPref(prefs::kIncognitoModeAvailability, 0);
   registry->RegisterStringPref(prefs::kNewTabPageLocationOverride,
                                std::string());

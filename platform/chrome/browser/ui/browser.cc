@@ -6,6 +6,7 @@
 #include "base/location.h"
 #include "base/logging.h"
 #include "base/task/single_thread_task_runner.h"
+#include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/sessions/session_service.h"
 #include "chrome/browser/sessions/session_service_factory.h"
@@ -307,6 +308,11 @@ content::WebContents* Browser::OpenURLFromTab(
   }
   // Nothing to open, also for a value outside the enumeration.
   return nullptr;
+}
+
+void Browser::EnterPictureInPicture(content::WebContents* contents) {
+  PictureInPictureWindowManager::GetInstance()->EnterPictureInPicture(
+      contents, nullptr, std::nullopt);
 }
 
 void Browser::ActivateContents(content::WebContents* contents) {

@@ -171,6 +171,7 @@ class Browser : public TabStripModelObserver,
       content::WebContents* source,
       const content::OpenURLParams& params) override;
   void ActivateContents(content::WebContents* contents) override;
+  void EnterPictureInPicture(content::WebContents* contents) override;
   void CloseContents(content::WebContents* source) override;
   void UpdateTargetURL(content::WebContents* source, const GURL& url) override;
   void ContentsMouseEvent(content::WebContents* source,

@@ -18,7 +18,8 @@ class ContentFaviconDriver
   bool FaviconIsValid() const { return !favicon_.IsEmpty(); }
   // Empty while the page has given none.
   gfx::Image GetFavicon() const { return favicon_; }
-  void SetFavicon(const gfx::Image& favicon) { favicon_ = favicon; }
+  // Also kept with the entry shown, as its history entry's icon.
+  void SetFavicon(const gfx::Image& favicon);
 
  private:
   friend class content::WebContentsUserData<ContentFaviconDriver>;

@@ -21,6 +21,7 @@ class NavigationEntryImpl : public NavigationEntry {
   base::Time GetTimestamp() const override;
   void SetTimestamp(base::Time timestamp) override;
   int GetUniqueID() const override;
+  FaviconStatus& GetFavicon() override { return favicon_; }
 
  private:
   const int unique_id_;
@@ -29,6 +30,7 @@ class NavigationEntryImpl : public NavigationEntry {
   GURL virtual_url_;
   std::u16string title_;
   base::Time timestamp_;
+  FaviconStatus favicon_;
 };
 
 }  // namespace content

@@ -36,6 +36,8 @@ class WebContentsImpl : public WebContents {
   const std::u16string& GetTitle() override;
   void UpdateTitleForEntry(NavigationEntry* entry,
                            const std::u16string& title) override;
+  bool IsLoading() override;
+  void Stop() override;
   bool IsCurrentlyAudible() override;
   bool IsAudioMuted() override;
   void SetAudioMuted(bool mute) override;
@@ -46,8 +48,6 @@ class WebContentsImpl : public WebContents {
   bool HasPictureInPictureVideo() override;
   bool HasPictureInPictureDocument() override;
   bool NeedToFireBeforeUnloadOrUnloadEvents() override;
-  bool IsLoading() override;
-  void Stop() override;
   Visibility GetVisibility() override;
   void WasShown() override;
   void WasHidden() override;
@@ -100,6 +100,9 @@ class WebContentsImpl : public WebContents {
   void SetIsLoading(bool loading);
   // The page starts or stops playing sound.
   void OnAudioStateChanged(bool audible);
+  // The page's document starts or ends loading (SetIsLoading).
+  void DidStartLoading() { SetIsLoading(true); }
+  void DidStopLoading() { SetIsLoading(false); }
   // The page enters or leaves picture-in-picture with a video or a
   // document.
   void SetPictureInPicture(bool video, bool document);
@@ -123,6 +126,7 @@ class WebContentsImpl : public WebContents {
   bool painted_ = false;
   base::Time last_active_time_;
   std::vector<std::string> edit_commands_;
+  bool loading_ = false;
   bool audible_ = false;
   bool audio_muted_ = false;
   bool was_ever_audible_ = false;
@@ -131,7 +135,6 @@ class WebContentsImpl : public WebContents {
   bool picture_in_picture_video_ = false;
   bool picture_in_picture_document_ = false;
   bool has_before_unload_handler_ = false;
-  bool loading_ = false;
 
   // The main frame, found by its id across the process.
  public:

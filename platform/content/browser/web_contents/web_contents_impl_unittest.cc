@@ -7,6 +7,7 @@
 #include "base/functional/bind.h"
 #include "base/test/task_environment.h"
 #include "content/browser/renderer_host/render_frame_host_impl.h"
+#include "content/public/browser/media_session.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
@@ -227,6 +228,53 @@ TEST_F(WebContentsTest, PictureInPictureKinds) {
   impl->SetPictureInPicture(/*video=*/true, /*document=*/false);
   EXPECT_TRUE(contents_->HasPictureInPictureVideo());
   EXPECT_FALSE(contents_->HasPictureInPictureDocument());
+}
+
+TEST_F(WebContentsTest, LoadingStateAndStop) {
+  auto* impl = static_cast<WebContentsImpl*>(contents_.get());
+  RecordingDelegate delegate;
+  contents_->SetDelegate(&delegate);
+  EXPECT_FALSE(contents_->IsLoading());
+  impl->DidStartLoading();
+  impl->DidStartLoading();
+  EXPECT_TRUE(contents_->IsLoading());
+  contents_->Stop();
+  EXPECT_FALSE(contents_->IsLoading());
+  // Stopping a page that is not loading changes nothing.
+  contents_->Stop();
+  EXPECT_EQ(std::vector<int>(2, INVALIDATE_TYPE_LOAD), delegate.flags);
+  contents_->SetDelegate(nullptr);
+}
+
+class PictureInPictureDelegate : public WebContentsDelegate {
+ public:
+  void EnterPictureInPicture(WebContents* contents) override {
+    entered.push_back(contents);
+  }
+  std::vector<WebContents*> entered;
+};
+
+TEST_F(WebContentsTest, MediaSessionPutsTheVideoInPictureInPicture) {
+  PictureInPictureDelegate delegate;
+  contents_->SetDelegate(&delegate);
+  MediaSession* session = MediaSession::Get(contents_.get());
+  EXPECT_EQ(session, MediaSession::Get(contents_.get()));
+  session->EnterPictureInPicture();
+  EXPECT_TRUE(contents_->HasPictureInPictureVideo());
+  EXPECT_EQ(std::vector<WebContents*>{contents_.get()}, delegate.entered);
+  contents_->SetDelegate(nullptr);
+}
+
+TEST_F(WebContentsTest, EntriesKeepTheFaviconTheyWereGiven) {
+  Load("https://a.test/");
+  NavigationEntry* entry = contents_->GetController().GetVisibleEntry();
+  EXPECT_FALSE(entry->GetFavicon().valid);
+  entry->GetFavicon().valid = true;
+  Load("https://b.test/");
+  EXPECT_FALSE(
+      contents_->GetController().GetVisibleEntry()->GetFavicon().valid);
+  EXPECT_TRUE(
+      contents_->GetController().GetEntryAtIndex(0)->GetFavicon().valid);
 }
 
 TEST_F(WebContentsTest, RestoreTakesTheEntries) {

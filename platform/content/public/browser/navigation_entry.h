@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/time/time.h"
+#include "content/public/browser/favicon_status.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -30,6 +31,8 @@ class NavigationEntry {
   virtual void SetTimestamp(base::Time timestamp) = 0;
   // Unique among the entries of the process.
   virtual int GetUniqueID() const = 0;
+  // The icon the page gave, kept with the entry for history menus.
+  virtual FaviconStatus& GetFavicon() = 0;
 };
 
 }  // namespace content

@@ -68,6 +68,9 @@ class WebContents : public base::SupportsUserData {
   // the delegate hear of it.
   virtual void UpdateTitleForEntry(NavigationEntry* entry,
                                    const std::u16string& title) = 0;
+  // Whether the page is loading, and stopping that load.
+  virtual bool IsLoading() = 0;
+  virtual void Stop() = 0;
 
   // Sound: whether the page plays sound now, whether its sound is muted,
   // and whether it has played sound since its last navigation.
@@ -82,10 +85,6 @@ class WebContents : public base::SupportsUserData {
   virtual int GetCurrentlyPlayingVideoCount() = 0;
   // The platform discarded the page to save memory; it reloads when shown.
   virtual bool WasDiscarded() = 0;
-
-  // Whether the page loads now, and stopping that load.
-  virtual bool IsLoading() = 0;
-  virtual void Stop() = 0;
 
   // Whether the page has a before-unload or unload handler to run before
   // it closes.

@@ -28,6 +28,8 @@ class WebContentsDelegate {
                                       const OpenURLParams& params);
   // The page asks to be brought to the front.
   virtual void ActivateContents(WebContents* contents) {}
+  // The page's video went into picture-in-picture.
+  virtual void EnterPictureInPicture(WebContents* contents) {}
   // The page asks to be closed.
   virtual void CloseContents(WebContents* source) {}
   // The pointer hovers |url| in |source| (empty: no link).

@@ -28,7 +28,8 @@ class Accelerator {
               KeyState key_state = KeyState::PRESSED)
       : key_code_(key_code),
         modifiers_(modifiers & kInterestingFlagsMask),
-        key_state_(key_state) {}
+        key_state_(key_state),
+        is_repeat_((modifiers & EF_IS_REPEAT) != 0) {}
   Accelerator(const Accelerator&) = default;
   Accelerator& operator=(const Accelerator&) = default;
 
@@ -40,6 +41,9 @@ class Accelerator {
   bool IsCtrlDown() const { return modifiers_ & EF_CONTROL_DOWN; }
   bool IsAltDown() const { return modifiers_ & EF_ALT_DOWN; }
   bool IsCmdDown() const { return modifiers_ & EF_COMMAND_DOWN; }
+  // Made from a key that repeats (EF_IS_REPEAT given); bindings compare
+  // equal either way.
+  bool IsRepeat() const { return is_repeat_; }
 
   // The text a menu shows for the shortcut, in this platform's form: the
   // modifier glyphs "⌃⌥⇧⌘" followed by the key on macOS, spelled modifiers
@@ -49,7 +53,10 @@ class Accelerator {
   // platform: the product shows the other platform's keys too.
   std::u16string GetShortcutText(bool mac_form) const;
 
-  friend bool operator==(const Accelerator&, const Accelerator&) = default;
+  friend bool operator==(const Accelerator& a, const Accelerator& b) {
+    return a.key_code_ == b.key_code_ && a.modifiers_ == b.modifiers_ &&
+           a.key_state_ == b.key_state_;
+  }
   friend bool operator<(const Accelerator& a, const Accelerator& b) {
     if (a.key_code_ != b.key_code_) {
       return a.key_code_ < b.key_code_;
@@ -64,6 +71,7 @@ class Accelerator {
   KeyboardCode key_code_ = VKEY_UNKNOWN;
   int modifiers_ = EF_NONE;
   KeyState key_state_ = KeyState::PRESSED;
+  bool is_repeat_ = false;
 };
 
 // Receives the accelerators it registered with a focus manager.

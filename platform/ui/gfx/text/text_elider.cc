@@ -1,9 +1,13 @@
 #include "ui/gfx/text/text_elider.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
+
+#include "ui/gfx/text_utils.h"
 
 namespace gfx {
 
@@ -63,6 +67,67 @@ std::u16string TruncateString(const std::u16string& text,
   std::u16string out = text.substr(0, cut);
   out += kEllipsis;
   return out;
+}
+
+std::u16string ElideText(const std::u16string& text,
+                         const FontList& font_list,
+                         float available_pixel_width,
+                         ElideBehavior behavior) {
+  if (text.empty() || !(available_pixel_width > 0)) {
+    return std::u16string();
+  }
+  // No character is drawn narrower than a quarter pixel, so nothing past
+  // this many units can be part of the result.
+  const double reach = std::min<double>(
+      static_cast<double>(text.size()),
+      std::max(64.0, 4.0 * static_cast<double>(available_pixel_width)));
+  const size_t limit = static_cast<size_t>(reach);
+  if (limit == text.size() &&
+      GetStringWidthF(text, font_list) <= available_pixel_width) {
+    return text;
+  }
+  const std::u16string ellipsis(1, kEllipsis);
+  if (GetStringWidthF(ellipsis, font_list) > available_pixel_width) {
+    return std::u16string();
+  }
+  // The cuts between user-perceived characters within reach.
+  std::vector<size_t> cuts = {0};
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::BreakIterator> breaks(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(),
+                                                  status));
+  if (U_SUCCESS(status) && breaks) {
+    icu::UnicodeString unicode(false, text.data(),
+                               static_cast<int32_t>(text.size()));
+    breaks->setText(unicode);
+    for (int32_t position = breaks->next();
+         position != icu::BreakIterator::DONE &&
+         static_cast<size_t>(position) <= limit;
+         position = breaks->next()) {
+      cuts.push_back(static_cast<size_t>(position));
+    }
+  } else {
+    for (size_t i = 1; i <= limit; ++i) {
+      if (i == text.size() || (text[i] & 0xFC00) != 0xDC00) {
+        cuts.push_back(i);
+      }
+    }
+  }
+  // The longest start that fits with the ellipsis; widths grow with the
+  // text, so a binary search finds it.
+  size_t low = 0;
+  size_t high = cuts.size() - 1;
+  while (low < high) {
+    const size_t middle = low + (high - low + 1) / 2;
+    const float width =
+        GetStringWidthF(text.substr(0, cuts[middle]) + ellipsis, font_list);
+    if (width <= available_pixel_width) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return text.substr(0, cuts[low]) + ellipsis;
 }
 
 }  // namespace gfx

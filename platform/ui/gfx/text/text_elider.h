@@ -1,9 +1,12 @@
-// Shortening of texts to a number of UTF-16 units.
+// Shortening of texts to a number of UTF-16 units, or to a width in pixels
+// measured with real fonts.
 #ifndef UI_GFX_TEXT_TEXT_ELIDER_H_
 #define UI_GFX_TEXT_TEXT_ELIDER_H_
 
 #include <cstddef>
 #include <string>
+
+#include "ui/gfx/font_list.h"
 
 namespace gfx {
 
@@ -21,6 +24,20 @@ enum BreakType {
 std::u16string TruncateString(const std::u16string& text,
                               size_t length,
                               BreakType break_type);
+
+enum ElideBehavior {
+  // The text's start, then "…".
+  ELIDE_TAIL,
+};
+
+// `text` when it fits in `available_pixel_width`; else its longest start
+// (cut between user-perceived characters) that fits with "…" after it;
+// empty when not even "…" fits. A text far wider than the width is
+// measured only as far as it could reach.
+std::u16string ElideText(const std::u16string& text,
+                         const FontList& font_list,
+                         float available_pixel_width,
+                         ElideBehavior behavior);
 
 }  // namespace gfx
 

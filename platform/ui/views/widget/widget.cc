@@ -248,6 +248,9 @@ void Widget::SetBounds(const gfx::Rect& bounds) {
 
 void Widget::UpdateWindowTitle() {
   window_title_ = delegate_ ? delegate_->GetWindowTitle() : std::u16string();
+  for (WidgetObserver& observer : observers_) {
+    observer.OnWidgetTitleChanged(this);
+  }
 }
 
 void Widget::Close() {

@@ -119,7 +119,7 @@ class Widget : public internal::NativeWidgetDelegate {
     return visibility_animations_enabled_;
   }
 
-  // Asks the delegate for the title again.
+  // Asks the delegate for the title again; the observers hear of it.
   void UpdateWindowTitle();
   const std::u16string& window_title() const { return window_title_; }
 

@@ -15,6 +15,8 @@ class WidgetObserver : public base::CheckedObserver {
   virtual void OnWidgetActivationChanged(Widget* widget, bool active) {}
   virtual void OnWidgetBoundsChanged(Widget* widget,
                                      const gfx::Rect& new_bounds) {}
+  // The widget asked its delegate for the title again.
+  virtual void OnWidgetTitleChanged(Widget* widget) {}
   // Minimised, maximised, full screen or restored.
   virtual void OnWidgetShowStateChanged(Widget* widget) {}
   virtual void OnWidgetDestroying(Widget* widget) {}

@@ -75,6 +75,11 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
 
   bool HasKeys() override { return has_keys_; }
   bool CanPin() override { return can_pin_; }
+  bool HitTest(const gfx::Point& point) override {
+    return claimed_.Contains(point);
+  }
+  void Reveal() override { ++reveals_; }
+  int reveals() const { return reveals_; }
 
   views::View* host() const { return host_; }
   // The sidebar holds the keyboard.
@@ -88,6 +93,8 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void set_space_form_shown(bool shown) { space_form_shown_ = shown; }
   const ShellSpaceForm& last_space_form() const { return last_space_form_; }
   void set_can_pin(bool can_pin) { can_pin_ = can_pin; }
+  // The points the sidebar claims (none by default).
+  void set_claimed(const gfx::Rect& claimed) { claimed_ = claimed; }
   // How many lists and layer records the window sent.
   int now_playing_sent() const { return now_playing_sent_; }
   int device_layers_sent() const { return device_layers_sent_; }
@@ -96,6 +103,8 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   ShellCallLog* const log_;
   ShellDownloads downloads_;
   views::View* host_ = nullptr;
+  gfx::Rect claimed_;
+  int reveals_ = 0;
   bool confirmation_shown_ = false;
   bool has_keys_ = false;
   ShellSidebarConfirmation last_confirmation_;
@@ -132,6 +141,14 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   void ShowExtensionInstalled(const ShellExtensionInstalledInfo& info) override;
   // Shown (true) once the bridge has its browser view.
   bool ShowExtensionInstallConfirm(const ShellExtensionConfirm& info) override;
+  // The strip's controls: `code` (1 to 4) inside `rect`, 0 elsewhere.
+  int HitTest(const gfx::Point& point) override {
+    return hit_rect_.Contains(point) ? hit_code_ : 0;
+  }
+  void set_hit(const gfx::Rect& rect, int code) {
+    hit_rect_ = rect;
+    hit_code_ = code;
+  }
   // The user answers the shown save prompt: it closes and reports (tab id,
   // answer, row) to the delegate. False when no prompt is shown.
   bool AnswerSavePrompt(int answer, int row);
@@ -154,6 +171,8 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   bool has_popup_bar_ = true;
   bool can_show_site_info_ = true;
   std::unique_ptr<ShellSiteInfo> site_info_;
+  gfx::Rect hit_rect_;
+  int hit_code_ = 0;
   gfx::Rect site_info_rect_;
   gfx::Rect action_anchor_;
 };

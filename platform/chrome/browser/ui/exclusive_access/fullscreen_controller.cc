@@ -15,6 +15,13 @@ void FullscreenController::ExitFullscreenModeForTab(
   }
 }
 
+void FullscreenController::WindowFullscreenStateChanged(
+    bool window_fullscreen) {
+  if (!window_fullscreen) {
+    exclusive_access_tab_ = nullptr;
+  }
+}
+
 void FullscreenController::RecordUserInteraction() {
   last_interaction_ = base::TimeTicks::Now();
 }

@@ -28,6 +28,10 @@ class FullscreenController {
     return exclusive_access_tab_;
   }
 
+  // The browser's window entered or left full screen; leaving ends the
+  // page's full screen with it.
+  void WindowFullscreenStateChanged(bool window_fullscreen);
+
   // The user interacted with the page holding exclusive access now.
   void RecordUserInteraction();
   // Whether that page had a user interaction in the last 5 seconds.

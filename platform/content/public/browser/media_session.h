@@ -1,0 +1,22 @@
+// The media session of a page: what the browser asks of the page's media.
+#ifndef CONTENT_PUBLIC_BROWSER_MEDIA_SESSION_H_
+#define CONTENT_PUBLIC_BROWSER_MEDIA_SESSION_H_
+
+namespace content {
+
+class WebContents;
+
+class MediaSession {
+ public:
+  // The page's session, made when the page has none yet.
+  static MediaSession* Get(WebContents* contents);
+
+  virtual ~MediaSession() = default;
+
+  // Asks the page to float its video in picture-in-picture.
+  virtual void EnterPictureInPicture() = 0;
+};
+
+}  // namespace content
+
+#endif  // CONTENT_PUBLIC_BROWSER_MEDIA_SESSION_H_
