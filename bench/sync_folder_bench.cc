@@ -65,10 +65,12 @@ int64_t WriteLogs(const base::FilePath& folder,
   return total;
 }
 
-// A model over its own user-data folder, synced with `folder`.
-std::unique_ptr<LibraryModel> StartModel(base::test::TaskEnvironment& env,
-                                         const base::FilePath& user_data,
-                                         const base::FilePath& folder) {
+// A model over its own user-data folder whose location file names
+// `folder`, after its start-up tasks ran.
+std::unique_ptr<LibraryModel> CreateModelOverFolder(
+    base::test::TaskEnvironment& env,
+    const base::FilePath& user_data,
+    const base::FilePath& folder) {
   const base::FilePath library_folder = user_data.Append(kLibraryFolderName);
   CHECK(base::CreateDirectory(library_folder));
   LibraryLocation location;
@@ -77,6 +79,15 @@ std::unique_ptr<LibraryModel> StartModel(base::test::TaskEnvironment& env,
   std::unique_ptr<LibraryModel> model =
       LibraryModel::CreateForTesting(user_data);
   env.RunUntilIdle();
+  return model;
+}
+
+// A model over its own user-data folder, synced with `folder`.
+std::unique_ptr<LibraryModel> StartModel(base::test::TaskEnvironment& env,
+                                         const base::FilePath& user_data,
+                                         const base::FilePath& folder) {
+  std::unique_ptr<LibraryModel> model =
+      CreateModelOverFolder(env, user_data, folder);
   CHECK(model->sync_enabled());
   // The first steady read merges; later ones are idle.
   env.FastForwardBy(base::Seconds(5));
@@ -255,14 +266,8 @@ void BM_FirstMergeOnUiSequence(benchmark::State& state) {
     CHECK(base::Move(folder, away));
     const base::FilePath user_data =
         dir.GetPath().Append("mac" + base::NumberToString(++round));
-    const base::FilePath library_folder = user_data.Append(kLibraryFolderName);
-    CHECK(base::CreateDirectory(library_folder));
-    LibraryLocation location;
-    location.folder = folder;
-    CHECK(WriteLocationFile(library_folder, location));
     std::unique_ptr<LibraryModel> model =
-        LibraryModel::CreateForTesting(user_data);
-    env.RunUntilIdle();
+        CreateModelOverFolder(env, user_data, folder);
     CHECK(!model->sync_enabled());
     CHECK(base::Move(away, folder));
     PreparedFirstSyncRead prepared =
