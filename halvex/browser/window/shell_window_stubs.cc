@@ -113,17 +113,8 @@ void ShellWindow::ShowSpacesTip() {
 void ShellWindow::BuildSyncNotices() {
   SHELL_STUB();
 }
-void ShellWindow::BeginPrivateReset() {
-  SHELL_STUB();
-}
-void ShellWindow::EndPrivateReset() {
-  SHELL_STUB();
-}
 void ShellWindow::RunShellCommand(const std::string& command_id) {
   SHELL_STUB(Arg(command_id));
-}
-void ShellWindow::ConfirmClearPrivateBrowsing() {
-  SHELL_STUB();
 }
 void ShellWindow::MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
                                        const std::string& space_id) {
@@ -192,15 +183,6 @@ void ShellWindow::CombineIntoSplit(const ShellRow& first,
 }
 void ShellWindow::OnSectionClicked(int section) {
   SHELL_STUB(Arg(section));
-}
-void ShellWindow::EnterPrivateSpace() {
-  SHELL_STUB();
-}
-void ShellWindow::LeavePrivateSpace() {
-  SHELL_STUB();
-}
-void ShellWindow::OnPrivateResetClicked() {
-  SHELL_STUB();
 }
 
 // ShellContextMenuSource.
