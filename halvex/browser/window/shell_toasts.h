@@ -89,6 +89,13 @@ struct ShellToastRequest {
 // plain runs. Empty pieces are skipped.
 std::vector<ShellToastSegment> SplitToastText(const std::u16string& text);
 
+// A toast of one plain run of text (user text such as a space name is
+// never read as key names), with an action when `action_text` is given.
+ShellToastRequest PlainToast(int32_t icon,
+                             std::u16string text,
+                             std::u16string action_text = std::u16string(),
+                             base::OnceClosure action = base::OnceClosure());
+
 class ShellToasts {
  public:
   using PushCallback = base::RepeatingCallback<void(const ShellToast&)>;

@@ -22,6 +22,10 @@ class NavigationEntryImpl : public NavigationEntry {
   void SetTimestamp(base::Time timestamp) override;
   int GetUniqueID() const override;
   FaviconStatus& GetFavicon() override { return favicon_; }
+  bool GetHasPostData() const override { return has_post_data_; }
+  void SetHasPostData(bool has_post_data) override {
+    has_post_data_ = has_post_data;
+  }
 
  private:
   const int unique_id_;
@@ -31,6 +35,7 @@ class NavigationEntryImpl : public NavigationEntry {
   std::u16string title_;
   base::Time timestamp_;
   FaviconStatus favicon_;
+  bool has_post_data_ = false;
 };
 
 }  // namespace content
