@@ -391,6 +391,24 @@ class ShellWindow : public views::WidgetDelegate,
   void OpenFavorite(const std::string& space_id,
                     const std::string& entry_id,
                     int tab_id);
+  // Moving rows between favorites, tabs and spaces
+  // (shell_window_moves.cc); they move into FavoriteTargetSpaceId.
+  // Moves the tab (with its split partner) to the space's browser of this
+  // window at `index` (-1: the end); the moved tab's id there (new when it
+  // was reopened in another profile), 0 when nothing moved.
+  int MoveTabToSpace(int tab_id,
+                     const std::string& space_id,
+                     int index,
+                     bool activate);
+  // Refiles the node (and its subtree) into the space, taking its open tabs
+  // along where they can follow; true when the node is in that space.
+  bool MoveEntryToSpace(const std::string& node_id,
+                        const std::string& space_id);
+  // The rows without those inside a folder that is among the rows.
+  std::vector<ShellRow> DropNestedRows(const std::string& space_id,
+                                       const std::vector<ShellRow>& rows);
+  // The active strip's index of each Open Tabs row, in row order.
+  std::vector<int> OpenTabStripIndexes();
   // Makes the tab a favorite under `parent_id` at `index` (negative or past
   // the end: at the end) titled `title` (empty: the page's title) and links
   // the tab to it. Returns the favorite's position among its parent's
@@ -410,6 +428,16 @@ class ShellWindow : public views::WidgetDelegate,
   // Shows the favorites-collapsed state stored for the active space (the
   // default one in private mode).
   void ApplySpaceLayout();
+
+  // Tab rows and splits (shell_window_tab_rows.cc). Pairs the active tab
+  // with the row's page (opened when needed), the row's page on the right.
+  void OpenBesideActiveTab(const ShellRow& row);
+  // The row's tab id, or a new background tab for the row's entry (or
+  // `url` for a row without one); 0 when none.
+  int OpenRowAsTab(const ShellRow& row, const GURL& url);
+  // Closes the picture-in-picture window when it shows `page`, else asks
+  // the page's media session to enter picture in picture.
+  static void TogglePictureInPictureOf(content::WebContents* page);
 
   // Temporary Box (shell_window_box.cc). Shows `contents` in the box when
   // it is a box page of this window.
