@@ -247,9 +247,6 @@ void ShellWindow::CombineIntoSplit(const ShellRow& first,
                                    const ShellRow& second) {
   SHELL_STUB(Arg(first), Arg(second));
 }
-void ShellWindow::OnSectionClicked(int section) {
-  SHELL_STUB(Arg(section));
-}
 void ShellWindow::EnterPrivateSpace() {
   SHELL_STUB();
 }
