@@ -325,6 +325,34 @@ class ShellWindow : public views::WidgetDelegate,
   ShellCommandState BuildCommandState();
   void EditAddress();
   void UpdateEmptyState();
+  // Refresh spine and window chrome. Posts one check that no browser keeps
+  // a Temporary Box page as its active tab; a page's watchers report a
+  // change of its infobars or permission prompt; the command bar centres
+  // over the focused pane; per-space layouts of gone spaces are dropped
+  // (whether any was).
+  void ScheduleBoxGuard();
+  void OnPageSignalsChanged(content::WebContents* page);
+  void UpdateCommandBarInsets();
+  bool PruneSpaceLayouts();
+  // Which coalesced refreshes are posted, and how often each ran.
+  struct RefreshRuns {
+    int rows = 0;
+    int now_playing = 0;
+    int box_guard = 0;
+    int cleanup = 0;
+    int library = 0;
+  };
+  const RefreshRuns& refresh_runs() const { return refresh_runs_; }
+  bool rows_scheduled() const { return sidebar_rows_posted_; }
+  bool now_playing_scheduled() const { return now_playing_posted_; }
+  bool box_guard_scheduled() const { return box_guard_posted_; }
+  bool cleanup_scheduled() const { return empty_tab_cleanup_posted_; }
+  bool library_refresh_scheduled() const { return library_change_posted_; }
+  // The favorites section of the active library space collapsed or not
+  // (stored per space and applied to every window showing it).
+  void SetFavoritesCollapsed(bool collapsed);
+  void ApplySpaceLayout();
+  bool empty_state() const { return empty_state_; }
   void SetCaretBrowsing(Profile* profile, bool enabled);
   bool AskAboutUnfinishedDownloads();
   void UpdateDownloadButton(const ShellDownloads& downloads);
@@ -1025,6 +1053,15 @@ class ShellWindow : public views::WidgetDelegate,
   // A new tab opened as the active tab turns into the command bar, unless
   // it navigated somewhere by now.
   void OpenNewTabInCommandBar(int tab_id);
+  // An inserted page that looks like a new tab, is no placeholder, was
+  // opened by no page and is the active tab of a strip of two or more.
+  static bool IsFreshNewTab(TabStripModel* tabs, content::WebContents* page);
+  // Forgets the page's empty cached favicons, so that they are asked again.
+  void DropEmptyFaviconsOf(content::WebContents* contents);
+  void RunBoxGuard();
+  // The active space's id for the per-space layouts; empty in the private
+  // space and windows.
+  std::string LibrarySpaceIdForLayout();
   void RunScheduledNowPlaying();
   void RunScheduledFindBar();
   void RunLibraryChange();
@@ -1137,6 +1174,8 @@ class ShellWindow : public views::WidgetDelegate,
   bool tabs_collapsed_ = false;
   bool sidebar_rows_posted_ = false;
   bool library_change_posted_ = false;
+  bool box_guard_posted_ = false;
+  RefreshRuns refresh_runs_;
   bool now_playing_posted_ = false;
   bool empty_tab_cleanup_posted_ = false;
   std::vector<ShellRow> entry_rows_;
@@ -1171,6 +1210,8 @@ class ShellWindow : public views::WidgetDelegate,
   std::vector<ShellDownloadOrigin> pending_download_origins_;
   std::unique_ptr<views::WidgetDelegate> welcome_delegate_;
   std::unique_ptr<views::Widget> welcome_widget_;
+  // A close of the welcome card is posted.
+  bool welcome_closing_ = false;
   base::OneShotTimer now_playing_timer_;
   std::map<int32_t, NowPlayingTabState> now_playing_tabs_;
   std::vector<ShellNowPlaying> now_playing_;
