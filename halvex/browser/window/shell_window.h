@@ -452,10 +452,6 @@ class ShellWindow : public views::WidgetDelegate,
   // A new first folder of the active space holding the active space's open
   // tabs that are not favorites yet; whether a folder was made.
   bool SaveOpenTabsToFolder();
-  void SetFavoritesCollapsed(bool collapsed);
-  // Shows the favorites-collapsed state stored for the active space (the
-  // default one in private mode).
-  void ApplySpaceLayout();
 
   // Tab rows and splits (shell_window_tab_rows.cc). Pairs the active tab
   // with the row's page (opened when needed), the row's page on the right.

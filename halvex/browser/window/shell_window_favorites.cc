@@ -505,23 +505,6 @@ bool ShellWindow::SaveOpenTabsToFolder() {
   return true;
 }
 
-void ShellWindow::SetFavoritesCollapsed(bool collapsed) {
-  const std::string space_id = FavoriteTargetSpaceId();
-  if (!space_id.empty()) {
-    GetShellWindowLayoutState().spaces[space_id] = collapsed;
-    for (ShellWindow* window : GetAllWindows()) {
-      window->ApplySpaceLayout();
-    }
-    SaveLayout();
-    return;
-  }
-  if (library_collapsed_ != collapsed) {
-    library_collapsed_ = collapsed;
-    mac_views_.sidebar->SetLibraryCollapsed(library_collapsed_,
-                                            tabs_collapsed_);
-  }
-}
-
 // Names and addresses.
 
 void ShellWindow::RenameRow(const ShellRow& row, const std::u16string& title) {
