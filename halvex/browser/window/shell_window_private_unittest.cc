@@ -11,6 +11,7 @@
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/profiles/profile_observer.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
@@ -593,6 +594,59 @@ TEST_F(ShellWindowPrivateTest,
   ASSERT_FALSE(ShellPrivateSpace::IsResetting());
   window->LeavePrivateSpace();
   EXPECT_TRUE(window->ComputePageMenuAvailability(page).open_in_private);
+}
+
+// Every step a window leaves for later (a posted task, a timer, a question
+// waiting for its answer) does nothing once the window is gone.
+TEST_F(ShellWindowPrivateTest, PendingStepsDoNothingOnceTheirWindowIsGone) {
+  enum class Step {
+    kNowPlayingPosted,
+    kClearButtonArmed,
+    kDownloadsQuestionWaiting,
+    kClearQuestionWaiting,
+    kEmptiedByAClearing,
+  };
+  for (Step step : {Step::kNowPlayingPosted, Step::kClearButtonArmed,
+                    Step::kDownloadsQuestionWaiting,
+                    Step::kClearQuestionWaiting, Step::kEmptiedByAClearing}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    ShellWindow* window = OpenWindow();
+    if (step != Step::kNowPlayingPosted) {
+      window->EnterPrivateSpace();
+    }
+    switch (step) {
+      case Step::kNowPlayingPosted:
+        window->ScheduleNowPlaying();
+        break;
+      case Step::kClearButtonArmed:
+        window->OnPrivateResetClicked();
+        break;
+      case Step::kDownloadsQuestionWaiting:
+        content::DownloadManager::GetForBrowserContext(PrivateProfile())
+            ->StartDownload(GURL("https://files.test/c"));
+        bridges_.page_overlay->set_confirm_shown(true);
+        window->OnPrivateResetClicked();
+        break;
+      case Step::kClearQuestionWaiting:
+        bridges_.sidebar->set_confirmation_shown(true);
+        window->ConfirmClearPrivateBrowsing();
+        break;
+      case Step::kEmptiedByAClearing:
+        window->BeginPrivateReset();
+        window->ClosePrivateBrowserForReset(window->FindPrivateBrowser());
+        window->EndPrivateReset();
+        break;
+    }
+    while (!window->browser_windows().empty()) {
+      CloseAlone(window->browser_windows().back());
+    }
+    windows_.clear();
+    const size_t browsers = BrowserList::GetInstance()->size();
+    task_environment().FastForwardBy(base::Seconds(6));
+    EXPECT_FALSE(ShellPrivateSpace::IsResetting());
+    EXPECT_EQ(browsers, BrowserList::GetInstance()->size());
+    EXPECT_TRUE(ShellWindow::GetAllWindows().empty());
+  }
 }
 
 }  // namespace
