@@ -93,6 +93,8 @@ void ShellLinkQueue::OpenWaiting() {
   // Taken out before they open: whatever opening them runs finds the queue
   // empty, so no link opens twice.
   std::vector<GURL> links = std::exchange(WaitingLinks(), {});
+  LOG(INFO) << "halvex: " << links.size()
+            << " waiting link(s) open in the Temporary Box";
   base::WeakPtr<ShellWindow> weak_window = window->GetWeakPtr();
   window->OpenInBox(links);
   if (weak_window) {
