@@ -18,6 +18,7 @@
 #include "components/content_settings/core/browser/website_settings_info.h"
 #include "components/content_settings/core/browser/website_settings_registry.h"
 #include "components/prefs/pref_service.h"
+#include "content/browser/web_contents/web_contents_impl.h"
 #include "content/public/browser/download_manager.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
@@ -195,6 +196,11 @@ TEST_F(ShellWindowPrivateTest,
   EXPECT_FALSE(window->BuildPrivateMode().confirming);
   EXPECT_FALSE(ShellPrivateSpace::IsResetting());
 
+  // A private page that would ask before it unloads is not asked.
+  static_cast<content::WebContentsImpl*>(AddTab(window->FindPrivateBrowser(),
+                                                GURL("https://asks.test/"),
+                                                ShellWindow::kPrivateSpaceId))
+      ->SetHasBeforeUnloadHandler(true);
   window->OnPrivateResetClicked();
   task_environment().FastForwardBy(base::Milliseconds(3999));
   Profile* cleared = PrivateProfile();
@@ -240,6 +246,38 @@ TEST_F(ShellWindowPrivateTest,
   EXPECT_FALSE(ShellPrivateSpace::IsResetting());
   EXPECT_TRUE(window->FindPrivateBrowser());
   EXPECT_TRUE(window->IsPrivateMode());
+}
+
+TEST_F(ShellWindowPrivateTest, ClearingWaitsForEveryPrivateProfileShown) {
+  ShellWindow* first = OpenWindow();
+  first->EnterPrivateSpace();
+  Profile* one = first->FindPrivateBrowser()->browser()->profile();
+  // The first space moves to another profile: the next private browser is
+  // of that profile's private side.
+  process_->profile_manager()->GetProfile(temp_.GetPath().Append("Profile 2"));
+  library().SetSpaceProfile(work_, "Profile 2");
+  ShellWindow* second = OpenWindow();
+  second->EnterPrivateSpace();
+  Profile* two = second->FindPrivateBrowser()->browser()->profile();
+  ASSERT_NE(one, two);
+  ProfileGoneWatcher one_gone(one);
+  ProfileGoneWatcher two_gone(two);
+
+  first->OnPrivateResetClicked();
+  first->OnPrivateResetClicked();
+  EXPECT_FALSE(first->FindPrivateBrowser());
+  EXPECT_FALSE(second->FindPrivateBrowser());
+  // A browser of the first profile opened meanwhile keeps it: the clearing
+  // waits for it until its limit.
+  CreateAdapter(nullptr, ShellWindow::kPrivateSpaceId, one);
+  task_environment().FastForwardBy(base::Seconds(1));
+  EXPECT_FALSE(one_gone.gone());
+  EXPECT_TRUE(two_gone.gone());
+  EXPECT_TRUE(ShellPrivateSpace::IsResetting());
+  task_environment().FastForwardBy(base::Seconds(4));
+  EXPECT_FALSE(ShellPrivateSpace::IsResetting());
+  EXPECT_TRUE(first->FindPrivateBrowser());
+  EXPECT_TRUE(second->FindPrivateBrowser());
 }
 
 TEST_F(ShellWindowPrivateTest,
