@@ -10,6 +10,13 @@
 
 namespace halvex {
 
+// What a row stands for.
+enum ShellRowKind : int32_t {
+  kShellRowEntry = 0,
+  kShellRowTab = 1,
+  kShellRowFolder = 2,
+};
+
 struct ShellRow {
   ShellRow();
   ShellRow(const ShellRow&);

@@ -21,6 +21,7 @@
 #include "halvex/browser/window/shell_command_bar_text.h"
 #include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_text_match.h"
+#include "halvex/browser/window/shell_window_neighbours.h"
 
 class Browser;
 class Profile;
@@ -109,7 +110,8 @@ struct TextSearchCandidates {
   std::string space_id;
 };
 
-class ShellCommandBarModel : public AutocompleteController::Observer {
+class ShellCommandBarModel : public AutocompleteController::Observer,
+                             public ShellWindowPart {
  public:
   using ContextGetter = base::RepeatingCallback<ShellCommandBarContext()>;
   using ResultsSink =

@@ -173,6 +173,7 @@ TEST_F(ShellWindowBoxTest, ActionsOnThePage) {
     const int id = ShellWindow::TabIdOf(page);
     window_->UpdateTemporaryBox();
     stub_log_.Clear();
+    log_.Clear();
     window_->OnBoxAction(test_case.action, id);
     std::string after = "closed";
     if (weak) {
@@ -190,10 +191,9 @@ TEST_F(ShellWindowBoxTest, ActionsOnThePage) {
     EXPECT_EQ(test_case.page_after, after);
     EXPECT_EQ(test_case.state_after, box().state);
     if (test_case.action == kBoxEditAddress) {
-      EXPECT_EQ(1u, stub_log_
-                        .Matching("ShowCommandBar(1, https://p.test/, " +
-                                  std::to_string(id) + ")")
-                        .size());
+      EXPECT_EQ(1u,
+                log_.Matching("command_bar.Show(1, https://p.test/)").size());
+      EXPECT_EQ(id, window_->command_bar_target());
     }
     // Leave no box page for the next case.
     for (int i = tabs()->count() - 1; i >= 0; --i) {
@@ -396,15 +396,14 @@ TEST_F(ShellWindowBoxTest, SplitWithNewTabAndItsRefusals) {
   EXPECT_EQ("tab* P b", DescribeStrip(tabs()));
 
   stub_log_.Clear();
+  log_.Clear();
   window_->SplitWithNewTab(ShellWindow::TabIdOf(tab_));
   EXPECT_EQ("tab|P* P b", DescribeStrip(tabs()));
   content::WebContents* placeholder = tabs()->GetActiveWebContents();
   EXPECT_EQ(space_, GetTabSpaceIdOrEmpty(placeholder));
-  EXPECT_EQ(
-      std::vector<std::string>{
-          "ShowCommandBar(2, , " +
-          std::to_string(ShellWindow::TabIdOf(placeholder)) + ")"},
-      stub_log_.Matching("ShowCommandBar"));
+  EXPECT_EQ(std::vector<std::string>{"command_bar.Show(2, )"},
+            log_.Matching("command_bar.Show"));
+  EXPECT_EQ(ShellWindow::TabIdOf(placeholder), window_->command_bar_target());
   // A split tab is not split again.
   window_->SplitWithNewTab(ShellWindow::TabIdOf(tab_));
   EXPECT_EQ("tab|P* P b", DescribeStrip(tabs()));
