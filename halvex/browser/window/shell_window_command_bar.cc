@@ -42,6 +42,7 @@
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "ui/base/clipboard/scoped_clipboard_writer.h"
 #include "ui/views/controls/webview/web_view.h"
+#include "url/url_constants.h"
 
 namespace halvex {
 
@@ -257,8 +258,9 @@ void ShellWindow::OnCommandBarResultChosen(const ShellCommandResult& result,
                                            int disposition) {
   base::WeakPtr<ShellWindow> weak = weak_factory_.GetWeakPtr();
   CarryOutResult(result, mode, disposition);
-  // Every exit leaves no target behind, also when the window went away.
-  if (weak) {
+  // Every exit leaves no target behind, also when the window went away;
+  // only a site search offer keeps the bar, and its target, open.
+  if (weak && result.kind != kCommandResultSiteSearchOffer) {
     command_bar_tab_ = 0;
   }
 }
@@ -659,6 +661,11 @@ GURL ShellWindow::CommandResultUrl(const ShellCommandResult& result) {
       return GURL();
     default:
       break;
+  }
+  if (result.url.size() > url::kMaxURLChars) {
+    LOG(WARNING) << "halvex: a command bar address of " << result.url.size()
+                 << " characters is not opened";
+    return GURL();
   }
   const GURL url(base::UTF16ToUTF8(result.url));
   return url.is_valid() ? ToInternalUrl(url) : GURL();
