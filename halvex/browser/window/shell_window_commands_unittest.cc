@@ -1,15 +1,18 @@
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_command_controller.h"
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/pref_names.h"
+#include "chrome/test/base/testing_browser_process.h"
 #include "components/input/native_web_keyboard_event.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/navigation_controller.h"
@@ -581,6 +584,76 @@ TEST_F(ShellWindowCommandsTest, PlatformCommandsReachTheWindow) {
   window_->PreHandleKeyboardEvent(window_->active_browser_window(), key);
   window_->HandleKeyboardEvent(window_->active_browser_window(), key);
   EXPECT_EQ(first_, window_->GetActiveSpaceId());
+}
+
+TEST_F(ShellWindowCommandsTest, ShowBoxPageAnswersWhetherItShowedOne) {
+  content::WebContents* a = Tab("a");
+  Activate(a);
+  window_->OpenInBox({GURL("https://one.test/"), GURL("https://two.test/"),
+                      GURL("https://three.test/")});
+  ASSERT_EQ(3u, window_->BoxPages().size());
+  EXPECT_EQ("three.test", window_->GetBoxShownPage()->GetVisibleURL().host());
+  const int first_box = window_->BoxPages().front()->GetHandle().raw_value();
+  EXPECT_TRUE(window_->ShowBoxPage(first_box));
+  EXPECT_EQ(first_box, window_->box_tab());
+  EXPECT_TRUE(window_->box_focused());
+  // A normal tab or a gone one is no box page: nothing changes.
+  EXPECT_FALSE(window_->ShowBoxPage(ShellWindow::TabIdOf(a)));
+  EXPECT_FALSE(window_->ShowBoxPage(987654));
+  EXPECT_EQ(first_box, window_->box_tab());
+}
+
+TEST_F(ShellWindowCommandsTest, PrivateBoxLinksOpenInARegularSpace) {
+  content::WebContents* a = Tab("a");
+  Activate(a);
+  Profile* otr = profile()->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+  ShellBrowserWindow* private_adapter =
+      CreateAdapter(window_, ShellWindow::kPrivateSpaceId, otr);
+  window_->ActivateBrowser(private_adapter, true);
+  ASSERT_TRUE(window_->IsPrivateMode());
+  // The space's browser is here: it comes forward and takes the page.
+  window_->OpenInBox({GURL("https://link.test/")});
+  EXPECT_FALSE(window_->IsPrivateMode());
+  EXPECT_EQ(adapter_, window_->active_browser_window());
+  ASSERT_EQ(1u, window_->BoxPages().size());
+  EXPECT_EQ(adapter_->browser(), window_->BoxPages()[0]->GetBrowser());
+}
+
+// A private window without a regular browser: the space's profile (loaded
+// already or not) opens a browser first, and the link follows once.
+TEST_F(ShellWindowCommandsTest, PrivateBoxLinksWaitForTheSpacesBrowser) {
+  for (const bool loaded : {true, false}) {
+    SCOPED_TRACE(loaded ? "profile loaded" : "profile not loaded");
+    ScopedTestingBrowserProcess process;
+    process->SetProfileManager(
+        std::make_unique<ProfileManager>(temp_.GetPath()));
+    const std::string name = loaded ? "Profile 1" : "Profile 2";
+    CloseAllWindows();
+    adapter_ = nullptr;
+    // The library's first space, bound to the profile.
+    const std::string space = library().CreateSpace(u"Other", name, "", "");
+    library().MoveSpace(space, 0);
+    if (loaded) {
+      ASSERT_NE(nullptr, process->profile_manager()->GetProfile(
+                             temp_.GetPath().Append(name)));
+    }
+    Profile* otr = profile()->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+    ShellBrowserWindow* private_adapter =
+        CreateAdapter(nullptr, ShellWindow::kPrivateSpaceId, otr);
+    ShellWindow* private_window = private_adapter->GetShellWindow();
+    private_window->ActivateBrowser(private_adapter, true);
+    RunUntilIdle();
+    ASSERT_TRUE(private_window->IsPrivateMode());
+    private_window->OpenInBox({GURL("https://link.test/")});
+    RunUntilIdle();
+    std::vector<tabs::TabInterface*> pages = private_window->BoxPages();
+    ASSERT_EQ(1u, pages.size());
+    EXPECT_EQ(name, ShellWindow::ProfileNameOf(pages[0]->GetBrowser()));
+    EXPECT_EQ("link.test", pages[0]->GetContents()->GetVisibleURL().host());
+    EXPECT_EQ(space, private_window->GetActiveSpaceId());
+    CloseAllWindows();
+    adapter_ = nullptr;
+  }
 }
 
 }  // namespace
