@@ -34,6 +34,7 @@
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_devtools_dock.h"
 #include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_private_space.h"
 #include "halvex/browser/window/shell_space_tabs.h"
 #include "halvex/browser/window/shell_tab_cycling.h"
 #include "halvex/browser/window/shell_tips.h"
@@ -599,18 +600,7 @@ void ShellWindow::NewWindowInCurrentSpace() {
 }
 
 void ShellWindow::NewPrivateWindow() {
-  Browser* browser = GetActiveBrowser();
-  if (!browser) {
-    return;
-  }
-  Profile* original = browser->profile()->GetOriginalProfile();
-  // The private space is unavailable where private windows are turned off.
-  constexpr int kIncognitoModeDisabled = 1;
-  if (original->GetPrefs()->GetInteger(prefs::kIncognitoModeAvailability) ==
-      kIncognitoModeDisabled) {
-    return;
-  }
-  Profile* profile = original->GetPrimaryOTRProfile(/*create_if_needed=*/true);
+  Profile* profile = ShellPrivateSpace::GetPrivateProfile();
   if (!profile) {
     return;
   }

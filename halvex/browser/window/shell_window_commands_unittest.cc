@@ -527,6 +527,10 @@ TEST_F(ShellWindowCommandsTest, FavoriteActiveTabKnowsItsFavorite) {
 }
 
 TEST_F(ShellWindowCommandsTest, NewWindowsOpenTheirCommandBar) {
+  ScopedTestingBrowserProcess process;
+  process->SetProfileManager(std::make_unique<ProfileManager>(temp_.GetPath()));
+  ASSERT_NE(nullptr, process->profile_manager()->GetProfile(
+                         temp_.GetPath().Append("Default")));
   content::WebContents* a = Tab("a");
   Activate(a);
   const size_t windows = ShellWindow::GetMainWindows().size();
@@ -559,6 +563,8 @@ TEST_F(ShellWindowCommandsTest, NewWindowsOpenTheirCommandBar) {
   EXPECT_EQ(first_, regular->GetActiveSpaceId());
   EXPECT_FALSE(
       regular->active_browser_window()->browser()->profile()->IsOffTheRecord());
+  CloseAllWindows();
+  adapter_ = nullptr;
 }
 
 TEST_F(ShellWindowCommandsTest, PlatformCommandsReachTheWindow) {

@@ -72,6 +72,7 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
   void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
+  void ShowDownloadsList() override;
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
 
   bool HasKeys() override { return has_keys_; }
@@ -252,6 +253,7 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
     takes_keys_for_ = std::move(regions);
   }
   bool ConfirmDownloads(const ShellConfirmRequest& request) override;
+  void ShowDownloads() override;
   // Kept, not logged: the box is sent on most refreshes.
   void SetBox(const ShellTemporaryBox& box) override;
 
