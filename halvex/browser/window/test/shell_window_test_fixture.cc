@@ -33,7 +33,6 @@ std::string DescribeShellStrip(TabStripModel* tabs) {
   return text;
 }
 
-
 ShellWindowTestBase::ShellWindowTestBase() = default;
 ShellWindowTestBase::~ShellWindowTestBase() = default;
 

@@ -24,8 +24,9 @@ std::unique_ptr<views::Widget> PageInfoBubbleView::CreatePageInfoBubble(
     content::WebContents* contents,
     const GURL& url) {
   auto widget = std::make_unique<views::Widget>();
-  views::Widget::InitParams params(views::Widget::InitParams::CLIENT_OWNS_WIDGET,
-                                   views::Widget::InitParams::TYPE_POPUP);
+  views::Widget::InitParams params(
+      views::Widget::InitParams::CLIENT_OWNS_WIDGET,
+      views::Widget::InitParams::TYPE_POPUP);
   params.name = kWidgetName;
   params.parent = parent;
   params.bounds = gfx::Rect(anchor_in_screen.x(), anchor_in_screen.bottom(),
