@@ -294,7 +294,8 @@ TEST_F(ShellWindowKeysTest, SettingsKeyRunsOnlyAfterThePage) {
   Event event(Event::Type::kRawKeyDown, Event::kMetaKey, settings.key_code());
   TabStripModel* strip = adapter_->browser()->tab_strip_model();
   const auto shows_settings = [&] {
-    return strip->GetActiveWebContents()->GetVisibleURL().host() == "settings";
+    content::WebContents* page = strip->GetActiveWebContents();
+    return page && page->GetVisibleURL().host() == "settings";
   };
   window_->PreHandleKeyboardEvent(adapter_, event);
   EXPECT_FALSE(shows_settings());
