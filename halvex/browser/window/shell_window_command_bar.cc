@@ -445,8 +445,7 @@ void ShellWindow::OpenResultInPage(const ShellCommandResult& result,
   }
   if (!result.argument.empty()) {
     CloseCommandTarget(replace_target);
-    OpenFavorite(result.argument, result.entry_id,
-                 WindowOpenDisposition::CURRENT_TAB);
+    OpenFavorite(result.argument, result.entry_id, open ? result.tab_id : 0);
     return;
   }
   if (open) {
@@ -867,9 +866,7 @@ void ShellWindow::RunRowAction(const ShellCommandResult& action,
       CopyAddress(toasts_, url);
     }
   } else if (id == "row.favorite") {
-    // Favorites are made only in the active library space.
-    const std::string space_id =
-        IsPrivateMode() ? std::string() : GetActiveSpaceId();
+    const std::string space_id = FavoriteTargetSpaceId();
     if (space_id.empty()) {
       return;
     }

@@ -403,8 +403,6 @@ TEST_F(ShellWindowCommandBarTest, CommandTableCommands) {
     std::string stub;
     std::string strip;
   } cases[] = {
-      {"page.favorite", "", false, "AddTabToFavorites(tab@)", "a* b"},
-      {"page.favorite", "", true, "", "a* b"},
       {"page.unfavorite", "", false, "", "a* b"},
       {"page.move_to_space", "#second", false,
        "MoveRowsToSpace(rows:tab@, #second)", "a* b"},
@@ -451,6 +449,23 @@ TEST_F(ShellWindowCommandBarTest, CommandTableCommands) {
                            : std::vector<std::string>{stub},
               calls);
     EXPECT_EQ(c.strip, Strip());
+  }
+  // A page becomes a favorite of its space, but not in private mode.
+  for (const bool private_mode : {true, false}) {
+    SCOPED_TRACE(private_mode ? "private" : "regular");
+    Prepare(kNoTarget);
+    window_->OnCommandBarDismissed();
+    if (private_mode) {
+      adapter_->SetSpaceId(ShellWindow::kPrivateSpaceId);
+    }
+    ShellCommandResult result;
+    result.kind = kCommandResultCommand;
+    result.command = "page.favorite";
+    result.tab_id = ShellWindow::TabIdOf(a_);
+    window_->RunShellCommand(result);
+    adapter_->SetSpaceId(first_);
+    const std::string entry = GetTabEntryId(a_).value_or("");
+    EXPECT_EQ(!private_mode, !entry.empty() && library().FindEntry(entry));
   }
 }
 

@@ -212,10 +212,8 @@ TEST_F(ShellWindowCommandsTest, WindowCommandsAndTheirAnswers) {
        }},
       {"favorite", IDC_BOOKMARK_THIS_TAB, true,
        [&] {
-         return !stub_log_
-                     .Matching("AddTabToFavorites(tab" +
-                               std::to_string(ShellWindow::TabIdOf(page)) + ")")
-                     .empty();
+         const std::string entry = GetTabEntryId(page).value_or("");
+         return !entry.empty() && library().FindEntry(entry);
        }},
       {"settings", IDC_OPTIONS, true,
        [&] {
@@ -519,11 +517,19 @@ TEST_F(ShellWindowCommandsTest, FavoriteActiveTabKnowsItsFavorite) {
   SetTabEntryId(a, entry);
   window_->FavoriteActiveTab();
   EXPECT_EQ(u"Already in Favorites", window_->toasts().current().text[0].text);
-  EXPECT_TRUE(stub_log_.Matching("AddTabToFavorites").empty());
+  EXPECT_EQ(entry, GetTabEntryId(a).value_or(""));
   // The placeholder and the private space add nothing.
   EnsureShellEmptyTab(adapter_->browser(), /*activate=*/true);
+  content::WebContents* placeholder = strip()->GetActiveWebContents();
+  ASSERT_TRUE(IsShellEmptyTab(placeholder));
   window_->FavoriteActiveTab();
-  EXPECT_TRUE(stub_log_.Matching("AddTabToFavorites").empty());
+  EXPECT_FALSE(GetTabEntryId(placeholder).has_value());
+  content::WebContents* b = Tab("b");
+  Activate(b);
+  adapter_->SetSpaceId(ShellWindow::kPrivateSpaceId);
+  window_->FavoriteActiveTab();
+  adapter_->SetSpaceId(first_);
+  EXPECT_FALSE(GetTabEntryId(b).has_value());
 }
 
 TEST_F(ShellWindowCommandsTest, NewWindowsOpenTheirCommandBar) {

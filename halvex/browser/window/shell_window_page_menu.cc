@@ -32,8 +32,6 @@
 namespace halvex {
 namespace {
 
-// Toast icons.
-
 LibraryModel* Library() {
   return ShellWindowNeighbours::Get()->GetLibrary();
 }
