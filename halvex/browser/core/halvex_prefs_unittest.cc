@@ -74,6 +74,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
       {"browser.window_placement", base::Value(base::Value::Dict())});
   prefs.push_back({"incognito.mode_availability", base::Value(0)});
   prefs.push_back({"newtab_page_location", base::Value("")});
+  prefs.push_back({"settings.a11y.caretbrowsing.enabled", base::Value(false)});
   prefs.push_back({"extensions.pinned_by_default", base::Value(false)});
   prefs.push_back({"extensions.pinned_extensions", List()});
   prefs.push_back({"credentials_enable_service", base::Value(false)});

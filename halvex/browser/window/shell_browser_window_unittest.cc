@@ -30,7 +30,9 @@
 #include "chrome/browser/ui/toasts/toast_controller.h"
 #include "chrome/browser/ui/unload_controller.h"
 #include "chrome/common/chrome_paths.h"
+#include "chrome/common/pref_names.h"
 #include "chrome/test/base/test_browser_environment.h"
+#include "components/prefs/pref_service.h"
 #include "content/browser/web_contents/web_contents_impl.h"
 #include "content/public/browser/visibility.h"
 #include "content/public/browser/web_contents.h"
@@ -38,6 +40,7 @@
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/shell_command_bar_bridge.h"
 #include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
@@ -303,6 +306,9 @@ TEST_F(ShellBrowserWindowTest, PageStateRefreshesOnlyForTheActiveBrowser) {
     Entries stubs;
     bool bars = false;
     bool title = false;
+    // The command bar opens; caret browsing is turned on.
+    bool command_bar = false;
+    bool caret = false;
   } cases[] = {
       {"toolbar of the active browser",
        first,
@@ -328,7 +334,10 @@ TEST_F(ShellBrowserWindowTest, PageStateRefreshesOnlyForTheActiveBrowser) {
       {"location bar on the user's request",
        first,
        [](ShellBrowserWindow* a) { a->SetFocusToLocationBar(true); },
-       {"EditAddress()"}},
+       {},
+       /*bars=*/false,
+       /*title=*/false,
+       /*command_bar=*/true},
       {"location bar on the page's request",
        first,
        [](ShellBrowserWindow* a) { a->SetFocusToLocationBar(false); },
@@ -340,15 +349,27 @@ TEST_F(ShellBrowserWindowTest, PageStateRefreshesOnlyForTheActiveBrowser) {
       {"focus location shortcut",
        first,
        [](ShellBrowserWindow* a) { a->FocusLocationBar(); },
-       {"EditAddress()"}},
+       {},
+       /*bars=*/false,
+       /*title=*/false,
+       /*command_bar=*/true},
       {"caret browsing turned on at once",
        second,
        [](ShellBrowserWindow* a) { a->ShowCaretBrowsingDialog(); },
-       {"SetCaretBrowsing(true)"}},
+       {},
+       /*bars=*/false,
+       /*title=*/false,
+       /*command_bar=*/false,
+       /*caret=*/true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     stub_log_.Clear();
+    ShellCommandBarBridge* command_bar =
+        c.adapter->GetShellWindow()->mac_views().command_bar.get();
+    command_bar->Dismiss();
+    c.adapter->browser()->profile()->GetPrefs()->SetBoolean(
+        prefs::kCaretBrowsingEnabled, false);
     Refreshes refreshes;
     views::Widget* widget = c.adapter->GetShellWindow()->widget();
     widget->AddObserver(&refreshes);
@@ -364,6 +385,10 @@ TEST_F(ShellBrowserWindowTest, PageStateRefreshesOnlyForTheActiveBrowser) {
     EXPECT_EQ(acting, c.stubs);
     EXPECT_EQ(bars_sent(c.adapter) > bars_before, c.bars);
     EXPECT_EQ(refreshes.titles > 0, c.title);
+    EXPECT_EQ(command_bar->IsShown(), c.command_bar);
+    EXPECT_EQ(c.adapter->browser()->profile()->GetPrefs()->GetBoolean(
+                  prefs::kCaretBrowsingEnabled),
+              c.caret);
   }
 }
 

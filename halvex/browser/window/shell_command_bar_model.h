@@ -21,6 +21,7 @@
 #include "halvex/browser/window/shell_command_bar_text.h"
 #include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_text_match.h"
+#include "halvex/browser/window/shell_window_neighbours.h"
 #include "url/gurl.h"
 
 class Browser;
@@ -115,7 +116,8 @@ struct TextSearchCandidates {
   std::string space_id;
 };
 
-class ShellCommandBarModel : public AutocompleteController::Observer {
+class ShellCommandBarModel : public AutocompleteController::Observer,
+                             public ShellWindowPart {
  public:
   using ContextGetter = base::RepeatingCallback<ShellCommandBarContext()>;
   using ResultsSink =

@@ -5,6 +5,7 @@
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_link_queue.h"
 #include "halvex/browser/window/shell_private_space.h"
+#include "halvex/browser/window/shell_window.h"
 
 namespace halvex {
 
@@ -16,12 +17,6 @@ ShellRoutingHandler* g_handler_for_testing = nullptr;
 // browser shows in a shell window.
 bool IsShellBrowser(Browser* browser) {
   return IsOneWindowEnabled() && ShellBrowserWindow::FromBrowser(browser);
-}
-
-// The handler that answers for |browser|, or null when the request is not
-// the shell window's or no test handler is installed.
-ShellRoutingHandler* HandlerFor(Browser* browser) {
-  return IsShellBrowser(browser) ? g_handler_for_testing : nullptr;
 }
 
 }  // namespace
@@ -60,13 +55,29 @@ void ActivateShellContents(Browser* browser, content::WebContents* contents) {
 }
 
 bool HandleShellBoxPageCommand(Browser* browser, int command_id) {
-  ShellRoutingHandler* handler = HandlerFor(browser);
-  return handler && handler->HandleShellBoxPageCommand(browser, command_id);
+  if (!IsShellBrowser(browser)) {
+    return false;
+  }
+  if (g_handler_for_testing) {
+    return g_handler_for_testing->HandleShellBoxPageCommand(browser,
+                                                            command_id);
+  }
+  ShellBrowserWindow* adapter = ShellBrowserWindow::FromBrowser(browser);
+  ShellWindow* window = adapter->GetShellWindow();
+  return window && window->ExecuteBoxPageCommand(adapter, command_id);
 }
 
 bool HandleShellBrowserCommand(Browser* browser, int command_id) {
-  ShellRoutingHandler* handler = HandlerFor(browser);
-  return handler && handler->HandleShellBrowserCommand(browser, command_id);
+  if (!IsShellBrowser(browser)) {
+    return false;
+  }
+  if (g_handler_for_testing) {
+    return g_handler_for_testing->HandleShellBrowserCommand(browser,
+                                                            command_id);
+  }
+  ShellBrowserWindow* adapter = ShellBrowserWindow::FromBrowser(browser);
+  ShellWindow* window = adapter->GetShellWindow();
+  return window && window->ExecuteBrowserCommand(adapter, command_id);
 }
 
 void SetShellRoutingHandlerForTesting(ShellRoutingHandler* handler) {

@@ -37,8 +37,9 @@ bool HandleShellBoxPageCommand(Browser* browser, int command_id);
 bool HandleShellBrowserCommand(Browser* browser, int command_id);
 
 // What the shell windows answer; installed by tests in place of the shell
-// window. Asked only with the feature on and for
-// a browser in a shell window (KeepProfileAlive: with the feature on).
+// window (without one, the browser's shell window answers). Asked only with the
+// feature on and for a browser in a shell window (KeepProfileAlive: with the
+// feature on).
 class ShellRoutingHandler {
  public:
   virtual ~ShellRoutingHandler() = default;

@@ -87,6 +87,7 @@ struct ShellToastRequest {
 // Toast icons.
 inline constexpr int32_t kToastIconCopy = 1;
 inline constexpr int32_t kToastIconCheck = 3;
+inline constexpr int32_t kToastIconInfo = 4;
 
 // A toast of one plain run of text (user text such as a space name is
 // never read as key names), with an action when `action_text` is given.

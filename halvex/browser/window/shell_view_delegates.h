@@ -181,13 +181,15 @@ class ShellCommandBarDelegate {
   virtual void OnCommandBarTextChanged(const std::u16string& text,
                                        int mode,
                                        bool composing) = 0;
+  // `disposition` is the modifier held: 0 none, 1 Command, 2 Option,
+  // 3 Shift.
   virtual void OnCommandBarResultChosen(const ShellCommandResult& result,
                                         int mode,
-                                        WindowOpenDisposition disposition) = 0;
+                                        int disposition) = 0;
   virtual void OnCommandBarDismissed() = 0;
-  virtual void OnCommandBarBack(int mode) = 0;
-  virtual void OnCommandBarRowActionsRequested(const ShellCommandResult& result,
-                                               int mode) = 0;
+  virtual void OnCommandBarBack() = 0;
+  virtual void OnCommandBarRowActionsRequested(
+      const ShellCommandResult& result) = 0;
 
   virtual ~ShellCommandBarDelegate() = default;
 };

@@ -349,6 +349,7 @@ ShellWindow::~ShellWindow() {
   ShellWindowNeighbours* neighbours = ShellWindowNeighbours::Get();
 
   page_dialog_host_.reset();
+  page_info_bubble_.reset();
   frame_prefs_.RemoveAll();
 
   if (LibraryModel* library = neighbours->GetLibrary()) {
@@ -1031,10 +1032,7 @@ ShellCommandBarContext ShellWindow::GetCommandBarContext() {
       context.browsers.push_back(adapter->browser());
     }
   }
-  context.active_tab_id =
-      command_bar_mode_ == 1 && ContentsOfTab(command_bar_tab_)
-          ? command_bar_tab_
-          : ActiveTabId();
+  context.active_tab_id = CommandTargetTabId();
   for (const ShellCommandItem& item :
        BuildShellCommandItems(BuildCommandState())) {
     const int platform_command = item.spec ? item.spec->platform_command : 0;

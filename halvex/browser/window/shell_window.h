@@ -69,6 +69,10 @@ namespace input {
 struct NativeWebKeyboardEvent;
 }
 
+namespace tabs {
+class TabInterface;
+}
+
 namespace views {
 class ClientView;
 class WebView;
@@ -83,6 +87,7 @@ namespace halvex {
 class ShellActionAnchorView;
 class ShellBoxContainerView;
 class ShellBrowserWindow;
+class ShellCommandBarModel;
 class ShellDevtoolsDock;
 class ShellFindBar;
 class ShellNoticesModel;
@@ -94,6 +99,7 @@ class ShellPageColumnView;
 class ShellRootView;
 class ShellWindowPart;
 struct ShellCommandBarContext;
+struct ShellCommandResult;
 struct ShellCommandState;
 struct ShellCycleSection;
 struct ShellContextMenuState;
@@ -321,9 +327,6 @@ class ShellWindow : public views::WidgetDelegate,
   void OpenLinkInSpace(const GURL& link,
                        const std::string& space_id,
                        ShellBrowserWindow* adapter);
-  bool IsCommandEnabled(int command_id);
-  ShellCommandState BuildCommandState();
-  void EditAddress();
   void UpdateEmptyState();
   // Refresh spine and window chrome. Posts one check that no browser keeps
   // a Temporary Box page as its active tab; a page's watchers report a
@@ -353,21 +356,17 @@ class ShellWindow : public views::WidgetDelegate,
   void SetFavoritesCollapsed(bool collapsed);
   void ApplySpaceLayout();
   bool empty_state() const { return empty_state_; }
-  void SetCaretBrowsing(Profile* profile, bool enabled);
   bool AskAboutUnfinishedDownloads();
   void UpdateDownloadButton(const ShellDownloads& downloads);
   void SetBarHidden(bool hidden);
-  void OpenNewWindow(Profile* profile, const std::string& space_id);
   void SplitWithNewTab(int tab_id);
-  void FocusContents(content::WebContents* contents);
   void UpdateBarShown();
-  void ShowBoxPage(int tab_id);
+  // Shows a box page in the card; false when the tab is gone or no box
+  // page.
+  bool ShowBoxPage(int tab_id);
   void BoxPageToTab(int tab_id);
   void BoxPageToSplit(int tab_id);
   void OpenInBox(const std::vector<GURL>& urls);
-  void ShowCommandBar(int mode, const std::u16string& text, int tab_id);
-  void ExecuteBrowserCommand(Browser* browser, int command_id);
-  void OpenInternalPage(const std::string& host, const std::string& path);
   void CleanUpEmptyTabs();
   void ShowSpacesTip();
   void BuildSyncNotices();
@@ -381,7 +380,6 @@ class ShellWindow : public views::WidgetDelegate,
   void EndPrivateReset();
   void OpenOnTheRight(const GURL& url);
   void RemoveLibraryNode(const ShellRow& entry_row);
-  void RunShellCommand(const std::string& command_id);
   void ConfirmClearPrivateBrowsing();
   void MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
                             const std::string& space_id);
@@ -779,11 +777,11 @@ class ShellWindow : public views::WidgetDelegate,
                                bool composing) override;
   void OnCommandBarResultChosen(const ShellCommandResult& result,
                                 int mode,
-                                WindowOpenDisposition disposition) override;
+                                int disposition) override;
   void OnCommandBarDismissed() override;
-  void OnCommandBarBack(int mode) override;
-  void OnCommandBarRowActionsRequested(const ShellCommandResult& result,
-                                       int mode) override;
+  void OnCommandBarBack() override;
+  void OnCommandBarRowActionsRequested(
+      const ShellCommandResult& result) override;
 
   // ShellPageOverlayDelegate:
   void OnBoxAction(int action, int tab_id) override;
@@ -953,6 +951,60 @@ class ShellWindow : public views::WidgetDelegate,
   void OnOverviewDismissed();
   // The platform's next- and previous-tab commands; false for others.
   bool RunTabSelectionCommand(Browser* browser, int command_id);
+
+  // Commands and the command bar (shell_window_commands.cc,
+  // shell_window_command_bar.cc).
+  // The platform's command for the adapter's browser, before the platform
+  // runs it: true when the window handled it. The Browser form looks the
+  // adapter up.
+  bool ExecuteBrowserCommand(ShellBrowserWindow* adapter, int command_id);
+  bool ExecuteBrowserCommand(Browser* browser, int command_id);
+  // Back, forward and reload for the Temporary Box page holding the keys,
+  // and a popup window's address copy.
+  bool ExecuteBoxPageCommand(ShellBrowserWindow* adapter, int command_id);
+  bool IsCommandEnabled(int command_id);
+  // Moves the keyboard to the next (+1) or previous (-1) focus stop.
+  void CycleFocus(int direction);
+  void FocusContents(content::WebContents* contents);
+  void FocusOtherPane();
+  views::WebView* FocusedPaneHost() const;
+  content::WebContents* FocusedBoxPage() const;
+  void FavoriteActiveTab();
+  void OpenInternalPage(const std::string& host, const std::string& path);
+  void SetCaretBrowsing(Profile* profile, bool enabled);
+  void NewWindowInCurrentSpace();
+  void NewPrivateWindow();
+  // A new window of `profile` showing `space_id`, with its placeholder tab
+  // in front; null when none opened.
+  static ShellWindow* OpenNewWindow(Profile* profile,
+                                    const std::string& space_id);
+  // The Temporary Box pages of every adopted browser, in adoption and tab
+  // order.
+  std::vector<tabs::TabInterface*> BoxPages() const;
+  // Runs the platform command on the adapter's browser now.
+  void RunBrowserCommand(ShellBrowserWindow* adapter, int command_id);
+  // Opens the bar in `mode` (0 search or open, 1 edit the target's address,
+  // 2 fill the target placeholder of a split) with `text`, acting on the
+  // tab `tab_id` (0: none).
+  void ShowCommandBar(int mode, const std::u16string& text, int tab_id);
+  void EditAddress();
+  void CopyPopupAddress();
+  int CommandTargetTabId();
+  ShellCommandState BuildCommandState();
+  GURL CommandResultUrl(const ShellCommandResult& result);
+  // The strip and index of a live tab; false when it is gone.
+  bool FindTabById(int tab_id, TabStripModel** tab_strip, int* index) const;
+  // Runs a command-table command on the result's page.
+  void RunShellCommand(const ShellCommandResult& result);
+  ShellRow RowForCommandPage(const ShellCommandResult& result,
+                             content::WebContents* page);
+  void RunRowAction(const ShellCommandResult& action,
+                    const ShellCommandResult& subject);
+  void OpenInSplit(const GURL& url);
+  int command_bar_mode() const { return command_bar_mode_; }
+  int command_bar_target() const { return command_bar_tab_; }
+  // The window's command bar model, when it is the product's.
+  ShellCommandBarModel* command_bar_model();
   bool cycling() const { return cycling_; }
   bool cycle_timer_running() const { return cycle_timer_.IsRunning(); }
   bool cycle_tip_armed() const { return cycle_tip_armed_; }
@@ -990,6 +1042,7 @@ class ShellWindow : public views::WidgetDelegate,
     box_tab_ = tab_id;
   }
   bool box_focused() const { return box_focused_; }
+  views::Widget* page_info_bubble() const { return page_info_bubble_.get(); }
   bool now_playing_timer_running() const {
     return now_playing_timer_.IsRunning();
   }
@@ -1070,6 +1123,20 @@ class ShellWindow : public views::WidgetDelegate,
                            const std::u16string& typed,
                            const std::u16string& completion);
   void OnCommandBarState(int state, const std::u16string& chip);
+  // The command bar's target: closing it when it is a blank page, and the
+  // parts of a chosen result.
+  void CloseBlankCommandTarget();
+  void CloseCommandTarget(bool replace_target);
+  void ReplaceCommandTarget(const ShellCommandResult& result);
+  void CarryOutResult(const ShellCommandResult& result,
+                      int mode,
+                      int disposition);
+  void OpenResultInPage(const ShellCommandResult& result,
+                        const GURL& url,
+                        int mode,
+                        int disposition);
+  void ObserveCommandBarProfile(Profile* profile);
+  void ForgetCommandBarProfileIfUnused(Profile* profile);
   ShellCommandBarContext GetCommandBarContext();
   std::vector<content::WebContents*> GetNoticePages();
   void OnNoticesChanged(content::WebContents* contents);
@@ -1228,6 +1295,8 @@ class ShellWindow : public views::WidgetDelegate,
   std::unique_ptr<ShellSiteInfoModel> site_info_;
   bool site_info_for_prompt_ = false;
   bool site_info_shows_notices_ = false;
+  // The platform's page information bubble, shown where the panel cannot.
+  std::unique_ptr<views::Widget> page_info_bubble_;
   // The page whose request card is shown, and the scrim over it.
   base::WeakPtr<content::WebContents> request_page_;
   std::unique_ptr<views::Widget> page_scrim_;

@@ -36,6 +36,7 @@ void ShellWindow::AddBrowserWindow(ShellBrowserWindow* adapter) {
   browser_windows_.push_back(adapter);
   Browser* browser = adapter->browser();
   browser->tab_strip_model()->AddObserver(this);
+  ObserveCommandBarProfile(browser->profile());
   // The platform's Show follows; nothing is activated here.
   if (!active_browser_window_) {
     active_browser_window_ = adapter;
@@ -71,6 +72,7 @@ bool ShellWindow::IsLeavingBrowserWindow(
 void ShellWindow::RemoveBrowserWindow(ShellBrowserWindow* adapter) {
   adapter->browser()->tab_strip_model()->RemoveObserver(this);
   std::erase(browser_windows_, adapter);
+  ForgetCommandBarProfileIfUnused(adapter->browser()->profile());
   std::erase(leaving_browser_windows_, adapter);
   UpdateExtensionShortcuts();
   if (fullscreen_browser_window_ == adapter) {
@@ -300,9 +302,11 @@ bool ShellWindow::UpdateDockForContents(content::WebContents* page,
   return false;
 }
 
-void ShellWindow::OpenNewWindow(Profile* profile, const std::string& space_id) {
+// static
+ShellWindow* ShellWindow::OpenNewWindow(Profile* profile,
+                                        const std::string& space_id) {
   if (!profile) {
-    return;
+    return nullptr;
   }
   Browser* browser = nullptr;
   {
@@ -311,9 +315,16 @@ void ShellWindow::OpenNewWindow(Profile* profile, const std::string& space_id) {
     browser = Browser::Create(Browser::CreateParams(profile,
                                                     /*user_gesture=*/true));
   }
-  if (browser) {
-    EnsureShellEmptyTab(browser, /*activate=*/true);
+  if (!browser) {
+    return nullptr;
   }
+  EnsureShellEmptyTab(browser, /*activate=*/true);
+  ShellBrowserWindow* adapter = ShellBrowserWindow::FromBrowser(browser);
+  if (!adapter) {
+    return nullptr;
+  }
+  adapter->Show();
+  return adapter->GetShellWindow();
 }
 
 void ShellWindow::ScheduleEmptyTabCleanup() {

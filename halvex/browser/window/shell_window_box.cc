@@ -358,20 +358,28 @@ void ShellWindow::ShowBoxPageForContents(content::WebContents* contents) {
   }
 }
 
-void ShellWindow::ShowBoxPage(int tab_id) {
+bool ShellWindow::ShowBoxPage(int tab_id) {
   content::WebContents* page = FindBoxPage(tab_id);
   if (!page) {
-    return;
+    return false;
   }
   base::WeakPtr<content::WebContents> weak_page = page->GetWeakPtr();
   box_tab_ = tab_id;
   box_state_ = kBoxOpen;
-  UpdateTemporaryBox();
   ScheduleSidebarRows();
-  UpdateFindBar(nullptr);
-  if (weak_page) {
-    FocusContents(weak_page.get());
+  UpdateTemporaryBox();
+  if (weak_page && box_state_ == kBoxOpen && box_tab_ == tab_id &&
+      !fullscreen_) {
+    if (!box_focused_) {
+      box_focused_ = true;
+      UpdateTemporaryBox();
+      UpdateFindBar(nullptr);
+    }
+    if (weak_page) {
+      FocusContents(weak_page.get());
+    }
   }
+  return true;
 }
 
 void ShellWindow::TakeTabOutOfBox(content::WebContents* contents) {
@@ -468,6 +476,11 @@ void ShellWindow::OpenInBox(const std::vector<GURL>& urls) {
   if (ShellBrowserWindow* target = FindBrowserForSpace(space_id);
       target && target->space_id() != kPrivateSpaceId) {
     SetBrowserSpace(target, space_id, true);
+    if (IsPrivateMode()) {
+      LOG(WARNING) << "halvex: " << urls.size()
+                   << " Temporary Box link(s) not opened in a private window";
+      return;
+    }
     OpenInBoxOnceReady(urls, target);
     return;
   }

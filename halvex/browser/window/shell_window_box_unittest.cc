@@ -203,6 +203,7 @@ TEST_F(ShellWindowBoxTest, ActionsOnThePage) {
     const int id = ShellWindow::TabIdOf(page);
     window_->UpdateTemporaryBox();
     stub_log_.Clear();
+    log_.Clear();
     window_->OnBoxAction(test_case.action, id);
     std::string after = "closed";
     if (weak) {
@@ -220,10 +221,9 @@ TEST_F(ShellWindowBoxTest, ActionsOnThePage) {
     EXPECT_EQ(test_case.page_after, after);
     EXPECT_EQ(test_case.state_after, box().state);
     if (test_case.action == kBoxEditAddress) {
-      EXPECT_EQ(1u, stub_log_
-                        .Matching("ShowCommandBar(1, https://p.test/, " +
-                                  std::to_string(id) + ")")
-                        .size());
+      EXPECT_EQ(1u,
+                log_.Matching("command_bar.Show(1, https://p.test/)").size());
+      EXPECT_EQ(id, window_->command_bar_target());
     }
     // Leave no box page for the next case.
     for (int i = tabs()->count() - 1; i >= 0; --i) {
@@ -397,72 +397,53 @@ TEST_F(ShellWindowBoxTest, TabsMenuListsTheSpaceThenTheBox) {
 
 // The strip as host names ("P" for the placeholder), the active tab marked
 // with "*" and the two halves of a split joined by "|".
-std::string DescribeStrip(TabStripModel* tabs) {
-  std::string text;
-  for (int i = 0; i < tabs->count(); ++i) {
-    content::WebContents* page = tabs->GetWebContentsAt(i);
-    const bool joined =
-        i > 0 && tabs->GetSplitPartner(i) == tabs->GetWebContentsAt(i - 1);
-    if (i > 0) {
-      text += joined ? "|" : " ";
-    }
-    const std::string host = page->GetVisibleURL().host();
-    text += IsShellEmptyTab(page) ? "P" : host.substr(0, host.find('.'));
-    if (i == tabs->active_index()) {
-      text += "*";
-    }
-  }
-  return text;
-}
-
 TEST_F(ShellWindowBoxTest, SplitWithNewTabAndItsRefusals) {
   EnsureShellEmptyTab(adapter_->browser(), /*activate=*/false);
   content::WebContents* box_page = AddBoxPage("b");
-  ASSERT_EQ("tab* P b", DescribeStrip(tabs()));
+  ASSERT_EQ("tab* P b", DescribeShellStrip(tabs()));
   // Refused: a box page, the placeholder, an unknown tab.
   window_->SplitWithNewTab(ShellWindow::TabIdOf(box_page));
   window_->SplitWithNewTab(ShellWindow::TabIdOf(tabs()->GetWebContentsAt(1)));
   window_->SplitWithNewTab(424242);
-  EXPECT_EQ("tab* P b", DescribeStrip(tabs()));
+  EXPECT_EQ("tab* P b", DescribeShellStrip(tabs()));
 
   stub_log_.Clear();
+  log_.Clear();
   window_->SplitWithNewTab(ShellWindow::TabIdOf(tab_));
-  EXPECT_EQ("tab|P* P b", DescribeStrip(tabs()));
+  EXPECT_EQ("tab|P* P b", DescribeShellStrip(tabs()));
   content::WebContents* placeholder = tabs()->GetActiveWebContents();
   EXPECT_EQ(space_, GetTabSpaceIdOrEmpty(placeholder));
-  EXPECT_EQ(
-      std::vector<std::string>{
-          "ShowCommandBar(2, , " +
-          std::to_string(ShellWindow::TabIdOf(placeholder)) + ")"},
-      stub_log_.Matching("ShowCommandBar"));
+  EXPECT_EQ(std::vector<std::string>{"command_bar.Show(2, )"},
+            log_.Matching("command_bar.Show"));
+  EXPECT_EQ(ShellWindow::TabIdOf(placeholder), window_->command_bar_target());
   // A split tab is not split again.
   window_->SplitWithNewTab(ShellWindow::TabIdOf(tab_));
-  EXPECT_EQ("tab|P* P b", DescribeStrip(tabs()));
+  EXPECT_EQ("tab|P* P b", DescribeShellStrip(tabs()));
 }
 
 TEST_F(ShellWindowBoxTest, OpenOnTheRight) {
   window_->OpenOnTheRight(Page("r"));
-  EXPECT_EQ("tab|r*", DescribeStrip(tabs()));
+  EXPECT_EQ("tab|r*", DescribeShellStrip(tabs()));
   EXPECT_EQ(space_, GetTabSpaceIdOrEmpty(tabs()->GetActiveWebContents()));
   // From a split page: its old split goes, the new pair is made.
   window_->OpenOnTheRight(Page("s"));
-  EXPECT_EQ("tab r|s*", DescribeStrip(tabs()));
+  EXPECT_EQ("tab r|s*", DescribeShellStrip(tabs()));
   // From the placeholder or in full screen: a plain foreground tab.
   EnsureShellEmptyTab(adapter_->browser(), /*activate=*/true);
   window_->OpenOnTheRight(Page("u"));
-  EXPECT_EQ("tab r|s P u*", DescribeStrip(tabs()));
+  EXPECT_EQ("tab r|s P u*", DescribeShellStrip(tabs()));
   window_->SetFullscreenForTesting(true);
   window_->OpenOnTheRight(Page("v"));
-  EXPECT_EQ("tab r|s P u v*", DescribeStrip(tabs()));
+  EXPECT_EQ("tab r|s P u v*", DescribeShellStrip(tabs()));
 }
 
 TEST_F(ShellWindowBoxTest, BoxPageToSplitFallsBackToATab) {
   // The placeholder cannot take a split.
   EnsureShellEmptyTab(adapter_->browser(), /*activate=*/true);
   content::WebContents* page = AddBoxPage("b");
-  ASSERT_EQ("tab P* b", DescribeStrip(tabs()));
+  ASSERT_EQ("tab P* b", DescribeShellStrip(tabs()));
   window_->BoxPageToSplit(ShellWindow::TabIdOf(page));
-  EXPECT_EQ("tab P b*", DescribeStrip(tabs()));
+  EXPECT_EQ("tab P b*", DescribeShellStrip(tabs()));
   EXPECT_FALSE(IsTabInBox(page));
 }
 

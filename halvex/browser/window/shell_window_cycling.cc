@@ -18,6 +18,7 @@
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_overview.h"
+#include "halvex/browser/window/shell_space_tabs.h"
 #include "halvex/browser/window/shell_tab_cycling.h"
 #include "halvex/browser/window/shell_tips.h"
 #include "halvex/browser/window/shell_window.h"
@@ -244,16 +245,16 @@ bool ShellWindow::RunTabSelectionCommand(Browser* browser, int command_id) {
     }
     return true;
   }
-  // Plain selection of the next or previous visible tab, wrapping around.
+  // Plain selection of the next or previous tab of the space, wrapping
+  // around and stepping over the other half of the active tab's split.
   TabStripModel* tab_strip = browser->tab_strip_model();
-  const int count = CountVisibleShellTabs(tab_strip);
-  if (count == 0) {
-    return true;
+  ShellBrowserWindow* adapter = ShellBrowserWindow::FromBrowser(browser);
+  const ShellSpaceTabs tabs = BuildShellSpaceTabs(
+      *tab_strip, adapter ? adapter->space_id() : std::string());
+  const int target = StepShellSpaceTab(*tab_strip, tabs, step);
+  if (target >= 0) {
+    tab_strip->ActivateTabAt(tabs.indexes[target]);
   }
-  const int active =
-      ModelToVisibleTabIndex(tab_strip, tab_strip->active_index());
-  const int next = ((active < 0 ? 0 : active) + step + count) % count;
-  tab_strip->ActivateTabAt(VisibleToModelTabIndex(tab_strip, next));
   return true;
 }
 

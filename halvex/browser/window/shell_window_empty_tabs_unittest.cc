@@ -246,6 +246,7 @@ TEST_F(ShellWindowEmptyTabsTest, AFreshNewTabOpensTheCommandBarInstead) {
       }
     }
     stub_log_.Clear();
+    log_.Clear();
     content::WebContents* added = nullptr;
     if (c.opened_by_page) {
       content::WebContents::CreateParams params(env_->profile());
@@ -267,8 +268,8 @@ TEST_F(ShellWindowEmptyTabsTest, AFreshNewTabOpensTheCommandBarInstead) {
     }
     env_->task_environment().RunUntilIdle();
     EXPECT_EQ(Describe(tabs), c.expected);
-    EXPECT_EQ(stub_log_.Matching("ShowCommandBar"),
-              c.command_bar ? Entries{"ShowCommandBar(0, , 0)"} : Entries());
+    EXPECT_EQ(log_.Matching("command_bar.Show"),
+              c.command_bar ? Entries{"command_bar.Show(0, )"} : Entries());
   }
 }
 

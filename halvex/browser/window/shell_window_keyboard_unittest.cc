@@ -97,9 +97,9 @@ TEST_F(ShellWindowKeyboardTest, PreHandleOffersShortcutsToThePageFirst) {
        {Event::Type::kChar, kCmd, ui::VKEY_W},
        Result::NOT_HANDLED,
        2},
-      {"a reserved command that cannot run now",
+      {"a reserved command the window runs: a new tab is chosen in the bar",
        {Event::Type::kRawKeyDown, kCmd, ui::VKEY_T},
-       Result::NOT_HANDLED,
+       Result::HANDLED,
        2},
       {"a reserved command runs before the page",
        {Event::Type::kRawKeyDown, kCmd, ui::VKEY_W},
@@ -111,6 +111,12 @@ TEST_F(ShellWindowKeyboardTest, PreHandleOffersShortcutsToThePageFirst) {
     EXPECT_EQ(adapter_->PreHandleKeyboardEvent(c.event), c.expected);
     EXPECT_EQ(tabs_->count(), c.tabs_after);
   }
+  // A reserved command that cannot run now is left to the page.
+  adapter_->browser()->command_controller()->UpdateCommandEnabled(IDC_NEW_TAB,
+                                                                  false);
+  EXPECT_EQ(adapter_->PreHandleKeyboardEvent(
+                {Event::Type::kRawKeyDown, kCmd, ui::VKEY_T}),
+            Result::NOT_HANDLED);
 }
 
 TEST_F(ShellWindowKeyboardTest, HandleRunsTheShortcutThePageLeft) {

@@ -5,6 +5,7 @@
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/input/native_web_keyboard_event.h"
 #include "content/public/browser/keyboard_event_processing_result.h"
@@ -51,27 +52,36 @@ class ShellWindowKeysTest : public ShellWindowTestBase {
 };
 
 TEST_F(ShellWindowKeysTest, ShortcutsRunTheirActions) {
-  struct Case {
-    const char* id;
-    std::vector<std::string> calls;
-  } cases[] = {
-      {"split", {"ExecuteBrowserCommand(34057)"}},
-      {"command_bar", {"ExecuteBrowserCommand(39002)"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    stub_log_.Clear();
-    EXPECT_TRUE(window_->AcceleratorPressed(KeyOf(c.id)));
-    EXPECT_EQ(c.calls, stub_log_.entries());
-  }
+  TabStripModel* strip = adapter_->browser()->tab_strip_model();
+  content::WebContents* page = AddTab(adapter_, GURL("https://page.test/"));
+  window_->ShowActiveContents(page);
+  // The split key splits the page with a new placeholder, which the bar
+  // fills.
+  EXPECT_TRUE(window_->AcceleratorPressed(KeyOf("split")));
+  EXPECT_TRUE(
+      strip->GetTabAtIndex(strip->GetIndexOfWebContents(page))->IsSplit());
+  EXPECT_EQ(2, bridges_.command_bar->shown_mode());
+  bridges_.command_bar->set_shown(false);
+  EXPECT_TRUE(window_->AcceleratorPressed(KeyOf("command_bar")));
+  EXPECT_TRUE(bridges_.command_bar->IsShown());
+  EXPECT_EQ(0, bridges_.command_bar->shown_mode());
+
   // A shortcut whose key is only shown: the key runs the platform's own
-  // command from the window's table, and only the menu runs the shortcut.
-  stub_log_.Clear();
+  // command from the window's table (which the window takes), and the menu
+  // runs the shortcut; both show the one settings tab.
+  const auto settings_tabs = [&] {
+    int count = 0;
+    for (int i = 0; i < strip->count(); ++i) {
+      count += strip->GetWebContentsAt(i)->GetVisibleURL().host() == "settings";
+    }
+    return count;
+  };
   EXPECT_TRUE(window_->AcceleratorPressed(KeyOf("open.settings")));
-  EXPECT_TRUE(stub_log_.entries().empty());
+  EXPECT_EQ(1, settings_tabs());
+  strip->ActivateTabAt(strip->GetIndexOfWebContents(page));
   EXPECT_TRUE(window_->RunShortcut("open.settings"));
-  EXPECT_EQ(std::vector<std::string>{"OpenInternalPage(settings, /)"},
-            stub_log_.entries());
+  EXPECT_EQ(1, settings_tabs());
+  EXPECT_EQ("settings", strip->GetActiveWebContents()->GetVisibleURL().host());
 }
 
 TEST_F(ShellWindowKeysTest, SpaceAndBarKeysOnlyTheWindowHandles) {
@@ -253,40 +263,44 @@ TEST_F(ShellWindowKeysTest, TypingOnThePlaceholderOpensTheCommandBar) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.modifiers);
-    stub_log_.Clear();
+    log_.Clear();
     Event event(c.type, c.modifiers, static_cast<ui::KeyboardCode>(c.key_code));
     event.text = c.text;
     const bool handled = window_->PreHandleKeyboardEvent(adapter_, event) ==
                          content::KeyboardEventProcessingResult::HANDLED;
     EXPECT_EQ(handled, c.opens);
-    EXPECT_EQ(!stub_log_.Matching("ShowCommandBar").empty(), c.opens);
+    EXPECT_EQ(!log_.Matching("command_bar.Show").empty(), c.opens);
   }
-  stub_log_.Clear();
+  log_.Clear();
   Event typed(Event::Type::kChar, 0, ui::VKEY_B);
   typed.text = u"bcdef";
   window_->PreHandleKeyboardEvent(adapter_, typed);
-  EXPECT_EQ(stub_log_.Matching("ShowCommandBar"),
-            std::vector<std::string>{"ShowCommandBar(0, bcde, " + tab + ")"});
+  EXPECT_EQ(log_.Matching("command_bar.Show"),
+            std::vector<std::string>{"command_bar.Show(0, bcde)"});
+  EXPECT_EQ(tab, std::to_string(window_->command_bar_target()));
 
   // On a real page the page gets the letters.
   content::WebContents* page = AddTab(adapter_, GURL("https://page.test/"));
   window_->ShowActiveContents(page);
-  stub_log_.Clear();
+  log_.Clear();
   EXPECT_EQ(window_->PreHandleKeyboardEvent(adapter_, typed),
             content::KeyboardEventProcessingResult::NOT_HANDLED);
-  EXPECT_TRUE(stub_log_.Matching("ShowCommandBar").empty());
+  EXPECT_TRUE(log_.Matching("command_bar.Show").empty());
 }
 
 TEST_F(ShellWindowKeysTest, SettingsKeyRunsOnlyAfterThePage) {
   using Event = input::NativeWebKeyboardEvent;
   const ui::Accelerator settings = KeyOf("open.settings");
   Event event(Event::Type::kRawKeyDown, Event::kMetaKey, settings.key_code());
-  stub_log_.Clear();
+  TabStripModel* strip = adapter_->browser()->tab_strip_model();
+  const auto shows_settings = [&] {
+    content::WebContents* page = strip->GetActiveWebContents();
+    return page && page->GetVisibleURL().host() == "settings";
+  };
   window_->PreHandleKeyboardEvent(adapter_, event);
-  EXPECT_TRUE(stub_log_.Matching("OpenInternalPage").empty());
+  EXPECT_FALSE(shows_settings());
   EXPECT_TRUE(window_->HandleKeyboardEvent(adapter_, event));
-  EXPECT_EQ(stub_log_.Matching("OpenInternalPage"),
-            std::vector<std::string>{"OpenInternalPage(settings, /)"});
+  EXPECT_TRUE(shows_settings());
 }
 
 }  // namespace

@@ -25,17 +25,6 @@ namespace {
 
 constexpr gfx::Size kDefaultWindowSize(1200, 800);
 
-class CommandBarModelPart : public ShellWindowPart {
- public:
-  explicit CommandBarModelPart(ShellCommandBarModelCallbacks callbacks)
-      : model_(std::move(callbacks.context),
-               std::move(callbacks.results),
-               std::move(callbacks.state)) {}
-
- private:
-  ShellCommandBarModel model_;
-};
-
 // The product's neighbours. The models and hosts of the subsystems that are
 // not part of this build yet are not made; the window runs without them.
 class ProductShellWindowNeighbours : public ShellWindowNeighbours {
@@ -56,7 +45,9 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
   std::unique_ptr<ShellWindowPart> CreateCommandBarModel(
       ShellWindow*,
       ShellCommandBarModelCallbacks callbacks) override {
-    return std::make_unique<CommandBarModelPart>(std::move(callbacks));
+    return std::make_unique<ShellCommandBarModel>(std::move(callbacks.context),
+                                                  std::move(callbacks.results),
+                                                  std::move(callbacks.state));
   }
   std::unique_ptr<ShellWindowPart> CreateDeviceTabsLayer(
       ShellWindow* window) override {

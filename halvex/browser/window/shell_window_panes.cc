@@ -459,28 +459,4 @@ void ShellWindow::OnMoveToTabsClicked(int tab_id) {
   target->widget()->Activate();
 }
 
-// Focus.
-
-void ShellWindow::FocusContents(content::WebContents* contents) {
-  if (!contents || !widget_) {
-    return;
-  }
-  views::WebView* view = nullptr;
-  for (views::WebView* candidate :
-       {left_page_view_, right_page_view_,
-        box_container_ ? box_container_->box_dock()->page_view() : nullptr}) {
-    if (candidate && candidate->GetWebContents() == contents) {
-      view = candidate;
-      break;
-    }
-  }
-  if (!view) {
-    return;
-  }
-  if (views::FocusManager* focus_manager = widget_->GetFocusManager()) {
-    focus_manager->SetFocusedView(view);
-  }
-  contents->Focus();
-}
-
 }  // namespace halvex

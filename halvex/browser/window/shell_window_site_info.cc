@@ -10,9 +10,14 @@
 #include "base/location.h"
 #include "base/task/sequenced_task_runner.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/views/page_info/page_info_bubble_view.h"
 #include "components/page_info/page_info_ui.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/web_contents.h"
+#include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/ui/mac/shell_certificate_sheet.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
 #include "halvex/browser/window/shell_notices.h"
@@ -95,15 +100,20 @@ void ShellWindow::CloseSiteInfo() {
 }
 
 void ShellWindow::ToggleSiteInfo(int tab_id) {
-  if (site_info_ && site_info_->tab_id() == tab_id) {
-    CloseSiteInfo();
+  const tabs::TabInterface* tab =
+      tab_id ? tabs::TabHandle(tab_id).Get() : nullptr;
+  content::WebContents* page = tab ? tab->GetContents() : nullptr;
+  content::NavigationEntry* entry =
+      page ? page->GetController().GetLastCommittedEntry() : nullptr;
+  if (!entry || !mac_views_.toolbar) {
     return;
   }
-  content::WebContents* page = PanePageOfTab(tab_id);
-  if (!page || !mac_views_.toolbar) {
-    return;
-  }
+  const bool shown_for_tab = mac_views_.toolbar->IsSiteInfoShownFor(tab_id) ||
+                             (site_info_ && site_info_->tab_id() == tab_id);
   CloseSiteInfo();
+  if (shown_for_tab) {
+    return;
+  }
   // The model's callbacks may run while the window replaces it; they only
   // reach the window through its weak pointer.
   site_info_ = std::make_unique<ShellSiteInfoModel>(
@@ -120,18 +130,26 @@ void ShellWindow::ToggleSiteInfo(int tab_id) {
             }
           },
           weak_factory_.GetWeakPtr()));
+  const gfx::Rect anchor = GetActionAnchor(tab_id, 0);
+  if (!mac_views_.toolbar->ShowSiteInfo(BuildSiteInfo(), anchor)) {
+    // The platform's own bubble shows the page's information instead.
+    site_info_.reset();
+    gfx::Rect anchor_in_screen = anchor;
+    if (root_view_) {
+      views::View::ConvertRectToScreen(root_view_, &anchor_in_screen);
+    }
+    page_info_bubble_ = PageInfoBubbleView::CreatePageInfoBubble(
+        anchor_in_screen, widget_.get(), page, ToInternalUrl(entry->GetURL()));
+    page_info_bubble_->ShowInactive();
+    return;
+  }
   if (ShellNoticesModel* notices = notices_model()) {
     notices->MarkSeen(page);
-  }
-  if (!mac_views_.toolbar->ShowSiteInfo(BuildSiteInfo(),
-                                        GetActionAnchor(tab_id, 0))) {
-    site_info_.reset();
-    return;
   }
   // The panel shows the cookie row: the pane bar's mark has been seen.
   if (ShellThirdPartyCookieWatcher::ShouldShowAttention(page)) {
     ShellThirdPartyCookieWatcher::FromWebContents(page)->MarkSeen();
-    UpdatePaneBars();
+    UpdatePanes();
   }
 }
 

@@ -9,7 +9,6 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "halvex/browser/window/shell_call_log.h"
-#include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_window.h"
 #include "url/gurl.h"
 
@@ -68,41 +67,12 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 
 // The window's own refreshes and states.
 
-bool ShellWindow::IsCommandEnabled(int command_id) {
-  SHELL_STUB(Arg(command_id));
-  return false;
-}
-ShellCommandState ShellWindow::BuildCommandState() {
-  SHELL_STUB();
-  return ShellCommandState();
-}
-void ShellWindow::EditAddress() {
-  SHELL_STUB();
-}
-void ShellWindow::SetCaretBrowsing(Profile* profile, bool enabled) {
-  SHELL_STUB(Arg(enabled));
-}
 bool ShellWindow::AskAboutUnfinishedDownloads() {
   SHELL_STUB();
   return false;
 }
 void ShellWindow::UpdateDownloadButton(const ShellDownloads& downloads) {
   SHELL_STUB();
-}
-void ShellWindow::ShowCommandBar(int mode,
-                                 const std::u16string& text,
-                                 int tab_id) {
-  SHELL_STUB(Arg(mode), Arg(text), Arg(tab_id));
-}
-void ShellWindow::ExecuteBrowserCommand(Browser* browser, int command_id) {
-  if (RunTabSelectionCommand(browser, command_id)) {
-    return;
-  }
-  SHELL_STUB(Arg(command_id));
-}
-void ShellWindow::OpenInternalPage(const std::string& host,
-                                   const std::string& path) {
-  SHELL_STUB(Arg(host), Arg(path));
 }
 void ShellWindow::ShowImport() {
   SHELL_STUB();
@@ -112,9 +82,6 @@ void ShellWindow::ShowSpacesTip() {
 }
 void ShellWindow::BuildSyncNotices() {
   SHELL_STUB();
-}
-void ShellWindow::RunShellCommand(const std::string& command_id) {
-  SHELL_STUB(Arg(command_id));
 }
 void ShellWindow::ConfirmQuitWithDownloads() {
   SHELL_STUB();
@@ -148,30 +115,6 @@ void ShellWindow::RunPlainMenuCommand(const ShellMenuTarget& target,
 
 void ShellWindow::OpenExtensionsPage(const std::string& extension_id) {
   SHELL_STUB(Arg(extension_id));
-}
-
-// ShellCommandBarDelegate.
-
-void ShellWindow::OnCommandBarTextChanged(const std::u16string& text,
-                                          int mode,
-                                          bool composing) {
-  SHELL_STUB(Arg(text), Arg(mode), Arg(composing));
-}
-void ShellWindow::OnCommandBarResultChosen(const ShellCommandResult& result,
-                                           int mode,
-                                           WindowOpenDisposition disposition) {
-  SHELL_STUB(Arg(mode), Arg(static_cast<int>(disposition)));
-}
-void ShellWindow::OnCommandBarDismissed() {
-  SHELL_STUB();
-}
-void ShellWindow::OnCommandBarBack(int mode) {
-  SHELL_STUB(Arg(mode));
-}
-void ShellWindow::OnCommandBarRowActionsRequested(
-    const ShellCommandResult& result,
-    int mode) {
-  SHELL_STUB(Arg(mode));
 }
 
 // ShellDownloadsDelegate.

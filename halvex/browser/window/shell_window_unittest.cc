@@ -15,6 +15,7 @@
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_command_controller.h"
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
@@ -890,18 +891,27 @@ TEST_F(ShellWindowTest, CommandBarContextOfTheWindow) {
       context.active_tab_id,
       tabs::TabInterface::MaybeGetFromContents(page)->GetHandle().raw_value());
   // Commands of platform commands that are not enabled are left out.
-  for (const ShellCommandChoice& choice : context.commands) {
-    EXPECT_EQ(choice.result.kind, kCommandResultCommand);
-    const ShellCommandSpec* spec = nullptr;
-    for (const ShellCommandItem& item :
-         BuildShellCommandItems(ShellCommandState())) {
-      if (item.command == choice.result.command) {
-        spec = item.spec;
+  const auto offered = [&](const std::string& command) {
+    for (const ShellCommandChoice& choice : callbacks.context.Run().commands) {
+      if (choice.result.command == command) {
+        return true;
       }
     }
+    return false;
+  };
+  for (const ShellCommandChoice& choice : context.commands) {
+    EXPECT_EQ(choice.result.kind, kCommandResultCommand);
+    const ShellCommandSpec* spec = FindShellCommandSpec(choice.result.command);
     ASSERT_NE(spec, nullptr) << choice.result.command;
-    EXPECT_EQ(spec->platform_command, 0) << choice.result.command;
+    EXPECT_TRUE(spec->platform_command == 0 ||
+                window->IsCommandEnabled(spec->platform_command))
+        << choice.result.command;
   }
+  ASSERT_TRUE(offered("window.new"));
+  active->browser()->command_controller()->UpdateCommandEnabled(IDC_NEW_WINDOW,
+                                                                false);
+  EXPECT_FALSE(offered("window.new"));
+  EXPECT_TRUE(offered("overview"));
   window->SetClosingForTesting(true);
   EXPECT_EQ(callbacks.context.Run().browser, nullptr);
   window->SetClosingForTesting(false);

@@ -16,6 +16,9 @@ inline constexpr char kMemorySaverModeState[] =
 // Profile.
 // What start-up opens: 1 the last session, 4 given pages, 5 a new tab,
 // 6 the last session and given pages.
+// Caret browsing: the keyboard moves a caret through the page's text.
+inline constexpr char kCaretBrowsingEnabled[] =
+    "settings.a11y.caretbrowsing.enabled";
 inline constexpr char kRestoreOnStartup[] = "session.restore_on_startup";
 // The last browser window's placement: "left", "top", "right", "bottom",
 // "maximized" and the "work_area_*" edges of its display.

@@ -27,6 +27,10 @@ class ShellCommandBarBridge {
   virtual void SetCompletion(const std::u16string& typed_text,
                              const std::u16string& completion) = 0;
   virtual void SetState(int state, const std::u16string& chip) = 0;
+  // Opens the bar in `mode` with `text` in its field.
+  virtual void Show(int mode, const std::u16string& text) = 0;
+  // A one-line tip under the field while the bar is open.
+  virtual void SetTip(const std::u16string& tip) = 0;
   virtual bool IsShown() = 0;
   virtual void Dismiss() = 0;
   // The bar keeps this much room free on its leading and trailing side of

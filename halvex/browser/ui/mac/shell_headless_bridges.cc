@@ -182,10 +182,16 @@ void HeadlessCommandBarBridge::SetState(int state, const std::u16string& chip) {
   state_ = state;
   chip_ = chip;
 }
-bool HeadlessCommandBarBridge::IsShown() {
-  return false;
+void HeadlessCommandBarBridge::Show(int, const std::u16string& text) {
+  shown_ = true;
+  typed_text_ = text;
 }
-void HeadlessCommandBarBridge::Dismiss() {}
+bool HeadlessCommandBarBridge::IsShown() {
+  return shown_;
+}
+void HeadlessCommandBarBridge::Dismiss() {
+  shown_ = false;
+}
 
 void HeadlessCommandBarBridge::SetLeadingInset(int inset) {
   leading_inset_ = inset;

@@ -114,6 +114,8 @@ class HeadlessToolbarBridge : public ShellToolbarBridge {
                             const gfx::Rect& page_area) override;
   void CloseSiteInfoCentered() override {}
   bool IsSiteInfoShownFor(int tab_id) override;
+  int GetKeysTab() override { return 0; }
+  bool TakeKeys(int tab_id) override { return false; }
   gfx::Rect GetActionAnchor(int tab_id, int action) override;
   void RefreshExtensionsMenu() override {}
   void CloseExtensionsMenu() override {}
@@ -155,6 +157,8 @@ class HeadlessCommandBarBridge : public ShellCommandBarBridge {
   void SetCompletion(const std::u16string& typed_text,
                      const std::u16string& completion) override;
   void SetState(int state, const std::u16string& chip) override;
+  void Show(int mode, const std::u16string& text) override;
+  void SetTip(const std::u16string& tip) override {}
   bool IsShown() override;
   void Dismiss() override;
   void SetLeadingInset(int inset) override;
@@ -175,6 +179,7 @@ class HeadlessCommandBarBridge : public ShellCommandBarBridge {
   std::u16string chip_;
   int leading_inset_ = 0;
   int trailing_inset_ = 0;
+  bool shown_ = false;
 };
 
 class HeadlessPageOverlayBridge : public ShellPageOverlayBridge {
@@ -196,6 +201,8 @@ class HeadlessPageOverlayBridge : public ShellPageOverlayBridge {
   void SetFindBar(const ShellFindBarState& state) override;
   void SetSplitPanes(const ShellSplitPanes& panes) override;
   void SetToast(const ShellToast& toast) override;
+  int GetKeyRegion() override { return -1; }
+  bool TakeKeys(int region) override { return false; }
 
   const std::u16string& status() const { return status_; }
   const ShellToast& toast() const { return toast_; }

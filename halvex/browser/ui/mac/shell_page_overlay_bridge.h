@@ -48,6 +48,11 @@ class ShellPageOverlayBridge {
   virtual void SetFindBar(const ShellFindBarState& state) = 0;
   virtual void SetSplitPanes(const ShellSplitPanes& panes) = 0;
   virtual void SetToast(const ShellToast& toast) = 0;
+  // The overlay region holding the keyboard (0 the Temporary Box card, 1
+  // the notices controls, 2 the toast's action); -1 for none.
+  virtual int GetKeyRegion() = 0;
+  // Gives the keyboard to a region; false when it declines.
+  virtual bool TakeKeys(int region) = 0;
 };
 
 }  // namespace halvex

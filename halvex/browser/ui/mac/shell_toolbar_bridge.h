@@ -53,6 +53,10 @@ class ShellToolbarBridge {
                                     const gfx::Rect& page_area) = 0;
   virtual void CloseSiteInfoCentered() = 0;
   virtual bool IsSiteInfoShownFor(int tab_id) = 0;
+  // The tab whose pane bar holds the keyboard; 0 for none.
+  virtual int GetKeysTab() = 0;
+  // Gives the keyboard to the pane bar of that tab; false when it declines.
+  virtual bool TakeKeys(int tab_id) = 0;
   // In the toolbar host's coordinates; empty when there is no such view.
   virtual gfx::Rect GetActionAnchor(int tab_id, int action) = 0;
   virtual void RefreshExtensionsMenu() = 0;

@@ -6,6 +6,7 @@
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
@@ -118,6 +119,14 @@ std::unique_ptr<ShellWindowPart>
 FakeShellWindowNeighbours::CreateCommandBarModel(
     ShellWindow*,
     ShellCommandBarModelCallbacks callbacks) {
+  if (real_command_bar_model_) {
+    log_->Add("CreateCommandBarModel");
+    auto model = std::make_unique<ShellCommandBarModel>(
+        callbacks.context, callbacks.results, callbacks.state);
+    model->set_library_for_testing(library_.get());
+    command_bar_callbacks_ = std::move(callbacks);
+    return model;
+  }
   command_bar_callbacks_ = std::move(callbacks);
   return MakePart("CommandBarModel");
 }

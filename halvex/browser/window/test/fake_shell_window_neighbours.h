@@ -43,6 +43,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   void set_device_tabs(DeviceTabs* device_tabs) { device_tabs_ = device_tabs; }
   // Windows made from now on get the real overview model.
   void set_real_overview(bool real) { real_overview_ = real; }
+  // Windows made from now on get the real command bar model (rows from the
+  // test library).
+  void set_real_command_bar_model(bool real) { real_command_bar_model_ = real; }
 
   const ShellCommandBarModelCallbacks& command_bar_callbacks() const {
     return command_bar_callbacks_;
@@ -111,6 +114,7 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   DeviceTabs* device_tabs_ = nullptr;
   int device_tabs_refreshes_ = 0;
   bool real_overview_ = false;
+  bool real_command_bar_model_ = false;
   bool show_welcome_ = false;
   std::unique_ptr<ShellDownloads> downloads_;
   base::OnceClosure welcome_close_;

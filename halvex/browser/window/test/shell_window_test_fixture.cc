@@ -12,11 +12,30 @@
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_window_placement.h"
 #include "url/gurl.h"
 
 namespace halvex {
+
+std::string DescribeShellStrip(TabStripModel* tabs) {
+  std::string text;
+  for (int i = 0; i < tabs->count(); ++i) {
+    content::WebContents* page = tabs->GetWebContentsAt(i);
+    const bool joined =
+        i > 0 && tabs->GetSplitPartner(i) == tabs->GetWebContentsAt(i - 1);
+    if (i > 0) {
+      text += joined ? "|" : " ";
+    }
+    const std::string host = page->GetVisibleURL().host();
+    text += IsShellEmptyTab(page) ? "P" : host.substr(0, host.find('.'));
+    if (i == tabs->active_index()) {
+      text += "*";
+    }
+  }
+  return text;
+}
 
 ShellWindowTestBase::ShellWindowTestBase() = default;
 ShellWindowTestBase::~ShellWindowTestBase() = default;

@@ -23,6 +23,7 @@
 
 class GURL;
 class Profile;
+class TabStripModel;
 
 namespace content {
 class WebContents;
@@ -31,6 +32,11 @@ class WebContents;
 namespace halvex {
 
 struct ShellPlacement;
+
+// The strip as the first label of each tab's host ("P" for the
+// placeholder), split halves joined by "|", the active tab marked "*":
+// "a|b* P".
+std::string DescribeShellStrip(TabStripModel* tabs);
 
 class ShellWindowTestBase : public testing::Test {
  protected:

@@ -48,6 +48,8 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   registry->RegisterIntegerPref(prefs::kIncognitoModeAvailability, 0);
   registry->RegisterStringPref(prefs::kNewTabPageLocationOverride,
                                std::string());
+  // Accessibility.
+  registry->RegisterBooleanPref(prefs::kCaretBrowsingEnabled, false);
   // Extensions.
   registry->RegisterBooleanPref(prefs::kExtensionsPinnedByDefault, true);
   ToolbarActionsModel::RegisterProfilePrefs(registry);

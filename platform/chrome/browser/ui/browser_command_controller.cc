@@ -26,7 +26,24 @@ bool BrowserCommandController::SupportsCommand(int id) const {
     case IDC_CLOSE_TAB:
       return true;
     default:
-      return false;
+      // The window, tab, page and focus commands a browser window offers;
+      // without a shell window to take them most do nothing here.
+      return (id >= IDC_NEW_WINDOW && id <= IDC_SELECT_LAST_TAB) ||
+             id == IDC_MOVE_TAB_NEXT || id == IDC_MOVE_TAB_PREVIOUS ||
+             id == IDC_NEW_SPLIT_TAB || id == IDC_TOGGLE_FULLSCREEN_TOOLBAR ||
+             id == IDC_SELECT_NEXT_TAB || id == IDC_SELECT_PREVIOUS_TAB ||
+             id == IDC_BOOKMARK_THIS_TAB || id == IDC_SHOW_PAGE_INFO ||
+             id == IDC_CLOSE_TABS_TO_RIGHT || id == IDC_CLOSE_OTHER_TABS ||
+             (id >= IDC_FOCUS_LOCATION && id <= IDC_FOCUS_INACTIVE_POPUP) ||
+             id == IDC_SHOW_BOOKMARK_BAR || id == IDC_CLEAR_BROWSING_DATA ||
+             id == IDC_OPTIONS || id == IDC_SHOW_TEMPORARY_BOX ||
+             id == IDC_CARET_BROWSING_TOGGLE || id == IDC_TAB_SEARCH;
+  }
+}
+
+void BrowserCommandController::UpdateCommandEnabled(int id, bool enabled) {
+  if (SupportsCommand(id)) {
+    enabled_[id] = enabled;
   }
 }
 
@@ -53,6 +70,9 @@ bool BrowserCommandController::IsReservedCommandOrKey(
 
 bool BrowserCommandController::IsCommandEnabled(int id) const {
   if (!SupportsCommand(id)) {
+    return false;
+  }
+  if (auto it = enabled_.find(id); it != enabled_.end() && !it->second) {
     return false;
   }
   switch (id) {

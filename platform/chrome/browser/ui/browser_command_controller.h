@@ -3,6 +3,8 @@
 #ifndef CHROME_BROWSER_UI_BROWSER_COMMAND_CONTROLLER_H_
 #define CHROME_BROWSER_UI_BROWSER_COMMAND_CONTROLLER_H_
 
+#include <map>
+
 #include "base/time/time.h"
 #include "ui/base/window_open_disposition.h"
 
@@ -22,7 +24,11 @@ class BrowserCommandController {
   ~BrowserCommandController();
 
   bool SupportsCommand(int id) const;
+  // A supported command is enabled unless its state was set otherwise;
+  // back and forward follow the active tab's history.
   bool IsCommandEnabled(int id) const;
+  // The command updater's state of a supported command.
+  void UpdateCommandEnabled(int id, bool enabled);
 
   // Whether the browser runs |command_id|, bound to |event|'s key, before
   // the page sees the key: the commands that open, close and switch tabs
@@ -40,6 +46,7 @@ class BrowserCommandController {
 
  private:
   Browser* const browser_;
+  std::map<int, bool> enabled_;
 };
 
 }  // namespace chrome

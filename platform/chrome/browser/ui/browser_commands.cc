@@ -5,6 +5,7 @@
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/browser_window.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/common/webui_url_constants.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 // Halvex: the close-tab command keeps the shell window's browser alive.
@@ -87,6 +88,40 @@ content::WebContents* ShowSingletonTab(Browser* browser, const GURL& url) {
       tab_strip->ActivateTabAt(i);
       return contents;
     }
+  }
+  return AddTabAt(browser, url, -1, /*foreground=*/true);
+}
+
+content::WebContents* ShowSingletonTabOverwritingNTP(
+    Browser* browser,
+    const GURL& url,
+    SingletonPathBehavior path_behavior) {
+  TabStripModel* tab_strip = browser->tab_strip_model();
+  const bool ignore_path =
+      path_behavior == SingletonPathBehavior::kIgnoreAndNavigate;
+  for (int i = 0; i < tab_strip->count(); ++i) {
+    content::WebContents* contents = tab_strip->GetWebContentsAt(i);
+    const GURL& shown = contents->GetVisibleURL();
+    const bool match =
+        ignore_path
+            ? shown.scheme() == url.scheme() && shown.host() == url.host()
+            : shown == url || contents->GetLastCommittedURL() == url;
+    if (!match) {
+      continue;
+    }
+    tab_strip->ActivateTabAt(i);
+    if (ignore_path && shown != url) {
+      contents->GetController().LoadURLWithParams(
+          content::NavigationController::LoadURLParams(url));
+    }
+    return contents;
+  }
+  content::WebContents* active = tab_strip->GetActiveWebContents();
+  if (active && active->GetVisibleURL().SchemeIs("chrome") &&
+      active->GetVisibleURL().host() == chrome::kChromeUINewTabHost) {
+    active->GetController().LoadURLWithParams(
+        content::NavigationController::LoadURLParams(url));
+    return active;
   }
   return AddTabAt(browser, url, -1, /*foreground=*/true);
 }

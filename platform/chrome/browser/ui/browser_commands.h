@@ -22,6 +22,20 @@ void FocusLocationBar(Browser* browser);
 void CloseTab(Browser* browser);
 // Activates the tab that shows |url|, or opens it in a new foreground tab.
 content::WebContents* ShowSingletonTab(Browser* browser, const GURL& url);
+// How a singleton navigation matches a tab's path.
+enum class SingletonPathBehavior {
+  // The whole address must match.
+  kRespect,
+  // Same scheme and host match; the matching tab loads |url|.
+  kIgnoreAndNavigate,
+};
+// As ShowSingletonTab, with the path behaviour; when no tab matches and
+// the active tab shows the new-tab page, that tab loads |url| instead of a
+// new tab opening.
+content::WebContents* ShowSingletonTabOverwritingNTP(
+    Browser* browser,
+    const GURL& url,
+    SingletonPathBehavior path_behavior);
 
 }  // namespace chrome
 

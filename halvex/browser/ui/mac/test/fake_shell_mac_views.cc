@@ -225,6 +225,14 @@ void FakeToolbarBridge::CloseSiteInfoCentered() {
 void FakeToolbarBridge::CloseSiteInfo() {
   log_->Add("toolbar.CloseSiteInfo");
 }
+bool FakeToolbarBridge::TakeKeys(int tab_id) {
+  log_->Add("toolbar.TakeKeys(" + Int(tab_id) + ")");
+  if (!takes_keys_for_.contains(tab_id)) {
+    return false;
+  }
+  keys_tab_ = tab_id;
+  return true;
+}
 void FakeToolbarBridge::ShowSavePrompt(const ShellSavePrompt& prompt,
                                        const gfx::Rect& anchor) {
   // The panels it closes first are logged before it.
@@ -292,8 +300,20 @@ void FakeCommandBarBridge::SetState(int state, const std::u16string& chip) {
             base::UTF16ToUTF8(chip) + ")");
   HeadlessCommandBarBridge::SetState(state, chip);
 }
+void FakeCommandBarBridge::Show(int mode, const std::u16string& text) {
+  log_->Add("command_bar.Show(" + Int(mode) + ", " + base::UTF16ToUTF8(text) +
+            ")");
+  shown_ = true;
+  shown_mode_ = mode;
+  tip_.clear();
+}
+void FakeCommandBarBridge::SetTip(const std::u16string& tip) {
+  log_->Add("command_bar.SetTip");
+  tip_ = tip;
+}
 void FakeCommandBarBridge::Dismiss() {
   log_->Add("command_bar.Dismiss");
+  shown_ = false;
 }
 
 // Page overlay.
@@ -417,6 +437,27 @@ void FakeWindowFrameBridge::SetFrame(const ShellWindowFrameStyle& style) {
             Int(style.style) + ", " + Int(style.width) + ", " +
             base::UTF16ToUTF8(style.space_name) + ")");
   HeadlessWindowFrameBridge::SetFrame(style);
+}
+
+}  // namespace halvex
+
+namespace halvex {
+
+bool FakeSidebarBridge::TakeKeys() {
+  log_->Add("sidebar.TakeKeys");
+  if (takes_keys_) {
+    has_keys_ = true;
+  }
+  return takes_keys_;
+}
+
+bool FakePageOverlayBridge::TakeKeys(int region) {
+  log_->Add("overlay.TakeKeys(" + Int(region) + ")");
+  if (!takes_keys_for_.contains(region)) {
+    return false;
+  }
+  key_region_ = region;
+  return true;
 }
 
 }  // namespace halvex

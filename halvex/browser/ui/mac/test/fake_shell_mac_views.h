@@ -7,6 +7,7 @@
 #define HALVEX_BROWSER_UI_MAC_TEST_FAKE_SHELL_MAC_VIEWS_H_
 
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "base/functional/callback.h"
@@ -76,6 +77,15 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
 
   bool HasKeys() override { return has_keys_; }
+  std::vector<ShellRow> GetKeyboardSelection() override {
+    return keyboard_selection_;
+  }
+  // Logs "sidebar.TakeKeys" and takes the keys when it accepts them.
+  bool TakeKeys() override;
+  void set_keyboard_selection(std::vector<ShellRow> rows) {
+    keyboard_selection_ = std::move(rows);
+  }
+  void set_takes_keys(bool takes) { takes_keys_ = takes; }
   bool CanPin() override { return can_pin_; }
   bool HitTest(const gfx::Point& point) override {
     return claimed_.Contains(point);
@@ -115,6 +125,8 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   int reveals_ = 0;
   bool confirmation_shown_ = false;
   bool has_keys_ = false;
+  bool takes_keys_ = true;
+  std::vector<ShellRow> keyboard_selection_;
   ShellSidebarConfirmation last_confirmation_;
   bool space_form_shown_ = true;
   ShellSpaceForm last_space_form_;
@@ -140,6 +152,13 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   bool ShowSiteInfoCentered(const ShellSiteInfo& info,
                             const gfx::Rect& page_area) override;
   void CloseSiteInfoCentered() override;
+  int GetKeysTab() override { return keys_tab_; }
+  // Logs "toolbar.TakeKeys(<tab>)"; accepted for the tabs set to accept.
+  bool TakeKeys(int tab_id) override;
+  void set_keys_tab(int tab_id) { keys_tab_ = tab_id; }
+  void set_takes_keys_for(std::set<int> tab_ids) {
+    takes_keys_for_ = std::move(tab_ids);
+  }
   gfx::Rect GetActionAnchor(int tab_id, int action) override {
     return action_anchor_;
   }
@@ -184,6 +203,8 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   int hit_code_ = 0;
   gfx::Rect site_info_rect_;
   gfx::Rect action_anchor_;
+  int keys_tab_ = 0;
+  std::set<int> takes_keys_for_;
 };
 
 class FakeCommandBarBridge : public HeadlessCommandBarBridge {
@@ -196,16 +217,22 @@ class FakeCommandBarBridge : public HeadlessCommandBarBridge {
   void SetCompletion(const std::u16string& typed_text,
                      const std::u16string& completion) override;
   void SetState(int state, const std::u16string& chip) override;
+  void Show(int mode, const std::u16string& text) override;
+  void SetTip(const std::u16string& tip) override;
   void Dismiss() override;
   bool IsShown() override { return shown_; }
 
   // The bar (and its text field) is on screen.
   void set_shown(bool shown) { shown_ = shown; }
+  int shown_mode() const { return shown_mode_; }
+  const std::u16string& tip() const { return tip_; }
 
  private:
   ShellCallLog* const log_;
   views::View* host_ = nullptr;
   bool shown_ = false;
+  int shown_mode_ = -1;
+  std::u16string tip_;
 };
 
 class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
@@ -226,6 +253,13 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   void SetZoomNotice(const ShellZoomNotice& notice) override;
   void SetFindBar(const ShellFindBarState& state) override;
   void SetToast(const ShellToast& toast) override;
+  int GetKeyRegion() override { return key_region_; }
+  // Logs "overlay.TakeKeys(<region>)"; accepted for the regions set to.
+  bool TakeKeys(int region) override;
+  void set_key_region(int region) { key_region_ = region; }
+  void set_takes_keys_for(std::set<int> regions) {
+    takes_keys_for_ = std::move(regions);
+  }
   bool ConfirmDownloads(const ShellConfirmRequest& request) override;
   void ShowDownloads() override;
   // Kept, not logged: the box is sent on most refreshes.
@@ -255,6 +289,8 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   base::RepeatingClosure on_box_;
   bool confirm_shown_ = false;
   ShellConfirmRequest last_confirm_;
+  int key_region_ = -1;
+  std::set<int> takes_keys_for_;
 };
 
 class FakeOverviewBridge : public HeadlessOverviewBridge {
