@@ -16,27 +16,27 @@ namespace halvex {
 
 namespace {
 
-std::string Arg(int value) {
+[[maybe_unused]] std::string Arg(int value) {
   return base::NumberToString(value);
 }
-std::string Arg(size_t value) {
+[[maybe_unused]] std::string Arg(size_t value) {
   return base::NumberToString(value);
 }
-std::string Arg(bool value) {
+[[maybe_unused]] std::string Arg(bool value) {
   return value ? "true" : "false";
 }
-std::string Arg(const std::string& value) {
+[[maybe_unused]] std::string Arg(const std::string& value) {
   return value;
 }
-std::string Arg(const std::u16string& value) {
+[[maybe_unused]] std::string Arg(const std::u16string& value) {
   return base::UTF16ToUTF8(value);
 }
 // A row by its entry id, else by its tab id.
-std::string Arg(const ShellRow& row) {
+[[maybe_unused]] std::string Arg(const ShellRow& row) {
   return row.entry_id.empty() ? "tab" + base::NumberToString(row.tab_id)
                               : row.entry_id;
 }
-std::string Arg(const std::vector<ShellRow>& rows) {
+[[maybe_unused]] std::string Arg(const std::vector<ShellRow>& rows) {
   std::string text = "rows:";
   for (size_t i = 0; i < rows.size(); ++i) {
     text += (i ? "|" : "") + Arg(rows[i]);
