@@ -14,9 +14,9 @@ namespace {
 // "title | message | accept / cancel" and the flags.
 std::string Describe(const ShellSidebarConfirmation& question) {
   return base::UTF16ToUTF8(question.title + u" | " + question.message + u" | " +
-                           question.accept + u" / " + question.cancel) +
+                           question.confirm + u" / " + question.cancel) +
          (question.destructive ? " destructive" : "") +
-         (question.cancel_is_default ? " cancel-default" : "");
+         (question.cancel_default ? " cancel-default" : "");
 }
 
 ShellRow Row(int32_t kind, const std::u16string& title) {

@@ -296,6 +296,12 @@ bool ShellWindow::UpdateDockForContents(content::WebContents* page,
 }
 
 void ShellWindow::OpenNewWindow(Profile* profile, const std::string& space_id) {
+  OpenNewWindowInSpace(profile, space_id);
+}
+
+// static
+void ShellWindow::OpenNewWindowInSpace(Profile* profile,
+                                       const std::string& space_id) {
   if (!profile) {
     return;
   }

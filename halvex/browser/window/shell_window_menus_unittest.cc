@@ -117,8 +117,7 @@ class ShellWindowMenusTest : public ShellWindowTestBase {
     for (const std::string& entry : stub_log_.entries()) {
       for (const char* name :
            {"RemoveFromFavorites(", "RemoveRowsFromFavorites(", "CloseRows(",
-            "OpenEntry(", "OnRowClicked(", "MoveRowsToSpace(",
-            "RunPlainMenuCommand("}) {
+            "OpenEntry(", "OnRowClicked(", "MoveRowsToSpace(", "ReloadRow("}) {
         if (entry.starts_with(name)) {
           acted.push_back(entry);
         }
@@ -291,7 +290,7 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
        "row.reload",
        "",
        "",
-       {"RunPlainMenuCommand(0, row.reload, )"}},
+       {"ReloadRow(" + TabName(tab.tab_id) + ")"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,6 +322,7 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
   }
   // Nine closed favorites open at once, the first as a click on its row.
   library().RemoveNode(favorites.back().entry_id);
+  window_->UpdateSidebarRows();
   Clear();
   window_->RunMenuCommand(RowTarget(folder), "folder.open_all", "");
   EXPECT_TRUE(Asked().empty());
@@ -333,6 +333,7 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
 
   // Ten ask first; in the background the first one opens in a tab too.
   favorites.back() = AddFavorite("f9", folder.entry_id);
+  window_->UpdateSidebarRows();
   Clear();
   window_->RunMenuCommand(RowTarget(folder), "folder.open_all_background", "");
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Open 10 Tabs?");
@@ -407,9 +408,9 @@ TEST_F(ShellWindowMenusTest, QuestionsInChinese) {
   Clear();
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Shown().title, u"关闭 2 个标签页？");
-  EXPECT_EQ(Shown().accept, u"关闭");
+  EXPECT_EQ(Shown().confirm, u"关闭");
   EXPECT_EQ(Shown().cancel, u"取消");
-  EXPECT_TRUE(Shown().cancel_is_default);
+  EXPECT_TRUE(Shown().cancel_default);
   const std::vector<ShellContextMenuItem> menu =
       window_->BuildMenu(Selection({a, b}));
   ASSERT_FALSE(menu.empty());
@@ -571,36 +572,36 @@ TEST_F(ShellWindowMenusTest, TheMenuStateFollowsTheWindow) {
   ShellMenuTarget target;
   target.kind = kMenuTargetRow;
   target.row = first;
-  ShellContextMenuState state = window_->BuildMenuState(target);
+  ShellContextMenuState state = window_->BuildContextMenuState(target);
   EXPECT_FALSE(state.private_space);
-  EXPECT_TRUE(state.box_available);
-  EXPECT_TRUE(state.single_pane);
+  EXPECT_TRUE(state.box_allowed);
+  EXPECT_TRUE(state.single_page);
   EXPECT_EQ(state.tabs_below, window_->tab_rows().size() - 1);
   EXPECT_EQ(state.other_tabs, window_->tab_rows().size() - 1);
   EXPECT_EQ(state.new_tab_shortcut, ShortcutAcceleratorText(ui::Accelerator(
                                         ui::VKEY_T, ui::EF_COMMAND_DOWN)));
-  EXPECT_EQ(state.bookmark_shortcut, ShortcutAcceleratorText(ui::Accelerator(
+  EXPECT_EQ(state.favorite_shortcut, ShortcutAcceleratorText(ui::Accelerator(
                                          ui::VKEY_D, ui::EF_COMMAND_DOWN)));
   ASSERT_EQ(state.spaces.size(), 2u);
   EXPECT_TRUE(state.spaces[0].current);
   EXPECT_FALSE(state.spaces[1].current);
   ASSERT_EQ(state.box_pages.size(), 1u);
-  EXPECT_EQ(state.box_current_tab_id, ShellWindow::TabIdOf(boxed));
+  EXPECT_EQ(state.box_tab_id, ShellWindow::TabIdOf(boxed));
   EXPECT_EQ(state.box_pages[0].title.back(), u'…');
   EXPECT_LT(state.box_pages[0].title.size(), state.box_pages[0].url.size());
 
   target.row = folder;
-  state = window_->BuildMenuState(target);
+  state = window_->BuildContextMenuState(target);
   EXPECT_EQ(state.folder_entries, 2u);
   EXPECT_EQ(state.folder_closed_entries, 2u);
 
   target = ShellMenuTarget();
   target.kind = kMenuTargetDownload;
   target.download_id = 12345;
-  EXPECT_FALSE(window_->BuildMenuState(target).download_found);
+  EXPECT_FALSE(window_->BuildContextMenuState(target).has_download);
 
   window_->SetFullscreenForTesting(true);
-  EXPECT_FALSE(window_->BuildMenuState(target).box_available);
+  EXPECT_FALSE(window_->BuildContextMenuState(target).box_allowed);
 }
 
 TEST_F(ShellWindowMenusTest, AnOpenDevicesLayerTakesMoveToSpaceAway) {
@@ -620,10 +621,10 @@ TEST_F(ShellWindowMenusTest, AnOpenDevicesLayerTakesMoveToSpaceAway) {
     }
     return false;
   };
-  EXPECT_FALSE(window->BuildMenuState(target).device_layer_open);
+  EXPECT_FALSE(window->BuildContextMenuState(target).devices_open);
   EXPECT_TRUE(has_move());
   window->ToggleDeviceLayer();
-  EXPECT_TRUE(window->BuildMenuState(target).device_layer_open);
+  EXPECT_TRUE(window->BuildContextMenuState(target).devices_open);
   EXPECT_FALSE(has_move());
 }
 

@@ -82,13 +82,6 @@ void ShellWindow::EditAddress() {
 void ShellWindow::SetCaretBrowsing(Profile* profile, bool enabled) {
   SHELL_STUB(Arg(enabled));
 }
-bool ShellWindow::AskAboutUnfinishedDownloads() {
-  SHELL_STUB();
-  return false;
-}
-void ShellWindow::UpdateDownloadButton(const ShellDownloads& downloads) {
-  SHELL_STUB();
-}
 void ShellWindow::ShowCommandBar(int mode,
                                  const std::u16string& text,
                                  int tab_id) {
@@ -136,9 +129,6 @@ void ShellWindow::ConfirmClearPrivateBrowsing() {
 void ShellWindow::MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
                                        const std::string& space_id) {
   SHELL_STUB(Arg(rows), Arg(space_id));
-}
-void ShellWindow::ConfirmQuitWithDownloads() {
-  SHELL_STUB();
 }
 
 // ShellSidebarDelegate.
@@ -260,14 +250,6 @@ void ShellWindow::OnPrivateResetClicked() {
   SHELL_STUB();
 }
 
-// ShellContextMenuSource.
-
-void ShellWindow::RunPlainMenuCommand(const ShellMenuTarget& target,
-                                      const std::string& command_id,
-                                      const std::string& value) {
-  SHELL_STUB(Arg(target.kind), Arg(command_id), Arg(value));
-}
-
 // ShellToolbarDelegate.
 
 void ShellWindow::OpenExtensionsPage(const std::string& extension_id) {
@@ -304,54 +286,6 @@ void ShellWindow::OnPageDrop(int zone_kind,
                              const std::vector<ShellRow>& rows,
                              const std::u16string& url_text) {
   SHELL_STUB(Arg(zone_kind), Arg(rows), Arg(url_text));
-}
-
-// ShellDownloadsDelegate.
-
-void ShellWindow::OpenDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::ShowDownloadInFolder(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::RetryDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::CancelDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::PauseDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::ResumeDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::KeepDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::DiscardDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::RemoveDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::ClearFinishedDownloads() {
-  SHELL_STUB();
-}
-void ShellWindow::ToggleDownloadGroup(const std::string& group_id) {
-  SHELL_STUB(Arg(group_id));
-}
-void ShellWindow::ShowAllDownloads() {
-  SHELL_STUB();
-}
-void ShellWindow::MarkDownloadsSeen() {
-  SHELL_STUB();
-}
-void ShellWindow::SetDownloadsListShown(bool shown) {
-  SHELL_STUB(Arg(shown));
-}
-void ShellWindow::ResumeAllDownloads() {
-  SHELL_STUB();
 }
 
 }  // namespace halvex

@@ -46,6 +46,9 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   void RevealEntry(const std::string& entry_id) override;
   void Reveal() override {}
   void ShowDownloadsList() override {}
+  void ClearSelection() override {}
+  void BeginRenameEntry(const std::string& entry_id) override {}
+  void ShowEntryEditor(const std::string& entry_id) override {}
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
   bool CanPin() override;
@@ -113,6 +116,7 @@ class HeadlessToolbarBridge : public ShellToolbarBridge {
   bool IsSiteInfoShownFor(int tab_id) override;
   gfx::Rect GetActionAnchor(int tab_id, int action) override;
   void RefreshExtensionsMenu() override {}
+  void ShowExtensionsMenu(int tab_id) override {}
   void CloseExtensionsMenu() override {}
   void ShowExtensionInstalled(
       const ShellExtensionInstalledInfo& info) override {}
@@ -178,6 +182,7 @@ class HeadlessPageOverlayBridge : public ShellPageOverlayBridge {
   void SetDownloads(const ShellDownloads& downloads) override {}
   bool ConfirmDownloads(const ShellConfirmRequest& request) override;
   void ShowDownloads() override {}
+  void SetDownloadButtonShown(bool shown) override {}
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded,
                   bool corner_shown) override;

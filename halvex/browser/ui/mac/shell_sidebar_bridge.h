@@ -53,6 +53,12 @@ class ShellSidebarBridge {
   virtual void RevealEntry(const std::string& entry_id) = 0;
   virtual void Reveal() = 0;
   virtual void ShowDownloadsList() = 0;
+  // The context-menu commands' requests: the rows lose their selection;
+  // the favorite or folder row with that entry id starts its inline rename;
+  // the favorite's entry editor opens.
+  virtual void ClearSelection() = 0;
+  virtual void BeginRenameEntry(const std::string& entry_id) = 0;
+  virtual void ShowEntryEditor(const std::string& entry_id) = 0;
   // False without showing anything when there is no window to show it on;
   // the answer comes later through ShellContextMenuSource::OnMenuClosed.
   virtual bool ShowConfirmation(const ShellSidebarConfirmation& question) = 0;

@@ -202,6 +202,10 @@ bool ShellSidebarBridgeMac::HasKeys() {
   return content_->hasKeys();
 }
 
+void ShellSidebarBridgeMac::ClearSelection() {
+  content_->selectRowsWithKeys({});
+}
+
 std::vector<ShellRow> ShellSidebarBridgeMac::GetKeyboardSelection() {
   return content_->keyboardSelection();
 }

@@ -121,6 +121,18 @@ void FakeSidebarBridge::SetNotices(const std::vector<ShellNotice>& notices,
             Bool(expanded) + ")");
   HeadlessSidebarBridge::SetNotices(notices, expanded);
 }
+void FakeSidebarBridge::ShowDownloadsList() {
+  log_->Add("sidebar.ShowDownloadsList");
+}
+void FakeSidebarBridge::ClearSelection() {
+  log_->Add("sidebar.ClearSelection");
+}
+void FakeSidebarBridge::BeginRenameEntry(const std::string& entry_id) {
+  log_->Add("sidebar.BeginRenameEntry(" + entry_id + ")");
+}
+void FakeSidebarBridge::ShowEntryEditor(const std::string& entry_id) {
+  log_->Add("sidebar.ShowEntryEditor(" + entry_id + ")");
+}
 void FakeSidebarBridge::RevealEntry(const std::string& entry_id) {
   log_->Add("sidebar.RevealEntry(" + entry_id + ")");
   HeadlessSidebarBridge::RevealEntry(entry_id);
@@ -220,6 +232,9 @@ void FakeToolbarBridge::ShowSavePrompt(const ShellSavePrompt& prompt,
   HeadlessToolbarBridge::ShowSavePrompt(prompt, anchor);
   log_->Add("toolbar.ShowSavePrompt(" + Int(prompt.tab_id) + ", " +
             Int(prompt.kind) + ")");
+}
+void FakeToolbarBridge::ShowExtensionsMenu(int tab_id) {
+  log_->Add("toolbar.ShowExtensionsMenu(" + base::NumberToString(tab_id) + ")");
 }
 void FakeToolbarBridge::RefreshExtensionsMenu() {
   log_->Add("toolbar.RefreshExtensionsMenu");
@@ -358,6 +373,13 @@ void FakePageOverlayBridge::SetBox(const ShellTemporaryBox& box) {
   if (on_box_) {
     on_box_.Run();
   }
+}
+void FakePageOverlayBridge::ShowDownloads() {
+  log_->Add("page_overlay.ShowDownloads");
+}
+void FakePageOverlayBridge::SetDownloadButtonShown(bool shown) {
+  log_->Add(std::string("page_overlay.SetDownloadButtonShown(") +
+            (shown ? "true" : "false") + ")");
 }
 bool FakePageOverlayBridge::ConfirmDownloads(
     const ShellConfirmRequest& request) {

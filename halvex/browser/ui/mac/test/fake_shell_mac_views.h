@@ -72,6 +72,10 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
+  void ShowDownloadsList() override;
+  void ClearSelection() override;
+  void BeginRenameEntry(const std::string& entry_id) override;
+  void ShowEntryEditor(const std::string& entry_id) override;
 
   bool HasKeys() override { return has_keys_; }
   bool CanPin() override { return can_pin_; }
@@ -138,6 +142,7 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
                       const gfx::Rect& anchor) override;
   void CloseSavePrompt(int tab_id) override;
   void RefreshExtensionsMenu() override;
+  void ShowExtensionsMenu(int tab_id) override;
   void ShowExtensionInstalled(const ShellExtensionInstalledInfo& info) override;
   // Shown (true) once the bridge has its browser view.
   bool ShowExtensionInstallConfirm(const ShellExtensionConfirm& info) override;
@@ -218,6 +223,8 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   void SetFindBar(const ShellFindBarState& state) override;
   void SetToast(const ShellToast& toast) override;
   bool ConfirmDownloads(const ShellConfirmRequest& request) override;
+  void ShowDownloads() override;
+  void SetDownloadButtonShown(bool shown) override;
   // Kept, not logged: the box is sent on most refreshes.
   void SetBox(const ShellTemporaryBox& box) override;
 
