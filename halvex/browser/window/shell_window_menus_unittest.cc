@@ -4,6 +4,8 @@
 
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/bind.h"
+#include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/web_modal/web_contents_modal_dialog_host.h"
 #include "content/public/browser/web_contents.h"
@@ -11,6 +13,7 @@
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_shortcuts.h"
 #include "halvex/browser/window/shell_sidebar_menu.h"
@@ -696,6 +699,448 @@ TEST_F(ShellWindowMenusTest, HostObserversHearOfPlacementAndTheHostGoing) {
   windows_.clear();
   EXPECT_EQ(kept.events, (Entries{"position", "position", "destroying"}));
   EXPECT_EQ(removed.events, Entries{"position"});
+}
+
+// What a command reached: the sidebar's and toolbar's requests, then the
+// window operations.
+class ShellWindowMenuCommandsTest : public ShellWindowMenusTest {
+ protected:
+  Entries Calls() {
+    Entries calls;
+    for (const char* prefix :
+         {"sidebar.ClearSelection", "sidebar.BeginRenameEntry",
+          "sidebar.ShowEntryEditor", "toolbar.ShowExtensionsMenu"}) {
+      for (const std::string& entry : log_.Matching(prefix)) {
+        calls.push_back(entry);
+      }
+    }
+    for (const std::string& entry : stub_log_.entries()) {
+      calls.push_back(entry);
+    }
+    return calls;
+  }
+
+  static ShellMenuTarget OfKind(int32_t kind) {
+    ShellMenuTarget target;
+    target.kind = kind;
+    return target;
+  }
+
+  TabStripModel* tabs() { return adapter_->browser()->tab_strip_model(); }
+  std::vector<int> TabIds() {
+    std::vector<int> ids;
+    for (int i = 0; i < tabs()->count(); ++i) {
+      content::WebContents* page = tabs()->GetWebContentsAt(i);
+      if (!IsShellEmptyTab(page)) {
+        ids.push_back(ShellWindow::TabIdOf(page));
+      }
+    }
+    return ids;
+  }
+};
+
+TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
+  const ShellRow folder = AddFolder("work");
+  const ShellRow in1 = AddFavorite("in1", folder.entry_id);
+  const ShellRow in2 = AddFavorite("in2", folder.entry_id);
+  const ShellRow fav = AddFavorite("docs");
+  const ShellRow tab = OpenTab("a");
+  const ShellRow tab2 = OpenTab("b");
+  const ShellRow tab3 = OpenTab("c");
+  window_->UpdateSidebarRows();
+  const std::string t = TabName(tab.tab_id);
+  const std::string t2 = TabName(tab2.tab_id);
+  const std::string e = fav.entry_id;
+  ShellMenuTarget pair = Selection({tab, tab2});
+  pair.row = tab2;
+  ShellMenuTarget download = OfKind(kMenuTargetDownload);
+  download.download_id = 77;
+
+  struct Case {
+    const char* name;
+    ShellMenuTarget target;
+    std::string command;
+    Entries calls;
+  } cases[] = {
+      {"open", RowTarget(fav), "row.open", {"OnRowClicked(" + e + ")"}},
+      {"open behind",
+       RowTarget(fav),
+       "row.open_background",
+       {"OpenEntry(" + e + ", 0)"}},
+      {"open in front",
+       RowTarget(fav),
+       "row.new_tab",
+       {"OpenEntry(" + e + ", 1)"}},
+      {"split", RowTarget(tab), "row.split", {"ApplyRowAction(" + t + ", 0)"}},
+      {"on the right",
+       RowTarget(tab),
+       "row.open_right",
+       {"ApplyRowAction(" + t + ", 1)"}},
+      {"swap", RowTarget(tab), "row.swap", {"ApplyRowAction(" + t + ", 2)"}},
+      {"separate",
+       RowTarget(tab),
+       "row.separate",
+       {"ApplyRowAction(" + t + ", 3)"}},
+      {"close left",
+       RowTarget(tab),
+       "row.close_left",
+       {"ApplyRowAction(" + t + ", 4)"}},
+      {"close right",
+       RowTarget(tab),
+       "row.close_right",
+       {"ApplyRowAction(" + t + ", 5)"}},
+      {"close helper",
+       RowTarget(tab),
+       "row.close_helper",
+       {"ApplyRowAction(" + t + ", 6)"}},
+      {"copy one",
+       RowTarget(tab),
+       "row.copy_url",
+       {"CopyRowUrls(rows:" + t + ")"}},
+      {"rename a favorite",
+       RowTarget(fav),
+       "row.rename",
+       {"sidebar.BeginRenameEntry(" + e + ")"}},
+      {"rename a folder",
+       RowTarget(folder),
+       "row.rename",
+       {"sidebar.BeginRenameEntry(" + folder.entry_id + ")"}},
+      {"rename a tab", RowTarget(tab), "row.rename", {}},
+      {"edit a favorite",
+       RowTarget(fav),
+       "row.edit",
+       {"sidebar.ShowEntryEditor(" + e + ")"}},
+      {"edit a folder", RowTarget(folder), "row.edit", {}},
+      {"edit a tab", RowTarget(tab), "row.edit", {}},
+      {"back to the favorite",
+       RowTarget(tab),
+       "row.return_to_entry",
+       {"ReturnToEntry(" + t + ")"}},
+      {"update the favorite",
+       RowTarget(tab),
+       "row.update_entry",
+       {"UpdateEntryFromTab(" + t + ")"}},
+      {"favorite",
+       RowTarget(tab),
+       "row.favorite",
+       {"AddTabToFavorites(" + t + ")"}},
+      {"reload", RowTarget(tab), "row.reload", {"ReloadRow(" + t + ")"}},
+      {"mute", RowTarget(tab), "row.mute", {"ToggleRowMuted(" + t + ")"}},
+      {"picture in picture",
+       RowTarget(tab),
+       "row.pip",
+       {"ToggleRowPictureInPicture(" + t + ")"}},
+      {"close", RowTarget(tab), "row.close", {"CloseRow(" + t + ")"}},
+      {"a folder's addresses",
+       RowTarget(folder),
+       "folder.copy_urls",
+       {"CopyRowUrls(rows:" + in1.entry_id + "|" + in2.entry_id + ")"}},
+      {"sub-folder",
+       RowTarget(folder),
+       "folder.new_subfolder",
+       {"AddFolder(" + folder.entry_id + ", -1)"}},
+      {"new folder from the header",
+       OfKind(kMenuTargetFavoritesHeader),
+       "folder.new",
+       {"AddFolder(, -1)"}},
+      {"new folder below the rows",
+       OfKind(kMenuTargetBelowRows),
+       "folder.new",
+       {"AddFolder(, -1)"}},
+      {"new tab",
+       OfKind(kMenuTargetTabsHeader),
+       "tab.new",
+       {"OnNewTabClicked()"}},
+      {"the clicked row goes first into a split",
+       pair,
+       "rows.combine_split",
+       {"sidebar.ClearSelection", "CombineIntoSplit(" + t2 + ", " + t + ")"}},
+      {"three rows make no split",
+       Selection({tab, tab2, tab3}),
+       "rows.combine_split",
+       {"sidebar.ClearSelection"}},
+      {"favorite the rows",
+       Selection({tab, fav}),
+       "rows.favorite",
+       {"sidebar.ClearSelection",
+        "AddRowsToFavorites(rows:" + t + "|" + e + ")"}},
+      {"new folder with the rows",
+       Selection({tab, fav}),
+       "rows.new_folder",
+       {"sidebar.ClearSelection",
+        "NewFolderWithRows(rows:" + t + "|" + e + ")"}},
+      {"copying keeps the selection",
+       Selection({tab, fav}),
+       "rows.copy_urls",
+       {"CopyRowUrls(rows:" + t + "|" + e + ")"}},
+      {"reload the open rows",
+       Selection({tab, fav, folder, tab2}),
+       "rows.reload",
+       {"sidebar.ClearSelection", "ReloadRow(" + t + ")",
+        "ReloadRow(" + t2 + ")"}},
+      {"an unknown command", RowTarget(tab), "row.explode", {}},
+      {"a row command on a selection", Selection({tab}), "row.close", {}},
+      {"a row command on a space", SpaceTarget(work_), "row.close", {}},
+      {"a row command on a download", download, "row.close", {}},
+      {"a download command on a row", RowTarget(tab), "download.open", {}},
+      {"a selection command on a row", RowTarget(tab), "rows.favorite", {}},
+      {"new tab on a row", RowTarget(tab), "tab.new", {}},
+      {"target kind -1", OfKind(-1), "tab.new", {}},
+      {"target kind 9", OfKind(9), "folder.new", {}},
+      {"an empty command", RowTarget(tab), "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    window_->RunMenuCommand(c.target, c.command, "");
+    EXPECT_EQ(Calls(), c.calls);
+  }
+}
+
+// The view may drop its target as the selection clears; the command works
+// on its own copies.
+TEST_F(ShellWindowMenuCommandsTest, CommandsWorkOnCopiesOfTheTarget) {
+  const ShellRow a = OpenTab("a");
+  const ShellRow b = OpenTab("b");
+  auto target = std::make_unique<ShellMenuTarget>(Selection({a, b}));
+  auto command = std::make_unique<std::string>("rows.favorite");
+  bridges_.sidebar->set_on_clear_selection(base::BindLambdaForTesting([&] {
+    target.reset();
+    command.reset();
+  }));
+  window_->RunMenuCommand(*target, *command, "");
+  EXPECT_EQ(Calls(), (Entries{"sidebar.ClearSelection",
+                              "AddRowsToFavorites(rows:" + TabName(a.tab_id) +
+                                  "|" + TabName(b.tab_id) + ")"}));
+}
+
+TEST_F(ShellWindowMenuCommandsTest, MenuNumbersAreTabIdsOrNothing) {
+  struct Case {
+    std::string text;
+    int32_t expected;
+  } cases[] = {
+      {"42", 42},        {"2147483647", 2147483647},
+      {"abc", 0},        {"-1", 0},
+      {"2147483648", 0}, {"", 0},
+      {"12abc", 0},      {" 7", 0},
+      {"0", 0},          {"99999999999999999999", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseMenuInt(c.text), c.expected);
+  }
+}
+
+TEST_F(ShellWindowMenuCommandsTest, RowsAreTheSameByTabOrByEntry) {
+  ShellRow tab_a;
+  tab_a.kind = 1;
+  tab_a.tab_id = 5;
+  tab_a.entry_id = "en_x";
+  ShellRow tab_b = tab_a;
+  tab_b.entry_id = "en_y";
+  ShellRow other_tab = tab_a;
+  other_tab.tab_id = 6;
+  ShellRow fav_a;
+  fav_a.kind = 0;
+  fav_a.entry_id = "en_x";
+  fav_a.tab_id = 5;
+  ShellRow fav_b = fav_a;
+  fav_b.tab_id = 9;
+  ShellRow folder = fav_a;
+  folder.kind = 2;
+  EXPECT_TRUE(IsSameRow(tab_a, tab_b));
+  EXPECT_FALSE(IsSameRow(tab_a, other_tab));
+  EXPECT_TRUE(IsSameRow(fav_a, fav_b));
+  EXPECT_FALSE(IsSameRow(fav_a, tab_a));
+  EXPECT_FALSE(IsSameRow(fav_a, folder));
+}
+
+TEST_F(ShellWindowMenuCommandsTest, FolderEntriesComeFromTheShownRowsInOrder) {
+  ShellRow inner;
+  inner.kind = 2;
+  inner.entry_id = "en_inner";
+  ShellRow deep;
+  deep.kind = 0;
+  deep.entry_id = "en_deep";
+  ShellRow tab_child;
+  tab_child.kind = 1;
+  tab_child.tab_id = 3;
+  inner.children = {deep, tab_child};
+  ShellRow first;
+  first.kind = 0;
+  first.entry_id = "en_first";
+  ShellRow outer;
+  outer.kind = 2;
+  outer.entry_id = "en_outer";
+  outer.children = {first, inner};
+  // A favorite with the folder's id is not the folder.
+  ShellRow look_alike;
+  look_alike.kind = 0;
+  look_alike.entry_id = "en_inner";
+  const std::vector<ShellRow> rows = {look_alike, outer};
+
+  EXPECT_EQ(FindFolderRow(rows, "en_inner"), &rows[1].children[1]);
+  EXPECT_EQ(FindFolderRow(rows, "en_first"), nullptr);
+  EXPECT_EQ(FindFolderRow(rows, "en_missing"), nullptr);
+  EXPECT_EQ(FindFolderRow({}, ""), nullptr);
+  std::vector<ShellRow> entries;
+  CollectEntryRows(outer.children, &entries);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].entry_id, "en_first");
+  EXPECT_EQ(entries[1].entry_id, "en_deep");
+
+  // A folder the sidebar does not show gives no entries.
+  const ShellRow shown = AddFolder("shown");
+  AddFavorite("x", shown.entry_id);
+  EXPECT_TRUE(window_->FolderEntryRows(shown.entry_id).empty());
+  window_->UpdateSidebarRows();
+  EXPECT_EQ(window_->FolderEntryRows(shown.entry_id).size(), 1u);
+  EXPECT_TRUE(window_->FolderEntryRows("en_missing").empty());
+}
+
+TEST_F(ShellWindowMenuCommandsTest, ClosingOtherTabsKeepsTheRowAndItsSplit) {
+  const ShellRow a = OpenTab("a");
+  ShellRow b = OpenTab("b");
+  const ShellRow c = OpenTab("c");
+  const ShellRow d = OpenTab("d");
+  // b and c as one split: b active, c joined to it.
+  tabs()->ActivateTabAt(tabs()->GetIndexOfWebContents(
+      tabs::TabHandle(b.tab_id).Get()->GetContents()));
+  ASSERT_NE(tabs()->AddToNewSplit(tabs()->GetIndexOfWebContents(
+                tabs::TabHandle(c.tab_id).Get()->GetContents())),
+            0);
+  b.split_tab_id = c.tab_id;
+  window_->UpdateSidebarRows();
+  EXPECT_EQ(window_->SpaceTabIdsForRow(b, 0),
+            (std::vector<int>{a.tab_id, d.tab_id}));
+  // The active tab d is among those to close: b takes over first.
+  tabs()->ActivateTabAt(tabs()->GetIndexOfWebContents(
+      tabs::TabHandle(d.tab_id).Get()->GetContents()));
+  window_->RunMenuCommand(RowTarget(b), "row.close_others", "");
+  EXPECT_EQ(TabIds(), (std::vector<int>{b.tab_id, c.tab_id}));
+  EXPECT_EQ(ShellWindow::TabIdOf(tabs()->GetActiveWebContents()), b.tab_id);
+}
+
+TEST_F(ShellWindowMenuCommandsTest, ClosingTabsBelowFollowsTheShownRows) {
+  const ShellRow a = OpenTab("a");
+  const ShellRow b = OpenTab("b");
+  const ShellRow c = OpenTab("c");
+  window_->UpdateSidebarRows();
+  ASSERT_EQ(window_->tab_rows().size(), 3u);
+  EXPECT_EQ(window_->SpaceTabIdsForRow(a, 1),
+            (std::vector<int>{b.tab_id, c.tab_id}));
+  // The last row has nothing below it; a row without a tab nothing at all.
+  window_->RunMenuCommand(RowTarget(c), "row.close_below", "");
+  EXPECT_EQ(TabIds().size(), 3u);
+  ShellRow no_tab = a;
+  no_tab.tab_id = 0;
+  EXPECT_TRUE(window_->SpaceTabIdsForRow(no_tab, 0).empty());
+  EXPECT_TRUE(window_->SpaceTabIdsForRow(no_tab, 1).empty());
+
+  window_->RunMenuCommand(RowTarget(a), "row.close_below", "");
+  EXPECT_EQ(TabIds(), (std::vector<int>{a.tab_id}));
+}
+
+TEST_F(ShellWindowMenuCommandsTest, DuplicatingATabRowOpensItsCopyNextToIt) {
+  const ShellRow a = OpenTab("a");
+  OpenTab("b");
+  const ShellRow fav = AddFavorite("docs");
+  window_->RunMenuCommand(RowTarget(fav), "row.duplicate", "");
+  ASSERT_EQ(TabIds().size(), 2u);
+  window_->RunMenuCommand(RowTarget(a), "row.duplicate", "");
+  const std::vector<int> ids = TabIds();
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(ids[0], a.tab_id);
+  content::WebContents* copy = tabs::TabHandle(ids[1]).Get()->GetContents();
+  EXPECT_EQ(copy->GetVisibleURL(), Page("a"));
+  EXPECT_EQ(tabs()->GetActiveWebContents(), copy);
+}
+
+TEST_F(ShellWindowMenuCommandsTest, BoxPaneAndSpaceCommandsAct) {
+  const ShellRow fav = AddFavorite("docs");
+  const ShellRow tab = OpenTab("a");
+  // A favorite opens in the box; never in private mode or for a bad URL.
+  window_->RunMenuCommand(RowTarget(fav), "row.open_box", "");
+  std::vector<content::WebContents*> boxed;
+  for (int i = 0; i < tabs()->count(); ++i) {
+    if (IsTabInBox(tabs()->GetWebContentsAt(i))) {
+      boxed.push_back(tabs()->GetWebContentsAt(i));
+    }
+  }
+  ASSERT_EQ(boxed.size(), 1u);
+  EXPECT_EQ(boxed[0]->GetVisibleURL(), Page("docs"));
+  ShellRow bad_url = fav;
+  bad_url.url = u"not a url";
+  const int count = tabs()->count();
+  window_->RunMenuCommand(RowTarget(bad_url), "row.open_box", "");
+  window_->RunMenuCommand(RowTarget(tab), "row.open_box", "");
+  EXPECT_EQ(tabs()->count(), count);
+
+  // "Show" takes the tab id as text; a bad one shows nothing new.
+  const int boxed_id = ShellWindow::TabIdOf(boxed[0]);
+  window_->RunMenuCommand(OfKind(kMenuTargetBox), "box.show_page",
+                          base::NumberToString(boxed_id));
+  EXPECT_EQ(window_->box_tab(), boxed_id);
+  window_->RunMenuCommand(OfKind(kMenuTargetBox), "box.close_page", "abc");
+  EXPECT_EQ(tabs()->count(), count);
+  window_->RunMenuCommand(OfKind(kMenuTargetBox), "box.close_page",
+                          base::NumberToString(boxed_id));
+  EXPECT_EQ(tabs()->count(), count - 1);
+
+  // A tab row moves into the box; the pane's menu asks the toolbar.
+  window_->RunMenuCommand(RowTarget(tab), "row.to_box", "");
+  EXPECT_TRUE(IsTabInBox(tabs::TabHandle(tab.tab_id).Get()->GetContents()));
+  ShellMenuTarget pane = OfKind(kMenuTargetPane);
+  pane.pane_tab_id = tab.tab_id;
+  Clear();
+  window_->RunMenuCommand(pane, "pane.extensions", "");
+  EXPECT_EQ(Calls(), Entries{"toolbar.ShowExtensionsMenu(" +
+                             base::NumberToString(tab.tab_id) + ")"});
+
+  // Spaces: the form for a new or an existing space, by position.
+  Clear();
+  window_->RunMenuCommand(SpaceTarget(home_), "space.edit", "");
+  ASSERT_EQ(log_.Matching("sidebar.ShowNewSpaceForm").size(), 1u);
+  EXPECT_EQ(bridges_.sidebar->last_space_form().id, home_);
+  Clear();
+  window_->RunMenuCommand(SpaceTarget("sp_missing"), "space.edit", "");
+  EXPECT_TRUE(log_.Matching("sidebar.ShowNewSpaceForm").empty());
+  window_->RunMenuCommand(SpaceTarget(""), "space.new", "");
+  ASSERT_EQ(log_.Matching("sidebar.ShowNewSpaceForm").size(), 1u);
+  EXPECT_TRUE(bridges_.sidebar->last_space_form().id.empty());
+}
+
+TEST_F(ShellWindowMenuCommandsTest, UnpinningShowsItsTipOncePerProfile) {
+  // Pinning never shows it, nor unpinning while the window shows no page.
+  window_->SetSidebarPinned(true);
+  window_->SetEmptyStateForTesting(true);
+  window_->SetSidebarPinned(false);
+  EXPECT_EQ(window_->toasts().current().serial, 0);
+  window_->SetEmptyStateForTesting(false);
+  window_->SetSidebarPinned(true);
+  window_->SetSidebarPinned(false);
+  const ShellToast first = window_->toasts().current();
+  ASSERT_EQ(first.text.size(), 1u);
+  EXPECT_EQ(first.text[0].text,
+            u"Sidebar hidden: move the pointer to the left edge to show it");
+  window_->SetSidebarPinned(true);
+  window_->SetSidebarPinned(false);
+  EXPECT_EQ(window_->toasts().current().serial, first.serial);
+}
+
+TEST_F(ShellWindowMenuCommandsTest,
+       PinningWhileNarrowHoldsUntilTheWindowWidens) {
+  window_->SetPinOverrideForTesting(/*active=*/true, /*value=*/false);
+  window_->UpdateSidebarPinned();
+  EXPECT_FALSE(bridges_.sidebar->pinned());
+  window_->SetSidebarPinned(true);
+  EXPECT_TRUE(bridges_.sidebar->pinned());
+  window_->SetSidebarPinned(false);
+  EXPECT_FALSE(bridges_.sidebar->pinned());
+  // Pinned while wide: the next narrowing unpins it on screen.
+  window_->SetPinOverrideForTesting(/*active=*/false, /*value=*/false);
+  window_->SetSidebarPinned(true);
+  EXPECT_TRUE(bridges_.sidebar->pinned());
 }
 
 }  // namespace

@@ -126,6 +126,9 @@ void FakeSidebarBridge::ShowDownloadsList() {
 }
 void FakeSidebarBridge::ClearSelection() {
   log_->Add("sidebar.ClearSelection");
+  if (on_clear_selection_) {
+    on_clear_selection_.Run();
+  }
 }
 void FakeSidebarBridge::BeginRenameEntry(const std::string& entry_id) {
   log_->Add("sidebar.BeginRenameEntry(" + entry_id + ")");

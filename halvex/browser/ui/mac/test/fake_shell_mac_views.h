@@ -97,6 +97,11 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void set_space_form_shown(bool shown) { space_form_shown_ = shown; }
   const ShellSpaceForm& last_space_form() const { return last_space_form_; }
   void set_can_pin(bool can_pin) { can_pin_ = can_pin; }
+  // Runs when the window clears the selection, as a view dropping the rows
+  // it was asked about would.
+  void set_on_clear_selection(base::RepeatingClosure callback) {
+    on_clear_selection_ = std::move(callback);
+  }
   // The points the sidebar claims (none by default).
   void set_claimed(const gfx::Rect& claimed) { claimed_ = claimed; }
   // How many lists and layer records the window sent.
@@ -117,6 +122,7 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   bool can_pin_ = true;
   int now_playing_sent_ = 0;
   int device_layers_sent_ = 0;
+  base::RepeatingClosure on_clear_selection_;
 };
 
 class FakeToolbarBridge : public HeadlessToolbarBridge {
