@@ -533,6 +533,10 @@ class ShellWindow : public views::WidgetDelegate,
   void ConfirmCloseWithDownloads(int download_count,
                                  base::OnceCallback<void(bool)> callback);
   static std::optional<bool> ConfirmQuitWithDownloads(int count);
+  // The window the quit question is asked in: the main window with a
+  // browser that was activated last (the later one in the registry on a
+  // tie), else the first main window; null when none.
+  static ShellWindow* ChooseQuitWindow();
   // Opens a new main window of `profile` showing `space_id`.
   static void OpenNewWindowInSpace(Profile* profile,
                                    const std::string& space_id);
@@ -551,6 +555,10 @@ class ShellWindow : public views::WidgetDelegate,
     return downloads_button_timer_.IsRunning();
   }
   bool downloads_list_shown() const { return downloads_list_shown_; }
+  // The origins collected for the next downloads update.
+  const std::vector<ShellDownloadOrigin>& download_origins() const {
+    return pending_download_origins_;
+  }
   web_modal::WebContentsModalDialogHost* GetModalDialogHost();
 
   // Confirmation protocol: stores `answer` under a new id, shows the

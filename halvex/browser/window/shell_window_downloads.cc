@@ -69,9 +69,10 @@ std::string DownloadsProfileKey(Profile* profile) {
              : profile->GetPath().BaseName().AsUTF8Unsafe();
 }
 
-// The main window with a browser that was activated last (the later one in
-// the registry on a tie), else the first main window; null when none.
-ShellWindow* ChooseQuitWindow() {
+}  // namespace
+
+// static
+ShellWindow* ShellWindow::ChooseQuitWindow() {
   ShellWindow* chosen = nullptr;
   for (ShellWindow* window : ShellWindow::GetAllWindows()) {
     if (window->is_popup() || window->browser_windows().empty()) {
@@ -87,6 +88,8 @@ ShellWindow* ChooseQuitWindow() {
   const std::vector<ShellWindow*> main = ShellWindow::GetMainWindows();
   return main.empty() ? nullptr : main.front();
 }
+
+namespace {
 
 // A new main window in the library's first space for the profile of the
 // initial profile folder; null when that profile is not loaded, the library

@@ -17,6 +17,7 @@
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_shortcuts.h"
 #include "halvex/browser/window/shell_sidebar_menu.h"
+#include "halvex/browser/window/shell_tips.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "ui/base/accelerators/accelerator.h"
 #include "ui/events/event_constants.h"
@@ -1111,6 +1112,7 @@ TEST_F(ShellWindowMenuCommandsTest, BoxPaneAndSpaceCommandsAct) {
 }
 
 TEST_F(ShellWindowMenuCommandsTest, UnpinningShowsItsTipOncePerProfile) {
+  ShellTips::StartNewRunForTesting();
   // Pinning never shows it, nor unpinning while the window shows no page.
   window_->SetSidebarPinned(true);
   window_->SetEmptyStateForTesting(true);
@@ -1123,9 +1125,12 @@ TEST_F(ShellWindowMenuCommandsTest, UnpinningShowsItsTipOncePerProfile) {
   ASSERT_EQ(first.text.size(), 1u);
   EXPECT_EQ(first.text[0].text,
             u"Sidebar hidden: move the pointer to the left edge to show it");
+  // Not again for this profile, even in a later run.
+  ShellTips::StartNewRunForTesting();
   window_->SetSidebarPinned(true);
   window_->SetSidebarPinned(false);
   EXPECT_EQ(window_->toasts().current().serial, first.serial);
+  ShellTips::StartNewRunForTesting();
 }
 
 TEST_F(ShellWindowMenuCommandsTest,
