@@ -61,7 +61,7 @@ struct ShellContextMenuItem {
 };
 
 // A question shown as a sheet on the window; answered through
-// ShellContextMenuSource::OnMenuClosed with `id`.
+// ShellContextMenuSource::OnConfirmationAnswered with `id`.
 struct ShellSidebarConfirmation {
   int32_t id = 0;
   std::u16string title;

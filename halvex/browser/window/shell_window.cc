@@ -903,14 +903,14 @@ int ShellWindow::AskConfirmation(ShellSidebarConfirmation question,
   return id;
 }
 
-void ShellWindow::OnMenuClosed(int id, bool accepted) {
+void ShellWindow::OnConfirmationAnswered(int id, bool confirmed) {
   auto it = confirmations_.find(id);
   if (it == confirmations_.end()) {
     return;
   }
   base::OnceClosure answer = std::move(it->second);
   confirmations_.erase(it);
-  if (accepted && answer) {
+  if (confirmed && answer) {
     std::move(answer).Run();
   }
 }

@@ -698,7 +698,7 @@ class ShellWindow : public views::WidgetDelegate,
   void RunMenuCommand(const ShellMenuTarget& target,
                       const std::string& command_id,
                       const std::string& value) override;
-  void OnMenuClosed(int id, bool accepted) override;
+  void OnConfirmationAnswered(int id, bool confirmed) override;
 
   // ShellToolbarDelegate:
   void OnPaneNavigate(int tab_id, int action) override;

@@ -371,6 +371,12 @@ TEST_F(ShellWindowDownloadsDelegateTest, OriginsFollowTheNavigationStart) {
     ++taken;
   }
 
+  // The model's start notice reaches the window.
+  window_->left_watcher().SetLastPressForTesting(std::nullopt);
+  model_->NotifyDownloadStarted(page, start);
+  ASSERT_EQ(window_->download_origins().size(), ++taken);
+  EXPECT_EQ(window_->download_origins().back().rect, pane);
+
   // A hidden page, an empty page, another page or none: the focused pane.
   const gfx::Rect focused = window_->FocusedPaneBounds();
   content::WebContents* other =

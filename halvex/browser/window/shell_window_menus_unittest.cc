@@ -160,15 +160,15 @@ TEST_F(ShellWindowMenusTest, AnswersRunOnlyOnAcceptAndOnlyOnce) {
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Asked(), Entries{"sidebar.ShowConfirmation(1, Close 2 Tabs?)"});
   EXPECT_TRUE(Acted().empty());
-  window_->OnMenuClosed(1, /*accepted=*/false);
-  window_->OnMenuClosed(1, /*accepted=*/true);
+  window_->OnConfirmationAnswered(1, /*confirmed=*/false);
+  window_->OnConfirmationAnswered(1, /*confirmed=*/true);
   EXPECT_TRUE(Acted().empty());
 
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Shown().id, 2);
-  window_->OnMenuClosed(7, /*accepted=*/true);
-  window_->OnMenuClosed(2, /*accepted=*/true);
-  window_->OnMenuClosed(2, /*accepted=*/true);
+  window_->OnConfirmationAnswered(7, /*confirmed=*/true);
+  window_->OnConfirmationAnswered(2, /*confirmed=*/true);
+  window_->OnConfirmationAnswered(2, /*confirmed=*/true);
   EXPECT_EQ(Acted(), Entries{close});
 }
 
@@ -179,14 +179,14 @@ TEST_F(ShellWindowMenusTest, AQuestionThatCannotShowForgetsItsAnswer) {
   Clear();
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   ASSERT_EQ(Shown().id, 1);
-  window_->OnMenuClosed(1, /*accepted=*/true);
+  window_->OnConfirmationAnswered(1, /*confirmed=*/true);
   EXPECT_TRUE(Acted().empty());
 
   // The next question takes the next id; the lost one stays lost.
   bridges_.sidebar->set_confirmation_shown(true);
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Shown().id, 2);
-  window_->OnMenuClosed(1, /*accepted=*/true);
+  window_->OnConfirmationAnswered(1, /*confirmed=*/true);
   EXPECT_TRUE(Acted().empty());
 }
 
@@ -306,7 +306,7 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
       ASSERT_EQ(Asked().size(), 1u);
       EXPECT_EQ(base::UTF16ToUTF8(Shown().title), c.asked);
       EXPECT_TRUE(Acted().empty());
-      window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+      window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
     }
     EXPECT_EQ(Acted(), c.acted);
   }
@@ -341,7 +341,7 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
   Clear();
   window_->RunMenuCommand(RowTarget(folder), "folder.open_all_background", "");
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Open 10 Tabs?");
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   acted = Acted();
   ASSERT_EQ(acted.size(), 10u);
   EXPECT_EQ(acted.front(), "OpenEntry(" + favorites[0].entry_id + ", 0)");
@@ -356,6 +356,22 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
                               "OpenEntry(" + favorites[3].entry_id + ", 0)"}));
 }
 
+// Ten thousand favorites ask once; those gone by the answer do not open.
+TEST_F(ShellWindowMenusTest, TenThousandFavoritesAskOnce) {
+  std::vector<ShellRow> rows(10000);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i].kind = 0;
+    rows[i].entry_id = "en_gone" + base::NumberToString(i);
+  }
+  rows[5000] = AddFavorite("kept");
+  Clear();
+  window_->AskToOpenEntries(rows, /*foreground=*/false);
+  ASSERT_EQ(Asked().size(), 1u);
+  EXPECT_EQ(Shown().title, u"Open 10000 Tabs?");
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
+  EXPECT_EQ(Acted(), Entries{"OpenEntry(" + rows[5000].entry_id + ", 0)"});
+}
+
 TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
   const ShellRow docs = AddFavorite("docs");
   const ShellRow work = AddFolder("work");
@@ -366,7 +382,7 @@ TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
   Clear();
   window_->OnDeleteRowsPressed({docs});
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Remove “docs” from Favorites?");
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   EXPECT_EQ(Acted(), Entries{"RemoveFromFavorites(" + docs.entry_id + ")"});
 
   // One open tab still asks; the rows without tabs are left alone.
@@ -374,7 +390,7 @@ TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
   window_->OnDeleteRowsPressed({docs, tab, work});
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Close “a”?");
   EXPECT_TRUE(Shown().message.empty());
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   EXPECT_EQ(Acted(), Entries{"CloseRows(rows:" + TabName(tab.tab_id) + ")"});
 
   Clear();
@@ -392,11 +408,12 @@ TEST_F(ShellWindowMenusTest, DeletingASpaceRemovesItAndSaysSo) {
             std::u16string::npos);
   EXPECT_NE(Shown().message.find(u"The profile “Default” stays"),
             std::u16string::npos);
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   EXPECT_FALSE(library().FindSpace(work_));
   ASSERT_EQ(window_->toasts().current().text.size(), 1u);
   EXPECT_EQ(window_->toasts().current().text[0].text,
             u"Deleted the Space “Work”");
+  EXPECT_EQ(window_->toasts().current().icon, 0);
 
   // The last space is never deleted, and is not even asked about.
   Clear();
@@ -444,17 +461,17 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   const int close_both_again = Shown().id;
   close_tab(a);
-  window_->OnMenuClosed(close_both, /*accepted=*/true);
+  window_->OnConfirmationAnswered(close_both, /*confirmed=*/true);
   EXPECT_EQ(Acted(), Entries{"CloseRows(rows:" + TabName(b.tab_id) + ")"});
   close_tab(b);
   Clear();
-  window_->OnMenuClosed(close_both_again, /*accepted=*/true);
+  window_->OnConfirmationAnswered(close_both_again, /*confirmed=*/true);
   EXPECT_TRUE(Acted().empty());
 
   // Removing: a favorite deleted meanwhile is left out.
   window_->RunMenuCommand(Selection({docs, mail}), "rows.unfavorite", "");
   library().RemoveNode(docs.entry_id);
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   EXPECT_EQ(Acted(), Entries{"RemoveFromFavorites(" + mail.entry_id + ")"});
 
   // Moving into a space deleted meanwhile does nothing.
@@ -465,7 +482,7 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   window_->RunMenuCommand(RowTarget(c), "row.move_to_space", other);
   ASSERT_FALSE(Asked().empty());
   library().RemoveSpace(other);
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   EXPECT_TRUE(Acted().empty());
 
   // Deleting a space: gone, or the last one left, does nothing.
@@ -475,9 +492,9 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   window_->RunMenuCommand(SpaceTarget(extra), "space.delete", "");
   const int delete_extra = Shown().id;
   library().RemoveSpace(extra);
-  window_->OnMenuClosed(delete_extra, /*accepted=*/true);
+  window_->OnConfirmationAnswered(delete_extra, /*confirmed=*/true);
   library().RemoveSpace(work_);
-  window_->OnMenuClosed(delete_home, /*accepted=*/true);
+  window_->OnConfirmationAnswered(delete_home, /*confirmed=*/true);
   EXPECT_TRUE(library().FindSpace(home_));
   EXPECT_EQ(window_->toasts().current().serial, 0);
 }
