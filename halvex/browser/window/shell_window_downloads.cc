@@ -237,31 +237,6 @@ void ShellWindow::UpdateDownloadButton(const ShellDownloads& downloads) {
 
 // Questions.
 
-// static
-ShellConfirmRequest ShellWindow::BuildUnfinishedDownloadsConfirm(
-    int count,
-    bool is_private) {
-  const std::u16string n = base::NumberToString16(count);
-  ShellConfirmRequest request;
-  request.title = Localized(count == 1 ? u"1 download is not finished"
-                                       : n + u" downloads are not finished",
-                            u"有 " + n + u" 个下载还没完成");
-  if (is_private) {
-    request.message = Localized(
-        u"They are private downloads. Clearing private mode cancels them.",
-        u"这些是隐私模式的下载，清空隐私模式会取消它们。");
-    request.confirm =
-        Localized(u"Cancel Downloads and Clear", u"取消下载并清空");
-  } else {
-    request.message =
-        Localized(u"Quitting now cancels them.", u"现在退出会取消这些下载。");
-    request.confirm =
-        Localized(u"Cancel Downloads and Quit", u"取消下载并退出");
-  }
-  request.cancel = Localized(u"Wait for Downloads", u"等待下载完成");
-  return request;
-}
-
 // Closing the last window does not quit the application, so closing a
 // window never asks about its downloads; quitting does.
 void ShellWindow::ConfirmCloseWithDownloads(
@@ -298,7 +273,7 @@ std::optional<bool> ShellWindow::ConfirmQuitWithDownloads(int count) {
   base::RunLoop loop(base::RunLoop::Type::kNestableTasksAllowed);
   std::optional<bool> answer;
   chosen->ShowConfirmPanel(
-      BuildUnfinishedDownloadsConfirm(count, /*is_private=*/false),
+      BuildUnfinishedDownloadsConfirm(count, /*private_downloads=*/false),
       base::BindOnce([](std::optional<bool>* answer, base::ScopedClosureRunner,
                         bool confirmed) { *answer = confirmed; },
                      &answer, base::ScopedClosureRunner(loop.QuitClosure())),
@@ -308,11 +283,7 @@ std::optional<bool> ShellWindow::ConfirmQuitWithDownloads(int count) {
     return false;
   }
   if (window && answer.has_value()) {
-    if (window->sidebar_shown_pinned_) {
-      window->mac_views_.sidebar->ShowDownloadsList();
-    } else {
-      window->mac_views_.page_overlay->ShowDownloads();
-    }
+    window->ShowDownloadsList();
   }
   return true;
 }

@@ -428,56 +428,6 @@ TEST_F(ShellWindowDownloadsDelegateTest, OriginsFollowTheNavigationStart) {
 }
 
 TEST_F(ShellWindowDownloadsDelegateTest,
-       UnfinishedDownloadsQuestionInBothLanguages) {
-  struct Case {
-    int count;
-    bool is_private;
-    ShellConfirmRequest english;
-    ShellConfirmRequest chinese;
-  } cases[] = {
-      {1,
-       false,
-       {u"1 download is not finished", u"Quitting now cancels them.",
-        u"Cancel Downloads and Quit", u"Wait for Downloads", u""},
-       {u"有 1 个下载还没完成", u"现在退出会取消这些下载。", u"取消下载并退出",
-        u"等待下载完成", u""}},
-      {2,
-       false,
-       {u"2 downloads are not finished", u"Quitting now cancels them.",
-        u"Cancel Downloads and Quit", u"Wait for Downloads", u""},
-       {u"有 2 个下载还没完成", u"现在退出会取消这些下载。", u"取消下载并退出",
-        u"等待下载完成", u""}},
-      {1,
-       true,
-       {u"1 download is not finished",
-        u"They are private downloads. Clearing private mode cancels them.",
-        u"Cancel Downloads and Clear", u"Wait for Downloads", u""},
-       {u"有 1 个下载还没完成",
-        u"这些是隐私模式的下载，清空隐私模式会取消它们。", u"取消下载并清空",
-        u"等待下载完成", u""}},
-      {12,
-       true,
-       {u"12 downloads are not finished",
-        u"They are private downloads. Clearing private mode cancels them.",
-        u"Cancel Downloads and Clear", u"Wait for Downloads", u""},
-       {u"有 12 个下载还没完成",
-        u"这些是隐私模式的下载，清空隐私模式会取消它们。", u"取消下载并清空",
-        u"等待下载完成", u""}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.count);
-    EXPECT_EQ(
-        ShellWindow::BuildUnfinishedDownloadsConfirm(c.count, c.is_private),
-        c.english);
-    ui_locale_.Use("zh-CN");
-    EXPECT_EQ(
-        ShellWindow::BuildUnfinishedDownloadsConfirm(c.count, c.is_private),
-        c.chinese);
-    ui_locale_.Use("en-US");
-  }
-}
-
-TEST_F(ShellWindowDownloadsDelegateTest,
        ClosingAWindowNeverAsksAboutDownloads) {
   EXPECT_FALSE(window_->AskAboutUnfinishedDownloads());
   std::optional<bool> answer;

@@ -121,9 +121,6 @@ void FakeSidebarBridge::SetNotices(const std::vector<ShellNotice>& notices,
             Bool(expanded) + ")");
   HeadlessSidebarBridge::SetNotices(notices, expanded);
 }
-void FakeSidebarBridge::ShowDownloadsList() {
-  log_->Add("sidebar.ShowDownloadsList");
-}
 void FakeSidebarBridge::ClearSelection() {
   log_->Add("sidebar.ClearSelection");
   if (on_clear_selection_) {
@@ -157,6 +154,10 @@ bool FakeSidebarBridge::ShowConfirmation(
             base::UTF16ToUTF8(question.title) + ")");
   last_confirmation_ = question;
   return confirmation_shown_;
+}
+
+void FakeSidebarBridge::ShowDownloadsList() {
+  log_->Add("sidebar.ShowDownloadsList");
 }
 
 bool FakeSidebarBridge::ShowNewSpaceForm(const ShellSpaceForm& form) {
@@ -377,9 +378,6 @@ void FakePageOverlayBridge::SetBox(const ShellTemporaryBox& box) {
     on_box_.Run();
   }
 }
-void FakePageOverlayBridge::ShowDownloads() {
-  log_->Add("page_overlay.ShowDownloads");
-}
 void FakePageOverlayBridge::SetDownloadButtonShown(bool shown) {
   log_->Add(std::string("page_overlay.SetDownloadButtonShown(") +
             (shown ? "true" : "false") + ")");
@@ -390,6 +388,10 @@ bool FakePageOverlayBridge::ConfirmDownloads(
             base::UTF16ToUTF8(request.title) + ")");
   last_confirm_ = request;
   return confirm_shown_;
+}
+
+void FakePageOverlayBridge::ShowDownloads() {
+  log_->Add("page_overlay.ShowDownloads");
 }
 
 // Overview.

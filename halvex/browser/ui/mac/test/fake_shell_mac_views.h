@@ -71,8 +71,8 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
   void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
-  bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
   void ShowDownloadsList() override;
+  bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
   void ClearSelection() override;
   void BeginRenameEntry(const std::string& entry_id) override;
   void ShowEntryEditor(const std::string& entry_id) override;
