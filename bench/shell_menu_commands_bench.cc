@@ -11,9 +11,9 @@
 // 500 tabs, the clicked tab in the middle (counter "ms_per_close").
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/strings/string_number_conversions.h"
@@ -124,7 +124,7 @@ void BM_BoxTitleCuts(benchmark::State& state) {
     titles.push_back(LongTitle(i));
   }
   // Bench-only: cut titles by their text, as a window could keep them.
-  std::map<std::u16string, std::u16string> cache;
+  std::unordered_map<std::u16string, std::u16string> cache;
   for (auto _ : state) {
     for (const std::u16string& title : titles) {
       if (!cached) {

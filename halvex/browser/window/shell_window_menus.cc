@@ -150,6 +150,21 @@ std::optional<ShellDownloadItem> FindDownload(const ShellDownloads& downloads,
   return std::nullopt;
 }
 
+// The favorites CollectEntryRows would collect, and those without a tab,
+// counted without copying the rows (a folder can hold thousands).
+void CountEntryRows(const std::vector<ShellRow>& rows,
+                    size_t* entries,
+                    size_t* closed) {
+  for (const ShellRow& row : rows) {
+    if (row.kind == kFavoriteRow) {
+      ++*entries;
+      *closed += row.tab_id == 0;
+    } else if (row.kind == kFolderRow) {
+      CountEntryRows(row.children, entries, closed);
+    }
+  }
+}
+
 // Which target kinds a command belongs to, by its prefix.
 bool CommandFitsTarget(const std::string& command, int32_t kind) {
   const auto starts = [&command](std::string_view prefix) {
@@ -277,13 +292,9 @@ ShellContextMenuState ShellWindow::BuildContextMenuState(
   const ShellRow& row = target.row;
   state.box_allowed = !state.private_space && !fullscreen_;
   if (row.kind == kFolderRow) {
-    std::vector<ShellRow> entries;
     if (const ShellRow* folder = FindFolderRow(entry_rows_, row.entry_id)) {
-      CollectEntryRows(folder->children, &entries);
-    }
-    state.folder_entries = entries.size();
-    for (const ShellRow& entry : entries) {
-      state.folder_closed_entries += entry.tab_id == 0;
+      CountEntryRows(folder->children, &state.folder_entries,
+                     &state.folder_closed_entries);
     }
   } else if (row.tab_id != 0) {
     state.other_tabs = SpaceTabIdsForRow(row, 0).size();
