@@ -37,8 +37,6 @@ constexpr int32_t kFavoriteRow = 0;
 constexpr int32_t kTabRow = 1;
 constexpr int32_t kFolderRow = 2;
 
-constexpr int32_t kToastIconCopy = 1;
-
 // OnPaneAction codes and OnBoxAction actions the menus run.
 constexpr int kPaneToBox = 2;
 constexpr int kPaneSplit = 3;

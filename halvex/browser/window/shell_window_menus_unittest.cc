@@ -13,6 +13,7 @@
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/window/shell_confirmations.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_shortcuts.h"
@@ -20,6 +21,7 @@
 #include "halvex/browser/window/shell_tips.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "ui/base/accelerators/accelerator.h"
+#include "ui/base/clipboard/clipboard.h"
 #include "ui/events/event_constants.h"
 #include "url/gurl.h"
 
@@ -120,14 +122,33 @@ class ShellWindowMenusTest : public ShellWindowTestBase {
     Entries acted;
     for (const std::string& entry : stub_log_.entries()) {
       for (const char* name :
-           {"RemoveFromFavorites(", "RemoveRowsFromFavorites(", "CloseRows(",
-            "OpenEntry(", "OnRowClicked(", "MoveRowsToSpace(", "ReloadRow("}) {
+           {"CloseRows(", "MoveRowsToSpace(", "ReloadRow("}) {
         if (entry.starts_with(name)) {
           acted.push_back(entry);
         }
       }
     }
     return acted;
+  }
+
+  // The favorites tied to the tabs from `index` on, in strip order, the
+  // active tab's marked "*" when `mark_active`.
+  Entries OpenedFavorites(int index, bool mark_active = true) {
+    TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+    Entries opened;
+    for (int i = index; i < tabs->count(); ++i) {
+      std::string entry =
+          GetTabEntryId(tabs->GetWebContentsAt(i)).value_or("none");
+      opened.push_back(mark_active && i == tabs->active_index() ? entry + "*"
+                                                                : entry);
+    }
+    return opened;
+  }
+  void CloseTabsFrom(int index) {
+    TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+    while (tabs->count() > index) {
+      tabs->CloseWebContentsAt(tabs->count() - 1, TabStripModel::CLOSE_NONE);
+    }
   }
 
   // The titles of the questions shown, in order.
@@ -196,6 +217,9 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
   const ShellRow empty = AddFolder("empty");
   const ShellRow work = AddFolder("work");
   AddFavorite("inside", work.entry_id);
+  const ShellRow old = AddFavorite("old");
+  const ShellRow news = AddFavorite("news");
+  const ShellRow blog = AddFavorite("blog");
   const ShellRow tab = OpenTab("a");
   ShellRow split = OpenTab("b");
   split.split_tab_id = OpenTab("c").tab_id;
@@ -212,32 +236,37 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
     std::string asked;
     // What runs at once, or after the question is accepted.
     Entries acted;
+    // The favorites and folders removed then.
+    Entries removed = {};
   } cases[] = {
       {"removing one favorite",
-       RowTarget(docs),
+       RowTarget(old),
        "row.unfavorite",
        "",
        "",
-       {"RemoveFromFavorites(" + docs.entry_id + ")"}},
+       {},
+       {old.entry_id}},
       {"deleting an empty folder",
        RowTarget(empty),
        "folder.delete",
        "",
        "",
-       {"RemoveFromFavorites(" + empty.entry_id + ")"}},
+       {},
+       {empty.entry_id}},
       {"deleting a folder with a favorite",
        RowTarget(work),
        "folder.delete",
        "",
        "Delete Folder “work”?",
-       {"RemoveFromFavorites(" + work.entry_id + ")"}},
+       {},
+       {work.entry_id}},
       {"removing two favorites",
-       Selection({docs, tab, mail}),
+       Selection({news, tab, blog}),
        "rows.unfavorite",
        "",
        "Remove 2 Items from Favorites?",
-       {"RemoveRowsFromFavorites(rows:" + docs.entry_id + "|" + mail.entry_id +
-        ")"}},
+       {},
+       {news.entry_id, blog.entry_id}},
       {"removing a selection of tabs only",
        Selection({tab, split}),
        "rows.unfavorite",
@@ -299,6 +328,9 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Clear();
+    for (const std::string& id : c.removed) {
+      ASSERT_NE(nullptr, library().FindNode(id));
+    }
     window_->RunMenuCommand(c.target, c.command, c.value);
     if (c.asked.empty()) {
       EXPECT_TRUE(Asked().empty());
@@ -306,10 +338,18 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
       ASSERT_EQ(Asked().size(), 1u);
       EXPECT_EQ(base::UTF16ToUTF8(Shown().title), c.asked);
       EXPECT_TRUE(Acted().empty());
+      for (const std::string& id : c.removed) {
+        EXPECT_NE(nullptr, library().FindNode(id));
+      }
       window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
     }
     EXPECT_EQ(Acted(), c.acted);
+    for (const std::string& id : c.removed) {
+      EXPECT_EQ(nullptr, library().FindNode(id));
+    }
   }
+  EXPECT_NE(nullptr, library().FindNode(docs.entry_id));
+  EXPECT_NE(nullptr, library().FindNode(mail.entry_id));
   // The move question names the other space's profile.
   Clear();
   window_->RunMenuCommand(RowTarget(tab), "row.move_to_space", other_profile);
@@ -327,13 +367,16 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
   // Nine closed favorites open at once, the first as a click on its row.
   library().RemoveNode(favorites.back().entry_id);
   window_->UpdateSidebarRows();
+  const int start = adapter_->browser()->tab_strip_model()->count();
   Clear();
   window_->RunMenuCommand(RowTarget(folder), "folder.open_all", "");
   EXPECT_TRUE(Asked().empty());
-  Entries acted = Acted();
-  ASSERT_EQ(acted.size(), 9u);
-  EXPECT_EQ(acted.front(), "OnRowClicked(" + favorites[0].entry_id + ")");
-  EXPECT_EQ(acted.back(), "OpenEntry(" + favorites[8].entry_id + ", 0)");
+  Entries expected;
+  for (int i = 0; i < 9; ++i) {
+    expected.push_back(favorites[i].entry_id + (i == 0 ? "*" : ""));
+  }
+  EXPECT_EQ(OpenedFavorites(start), expected);
+  CloseTabsFrom(start);
 
   // Ten ask first; in the background the first one opens in a tab too.
   favorites.back() = AddFavorite("f9", folder.entry_id);
@@ -342,9 +385,12 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
   window_->RunMenuCommand(RowTarget(folder), "folder.open_all_background", "");
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Open 10 Tabs?");
   window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
-  acted = Acted();
-  ASSERT_EQ(acted.size(), 10u);
-  EXPECT_EQ(acted.front(), "OpenEntry(" + favorites[0].entry_id + ", 0)");
+  expected.clear();
+  for (const ShellRow& favorite : favorites) {
+    expected.push_back(favorite.entry_id);
+  }
+  EXPECT_EQ(OpenedFavorites(start, /*mark_active=*/false), expected);
+  CloseTabsFrom(start);
 
   // A selection opens only its favorites without a tab.
   ShellRow open_favorite = favorites[1];
@@ -352,8 +398,8 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
   Clear();
   window_->RunMenuCommand(
       Selection({open_favorite, favorites[2], favorites[3]}), "rows.open", "");
-  EXPECT_EQ(Acted(), (Entries{"OnRowClicked(" + favorites[2].entry_id + ")",
-                              "OpenEntry(" + favorites[3].entry_id + ", 0)"}));
+  EXPECT_EQ(OpenedFavorites(start + 1),
+            (Entries{favorites[2].entry_id + "*", favorites[3].entry_id}));
 }
 
 // Ten thousand favorites ask once; those gone by the answer do not open.
@@ -364,12 +410,14 @@ TEST_F(ShellWindowMenusTest, TenThousandFavoritesAskOnce) {
     rows[i].entry_id = "en_gone" + base::NumberToString(i);
   }
   rows[5000] = AddFavorite("kept");
+  const int start = adapter_->browser()->tab_strip_model()->count();
   Clear();
   window_->AskToOpenEntries(rows, /*foreground=*/false);
   ASSERT_EQ(Asked().size(), 1u);
   EXPECT_EQ(Shown().title, u"Open 10000 Tabs?");
   window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
-  EXPECT_EQ(Acted(), Entries{"OpenEntry(" + rows[5000].entry_id + ", 0)"});
+  EXPECT_EQ(OpenedFavorites(start, /*mark_active=*/false),
+            Entries{rows[5000].entry_id});
 }
 
 TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
@@ -383,7 +431,7 @@ TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
   window_->OnDeleteRowsPressed({docs});
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Remove “docs” from Favorites?");
   window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
-  EXPECT_EQ(Acted(), Entries{"RemoveFromFavorites(" + docs.entry_id + ")"});
+  EXPECT_EQ(nullptr, library().FindNode(docs.entry_id));
 
   // One open tab still asks; the rows without tabs are left alone.
   Clear();
@@ -472,7 +520,8 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   window_->RunMenuCommand(Selection({docs, mail}), "rows.unfavorite", "");
   library().RemoveNode(docs.entry_id);
   window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
-  EXPECT_EQ(Acted(), Entries{"RemoveFromFavorites(" + mail.entry_id + ")"});
+  EXPECT_EQ(nullptr, library().FindNode(mail.entry_id));
+  const int serial = window_->toasts().current().serial;
 
   // Moving into a space deleted meanwhile does nothing.
   Clear();
@@ -496,7 +545,7 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   library().RemoveSpace(work_);
   window_->OnConfirmationAnswered(delete_home, /*confirmed=*/true);
   EXPECT_TRUE(library().FindSpace(home_));
-  EXPECT_EQ(window_->toasts().current().serial, 0);
+  EXPECT_EQ(window_->toasts().current().serial, serial);
 }
 
 TEST_F(ShellWindowMenusTest, AQuestionLeftOpenDiesWithItsWindow) {
@@ -532,6 +581,7 @@ TEST_F(ShellWindowMenusTest, TargetsThatHaveGoneAreIgnored) {
     EXPECT_TRUE(window_->BuildMenu(RowTarget(row)).empty());
     window_->RunMenuCommand(RowTarget(row), "row.close", "");
     window_->RunMenuCommand(RowTarget(row), "row.unfavorite", "");
+    EXPECT_NE(nullptr, library().FindNode(docs.entry_id));
     EXPECT_TRUE(Acted().empty());
     EXPECT_TRUE(Asked().empty());
   }
@@ -759,8 +809,7 @@ class ShellWindowMenuCommandsTest : public ShellWindowMenusTest {
 
 TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
   const ShellRow folder = AddFolder("work");
-  const ShellRow in1 = AddFavorite("in1", folder.entry_id);
-  const ShellRow in2 = AddFavorite("in2", folder.entry_id);
+  AddFavorite("in1", folder.entry_id);
   const ShellRow fav = AddFavorite("docs");
   const ShellRow tab = OpenTab("a");
   const ShellRow tab2 = OpenTab("b");
@@ -780,15 +829,6 @@ TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
     std::string command;
     Entries calls;
   } cases[] = {
-      {"open", RowTarget(fav), "row.open", {"OnRowClicked(" + e + ")"}},
-      {"open behind",
-       RowTarget(fav),
-       "row.open_background",
-       {"OpenEntry(" + e + ", 0)"}},
-      {"open in front",
-       RowTarget(fav),
-       "row.new_tab",
-       {"OpenEntry(" + e + ", 1)"}},
       {"split", RowTarget(tab), "row.split", {"ApplyRowAction(" + t + ", 0)"}},
       {"on the right",
        RowTarget(tab),
@@ -811,10 +851,6 @@ TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
        RowTarget(tab),
        "row.close_helper",
        {"ApplyRowAction(" + t + ", 6)"}},
-      {"copy one",
-       RowTarget(tab),
-       "row.copy_url",
-       {"CopyRowUrls(rows:" + t + ")"}},
       {"rename a favorite",
        RowTarget(fav),
        "row.rename",
@@ -830,18 +866,6 @@ TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
        {"sidebar.ShowEntryEditor(" + e + ")"}},
       {"edit a folder", RowTarget(folder), "row.edit", {}},
       {"edit a tab", RowTarget(tab), "row.edit", {}},
-      {"back to the favorite",
-       RowTarget(tab),
-       "row.return_to_entry",
-       {"ReturnToEntry(" + t + ")"}},
-      {"update the favorite",
-       RowTarget(tab),
-       "row.update_entry",
-       {"UpdateEntryFromTab(" + t + ")"}},
-      {"favorite",
-       RowTarget(tab),
-       "row.favorite",
-       {"AddTabToFavorites(" + t + ")"}},
       {"reload", RowTarget(tab), "row.reload", {"ReloadRow(" + t + ")"}},
       {"mute", RowTarget(tab), "row.mute", {"ToggleRowMuted(" + t + ")"}},
       {"picture in picture",
@@ -849,22 +873,6 @@ TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
        "row.pip",
        {"ToggleRowPictureInPicture(" + t + ")"}},
       {"close", RowTarget(tab), "row.close", {"CloseRow(" + t + ")"}},
-      {"a folder's addresses",
-       RowTarget(folder),
-       "folder.copy_urls",
-       {"CopyRowUrls(rows:" + in1.entry_id + "|" + in2.entry_id + ")"}},
-      {"sub-folder",
-       RowTarget(folder),
-       "folder.new_subfolder",
-       {"AddFolder(" + folder.entry_id + ", -1)"}},
-      {"new folder from the header",
-       OfKind(kMenuTargetFavoritesHeader),
-       "folder.new",
-       {"AddFolder(, -1)"}},
-      {"new folder below the rows",
-       OfKind(kMenuTargetBelowRows),
-       "folder.new",
-       {"AddFolder(, -1)"}},
       {"new tab",
        OfKind(kMenuTargetTabsHeader),
        "tab.new",
@@ -877,20 +885,6 @@ TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
        Selection({tab, tab2, tab3}),
        "rows.combine_split",
        {"sidebar.ClearSelection"}},
-      {"favorite the rows",
-       Selection({tab, fav}),
-       "rows.favorite",
-       {"sidebar.ClearSelection",
-        "AddRowsToFavorites(rows:" + t + "|" + e + ")"}},
-      {"new folder with the rows",
-       Selection({tab, fav}),
-       "rows.new_folder",
-       {"sidebar.ClearSelection",
-        "NewFolderWithRows(rows:" + t + "|" + e + ")"}},
-      {"copying keeps the selection",
-       Selection({tab, fav}),
-       "rows.copy_urls",
-       {"CopyRowUrls(rows:" + t + "|" + e + ")"}},
       {"reload the open rows",
        Selection({tab, fav, folder, tab2}),
        "rows.reload",
@@ -915,21 +909,69 @@ TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
   }
 }
 
+// Commands whose operations act on the library and the tabs.
+TEST_F(ShellWindowMenuCommandsTest, FavoriteCommandsActOnTheLibrary) {
+  const ShellRow folder = AddFolder("work");
+  const ShellRow fav = AddFavorite("docs");
+  const ShellRow tab = OpenTab("a");
+  window_->UpdateSidebarRows();
+  const int start = tabs()->count();
+
+  window_->RunMenuCommand(RowTarget(fav), "row.open_background", "");
+  EXPECT_EQ(OpenedFavorites(start), Entries{fav.entry_id});
+  CloseTabsFrom(start);
+  window_->RunMenuCommand(RowTarget(fav), "row.new_tab", "");
+  ASSERT_EQ(tabs()->count(), start + 1);
+  EXPECT_EQ(tabs()->active_index(), start);
+  EXPECT_EQ(tabs()->GetActiveWebContents()->GetVisibleURL(), Page("docs"));
+  CloseTabsFrom(start);
+
+  const auto folders_in = [this](const std::vector<LibraryNode>& nodes) {
+    size_t count = 0;
+    for (const LibraryNode& node : nodes) {
+      count += node.is_folder();
+    }
+    return count;
+  };
+  window_->RunMenuCommand(RowTarget(folder), "folder.new_subfolder", "");
+  EXPECT_EQ(folders_in(library().FindNode(folder.entry_id)->children), 1u);
+  const size_t top = folders_in(library().FindSpace(work_)->nodes);
+  window_->RunMenuCommand(OfKind(kMenuTargetFavoritesHeader), "folder.new", "");
+  window_->RunMenuCommand(OfKind(kMenuTargetBelowRows), "folder.new", "");
+  EXPECT_EQ(folders_in(library().FindSpace(work_)->nodes), top + 2);
+
+  // Copying keeps the selection; favoriting clears it first.
+  Clear();
+  window_->RunMenuCommand(Selection({tab, fav}), "rows.copy_urls", "");
+  EXPECT_TRUE(log_.Matching("sidebar.ClearSelection").empty());
+  std::u16string copied;
+  ui::Clipboard::GetForCurrentThread()->ReadText(
+      ui::ClipboardBuffer::kCopyPaste, nullptr, &copied);
+  EXPECT_NE(copied.find(u"a.test"), std::u16string::npos);
+  ui::Clipboard::DestroyClipboardForCurrentThread();
+  const size_t before =
+      CountFavoritesInNodes(library().FindSpace(work_)->nodes);
+  window_->RunMenuCommand(Selection({tab}), "rows.favorite", "");
+  EXPECT_EQ(log_.Matching("sidebar.ClearSelection").size(), 1u);
+  EXPECT_EQ(CountFavoritesInNodes(library().FindSpace(work_)->nodes),
+            before + 1);
+}
+
 // The view may drop its target as the selection clears; the command works
 // on its own copies.
 TEST_F(ShellWindowMenuCommandsTest, CommandsWorkOnCopiesOfTheTarget) {
   const ShellRow a = OpenTab("a");
   const ShellRow b = OpenTab("b");
   auto target = std::make_unique<ShellMenuTarget>(Selection({a, b}));
-  auto command = std::make_unique<std::string>("rows.favorite");
+  auto command = std::make_unique<std::string>("rows.reload");
   bridges_.sidebar->set_on_clear_selection(base::BindLambdaForTesting([&] {
     target.reset();
     command.reset();
   }));
   window_->RunMenuCommand(*target, *command, "");
   EXPECT_EQ(Calls(), (Entries{"sidebar.ClearSelection",
-                              "AddRowsToFavorites(rows:" + TabName(a.tab_id) +
-                                  "|" + TabName(b.tab_id) + ")"}));
+                              "ReloadRow(" + TabName(a.tab_id) + ")",
+                              "ReloadRow(" + TabName(b.tab_id) + ")"}));
 }
 
 TEST_F(ShellWindowMenuCommandsTest, MenuNumbersAreTabIdsOrNothing) {

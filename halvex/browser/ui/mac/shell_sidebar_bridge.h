@@ -51,13 +51,14 @@ class ShellSidebarBridge {
   virtual void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) = 0;
   virtual void SetDeviceLayer(const ShellDeviceLayer& layer) = 0;
   virtual void RevealEntry(const std::string& entry_id) = 0;
+  // Starts editing the name of the entry or folder's row (a folder just
+  // made); the name comes back through ShellSidebarDelegate::RenameRow.
+  virtual void BeginRenameEntry(const std::string& entry_id) = 0;
   virtual void Reveal() = 0;
   virtual void ShowDownloadsList() = 0;
   // The context-menu commands' requests: the rows lose their selection;
-  // the favorite or folder row with that entry id starts its inline rename;
   // the favorite's entry editor opens.
   virtual void ClearSelection() = 0;
-  virtual void BeginRenameEntry(const std::string& entry_id) = 0;
   virtual void ShowEntryEditor(const std::string& entry_id) = 0;
   // False without showing anything when there is no window to show it on;
   // the answer comes later through

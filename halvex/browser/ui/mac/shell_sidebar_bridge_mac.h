@@ -77,10 +77,10 @@ class ShellSidebarBridgeMac : public ShellSidebarBridge {
   void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
   void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   void RevealEntry(const std::string& entry_id) override;
+  void BeginRenameEntry(const std::string& entry_id) override;
   void Reveal() override;
   void ShowDownloadsList() override {}
   void ClearSelection() override;
-  void BeginRenameEntry(const std::string& entry_id) override {}
   void ShowEntryEditor(const std::string& entry_id) override {}
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;

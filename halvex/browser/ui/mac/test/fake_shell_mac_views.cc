@@ -127,15 +127,16 @@ void FakeSidebarBridge::ClearSelection() {
     on_clear_selection_.Run();
   }
 }
-void FakeSidebarBridge::BeginRenameEntry(const std::string& entry_id) {
-  log_->Add("sidebar.BeginRenameEntry(" + entry_id + ")");
-}
 void FakeSidebarBridge::ShowEntryEditor(const std::string& entry_id) {
   log_->Add("sidebar.ShowEntryEditor(" + entry_id + ")");
 }
 void FakeSidebarBridge::RevealEntry(const std::string& entry_id) {
   log_->Add("sidebar.RevealEntry(" + entry_id + ")");
   HeadlessSidebarBridge::RevealEntry(entry_id);
+}
+void FakeSidebarBridge::BeginRenameEntry(const std::string& entry_id) {
+  log_->Add("sidebar.BeginRenameEntry(" + entry_id + ")");
+  HeadlessSidebarBridge::BeginRenameEntry(entry_id);
 }
 void FakeSidebarBridge::SetNowPlaying(
     const std::vector<ShellNowPlaying>& pages) {
