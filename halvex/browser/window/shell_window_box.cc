@@ -515,35 +515,6 @@ void ShellWindow::OpenInBoxOnceReady(std::vector<GURL> urls,
   }
 }
 
-void ShellWindow::SplitWithNewTab(int tab_id) {
-  Browser* browser = GetActiveBrowser();
-  content::WebContents* page = ContentsOfTabId(tab_id);
-  if (!browser || !page || IsShellEmptyTab(page) || IsTabInBox(page)) {
-    return;
-  }
-  TabStripModel* tabs = browser->tab_strip_model();
-  const int index = tabs->GetIndexOfWebContents(page);
-  if (index == TabStripModel::kNoTab || tabs->GetSplitPartner(index)) {
-    return;
-  }
-  tabs->ActivateTabAt(index);
-  content::WebContents* placeholder = chrome::AddTabAt(
-      browser, GURL(kShellEmptyTabUrl), -1, /*foreground=*/false);
-  if (!placeholder) {
-    return;
-  }
-  if (!active_browser_window_->space_id().empty()) {
-    SetTabSpaceId(placeholder, active_browser_window_->space_id());
-  }
-  if (!tabs->AddToNewSplit(tabs->GetIndexOfWebContents(placeholder))) {
-    LOG(WARNING) << "halvex: tab " << tab_id << " could not be split";
-  }
-  tabs->ActivateTabAt(tabs->GetIndexOfWebContents(placeholder));
-  ShowActiveContents(placeholder);
-  ScheduleSidebarRows();
-  ShowCommandBar(kCommandBarModeNewTab, std::u16string(), TabIdOf(placeholder));
-}
-
 void ShellWindow::OpenOnTheRight(const GURL& url) {
   Browser* browser = GetActiveBrowser();
   if (!browser) {

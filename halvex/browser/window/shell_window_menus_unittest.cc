@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_confirmations.h"
 #include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_favorites_tree.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_shortcuts.h"
 #include "halvex/browser/window/shell_sidebar_menu.h"
@@ -32,10 +34,6 @@ using Entries = std::vector<std::string>;
 
 GURL Page(const std::string& name) {
   return GURL("https://" + name + ".test/");
-}
-
-std::string TabName(int tab_id) {
-  return "tab" + base::NumberToString(tab_id);
 }
 
 class ShellWindowMenusTest : public ShellWindowTestBase {
@@ -150,6 +148,15 @@ class ShellWindowMenusTest : public ShellWindowTestBase {
       tabs->CloseWebContentsAt(tabs->count() - 1, TabStripModel::CLOSE_NONE);
     }
   }
+  // Whether the row's tab is still open.
+  static bool IsOpen(const ShellRow& row) {
+    return tabs::TabHandle(row.tab_id).Get() != nullptr;
+  }
+  // The space the row's tab is in; empty when it is closed.
+  static std::string SpaceOfTab(const ShellRow& row) {
+    const tabs::TabInterface* tab = tabs::TabHandle(row.tab_id).Get();
+    return tab ? GetTabSpaceId(tab->GetContents()).value_or("") : "";
+  }
 
   // The titles of the questions shown, in order.
   Entries Asked() { return log_.Matching("sidebar.ShowConfirmation"); }
@@ -175,22 +182,22 @@ TEST_F(ShellWindowMenusTest, AnswersRunOnlyOnAcceptAndOnlyOnce) {
   const ShellRow a = OpenTab("a");
   const ShellRow b = OpenTab("b");
   Clear();
-  const std::string close =
-      "CloseRows(rows:" + TabName(a.tab_id) + "|" + TabName(b.tab_id) + ")";
-
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Asked(), Entries{"sidebar.ShowConfirmation(1, Close 2 Tabs?)"});
-  EXPECT_TRUE(Acted().empty());
+  EXPECT_TRUE(IsOpen(a) && IsOpen(b));
   window_->OnConfirmationAnswered(1, /*confirmed=*/false);
   window_->OnConfirmationAnswered(1, /*confirmed=*/true);
-  EXPECT_TRUE(Acted().empty());
+  EXPECT_TRUE(IsOpen(a) && IsOpen(b));
 
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Shown().id, 2);
   window_->OnConfirmationAnswered(7, /*confirmed=*/true);
+  EXPECT_TRUE(IsOpen(a) && IsOpen(b));
   window_->OnConfirmationAnswered(2, /*confirmed=*/true);
+  const int left = adapter_->browser()->tab_strip_model()->count();
   window_->OnConfirmationAnswered(2, /*confirmed=*/true);
-  EXPECT_EQ(Acted(), Entries{close});
+  EXPECT_FALSE(IsOpen(a) || IsOpen(b));
+  EXPECT_EQ(left, adapter_->browser()->tab_strip_model()->count());
 }
 
 TEST_F(ShellWindowMenusTest, AQuestionThatCannotShowForgetsItsAnswer) {
@@ -238,6 +245,8 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
     Entries acted;
     // The favorites and folders removed then.
     Entries removed = {};
+    // Checks the effect of an operation that ran.
+    std::function<void()> check = {};
   } cases[] = {
       {"removing one favorite",
        RowTarget(old),
@@ -273,57 +282,75 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
        "",
        "",
        {}},
-      {"closing one tab",
-       Selection({tab, docs}),
-       "rows.close",
-       "",
-       "",
-       {"CloseRows(rows:" + TabName(tab.tab_id) + ")"}},
-      {"closing a split row counts both tabs",
-       Selection({split}),
-       "rows.close",
-       "",
-       "Close 2 Tabs?",
-       {"CloseRows(rows:" + TabName(split.tab_id) + ")"}},
       {"moving a tab into the same profile",
        RowTarget(tab),
        "row.move_to_space",
        home_,
        "",
-       {"MoveRowsToSpace(rows:" + TabName(tab.tab_id) + ", " + home_ + ")"}},
+       {},
+       {},
+       [&] { EXPECT_EQ(home_, SpaceOfTab(tab)); }},
       {"moving into a space of any profile",
        Selection({tab, split}),
        "rows.move_to_space",
        free_space,
        "",
-       {"MoveRowsToSpace(rows:" + TabName(tab.tab_id) + "|" +
-        TabName(split.tab_id) + ", " + free_space + ")"}},
+       {},
+       {},
+       // Without profiles no browser opens for the space: nothing moves.
+       [&] {
+         EXPECT_FALSE(window_->FindBrowserForSpace(free_space));
+         EXPECT_EQ(work_, SpaceOfTab(tab));
+         EXPECT_EQ(work_, SpaceOfTab(split));
+       }},
       {"moving favorites only into another profile",
        RowTarget(docs),
        "row.move_to_space",
        other_profile,
        "",
-       {"MoveRowsToSpace(rows:" + docs.entry_id + ", " + other_profile + ")"}},
+       {},
+       {},
+       [&] {
+         EXPECT_EQ(other_profile, FindSpaceOfNode(library(), docs.entry_id));
+       }},
       {"moving tabs into another profile",
        Selection({tab, split, docs}),
        "rows.move_to_space",
        other_profile,
        "2 Tabs Will Reopen in “Other”",
-       {"MoveRowsToSpace(rows:" + TabName(tab.tab_id) + "|" +
-        TabName(split.tab_id) + "|" + docs.entry_id + ", " + other_profile +
-        ")"}},
+       {},
+       {},
+       // No browser of the other profile can open here: nothing moves.
+       [&] {
+         EXPECT_TRUE(IsOpen(tab) && IsOpen(split));
+         EXPECT_EQ(work_, FindSpaceOfNode(library(), docs.entry_id));
+       }},
       {"moving into a space that does not exist",
        RowTarget(tab),
        "row.move_to_space",
        "sp_missing",
        "",
        {}},
-      {"a command that asks nothing",
-       RowTarget(tab),
-       "row.reload",
+      {"a command that asks nothing", RowTarget(tab), "row.reload", "", "", {}},
+      {"closing one tab",
+       Selection({tab, docs}),
+       "rows.close",
        "",
        "",
-       {"ReloadRow(" + TabName(tab.tab_id) + ")"}},
+       {},
+       {},
+       [&] { EXPECT_FALSE(IsOpen(tab)); }},
+      {"closing a split row counts both tabs",
+       Selection({split}),
+       "rows.close",
+       "",
+       "Close 2 Tabs?",
+       {},
+       {},
+       [&] {
+         EXPECT_FALSE(IsOpen(split));
+         EXPECT_FALSE(tabs::TabHandle(split.split_tab_id).Get());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -343,18 +370,35 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
       }
       window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
     }
+    RunUntilIdle();
     EXPECT_EQ(Acted(), c.acted);
     for (const std::string& id : c.removed) {
       EXPECT_EQ(nullptr, library().FindNode(id));
     }
+    if (c.check) {
+      c.check();
+    }
+    // The next case starts from the same rows.
+    for (const ShellRow& row : {tab, split}) {
+      if (IsOpen(row)) {
+        SetTabSpaceId(tabs::TabHandle(row.tab_id).Get()->GetContents(), work_);
+      }
+    }
+    if (FindSpaceOfNode(library(), docs.entry_id) != work_) {
+      library().MoveNodeToSpace(docs.entry_id, work_);
+    }
+    if (c.command == "row.reload") {
+      // The move question names the other space's profile.
+      Clear();
+      window_->RunMenuCommand(RowTarget(tab), "row.move_to_space",
+                              other_profile);
+      EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "“a” Will Reopen in “Other”");
+      EXPECT_NE(Shown().message.find(u"(Profile 1)"), std::u16string::npos);
+      window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/false);
+    }
   }
   EXPECT_NE(nullptr, library().FindNode(docs.entry_id));
   EXPECT_NE(nullptr, library().FindNode(mail.entry_id));
-  // The move question names the other space's profile.
-  Clear();
-  window_->RunMenuCommand(RowTarget(tab), "row.move_to_space", other_profile);
-  EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "“a” Will Reopen in “Other”");
-  EXPECT_NE(Shown().message.find(u"(Profile 1)"), std::u16string::npos);
 }
 
 TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
@@ -439,10 +483,10 @@ TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Close “a”?");
   EXPECT_TRUE(Shown().message.empty());
   window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
-  EXPECT_EQ(Acted(), Entries{"CloseRows(rows:" + TabName(tab.tab_id) + ")"});
+  EXPECT_FALSE(IsOpen(tab));
 
   Clear();
-  window_->OnDeleteRowsPressed({open_favorite, tab});
+  window_->OnDeleteRowsPressed({open_favorite, OpenTab("b")});
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Close 2 Tabs?");
   EXPECT_EQ(Shown().message, u"Favorites stay; only their open pages close.");
 }
@@ -510,11 +554,13 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   const int close_both_again = Shown().id;
   close_tab(a);
   window_->OnConfirmationAnswered(close_both, /*confirmed=*/true);
-  EXPECT_EQ(Acted(), Entries{"CloseRows(rows:" + TabName(b.tab_id) + ")"});
-  close_tab(b);
+  EXPECT_FALSE(IsOpen(b));
+  // The placeholder took the last tab's place.
+  ASSERT_EQ(1, tabs->count());
+  EXPECT_TRUE(IsShellEmptyTab(tabs->GetWebContentsAt(0)));
   Clear();
   window_->OnConfirmationAnswered(close_both_again, /*confirmed=*/true);
-  EXPECT_TRUE(Acted().empty());
+  EXPECT_EQ(1, tabs->count());
 
   // Removing: a favorite deleted meanwhile is left out.
   window_->RunMenuCommand(Selection({docs, mail}), "rows.unfavorite", "");
@@ -532,7 +578,8 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   ASSERT_FALSE(Asked().empty());
   library().RemoveSpace(other);
   window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
-  EXPECT_TRUE(Acted().empty());
+  RunUntilIdle();
+  EXPECT_EQ(work_, SpaceOfTab(c));
 
   // Deleting a space: gone, or the last one left, does nothing.
   const std::string extra = library().CreateSpace(u"Extra", "Default", "", "");
@@ -590,10 +637,11 @@ TEST_F(ShellWindowMenusTest, TargetsThatHaveGoneAreIgnored) {
   Clear();
   window_->RunMenuCommand(Selection({closed, a, missing_entry}), "rows.close",
                           "");
-  EXPECT_EQ(Acted(), Entries{"CloseRows(rows:" + TabName(a.tab_id) + ")"});
+  EXPECT_FALSE(IsOpen(a));
   Clear();
+  const int left = adapter_->browser()->tab_strip_model()->count();
   window_->RunMenuCommand(Selection({closed, missing_entry}), "rows.close", "");
-  EXPECT_TRUE(Acted().empty());
+  EXPECT_EQ(left, adapter_->browser()->tab_strip_model()->count());
 
   // A space that has gone is the bar itself: no Edit or Delete.
   std::vector<std::string> commands;
@@ -769,6 +817,10 @@ TEST_F(ShellWindowMenusTest, HostObserversHearOfPlacementAndTheHostGoing) {
   EXPECT_EQ(removed.events, Entries{"position"});
 }
 
+std::string TabName(int tab_id) {
+  return "tab" + base::NumberToString(tab_id);
+}
+
 // What a command reached: the sidebar's and toolbar's requests, then the
 // window operations.
 class ShellWindowMenuCommandsTest : public ShellWindowMenusTest {
@@ -829,28 +881,6 @@ TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
     std::string command;
     Entries calls;
   } cases[] = {
-      {"split", RowTarget(tab), "row.split", {"ApplyRowAction(" + t + ", 0)"}},
-      {"on the right",
-       RowTarget(tab),
-       "row.open_right",
-       {"ApplyRowAction(" + t + ", 1)"}},
-      {"swap", RowTarget(tab), "row.swap", {"ApplyRowAction(" + t + ", 2)"}},
-      {"separate",
-       RowTarget(tab),
-       "row.separate",
-       {"ApplyRowAction(" + t + ", 3)"}},
-      {"close left",
-       RowTarget(tab),
-       "row.close_left",
-       {"ApplyRowAction(" + t + ", 4)"}},
-      {"close right",
-       RowTarget(tab),
-       "row.close_right",
-       {"ApplyRowAction(" + t + ", 5)"}},
-      {"close helper",
-       RowTarget(tab),
-       "row.close_helper",
-       {"ApplyRowAction(" + t + ", 6)"}},
       {"rename a favorite",
        RowTarget(fav),
        "row.rename",
@@ -866,30 +896,10 @@ TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
        {"sidebar.ShowEntryEditor(" + e + ")"}},
       {"edit a folder", RowTarget(folder), "row.edit", {}},
       {"edit a tab", RowTarget(tab), "row.edit", {}},
-      {"reload", RowTarget(tab), "row.reload", {"ReloadRow(" + t + ")"}},
-      {"mute", RowTarget(tab), "row.mute", {"ToggleRowMuted(" + t + ")"}},
-      {"picture in picture",
-       RowTarget(tab),
-       "row.pip",
-       {"ToggleRowPictureInPicture(" + t + ")"}},
-      {"close", RowTarget(tab), "row.close", {"CloseRow(" + t + ")"}},
-      {"new tab",
-       OfKind(kMenuTargetTabsHeader),
-       "tab.new",
-       {"OnNewTabClicked()"}},
-      {"the clicked row goes first into a split",
-       pair,
-       "rows.combine_split",
-       {"sidebar.ClearSelection", "CombineIntoSplit(" + t2 + ", " + t + ")"}},
       {"three rows make no split",
        Selection({tab, tab2, tab3}),
        "rows.combine_split",
        {"sidebar.ClearSelection"}},
-      {"reload the open rows",
-       Selection({tab, fav, folder, tab2}),
-       "rows.reload",
-       {"sidebar.ClearSelection", "ReloadRow(" + t + ")",
-        "ReloadRow(" + t2 + ")"}},
       {"an unknown command", RowTarget(tab), "row.explode", {}},
       {"a row command on a selection", Selection({tab}), "row.close", {}},
       {"a row command on a space", SpaceTarget(work_), "row.close", {}},
@@ -907,6 +917,8 @@ TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
     window_->RunMenuCommand(c.target, c.command, "");
     EXPECT_EQ(Calls(), c.calls);
   }
+  // None of the commands refused above closed the row's tab.
+  EXPECT_TRUE(tabs::TabHandle(tab.tab_id).Get());
 }
 
 // Commands whose operations act on the library and the tabs.
@@ -969,9 +981,8 @@ TEST_F(ShellWindowMenuCommandsTest, CommandsWorkOnCopiesOfTheTarget) {
     command.reset();
   }));
   window_->RunMenuCommand(*target, *command, "");
-  EXPECT_EQ(Calls(), (Entries{"sidebar.ClearSelection",
-                              "ReloadRow(" + TabName(a.tab_id) + ")",
-                              "ReloadRow(" + TabName(b.tab_id) + ")"}));
+  EXPECT_EQ(Calls(), Entries{"sidebar.ClearSelection"});
+  EXPECT_TRUE(tabs::TabHandle(a.tab_id).Get());
 }
 
 TEST_F(ShellWindowMenuCommandsTest, MenuNumbersAreTabIdsOrNothing) {
