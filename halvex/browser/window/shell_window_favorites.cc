@@ -4,6 +4,7 @@
 // and addresses are copied or dropped.
 #include "halvex/browser/window/shell_window_favorites.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
