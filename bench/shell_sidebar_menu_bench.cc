@@ -37,8 +37,8 @@ ShellMenuTarget MakeSelection() {
 
 ShellContextMenuState MakeState() {
   ShellContextMenuState state;
-  state.single_pane = true;
-  state.box_available = true;
+  state.single_page = true;
+  state.box_allowed = true;
   for (int i = 0; i < kSpaces; ++i) {
     state.spaces.push_back({"sp_" + base::NumberToString(i),
                             u"Space " + base::NumberToString16(i), i == 0});

@@ -19,20 +19,32 @@ std::u16string Count(size_t count) {
 // A question with the shared Cancel button.
 ShellSidebarConfirmation Question(std::u16string title,
                                   std::u16string message,
-                                  std::u16string accept,
+                                  std::u16string confirm,
                                   bool destructive,
-                                  bool cancel_is_default) {
+                                  bool cancel_default) {
   ShellSidebarConfirmation question;
   question.title = std::move(title);
   question.message = std::move(message);
-  question.accept = std::move(accept);
+  question.confirm = std::move(confirm);
   question.cancel = Localized(u"Cancel", u"取消");
   question.destructive = destructive;
-  question.cancel_is_default = cancel_is_default;
+  question.cancel_default = cancel_default;
   return question;
 }
 
 }  // namespace
+
+uint64_t CountFavoritesInNode(const LibraryNode& node) {
+  return node.is_entry() ? 1 : CountFavoritesInNodes(node.children);
+}
+
+uint64_t CountFavoritesInNodes(const std::vector<LibraryNode>& nodes) {
+  uint64_t count = 0;
+  for (const LibraryNode& node : nodes) {
+    count += CountFavoritesInNode(node);
+  }
+  return count;
+}
 
 size_t CountFavoriteRows(const std::vector<ShellRow>& rows) {
   size_t count = 0;
@@ -66,7 +78,7 @@ ShellSidebarConfirmation BuildMoveToSpaceQuestion(
           u"掉。");
   return Question(std::move(title), std::move(message),
                   Localized(u"Move", u"移过去"), /*destructive=*/false,
-                  /*cancel_is_default=*/false);
+                  /*cancel_default=*/false);
 }
 
 ShellSidebarConfirmation BuildRemoveRowsQuestion(
@@ -87,14 +99,14 @@ ShellSidebarConfirmation BuildRemoveRowsQuestion(
             : Localized(u"The folders inside will also be deleted.",
                         u"其中的文件夹也会被删除。"),
         Localized(u"Delete", u"删除"), /*destructive=*/true,
-        /*cancel_is_default=*/false);
+        /*cancel_default=*/false);
   }
   if (rows.size() == 1) {
     const std::u16string& favorite = rows.front().title;
     return Question(Localized(u"Remove “" + favorite + u"” from Favorites?",
                               u"取消收藏“" + favorite + u"”？"),
                     std::u16string(), Localized(u"Remove", u"取消收藏"),
-                    /*destructive=*/true, /*cancel_is_default=*/false);
+                    /*destructive=*/true, /*cancel_default=*/false);
   }
   const std::u16string n = Count(rows.size());
   const bool folder =
@@ -115,7 +127,7 @@ ShellSidebarConfirmation BuildRemoveRowsQuestion(
                 u"文件夹里的 " + m + u" 个收藏也会被删除。打开的页面不会关闭。")
           : Localized(u"Open pages stay open.", u"打开的页面不会关闭。");
   return Question(std::move(title), std::move(message), std::move(accept),
-                  /*destructive=*/true, /*cancel_is_default=*/true);
+                  /*destructive=*/true, /*cancel_default=*/true);
 }
 
 ShellSidebarConfirmation BuildOpenRowsQuestion(size_t page_count) {
@@ -125,7 +137,7 @@ ShellSidebarConfirmation BuildOpenRowsQuestion(size_t page_count) {
       Localized(u"They all open in this space at once.",
                 u"它们会在当前空间里一起打开。"),
       Localized(u"Open", u"打开"), /*destructive=*/false,
-      /*cancel_is_default=*/false);
+      /*cancel_default=*/false);
 }
 
 ShellSidebarConfirmation BuildCloseRowsQuestion(
@@ -144,7 +156,7 @@ ShellSidebarConfirmation BuildCloseRowsQuestion(
                    : std::u16string();
   return Question(std::move(title), std::move(message),
                   Localized(u"Close", u"关闭"), /*destructive=*/true,
-                  /*cancel_is_default=*/true);
+                  /*cancel_default=*/true);
 }
 
 ShellSidebarConfirmation BuildDeleteSpaceQuestion(
@@ -172,7 +184,7 @@ ShellSidebarConfirmation BuildDeleteSpaceQuestion(
   return Question(Localized(u"Delete the Space “" + space_name + u"”?",
                             u"删除空间「" + space_name + u"」？"),
                   first + second + u"\n" + third, Localized(u"Delete", u"删除"),
-                  /*destructive=*/true, /*cancel_is_default=*/true);
+                  /*destructive=*/true, /*cancel_default=*/true);
 }
 
 std::u16string DeletedSpaceToastText(const std::u16string& space_name) {

@@ -7,9 +7,11 @@
 #define HALVEX_BROWSER_WINDOW_SHELL_CONFIRMATIONS_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "halvex/browser/library/library_records.h"
 #include "halvex/browser/window/shell_view_records.h"
 
 namespace halvex {
@@ -46,6 +48,11 @@ ShellSidebarConfirmation BuildDeleteSpaceQuestion(
 
 // The toast after a space was deleted.
 std::u16string DeletedSpaceToastText(const std::u16string& space_name);
+
+// The favorites a node stands for: 1 for an entry; for a folder those of
+// its subtree (folders are counted through, not counted).
+uint64_t CountFavoritesInNode(const LibraryNode& node);
+uint64_t CountFavoritesInNodes(const std::vector<LibraryNode>& nodes);
 
 // Favorites (not folders) among `rows` and their children, at any depth.
 size_t CountFavoriteRows(const std::vector<ShellRow>& rows);

@@ -14,9 +14,9 @@ namespace {
 // "title | message | accept / cancel" and the flags.
 std::string Describe(const ShellSidebarConfirmation& question) {
   return base::UTF16ToUTF8(question.title + u" | " + question.message + u" | " +
-                           question.accept + u" / " + question.cancel) +
+                           question.confirm + u" / " + question.cancel) +
          (question.destructive ? " destructive" : "") +
-         (question.cancel_is_default ? " cancel-default" : "");
+         (question.cancel_default ? " cancel-default" : "");
 }
 
 ShellRow Row(int32_t kind, const std::u16string& title) {
@@ -157,6 +157,52 @@ TEST(ShellConfirmationsTest, CountsFavoritesAtAnyDepth) {
   outer.children = {Row(0, u"c"), inner};
   EXPECT_EQ(CountFavoriteRows({outer, Row(1, u"tab"), Row(0, u"d")}), 4u);
   EXPECT_EQ(CountFavoriteRows({}), 0u);
+}
+
+TEST(ShellConfirmationsTest, CountsFavoritesInLibraryNodes) {
+  auto node = [](LibraryNodeKind kind, std::vector<LibraryNode> children) {
+    LibraryNode made;
+    made.kind = kind;
+    made.children = std::move(children);
+    return made;
+  };
+  const LibraryNode entry = node(LibraryNodeKind::kEntry, {});
+  const LibraryNode empty = node(LibraryNodeKind::kFolder, {});
+  const LibraryNode only_folders =
+      node(LibraryNodeKind::kFolder, {empty, empty});
+  const LibraryNode nested = node(
+      LibraryNodeKind::kFolder,
+      {entry, node(LibraryNodeKind::kFolder, {entry, entry, empty}), empty});
+  EXPECT_EQ(CountFavoritesInNode(entry), 1u);
+  EXPECT_EQ(CountFavoritesInNode(empty), 0u);
+  EXPECT_EQ(CountFavoritesInNode(only_folders), 0u);
+  EXPECT_EQ(CountFavoritesInNode(nested), 3u);
+  EXPECT_EQ(CountFavoritesInNodes({nested, entry, only_folders}), 4u);
+  EXPECT_EQ(CountFavoritesInNodes({}), 0u);
+}
+
+// Titles and names are text, never formats: what they hold stays as it is.
+TEST(ShellConfirmationsTest, NamesStayLiteral) {
+  test::ScopedUiLocale locale("en-US");
+  for (const std::u16string& name :
+       {std::u16string(u"100%s %d %n"), std::u16string(u"“quoted” \"plain\""),
+        std::u16string(u"「空间」"), std::u16string(u"\u202Eevil\u202C\u200F"),
+        std::u16string(u"two\nlines"), std::u16string(u"$1 {0} %1$s")}) {
+    SCOPED_TRACE(base::UTF16ToUTF8(name));
+    EXPECT_EQ(BuildCloseRowsQuestion(1, name, false).title,
+              u"Close “" + name + u"”?");
+    EXPECT_EQ(BuildMoveToSpaceQuestion(1, name, name, name).title,
+              u"“" + name + u"” Will Reopen in “" + name + u"”");
+    EXPECT_EQ(BuildDeleteSpaceQuestion(name, 2, name).title,
+              u"Delete the Space “" + name + u"”?");
+    EXPECT_NE(BuildDeleteSpaceQuestion(name, 2, name)
+                  .message.find(u"The profile “" + name + u"” stays"),
+              std::u16string::npos);
+    EXPECT_EQ(BuildRemoveRowsQuestion({Row(2, name)}, 0).title,
+              u"Delete Folder “" + name + u"”?");
+    EXPECT_EQ(DeletedSpaceToastText(name),
+              u"Deleted the Space “" + name + u"”");
+  }
 }
 
 TEST(ShellConfirmationsTest, HugeTitlesAreQuotedWhole) {

@@ -6,6 +6,7 @@
 #define HALVEX_BROWSER_WINDOW_SHELL_NAVIGATION_WATCHER_H_
 
 #include <optional>
+#include <utility>
 
 #include "base/functional/callback.h"
 #include "base/time/time.h"
@@ -33,6 +34,9 @@ class ShellNavigationWatcher : public content::WebContentsObserver {
   void Watch(content::WebContents* contents);
 
   const std::optional<Press>& last_press() const { return last_press_; }
+  void SetLastPressForTesting(std::optional<Press> press) {
+    last_press_ = std::move(press);
+  }
 
   // content::WebContentsObserver:
   void DidFirstVisuallyNonEmptyPaint() override;

@@ -82,8 +82,7 @@ class MenuList {
 void AddMoveToSpace(MenuList& menu,
                     const ShellContextMenuState& state,
                     const char* command) {
-  if (state.private_space || state.device_layer_open ||
-      state.spaces.size() <= 1) {
+  if (state.private_space || state.devices_open || state.spaces.size() <= 1) {
     return;
   }
   ShellContextMenuItem submenu;
@@ -147,7 +146,7 @@ void BuildRowMenu(MenuList& menu,
   if (favorite) {
     menu.Add("row.new_tab", u"Open in New Tab", u"新标签页打开");
   }
-  if (favorite && state.box_available) {
+  if (favorite && state.box_allowed) {
     menu.Add("row.open_box", u"Open in Temporary Box", u"在临时浮层打开");
   }
   menu.Separator();
@@ -162,10 +161,10 @@ void BuildRowMenu(MenuList& menu,
   if (open && !split) {
     menu.Add("row.split", u"Split View", u"分屏");
   }
-  if (!split && !row.active && state.single_pane) {
+  if (!split && !row.active && state.single_page) {
     menu.Add("row.open_right", u"Open on the Right", u"在右侧打开");
   }
-  if (tab && !split && state.box_available) {
+  if (tab && !split && state.box_allowed) {
     menu.Add("row.to_box", u"Move to the Temporary Box", u"移到临时浮层");
   }
   menu.Separator();
@@ -186,7 +185,7 @@ void BuildRowMenu(MenuList& menu,
     ShellContextMenuItem& item =
         menu.Add("row.favorite", u"Add to Favorites", u"收藏");
     if (active_alone) {
-      item.shortcut = state.bookmark_shortcut;
+      item.shortcut = state.favorite_shortcut;
     }
   }
   AddMoveToSpace(menu, state, "row.move_to_space");
@@ -361,8 +360,7 @@ void BuildBoxMenu(MenuList& menu, const ShellContextMenuState& state) {
     item.arg = arg;
     item.tooltip = page.url;
     // Tab id 0 names no page, so it is never the current one.
-    item.check_mark =
-        page.tab_id != 0 && page.tab_id == state.box_current_tab_id;
+    item.check_mark = page.tab_id != 0 && page.tab_id == state.box_tab_id;
     ShellContextMenuItem& close = item.alternates.emplace_back();
     close.command = "box.close_page";
     close.arg = arg;
@@ -377,7 +375,7 @@ void BuildBoxMenu(MenuList& menu, const ShellContextMenuState& state) {
 }
 
 void BuildDownloadMenu(MenuList& menu, const ShellContextMenuState& state) {
-  if (!state.download_found) {
+  if (!state.has_download) {
     return;
   }
   const ShellDownloadItem& download = state.download;

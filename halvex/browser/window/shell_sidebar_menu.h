@@ -43,9 +43,9 @@ struct ShellContextMenuState {
   ~ShellContextMenuState();
 
   bool private_space = false;
-  bool device_layer_open = false;
+  bool devices_open = false;
   // One page shown, not split.
-  bool single_pane = false;
+  bool single_page = false;
   // Row with an open tab: the other tabs of the space "Close Other Tabs"
   // closes.
   size_t other_tabs = 0;
@@ -55,18 +55,20 @@ struct ShellContextMenuState {
   size_t folder_entries = 0;
   size_t folder_closed_entries = 0;
   // Not in the private space and not full screen.
-  bool box_available = false;
+  bool box_allowed = false;
   std::u16string new_tab_shortcut;
   std::u16string close_tab_shortcut;
   std::u16string reload_shortcut;
-  std::u16string bookmark_shortcut;
+  std::u16string favorite_shortcut;
   // Every library space in library order.
   std::vector<ShellContextMenuSpace> spaces;
   std::vector<ShellContextMenuBoxPage> box_pages;
-  int32_t box_current_tab_id = 0;
+  int32_t box_tab_id = 0;
   // Download target: whether it still exists, and what it is.
-  bool download_found = false;
+  bool has_download = false;
   ShellDownloadItem download;
+  // The target is a download.
+  bool download_menu = false;
 };
 
 // Target kinds of ShellMenuTarget.
@@ -114,6 +116,19 @@ const AcceleratorMapping* FindKeyEquivalent(
 // twice a narrow one's width). Surrogate pairs are never split, and a cut
 // never leaves an unpaired high surrogate last.
 std::u16string ElideMenuTitle(const std::u16string& text, int width);
+
+// Row helpers of the menu commands. The folder row with `entry_id`
+// among `rows` and their children, depth first; null when none.
+const ShellRow* FindFolderRow(const std::vector<ShellRow>& rows,
+                              const std::string& entry_id);
+// Appends the favorite rows of `rows`, descending into folder rows.
+void CollectEntryRows(const std::vector<ShellRow>& rows,
+                      std::vector<ShellRow>* out);
+// Tab rows are the same by tab id, other rows by entry id.
+bool IsSameRow(const ShellRow& a, const ShellRow& b);
+// A menu argument as a positive number; 0 for anything else (not a
+// number, negative, or too large).
+int32_t ParseMenuInt(const std::string& text);
 
 }  // namespace halvex
 

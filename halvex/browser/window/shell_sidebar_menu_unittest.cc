@@ -152,12 +152,12 @@ ShellMenuTarget PaneTarget(bool empty, bool split) {
 // A window showing one page of space A, with B and C in the library.
 ShellContextMenuState BaseState() {
   ShellContextMenuState state;
-  state.single_pane = true;
-  state.box_available = true;
+  state.single_page = true;
+  state.box_allowed = true;
   state.new_tab_shortcut = u"⌘T";
   state.close_tab_shortcut = u"⌘W";
   state.reload_shortcut = u"⌘R";
-  state.bookmark_shortcut = u"⌘D";
+  state.favorite_shortcut = u"⌘D";
   state.spaces = {
       {"sp_a", u"A", true}, {"sp_b", u"B", false}, {"sp_c", u"C", false}};
   return state;
@@ -166,13 +166,13 @@ ShellContextMenuState BaseState() {
 ShellContextMenuState PrivateState() {
   ShellContextMenuState state = BaseState();
   state.private_space = true;
-  state.box_available = false;
+  state.box_allowed = false;
   return state;
 }
 
 ShellContextMenuState DownloadState(int32_t download_state) {
   ShellContextMenuState state = BaseState();
-  state.download_found = true;
+  state.has_download = true;
   state.download.state = download_state;
   state.download.url = u"https://files.test/a.zip";
   return state;
@@ -231,7 +231,7 @@ std::vector<MenuCase> RowCases() {
   split_tab.split_tab_id = 6;
   split_tab.media = true;
   ShellContextMenuState split_state = BaseState();
-  split_state.single_pane = false;
+  split_state.single_page = false;
   cases.push_back(
       {"a tab sharing a split",
        RowTarget(split_tab),
@@ -253,8 +253,8 @@ std::vector<MenuCase> RowCases() {
   helper.media = true;
   helper.url.clear();
   ShellContextMenuState lone_space = BaseState();
-  lone_space.single_pane = false;
-  lone_space.box_available = false;
+  lone_space.single_page = false;
+  lone_space.box_allowed = false;
   lone_space.other_tabs = 3;
   lone_space.spaces = {{"sp_a", u"A", true}};
   cases.push_back(
@@ -300,7 +300,7 @@ std::vector<MenuCase> RowCases() {
 
   ShellContextMenuState open_folder = BaseState();
   open_folder.folder_entries = 2;
-  open_folder.device_layer_open = true;
+  open_folder.devices_open = true;
   cases.push_back({"a folder whose favorites are open, devices layer open",
                    RowTarget(Folder("fd_1", u"Work")),
                    open_folder,
@@ -445,7 +445,7 @@ std::vector<MenuCase> OtherCases() {
 
   ShellContextMenuState box = BaseState();
   box.box_pages = {{11, u"One", u"one.test"}, {12, u"", u"two.test"}};
-  box.box_current_tab_id = 12;
+  box.box_tab_id = 12;
   cases.push_back(
       {"a Temporary Box with two pages",
        KindTarget(kMenuTargetBox),
@@ -563,7 +563,7 @@ TEST(ShellSidebarMenuTest, MoveToSpaceListsOnlyOtherSpaces) {
   struct Case {
     const char* name;
     std::vector<ShellContextMenuSpace> spaces;
-    bool device_layer_open;
+    bool devices_open;
     std::string expected;
   } cases[] = {
       {"two spaces",
@@ -587,7 +587,7 @@ TEST(ShellSidebarMenuTest, MoveToSpaceListsOnlyOtherSpaces) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     state.spaces = c.spaces;
-    state.device_layer_open = c.device_layer_open;
+    state.devices_open = c.devices_open;
     std::string found;
     for (const std::string& line :
          Describe(BuildSidebarContextMenu(target, state))) {

@@ -34,8 +34,9 @@ class ShellContextMenuSource {
   virtual void RunMenuCommand(const ShellMenuTarget& target,
                               const std::string& command_id,
                               const std::string& value) = 0;
-  // `accepted`: the confirmation's first (accepting) button ended it.
-  virtual void OnMenuClosed(int id, bool accepted) = 0;
+  // The pending sidebar confirmation `id` is forgotten; its action runs
+  // when `confirmed` (the first button ended it). Unknown ids do nothing.
+  virtual void OnConfirmationAnswered(int id, bool confirmed) = 0;
 
   virtual ~ShellContextMenuSource() = default;
 };

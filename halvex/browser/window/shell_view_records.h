@@ -61,15 +61,15 @@ struct ShellContextMenuItem {
 };
 
 // A question shown as a sheet on the window; answered through
-// ShellContextMenuSource::OnMenuClosed with `id`.
+// ShellContextMenuSource::OnConfirmationAnswered with `id`.
 struct ShellSidebarConfirmation {
   int32_t id = 0;
   std::u16string title;
   std::u16string message;
-  std::u16string accept;
+  std::u16string confirm;
   std::u16string cancel;
   bool destructive = false;
-  bool cancel_is_default = false;
+  bool cancel_default = false;
 };
 
 // One entry of a back or forward history menu.

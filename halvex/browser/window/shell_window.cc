@@ -43,6 +43,7 @@
 #include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_shortcuts.h"
+#include "halvex/browser/window/shell_tips.h"
 #include "halvex/browser/window/shell_window_frame.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "halvex/browser/window/shell_window_views.h"
@@ -319,6 +320,7 @@ ShellWindow::ShellWindow(Browser* browser, const std::string& key, int kind)
     library->AddObserver(this);
   }
   neighbours->AddWindowObservers(this);
+  ObserveDownloads();
 
   permission_prompt_subscription_ =
       neighbours->AddPermissionPromptCallback(base::BindRepeating(
@@ -749,12 +751,20 @@ void ShellWindow::UpdateEmptyCover() {
 
 void ShellWindow::SetSidebarPinned(bool pinned) {
   sidebar_pinned_ = pinned;
-  // Pinned again while narrow: it stays pinned until the window widens.
-  if (pin_override_) {
-    pin_override_value_ = pinned;
-  }
+  // Pinned while narrow: it stays pinned until the window widens.
+  pin_override_value_ = pinned && pin_override_;
   UpdateSidebarPinned();
   SaveLayout();
+  if (pinned || empty_state_) {
+    return;
+  }
+  Browser* browser = GetActiveBrowser();
+  if (browser && ShellTips::TakeTip(browser->profile(), kTipUnpin)) {
+    ShowTip(Localized(u"Sidebar hidden: move the pointer to the left edge to "
+                      u"show it",
+                      u"侧栏收起来了：把指针移到窗口左边缘，它就会滑出来"),
+            "sidebar-and-spaces", 0);
+  }
 }
 
 void ShellWindow::OnSidebarPinRequested() {
@@ -880,14 +890,14 @@ int ShellWindow::AskConfirmation(ShellSidebarConfirmation question,
   return id;
 }
 
-void ShellWindow::OnMenuClosed(int id, bool accepted) {
+void ShellWindow::OnConfirmationAnswered(int id, bool confirmed) {
   auto it = confirmations_.find(id);
   if (it == confirmations_.end()) {
     return;
   }
   base::OnceClosure answer = std::move(it->second);
   confirmations_.erase(it);
-  if (accepted && answer) {
+  if (confirmed && answer) {
     std::move(answer).Run();
   }
 }

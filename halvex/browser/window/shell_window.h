@@ -20,6 +20,7 @@
 #include "base/files/file_path.h"
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/scoped_observation.h"
 #include "base/task/cancelable_task_tracker.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
@@ -34,6 +35,7 @@
 #include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_context_menu_additions.h"
 #include "halvex/browser/window/shell_devices_layer.h"
+#include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_downloads_pulse.h"
 #include "halvex/browser/window/shell_extensions_window.h"
 #include "halvex/browser/window/shell_navigation_watcher.h"
@@ -124,7 +126,8 @@ class ShellWindow : public views::WidgetDelegate,
                     public ShellAutofillBubblesWindow,
                     public ShellExtensionsWindow,
                     public PictureInPictureWindowManager::Observer,
-                    public ShellDeviceTabsLayer::Delegate {
+                    public ShellDeviceTabsLayer::Delegate,
+                    public ShellDownloadsModel::Observer {
  public:
   enum Kind { kMain = 0, kPopup = 1 };
 
@@ -370,12 +373,12 @@ class ShellWindow : public views::WidgetDelegate,
   void CleanUpEmptyTabs();
   void ShowSpacesTip();
   void BuildSyncNotices();
-  void ConfirmMoveRowsToSpace(const std::vector<ShellRow>& rows,
-                              const std::string& space_id);
-  void ConfirmRemoveRows(const std::vector<ShellRow>& rows, bool force);
-  void ConfirmOpenRows(const std::vector<ShellRow>& rows, bool front);
-  void ConfirmCloseRows(const std::vector<ShellRow>& rows, bool force);
-  void ConfirmDeleteSpace(const std::string& space_id);
+  void AskToMoveRowsToSpace(std::vector<ShellRow> rows,
+                            const std::string& space_id);
+  void AskToRemoveFromFavorites(std::vector<ShellRow> rows, bool forced);
+  void AskToOpenEntries(std::vector<ShellRow> rows, bool foreground);
+  void AskToCloseRows(std::vector<ShellRow> rows, bool forced);
+  void AskToDeleteSpace(const std::string& space_id);
   void BeginPrivateReset();
   void EndPrivateReset();
   void OpenOnTheRight(const GURL& url);
@@ -383,7 +386,6 @@ class ShellWindow : public views::WidgetDelegate,
   void ConfirmClearPrivateBrowsing();
   void MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
                             const std::string& space_id);
-  void ConfirmQuitWithDownloads();
   void ToggleOverview();
   void StepCycle(bool all_spaces, int step);
   // Brings a tab of this window forward, switching the space when needed;
@@ -595,7 +597,51 @@ class ShellWindow : public views::WidgetDelegate,
 
   // Sidebar menus: the window state a menu reads, and the window's host
   // of the platform's tab-modal dialogs (null when none was made).
-  ShellContextMenuState BuildMenuState(const ShellMenuTarget& target);
+  ShellContextMenuState BuildContextMenuState(const ShellMenuTarget& target);
+  // Context-menu commands (shell_window_menu_commands.cc). The ids of the
+  // active space's tabs other than the row's and its split partner's
+  // (mode 0), or of the tab rows below the row (mode 1); closing them; the
+  // favorites of a folder row at any depth.
+  std::vector<int> SpaceTabIdsForRow(const ShellRow& row, int mode);
+  void CloseTabsOfRow(const ShellRow& row, int mode);
+  std::vector<ShellRow> FolderEntryRows(const std::string& entry_id);
+  // A download menu's command on the download with that id; false for a
+  // command that is not a download command.
+  bool RunDownloadMenuCommand(uint64_t download_id,
+                              const std::string& command_id);
+  // The download with that id as the window's list shows it; none for an
+  // id that is unknown or of a profile this window does not show.
+  std::optional<ShellDownloadItem> FindShownDownload(uint64_t download_id);
+
+  // Downloads (shell_window_downloads.cc). The platform's questions before
+  // a browser closes or the application quits with downloads running (no
+  // answer: the platform asks itself; true: keep running).
+  void ConfirmCloseWithDownloads(int download_count,
+                                 base::OnceCallback<void(bool)> callback);
+  static std::optional<bool> ConfirmQuitWithDownloads(int count);
+  // The window the quit question is asked in: the main window with a
+  // browser that was activated last (the later one in the registry on a
+  // tie), else the first main window; null when none.
+  static ShellWindow* ChooseQuitWindow();
+  // The windows answer the downloads model's quit question (installed once
+  // at start-up).
+  static void InstallDownloadsQuitConfirmer();
+  // Joins the downloads model's observers.
+  void ObserveDownloads();
+  // ShellDownloadsModel::Observer:
+  void OnDownloadsChanged() override;
+  void OnDownloadStarted(content::WebContents* initiator,
+                         base::Time started) override;
+  bool downloads_button_faded() const { return downloads_button_faded_; }
+  void ClearDownloadsButtonFaded() { downloads_button_faded_ = false; }
+  bool downloads_button_timer_running() const {
+    return downloads_button_timer_.IsRunning();
+  }
+  bool downloads_list_shown() const { return downloads_list_shown_; }
+  // The origins collected for the next downloads update.
+  const std::vector<ShellDownloadOrigin>& download_origins() const {
+    return pending_download_origins_;
+  }
   web_modal::WebContentsModalDialogHost* GetModalDialogHost();
 
   // Confirmation protocol: stores `answer` under a new id, shows the
@@ -735,7 +781,7 @@ class ShellWindow : public views::WidgetDelegate,
   void RunMenuCommand(const ShellMenuTarget& target,
                       const std::string& command_id,
                       const std::string& value) override;
-  void OnMenuClosed(int id, bool accepted) override;
+  void OnConfirmationAnswered(int id, bool confirmed) override;
 
   // ShellToolbarDelegate:
   void OnPaneNavigate(int tab_id, int action) override;
@@ -1271,6 +1317,11 @@ class ShellWindow : public views::WidgetDelegate,
   ShellDownloadsPulse downloads_pulse_;
   bool button_hint_shown_ = false;
   std::vector<ShellDownloadOrigin> pending_download_origins_;
+  bool downloads_button_faded_ = false;
+  base::OneShotTimer downloads_button_timer_;
+  bool downloads_list_shown_ = false;
+  base::ScopedObservation<ShellDownloadsModel, ShellDownloadsModel::Observer>
+      downloads_observation_{this};
   std::unique_ptr<views::WidgetDelegate> welcome_delegate_;
   std::unique_ptr<views::Widget> welcome_widget_;
   // A close of the welcome card is posted.

@@ -5,6 +5,7 @@
 // has gone since the menu opened is skipped, never acted on.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "content/public/browser/web_contents.h"
+#include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_command_bar_rows.h"
 #include "halvex/browser/window/shell_command_table.h"
@@ -58,14 +61,6 @@ std::u16string SpaceProfileName(const LibraryModel& library,
                                 const LibrarySpace& space) {
   std::u16string name = library.GetProfileName(space.profile_ref);
   return name.empty() ? base::UTF8ToUTF16(space.profile) : name;
-}
-
-size_t CountLibraryFavorites(const std::vector<LibraryNode>& nodes) {
-  size_t count = 0;
-  for (const LibraryNode& node : nodes) {
-    count += node.is_entry() ? 1 : CountLibraryFavorites(node.children);
-  }
-  return count;
 }
 
 // The page of a live tab of one of the window's browsers; null when the id
@@ -134,90 +129,12 @@ bool RowUnchanged(const ShellWindow& window, const ShellRow& row) {
   return now && now->tab_id == row.tab_id;
 }
 
-const ShellRow* FindRowByEntry(const std::vector<ShellRow>& rows,
-                               const std::string& entry_id) {
-  for (const ShellRow& row : rows) {
-    if (row.entry_id == entry_id) {
-      return &row;
-    }
-    if (const ShellRow* found = FindRowByEntry(row.children, entry_id)) {
-      return found;
-    }
-  }
-  return nullptr;
-}
-
-void CollectFavoriteRows(const std::vector<ShellRow>& rows,
-                         std::vector<ShellRow>* out) {
-  for (const ShellRow& row : rows) {
-    if (row.kind == kFavoriteRow) {
-      out->push_back(row);
-    }
-    CollectFavoriteRows(row.children, out);
-  }
-}
-
-void CollectLibraryFavorites(const std::vector<LibraryNode>& nodes,
-                             std::vector<ShellRow>* out) {
-  for (const LibraryNode& node : nodes) {
-    if (node.is_folder()) {
-      CollectLibraryFavorites(node.children, out);
-      continue;
-    }
-    ShellRow& row = out->emplace_back();
-    row.kind = kFavoriteRow;
-    row.title = node.title;
-    row.entry_id = node.id;
-    row.url = DisplayUrlText(node.url);
-  }
-}
-
-// Every favorite of the folder at any depth, in order: from the rows the
-// sidebar shows (they know the open tabs), else from the library.
-std::vector<ShellRow> FolderFavorites(const ShellWindow& window,
-                                      const ShellRow& folder) {
-  std::vector<ShellRow> favorites;
-  if (const ShellRow* shown =
-          FindRowByEntry(window.entry_rows(), folder.entry_id)) {
-    CollectFavoriteRows(shown->children, &favorites);
-    return favorites;
-  }
-  const LibraryModel* library = MenuLibrary();
-  const LibraryNode* node =
-      library ? library->FindNode(folder.entry_id) : nullptr;
-  if (node && node->is_folder()) {
-    CollectLibraryFavorites(node->children, &favorites);
-  }
-  return favorites;
-}
-
 // Tabs a row holds: two for a split, one for another open row.
 size_t TabsOfRow(const ShellRow& row) {
   if (row.tab_id == 0 && row.kind != kTabRow) {
     return 0;
   }
   return row.split_tab_id ? 2 : 1;
-}
-
-size_t CountOpenTabs(const std::vector<ShellRow>& rows) {
-  size_t count = 0;
-  for (const ShellRow& row : rows) {
-    count +=
-        row.kind == kFolderRow ? CountOpenTabs(row.children) : TabsOfRow(row);
-  }
-  return count;
-}
-
-void CountActiveRows(const std::vector<ShellRow>& rows,
-                     size_t* active,
-                     bool* active_split) {
-  for (const ShellRow& row : rows) {
-    if (row.active) {
-      ++*active;
-      *active_split |= row.split_tab_id != 0;
-    }
-    CountActiveRows(row.children, active, active_split);
-  }
 }
 
 std::optional<ShellDownloadItem> FindDownload(const ShellDownloads& downloads,
@@ -231,6 +148,54 @@ std::optional<ShellDownloadItem> FindDownload(const ShellDownloads& downloads,
     }
   }
   return std::nullopt;
+}
+
+// The favorites CollectEntryRows would collect, and those without a tab,
+// counted without copying the rows (a folder can hold thousands).
+void CountEntryRows(const std::vector<ShellRow>& rows,
+                    size_t* entries,
+                    size_t* closed) {
+  for (const ShellRow& row : rows) {
+    if (row.kind == kFavoriteRow) {
+      ++*entries;
+      *closed += row.tab_id == 0;
+    } else if (row.kind == kFolderRow) {
+      CountEntryRows(row.children, entries, closed);
+    }
+  }
+}
+
+// Which target kinds a command belongs to, by its prefix.
+bool CommandFitsTarget(const std::string& command, int32_t kind) {
+  const auto starts = [&command](std::string_view prefix) {
+    return command.starts_with(prefix);
+  };
+  if (command == "folder.new") {
+    return kind == kMenuTargetRow || kind == kMenuTargetFavoritesHeader ||
+           kind == kMenuTargetBelowRows;
+  }
+  if (command == "tab.new") {
+    return kind == kMenuTargetTabsHeader || kind == kMenuTargetBelowRows;
+  }
+  if (starts("row.") || starts("folder.")) {
+    return kind == kMenuTargetRow;
+  }
+  if (starts("rows.")) {
+    return kind == kMenuTargetSelection;
+  }
+  if (starts("space.")) {
+    return kind == kMenuTargetSpace;
+  }
+  if (starts("pane.")) {
+    return kind == kMenuTargetPane;
+  }
+  if (starts("box.")) {
+    return kind == kMenuTargetBox;
+  }
+  if (starts("download.")) {
+    return kind == kMenuTargetDownload;
+  }
+  return false;
 }
 
 void LogGone(const std::string& what) {
@@ -278,78 +243,77 @@ std::optional<ShellMenuTarget> CurrentTarget(const ShellWindow& window,
 
 // Menus.
 
-ShellContextMenuState ShellWindow::BuildMenuState(
+ShellContextMenuState ShellWindow::BuildContextMenuState(
     const ShellMenuTarget& target) {
   ShellContextMenuState state;
-  state.private_space = IsPrivateMode();
-  state.box_available = !state.private_space && !fullscreen_;
+  state.private_space =
+      GetActiveSpaceId() == kPrivateSpaceId || IsPrivateMode();
   ShellDeviceTabsLayer* devices = device_tabs_layer();
-  state.device_layer_open = devices && devices->is_open();
-
-  size_t active = 0;
-  bool active_split = false;
-  CountActiveRows(entry_rows_, &active, &active_split);
-  CountActiveRows(tab_rows_, &active, &active_split);
-  state.single_pane = active == 1 && !active_split;
-
-  const ShellRow& row = target.row;
-  if (target.kind == kMenuTargetRow) {
-    const size_t own = TabsOfRow(row);
-    const size_t all = CountOpenTabs(entry_rows_) + CountOpenTabs(tab_rows_);
-    state.other_tabs = own && all > own ? all - own : 0;
-    if (row.kind == kTabRow) {
-      for (size_t i = 0; i < tab_rows_.size(); ++i) {
-        if (tab_rows_[i].tab_id == row.tab_id) {
-          state.tabs_below = tab_rows_.size() - i - 1;
-          break;
-        }
-      }
-    }
-    if (row.kind == kFolderRow) {
-      for (const ShellRow& favorite : FolderFavorites(*this, row)) {
-        ++state.folder_entries;
-        state.folder_closed_entries += favorite.tab_id == 0;
-      }
-    }
-  }
+  state.devices_open = devices && devices->is_open();
+  state.single_page = IsSingleActiveRowWithoutSplit(entry_rows_, tab_rows_);
 
   state.new_tab_shortcut = PlatformShortcut(kNewTabCommand);
   state.close_tab_shortcut = PlatformShortcut(kCloseTabCommand);
   state.reload_shortcut = PlatformShortcut(kReloadCommand);
-  state.bookmark_shortcut = PlatformShortcut(kBookmarkCommand);
+  state.favorite_shortcut = PlatformShortcut(kBookmarkCommand);
 
   if (const LibraryModel* library = MenuLibrary()) {
-    const std::string active_space = GetActiveSpaceId();
+    const std::string active_space = active_browser_window_
+                                         ? active_browser_window_->space_id()
+                                         : std::string();
+    state.spaces.reserve(library->spaces().size());
     for (const LibrarySpace& space : library->spaces()) {
       state.spaces.push_back({space.id, space.name, space.id == active_space});
     }
   }
 
-  if (Browser* browser = GetActiveBrowser()) {
-    TabStripModel* tabs = browser->tab_strip_model();
-    for (int i = 0; i < tabs->count(); ++i) {
-      content::WebContents* page = tabs->GetWebContentsAt(i);
-      if (!IsTabInBox(page)) {
-        continue;
-      }
-      ShellContextMenuBoxPage& box_page = state.box_pages.emplace_back();
-      box_page.tab_id = TabIdOf(page);
-      box_page.url = DisplayUrlText(page->GetVisibleURL());
-      box_page.title = ElideMenuTitle(TabTitle(page), kBoxPageTitleWidth);
-    }
-    state.box_current_tab_id = box_tab_;
+  for (content::WebContents* page : CollectBoxPages()) {
+    ShellContextMenuBoxPage& box_page = state.box_pages.emplace_back();
+    box_page.tab_id = TabIdOf(page);
+    box_page.url = DisplayUrlText(page->GetVisibleURL());
+    const std::u16string title = TabTitle(page);
+    box_page.title = ElideMenuTitle(title.empty() ? box_page.url : title,
+                                    kBoxPageTitleWidth);
+  }
+  state.box_tab_id = box_tab_;
 
-    if (target.kind == kMenuTargetDownload) {
-      std::optional<ShellDownloadItem> download = FindDownload(
-          ShellDownloadsModel::Get()->GetDownloads(browser->profile()),
-          target.download_id);
-      state.download_found = download.has_value();
-      if (download) {
-        state.download = std::move(*download);
-      }
+  if (target.kind == kMenuTargetDownload) {
+    state.download_menu = true;
+    if (std::optional<ShellDownloadItem> download =
+            FindShownDownload(target.download_id)) {
+      state.has_download = true;
+      state.download = std::move(*download);
+    }
+  }
+
+  if (target.kind != kMenuTargetRow) {
+    return state;
+  }
+  const ShellRow& row = target.row;
+  state.box_allowed = !state.private_space && !fullscreen_;
+  if (row.kind == kFolderRow) {
+    if (const ShellRow* folder = FindFolderRow(entry_rows_, row.entry_id)) {
+      CountEntryRows(folder->children, &state.folder_entries,
+                     &state.folder_closed_entries);
+    }
+  } else if (row.tab_id != 0) {
+    state.other_tabs = SpaceTabIdsForRow(row, 0).size();
+    if (row.kind == kTabRow) {
+      state.tabs_below = SpaceTabIdsForRow(row, 1).size();
     }
   }
   return state;
+}
+
+std::optional<ShellDownloadItem> ShellWindow::FindShownDownload(
+    uint64_t download_id) {
+  Browser* browser = GetActiveBrowser();
+  if (!browser) {
+    return std::nullopt;
+  }
+  return FindDownload(
+      ShellWindowNeighbours::Get()->GetDownloads(browser->profile()),
+      download_id);
 }
 
 std::vector<ShellContextMenuItem> ShellWindow::BuildMenu(
@@ -362,49 +326,67 @@ std::vector<ShellContextMenuItem> ShellWindow::BuildMenu(
     LogGone("a context menu");
     return {};
   }
-  return BuildSidebarContextMenu(*current, BuildMenuState(*current));
+  return BuildSidebarContextMenu(*current, BuildContextMenuState(*current));
 }
 
 void ShellWindow::RunMenuCommand(const ShellMenuTarget& target,
                                  const std::string& command_id,
                                  const std::string& value) {
+  // The view may drop its target while a command runs (clearing the
+  // selection does): everything is copied first.
+  const std::string command = command_id;
+  const std::string arg = value;
+  const int32_t kind = target.kind;
+  const uint64_t download_id = target.download_id;
   if (!active_browser_window_) {
+    return;
+  }
+  if (!CommandFitsTarget(command, kind)) {
+    LOG(WARNING) << "halvex: menu command " << command
+                 << " does not apply to a target of kind " << kind
+                 << "; ignored";
+    return;
+  }
+  if (kind == kMenuTargetDownload) {
+    RunDownloadMenuCommand(download_id, command);
     return;
   }
   std::optional<ShellMenuTarget> current = CurrentTarget(*this, target);
   if (!current) {
-    LogGone("menu command " + command_id);
+    LogGone("menu command " + command);
     return;
+  }
+  if (kind == kMenuTargetSelection && command != "rows.copy_urls") {
+    mac_views_.sidebar->ClearSelection();
   }
   const ShellRow& row = current->row;
   const std::vector<ShellRow>& rows = current->rows;
-  if (command_id == "row.move_to_space") {
-    ConfirmMoveRowsToSpace({row}, value);
-  } else if (command_id == "rows.move_to_space") {
-    ConfirmMoveRowsToSpace(rows, value);
-  } else if (command_id == "row.unfavorite" || command_id == "folder.delete") {
-    ConfirmRemoveRows({row}, /*force=*/false);
-  } else if (command_id == "rows.unfavorite") {
-    ConfirmRemoveRows(rows, /*force=*/false);
-  } else if (command_id == "folder.open_all" ||
-             command_id == "folder.open_all_background") {
-    ConfirmOpenRows(FolderFavorites(*this, row),
-                    command_id == "folder.open_all");
-  } else if (command_id == "rows.open" ||
-             command_id == "rows.open_background") {
+  if (command == "row.move_to_space") {
+    AskToMoveRowsToSpace({row}, arg);
+  } else if (command == "rows.move_to_space") {
+    AskToMoveRowsToSpace(rows, arg);
+  } else if (command == "row.unfavorite" || command == "folder.delete") {
+    AskToRemoveFromFavorites({row}, /*forced=*/false);
+  } else if (command == "rows.unfavorite") {
+    AskToRemoveFromFavorites(rows, /*forced=*/false);
+  } else if (command == "folder.open_all" ||
+             command == "folder.open_all_background") {
+    AskToOpenEntries(FolderEntryRows(row.entry_id),
+                     command == "folder.open_all");
+  } else if (command == "rows.open" || command == "rows.open_background") {
     std::vector<ShellRow> closed;
     for (const ShellRow& selected : rows) {
       if (selected.kind == kFavoriteRow && selected.tab_id == 0) {
         closed.push_back(selected);
       }
     }
-    ConfirmOpenRows(closed, command_id == "rows.open");
-  } else if (command_id == "rows.close") {
-    ConfirmCloseRows(rows, /*force=*/false);
-  } else if (command_id == "space.delete") {
-    ConfirmDeleteSpace(current->id);
+    AskToOpenEntries(std::move(closed), command == "rows.open");
+  } else if (command == "rows.close") {
+    AskToCloseRows(rows, /*forced=*/false);
+  } else if (command == "space.delete") {
+    AskToDeleteSpace(current->id);
   } else {
-    RunPlainMenuCommand(*current, command_id, value);
+    RunPlainMenuCommand(*current, command, arg);
   }
 }
 
@@ -417,17 +399,17 @@ void ShellWindow::OnDeleteRowsPressed(const std::vector<ShellRow>& rows) {
     }
   }
   if (!open.empty()) {
-    ConfirmCloseRows(open, /*force=*/true);
+    AskToCloseRows(std::move(open), /*forced=*/true);
   } else {
-    ConfirmRemoveRows(current, /*force=*/true);
+    AskToRemoveFromFavorites(std::move(current), /*forced=*/true);
   }
 }
 
 // Confirmations. Each answer holds a weak pointer to the window and looks
 // at the rows or the space again before it acts.
 
-void ShellWindow::ConfirmMoveRowsToSpace(const std::vector<ShellRow>& rows,
-                                         const std::string& space_id) {
+void ShellWindow::AskToMoveRowsToSpace(std::vector<ShellRow> rows,
+                                       const std::string& space_id) {
   LibraryModel* library = MenuLibrary();
   const LibrarySpace* space = library ? library->FindSpace(space_id) : nullptr;
   if (!space || rows.empty()) {
@@ -479,8 +461,8 @@ void RemoveRows(ShellWindow& window, const std::vector<ShellRow>& rows) {
 
 }  // namespace
 
-void ShellWindow::ConfirmRemoveRows(const std::vector<ShellRow>& rows,
-                                    bool force) {
+void ShellWindow::AskToRemoveFromFavorites(std::vector<ShellRow> rows,
+                                           bool forced) {
   std::vector<ShellRow> kept;
   for (const ShellRow& row : rows) {
     if (row.kind != kTabRow) {
@@ -500,14 +482,14 @@ void ShellWindow::ConfirmRemoveRows(const std::vector<ShellRow>& rows,
     const LibraryNode* node =
         library ? library->FindNode(row.entry_id) : nullptr;
     if (node) {
-      favorites_inside += CountLibraryFavorites(node->children);
+      favorites_inside += CountFavoritesInNode(*node);
       folder_with_children |= !node->children.empty();
     } else {
       favorites_inside += CountFavoriteRows(row.children);
       folder_with_children |= !row.children.empty();
     }
   }
-  if (kept.size() == 1 && !force && !folder_with_children) {
+  if (kept.size() == 1 && !forced && !folder_with_children) {
     RemoveRows(*this, kept);
     return;
   }
@@ -544,8 +526,8 @@ void OpenRows(ShellWindow& window,
 
 }  // namespace
 
-void ShellWindow::ConfirmOpenRows(const std::vector<ShellRow>& rows,
-                                  bool front) {
+void ShellWindow::AskToOpenEntries(std::vector<ShellRow> rows,
+                                   bool foreground) {
   // More than this many pages at once are asked about first.
   constexpr size_t kOpenWithoutAsking = 9;
   std::vector<ShellRow> favorites;
@@ -557,7 +539,7 @@ void ShellWindow::ConfirmOpenRows(const std::vector<ShellRow>& rows,
     }
   }
   if (closed <= kOpenWithoutAsking) {
-    OpenRows(*this, favorites, front);
+    OpenRows(*this, favorites, foreground);
     return;
   }
   AskConfirmation(BuildOpenRowsQuestion(closed),
@@ -569,11 +551,10 @@ void ShellWindow::ConfirmOpenRows(const std::vector<ShellRow>& rows,
                                    front);
                         }
                       },
-                      GetWeakPtr(), std::move(favorites), front));
+                      GetWeakPtr(), std::move(favorites), foreground));
 }
 
-void ShellWindow::ConfirmCloseRows(const std::vector<ShellRow>& rows,
-                                   bool force) {
+void ShellWindow::AskToCloseRows(std::vector<ShellRow> rows, bool forced) {
   std::vector<ShellRow> open;
   size_t tabs = 0;
   bool has_favorite = false;
@@ -588,7 +569,7 @@ void ShellWindow::ConfirmCloseRows(const std::vector<ShellRow>& rows,
   if (tabs == 0) {
     return;
   }
-  if (!force && tabs == 1) {
+  if (!forced && tabs == 1) {
     CloseRows(open);
     return;
   }
@@ -614,14 +595,14 @@ void ShellWindow::ConfirmCloseRows(const std::vector<ShellRow>& rows,
                       GetWeakPtr(), std::move(open)));
 }
 
-void ShellWindow::ConfirmDeleteSpace(const std::string& space_id) {
+void ShellWindow::AskToDeleteSpace(const std::string& space_id) {
   LibraryModel* library = MenuLibrary();
   const LibrarySpace* space = library ? library->FindSpace(space_id) : nullptr;
   if (!space || library->spaces().size() <= 1 || IsPrivateMode()) {
     return;
   }
   AskConfirmation(
-      BuildDeleteSpaceQuestion(space->name, CountLibraryFavorites(space->nodes),
+      BuildDeleteSpaceQuestion(space->name, CountFavoritesInNodes(space->nodes),
                                SpaceProfileName(*library, *space)),
       base::BindOnce(
           [](base::WeakPtr<ShellWindow> window, const std::string& space_id) {

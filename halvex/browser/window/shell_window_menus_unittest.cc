@@ -5,6 +5,7 @@
 
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/bind.h"
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/web_modal/web_contents_modal_dialog_host.h"
@@ -13,13 +14,16 @@
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/window/shell_confirmations.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_favorites_tree.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_shortcuts.h"
 #include "halvex/browser/window/shell_sidebar_menu.h"
+#include "halvex/browser/window/shell_tips.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "ui/base/accelerators/accelerator.h"
+#include "ui/base/clipboard/clipboard.h"
 #include "ui/events/event_constants.h"
 #include "url/gurl.h"
 
@@ -116,7 +120,7 @@ class ShellWindowMenusTest : public ShellWindowTestBase {
     Entries acted;
     for (const std::string& entry : stub_log_.entries()) {
       for (const char* name :
-           {"CloseRows(", "MoveRowsToSpace(", "RunPlainMenuCommand("}) {
+           {"CloseRows(", "MoveRowsToSpace(", "ReloadRow("}) {
         if (entry.starts_with(name)) {
           acted.push_back(entry);
         }
@@ -181,17 +185,17 @@ TEST_F(ShellWindowMenusTest, AnswersRunOnlyOnAcceptAndOnlyOnce) {
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Asked(), Entries{"sidebar.ShowConfirmation(1, Close 2 Tabs?)"});
   EXPECT_TRUE(IsOpen(a) && IsOpen(b));
-  window_->OnMenuClosed(1, /*accepted=*/false);
-  window_->OnMenuClosed(1, /*accepted=*/true);
+  window_->OnConfirmationAnswered(1, /*confirmed=*/false);
+  window_->OnConfirmationAnswered(1, /*confirmed=*/true);
   EXPECT_TRUE(IsOpen(a) && IsOpen(b));
 
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Shown().id, 2);
-  window_->OnMenuClosed(7, /*accepted=*/true);
+  window_->OnConfirmationAnswered(7, /*confirmed=*/true);
   EXPECT_TRUE(IsOpen(a) && IsOpen(b));
-  window_->OnMenuClosed(2, /*accepted=*/true);
+  window_->OnConfirmationAnswered(2, /*confirmed=*/true);
   const int left = adapter_->browser()->tab_strip_model()->count();
-  window_->OnMenuClosed(2, /*accepted=*/true);
+  window_->OnConfirmationAnswered(2, /*confirmed=*/true);
   EXPECT_FALSE(IsOpen(a) || IsOpen(b));
   EXPECT_EQ(left, adapter_->browser()->tab_strip_model()->count());
 }
@@ -203,14 +207,14 @@ TEST_F(ShellWindowMenusTest, AQuestionThatCannotShowForgetsItsAnswer) {
   Clear();
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   ASSERT_EQ(Shown().id, 1);
-  window_->OnMenuClosed(1, /*accepted=*/true);
+  window_->OnConfirmationAnswered(1, /*confirmed=*/true);
   EXPECT_TRUE(Acted().empty());
 
   // The next question takes the next id; the lost one stays lost.
   bridges_.sidebar->set_confirmation_shown(true);
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Shown().id, 2);
-  window_->OnMenuClosed(1, /*accepted=*/true);
+  window_->OnConfirmationAnswered(1, /*confirmed=*/true);
   EXPECT_TRUE(Acted().empty());
 }
 
@@ -327,12 +331,7 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
        "sp_missing",
        "",
        {}},
-      {"a command that asks nothing",
-       RowTarget(tab),
-       "row.reload",
-       "",
-       "",
-       {"RunPlainMenuCommand(0, row.reload, )"}},
+      {"a command that asks nothing", RowTarget(tab), "row.reload", "", "", {}},
       {"closing one tab",
        Selection({tab, docs}),
        "rows.close",
@@ -369,7 +368,7 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
       for (const std::string& id : c.removed) {
         EXPECT_NE(nullptr, library().FindNode(id));
       }
-      window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+      window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
     }
     RunUntilIdle();
     EXPECT_EQ(Acted(), c.acted);
@@ -395,7 +394,7 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
                               other_profile);
       EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "“a” Will Reopen in “Other”");
       EXPECT_NE(Shown().message.find(u"(Profile 1)"), std::u16string::npos);
-      window_->OnMenuClosed(Shown().id, /*accepted=*/false);
+      window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/false);
     }
   }
   EXPECT_NE(nullptr, library().FindNode(docs.entry_id));
@@ -411,6 +410,7 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
   }
   // Nine closed favorites open at once, the first as a click on its row.
   library().RemoveNode(favorites.back().entry_id);
+  window_->UpdateSidebarRows();
   const int start = adapter_->browser()->tab_strip_model()->count();
   Clear();
   window_->RunMenuCommand(RowTarget(folder), "folder.open_all", "");
@@ -424,10 +424,11 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
 
   // Ten ask first; in the background the first one opens in a tab too.
   favorites.back() = AddFavorite("f9", folder.entry_id);
+  window_->UpdateSidebarRows();
   Clear();
   window_->RunMenuCommand(RowTarget(folder), "folder.open_all_background", "");
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Open 10 Tabs?");
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   expected.clear();
   for (const ShellRow& favorite : favorites) {
     expected.push_back(favorite.entry_id);
@@ -445,6 +446,24 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
             (Entries{favorites[2].entry_id + "*", favorites[3].entry_id}));
 }
 
+// Ten thousand favorites ask once; those gone by the answer do not open.
+TEST_F(ShellWindowMenusTest, TenThousandFavoritesAskOnce) {
+  std::vector<ShellRow> rows(10000);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i].kind = 0;
+    rows[i].entry_id = "en_gone" + base::NumberToString(i);
+  }
+  rows[5000] = AddFavorite("kept");
+  const int start = adapter_->browser()->tab_strip_model()->count();
+  Clear();
+  window_->AskToOpenEntries(rows, /*foreground=*/false);
+  ASSERT_EQ(Asked().size(), 1u);
+  EXPECT_EQ(Shown().title, u"Open 10000 Tabs?");
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
+  EXPECT_EQ(OpenedFavorites(start, /*mark_active=*/false),
+            Entries{rows[5000].entry_id});
+}
+
 TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
   const ShellRow docs = AddFavorite("docs");
   const ShellRow work = AddFolder("work");
@@ -455,7 +474,7 @@ TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
   Clear();
   window_->OnDeleteRowsPressed({docs});
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Remove “docs” from Favorites?");
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   EXPECT_EQ(nullptr, library().FindNode(docs.entry_id));
 
   // One open tab still asks; the rows without tabs are left alone.
@@ -463,7 +482,7 @@ TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
   window_->OnDeleteRowsPressed({docs, tab, work});
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Close “a”?");
   EXPECT_TRUE(Shown().message.empty());
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   EXPECT_FALSE(IsOpen(tab));
 
   Clear();
@@ -481,11 +500,12 @@ TEST_F(ShellWindowMenusTest, DeletingASpaceRemovesItAndSaysSo) {
             std::u16string::npos);
   EXPECT_NE(Shown().message.find(u"The profile “Default” stays"),
             std::u16string::npos);
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   EXPECT_FALSE(library().FindSpace(work_));
   ASSERT_EQ(window_->toasts().current().text.size(), 1u);
   EXPECT_EQ(window_->toasts().current().text[0].text,
             u"Deleted the Space “Work”");
+  EXPECT_EQ(window_->toasts().current().icon, 0);
 
   // The last space is never deleted, and is not even asked about.
   Clear();
@@ -501,9 +521,9 @@ TEST_F(ShellWindowMenusTest, QuestionsInChinese) {
   Clear();
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Shown().title, u"关闭 2 个标签页？");
-  EXPECT_EQ(Shown().accept, u"关闭");
+  EXPECT_EQ(Shown().confirm, u"关闭");
   EXPECT_EQ(Shown().cancel, u"取消");
-  EXPECT_TRUE(Shown().cancel_is_default);
+  EXPECT_TRUE(Shown().cancel_default);
   const std::vector<ShellContextMenuItem> menu =
       window_->BuildMenu(Selection({a, b}));
   ASSERT_FALSE(menu.empty());
@@ -533,19 +553,19 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   const int close_both_again = Shown().id;
   close_tab(a);
-  window_->OnMenuClosed(close_both, /*accepted=*/true);
+  window_->OnConfirmationAnswered(close_both, /*confirmed=*/true);
   EXPECT_FALSE(IsOpen(b));
   // The placeholder took the last tab's place.
   ASSERT_EQ(1, tabs->count());
   EXPECT_TRUE(IsShellEmptyTab(tabs->GetWebContentsAt(0)));
   Clear();
-  window_->OnMenuClosed(close_both_again, /*accepted=*/true);
+  window_->OnConfirmationAnswered(close_both_again, /*confirmed=*/true);
   EXPECT_EQ(1, tabs->count());
 
   // Removing: a favorite deleted meanwhile is left out.
   window_->RunMenuCommand(Selection({docs, mail}), "rows.unfavorite", "");
   library().RemoveNode(docs.entry_id);
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   EXPECT_EQ(nullptr, library().FindNode(mail.entry_id));
   const int serial = window_->toasts().current().serial;
 
@@ -557,7 +577,7 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   window_->RunMenuCommand(RowTarget(c), "row.move_to_space", other);
   ASSERT_FALSE(Asked().empty());
   library().RemoveSpace(other);
-  window_->OnMenuClosed(Shown().id, /*accepted=*/true);
+  window_->OnConfirmationAnswered(Shown().id, /*confirmed=*/true);
   RunUntilIdle();
   EXPECT_EQ(work_, SpaceOfTab(c));
 
@@ -568,9 +588,9 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   window_->RunMenuCommand(SpaceTarget(extra), "space.delete", "");
   const int delete_extra = Shown().id;
   library().RemoveSpace(extra);
-  window_->OnMenuClosed(delete_extra, /*accepted=*/true);
+  window_->OnConfirmationAnswered(delete_extra, /*confirmed=*/true);
   library().RemoveSpace(work_);
-  window_->OnMenuClosed(delete_home, /*accepted=*/true);
+  window_->OnConfirmationAnswered(delete_home, /*confirmed=*/true);
   EXPECT_TRUE(library().FindSpace(home_));
   EXPECT_EQ(window_->toasts().current().serial, serial);
 }
@@ -671,36 +691,36 @@ TEST_F(ShellWindowMenusTest, TheMenuStateFollowsTheWindow) {
   ShellMenuTarget target;
   target.kind = kMenuTargetRow;
   target.row = first;
-  ShellContextMenuState state = window_->BuildMenuState(target);
+  ShellContextMenuState state = window_->BuildContextMenuState(target);
   EXPECT_FALSE(state.private_space);
-  EXPECT_TRUE(state.box_available);
-  EXPECT_TRUE(state.single_pane);
+  EXPECT_TRUE(state.box_allowed);
+  EXPECT_TRUE(state.single_page);
   EXPECT_EQ(state.tabs_below, window_->tab_rows().size() - 1);
   EXPECT_EQ(state.other_tabs, window_->tab_rows().size() - 1);
   EXPECT_EQ(state.new_tab_shortcut, ShortcutAcceleratorText(ui::Accelerator(
                                         ui::VKEY_T, ui::EF_COMMAND_DOWN)));
-  EXPECT_EQ(state.bookmark_shortcut, ShortcutAcceleratorText(ui::Accelerator(
+  EXPECT_EQ(state.favorite_shortcut, ShortcutAcceleratorText(ui::Accelerator(
                                          ui::VKEY_D, ui::EF_COMMAND_DOWN)));
   ASSERT_EQ(state.spaces.size(), 2u);
   EXPECT_TRUE(state.spaces[0].current);
   EXPECT_FALSE(state.spaces[1].current);
   ASSERT_EQ(state.box_pages.size(), 1u);
-  EXPECT_EQ(state.box_current_tab_id, ShellWindow::TabIdOf(boxed));
+  EXPECT_EQ(state.box_tab_id, ShellWindow::TabIdOf(boxed));
   EXPECT_EQ(state.box_pages[0].title.back(), u'…');
   EXPECT_LT(state.box_pages[0].title.size(), state.box_pages[0].url.size());
 
   target.row = folder;
-  state = window_->BuildMenuState(target);
+  state = window_->BuildContextMenuState(target);
   EXPECT_EQ(state.folder_entries, 2u);
   EXPECT_EQ(state.folder_closed_entries, 2u);
 
   target = ShellMenuTarget();
   target.kind = kMenuTargetDownload;
   target.download_id = 12345;
-  EXPECT_FALSE(window_->BuildMenuState(target).download_found);
+  EXPECT_FALSE(window_->BuildContextMenuState(target).has_download);
 
   window_->SetFullscreenForTesting(true);
-  EXPECT_FALSE(window_->BuildMenuState(target).box_available);
+  EXPECT_FALSE(window_->BuildContextMenuState(target).box_allowed);
 }
 
 TEST_F(ShellWindowMenusTest, AnOpenDevicesLayerTakesMoveToSpaceAway) {
@@ -720,10 +740,10 @@ TEST_F(ShellWindowMenusTest, AnOpenDevicesLayerTakesMoveToSpaceAway) {
     }
     return false;
   };
-  EXPECT_FALSE(window->BuildMenuState(target).device_layer_open);
+  EXPECT_FALSE(window->BuildContextMenuState(target).devices_open);
   EXPECT_TRUE(has_move());
   window->ToggleDeviceLayer();
-  EXPECT_TRUE(window->BuildMenuState(target).device_layer_open);
+  EXPECT_TRUE(window->BuildContextMenuState(target).devices_open);
   EXPECT_FALSE(has_move());
 }
 
@@ -795,6 +815,407 @@ TEST_F(ShellWindowMenusTest, HostObserversHearOfPlacementAndTheHostGoing) {
   windows_.clear();
   EXPECT_EQ(kept.events, (Entries{"position", "position", "destroying"}));
   EXPECT_EQ(removed.events, Entries{"position"});
+}
+
+std::string TabName(int tab_id) {
+  return "tab" + base::NumberToString(tab_id);
+}
+
+// What a command reached: the sidebar's and toolbar's requests, then the
+// window operations.
+class ShellWindowMenuCommandsTest : public ShellWindowMenusTest {
+ protected:
+  Entries Calls() {
+    Entries calls;
+    for (const char* prefix :
+         {"sidebar.ClearSelection", "sidebar.BeginRenameEntry",
+          "sidebar.ShowEntryEditor", "toolbar.ShowExtensionsMenu"}) {
+      for (const std::string& entry : log_.Matching(prefix)) {
+        calls.push_back(entry);
+      }
+    }
+    for (const std::string& entry : stub_log_.entries()) {
+      calls.push_back(entry);
+    }
+    return calls;
+  }
+
+  static ShellMenuTarget OfKind(int32_t kind) {
+    ShellMenuTarget target;
+    target.kind = kind;
+    return target;
+  }
+
+  TabStripModel* tabs() { return adapter_->browser()->tab_strip_model(); }
+  std::vector<int> TabIds() {
+    std::vector<int> ids;
+    for (int i = 0; i < tabs()->count(); ++i) {
+      content::WebContents* page = tabs()->GetWebContentsAt(i);
+      if (!IsShellEmptyTab(page)) {
+        ids.push_back(ShellWindow::TabIdOf(page));
+      }
+    }
+    return ids;
+  }
+};
+
+TEST_F(ShellWindowMenuCommandsTest, EachCommandReachesItsOperation) {
+  const ShellRow folder = AddFolder("work");
+  AddFavorite("in1", folder.entry_id);
+  const ShellRow fav = AddFavorite("docs");
+  const ShellRow tab = OpenTab("a");
+  const ShellRow tab2 = OpenTab("b");
+  const ShellRow tab3 = OpenTab("c");
+  window_->UpdateSidebarRows();
+  const std::string t = TabName(tab.tab_id);
+  const std::string t2 = TabName(tab2.tab_id);
+  const std::string e = fav.entry_id;
+  ShellMenuTarget pair = Selection({tab, tab2});
+  pair.row = tab2;
+  ShellMenuTarget download = OfKind(kMenuTargetDownload);
+  download.download_id = 77;
+
+  struct Case {
+    const char* name;
+    ShellMenuTarget target;
+    std::string command;
+    Entries calls;
+  } cases[] = {
+      {"rename a favorite",
+       RowTarget(fav),
+       "row.rename",
+       {"sidebar.BeginRenameEntry(" + e + ")"}},
+      {"rename a folder",
+       RowTarget(folder),
+       "row.rename",
+       {"sidebar.BeginRenameEntry(" + folder.entry_id + ")"}},
+      {"rename a tab", RowTarget(tab), "row.rename", {}},
+      {"edit a favorite",
+       RowTarget(fav),
+       "row.edit",
+       {"sidebar.ShowEntryEditor(" + e + ")"}},
+      {"edit a folder", RowTarget(folder), "row.edit", {}},
+      {"edit a tab", RowTarget(tab), "row.edit", {}},
+      {"three rows make no split",
+       Selection({tab, tab2, tab3}),
+       "rows.combine_split",
+       {"sidebar.ClearSelection"}},
+      {"an unknown command", RowTarget(tab), "row.explode", {}},
+      {"a row command on a selection", Selection({tab}), "row.close", {}},
+      {"a row command on a space", SpaceTarget(work_), "row.close", {}},
+      {"a row command on a download", download, "row.close", {}},
+      {"a download command on a row", RowTarget(tab), "download.open", {}},
+      {"a selection command on a row", RowTarget(tab), "rows.favorite", {}},
+      {"new tab on a row", RowTarget(tab), "tab.new", {}},
+      {"target kind -1", OfKind(-1), "tab.new", {}},
+      {"target kind 9", OfKind(9), "folder.new", {}},
+      {"an empty command", RowTarget(tab), "", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clear();
+    window_->RunMenuCommand(c.target, c.command, "");
+    EXPECT_EQ(Calls(), c.calls);
+  }
+  // None of the commands refused above closed the row's tab.
+  EXPECT_TRUE(tabs::TabHandle(tab.tab_id).Get());
+}
+
+// Commands whose operations act on the library and the tabs.
+TEST_F(ShellWindowMenuCommandsTest, FavoriteCommandsActOnTheLibrary) {
+  const ShellRow folder = AddFolder("work");
+  const ShellRow fav = AddFavorite("docs");
+  const ShellRow tab = OpenTab("a");
+  window_->UpdateSidebarRows();
+  const int start = tabs()->count();
+
+  window_->RunMenuCommand(RowTarget(fav), "row.open_background", "");
+  EXPECT_EQ(OpenedFavorites(start), Entries{fav.entry_id});
+  CloseTabsFrom(start);
+  window_->RunMenuCommand(RowTarget(fav), "row.new_tab", "");
+  ASSERT_EQ(tabs()->count(), start + 1);
+  EXPECT_EQ(tabs()->active_index(), start);
+  EXPECT_EQ(tabs()->GetActiveWebContents()->GetVisibleURL(), Page("docs"));
+  CloseTabsFrom(start);
+
+  const auto folders_in = [this](const std::vector<LibraryNode>& nodes) {
+    size_t count = 0;
+    for (const LibraryNode& node : nodes) {
+      count += node.is_folder();
+    }
+    return count;
+  };
+  window_->RunMenuCommand(RowTarget(folder), "folder.new_subfolder", "");
+  EXPECT_EQ(folders_in(library().FindNode(folder.entry_id)->children), 1u);
+  const size_t top = folders_in(library().FindSpace(work_)->nodes);
+  window_->RunMenuCommand(OfKind(kMenuTargetFavoritesHeader), "folder.new", "");
+  window_->RunMenuCommand(OfKind(kMenuTargetBelowRows), "folder.new", "");
+  EXPECT_EQ(folders_in(library().FindSpace(work_)->nodes), top + 2);
+
+  // Copying keeps the selection; favoriting clears it first.
+  Clear();
+  window_->RunMenuCommand(Selection({tab, fav}), "rows.copy_urls", "");
+  EXPECT_TRUE(log_.Matching("sidebar.ClearSelection").empty());
+  std::u16string copied;
+  ui::Clipboard::GetForCurrentThread()->ReadText(
+      ui::ClipboardBuffer::kCopyPaste, nullptr, &copied);
+  EXPECT_NE(copied.find(u"a.test"), std::u16string::npos);
+  ui::Clipboard::DestroyClipboardForCurrentThread();
+  const size_t before =
+      CountFavoritesInNodes(library().FindSpace(work_)->nodes);
+  window_->RunMenuCommand(Selection({tab}), "rows.favorite", "");
+  EXPECT_EQ(log_.Matching("sidebar.ClearSelection").size(), 1u);
+  EXPECT_EQ(CountFavoritesInNodes(library().FindSpace(work_)->nodes),
+            before + 1);
+}
+
+// The view may drop its target as the selection clears; the command works
+// on its own copies.
+TEST_F(ShellWindowMenuCommandsTest, CommandsWorkOnCopiesOfTheTarget) {
+  const ShellRow a = OpenTab("a");
+  const ShellRow b = OpenTab("b");
+  auto target = std::make_unique<ShellMenuTarget>(Selection({a, b}));
+  auto command = std::make_unique<std::string>("rows.reload");
+  bridges_.sidebar->set_on_clear_selection(base::BindLambdaForTesting([&] {
+    target.reset();
+    command.reset();
+  }));
+  window_->RunMenuCommand(*target, *command, "");
+  EXPECT_EQ(Calls(), Entries{"sidebar.ClearSelection"});
+  EXPECT_TRUE(tabs::TabHandle(a.tab_id).Get());
+}
+
+TEST_F(ShellWindowMenuCommandsTest, MenuNumbersAreTabIdsOrNothing) {
+  struct Case {
+    std::string text;
+    int32_t expected;
+  } cases[] = {
+      {"42", 42},        {"2147483647", 2147483647},
+      {"abc", 0},        {"-1", 0},
+      {"2147483648", 0}, {"", 0},
+      {"12abc", 0},      {" 7", 0},
+      {"0", 0},          {"99999999999999999999", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseMenuInt(c.text), c.expected);
+  }
+}
+
+TEST_F(ShellWindowMenuCommandsTest, RowsAreTheSameByTabOrByEntry) {
+  ShellRow tab_a;
+  tab_a.kind = 1;
+  tab_a.tab_id = 5;
+  tab_a.entry_id = "en_x";
+  ShellRow tab_b = tab_a;
+  tab_b.entry_id = "en_y";
+  ShellRow other_tab = tab_a;
+  other_tab.tab_id = 6;
+  ShellRow fav_a;
+  fav_a.kind = 0;
+  fav_a.entry_id = "en_x";
+  fav_a.tab_id = 5;
+  ShellRow fav_b = fav_a;
+  fav_b.tab_id = 9;
+  ShellRow folder = fav_a;
+  folder.kind = 2;
+  EXPECT_TRUE(IsSameRow(tab_a, tab_b));
+  EXPECT_FALSE(IsSameRow(tab_a, other_tab));
+  EXPECT_TRUE(IsSameRow(fav_a, fav_b));
+  EXPECT_FALSE(IsSameRow(fav_a, tab_a));
+  EXPECT_FALSE(IsSameRow(fav_a, folder));
+}
+
+TEST_F(ShellWindowMenuCommandsTest, FolderEntriesComeFromTheShownRowsInOrder) {
+  ShellRow inner;
+  inner.kind = 2;
+  inner.entry_id = "en_inner";
+  ShellRow deep;
+  deep.kind = 0;
+  deep.entry_id = "en_deep";
+  ShellRow tab_child;
+  tab_child.kind = 1;
+  tab_child.tab_id = 3;
+  inner.children = {deep, tab_child};
+  ShellRow first;
+  first.kind = 0;
+  first.entry_id = "en_first";
+  ShellRow outer;
+  outer.kind = 2;
+  outer.entry_id = "en_outer";
+  outer.children = {first, inner};
+  // A favorite with the folder's id is not the folder.
+  ShellRow look_alike;
+  look_alike.kind = 0;
+  look_alike.entry_id = "en_inner";
+  const std::vector<ShellRow> rows = {look_alike, outer};
+
+  EXPECT_EQ(FindFolderRow(rows, "en_inner"), &rows[1].children[1]);
+  EXPECT_EQ(FindFolderRow(rows, "en_first"), nullptr);
+  EXPECT_EQ(FindFolderRow(rows, "en_missing"), nullptr);
+  EXPECT_EQ(FindFolderRow({}, ""), nullptr);
+  std::vector<ShellRow> entries;
+  CollectEntryRows(outer.children, &entries);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].entry_id, "en_first");
+  EXPECT_EQ(entries[1].entry_id, "en_deep");
+
+  // A folder the sidebar does not show gives no entries.
+  const ShellRow shown = AddFolder("shown");
+  AddFavorite("x", shown.entry_id);
+  EXPECT_TRUE(window_->FolderEntryRows(shown.entry_id).empty());
+  window_->UpdateSidebarRows();
+  EXPECT_EQ(window_->FolderEntryRows(shown.entry_id).size(), 1u);
+  EXPECT_TRUE(window_->FolderEntryRows("en_missing").empty());
+}
+
+TEST_F(ShellWindowMenuCommandsTest, ClosingOtherTabsKeepsTheRowAndItsSplit) {
+  const ShellRow a = OpenTab("a");
+  ShellRow b = OpenTab("b");
+  const ShellRow c = OpenTab("c");
+  const ShellRow d = OpenTab("d");
+  // b and c as one split: b active, c joined to it.
+  tabs()->ActivateTabAt(tabs()->GetIndexOfWebContents(
+      tabs::TabHandle(b.tab_id).Get()->GetContents()));
+  ASSERT_NE(tabs()->AddToNewSplit(tabs()->GetIndexOfWebContents(
+                tabs::TabHandle(c.tab_id).Get()->GetContents())),
+            0);
+  b.split_tab_id = c.tab_id;
+  window_->UpdateSidebarRows();
+  EXPECT_EQ(window_->SpaceTabIdsForRow(b, 0),
+            (std::vector<int>{a.tab_id, d.tab_id}));
+  // The active tab d is among those to close: b takes over first.
+  tabs()->ActivateTabAt(tabs()->GetIndexOfWebContents(
+      tabs::TabHandle(d.tab_id).Get()->GetContents()));
+  window_->RunMenuCommand(RowTarget(b), "row.close_others", "");
+  EXPECT_EQ(TabIds(), (std::vector<int>{b.tab_id, c.tab_id}));
+  EXPECT_EQ(ShellWindow::TabIdOf(tabs()->GetActiveWebContents()), b.tab_id);
+}
+
+TEST_F(ShellWindowMenuCommandsTest, ClosingTabsBelowFollowsTheShownRows) {
+  const ShellRow a = OpenTab("a");
+  const ShellRow b = OpenTab("b");
+  const ShellRow c = OpenTab("c");
+  window_->UpdateSidebarRows();
+  ASSERT_EQ(window_->tab_rows().size(), 3u);
+  EXPECT_EQ(window_->SpaceTabIdsForRow(a, 1),
+            (std::vector<int>{b.tab_id, c.tab_id}));
+  // The last row has nothing below it; a row without a tab nothing at all.
+  window_->RunMenuCommand(RowTarget(c), "row.close_below", "");
+  EXPECT_EQ(TabIds().size(), 3u);
+  ShellRow no_tab = a;
+  no_tab.tab_id = 0;
+  EXPECT_TRUE(window_->SpaceTabIdsForRow(no_tab, 0).empty());
+  EXPECT_TRUE(window_->SpaceTabIdsForRow(no_tab, 1).empty());
+
+  window_->RunMenuCommand(RowTarget(a), "row.close_below", "");
+  EXPECT_EQ(TabIds(), (std::vector<int>{a.tab_id}));
+}
+
+TEST_F(ShellWindowMenuCommandsTest, DuplicatingATabRowOpensItsCopyNextToIt) {
+  const ShellRow a = OpenTab("a");
+  OpenTab("b");
+  const ShellRow fav = AddFavorite("docs");
+  window_->RunMenuCommand(RowTarget(fav), "row.duplicate", "");
+  ASSERT_EQ(TabIds().size(), 2u);
+  window_->RunMenuCommand(RowTarget(a), "row.duplicate", "");
+  const std::vector<int> ids = TabIds();
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(ids[0], a.tab_id);
+  content::WebContents* copy = tabs::TabHandle(ids[1]).Get()->GetContents();
+  EXPECT_EQ(copy->GetVisibleURL(), Page("a"));
+  EXPECT_EQ(tabs()->GetActiveWebContents(), copy);
+}
+
+TEST_F(ShellWindowMenuCommandsTest, BoxPaneAndSpaceCommandsAct) {
+  const ShellRow fav = AddFavorite("docs");
+  const ShellRow tab = OpenTab("a");
+  // A favorite opens in the box; never in private mode or for a bad URL.
+  window_->RunMenuCommand(RowTarget(fav), "row.open_box", "");
+  std::vector<content::WebContents*> boxed;
+  for (int i = 0; i < tabs()->count(); ++i) {
+    if (IsTabInBox(tabs()->GetWebContentsAt(i))) {
+      boxed.push_back(tabs()->GetWebContentsAt(i));
+    }
+  }
+  ASSERT_EQ(boxed.size(), 1u);
+  EXPECT_EQ(boxed[0]->GetVisibleURL(), Page("docs"));
+  ShellRow bad_url = fav;
+  bad_url.url = u"not a url";
+  const int count = tabs()->count();
+  window_->RunMenuCommand(RowTarget(bad_url), "row.open_box", "");
+  window_->RunMenuCommand(RowTarget(tab), "row.open_box", "");
+  EXPECT_EQ(tabs()->count(), count);
+
+  // "Show" takes the tab id as text; a bad one shows nothing new.
+  const int boxed_id = ShellWindow::TabIdOf(boxed[0]);
+  window_->RunMenuCommand(OfKind(kMenuTargetBox), "box.show_page",
+                          base::NumberToString(boxed_id));
+  EXPECT_EQ(window_->box_tab(), boxed_id);
+  window_->RunMenuCommand(OfKind(kMenuTargetBox), "box.close_page", "abc");
+  EXPECT_EQ(tabs()->count(), count);
+  window_->RunMenuCommand(OfKind(kMenuTargetBox), "box.close_page",
+                          base::NumberToString(boxed_id));
+  EXPECT_EQ(tabs()->count(), count - 1);
+
+  // A tab row moves into the box; the pane's menu asks the toolbar.
+  window_->RunMenuCommand(RowTarget(tab), "row.to_box", "");
+  EXPECT_TRUE(IsTabInBox(tabs::TabHandle(tab.tab_id).Get()->GetContents()));
+  ShellMenuTarget pane = OfKind(kMenuTargetPane);
+  pane.pane_tab_id = tab.tab_id;
+  Clear();
+  window_->RunMenuCommand(pane, "pane.extensions", "");
+  EXPECT_EQ(Calls(), Entries{"toolbar.ShowExtensionsMenu(" +
+                             base::NumberToString(tab.tab_id) + ")"});
+
+  // Spaces: the form for a new or an existing space, by position.
+  Clear();
+  window_->RunMenuCommand(SpaceTarget(home_), "space.edit", "");
+  ASSERT_EQ(log_.Matching("sidebar.ShowNewSpaceForm").size(), 1u);
+  EXPECT_EQ(bridges_.sidebar->last_space_form().id, home_);
+  Clear();
+  window_->RunMenuCommand(SpaceTarget("sp_missing"), "space.edit", "");
+  EXPECT_TRUE(log_.Matching("sidebar.ShowNewSpaceForm").empty());
+  window_->RunMenuCommand(SpaceTarget(""), "space.new", "");
+  ASSERT_EQ(log_.Matching("sidebar.ShowNewSpaceForm").size(), 1u);
+  EXPECT_TRUE(bridges_.sidebar->last_space_form().id.empty());
+}
+
+TEST_F(ShellWindowMenuCommandsTest, UnpinningShowsItsTipOncePerProfile) {
+  ShellTips::StartNewRunForTesting();
+  // Pinning never shows it, nor unpinning while the window shows no page.
+  window_->SetSidebarPinned(true);
+  window_->SetEmptyStateForTesting(true);
+  window_->SetSidebarPinned(false);
+  EXPECT_EQ(window_->toasts().current().serial, 0);
+  window_->SetEmptyStateForTesting(false);
+  window_->SetSidebarPinned(true);
+  window_->SetSidebarPinned(false);
+  const ShellToast first = window_->toasts().current();
+  ASSERT_EQ(first.text.size(), 1u);
+  EXPECT_EQ(first.text[0].text,
+            u"Sidebar hidden: move the pointer to the left edge to show it");
+  // Not again for this profile, even in a later run.
+  ShellTips::StartNewRunForTesting();
+  window_->SetSidebarPinned(true);
+  window_->SetSidebarPinned(false);
+  EXPECT_EQ(window_->toasts().current().serial, first.serial);
+  ShellTips::StartNewRunForTesting();
+}
+
+TEST_F(ShellWindowMenuCommandsTest,
+       PinningWhileNarrowHoldsUntilTheWindowWidens) {
+  window_->SetPinOverrideForTesting(/*active=*/true, /*value=*/false);
+  window_->UpdateSidebarPinned();
+  EXPECT_FALSE(bridges_.sidebar->pinned());
+  window_->SetSidebarPinned(true);
+  EXPECT_TRUE(bridges_.sidebar->pinned());
+  window_->SetSidebarPinned(false);
+  EXPECT_FALSE(bridges_.sidebar->pinned());
+  // Pinned while wide: the next narrowing unpins it on screen.
+  window_->SetPinOverrideForTesting(/*active=*/false, /*value=*/false);
+  window_->SetSidebarPinned(true);
+  EXPECT_TRUE(bridges_.sidebar->pinned());
 }
 
 }  // namespace

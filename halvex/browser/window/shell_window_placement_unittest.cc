@@ -342,19 +342,23 @@ TEST_F(ShellWindowPlacementTest, PendingTargetIsOneSlotClearedOnEveryPath) {
 TEST_F(ShellWindowPlacementTest, AdoptionAndRelease) {
   // Two browsers adopted in one turn: one clean-up, the follow-ups of a
   // main window each time, none for a popup.
+  // The follow-up shows up as the downloads button's state.
+  const auto follow_ups = [this] {
+    return log_.Matching("page_overlay.SetDownloadButtonShown").size();
+  };
   stub_log_.Clear();
+  log_.Clear();
   Browser* first = CreateBrowser();
   ShellWindow* main = WindowOf(first);
   Browser* second = CreateBrowser();
   ASSERT_EQ(WindowOf(second), main);
   // (Asking for the waiting links is the links queue's, tested there.)
-  const std::vector<std::string> follow_ups = {"UpdateDownloadButton()"};
-  std::vector<std::string> twice = follow_ups;
-  twice.insert(twice.end(), follow_ups.begin(), follow_ups.end());
-  EXPECT_EQ(stub_log_.entries(), twice);
-  stub_log_.Clear();
+  EXPECT_TRUE(stub_log_.entries().empty());
+  EXPECT_EQ(follow_ups(), 2u);
+  log_.Clear();
   Browser* popup = CreateBrowser(Browser::TYPE_POPUP);
   EXPECT_TRUE(stub_log_.entries().empty());
+  EXPECT_EQ(follow_ups(), 0u);
   // The posted clean-up leaves one placeholder behind the real tab.
   env_->AddTab(first, GURL("https://a.example/"));
   env_->AddTab(first, GURL(kShellEmptyTabUrl));

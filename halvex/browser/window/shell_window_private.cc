@@ -153,10 +153,10 @@ void ShellWindow::ConfirmClearPrivateBrowsing() {
   question.message =
       Localized(u"Its pages close, and their data is cleared.",
                 u"隐私模式里的网页会全部关闭，它们的数据一起清除。");
-  question.accept = Localized(u"Clear", u"清空");
+  question.confirm = Localized(u"Clear", u"清空");
   question.cancel = Localized(u"Cancel", u"取消");
   question.destructive = true;
-  question.cancel_is_default = true;
+  question.cancel_default = true;
   AskConfirmation(std::move(question),
                   base::BindOnce(&ShellWindow::ClearPrivateSpaceIfStillPrivate,
                                  weak_factory_.GetWeakPtr()));

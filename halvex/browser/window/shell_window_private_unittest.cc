@@ -391,11 +391,11 @@ TEST_F(ShellWindowPrivateTest, TheSidebarQuestionClearsOnlyWhileStillPrivate) {
         bridges_.sidebar->last_confirmation();
     EXPECT_EQ(c.title, asked.title);
     EXPECT_EQ(c.message, asked.message);
-    EXPECT_EQ(c.accept, asked.accept);
+    EXPECT_EQ(c.accept, asked.confirm);
     EXPECT_EQ(c.cancel, asked.cancel);
     EXPECT_TRUE(asked.destructive);
-    EXPECT_TRUE(asked.cancel_is_default);
-    window->OnMenuClosed(asked.id, /*accepted=*/false);
+    EXPECT_TRUE(asked.cancel_default);
+    window->OnConfirmationAnswered(asked.id, /*accepted=*/false);
   }
   test::ScopedUiLocale::UseOnCurrentProcess("en-US");
   EXPECT_FALSE(ShellPrivateSpace::IsResetting());
@@ -404,14 +404,15 @@ TEST_F(ShellWindowPrivateTest, TheSidebarQuestionClearsOnlyWhileStillPrivate) {
   window->ConfirmClearPrivateBrowsing();
   const int late = bridges_.sidebar->last_confirmation().id;
   window->LeavePrivateSpace();
-  window->OnMenuClosed(late, /*accepted=*/true);
+  window->OnConfirmationAnswered(late, /*accepted=*/true);
   EXPECT_FALSE(ShellPrivateSpace::IsResetting());
   EXPECT_TRUE(window->FindPrivateBrowser());
 
   // "Clear" in the private space clears at once, as a second click would.
   window->EnterPrivateSpace();
   window->ConfirmClearPrivateBrowsing();
-  window->OnMenuClosed(bridges_.sidebar->last_confirmation().id, true);
+  window->OnConfirmationAnswered(bridges_.sidebar->last_confirmation().id,
+                                 true);
   EXPECT_TRUE(ShellPrivateSpace::IsResetting());
   task_environment().FastForwardBy(base::Seconds(1));
   EXPECT_FALSE(ShellPrivateSpace::IsResetting());
@@ -421,7 +422,8 @@ TEST_F(ShellWindowPrivateTest, TheSidebarQuestionClearsOnlyWhileStillPrivate) {
       ->StartDownload(GURL("https://files.test/b.zip"));
   bridges_.page_overlay->set_confirm_shown(true);
   window->ConfirmClearPrivateBrowsing();
-  window->OnMenuClosed(bridges_.sidebar->last_confirmation().id, true);
+  window->OnConfirmationAnswered(bridges_.sidebar->last_confirmation().id,
+                                 true);
   EXPECT_FALSE(ShellPrivateSpace::IsResetting());
   EXPECT_EQ(1, Logged("page_overlay.ConfirmDownloads(1 download is not "
                       "finished)"));

@@ -67,13 +67,6 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 
 // The window's own refreshes and states.
 
-bool ShellWindow::AskAboutUnfinishedDownloads() {
-  SHELL_STUB();
-  return false;
-}
-void ShellWindow::UpdateDownloadButton(const ShellDownloads& downloads) {
-  SHELL_STUB();
-}
 void ShellWindow::ShowImport() {
   SHELL_STUB();
 }
@@ -81,9 +74,6 @@ void ShellWindow::ShowSpacesTip() {
   SHELL_STUB();
 }
 void ShellWindow::BuildSyncNotices() {
-  SHELL_STUB();
-}
-void ShellWindow::ConfirmQuitWithDownloads() {
   SHELL_STUB();
 }
 
@@ -103,66 +93,10 @@ void ShellWindow::MoveRowsIntoTabs(const std::vector<ShellRow>& rows,
   SHELL_STUB(Arg(rows), Arg(index));
 }
 
-// ShellContextMenuSource.
-
-void ShellWindow::RunPlainMenuCommand(const ShellMenuTarget& target,
-                                      const std::string& command_id,
-                                      const std::string& value) {
-  SHELL_STUB(Arg(target.kind), Arg(command_id), Arg(value));
-}
-
 // ShellToolbarDelegate.
 
 void ShellWindow::OpenExtensionsPage(const std::string& extension_id) {
   SHELL_STUB(Arg(extension_id));
-}
-
-// ShellDownloadsDelegate.
-
-void ShellWindow::OpenDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::ShowDownloadInFolder(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::RetryDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::CancelDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::PauseDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::ResumeDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::KeepDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::DiscardDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::RemoveDownload(uint64_t id) {
-  SHELL_STUB(Arg(id));
-}
-void ShellWindow::ClearFinishedDownloads() {
-  SHELL_STUB();
-}
-void ShellWindow::ToggleDownloadGroup(const std::string& group_id) {
-  SHELL_STUB(Arg(group_id));
-}
-void ShellWindow::ShowAllDownloads() {
-  SHELL_STUB();
-}
-void ShellWindow::MarkDownloadsSeen() {
-  SHELL_STUB();
-}
-void ShellWindow::SetDownloadsListShown(bool shown) {
-  SHELL_STUB(Arg(shown));
-}
-void ShellWindow::ResumeAllDownloads() {
-  SHELL_STUB();
 }
 
 }  // namespace halvex

@@ -509,22 +509,22 @@ TEST_F(ShellWindowTest, ConfirmationsAnswerOnceAndOnlyWhenAccepted) {
   // Not shown: the answer is forgotten again.
   EXPECT_EQ(window->AskConfirmation(question, base::BindOnce(answer)), 0);
   EXPECT_EQ(bridges_.sidebar->last_confirmation().id, 1);
-  window->OnMenuClosed(1, true);
+  window->OnConfirmationAnswered(1, true);
   EXPECT_EQ(answers, 0);
 
   bridges_.sidebar->set_confirmation_shown(true);
   const int declined =
       window->AskConfirmation(question, base::BindOnce(answer));
   EXPECT_EQ(declined, 2);
-  window->OnMenuClosed(declined, false);
-  window->OnMenuClosed(declined, true);  // already answered
+  window->OnConfirmationAnswered(declined, false);
+  window->OnConfirmationAnswered(declined, true);  // already answered
   EXPECT_EQ(answers, 0);
 
   const int accepted =
       window->AskConfirmation(question, base::BindOnce(answer));
-  window->OnMenuClosed(99, true);  // unknown id
-  window->OnMenuClosed(accepted, true);
-  window->OnMenuClosed(accepted, true);
+  window->OnConfirmationAnswered(99, true);  // unknown id
+  window->OnConfirmationAnswered(accepted, true);
+  window->OnConfirmationAnswered(accepted, true);
   EXPECT_EQ(answers, 1);
 }
 

@@ -6,6 +6,7 @@
 // Product hook: the product's main menu.
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/window/shell_main_menu.h"
+#include "halvex/browser/window/shell_window.h"
 
 ChromeBrowserMainPartsMac::ChromeBrowserMainPartsMac() = default;
 ChromeBrowserMainPartsMac::~ChromeBrowserMainPartsMac() = default;
@@ -17,6 +18,8 @@ void ChromeBrowserMainPartsMac::PreCreateMainMessageLoop() {
   // the controller learns that the main menu exists.
   if (halvex::IsOneWindowEnabled()) {
     halvex::InstallShellMainMenu();
+    // The shell window asks before quitting with downloads running.
+    halvex::ShellWindow::InstallDownloadsQuitConfirmer();
   }
   app_controller_->mainMenuCreated();
 }

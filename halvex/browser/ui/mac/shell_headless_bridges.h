@@ -47,6 +47,8 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   void BeginRenameEntry(const std::string& entry_id) override;
   void Reveal() override {}
   void ShowDownloadsList() override {}
+  void ClearSelection() override {}
+  void ShowEntryEditor(const std::string& entry_id) override {}
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
   bool CanPin() override;
@@ -118,6 +120,7 @@ class HeadlessToolbarBridge : public ShellToolbarBridge {
   bool TakeKeys(int tab_id) override { return false; }
   gfx::Rect GetActionAnchor(int tab_id, int action) override;
   void RefreshExtensionsMenu() override {}
+  void ShowExtensionsMenu(int tab_id) override {}
   void CloseExtensionsMenu() override {}
   void ShowExtensionInstalled(
       const ShellExtensionInstalledInfo& info) override {}
@@ -192,6 +195,7 @@ class HeadlessPageOverlayBridge : public ShellPageOverlayBridge {
   void SetDownloads(const ShellDownloads& downloads) override {}
   bool ConfirmDownloads(const ShellConfirmRequest& request) override;
   void ShowDownloads() override {}
+  void SetDownloadButtonShown(bool shown) override {}
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded,
                   bool corner_shown) override;

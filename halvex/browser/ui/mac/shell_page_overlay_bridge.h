@@ -38,6 +38,9 @@ class ShellPageOverlayBridge {
   // through the downloads delegate.
   virtual bool ConfirmDownloads(const ShellConfirmRequest& request) = 0;
   virtual void ShowDownloads() = 0;
+  // Shows or hides the downloads button the page overlay holds while the
+  // sidebar is not pinned.
+  virtual void SetDownloadButtonShown(bool shown) = 0;
   virtual void SetNotices(const std::vector<ShellNotice>& notices,
                           bool expanded,
                           bool corner_shown) = 0;

@@ -56,8 +56,13 @@ class ShellSidebarBridge {
   virtual void BeginRenameEntry(const std::string& entry_id) = 0;
   virtual void Reveal() = 0;
   virtual void ShowDownloadsList() = 0;
+  // The context-menu commands' requests: the rows lose their selection;
+  // the favorite's entry editor opens.
+  virtual void ClearSelection() = 0;
+  virtual void ShowEntryEditor(const std::string& entry_id) = 0;
   // False without showing anything when there is no window to show it on;
-  // the answer comes later through ShellContextMenuSource::OnMenuClosed.
+  // the answer comes later through
+  // ShellContextMenuSource::OnConfirmationAnswered.
   virtual bool ShowConfirmation(const ShellSidebarConfirmation& question) = 0;
   virtual bool ShowNewSpaceForm(const ShellSpaceForm& form) = 0;
   virtual bool CanPin() = 0;

@@ -206,6 +206,10 @@ bool ShellSidebarBridgeMac::HasKeys() {
   return content_->hasKeys();
 }
 
+void ShellSidebarBridgeMac::ClearSelection() {
+  content_->selectRowsWithKeys({});
+}
+
 std::vector<ShellRow> ShellSidebarBridgeMac::GetKeyboardSelection() {
   return content_->keyboardSelection();
 }

@@ -60,6 +60,8 @@ class ShellToolbarBridge {
   // In the toolbar host's coordinates; empty when there is no such view.
   virtual gfx::Rect GetActionAnchor(int tab_id, int action) = 0;
   virtual void RefreshExtensionsMenu() = 0;
+  // Opens the extensions menu of the pane showing that tab.
+  virtual void ShowExtensionsMenu(int tab_id) = 0;
   virtual void CloseExtensionsMenu() = 0;
   virtual void ShowExtensionInstalled(
       const ShellExtensionInstalledInfo& info) = 0;

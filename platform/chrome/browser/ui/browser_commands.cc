@@ -77,6 +77,25 @@ void CloseTab(Browser* browser) {
   browser->tab_strip_model()->CloseSelectedTabs();
 }
 
+bool CanDuplicateTabAt(Browser* browser, int index) {
+  TabStripModel* tab_strip = browser->tab_strip_model();
+  if (!tab_strip->ContainsIndex(index)) {
+    return false;
+  }
+  content::WebContents* contents = tab_strip->GetWebContentsAt(index);
+  return contents && contents->GetVisibleURL().is_valid();
+}
+
+content::WebContents* DuplicateTabAt(Browser* browser, int index) {
+  if (!CanDuplicateTabAt(browser, index)) {
+    return nullptr;
+  }
+  base::RecordAction(base::UserMetricsAction("Duplicate"));
+  const GURL url =
+      browser->tab_strip_model()->GetWebContentsAt(index)->GetVisibleURL();
+  return AddTabAt(browser, url, index + 1, /*foreground=*/true);
+}
+
 content::WebContents* ShowSingletonTab(Browser* browser, const GURL& url) {
   TabStripModel* tab_strip = browser->tab_strip_model();
   for (int i = 0; i < tab_strip->count(); ++i) {

@@ -20,6 +20,12 @@ void ReloadBypassingCache(Browser* browser);
 void FocusLocationBar(Browser* browser);
 // The close-tab keyboard command: closes the selected tabs.
 void CloseTab(Browser* browser);
+// Whether the tab at |index| can be duplicated: it exists and has an
+// address to load again.
+bool CanDuplicateTabAt(Browser* browser, int index);
+// Opens a copy of the tab at |index| right after it, in front; the copy's
+// page, or null when the tab cannot be duplicated.
+content::WebContents* DuplicateTabAt(Browser* browser, int index);
 // Activates the tab that shows |url|, or opens it in a new foreground tab.
 content::WebContents* ShowSingletonTab(Browser* browser, const GURL& url);
 // How a singleton navigation matches a tab's path.

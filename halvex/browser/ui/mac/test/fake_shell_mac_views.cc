@@ -124,6 +124,15 @@ void FakeSidebarBridge::SetNotices(const std::vector<ShellNotice>& notices,
             Bool(expanded) + ")");
   HeadlessSidebarBridge::SetNotices(notices, expanded);
 }
+void FakeSidebarBridge::ClearSelection() {
+  log_->Add("sidebar.ClearSelection");
+  if (on_clear_selection_) {
+    on_clear_selection_.Run();
+  }
+}
+void FakeSidebarBridge::ShowEntryEditor(const std::string& entry_id) {
+  log_->Add("sidebar.ShowEntryEditor(" + entry_id + ")");
+}
 void FakeSidebarBridge::RevealEntry(const std::string& entry_id) {
   log_->Add("sidebar.RevealEntry(" + entry_id + ")");
   HeadlessSidebarBridge::RevealEntry(entry_id);
@@ -239,6 +248,9 @@ void FakeToolbarBridge::ShowSavePrompt(const ShellSavePrompt& prompt,
   HeadlessToolbarBridge::ShowSavePrompt(prompt, anchor);
   log_->Add("toolbar.ShowSavePrompt(" + Int(prompt.tab_id) + ", " +
             Int(prompt.kind) + ")");
+}
+void FakeToolbarBridge::ShowExtensionsMenu(int tab_id) {
+  log_->Add("toolbar.ShowExtensionsMenu(" + base::NumberToString(tab_id) + ")");
 }
 void FakeToolbarBridge::RefreshExtensionsMenu() {
   log_->Add("toolbar.RefreshExtensionsMenu");
@@ -389,6 +401,10 @@ void FakePageOverlayBridge::SetBox(const ShellTemporaryBox& box) {
   if (on_box_) {
     on_box_.Run();
   }
+}
+void FakePageOverlayBridge::SetDownloadButtonShown(bool shown) {
+  log_->Add(std::string("page_overlay.SetDownloadButtonShown(") +
+            (shown ? "true" : "false") + ")");
 }
 bool FakePageOverlayBridge::ConfirmDownloads(
     const ShellConfirmRequest& request) {

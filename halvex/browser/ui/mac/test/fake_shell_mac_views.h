@@ -75,6 +75,8 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
   void ShowDownloadsList() override;
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
+  void ClearSelection() override;
+  void ShowEntryEditor(const std::string& entry_id) override;
 
   bool HasKeys() override { return has_keys_; }
   std::vector<ShellRow> GetKeyboardSelection() override {
@@ -105,6 +107,11 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void set_space_form_shown(bool shown) { space_form_shown_ = shown; }
   const ShellSpaceForm& last_space_form() const { return last_space_form_; }
   void set_can_pin(bool can_pin) { can_pin_ = can_pin; }
+  // Runs when the window clears the selection, as a view dropping the rows
+  // it was asked about would.
+  void set_on_clear_selection(base::RepeatingClosure callback) {
+    on_clear_selection_ = std::move(callback);
+  }
   // The points the sidebar claims (none by default).
   void set_claimed(const gfx::Rect& claimed) { claimed_ = claimed; }
   // How many lists and layer records the window sent.
@@ -133,6 +140,7 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   bool can_pin_ = true;
   int now_playing_sent_ = 0;
   int device_layers_sent_ = 0;
+  base::RepeatingClosure on_clear_selection_;
   base::RepeatingClosure on_entry_rows_;
 };
 
@@ -166,6 +174,7 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
                       const gfx::Rect& anchor) override;
   void CloseSavePrompt(int tab_id) override;
   void RefreshExtensionsMenu() override;
+  void ShowExtensionsMenu(int tab_id) override;
   void ShowExtensionInstalled(const ShellExtensionInstalledInfo& info) override;
   // Shown (true) once the bridge has its browser view.
   bool ShowExtensionInstallConfirm(const ShellExtensionConfirm& info) override;
@@ -262,6 +271,7 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   }
   bool ConfirmDownloads(const ShellConfirmRequest& request) override;
   void ShowDownloads() override;
+  void SetDownloadButtonShown(bool shown) override;
   // Kept, not logged: the box is sent on most refreshes.
   void SetBox(const ShellTemporaryBox& box) override;
 
