@@ -36,8 +36,10 @@ GURL Page(int n) {
 
 class Harness : public ShellAdapterHarness {
  public:
+  // A window whose browser shows one page beside its placeholder.
   Harness() {
     adapter_ = CreateAdapterInNewWindow();
+    InsertPages(1, /*rebuild_each=*/false);
     env_->task_environment().RunUntilIdle();
   }
 
@@ -66,6 +68,8 @@ class Harness : public ShellAdapterHarness {
 void RunInsertionBurst(benchmark::State& state, bool rebuild_each) {
   int64_t rows = 0;
   int64_t now_playing = 0;
+  int64_t scheduled_rows = 0;
+  int64_t cleanups = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto harness = std::make_unique<Harness>();
@@ -79,6 +83,8 @@ void RunInsertionBurst(benchmark::State& state, bool rebuild_each) {
     rows += static_cast<int64_t>(
                 harness->log_.Matching("sidebar.SetEntryRows").size()) -
             rows_sent_before;
+    scheduled_rows += harness->window()->refresh_runs().rows - before.rows;
+    cleanups += harness->window()->refresh_runs().cleanup - before.cleanup;
     now_playing +=
         harness->window()->refresh_runs().now_playing - before.now_playing;
     harness.reset();
@@ -86,6 +92,10 @@ void RunInsertionBurst(benchmark::State& state, bool rebuild_each) {
   }
   state.counters["rows"] = benchmark::Counter(
       static_cast<double>(rows), benchmark::Counter::kAvgIterations);
+  state.counters["scheduled_rows"] = benchmark::Counter(
+      static_cast<double>(scheduled_rows), benchmark::Counter::kAvgIterations);
+  state.counters["cleanups"] = benchmark::Counter(
+      static_cast<double>(cleanups), benchmark::Counter::kAvgIterations);
   state.counters["now_playing"] = benchmark::Counter(
       static_cast<double>(now_playing), benchmark::Counter::kAvgIterations);
   state.counters["per_notification"] =

@@ -4,13 +4,18 @@
 
 #include "base/functional/bind.h"
 #include "base/test/bind.h"
+#include "chrome/browser/favicon/favicon_service_factory.h"
 #include "chrome/browser/task_manager/web_contents_tags.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
+#include "components/favicon/core/favicon_service.h"
 #include "components/infobars/content/content_infobar_manager.h"
 #include "components/infobars/core/infobar.h"
 #include "components/infobars/core/infobar_delegate.h"
+#include "components/permissions/permission_request.h"
+#include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/tab_identity_data.h"
@@ -263,6 +268,114 @@ TEST_F(ShellWindowSpineTest, InfoBarsOfAShownPageRefreshThePaneBars) {
   EXPECT_EQ(bridges_.toolbar->panes_sent(), sent + 1);
   manager->RemoveInfoBar(infobar);
   EXPECT_EQ(bridges_.toolbar->panes_sent(), sent + 2);
+}
+
+// Moves every placeholder inserted into the strip to its front, as any
+// rearrangement made while the placeholder is added may.
+class PlaceholderToFront : public TabStripModelObserver {
+ public:
+  void OnTabStripModelChanged(
+      TabStripModel* tabs,
+      const TabStripModelChange& change,
+      const TabStripSelectionChange& selection) override {
+    const TabStripModelChange::Insert* insert = change.GetInsert();
+    if (!insert) {
+      return;
+    }
+    for (const TabStripModelChange::ContentsWithIndex& inserted :
+         insert->contents) {
+      if (IsShellEmptyTab(inserted.contents) && inserted.index != 0) {
+        tabs->MoveWebContentsAt(inserted.index, 0, /*select_after_move=*/true);
+        return;
+      }
+    }
+  }
+};
+
+TEST_F(ShellWindowSpineTest, ALoneNewTabPageIsClosedByItsHandle) {
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  ShellWindow* window = adapter->GetShellWindow();
+  Browser* browser = adapter->browser();
+  TabStripModel* tabs = browser->tab_strip_model();
+  content::WebContents* new_tab =
+      env_->AddTab(browser, GURL("chrome://newtab/"));
+  for (int i = tabs->count() - 1; i >= 0; --i) {
+    if (tabs->GetWebContentsAt(i) != new_tab) {
+      tabs->CloseWebContentsAt(i, TabStripModel::CLOSE_NONE);
+    }
+  }
+  ASSERT_EQ(tabs->count(), 1);
+  PlaceholderToFront mover;
+  tabs->AddObserver(&mover);
+  window->CleanUpEmptyTabs();
+  tabs->RemoveObserver(&mover);
+  // The placeholder took index 0; the New Tab page went, not it.
+  ASSERT_EQ(tabs->count(), 1);
+  EXPECT_TRUE(IsShellEmptyTab(tabs->GetWebContentsAt(0)));
+  RunUntilIdle();
+}
+
+TEST_F(ShellWindowSpineTest, ALoadingChangeAsksAgainForIconsNotFound) {
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  ShellWindow* window = adapter->GetShellWindow();
+  content::WebContents* page = env_->AddTab(adapter->browser(), Page(0));
+  RunUntilIdle();
+  favicon::FaviconService* service = FaviconServiceFactory::GetForProfile(
+      env_->profile(), ServiceAccessType::EXPLICIT_ACCESS);
+  ASSERT_TRUE(service);
+  const GURL url = page->GetLastCommittedURL();
+  ASSERT_EQ(url, Page(0));
+  struct Step {
+    const char* name;
+    TabChangeType change;
+    bool icon_arrived;
+    int lookups;
+  } steps[] = {
+      // The first ask finds nothing and is kept as an empty icon.
+      {"a full change keeps the empty icon", TabChangeType::kAll, false, 1},
+      {"a loading change drops it", TabChangeType::kLoadingOnly, false, 2},
+      {"a found icon is kept", TabChangeType::kLoadingOnly, true, 3},
+      {"and not asked for again", TabChangeType::kLoadingOnly, true, 3},
+  };
+  window->FaviconForUrl(env_->profile(), url);
+  RunUntilIdle();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    if (step.icon_arrived) {
+      service->SetFavicons(
+          url, GURL(),
+          gfx::Image::CreateFromRGBA(1, 1, std::vector<uint8_t>(4)));
+    }
+    window->TabChangedAt(page, 0, step.change);
+    window->FaviconForUrl(env_->profile(), url);
+    RunUntilIdle();
+    EXPECT_EQ(service->lookup_count_for_testing(url), step.lookups);
+  }
+}
+
+TEST_F(ShellWindowSpineTest, APermissionPromptOfAShownPageRefreshesThePanes) {
+  ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+  content::WebContents* page = env_->AddTab(adapter->browser(), Page(0));
+  RunUntilIdle();
+  ShellPermissionWatcher* watcher =
+      ShellPermissionWatcher::FromWebContents(page);
+  ASSERT_TRUE(watcher);
+  ASSERT_TRUE(watcher->observing());
+  permissions::PermissionRequestManager* manager =
+      permissions::PermissionRequestManager::FromWebContents(page);
+  ASSERT_TRUE(manager);
+  bool decided = false;
+  const int sent = bridges_.toolbar->panes_sent();
+  manager->AddRequest(std::make_unique<permissions::PermissionRequest>(
+      Page(0), permissions::RequestType::kGeolocation,
+      base::BindOnce(
+          [](bool* decided, ContentSetting, bool) { *decided = true; },
+          &decided)));
+  const int shown = bridges_.toolbar->panes_sent();
+  EXPECT_GT(shown, sent);
+  manager->Dismiss(permissions::PromptOptions());
+  EXPECT_TRUE(decided);
+  EXPECT_GT(bridges_.toolbar->panes_sent(), shown);
 }
 
 }  // namespace
