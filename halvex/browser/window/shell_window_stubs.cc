@@ -104,15 +104,6 @@ void ShellWindow::OpenInternalPage(const std::string& host,
                                    const std::string& path) {
   SHELL_STUB(Arg(host), Arg(path));
 }
-void ShellWindow::ShowImport() {
-  SHELL_STUB();
-}
-void ShellWindow::ShowSpacesTip() {
-  SHELL_STUB();
-}
-void ShellWindow::BuildSyncNotices() {
-  SHELL_STUB();
-}
 void ShellWindow::BeginPrivateReset() {
   SHELL_STUB();
 }
