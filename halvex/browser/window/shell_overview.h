@@ -12,13 +12,23 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/timer/timer.h"
 #include "halvex/browser/window/shell_sidebar_rows.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "ui/gfx/image/image.h"
+#include "url/gurl.h"
 
+class SkBitmap;
 class TabStripModel;
+class ThumbnailImage;
+
+namespace content {
+class RenderFrameHost;
+}
 
 namespace halvex {
 
@@ -48,6 +58,26 @@ std::vector<ShellOverviewCard> BuildOverviewCards(
     TabStripModel* tab_strip,
     const ShellFaviconLookup& favicon_for_url,
     std::map<std::string, gfx::Image>& favicons);
+
+// The thumbnail of one card: the page state it was made for and whether a
+// picture was asked for that state.
+struct ShellOverviewThumbnail {
+  ShellOverviewThumbnail();
+  ShellOverviewThumbnail(const ShellOverviewThumbnail&);
+  ShellOverviewThumbnail& operator=(const ShellOverviewThumbnail&);
+  ~ShellOverviewThumbnail();
+
+  int64_t serial = 0;
+  GURL url;
+  base::WeakPtr<content::RenderFrameHost> frame;
+  scoped_refptr<ThumbnailImage> stored;
+  bool visible = false;
+  bool requested = false;
+};
+
+// Whether the tab at `index` is shown in its window: the active tab or its
+// split partner.
+bool IsTabShownInStrip(TabStripModel* tab_strip, int index);
 
 class ShellOverview : public ShellOverviewDelegate, public ShellWindowPart {
  public:
@@ -81,6 +111,13 @@ class ShellOverview : public ShellOverviewDelegate, public ShellWindowPart {
   const std::vector<ShellOverviewCard>& cards() const { return cards_; }
   const std::vector<ShellOverviewGroup>& groups() const { return groups_; }
 
+  // Starts the next thumbnail capture of the cards on screen, if any.
+  void PumpThumbnails();
+  const std::map<int32_t, ShellOverviewThumbnail>& thumbnails() const {
+    return thumbnails_;
+  }
+  bool capturing() const { return capturing_; }
+
   // ShellOverviewDelegate:
   void ChooseTab(int tab_id) override;
   void ReportViewport(const std::vector<int>& tab_ids) override;
@@ -89,6 +126,14 @@ class ShellOverview : public ShellOverviewDelegate, public ShellWindowPart {
  private:
   void MarkTarget(int tab_id);
   void SendCards();
+  // Forgets every thumbnail state; replies still on their way are dropped.
+  void ResetThumbnails();
+  // The reply of the capture made under `serial`; an empty bitmap when it
+  // failed.
+  void OnThumbnailCaptured(int tab_id, int64_t serial, const SkBitmap& bitmap);
+  // The capture made under `serial` took too long: go on without it.
+  void OnCaptureLimit(int64_t serial);
+  void StartCapture(int tab_id, ShellOverviewThumbnail& state);
 
   LibraryModel* const library_;
   base::RepeatingCallback<void(int)> choose_tab_;
@@ -99,6 +144,13 @@ class ShellOverview : public ShellOverviewDelegate, public ShellWindowPart {
   int target_tab_id_ = 0;
   std::map<std::string, gfx::Image> favicons_;
   std::vector<int> viewport_;
+  std::map<int32_t, ShellOverviewThumbnail> thumbnails_;
+  int64_t capture_serial_ = 0;
+  bool capturing_ = false;
+  // The serial of the capture in flight; only its reply ends it.
+  int64_t in_flight_serial_ = 0;
+  base::OneShotTimer capture_limit_timer_;
+  base::WeakPtrFactory<ShellOverview> weak_factory_{this};
 };
 
 }  // namespace halvex
