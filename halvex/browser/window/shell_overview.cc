@@ -178,15 +178,34 @@ void ShellOverview::Hide() {
   target_tab_id_ = 0;
 }
 
-void ShellOverview::ShowCycle(const std::vector<ShellCycleSection>& sections,
-                              const ShellFaviconLookup& favicon_for_url,
-                              int target_tab_id) {
-  if (!view_ || !library_) {
+void ShellOverview::RefreshCards(const std::string& space_id,
+                                 TabStripModel* tab_strip,
+                                 const ShellFaviconLookup& favicon_for_url) {
+  if (!view_ || !view_->IsShown() || !library_) {
     return;
   }
-  std::vector<ShellOverviewCard> cards;
-  std::vector<ShellOverviewGroup> groups;
   std::map<std::string, gfx::Image> favicons;
+  std::vector<ShellOverviewCard> cards;
+  if (tab_strip) {
+    cards = BuildOverviewCards(*library_, space_id, tab_strip, favicon_for_url,
+                               favicons);
+  }
+  if (cards.empty()) {
+    HideAfterEmptyRefresh();
+    return;
+  }
+  cards_ = std::move(cards);
+  favicons_ = std::move(favicons);
+  SendCards();
+  PumpThumbnails();
+}
+
+void ShellOverview::BuildCycleCards(
+    const std::vector<ShellCycleSection>& sections,
+    const ShellFaviconLookup& favicon_for_url,
+    std::vector<ShellOverviewCard>& cards,
+    std::vector<ShellOverviewGroup>& groups,
+    std::map<std::string, gfx::Image>& favicons) const {
   for (const ShellCycleSection& section : sections) {
     if (!section.tab_strip) {
       continue;
@@ -209,6 +228,18 @@ void ShellOverview::ShowCycle(const std::vector<ShellCycleSection>& sections,
       card.group = 0;
     }
   }
+}
+
+void ShellOverview::ShowCycle(const std::vector<ShellCycleSection>& sections,
+                              const ShellFaviconLookup& favicon_for_url,
+                              int target_tab_id) {
+  if (!view_ || !library_) {
+    return;
+  }
+  std::vector<ShellOverviewCard> cards;
+  std::vector<ShellOverviewGroup> groups;
+  std::map<std::string, gfx::Image> favicons;
+  BuildCycleCards(sections, favicon_for_url, cards, groups, favicons);
   if (cards.empty()) {
     return;
   }
@@ -223,6 +254,32 @@ void ShellOverview::ShowCycle(const std::vector<ShellCycleSection>& sections,
   SendCards();
   view_->ShowWithoutKeys();
   PumpThumbnails();
+}
+
+void ShellOverview::RefreshCycle(const std::vector<ShellCycleSection>& sections,
+                                 const ShellFaviconLookup& favicon_for_url) {
+  if (!view_ || !view_->IsShown() || !library_) {
+    return;
+  }
+  std::vector<ShellOverviewCard> cards;
+  std::vector<ShellOverviewGroup> groups;
+  std::map<std::string, gfx::Image> favicons;
+  BuildCycleCards(sections, favicon_for_url, cards, groups, favicons);
+  if (cards.empty()) {
+    HideAfterEmptyRefresh();
+    return;
+  }
+  cards_ = std::move(cards);
+  groups_ = std::move(groups);
+  favicons_ = std::move(favicons);
+  MarkTarget(target_tab_id_);
+  SendCards();
+  PumpThumbnails();
+}
+
+void ShellOverview::HideAfterEmptyRefresh() {
+  Hide();
+  dismissed_.Run();
 }
 
 void ShellOverview::SetTarget(int tab_id) {

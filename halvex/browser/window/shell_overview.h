@@ -100,11 +100,20 @@ class ShellOverview : public ShellOverviewDelegate, public ShellWindowPart {
             const ShellFaviconLookup& favicon_for_url,
             bool take_keys);
   void Hide();
+  // Rebuilds the shown plain overview's cards, keeping the thumbnails; a
+  // rebuild without cards hides it as a dismissal.
+  void RefreshCards(const std::string& space_id,
+                    TabStripModel* tab_strip,
+                    const ShellFaviconLookup& favicon_for_url);
   // The cycle overlay over `sections`, with `target_tab_id` marked when it
   // is among the cards.
   void ShowCycle(const std::vector<ShellCycleSection>& sections,
                  const ShellFaviconLookup& favicon_for_url,
                  int target_tab_id);
+  // Rebuilds the shown cycle overlay's cards, keeping its target and the
+  // thumbnails; a rebuild without cards hides it as a dismissal.
+  void RefreshCycle(const std::vector<ShellCycleSection>& sections,
+                    const ShellFaviconLookup& favicon_for_url);
   void SetTarget(int tab_id);
 
   int target_tab_id() const { return target_tab_id_; }
@@ -126,6 +135,15 @@ class ShellOverview : public ShellOverviewDelegate, public ShellWindowPart {
  private:
   void MarkTarget(int tab_id);
   void SendCards();
+  // The cards of `sections`, with a heading per space when there are two
+  // or more.
+  void BuildCycleCards(const std::vector<ShellCycleSection>& sections,
+                       const ShellFaviconLookup& favicon_for_url,
+                       std::vector<ShellOverviewCard>& cards,
+                       std::vector<ShellOverviewGroup>& groups,
+                       std::map<std::string, gfx::Image>& favicons) const;
+  // A refresh found no cards: gone as if dismissed.
+  void HideAfterEmptyRefresh();
   // Forgets every thumbnail state; replies still on their way are dropped.
   void ResetThumbnails();
   // The reply of the capture made under `serial`; an empty bitmap when it

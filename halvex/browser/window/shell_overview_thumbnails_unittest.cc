@@ -236,7 +236,9 @@ class ShellOverviewCaptureTest : public ShellWindowTestBase {
     other_ = Page(AddTab(adapter_, GURL("https://other.test/"), space_));
     shown_ = Page(AddTab(adapter_, GURL("https://shown.test/"), space_));
     shown_->SetContainerBounds(gfx::Rect(0, 0, 1000, 800));
-    overview_.emplace(&library(), base::DoNothing(), base::DoNothing());
+    overview_.emplace(
+        &library(), base::DoNothing(),
+        base::BindRepeating([](int* count) { ++*count; }, &dismissals_));
     overview_->SetView(&bridge_);
     overview_->Show(
         adapter_->space_id(), adapter_->browser()->tab_strip_model(),
@@ -280,6 +282,7 @@ class ShellOverviewCaptureTest : public ShellWindowTestBase {
   content::WebContentsImpl* other_ = nullptr;
   content::WebContentsImpl* shown_ = nullptr;
   RecordingOverviewBridge bridge_;
+  int dismissals_ = 0;
   std::optional<ShellOverview> overview_;
 };
 
@@ -417,6 +420,70 @@ TEST_F(ShellOverviewCaptureTest,
   overview_->ReportViewport({Id(hidden_), Id(other_), Id(shown_)});
   RunUntilIdle();
   EXPECT_EQ(SentIds(), (std::vector<int>{Id(other_), Id(hidden_)}));
+}
+
+std::vector<int> CardIds(const ShellOverview& overview) {
+  std::vector<int> ids;
+  for (const ShellOverviewCard& card : overview.cards()) {
+    ids.push_back(card.tab_id);
+  }
+  return ids;
+}
+
+TEST_F(ShellOverviewCaptureTest, RefreshKeepsThePicturesOfCardsThatStay) {
+  const ShellFaviconLookup no_icons =
+      base::BindRepeating([](const GURL&) { return gfx::Image(); });
+  TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+  overview_->ReportViewport({Id(shown_)});
+  std::vector<content::WebContentsImpl::SurfaceCopyRequest> copies =
+      shown_->TakeSurfaceCopiesForTesting();
+  ASSERT_EQ(copies.size(), 1u);
+  std::move(copies[0].reply).Run(Copy());
+
+  // The closed tab's card goes.
+  tabs->CloseWebContentsAt(tabs->GetIndexOfWebContents(other_),
+                           TabStripModel::CLOSE_NONE);
+  overview_->RefreshCards(space_, tabs, no_icons);
+  EXPECT_EQ(CardIds(*overview_), (std::vector<int>{Id(hidden_), Id(shown_)}));
+  // The shown page keeps its picture: nothing is copied again.
+  EXPECT_TRUE(shown_->TakeSurfaceCopiesForTesting().empty());
+  EXPECT_EQ(bridge_.thumbnails.size(), 1u);
+  EXPECT_EQ(dismissals_, 0);
+
+  // No cards left: hidden, as a dismissal; hidden, a refresh does nothing.
+  overview_->RefreshCards(space_, nullptr, no_icons);
+  EXPECT_FALSE(overview_->IsShown());
+  EXPECT_EQ(dismissals_, 1);
+  overview_->RefreshCards(space_, tabs, no_icons);
+  EXPECT_FALSE(overview_->IsShown());
+}
+
+TEST_F(ShellOverviewCaptureTest, RefreshedCycleKeepsItsTargetWhileItStays) {
+  const ShellFaviconLookup no_icons =
+      base::BindRepeating([](const GURL&) { return gfx::Image(); });
+  TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+  overview_->Hide();
+  ShellCycleSection section;
+  section.space_id = space_;
+  section.tab_strip = tabs;
+  overview_->ShowCycle({section}, no_icons, Id(other_));
+  ASSERT_EQ(overview_->target_tab_id(), Id(other_));
+  overview_->RefreshCycle({section}, no_icons);
+  EXPECT_EQ(overview_->target_tab_id(), Id(other_));
+
+  // The target closes: no card is marked.
+  tabs->CloseWebContentsAt(tabs->GetIndexOfWebContents(other_),
+                           TabStripModel::CLOSE_NONE);
+  overview_->RefreshCycle({section}, no_icons);
+  EXPECT_EQ(overview_->target_tab_id(), 0);
+  for (const ShellOverviewCard& card : overview_->cards()) {
+    EXPECT_FALSE(card.target);
+  }
+  // A rebuild without a tab strip has no cards: hidden as a dismissal.
+  section.tab_strip = nullptr;
+  overview_->RefreshCycle({section}, no_icons);
+  EXPECT_FALSE(overview_->IsShown());
+  EXPECT_EQ(dismissals_, 1);
 }
 
 }  // namespace
