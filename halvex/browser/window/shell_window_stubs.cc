@@ -104,12 +104,6 @@ void ShellWindow::OpenInternalPage(const std::string& host,
                                    const std::string& path) {
   SHELL_STUB(Arg(host), Arg(path));
 }
-void ShellWindow::BeginPrivateReset() {
-  SHELL_STUB();
-}
-void ShellWindow::EndPrivateReset() {
-  SHELL_STUB();
-}
 void ShellWindow::RemoveLibraryNode(const ShellRow& entry_row) {
   SHELL_STUB(Arg(entry_row));
 }
@@ -120,9 +114,6 @@ void ShellWindow::OpenFavorite(const std::string& space_id,
                                const std::string& entry_id,
                                WindowOpenDisposition disposition) {
   SHELL_STUB(Arg(space_id), Arg(entry_id));
-}
-void ShellWindow::ConfirmClearPrivateBrowsing() {
-  SHELL_STUB();
 }
 void ShellWindow::MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
                                        const std::string& space_id) {
@@ -240,15 +231,6 @@ void ShellWindow::CombineIntoSplit(const ShellRow& first,
 }
 void ShellWindow::OnSectionClicked(int section) {
   SHELL_STUB(Arg(section));
-}
-void ShellWindow::EnterPrivateSpace() {
-  SHELL_STUB();
-}
-void ShellWindow::LeavePrivateSpace() {
-  SHELL_STUB();
-}
-void ShellWindow::OnPrivateResetClicked() {
-  SHELL_STUB();
 }
 
 // ShellContextMenuSource.
