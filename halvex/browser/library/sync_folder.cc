@@ -186,29 +186,46 @@ bool WriteSnapshotWithRetries(const base::FilePath& path,
   });
 }
 
-base::FilePath GetDefaultSyncFolder() {
-  base::FilePath drive;
+base::FilePath GetICloudDriveDirectory() {
   const base::CommandLine* command_line =
       base::CommandLine::InitializedForCurrentProcess()
           ? base::CommandLine::ForCurrentProcess()
           : nullptr;
   if (command_line &&
       command_line->HasSwitch(switches::kHalvexICloudDriveForTesting)) {
-    drive = command_line->GetSwitchValuePath(
+    return command_line->GetSwitchValuePath(
         switches::kHalvexICloudDriveForTesting);
-  } else {
-    base::FilePath home;
-    if (!base::PathService::Get(base::DIR_HOME, &home) || home.empty()) {
-      return base::FilePath();
-    }
-    drive = home.Append("Library")
-                .Append("Mobile Documents")
-                .Append("com~apple~CloudDocs");
   }
+  base::FilePath home;
+  if (!base::PathService::Get(base::DIR_HOME, &home) || home.empty()) {
+    return base::FilePath();
+  }
+  return home.Append("Library")
+      .Append("Mobile Documents")
+      .Append("com~apple~CloudDocs");
+}
+
+base::FilePath GetDefaultSyncFolder() {
+  const base::FilePath drive = GetICloudDriveDirectory();
   if (drive.empty() || !base::DirectoryExists(drive)) {
     return base::FilePath();
   }
   return drive.Append(kLibraryFolderName);
+}
+
+std::string GetICloudDriveDisplayPath(const base::FilePath& folder) {
+  static constexpr char kDriveName[] = "iCloud Drive";
+  const base::FilePath drive = GetICloudDriveDirectory();
+  if (!drive.empty()) {
+    if (folder.StripTrailingSeparators() == drive.StripTrailingSeparators()) {
+      return kDriveName;
+    }
+    base::FilePath relative;
+    if (drive.AppendRelativePath(folder, &relative)) {
+      return std::string(kDriveName) + "/" + relative.value();
+    }
+  }
+  return folder.value();
 }
 
 }  // namespace halvex

@@ -133,6 +133,15 @@ base::TimeDelta GetSyncSettleTime();
 // exists; else empty.
 base::FilePath GetDefaultSyncFolder();
 
+// The iCloud Drive directory (the value of --halvex-icloud-drive-for-testing,
+// else ~/Library/Mobile Documents/com~apple~CloudDocs), whether it exists or
+// not; empty without a home folder.
+base::FilePath GetICloudDriveDirectory();
+
+// A folder as the user knows it: one inside iCloud Drive written relative to
+// it behind the drive's name ("iCloud Drive/Halvex"), any other as its path.
+std::string GetICloudDriveDisplayPath(const base::FilePath& folder);
+
 }  // namespace halvex
 
 #endif  // HALVEX_BROWSER_LIBRARY_SYNC_FOLDER_H_

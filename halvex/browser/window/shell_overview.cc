@@ -1,5 +1,6 @@
 #include "halvex/browser/window/shell_overview.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -56,18 +57,6 @@ class CardBuilder {
     }
   }
 
-  // Whether the tab is shown in its window: the active tab or its split
-  // partner.
-  bool IsShownInStrip(int index) const {
-    const int active = tab_strip_->active_index();
-    if (index == active) {
-      return true;
-    }
-    return active != TabStripModel::kNoTab &&
-           tab_strip_->GetSplitPartner(active) ==
-               tab_strip_->GetWebContentsAt(index);
-  }
-
   void AddCard(int tab_id, const std::string& key) {
     const tabs::TabInterface* tab = tabs::TabHandle(tab_id).Get();
     content::WebContents* contents = tab ? tab->GetContents() : nullptr;
@@ -84,7 +73,7 @@ class CardBuilder {
     card.url =
         base::UTF8ToUTF16(ToDisplayUrl(contents->GetVisibleURL()).spec());
     card.title = contents->GetTitle().empty() ? card.url : contents->GetTitle();
-    card.current = IsShownInStrip(index);
+    card.current = IsTabShownInStrip(tab_strip_, index);
     card.audible = contents->IsCurrentlyAudible();
     card.sleeping = contents->WasDiscarded();
     auto icon = row_favicons_.find(key);
@@ -103,6 +92,16 @@ class CardBuilder {
 };
 
 }  // namespace
+
+bool IsTabShownInStrip(TabStripModel* tab_strip, int index) {
+  const int active = tab_strip->active_index();
+  if (index == active) {
+    return true;
+  }
+  return active != TabStripModel::kNoTab &&
+         tab_strip->GetSplitPartner(active) ==
+             tab_strip->GetWebContentsAt(index);
+}
 
 ShellCycleSection::ShellCycleSection() = default;
 ShellCycleSection::ShellCycleSection(const ShellCycleSection&) = default;
@@ -157,7 +156,7 @@ void ShellOverview::Show(const std::string& space_id,
   if (cards.empty()) {
     return;
   }
-  viewport_.clear();
+  ResetThumbnails();
   cards_ = std::move(cards);
   groups_.clear();
   target_tab_id_ = 0;
@@ -174,20 +173,39 @@ void ShellOverview::Hide() {
   if (view_ && view_->IsShown()) {
     view_->Hide();
   }
-  viewport_.clear();
+  ResetThumbnails();
   groups_.clear();
   target_tab_id_ = 0;
 }
 
-void ShellOverview::ShowCycle(const std::vector<ShellCycleSection>& sections,
-                              const ShellFaviconLookup& favicon_for_url,
-                              int target_tab_id) {
-  if (!view_ || !library_) {
+void ShellOverview::RefreshCards(const std::string& space_id,
+                                 TabStripModel* tab_strip,
+                                 const ShellFaviconLookup& favicon_for_url) {
+  if (!view_ || !view_->IsShown() || !library_) {
     return;
   }
-  std::vector<ShellOverviewCard> cards;
-  std::vector<ShellOverviewGroup> groups;
   std::map<std::string, gfx::Image> favicons;
+  std::vector<ShellOverviewCard> cards;
+  if (tab_strip) {
+    cards = BuildOverviewCards(*library_, space_id, tab_strip, favicon_for_url,
+                               favicons);
+  }
+  if (cards.empty()) {
+    HideAfterEmptyRefresh();
+    return;
+  }
+  cards_ = std::move(cards);
+  favicons_ = std::move(favicons);
+  SendCards();
+  PumpThumbnails();
+}
+
+void ShellOverview::BuildCycleCards(
+    const std::vector<ShellCycleSection>& sections,
+    const ShellFaviconLookup& favicon_for_url,
+    std::vector<ShellOverviewCard>& cards,
+    std::vector<ShellOverviewGroup>& groups,
+    std::map<std::string, gfx::Image>& favicons) const {
   for (const ShellCycleSection& section : sections) {
     if (!section.tab_strip) {
       continue;
@@ -210,11 +228,24 @@ void ShellOverview::ShowCycle(const std::vector<ShellCycleSection>& sections,
       card.group = 0;
     }
   }
+}
+
+void ShellOverview::ShowCycle(const std::vector<ShellCycleSection>& sections,
+                              const ShellFaviconLookup& favicon_for_url,
+                              int target_tab_id) {
+  if (!view_ || !library_) {
+    return;
+  }
+  std::vector<ShellOverviewCard> cards;
+  std::vector<ShellOverviewGroup> groups;
+  std::map<std::string, gfx::Image> favicons;
+  BuildCycleCards(sections, favicon_for_url, cards, groups, favicons);
   if (cards.empty()) {
     return;
   }
+  // A re-collection while shown keeps the thumbnails.
   if (!view_->IsShown()) {
-    viewport_.clear();
+    ResetThumbnails();
   }
   cards_ = std::move(cards);
   groups_ = std::move(groups);
@@ -222,6 +253,33 @@ void ShellOverview::ShowCycle(const std::vector<ShellCycleSection>& sections,
   MarkTarget(target_tab_id);
   SendCards();
   view_->ShowWithoutKeys();
+  PumpThumbnails();
+}
+
+void ShellOverview::RefreshCycle(const std::vector<ShellCycleSection>& sections,
+                                 const ShellFaviconLookup& favicon_for_url) {
+  if (!view_ || !view_->IsShown() || !library_) {
+    return;
+  }
+  std::vector<ShellOverviewCard> cards;
+  std::vector<ShellOverviewGroup> groups;
+  std::map<std::string, gfx::Image> favicons;
+  BuildCycleCards(sections, favicon_for_url, cards, groups, favicons);
+  if (cards.empty()) {
+    HideAfterEmptyRefresh();
+    return;
+  }
+  cards_ = std::move(cards);
+  groups_ = std::move(groups);
+  favicons_ = std::move(favicons);
+  MarkTarget(target_tab_id_);
+  SendCards();
+  PumpThumbnails();
+}
+
+void ShellOverview::HideAfterEmptyRefresh() {
+  Hide();
+  dismissed_.Run();
 }
 
 void ShellOverview::SetTarget(int tab_id) {
@@ -248,16 +306,22 @@ void ShellOverview::SendCards() {
 }
 
 void ShellOverview::ChooseTab(int tab_id) {
-  viewport_.clear();
+  ResetThumbnails();
   choose_tab_.Run(tab_id);
 }
 
 void ShellOverview::ReportViewport(const std::vector<int>& tab_ids) {
   viewport_ = tab_ids;
+  // A card that scrolled out of view is captured again when it comes back.
+  std::erase_if(thumbnails_, [&tab_ids](const auto& entry) {
+    return std::find(tab_ids.begin(), tab_ids.end(), entry.first) ==
+           tab_ids.end();
+  });
+  PumpThumbnails();
 }
 
 void ShellOverview::DismissFromUser() {
-  viewport_.clear();
+  ResetThumbnails();
   dismissed_.Run();
 }
 

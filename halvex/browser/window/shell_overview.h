@@ -12,13 +12,23 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
+#include "base/timer/timer.h"
 #include "halvex/browser/window/shell_sidebar_rows.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "ui/gfx/image/image.h"
+#include "url/gurl.h"
 
+class SkBitmap;
 class TabStripModel;
+class ThumbnailImage;
+
+namespace content {
+class RenderFrameHost;
+}
 
 namespace halvex {
 
@@ -49,6 +59,26 @@ std::vector<ShellOverviewCard> BuildOverviewCards(
     const ShellFaviconLookup& favicon_for_url,
     std::map<std::string, gfx::Image>& favicons);
 
+// The thumbnail of one card: the page state it was made for and whether a
+// picture was asked for that state.
+struct ShellOverviewThumbnail {
+  ShellOverviewThumbnail();
+  ShellOverviewThumbnail(const ShellOverviewThumbnail&);
+  ShellOverviewThumbnail& operator=(const ShellOverviewThumbnail&);
+  ~ShellOverviewThumbnail();
+
+  int64_t serial = 0;
+  GURL url;
+  base::WeakPtr<content::RenderFrameHost> frame;
+  scoped_refptr<ThumbnailImage> stored;
+  bool visible = false;
+  bool requested = false;
+};
+
+// Whether the tab at `index` is shown in its window: the active tab or its
+// split partner.
+bool IsTabShownInStrip(TabStripModel* tab_strip, int index);
+
 class ShellOverview : public ShellOverviewDelegate, public ShellWindowPart {
  public:
   // `choose_tab` hears a chosen card, `dismissed` a dismissal without one.
@@ -70,16 +100,32 @@ class ShellOverview : public ShellOverviewDelegate, public ShellWindowPart {
             const ShellFaviconLookup& favicon_for_url,
             bool take_keys);
   void Hide();
+  // Rebuilds the shown plain overview's cards, keeping the thumbnails; a
+  // rebuild without cards hides it as a dismissal.
+  void RefreshCards(const std::string& space_id,
+                    TabStripModel* tab_strip,
+                    const ShellFaviconLookup& favicon_for_url);
   // The cycle overlay over `sections`, with `target_tab_id` marked when it
   // is among the cards.
   void ShowCycle(const std::vector<ShellCycleSection>& sections,
                  const ShellFaviconLookup& favicon_for_url,
                  int target_tab_id);
+  // Rebuilds the shown cycle overlay's cards, keeping its target and the
+  // thumbnails; a rebuild without cards hides it as a dismissal.
+  void RefreshCycle(const std::vector<ShellCycleSection>& sections,
+                    const ShellFaviconLookup& favicon_for_url);
   void SetTarget(int tab_id);
 
   int target_tab_id() const { return target_tab_id_; }
   const std::vector<ShellOverviewCard>& cards() const { return cards_; }
   const std::vector<ShellOverviewGroup>& groups() const { return groups_; }
+
+  // Starts the next thumbnail capture of the cards on screen, if any.
+  void PumpThumbnails();
+  const std::map<int32_t, ShellOverviewThumbnail>& thumbnails() const {
+    return thumbnails_;
+  }
+  bool capturing() const { return capturing_; }
 
   // ShellOverviewDelegate:
   void ChooseTab(int tab_id) override;
@@ -89,6 +135,23 @@ class ShellOverview : public ShellOverviewDelegate, public ShellWindowPart {
  private:
   void MarkTarget(int tab_id);
   void SendCards();
+  // The cards of `sections`, with a heading per space when there are two
+  // or more.
+  void BuildCycleCards(const std::vector<ShellCycleSection>& sections,
+                       const ShellFaviconLookup& favicon_for_url,
+                       std::vector<ShellOverviewCard>& cards,
+                       std::vector<ShellOverviewGroup>& groups,
+                       std::map<std::string, gfx::Image>& favicons) const;
+  // A refresh found no cards: gone as if dismissed.
+  void HideAfterEmptyRefresh();
+  // Forgets every thumbnail state; replies still on their way are dropped.
+  void ResetThumbnails();
+  // The reply of the capture made under `serial`; an empty bitmap when it
+  // failed.
+  void OnThumbnailCaptured(int tab_id, int64_t serial, const SkBitmap& bitmap);
+  // The capture made under `serial` took too long: go on without it.
+  void OnCaptureLimit(int64_t serial);
+  void StartCapture(int tab_id, ShellOverviewThumbnail& state);
 
   LibraryModel* const library_;
   base::RepeatingCallback<void(int)> choose_tab_;
@@ -99,6 +162,13 @@ class ShellOverview : public ShellOverviewDelegate, public ShellWindowPart {
   int target_tab_id_ = 0;
   std::map<std::string, gfx::Image> favicons_;
   std::vector<int> viewport_;
+  std::map<int32_t, ShellOverviewThumbnail> thumbnails_;
+  int64_t capture_serial_ = 0;
+  bool capturing_ = false;
+  // The serial of the capture in flight; only its reply ends it.
+  int64_t in_flight_serial_ = 0;
+  base::OneShotTimer capture_limit_timer_;
+  base::WeakPtrFactory<ShellOverview> weak_factory_{this};
 };
 
 }  // namespace halvex

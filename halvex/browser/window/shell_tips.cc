@@ -16,7 +16,6 @@ namespace {
 constexpr char kNewTabsKey[] = "new_tabs";
 constexpr int kNewTabsCountLimit = 3;
 constexpr char kHelpSiteOrigin[] = "https://halvex.app";
-constexpr char kHelpVersion[] = "0.1.0";
 constexpr char kHelpOs[] = "mac";
 
 // Tips are one per run across every window and profile.
@@ -116,6 +115,10 @@ void ShellTips::StartNewRunForTesting() {
   tip_shown_this_run = false;
 }
 
+GURL GetProductSiteUrl(std::string_view path) {
+  return GURL(std::string(kHelpSiteOrigin) + std::string(path));
+}
+
 GURL GetHelpPageUrl(std::string_view topic) {
   std::string url = kHelpSiteOrigin;
   if (!IsUiLanguageChinese()) {
@@ -127,7 +130,7 @@ GURL GetHelpPageUrl(std::string_view topic) {
     url += "/";
   }
   url += "?v=";
-  url += kHelpVersion;
+  url += kProductVersion;
   url += "&os=";
   url += kHelpOs;
   return GURL(url);

@@ -50,6 +50,8 @@ class ShellTips {
 // The help page of `topic` on the product's web site in the UI language;
 // the empty topic gives the help index.
 GURL GetHelpPageUrl(std::string_view topic);
+// `path` (beginning with "/") on the product's web site.
+GURL GetProductSiteUrl(std::string_view path);
 
 }  // namespace halvex
 

@@ -43,6 +43,7 @@
 #include "halvex/browser/window/shell_page_dialogs.h"
 #include "halvex/browser/window/shell_sidebar_rows.h"
 #include "halvex/browser/window/shell_toasts.h"
+#include "halvex/browser/window/shell_update.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "halvex/browser/window/shell_window_favorites.h"
@@ -94,6 +95,7 @@ class ShellDevtoolsDock;
 class ShellFindBar;
 class ShellNoticesModel;
 class ShellOverview;
+class ShellPageCard;
 class ShellSiteInfoModel;
 class ShellPageAnchorView;
 class ShellPageAreaView;
@@ -107,6 +109,7 @@ struct ShellCycleSection;
 struct ShellContextMenuState;
 struct ShellDownloadOrigin;
 struct ShellDownloads;
+struct ShellImportResult;
 struct ShellSiteInfo;
 
 class ShellWindow : public views::WidgetDelegate,
@@ -127,7 +130,8 @@ class ShellWindow : public views::WidgetDelegate,
                     public ShellExtensionsWindow,
                     public PictureInPictureWindowManager::Observer,
                     public ShellDeviceTabsLayer::Delegate,
-                    public ShellDownloadsModel::Observer {
+                    public ShellDownloadsModel::Observer,
+                    public ShellUpdateObserver {
  public:
   enum Kind { kMain = 0, kPopup = 1 };
 
@@ -263,11 +267,26 @@ class ShellWindow : public views::WidgetDelegate,
   // Opens the welcome card of the active browser's profile (or of the
   // welcome profile) over the window, once.
   void ShowWelcome();
-  // Closes the welcome card in a posted task.
-  void CloseWelcome();
+  // Closes the welcome card in a posted task, then opens the command bar
+  // when asked.
+  void CloseWelcome(bool open_command_bar = false);
   views::Widget* welcome_widget() const { return welcome_widget_.get(); }
   bool welcome_shown() const { return !!welcome_widget_; }
+
+  // Notices and cards: the update notices, the import card and its result
+  // notice.
   void ShowImport();
+  void CloseImport();
+  views::Widget* import_widget() const { return import_widget_.get(); }
+  bool import_shown() const { return !!import_card_; }
+  // The notices the views show now.
+  const std::vector<ShellNotice>& notices() const { return notices_; }
+  void OnImportFinished(const ShellImportResult& result);
+  void BuildUpdateNotices();
+  // Any page of the window's browsers plays sound.
+  bool HasAudibleTab() const;
+  // ShellUpdateObserver:
+  void OnShellUpdateChanged() override;
   bool waiting_for_first_show() const { return first_show_timer_.IsRunning(); }
   static constexpr base::TimeDelta kFirstShowTick = base::Microseconds(16000);
   static constexpr base::TimeDelta kFirstShowLimit = base::Seconds(2);
@@ -1138,7 +1157,9 @@ class ShellWindow : public views::WidgetDelegate,
   // One tick of the first-show wait.
   void CheckFirstShow();
   void OnFramePresented();
-  void ReleaseWelcome();
+  void ReleaseWelcome(bool open_command_bar);
+  void ReleaseImport();
+  void RunUpdateAction(const std::string& notice_id, int index);
   // Deletes a self-owned window that is still empty.
   static void DeleteIfEmpty(base::WeakPtr<ShellWindow> window);
   // A new tab opened as the active tab turns into the command bar, unless
@@ -1319,6 +1340,9 @@ class ShellWindow : public views::WidgetDelegate,
   std::unique_ptr<views::Widget> welcome_widget_;
   // A close of the welcome card is posted.
   bool welcome_closing_ = false;
+  std::unique_ptr<views::WidgetDelegate> import_delegate_;
+  std::unique_ptr<views::Widget> import_widget_;
+  ShellPageCard* import_card_ = nullptr;
   base::OneShotTimer now_playing_timer_;
   std::map<int32_t, NowPlayingTabState> now_playing_tabs_;
   std::vector<ShellNowPlaying> now_playing_;

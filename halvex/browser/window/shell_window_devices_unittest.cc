@@ -3,6 +3,8 @@
 
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "components/input/native_web_keyboard_event.h"
+#include "content/public/browser/keyboard_event_processing_result.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/device_tabs.h"
@@ -55,6 +57,40 @@ TEST_F(ShellWindowDevicesTest, TheWindowMakesAndShowsItsLayer) {
   const int before = bridges_.sidebar->device_layers_sent();
   window_->UpdateSpaceRows();
   EXPECT_EQ(before + 1, bridges_.sidebar->device_layers_sent());
+}
+
+TEST_F(ShellWindowDevicesTest, EscapeOnThePageStepsTheLayerBack) {
+  using Event = input::NativeWebKeyboardEvent;
+  using Result = content::KeyboardEventProcessingResult;
+  ShellDeviceTabsLayer* layer = window_->device_tabs_layer();
+  ASSERT_TRUE(layer);
+  const Event escape(Event::Type::kRawKeyDown, 0, ui::VKEY_ESCAPE);
+  // A closed layer leaves Esc to the page.
+  EXPECT_EQ(window_->PreHandleKeyboardEvent(adapter_, escape),
+            Result::NOT_HANDLED);
+
+  // Selecting: the first Esc ends the selection, the second closes.
+  window_->ToggleDeviceLayer();
+  layer->ToggleSelecting();
+  ASSERT_TRUE(layer->selecting());
+  EXPECT_EQ(window_->PreHandleKeyboardEvent(adapter_, escape), Result::HANDLED);
+  EXPECT_TRUE(layer->is_open());
+  EXPECT_FALSE(layer->selecting());
+  EXPECT_EQ(window_->PreHandleKeyboardEvent(adapter_, escape), Result::HANDLED);
+  EXPECT_FALSE(layer->is_open());
+  EXPECT_FALSE(bridges_.sidebar->device_layer().open);
+
+  // Only a plain Esc key-down: with a modifier, or its key-up, it is the
+  // page's.
+  window_->ToggleDeviceLayer();
+  for (const Event& other :
+       {Event(Event::Type::kRawKeyDown, Event::kShiftKey, ui::VKEY_ESCAPE),
+        Event(Event::Type::kKeyUp, 0, ui::VKEY_ESCAPE),
+        Event(Event::Type::kRawKeyDown, 0, ui::VKEY_RETURN)}) {
+    EXPECT_EQ(window_->PreHandleKeyboardEvent(adapter_, other),
+              Result::NOT_HANDLED);
+  }
+  EXPECT_TRUE(layer->is_open());
 }
 
 TEST_F(ShellWindowDevicesTest, OpenUrlAddsATabOfTheActiveSpace) {

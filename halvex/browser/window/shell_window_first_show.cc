@@ -153,26 +153,33 @@ void ShellWindow::ShowWelcome() {
   params.name = kWelcomeWidgetName;
   params.bounds = bounds;
   params.parent = widget_.get();
+  params.corner_radius = GetPlatformWindowCornerRadius();
   params.delegate = welcome_delegate_.get();
   welcome_widget_->Init(std::move(params));
   welcome_widget_->Show();
 }
 
-void ShellWindow::CloseWelcome() {
-  if (welcome_closing_) {
+void ShellWindow::CloseWelcome(bool open_command_bar) {
+  if (!welcome_widget_ || welcome_closing_) {
     return;
   }
   welcome_closing_ = true;
   // The card asking may be deleted by the release: it happens later.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE,
-      base::BindOnce(&ShellWindow::ReleaseWelcome, weak_factory_.GetWeakPtr()));
+      FROM_HERE, base::BindOnce(&ShellWindow::ReleaseWelcome,
+                                weak_factory_.GetWeakPtr(), open_command_bar));
 }
 
-void ShellWindow::ReleaseWelcome() {
+void ShellWindow::ReleaseWelcome(bool open_command_bar) {
   welcome_closing_ = false;
+  if (!welcome_widget_) {
+    return;
+  }
   welcome_widget_.reset();
   welcome_delegate_.reset();
+  if (open_command_bar) {
+    ShowCommandBar(0, std::u16string(), 0);
+  }
 }
 
 }  // namespace halvex

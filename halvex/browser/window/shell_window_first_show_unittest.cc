@@ -233,7 +233,7 @@ TEST_F(ShellWindowFirstShowTest, ARealPageEndsTheWelcome) {
   // browser's profile; its own close callback closes it in a later task.
   window->ShowWelcome();
   ASSERT_TRUE(window->welcome_shown());
-  std::move(neighbours_->welcome_close()).Run();
+  std::move(neighbours_->welcome_close()).Run(false);
   EXPECT_TRUE(window->welcome_shown());
   env_->task_environment().RunUntilIdle();
   EXPECT_FALSE(window->welcome_shown());

@@ -14,6 +14,7 @@
 #include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
+#include "halvex/browser/window/shell_update.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "halvex/browser/window/shell_window.h"
 #include "ui/display/screen.h"
@@ -89,13 +90,22 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
   // The welcome page is not part of this build.
   std::unique_ptr<views::View> CreateWelcomeCard(
       Profile*,
-      base::OnceClosure,
+      base::OnceCallback<void(bool)>,
       base::RepeatingClosure) override {
     return nullptr;
   }
   void MarkWelcomeDone() override {}
-  void AddWindowObservers(ShellWindow*) override {}
-  void RemoveWindowObservers(ShellWindow*) override {}
+  // The import page is not part of this build either.
+  std::unique_ptr<ShellPageCard>
+  CreateImportCard(Profile*, ShellWindow*, base::RepeatingClosure) override {
+    return nullptr;
+  }
+  void AddWindowObservers(ShellWindow* window) override {
+    ShellUpdate::Get()->AddObserver(window);
+  }
+  void RemoveWindowObservers(ShellWindow* window) override {
+    ShellUpdate::Get()->RemoveObserver(window);
+  }
   base::CallbackListSubscription AddPermissionPromptCallback(
       ShellPageChangedCallback callback) override {
     return ShellPermissionPrompt::AddChangedCallback(std::move(callback));
@@ -104,7 +114,9 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
       ShellPageChangedCallback callback) override {
     return ShellPageRequest::AddChangedCallback(std::move(callback));
   }
-  void ApplyUpdateStatus(ShellWindow*) override {}
+  void ApplyUpdateStatus(ShellWindow* window) override {
+    window->BuildUpdateNotices();
+  }
 
   void GetSavedWindowBounds(Browser* browser,
                             gfx::Rect* bounds,

@@ -16,6 +16,7 @@
 #include "ui/base/ui_base_types.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/image/image.h"
+#include "ui/views/view.h"
 
 class Browser;
 class PrefService;
@@ -23,10 +24,6 @@ class Profile;
 
 namespace content {
 class WebContents;
-}
-
-namespace views {
-class View;
 }
 
 namespace halvex {
@@ -55,6 +52,13 @@ struct ShellCommandBarModelCallbacks {
                                const std::u16string& completion)>
       results;
   base::RepeatingCallback<void(int state, const std::u16string& chip)> state;
+};
+
+// A card hosting an internal page over the window (the import card).
+class ShellPageCard : public views::View {
+ public:
+  // Moves keyboard focus into the hosted page.
+  virtual void FocusPage() = 0;
 };
 
 using ShellPagesCallback =
@@ -104,10 +108,16 @@ class ShellWindowNeighbours {
   // card.
   virtual std::unique_ptr<views::View> CreateWelcomeCard(
       Profile* profile,
-      base::OnceClosure close,
+      base::OnceCallback<void(bool open_command_bar)> close,
       base::RepeatingClosure import) = 0;
   // The user has seen the welcome (stored for the next start).
   virtual void MarkWelcomeDone() = 0;
+  // The import card of `profile` for `owner`, or null where there is none;
+  // the card runs `close` when its page asks to close.
+  virtual std::unique_ptr<ShellPageCard> CreateImportCard(
+      Profile* profile,
+      ShellWindow* owner,
+      base::RepeatingClosure close) = 0;
 
   virtual void AddWindowObservers(ShellWindow* window) = 0;
   virtual void RemoveWindowObservers(ShellWindow* window) = 0;
@@ -115,7 +125,7 @@ class ShellWindowNeighbours {
       ShellPageChangedCallback callback) = 0;
   virtual base::CallbackListSubscription AddPageRequestCallback(
       ShellPageChangedCallback callback) = 0;
-  // The update status becomes the window's update notice.
+  // The update status becomes the window's update notices.
   virtual void ApplyUpdateStatus(ShellWindow* window) = 0;
 
   // The platform's saved bounds and show state for a new window of

@@ -385,20 +385,4 @@ void ShellWindow::OnReloadInfoBarChanged(content::WebContents* page) {
   }
 }
 
-// ShellNoticesDelegate.
-
-void ShellWindow::PressNoticeButton(const std::string& notice_id,
-                                    int button_index) {
-  if (ShellNoticesModel* notices = notices_model();
-      notices && button_index >= 0) {
-    notices->PressButton(notice_id, static_cast<size_t>(button_index));
-  }
-}
-
-void ShellWindow::OpenNoticeLink(const std::string& notice_id) {
-  if (ShellNoticesModel* notices = notices_model()) {
-    notices->OpenLink(notice_id);
-  }
-}
-
 }  // namespace halvex

@@ -65,18 +65,6 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 
 #define SHELL_STUB(...) Record(__func__, {__VA_ARGS__})
 
-// The window's own refreshes and states.
-
-void ShellWindow::ShowImport() {
-  SHELL_STUB();
-}
-void ShellWindow::ShowSpacesTip() {
-  SHELL_STUB();
-}
-void ShellWindow::BuildSyncNotices() {
-  SHELL_STUB();
-}
-
 // ShellSidebarDelegate.
 
 void ShellWindow::GoToNowPlaying(int tab_id) {

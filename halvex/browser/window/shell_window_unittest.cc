@@ -491,12 +491,14 @@ TEST_F(ShellWindowTest, CoalescedRefreshesRunOnceAndNotAfterTheWindow) {
 TEST_F(ShellWindowTest, LibraryChangesRunTipAndSyncNoticesOnce) {
   ShellWindow* window = MakeWindow();
   RunUntilIdle();
-  stub_log_.Clear();
+  base::test::TaskEnvironment& tasks = env_->task_environment();
+  const size_t pending = tasks.GetPendingMainThreadTaskCount();
   window->OnLibraryChanged();
   window->OnLibraryChanged();
+  EXPECT_EQ(pending + 1, tasks.GetPendingMainThreadTaskCount());
   RunUntilIdle();
-  EXPECT_EQ(stub_log_.entries(),
-            (Entries{"ShowSpacesTip()", "BuildSyncNotices()"}));
+  // A library without a sync folder or a second space has nothing to say.
+  EXPECT_TRUE(window->notices().empty());
 }
 
 TEST_F(ShellWindowTest, ConfirmationsAnswerOnceAndOnlyWhenAccepted) {

@@ -161,6 +161,9 @@ void ShellWindow::OnWidgetBoundsChanged(views::Widget* widget,
     welcome_widget_->SetBounds(
         CenteredCardBounds(new_bounds, kWelcomeCardLimit));
   }
+  if (import_widget_) {
+    import_widget_->SetBounds(CenteredCardBounds(new_bounds, kImportCardLimit));
+  }
 }
 
 void ShellWindow::OnWidgetShowStateChanged(views::Widget* widget) {

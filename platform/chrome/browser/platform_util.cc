@@ -12,6 +12,11 @@ std::vector<base::FilePath>& ShownItems() {
       new std::vector<base::FilePath>;
   return *shown;
 }
+std::vector<base::FilePath>& OpenedItems() {
+  static std::vector<base::FilePath>* const opened =
+      new std::vector<base::FilePath>;
+  return *opened;
+}
 }  // namespace
 
 void ShowItemInFolder(Profile* profile, const base::FilePath& full_path) {
@@ -21,6 +26,18 @@ void ShowItemInFolder(Profile* profile, const base::FilePath& full_path) {
 
 std::vector<base::FilePath> TakeShownItemsForTesting() {
   return std::exchange(ShownItems(), {});
+}
+
+void OpenItem(Profile* profile,
+              const base::FilePath& full_path,
+              OpenItemType item_type) {
+  VLOG(1) << "Open " << (item_type == OPEN_FOLDER ? "folder" : "file") << ": "
+          << full_path.value();
+  OpenedItems().push_back(full_path);
+}
+
+std::vector<base::FilePath> TakeOpenedItemsForTesting() {
+  return std::exchange(OpenedItems(), {});
 }
 
 }  // namespace platform_util

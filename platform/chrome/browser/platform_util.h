@@ -17,6 +17,17 @@ void ShowItemInFolder(Profile* profile, const base::FilePath& full_path);
 // The paths shown since the last call, oldest first.
 std::vector<base::FilePath> TakeShownItemsForTesting();
 
+enum OpenItemType { OPEN_FILE, OPEN_FOLDER };
+
+// Opens |full_path| with the system's default handler (a folder in the file
+// manager). Written down like ShowItemInFolder.
+void OpenItem(Profile* profile,
+              const base::FilePath& full_path,
+              OpenItemType item_type);
+
+// The paths opened since the last call, oldest first.
+std::vector<base::FilePath> TakeOpenedItemsForTesting();
+
 }  // namespace platform_util
 
 #endif  // CHROME_BROWSER_PLATFORM_UTIL_H_

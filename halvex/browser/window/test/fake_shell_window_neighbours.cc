@@ -11,6 +11,7 @@
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_overview.h"
+#include "halvex/browser/window/shell_update.h"
 #include "halvex/browser/window/shell_window.h"
 #include "ui/views/view.h"
 
@@ -189,7 +190,7 @@ bool FakeShellWindowNeighbours::ShouldShowWelcome(Profile*) {
 
 std::unique_ptr<views::View> FakeShellWindowNeighbours::CreateWelcomeCard(
     Profile*,
-    base::OnceClosure close,
+    base::OnceCallback<void(bool)> close,
     base::RepeatingClosure import) {
   log_->Add("CreateWelcomeCard");
   welcome_close_ = std::move(close);
@@ -201,12 +202,24 @@ void FakeShellWindowNeighbours::MarkWelcomeDone() {
   log_->Add("MarkWelcomeDone");
 }
 
-void FakeShellWindowNeighbours::AddWindowObservers(ShellWindow*) {
-  log_->Add("AddWindowObservers");
+std::unique_ptr<ShellPageCard> FakeShellWindowNeighbours::CreateImportCard(
+    Profile*,
+    ShellWindow*,
+    base::RepeatingClosure close) {
+  log_->Add("CreateImportCard");
+  import_close_ = std::move(close);
+  auto card = std::make_unique<FakePageCard>(log_);
+  return card;
 }
 
-void FakeShellWindowNeighbours::RemoveWindowObservers(ShellWindow*) {
+void FakeShellWindowNeighbours::AddWindowObservers(ShellWindow* window) {
+  log_->Add("AddWindowObservers");
+  ShellUpdate::Get()->AddObserver(window);
+}
+
+void FakeShellWindowNeighbours::RemoveWindowObservers(ShellWindow* window) {
   log_->Add("RemoveWindowObservers");
+  ShellUpdate::Get()->RemoveObserver(window);
 }
 
 base::CallbackListSubscription
@@ -223,8 +236,9 @@ FakeShellWindowNeighbours::AddPageRequestCallback(
   return Subscribe(request_callbacks_, std::move(callback));
 }
 
-void FakeShellWindowNeighbours::ApplyUpdateStatus(ShellWindow*) {
+void FakeShellWindowNeighbours::ApplyUpdateStatus(ShellWindow* window) {
   log_->Add("ApplyUpdateStatus");
+  window->BuildUpdateNotices();
 }
 
 void FakeShellWindowNeighbours::GetSavedWindowBounds(

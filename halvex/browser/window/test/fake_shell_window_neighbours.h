@@ -22,6 +22,16 @@ namespace halvex {
 
 class DeviceTabs;
 
+// An import card that logs "FocusPage" each time its page takes the focus.
+class FakePageCard : public ShellPageCard {
+ public:
+  explicit FakePageCard(ShellCallLog* log) : log_(log) {}
+  void FocusPage() override { log_->Add("FocusPage"); }
+
+ private:
+  ShellCallLog* const log_;
+};
+
 class FakeShellWindowNeighbours : public ShellWindowNeighbours {
  public:
   // Installs itself for its lifetime. `user_data_dir` empty: no library.
@@ -84,11 +94,17 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   bool ShouldShowWelcome(Profile* profile) override;
   std::unique_ptr<views::View> CreateWelcomeCard(
       Profile* profile,
-      base::OnceClosure close,
+      base::OnceCallback<void(bool)> close,
       base::RepeatingClosure import) override;
   void MarkWelcomeDone() override;
+  std::unique_ptr<ShellPageCard> CreateImportCard(
+      Profile* profile,
+      ShellWindow* owner,
+      base::RepeatingClosure close) override;
+  // The close callback of the last import card made.
+  const base::RepeatingClosure& import_close() const { return import_close_; }
   // The callbacks of the last welcome card made.
-  base::OnceClosure& welcome_close() { return welcome_close_; }
+  base::OnceCallback<void(bool)>& welcome_close() { return welcome_close_; }
   const base::RepeatingClosure& welcome_import() const {
     return welcome_import_;
   }
@@ -117,7 +133,8 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   bool real_command_bar_model_ = false;
   bool show_welcome_ = false;
   std::unique_ptr<ShellDownloads> downloads_;
-  base::OnceClosure welcome_close_;
+  base::OnceCallback<void(bool)> welcome_close_;
+  base::RepeatingClosure import_close_;
   base::RepeatingClosure welcome_import_;
   std::vector<ShellNotice> notices_;
   gfx::Rect saved_bounds_{100, 80, 1000, 700};

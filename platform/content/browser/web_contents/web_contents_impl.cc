@@ -1,6 +1,7 @@
 #include "content/browser/web_contents/web_contents_impl.h"
 
 #include <map>
+#include <utility>
 
 #include "base/functional/bind.h"
 #include "base/no_destructor.h"
@@ -293,6 +294,33 @@ void WebContentsImpl::Resize(const gfx::Rect& new_bounds) {
 
 void WebContentsImpl::SetContainerBounds(const gfx::Rect& bounds) {
   container_bounds_ = bounds;
+}
+
+WebContentsImpl::SurfaceCopyRequest::SurfaceCopyRequest() = default;
+WebContentsImpl::SurfaceCopyRequest::SurfaceCopyRequest(SurfaceCopyRequest&&) =
+    default;
+WebContentsImpl::SurfaceCopyRequest&
+WebContentsImpl::SurfaceCopyRequest::operator=(SurfaceCopyRequest&&) = default;
+WebContentsImpl::SurfaceCopyRequest::~SurfaceCopyRequest() = default;
+
+std::vector<WebContentsImpl::SurfaceCopyRequest>
+WebContentsImpl::TakeSurfaceCopiesForTesting() {
+  return std::exchange(view_.copies_, {});
+}
+
+gfx::Rect WebContentsImpl::View::GetViewBounds() {
+  return contents_->container_bounds_;
+}
+
+void WebContentsImpl::View::CopyFromSurface(
+    const gfx::Rect& src_rect,
+    const gfx::Size& output_size,
+    base::OnceCallback<void(const SkBitmap&)> callback) {
+  SurfaceCopyRequest request;
+  request.src_rect = src_rect;
+  request.output_size = output_size;
+  request.reply = std::move(callback);
+  copies_.push_back(std::move(request));
 }
 
 WebContents::ScopedIgnoreInputEvents WebContentsImpl::IgnoreInputEvents(

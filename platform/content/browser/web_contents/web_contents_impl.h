@@ -80,6 +80,23 @@ class WebContentsImpl : public WebContents {
   // Where the page's view sits on screen (the window places it).
   void SetContainerBounds(const gfx::Rect& bounds);
 
+  // A copy of the page's surface asked for and not answered yet; the test
+  // runs `reply` (or drops it, as a lost copy).
+  struct SurfaceCopyRequest {
+    SurfaceCopyRequest();
+    SurfaceCopyRequest(SurfaceCopyRequest&&);
+    SurfaceCopyRequest& operator=(SurfaceCopyRequest&&);
+    ~SurfaceCopyRequest();
+
+    gfx::Rect src_rect;
+    gfx::Size output_size;
+    base::OnceCallback<void(const SkBitmap&)> reply;
+  };
+  std::vector<SurfaceCopyRequest> TakeSurfaceCopiesForTesting();
+  void SetSurfaceAvailableForCopyForTesting(bool available) {
+    view_.surface_available_ = available;
+  }
+
   void AddObserver(WebContentsObserver* observer);
   void RemoveObserver(WebContentsObserver* observer);
 
@@ -179,16 +196,27 @@ class WebContentsImpl : public WebContents {
  private:
   class View : public RenderWidgetHostView {
    public:
+    explicit View(WebContentsImpl* contents) : contents_(contents) {}
     bool HasFocus() override { return focused_; }
     void Focus() override { focused_ = true; }
     void Blur() override { focused_ = false; }
+    gfx::Rect GetViewBounds() override;
+    bool IsSurfaceAvailableForCopy() override { return surface_available_; }
+    void CopyFromSurface(
+        const gfx::Rect& src_rect,
+        const gfx::Size& output_size,
+        base::OnceCallback<void(const SkBitmap&)> callback) override;
+
+    bool surface_available_ = true;
+    std::vector<SurfaceCopyRequest> copies_;
 
    private:
+    WebContentsImpl* const contents_;
     bool focused_ = false;
   };
 
   MainFrame main_frame_{this};
-  View view_;
+  View view_{this};
   gfx::Rect container_bounds_;
   bool has_opener_ = false;
   int ignore_input_scopes_ = 0;

@@ -1,6 +1,12 @@
-// The view of a page on screen: it holds the keyboard focus or not.
+// The view of a page on screen: it holds the keyboard focus or not, and
+// can copy what it shows.
 #ifndef CONTENT_PUBLIC_BROWSER_RENDER_WIDGET_HOST_VIEW_H_
 #define CONTENT_PUBLIC_BROWSER_RENDER_WIDGET_HOST_VIEW_H_
+
+#include "base/functional/callback.h"
+#include "third_party/skia/include/core/SkBitmap.h"
+#include "ui/gfx/geometry/rect.h"
+#include "ui/gfx/geometry/size.h"
 
 namespace content {
 
@@ -12,6 +18,18 @@ class RenderWidgetHostView {
   virtual void Focus() = 0;
   // The view lost the keyboard to another view of the window.
   virtual void Blur() = 0;
+
+  // The view's bounds in its window.
+  virtual gfx::Rect GetViewBounds() = 0;
+  // The view has a surface that CopyFromSurface can copy.
+  virtual bool IsSurfaceAvailableForCopy() = 0;
+  // Copies `src_rect` of the surface (in view coordinates) scaled to
+  // `output_size`; `callback` runs later on the calling sequence, with an
+  // empty bitmap when the copy failed. It may never run.
+  virtual void CopyFromSurface(
+      const gfx::Rect& src_rect,
+      const gfx::Size& output_size,
+      base::OnceCallback<void(const SkBitmap&)> callback) = 0;
 };
 
 }  // namespace content

@@ -64,6 +64,7 @@ void Widget::Init(InitParams params) {
   CHECK(!initialized_) << "A widget is initialised once";
   initialized_ = true;
   name_ = params.name;
+  corner_radius_ = params.corner_radius;
   delegate_ = params.delegate;
   parent_ = params.parent;
   ownership_ = params.ownership;

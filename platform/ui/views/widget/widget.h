@@ -48,6 +48,8 @@ class Widget : public internal::NativeWidgetDelegate {
     ui::WindowShowState show_state = ui::SHOW_STATE_DEFAULT;
     WidgetDelegate* delegate = nullptr;
     Widget* parent = nullptr;
+    // Rounded corners of the window, in points; 0 for square ones.
+    float corner_radius = 0.0f;
     // Made by the widget when not given.
     std::unique_ptr<NativeWidget> native_widget;
   };
@@ -62,6 +64,7 @@ class Widget : public internal::NativeWidgetDelegate {
   bool is_initialized() const { return initialized_; }
 
   const std::string& GetName() const { return name_; }
+  float GetCornerRadius() const { return corner_radius_; }
   WidgetDelegate* widget_delegate() const { return delegate_; }
   View* GetRootView() const { return root_view_.get(); }
   View* GetContentsView() const;
@@ -152,6 +155,7 @@ class Widget : public internal::NativeWidgetDelegate {
 
   bool initialized_ = false;
   std::string name_;
+  float corner_radius_ = 0.0f;
   WidgetDelegate* delegate_ = nullptr;
   Widget* parent_ = nullptr;
   InitParams::Ownership ownership_ = InitParams::CLIENT_OWNS_WIDGET;
