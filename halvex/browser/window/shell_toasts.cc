@@ -68,6 +68,18 @@ void AppendKeyPiece(std::u16string_view piece,
 
 }  // namespace
 
+ShellToastRequest PlainToast(int32_t icon,
+                             std::u16string text,
+                             std::u16string action_text,
+                             base::OnceClosure action) {
+  ShellToastRequest request;
+  request.icon = icon;
+  request.text.push_back(ShellToastSegment{std::move(text), false});
+  request.action_text = std::move(action_text);
+  request.action = std::move(action);
+  return request;
+}
+
 std::vector<ShellToastSegment> SplitToastText(const std::u16string& text) {
   std::vector<ShellToastSegment> segments;
   const std::vector<std::u16string_view> pieces = base::SplitStringPiece(

@@ -43,6 +43,7 @@
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "halvex/browser/window/shell_view_records.h"
+#include "halvex/browser/window/shell_window_favorites.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_zoom_watcher.h"
 #include "ui/base/accelerators/accelerator.h"
@@ -353,9 +354,6 @@ class ShellWindow : public views::WidgetDelegate,
   void OpenOnTheRight(const GURL& url);
   void RemoveLibraryNode(const ShellRow& entry_row);
   void RunShellCommand(const std::string& command_id);
-  void OpenFavorite(const std::string& space_id,
-                    const std::string& entry_id,
-                    WindowOpenDisposition disposition);
   void ConfirmClearPrivateBrowsing();
   void MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
                             const std::string& space_id);
@@ -382,6 +380,36 @@ class ShellWindow : public views::WidgetDelegate,
   void UpdateSpaceRows();
   void ScheduleBrowserMerge();
   void OpenWaitingLinksSoon();
+
+  // Opening rows and favorites actions (shell_window_opening.cc,
+  // shell_window_favorites.cc). Favorites are made only in the space of the
+  // active browser, outside private mode: FavoriteTargetSpaceId is that
+  // space, empty when none may take favorites.
+  std::string FavoriteTargetSpaceId();
+  // Opens a favorite of `space_id` in that space, bringing the space's
+  // browser here first; `tab_id` is the favorite's open tab (0: none).
+  void OpenFavorite(const std::string& space_id,
+                    const std::string& entry_id,
+                    int tab_id);
+  // Makes the tab a favorite under `parent_id` at `index` (negative or past
+  // the end: at the end) titled `title` (empty: the page's title) and links
+  // the tab to it. Returns the favorite's position among its parent's
+  // children (never negative), or -1 when nothing was added.
+  int AddTabAsFavorite(int tab_id,
+                       const std::string& parent_id,
+                       int index,
+                       const std::u16string& title);
+  // Removes the row's entry or folder; the active browser's tabs of every
+  // entry removed stay open, unlinked.
+  void RemoveFavoriteAndUnlinkTabs(const ShellRow& row);
+  void ShowRemovedFromFavoritesToast(std::vector<ShellEntryToOpen> records);
+  // A new first folder of the active space holding the active space's open
+  // tabs that are not favorites yet; whether a folder was made.
+  bool SaveOpenTabsToFolder();
+  void SetFavoritesCollapsed(bool collapsed);
+  // Shows the favorites-collapsed state stored for the active space (the
+  // default one in private mode).
+  void ApplySpaceLayout();
 
   // Temporary Box (shell_window_box.cc). Shows `contents` in the box when
   // it is a box page of this window.
@@ -485,6 +513,18 @@ class ShellWindow : public views::WidgetDelegate,
   // window, then closes this one.
   void MergeIntoAnotherWindow();
   ShellBrowserWindow* FindPrivateBrowser() const;
+  // Private space (shell_window_private.cc). Closes the adapter's private
+  // browser alone and at once, without asking its pages: the private
+  // space is being cleared.
+  void ClosePrivateBrowserForReset(ShellBrowserWindow* adapter);
+  // The question asked before `count` unfinished downloads are cancelled:
+  // by quitting, or (`private_downloads`) by clearing the private space.
+  static ShellConfirmRequest BuildUnfinishedDownloadsConfirm(
+      int count,
+      bool private_downloads);
+  // Shows the downloads list in the pinned sidebar, else the page
+  // overlay's downloads panel.
+  void ShowDownloadsList();
   ShellWindow* FindMergeTarget() const;
   bool close_confirmed() const { return close_confirmed_; }
   // Tests of placement and adoption keep several browsers of one profile
@@ -990,6 +1030,9 @@ class ShellWindow : public views::WidgetDelegate,
   // Moves tabs whose stored space belongs to another profile into that
   // space's browser and closes the tabs of deleted spaces.
   void RelocateTabs();
+  // A folder just made: the favorites show, with the folder's name being
+  // edited.
+  void ShowNewFolder(const std::string& folder_id);
   // The menu commands that ask nothing first.
   void RunPlainMenuCommand(const ShellMenuTarget& target,
                            const std::string& command_id,
@@ -1010,6 +1053,13 @@ class ShellWindow : public views::WidgetDelegate,
   bool private_mode_ = false;
   bool private_reset_armed_ = false;
   base::OneShotTimer private_reset_timer_;
+  // The private space (shell_window_private.cc).
+  void OnPrivateResetTimer();
+  void OnPrivateDownloadsAnswer(bool clear);
+  void ClearPrivateSpaceIfStillPrivate();
+  // An empty window hides, and one that owns itself is deleted by one
+  // posted task bound to its weak pointer.
+  void CloseEmptyWindowSoon();
   bool find_bar_folded_ = false;
   bool find_bar_updating_ = false;
   bool find_bar_update_posted_ = false;

@@ -32,26 +32,8 @@
 namespace halvex {
 namespace {
 
-// Toast icons.
-constexpr int32_t kToastIconCopy = 1;
-constexpr int32_t kToastIconCheck = 3;
-
 LibraryModel* Library() {
   return ShellWindowNeighbours::Get()->GetLibrary();
-}
-
-// A toast of one plain run of text (user text such as a space name is
-// never read as key names), with an action when `action_text` is given.
-ShellToastRequest PlainToast(int32_t icon,
-                             std::u16string text,
-                             std::u16string action_text = std::u16string(),
-                             base::OnceClosure action = base::OnceClosure()) {
-  ShellToastRequest request;
-  request.icon = icon;
-  request.text.push_back(ShellToastSegment{std::move(text), false});
-  request.action_text = std::move(action_text);
-  request.action = std::move(action);
-  return request;
 }
 
 // The menu's actions, run in the window that shows the page.

@@ -113,25 +113,8 @@ void ShellWindow::ShowSpacesTip() {
 void ShellWindow::BuildSyncNotices() {
   SHELL_STUB();
 }
-void ShellWindow::BeginPrivateReset() {
-  SHELL_STUB();
-}
-void ShellWindow::EndPrivateReset() {
-  SHELL_STUB();
-}
-void ShellWindow::RemoveLibraryNode(const ShellRow& entry_row) {
-  SHELL_STUB(Arg(entry_row));
-}
 void ShellWindow::RunShellCommand(const std::string& command_id) {
   SHELL_STUB(Arg(command_id));
-}
-void ShellWindow::OpenFavorite(const std::string& space_id,
-                               const std::string& entry_id,
-                               WindowOpenDisposition disposition) {
-  SHELL_STUB(Arg(space_id), Arg(entry_id));
-}
-void ShellWindow::ConfirmClearPrivateBrowsing() {
-  SHELL_STUB();
 }
 void ShellWindow::MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
                                        const std::string& space_id) {
@@ -143,26 +126,11 @@ void ShellWindow::ConfirmQuitWithDownloads() {
 
 // ShellSidebarDelegate.
 
-void ShellWindow::OnRowClicked(const ShellRow& row) {
-  SHELL_STUB(Arg(row));
-}
 void ShellWindow::CloseRow(const ShellRow& row) {
   SHELL_STUB(Arg(row));
 }
 void ShellWindow::OnNewTabClicked() {
   SHELL_STUB();
-}
-void ShellWindow::AddTabToFavorites(const ShellRow& tab_row) {
-  SHELL_STUB(Arg(tab_row));
-}
-void ShellWindow::RemoveFromFavorites(const ShellRow& entry_row) {
-  SHELL_STUB(Arg(entry_row));
-}
-void ShellWindow::ReturnToEntry(const ShellRow& row) {
-  SHELL_STUB(Arg(row));
-}
-void ShellWindow::UpdateEntryFromTab(const ShellRow& row) {
-  SHELL_STUB(Arg(row));
 }
 void ShellWindow::ReloadRow(const ShellRow& row) {
   SHELL_STUB(Arg(row));
@@ -181,9 +149,6 @@ void ShellWindow::ToggleNowPlayingPaused(int tab_id) {
 }
 void ShellWindow::ToggleNowPlayingPictureInPicture(int tab_id) {
   SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::AddFolder(const std::string& parent_folder_id, int index) {
-  SHELL_STUB(Arg(parent_folder_id), Arg(index));
 }
 void ShellWindow::MoveEntries(const std::vector<ShellRow>& rows,
                               const std::string& parent_id,
@@ -206,41 +171,10 @@ void ShellWindow::MoveRowsToSpace(const std::vector<ShellRow>& rows,
                                   const std::string& space_id) {
   SHELL_STUB(Arg(rows), Arg(space_id));
 }
-void ShellWindow::AddDroppedUrl(const std::u16string& url_text,
-                                const std::u16string& title,
-                                bool into_favorites,
-                                const std::string& parent_id,
-                                int index) {
-  SHELL_STUB(Arg(url_text), Arg(title), Arg(into_favorites), Arg(parent_id),
-             Arg(index));
-}
-void ShellWindow::RenameRow(const ShellRow& row, const std::u16string& title) {
-  SHELL_STUB(Arg(row), Arg(title));
-}
-void ShellWindow::EditEntry(const ShellRow& row,
-                            const std::u16string& title,
-                            const std::u16string& url_text) {
-  SHELL_STUB(Arg(row), Arg(title), Arg(url_text));
-}
-void ShellWindow::OpenEntry(const ShellRow& row, int how) {
-  SHELL_STUB(Arg(row), Arg(how));
-}
-void ShellWindow::CopyRowUrls(const std::vector<ShellRow>& rows) {
-  SHELL_STUB(Arg(rows));
-}
 void ShellWindow::ApplyRowAction(const ShellRow& row, int action) {
   SHELL_STUB(Arg(row), Arg(action));
 }
-void ShellWindow::AddRowsToFavorites(const std::vector<ShellRow>& rows) {
-  SHELL_STUB(Arg(rows));
-}
-void ShellWindow::RemoveRowsFromFavorites(const std::vector<ShellRow>& rows) {
-  SHELL_STUB(Arg(rows));
-}
 void ShellWindow::CloseRows(const std::vector<ShellRow>& rows) {
-  SHELL_STUB(Arg(rows));
-}
-void ShellWindow::NewFolderWithRows(const std::vector<ShellRow>& rows) {
   SHELL_STUB(Arg(rows));
 }
 void ShellWindow::CombineIntoSplit(const ShellRow& first,
@@ -249,15 +183,6 @@ void ShellWindow::CombineIntoSplit(const ShellRow& first,
 }
 void ShellWindow::OnSectionClicked(int section) {
   SHELL_STUB(Arg(section));
-}
-void ShellWindow::EnterPrivateSpace() {
-  SHELL_STUB();
-}
-void ShellWindow::LeavePrivateSpace() {
-  SHELL_STUB();
-}
-void ShellWindow::OnPrivateResetClicked() {
-  SHELL_STUB();
 }
 
 // ShellContextMenuSource.

@@ -125,6 +125,10 @@ void FakeSidebarBridge::RevealEntry(const std::string& entry_id) {
   log_->Add("sidebar.RevealEntry(" + entry_id + ")");
   HeadlessSidebarBridge::RevealEntry(entry_id);
 }
+void FakeSidebarBridge::BeginRenameEntry(const std::string& entry_id) {
+  log_->Add("sidebar.BeginRenameEntry(" + entry_id + ")");
+  HeadlessSidebarBridge::BeginRenameEntry(entry_id);
+}
 void FakeSidebarBridge::SetNowPlaying(
     const std::vector<ShellNowPlaying>& pages) {
   ++now_playing_sent_;
@@ -142,6 +146,10 @@ bool FakeSidebarBridge::ShowConfirmation(
             base::UTF16ToUTF8(question.title) + ")");
   last_confirmation_ = question;
   return confirmation_shown_;
+}
+
+void FakeSidebarBridge::ShowDownloadsList() {
+  log_->Add("sidebar.ShowDownloadsList");
 }
 
 bool FakeSidebarBridge::ShowNewSpaceForm(const ShellSpaceForm& form) {
@@ -365,6 +373,10 @@ bool FakePageOverlayBridge::ConfirmDownloads(
             base::UTF16ToUTF8(request.title) + ")");
   last_confirm_ = request;
   return confirm_shown_;
+}
+
+void FakePageOverlayBridge::ShowDownloads() {
+  log_->Add("page_overlay.ShowDownloads");
 }
 
 // Overview.

@@ -68,9 +68,11 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded) override;
   void RevealEntry(const std::string& entry_id) override;
+  void BeginRenameEntry(const std::string& entry_id) override;
   void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
   void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
+  void ShowDownloadsList() override;
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
 
   bool HasKeys() override { return has_keys_; }
@@ -218,6 +220,7 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   void SetFindBar(const ShellFindBarState& state) override;
   void SetToast(const ShellToast& toast) override;
   bool ConfirmDownloads(const ShellConfirmRequest& request) override;
+  void ShowDownloads() override;
   // Kept, not logged: the box is sent on most refreshes.
   void SetBox(const ShellTemporaryBox& box) override;
 
