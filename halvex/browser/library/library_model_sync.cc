@@ -731,9 +731,12 @@ void LibraryModel::OnFirstSyncRead(PreparedFirstSyncRead prepared) {
   // The read's operations, those kept of this device's and the appended ones
   // are replayed on the background runner.
   PostMergeOnBackground(std::move(read), std::move(compaction));
+  // So are the read and the keys the diff noted, a map of every id for a
+  // first upload.
   task_runner_->PostTask(
       PostedBy("OnSyncRead"),
-      base::BindOnce(&Discard<PreparedFirstSyncRead>, std::move(prepared)));
+      base::BindOnce(&Discard<PreparedFirstSyncRead, FormerPositions>,
+                     std::move(prepared), std::move(former_positions)));
 }
 
 void LibraryModel::PostMergeOnBackground(
