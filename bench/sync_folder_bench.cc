@@ -7,7 +7,8 @@
 //   sequence (adoption and the save that follows), which is what a user
 //   feels; the background read and the background half of the merge (the
 //   replay) that precede it are shown apart;
-// - the UI side of the first read of the same operations by a new Mac.
+// - the UI side of the first read of the same operations by a new Mac, and
+//   of the first read by a Mac whose large library the folder lacks.
 
 #include <memory>
 #include <string>
@@ -289,6 +290,55 @@ void BM_FirstMergeOnUiSequence(benchmark::State& state) {
   state.counters["ops_merged"] = static_cast<double>(ops);
 }
 BENCHMARK(BM_FirstMergeOnUiSequence)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The UI side of the first read by a Mac whose library of 50,000 entries
+// is not in the folder yet: from the reply of the read prepared on the
+// background runner to the local library appended (its diff, the merge base
+// kept, library.json and the merge base posted for writing) and the merge
+// posted. Each iteration starts a new Mac over the same library while the
+// folder is away, and empties the folder afterwards.
+void BM_FirstUploadOnUiSequence(benchmark::State& state) {
+  base::test::TaskEnvironment env(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  base::ScopedTempDir dir;
+  CHECK(dir.CreateUniqueTempDir());
+  const base::FilePath folder = dir.GetPath().Append("Cloud");
+  LibraryFixtureBuilder builder;
+  const std::vector<LibrarySpace> spaces = builder.Build(2, 25000, 3);
+  const std::string library_text = LibraryToText(spaces, spaces[0].id, {});
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const base::FilePath user_data =
+        dir.GetPath().Append("mac" + base::NumberToString(++round));
+    const base::FilePath library_folder = user_data.Append(kLibraryFolderName);
+    CHECK(base::CreateDirectory(library_folder));
+    CHECK(
+        base::WriteFile(library_folder.Append(kLibraryFileName), library_text));
+    std::unique_ptr<LibraryModel> model =
+        CreateModelOverFolder(env, user_data, folder);
+    CHECK(!model->sync_enabled());
+    CHECK(base::CreateDirectory(folder));
+    PreparedFirstSyncRead prepared =
+        model->PrepareFirstSyncReadForTesting(ReadSyncFolder(folder, {}, ""));
+    state.ResumeTiming();
+
+    model->OnPreparedFirstSyncReadForTesting(std::move(prepared));
+
+    state.PauseTiming();
+    CHECK(model->sync_enabled());
+    env.RunUntilIdle();
+    model.reset();
+    env.RunUntilIdle();
+    CHECK(base::DeletePathRecursively(folder));
+    CHECK(base::DeletePathRecursively(user_data));
+    state.ResumeTiming();
+  }
+  state.counters["entries"] = 50000;
+}
+BENCHMARK(BM_FirstUploadOnUiSequence)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

@@ -420,7 +420,9 @@ class LibraryModel {
   // The merge base as it was before the first append not yet confirmed:
   // what sync_base.json records while some local operations may be missing
   // from the log, so that a restart appends them again.
-  std::unique_ptr<MergeBase> unconfirmed_base_;
+  // Shared with the background runner, which makes its text; never changed
+  // once kept.
+  std::shared_ptr<const MergeBase> unconfirmed_base_;
   // A read that lacked merged entities while logs were still downloading
   // has been logged.
   bool folder_loss_logged_ = false;

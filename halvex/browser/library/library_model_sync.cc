@@ -491,11 +491,7 @@ SyncMergeInputs LibraryModel::MakeSyncMergeInputs() const {
   inputs.compaction_cutoff_ms =
       (base::Time::Now() - GetSyncSettleTime()).InMillisecondsSinceUnixEpoch();
   inputs.last_append_id = append_queue_.last_append_id();
-  for (const SyncOpList* ops : append_queue_.UnconfirmedOps()) {
-    for (const SyncOp& op : *ops) {
-      inputs.unconfirmed_ops.push_back(op.Clone());
-    }
-  }
+  inputs.unconfirmed_ops = append_queue_.SharedUnconfirmedOps();
   return inputs;
 }
 
@@ -697,15 +693,29 @@ void LibraryModel::OnFirstSyncRead(PreparedFirstSyncRead prepared) {
   }
   if (!local_ops.empty()) {
     KeepUnconfirmedBase(std::move(prior));
-    std::string text = LibraryToText(spaces_, active_space_, profiles_);
-    if (!merge_base_on_disk_ && unconfirmed_base_ && !text.empty()) {
-      // The merge base before the first append is written first; its text
-      // is made on the background runner, from copies of its lists.
+    if (!merge_base_on_disk_ && unconfirmed_base_) {
+      // The merge base before the first append is written first. Both texts
+      // are made on the background runner: library.json's from a copy of
+      // the library as it is appended (changes made meanwhile go to the next
+      // save), the merge base's from the kept base itself, which stays as it
+      // is.
       append_queue_.PostLibraryAndMergeBaseWrite(
-          PostedBy("OnSyncRead"), library_path_, std::move(text),
-          base::BindOnce(&MakeMergeBaseTextOf, unconfirmed_base_->spaces,
-                         active_space_, unconfirmed_base_->profiles,
-                         unconfirmed_base_->positions),
+          PostedBy("OnSyncRead"), library_path_,
+          base::BindOnce(
+              [](const std::vector<LibrarySpace>& spaces,
+                 const std::string& active_space,
+                 const std::vector<LibraryProfile>& profiles) {
+                return LibraryToText(spaces, active_space, profiles);
+              },
+              spaces_, active_space_, profiles_),
+          base::BindOnce(
+              [](std::shared_ptr<const MergeBase> base,
+                 const std::string& active_space, const std::string& text) {
+                return MakeMergeBaseTextOf(base->spaces, active_space,
+                                           base->profiles, base->positions,
+                                           text);
+              },
+              unconfirmed_base_, active_space_),
           std::string(),
           base::BindOnce(&LibraryModel::OnLibraryWritten,
                          weak_factory_.GetWeakPtr(), ++saves_posted_));
@@ -721,9 +731,12 @@ void LibraryModel::OnFirstSyncRead(PreparedFirstSyncRead prepared) {
   // The read's operations, those kept of this device's and the appended ones
   // are replayed on the background runner.
   PostMergeOnBackground(std::move(read), std::move(compaction));
+  // So are the read and the keys the diff noted, a map of every id for a
+  // first upload.
   task_runner_->PostTask(
       PostedBy("OnSyncRead"),
-      base::BindOnce(&Discard<PreparedFirstSyncRead>, std::move(prepared)));
+      base::BindOnce(&Discard<PreparedFirstSyncRead, FormerPositions>,
+                     std::move(prepared), std::move(former_positions)));
 }
 
 void LibraryModel::PostMergeOnBackground(

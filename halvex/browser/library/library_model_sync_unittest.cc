@@ -291,6 +291,48 @@ TEST_F(LibraryModelSyncTest, ChangeWhileTheFirstMergeIsReplayedSurvives) {
   EXPECT_EQ(DescribeFolder(), office.Describe());
 }
 
+// The first read of a Mac whose library is not in the folder yet appends
+// all of it and first writes library.json and the merge base, whose texts
+// are made on the background runner. A change made before they are written
+// goes to the next save, after them: library.json is first the library as
+// appended, and nothing is lost, after a restart too.
+TEST_F(LibraryModelSyncTest, ChangeBeforeTheFirstUploadIsWrittenSurvives) {
+  const base::FilePath away = temp_dir_.GetPath().Append("Away");
+  ASSERT_TRUE(base::Move(sync_folder_, away));
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  ASSERT_FALSE(mac.model().sync_enabled());
+  ASSERT_TRUE(base::Move(away, sync_folder_));
+  const std::string appended = mac.Describe();
+
+  mac.model().OnSyncReadForTesting(ReadSyncFolder(sync_folder_, {}, ""));
+  ASSERT_TRUE(mac.model().sync_enabled());
+  // Inside a batch, so that the change is saved only when it ends.
+  mac.model().BeginBatch();
+  mac.model().RenameNode("en_news", u"Daily");
+  env_.RunUntilIdle();
+
+  // Written as appended, the merge base naming that text.
+  const std::string text = mac.ReadLibraryFile("library.json");
+  EXPECT_NE(text.find("\"News\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("Daily"), std::string::npos) << text;
+  std::optional<base::DictValue> base =
+      base::JSONReader::ReadDict(mac.ReadLibraryFile("sync_base.json"));
+  ASSERT_TRUE(base);
+  EXPECT_EQ(*base->FindString("local"), LibraryTextHash(text));
+  EXPECT_EQ(DescribeFolder(), appended);
+
+  mac.model().EndBatch();
+  Poll(2);
+  EXPECT_EQ(mac.model().FindNode("en_news")->title, u"Daily");
+  EXPECT_NE(mac.ReadLibraryFile("library.json").find("Daily"),
+            std::string::npos);
+  EXPECT_EQ(DescribeFolder(), mac.Describe());
+  mac.Quit();
+  mac.Start();
+  env_.RunUntilIdle();
+  EXPECT_EQ(mac.model().FindNode("en_news")->title, u"Daily");
+}
+
 // A Mac that quits after its first read appended its changes but before
 // the merge came back keeps them: in its log, and after the restart.
 TEST_F(LibraryModelSyncTest, QuitBeforeTheFirstMergeIsAdoptedLosesNothing) {

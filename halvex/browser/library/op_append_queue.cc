@@ -41,7 +41,20 @@ std::vector<const SyncOpList*> OpAppendQueue::UnconfirmedOps() const {
   lists.reserve(in_flight_.size() + failed_.size());
   for (const auto* appends : {&in_flight_, &failed_}) {
     for (const auto& [id, append] : *appends) {
-      lists.push_back(&append.ops);
+      lists.push_back(append.ops.get());
+    }
+  }
+  return lists;
+}
+
+std::vector<std::shared_ptr<const SyncOpList>>
+OpAppendQueue::SharedUnconfirmedOps() const {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::vector<std::shared_ptr<const SyncOpList>> lists;
+  lists.reserve(in_flight_.size() + failed_.size());
+  for (const auto* appends : {&in_flight_, &failed_}) {
+    for (const auto& [id, append] : *appends) {
+      lists.push_back(append.ops);
     }
   }
   return lists;
@@ -60,26 +73,40 @@ bool OpAppendQueue::Post(const base::FilePath& log_path,
                          const base::Location& from) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   OpAppend append;
+  SyncOpList all;
   for (auto& [id, failed] : failed_) {
     append.covers.insert(failed.covers.begin(), failed.covers.end());
-    for (SyncOp& op : failed.ops) {
-      append.ops.push_back(std::move(op));
+    // Failed lists may still be read by a merge posted before: copied.
+    for (const SyncOp& op : *failed.ops) {
+      all.push_back(op.Clone());
     }
   }
   failed_.clear();
-  for (SyncOp& op : ops) {
-    append.ops.push_back(std::move(op));
+  if (all.empty()) {
+    all = std::move(ops);
+  } else {
+    for (SyncOp& op : ops) {
+      all.push_back(std::move(op));
+    }
   }
-  if (append.ops.empty()) {
+  if (all.empty()) {
     return false;
   }
+  append.ops = std::make_shared<const SyncOpList>(std::move(all));
   const int64_t append_id = ++next_append_id_;
   append.covers.insert(append_id);
+  // The lines are made on the background runner, right before the write.
   task_runner_->PostTaskAndReplyWithResult(
       from,
-      base::BindOnce(&SyncLedger::AppendOps, base::Unretained(ledger_.get()),
-                     log_path, JoinOpLines(append.ops), append_id,
-                     append.covers),
+      base::BindOnce(
+          [](SyncLedger* ledger, const base::FilePath& log_path,
+             std::shared_ptr<const SyncOpList> ops, int64_t append_id,
+             const std::set<int64_t>& covers) {
+            return ledger->AppendOps(log_path, JoinOpLines(*ops), append_id,
+                                     covers);
+          },
+          base::Unretained(ledger_.get()), log_path, append.ops, append_id,
+          append.covers),
       base::BindOnce(&OpAppendQueue::OnAppended, weak_factory_.GetWeakPtr(),
                      append_id));
   in_flight_[append_id] = std::move(append);
@@ -130,19 +157,33 @@ void OpAppendQueue::PostLibraryAndMergeBaseWrite(
     base::OnceCallback<std::string(const std::string&)> make_base_text,
     std::string fallback_text,
     base::OnceCallback<void(bool)> reply) {
+  PostLibraryAndMergeBaseWrite(
+      from, library_path,
+      base::BindOnce([](std::string text) { return text; }, std::move(text)),
+      std::move(make_base_text), std::move(fallback_text), std::move(reply));
+}
+
+void OpAppendQueue::PostLibraryAndMergeBaseWrite(
+    const base::Location& from,
+    const base::FilePath& library_path,
+    base::OnceCallback<std::string()> make_text,
+    base::OnceCallback<std::string(const std::string&)> make_base_text,
+    std::string fallback_text,
+    base::OnceCallback<void(bool)> reply) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   task_runner_->PostTaskAndReplyWithResult(
       from,
       base::BindOnce(
           [](SyncLedger* ledger, const base::FilePath& library_path,
-             const std::string& text,
+             base::OnceCallback<std::string()> make_text,
              base::OnceCallback<std::string(const std::string&)> make_base_text,
              const std::string& fallback_text) {
+            const std::string text = std::move(make_text).Run();
             const std::string base_text = std::move(make_base_text).Run(text);
             return ledger->WriteLibraryAndMergeBase(library_path, text,
                                                     base_text, fallback_text);
           },
-          base::Unretained(ledger_.get()), library_path, std::move(text),
+          base::Unretained(ledger_.get()), library_path, std::move(make_text),
           std::move(make_base_text), std::move(fallback_text)),
       std::move(reply));
 }

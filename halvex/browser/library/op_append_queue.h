@@ -53,6 +53,9 @@ class OpAppendQueue {
   // The operations of the appends in flight, then of the failed ones, each
   // group by append number.
   std::vector<const SyncOpList*> UnconfirmedOps() const;
+  // The same lists, shared: they never change while they are kept, so that
+  // the background runner may read them while they are.
+  std::vector<std::shared_ptr<const SyncOpList>> SharedUnconfirmedOps() const;
   size_t unconfirmed_op_count() const;
   // The number of the last append posted; 0 before the first.
   int64_t last_append_id() const { return next_append_id_; }
@@ -81,6 +84,15 @@ class OpAppendQueue {
       base::OnceCallback<std::string(const std::string&)> make_base_text,
       std::string fallback_text,
       base::OnceCallback<void(bool)> reply);
+  // The same with library.json's text made there too: `make_text` runs
+  // first.
+  void PostLibraryAndMergeBaseWrite(
+      const base::Location& from,
+      const base::FilePath& library_path,
+      base::OnceCallback<std::string()> make_text,
+      base::OnceCallback<std::string(const std::string&)> make_base_text,
+      std::string fallback_text,
+      base::OnceCallback<void(bool)> reply);
   // Posts SyncLedger::TurnOffSync.
   void PostTurnOffSync(const base::Location& from,
                        const base::FilePath& library_folder);
@@ -99,7 +111,8 @@ class OpAppendQueue {
     OpAppend(OpAppend&&) noexcept;
     OpAppend& operator=(OpAppend&&) noexcept;
     ~OpAppend();
-    SyncOpList ops;
+    // Shared with the background runner, which writes their lines.
+    std::shared_ptr<const SyncOpList> ops;
     std::set<int64_t> covers;
   };
 

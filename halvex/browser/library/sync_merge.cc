@@ -65,8 +65,11 @@ std::unique_ptr<PreparedSyncMerge> PrepareSyncMerge(
   const SyncMergeInputs& in = prepared->inputs;
   if (!in.checked_by_model &&
       (read.fingerprint != in.folder_fingerprint || read.fingerprint.empty())) {
-    prepared->presence =
-        NoteEntityPresence(read.ops, {&prepared->inputs.unconfirmed_ops});
+    std::vector<const SyncOpList*> pending;
+    for (const auto& unconfirmed : in.unconfirmed_ops) {
+      pending.push_back(unconfirmed.get());
+    }
+    prepared->presence = NoteEntityPresence(read.ops, pending);
     prepared->has_presence = true;
   }
   if (in.compaction_due && !prepared->compaction) {
@@ -82,7 +85,11 @@ std::unique_ptr<PreparedSyncMerge> PrepareSyncMerge(
   const bool compacted =
       prepared->compaction && prepared->compaction->worth_writing;
   std::vector<const SyncOp*> ops;
-  ops.reserve(read.ops.size() + in.unconfirmed_ops.size() +
+  size_t unconfirmed_count = 0;
+  for (const auto& unconfirmed : in.unconfirmed_ops) {
+    unconfirmed_count += unconfirmed->size();
+  }
+  ops.reserve(read.ops.size() + unconfirmed_count +
               (compacted ? prepared->compaction->kept.size() : 0));
   int64_t max_time = 0;
   auto add = [&ops, &max_time](const SyncOp& op) {
@@ -100,8 +107,10 @@ std::unique_ptr<PreparedSyncMerge> PrepareSyncMerge(
     }
   }
   prepared->max_op_time = max_time;
-  for (const SyncOp& op : in.unconfirmed_ops) {
-    ops.push_back(&op);
+  for (const auto& unconfirmed : in.unconfirmed_ops) {
+    for (const SyncOp& op : *unconfirmed) {
+      ops.push_back(&op);
+    }
   }
   prepared->result = ReplayOpPointers(ops, prepared->positions);
   prepared->merged = true;

@@ -65,11 +65,11 @@ struct SyncMergeInputs {
   // stamped at or before `compaction_cutoff_ms` as evidence.
   bool compaction_due = false;
   int64_t compaction_cutoff_ms = 0;
-  // The number of the last append posted, and copies of the operations of
-  // the appends not yet confirmed (those in flight first, then those that
-  // failed).
+  // The number of the last append posted, and the operations of the
+  // appends not yet confirmed (those in flight first, then those that
+  // failed), shared with the model, which does not change them.
   int64_t last_append_id = 0;
-  SyncOpList unconfirmed_ops;
+  std::vector<std::shared_ptr<const SyncOpList>> unconfirmed_ops;
   // The model checked the read for loss and appended what it had to: the
   // read is replayed whatever its fingerprint, without noting what it
   // holds.

@@ -45,7 +45,8 @@ SyncMergeInputs Inputs(const std::string& fingerprint) {
   SyncMergeInputs inputs;
   inputs.device_id = "dv_a";
   inputs.folder_fingerprint = fingerprint;
-  inputs.unconfirmed_ops = ParseOpLines(kUnconfirmedLines);
+  inputs.unconfirmed_ops = {
+      std::make_shared<const SyncOpList>(ParseOpLines(kUnconfirmedLines))};
   return inputs;
 }
 
