@@ -373,6 +373,10 @@ class ShellWindow : public views::WidgetDelegate,
   bool box_guard_scheduled() const { return box_guard_posted_; }
   bool cleanup_scheduled() const { return empty_tab_cleanup_posted_; }
   bool library_refresh_scheduled() const { return library_change_posted_; }
+  // The favorites section of the active library space collapsed or not
+  // (stored per space and applied to every window showing it).
+  void SetFavoritesCollapsed(bool collapsed);
+  void ApplySpaceLayout();
   bool empty_state() const { return empty_state_; }
   bool AskAboutUnfinishedDownloads();
   void UpdateDownloadButton(const ShellDownloads& downloads);
@@ -1171,6 +1175,9 @@ class ShellWindow : public views::WidgetDelegate,
   // Forgets the page's empty cached favicons, so that they are asked again.
   void DropEmptyFaviconsOf(content::WebContents* contents);
   void RunBoxGuard();
+  // The active space's id for the per-space layouts; empty in the private
+  // space and windows.
+  std::string LibrarySpaceIdForLayout();
   void RunScheduledNowPlaying();
   void RunScheduledFindBar();
   void RunLibraryChange();
