@@ -157,15 +157,13 @@ int ShellWindow::MoveTabToSpace(int tab_id,
   if (from_index == TabStripModel::kNoTab) {
     return 0;
   }
-  // The tab moves with its split partner.
-  std::vector<content::WebContents*> moving;
-  for (int i = 0; i < from->count(); ++i) {
-    content::WebContents* candidate = from->GetWebContentsAt(i);
-    if (candidate == page ||
-        (tab->IsSplit() &&
-         from->GetTabAtIndex(i)->GetSplit() == tab->GetSplit())) {
-      moving.push_back(candidate);
-    }
+  // The tab moves with its split partner, in strip order.
+  std::vector<content::WebContents*> moving = {page};
+  if (content::WebContents* partner = from->GetSplitPartner(from_index)) {
+    moving.insert(from->GetIndexOfWebContents(partner) < from_index
+                      ? moving.begin()
+                      : moving.end(),
+                  partner);
   }
 
   if (target == source) {

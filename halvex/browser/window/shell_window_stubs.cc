@@ -154,15 +154,6 @@ void ShellWindow::ReturnToEntry(const ShellRow& row) {
 void ShellWindow::UpdateEntryFromTab(const ShellRow& row) {
   SHELL_STUB(Arg(row));
 }
-void ShellWindow::GoToNowPlaying(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::ToggleNowPlayingPaused(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::ToggleNowPlayingPictureInPicture(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
 void ShellWindow::AddFolder(const std::string& parent_folder_id, int index) {
   SHELL_STUB(Arg(parent_folder_id), Arg(index));
 }
