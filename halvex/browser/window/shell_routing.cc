@@ -4,6 +4,7 @@
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_link_queue.h"
+#include "halvex/browser/window/shell_private_space.h"
 
 namespace halvex {
 
@@ -26,10 +27,13 @@ ShellRoutingHandler* HandlerFor(Browser* browser) {
 }  // namespace
 
 bool KeepProfileAlive(Profile* profile) {
-  if (!IsOneWindowEnabled() || !profile || !g_handler_for_testing) {
+  if (!IsOneWindowEnabled() || !profile) {
     return false;
   }
-  return g_handler_for_testing->KeepProfileAlive(profile);
+  if (g_handler_for_testing) {
+    return g_handler_for_testing->KeepProfileAlive(profile);
+  }
+  return ShellPrivateSpace::KeepProfileAlive(profile);
 }
 
 bool OpenNewWindowFromPage(Browser* browser,

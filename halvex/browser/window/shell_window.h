@@ -526,6 +526,18 @@ class ShellWindow : public views::WidgetDelegate,
   // window, then closes this one.
   void MergeIntoAnotherWindow();
   ShellBrowserWindow* FindPrivateBrowser() const;
+  // Private space (shell_window_private.cc). Closes the adapter's private
+  // browser alone and at once, without asking its pages: the private
+  // space is being cleared.
+  void ClosePrivateBrowserForReset(ShellBrowserWindow* adapter);
+  // The question asked before `count` unfinished downloads are cancelled:
+  // by quitting, or (`private_downloads`) by clearing the private space.
+  static ShellConfirmRequest BuildUnfinishedDownloadsConfirm(
+      int count,
+      bool private_downloads);
+  // Shows the downloads list in the pinned sidebar, else the page
+  // overlay's downloads panel.
+  void ShowDownloadsList();
   ShellWindow* FindMergeTarget() const;
   bool close_confirmed() const { return close_confirmed_; }
   // Tests of placement and adoption keep several browsers of one profile
@@ -1051,6 +1063,13 @@ class ShellWindow : public views::WidgetDelegate,
   bool private_mode_ = false;
   bool private_reset_armed_ = false;
   base::OneShotTimer private_reset_timer_;
+  // The private space (shell_window_private.cc).
+  void OnPrivateResetTimer();
+  void OnPrivateDownloadsAnswer(bool clear);
+  void ClearPrivateSpaceIfStillPrivate();
+  // An empty window hides, and one that owns itself is deleted by one
+  // posted task bound to its weak pointer.
+  void CloseEmptyWindowSoon();
   bool find_bar_folded_ = false;
   bool find_bar_updating_ = false;
   bool find_bar_update_posted_ = false;

@@ -89,13 +89,18 @@ void ShellWindow::RemoveBrowserWindow(ShellBrowserWindow* adapter) {
   if (!browser_windows_.empty() || private_reset) {
     return;
   }
+  CloseEmptyWindowSoon();
+}
+
+void ShellWindow::CloseEmptyWindowSoon() {
   // Empty: hidden, and gone soon unless its owner keeps it; a first show
-  // under way ends here.
+  // under way ends here. Only the weak-bound task deletes the window, once,
+  // and only while it is still empty.
   first_show_timer_.Stop();
   widget_->Hide();
   if (owns_itself_) {
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-        base::Location("RemoveBrowserWindow", __FILE__, __LINE__),
+        base::Location("CloseEmptyWindowSoon", __FILE__, __LINE__),
         base::BindOnce(&ShellWindow::DeleteIfEmpty,
                        weak_factory_.GetWeakPtr()));
   }

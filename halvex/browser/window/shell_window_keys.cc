@@ -108,11 +108,7 @@ bool ShellWindow::RunShortcut(std::string_view id) {
   } else if (id == "overview") {
     ToggleOverview();
   } else if (id == "downloads") {
-    if (IsEffectivelyPinned()) {
-      mac_views_.sidebar->ShowDownloadsList();
-    } else {
-      mac_views_.page_overlay->ShowDownloads();
-    }
+    ShowDownloadsList();
   } else if (id == "cycle.all") {
     StepCycle(/*all_spaces=*/true, 1);
   } else if (id == "cycle.all.back") {

@@ -266,11 +266,11 @@ TEST_F(ShellWindowPageMenuTest, OpeningEntriesCallTheWindow) {
   EXPECT_EQ(1, box_pages);
   EXPECT_EQ(1, window_->box_state());
 
-  // No private browser once the window entered the private space: the link
-  // is not opened anywhere.
+  // No private profile to be had, so no private browser once the window
+  // tried to enter the private space: the link is not opened anywhere.
   const int tabs = main_->browser()->tab_strip_model()->count();
   menu->ExecuteCommand(kShellOpenInPrivateId, 0);
-  EXPECT_EQ(1, StubCount("EnterPrivateSpace()"));
+  EXPECT_FALSE(window_->FindPrivateBrowser());
   EXPECT_EQ(tabs, main_->browser()->tab_strip_model()->count());
 
   // With the private browser there, the link opens in front in it.

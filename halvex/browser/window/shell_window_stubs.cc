@@ -113,12 +113,6 @@ void ShellWindow::ShowSpacesTip() {
 void ShellWindow::BuildSyncNotices() {
   SHELL_STUB();
 }
-void ShellWindow::BeginPrivateReset() {
-  SHELL_STUB();
-}
-void ShellWindow::EndPrivateReset() {
-  SHELL_STUB();
-}
 void ShellWindow::RemoveLibraryNode(const ShellRow& entry_row) {
   SHELL_STUB(Arg(entry_row));
 }
@@ -129,9 +123,6 @@ void ShellWindow::OpenFavorite(const std::string& space_id,
                                const std::string& entry_id,
                                WindowOpenDisposition disposition) {
   SHELL_STUB(Arg(space_id), Arg(entry_id));
-}
-void ShellWindow::ConfirmClearPrivateBrowsing() {
-  SHELL_STUB();
 }
 void ShellWindow::ConfirmQuitWithDownloads() {
   SHELL_STUB();
@@ -194,15 +185,6 @@ void ShellWindow::NewFolderWithRows(const std::vector<ShellRow>& rows) {
 }
 void ShellWindow::OnSectionClicked(int section) {
   SHELL_STUB(Arg(section));
-}
-void ShellWindow::EnterPrivateSpace() {
-  SHELL_STUB();
-}
-void ShellWindow::LeavePrivateSpace() {
-  SHELL_STUB();
-}
-void ShellWindow::OnPrivateResetClicked() {
-  SHELL_STUB();
 }
 
 // ShellContextMenuSource.

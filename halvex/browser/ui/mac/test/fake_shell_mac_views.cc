@@ -144,6 +144,10 @@ bool FakeSidebarBridge::ShowConfirmation(
   return confirmation_shown_;
 }
 
+void FakeSidebarBridge::ShowDownloadsList() {
+  log_->Add("sidebar.ShowDownloadsList");
+}
+
 bool FakeSidebarBridge::ShowNewSpaceForm(const ShellSpaceForm& form) {
   log_->Add("sidebar.ShowNewSpaceForm(" + form.id + ", " +
             base::UTF16ToUTF8(form.name) + ")");
@@ -365,6 +369,10 @@ bool FakePageOverlayBridge::ConfirmDownloads(
             base::UTF16ToUTF8(request.title) + ")");
   last_confirm_ = request;
   return confirm_shown_;
+}
+
+void FakePageOverlayBridge::ShowDownloads() {
+  log_->Add("page_overlay.ShowDownloads");
 }
 
 // Overview.

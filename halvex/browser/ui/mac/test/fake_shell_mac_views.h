@@ -71,6 +71,7 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
   void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
+  void ShowDownloadsList() override;
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
 
   bool HasKeys() override { return has_keys_; }
@@ -218,6 +219,7 @@ class FakePageOverlayBridge : public HeadlessPageOverlayBridge {
   void SetFindBar(const ShellFindBarState& state) override;
   void SetToast(const ShellToast& toast) override;
   bool ConfirmDownloads(const ShellConfirmRequest& request) override;
+  void ShowDownloads() override;
   // Kept, not logged: the box is sent on most refreshes.
   void SetBox(const ShellTemporaryBox& box) override;
 

@@ -1,6 +1,10 @@
 #include "components/content_settings/core/browser/host_content_settings_map.h"
 
+#include <algorithm>
 #include <string>
+
+#include "base/logging.h"
+#include "components/content_settings/core/browser/website_settings_registry.h"
 
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_service.h"
@@ -64,10 +68,54 @@ ContentSetting HostContentSettingsMap::GetContentSetting(
       prefs_->GetDict(kExceptionsPref).FindDict(TypeKey(type));
   std::optional<int> value = sites ? sites->FindInt(key.first) : std::nullopt;
   // A damaged or unknown value reads as no decision.
-  if (!value || !IsStoredSetting(*value)) {
-    return CONTENT_SETTING_ASK;
+  if (value && IsStoredSetting(*value)) {
+    return static_cast<ContentSetting>(*value);
   }
-  return static_cast<ContentSetting>(*value);
+  for (const CustomRule& rule : custom_rules_) {
+    if (rule.type == type && rule.primary.Matches(primary_url)) {
+      from = SettingSource::kCustomScope;
+      return rule.setting;
+    }
+  }
+  return CONTENT_SETTING_ASK;
+}
+
+ContentSetting HostContentSettingsMap::GetDefaultContentSetting(
+    ContentSettingsType type) const {
+  const content_settings::WebsiteSettingsInfo* info =
+      content_settings::WebsiteSettingsRegistry::GetInstance()->Get(type);
+  if (!info) {
+    return CONTENT_SETTING_DEFAULT;
+  }
+  if (prefs_->FindPreference(info->default_value_pref_name())) {
+    const int value = prefs_->GetInteger(info->default_value_pref_name());
+    if (IsStoredSetting(value)) {
+      return static_cast<ContentSetting>(value);
+    }
+  }
+  const base::Value& initial = info->initial_default_value();
+  return initial.is_int() && IsStoredSetting(initial.GetInt())
+             ? static_cast<ContentSetting>(initial.GetInt())
+             : CONTENT_SETTING_DEFAULT;
+}
+
+void HostContentSettingsMap::SetContentSettingCustomScope(
+    const ContentSettingsPattern& primary_pattern,
+    const ContentSettingsPattern& secondary_pattern,
+    ContentSettingsType type,
+    ContentSetting setting) {
+  if (!primary_pattern.IsValid() || !secondary_pattern.IsValid()) {
+    LOG(WARNING) << "content settings: rule with an invalid pattern ignored";
+    return;
+  }
+  std::erase_if(custom_rules_, [&](const CustomRule& rule) {
+    return rule.type == type && rule.primary == primary_pattern;
+  });
+  if (setting == CONTENT_SETTING_DEFAULT || !IsStoredSetting(setting)) {
+    return;
+  }
+  custom_rules_.insert(custom_rules_.begin(),
+                       CustomRule{primary_pattern, type, setting});
 }
 
 void HostContentSettingsMap::SetContentSettingDefaultScope(

@@ -8,8 +8,10 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "components/content_settings/core/common/content_settings.h"
+#include "components/content_settings/core/common/content_settings_pattern.h"
 #include "components/content_settings/core/common/content_settings_types.h"
 
 class GURL;
@@ -25,6 +27,7 @@ enum class SettingSource {
   kUser,
   kPolicy,
   kOneTime,
+  kCustomScope,
 };
 
 class HostContentSettingsMap {
@@ -54,6 +57,17 @@ class HostContentSettingsMap {
                                      ContentSettingsType type,
                                      ContentSetting setting,
                                      bool is_one_time = false);
+  // The user's default of |type| (its default-value preference), else the
+  // type's initial default; DEFAULT for a type that is not registered.
+  ContentSetting GetDefaultContentSetting(ContentSettingsType type) const;
+  // A rule of |type| for the sites of |primary_pattern|, kept in memory; it
+  // applies where the user decided nothing for the origin. DEFAULT removes
+  // the rule; an invalid pattern is ignored.
+  void SetContentSettingCustomScope(
+      const ContentSettingsPattern& primary_pattern,
+      const ContentSettingsPattern& secondary_pattern,
+      ContentSettingsType type,
+      ContentSetting setting);
   // Ends a one-time grant (its page was left or closed).
   void RevokeOneTimeGrant(const GURL& primary_url, ContentSettingsType type);
   // An administrator's setting for the origin of |primary_url|.
@@ -67,6 +81,13 @@ class HostContentSettingsMap {
   PrefService* const prefs_;
   std::map<Key, ContentSetting> one_time_;
   std::map<Key, ContentSetting> policy_;
+  struct CustomRule {
+    ContentSettingsPattern primary;
+    ContentSettingsType type;
+    ContentSetting setting;
+  };
+  // The most recent rule first.
+  std::vector<CustomRule> custom_rules_;
 };
 
 #endif  // COMPONENTS_CONTENT_SETTINGS_CORE_BROWSER_HOST_CONTENT_SETTINGS_MAP_H_
