@@ -84,10 +84,9 @@ struct ShellToastRequest {
   base::OnceCallback<void(int32_t reason)> dismissed;
 };
 
-// Cuts a text at "|" marks: odd pieces that are closed by a later bar are
-// key names (split into modifier signs and "+"-separated keys), the others
-// plain runs. Empty pieces are skipped.
-std::vector<ShellToastSegment> SplitToastText(const std::u16string& text);
+// Toast icons.
+inline constexpr int32_t kToastIconCopy = 1;
+inline constexpr int32_t kToastIconCheck = 3;
 
 // A toast of one plain run of text (user text such as a space name is
 // never read as key names), with an action when `action_text` is given.
@@ -95,6 +94,11 @@ ShellToastRequest PlainToast(int32_t icon,
                              std::u16string text,
                              std::u16string action_text = std::u16string(),
                              base::OnceClosure action = base::OnceClosure());
+
+// Cuts a text at "|" marks: odd pieces that are closed by a later bar are
+// key names (split into modifier signs and "+"-separated keys), the others
+// plain runs. Empty pieces are skipped.
+std::vector<ShellToastSegment> SplitToastText(const std::u16string& text);
 
 class ShellToasts {
  public:

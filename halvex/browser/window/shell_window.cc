@@ -788,13 +788,8 @@ void ShellWindow::SaveLayout() {
   SaveShellWindowLayout(layout);
 }
 
-void ShellWindow::OnLayoutLoaded(ShellWindowLayout layout) {
-  ShellWindowLayoutState& state = GetShellWindowLayoutState();
-  if (!state.loaded) {
-    state.loaded = true;
-    state.library_collapsed = layout.library_collapsed;
-    state.spaces = layout.spaces;
-  }
+void ShellWindow::ApplySpaceLayout() {
+  const ShellWindowLayoutState& state = GetShellWindowLayoutState();
   std::string space_id = GetActiveSpaceId();
   if (space_id == kPrivateSpaceId || private_mode_) {
     space_id.clear();
@@ -802,8 +797,18 @@ void ShellWindow::OnLayoutLoaded(ShellWindowLayout layout) {
   auto it = state.spaces.find(space_id);
   library_collapsed_ =
       it != state.spaces.end() ? it->second : state.library_collapsed;
-  tabs_collapsed_ = layout.tabs_collapsed;
   mac_views_.sidebar->SetLibraryCollapsed(library_collapsed_, tabs_collapsed_);
+}
+
+void ShellWindow::OnLayoutLoaded(ShellWindowLayout layout) {
+  ShellWindowLayoutState& state = GetShellWindowLayoutState();
+  if (!state.loaded) {
+    state.loaded = true;
+    state.library_collapsed = layout.library_collapsed;
+    state.spaces = layout.spaces;
+  }
+  tabs_collapsed_ = layout.tabs_collapsed;
+  ApplySpaceLayout();
   sidebar_pinned_ = layout.pinned;
   UpdateSidebarPinned();
   box_size_ =

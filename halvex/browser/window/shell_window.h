@@ -43,6 +43,7 @@
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "halvex/browser/window/shell_view_records.h"
+#include "halvex/browser/window/shell_window_favorites.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_zoom_watcher.h"
 #include "ui/base/accelerators/accelerator.h"
@@ -353,9 +354,6 @@ class ShellWindow : public views::WidgetDelegate,
   void OpenOnTheRight(const GURL& url);
   void RemoveLibraryNode(const ShellRow& entry_row);
   void RunShellCommand(const std::string& command_id);
-  void OpenFavorite(const std::string& space_id,
-                    const std::string& entry_id,
-                    WindowOpenDisposition disposition);
   void ConfirmClearPrivateBrowsing();
   void MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
                             const std::string& space_id);
@@ -383,14 +381,41 @@ class ShellWindow : public views::WidgetDelegate,
   void ScheduleBrowserMerge();
   void OpenWaitingLinksSoon();
 
+  // Opening rows and favorites actions (shell_window_opening.cc,
+  // shell_window_favorites.cc). Favorites are made only in the space of the
+  // active browser, outside private mode: FavoriteTargetSpaceId is that
+  // space, empty when none may take favorites.
+  std::string FavoriteTargetSpaceId();
+  // Opens a favorite of `space_id` in that space, bringing the space's
+  // browser here first; `tab_id` is the favorite's open tab (0: none).
+  void OpenFavorite(const std::string& space_id,
+                    const std::string& entry_id,
+                    int tab_id);
+  // Makes the tab a favorite under `parent_id` at `index` (negative or past
+  // the end: at the end) titled `title` (empty: the page's title) and links
+  // the tab to it. Returns the favorite's position among its parent's
+  // children (never negative), or -1 when nothing was added.
+  int AddTabAsFavorite(int tab_id,
+                       const std::string& parent_id,
+                       int index,
+                       const std::u16string& title);
+  // Removes the row's entry or folder; the active browser's tabs of every
+  // entry removed stay open, unlinked.
+  void RemoveFavoriteAndUnlinkTabs(const ShellRow& row);
+  void ShowRemovedFromFavoritesToast(std::vector<ShellEntryToOpen> records);
+  // A new first folder of the active space holding the active space's open
+  // tabs that are not favorites yet; whether a folder was made.
+  bool SaveOpenTabsToFolder();
+  void SetFavoritesCollapsed(bool collapsed);
+  // Shows the favorites-collapsed state stored for the active space (the
+  // default one in private mode).
+  void ApplySpaceLayout();
+
   // Moving rows between favorites, tabs and spaces
-  // (shell_window_moves.cc). The library space favorites are made and
-  // moved in: the active browser's space; empty without one, in the
-  // private space and in a private window.
-  std::string ActiveLibrarySpaceId() const;
-  // Moves the tab (with its split partner) to the space's browser of this
-  // window at `index` (-1: the end); the moved tab's id there (new when it
-  // was reopened in another profile), 0 when nothing moved.
+  // (shell_window_moves.cc). Moves the tab (with its split partner) to the
+  // space's browser of this window at `index` (-1: the end); the moved
+  // tab's id there (new when it was reopened in another profile), 0 when
+  // nothing moved.
   int MoveTabToSpace(int tab_id,
                      const std::string& space_id,
                      int index,
@@ -404,12 +429,6 @@ class ShellWindow : public views::WidgetDelegate,
                                        const std::vector<ShellRow>& rows);
   // The active strip's index of each Open Tabs row, in row order.
   std::vector<int> OpenTabStripIndexes();
-  // Files the tab as a favorite at (folder, index) with `title` (empty:
-  // the page's); the index on success, else -1.
-  int AddTabAsFavorite(int tab_id,
-                       const std::string& parent_id,
-                       int index,
-                       const std::u16string& title);
 
   // Tab rows and splits (shell_window_tab_rows.cc). Pairs the active tab
   // with the row's page (opened when needed), the row's page on the right.
@@ -1043,6 +1062,9 @@ class ShellWindow : public views::WidgetDelegate,
   // Moves tabs whose stored space belongs to another profile into that
   // space's browser and closes the tabs of deleted spaces.
   void RelocateTabs();
+  // A folder just made: the favorites show, with the folder's name being
+  // edited.
+  void ShowNewFolder(const std::string& folder_id);
   // The menu commands that ask nothing first.
   void RunPlainMenuCommand(const ShellMenuTarget& target,
                            const std::string& command_id,

@@ -124,6 +124,9 @@ void ShellWindow::RevealEntry(const std::string& entry_id) {
   if (ShellDeviceTabsLayer* layer = device_tabs_layer()) {
     layer->Close();
   }
+  if (library_collapsed_) {
+    SetFavoritesCollapsed(false);
+  }
   UpdateSidebarRows();
   mac_views_.sidebar->RevealEntry(entry_id);
 }

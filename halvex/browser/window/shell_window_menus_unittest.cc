@@ -14,10 +14,10 @@
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_empty_tab.h"
-#include "halvex/browser/window/shell_favorites_tree.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_shortcuts.h"
 #include "halvex/browser/window/shell_sidebar_menu.h"
+#include "halvex/browser/window/shell_window_favorites.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "ui/base/accelerators/accelerator.h"
 #include "ui/events/event_constants.h"
@@ -116,9 +116,7 @@ class ShellWindowMenusTest : public ShellWindowTestBase {
     Entries acted;
     for (const std::string& entry : stub_log_.entries()) {
       for (const char* name :
-           {"RemoveFromFavorites(", "RemoveRowsFromFavorites(", "CloseRows(",
-            "OpenEntry(", "OnRowClicked(", "MoveRowsToSpace(",
-            "RunPlainMenuCommand("}) {
+           {"CloseRows(", "MoveRowsToSpace(", "RunPlainMenuCommand("}) {
         if (entry.starts_with(name)) {
           acted.push_back(entry);
         }
@@ -135,6 +133,25 @@ class ShellWindowMenusTest : public ShellWindowTestBase {
   static std::string SpaceOfTab(const ShellRow& row) {
     const tabs::TabInterface* tab = tabs::TabHandle(row.tab_id).Get();
     return tab ? GetTabSpaceId(tab->GetContents()).value_or("") : "";
+  }
+  // The favorites tied to the tabs from `index` on, in strip order, the
+  // active tab's marked "*" when `mark_active`.
+  Entries OpenedFavorites(int index, bool mark_active = true) {
+    TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+    Entries opened;
+    for (int i = index; i < tabs->count(); ++i) {
+      std::string entry =
+          GetTabEntryId(tabs->GetWebContentsAt(i)).value_or("none");
+      opened.push_back(mark_active && i == tabs->active_index() ? entry + "*"
+                                                                : entry);
+    }
+    return opened;
+  }
+  void CloseTabsFrom(int index) {
+    TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+    while (tabs->count() > index) {
+      tabs->CloseWebContentsAt(tabs->count() - 1, TabStripModel::CLOSE_NONE);
+    }
   }
 
   // The titles of the questions shown, in order.
@@ -203,6 +220,9 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
   const ShellRow empty = AddFolder("empty");
   const ShellRow work = AddFolder("work");
   AddFavorite("inside", work.entry_id);
+  const ShellRow old = AddFavorite("old");
+  const ShellRow news = AddFavorite("news");
+  const ShellRow blog = AddFavorite("blog");
   const ShellRow tab = OpenTab("a");
   ShellRow split = OpenTab("b");
   split.split_tab_id = OpenTab("c").tab_id;
@@ -219,34 +239,39 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
     std::string asked;
     // What runs at once, or after the question is accepted.
     Entries acted;
+    // The favorites and folders removed then.
+    Entries removed = {};
     // Checks the effect of an operation that ran.
-    std::function<void()> check;
+    std::function<void()> check = {};
   } cases[] = {
       {"removing one favorite",
-       RowTarget(docs),
+       RowTarget(old),
        "row.unfavorite",
        "",
        "",
-       {"RemoveFromFavorites(" + docs.entry_id + ")"}},
+       {},
+       {old.entry_id}},
       {"deleting an empty folder",
        RowTarget(empty),
        "folder.delete",
        "",
        "",
-       {"RemoveFromFavorites(" + empty.entry_id + ")"}},
+       {},
+       {empty.entry_id}},
       {"deleting a folder with a favorite",
        RowTarget(work),
        "folder.delete",
        "",
        "Delete Folder “work”?",
-       {"RemoveFromFavorites(" + work.entry_id + ")"}},
+       {},
+       {work.entry_id}},
       {"removing two favorites",
-       Selection({docs, tab, mail}),
+       Selection({news, tab, blog}),
        "rows.unfavorite",
        "",
        "Remove 2 Items from Favorites?",
-       {"RemoveRowsFromFavorites(rows:" + docs.entry_id + "|" + mail.entry_id +
-        ")"}},
+       {},
+       {news.entry_id, blog.entry_id}},
       {"removing a selection of tabs only",
        Selection({tab, split}),
        "rows.unfavorite",
@@ -259,12 +284,14 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
        home_,
        "",
        {},
+       {},
        [&] { EXPECT_EQ(home_, SpaceOfTab(tab)); }},
       {"moving into a space of any profile",
        Selection({tab, split}),
        "rows.move_to_space",
        free_space,
        "",
+       {},
        {},
        // Without profiles no browser opens for the space: nothing moves.
        [&] {
@@ -278,6 +305,7 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
        other_profile,
        "",
        {},
+       {},
        [&] {
          EXPECT_EQ(other_profile, FindSpaceOfNode(library(), docs.entry_id));
        }},
@@ -286,6 +314,7 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
        "rows.move_to_space",
        other_profile,
        "2 Tabs Will Reopen in “Other”",
+       {},
        {},
        // No browser of the other profile can open here: nothing moves.
        [&] {
@@ -310,12 +339,14 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
        "",
        "",
        {},
+       {},
        [&] { EXPECT_FALSE(IsOpen(tab)); }},
       {"closing a split row counts both tabs",
        Selection({split}),
        "rows.close",
        "",
        "Close 2 Tabs?",
+       {},
        {},
        [&] {
          EXPECT_FALSE(IsOpen(split));
@@ -325,6 +356,9 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Clear();
+    for (const std::string& id : c.removed) {
+      ASSERT_NE(nullptr, library().FindNode(id));
+    }
     window_->RunMenuCommand(c.target, c.command, c.value);
     if (c.asked.empty()) {
       EXPECT_TRUE(Asked().empty());
@@ -332,10 +366,16 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
       ASSERT_EQ(Asked().size(), 1u);
       EXPECT_EQ(base::UTF16ToUTF8(Shown().title), c.asked);
       EXPECT_TRUE(Acted().empty());
+      for (const std::string& id : c.removed) {
+        EXPECT_NE(nullptr, library().FindNode(id));
+      }
       window_->OnMenuClosed(Shown().id, /*accepted=*/true);
     }
     RunUntilIdle();
     EXPECT_EQ(Acted(), c.acted);
+    for (const std::string& id : c.removed) {
+      EXPECT_EQ(nullptr, library().FindNode(id));
+    }
     if (c.check) {
       c.check();
     }
@@ -358,6 +398,8 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
       window_->OnMenuClosed(Shown().id, /*accepted=*/false);
     }
   }
+  EXPECT_NE(nullptr, library().FindNode(docs.entry_id));
+  EXPECT_NE(nullptr, library().FindNode(mail.entry_id));
 }
 
 TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
@@ -369,13 +411,16 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
   }
   // Nine closed favorites open at once, the first as a click on its row.
   library().RemoveNode(favorites.back().entry_id);
+  const int start = adapter_->browser()->tab_strip_model()->count();
   Clear();
   window_->RunMenuCommand(RowTarget(folder), "folder.open_all", "");
   EXPECT_TRUE(Asked().empty());
-  Entries acted = Acted();
-  ASSERT_EQ(acted.size(), 9u);
-  EXPECT_EQ(acted.front(), "OnRowClicked(" + favorites[0].entry_id + ")");
-  EXPECT_EQ(acted.back(), "OpenEntry(" + favorites[8].entry_id + ", 0)");
+  Entries expected;
+  for (int i = 0; i < 9; ++i) {
+    expected.push_back(favorites[i].entry_id + (i == 0 ? "*" : ""));
+  }
+  EXPECT_EQ(OpenedFavorites(start), expected);
+  CloseTabsFrom(start);
 
   // Ten ask first; in the background the first one opens in a tab too.
   favorites.back() = AddFavorite("f9", folder.entry_id);
@@ -383,9 +428,12 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
   window_->RunMenuCommand(RowTarget(folder), "folder.open_all_background", "");
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Open 10 Tabs?");
   window_->OnMenuClosed(Shown().id, /*accepted=*/true);
-  acted = Acted();
-  ASSERT_EQ(acted.size(), 10u);
-  EXPECT_EQ(acted.front(), "OpenEntry(" + favorites[0].entry_id + ", 0)");
+  expected.clear();
+  for (const ShellRow& favorite : favorites) {
+    expected.push_back(favorite.entry_id);
+  }
+  EXPECT_EQ(OpenedFavorites(start, /*mark_active=*/false), expected);
+  CloseTabsFrom(start);
 
   // A selection opens only its favorites without a tab.
   ShellRow open_favorite = favorites[1];
@@ -393,8 +441,8 @@ TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
   Clear();
   window_->RunMenuCommand(
       Selection({open_favorite, favorites[2], favorites[3]}), "rows.open", "");
-  EXPECT_EQ(Acted(), (Entries{"OnRowClicked(" + favorites[2].entry_id + ")",
-                              "OpenEntry(" + favorites[3].entry_id + ", 0)"}));
+  EXPECT_EQ(OpenedFavorites(start + 1),
+            (Entries{favorites[2].entry_id + "*", favorites[3].entry_id}));
 }
 
 TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
@@ -408,7 +456,7 @@ TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
   window_->OnDeleteRowsPressed({docs});
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Remove “docs” from Favorites?");
   window_->OnMenuClosed(Shown().id, /*accepted=*/true);
-  EXPECT_EQ(Acted(), Entries{"RemoveFromFavorites(" + docs.entry_id + ")"});
+  EXPECT_EQ(nullptr, library().FindNode(docs.entry_id));
 
   // One open tab still asks; the rows without tabs are left alone.
   Clear();
@@ -498,7 +546,8 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   window_->RunMenuCommand(Selection({docs, mail}), "rows.unfavorite", "");
   library().RemoveNode(docs.entry_id);
   window_->OnMenuClosed(Shown().id, /*accepted=*/true);
-  EXPECT_EQ(Acted(), Entries{"RemoveFromFavorites(" + mail.entry_id + ")"});
+  EXPECT_EQ(nullptr, library().FindNode(mail.entry_id));
+  const int serial = window_->toasts().current().serial;
 
   // Moving into a space deleted meanwhile does nothing.
   Clear();
@@ -523,7 +572,7 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   library().RemoveSpace(work_);
   window_->OnMenuClosed(delete_home, /*accepted=*/true);
   EXPECT_TRUE(library().FindSpace(home_));
-  EXPECT_EQ(window_->toasts().current().serial, 0);
+  EXPECT_EQ(window_->toasts().current().serial, serial);
 }
 
 TEST_F(ShellWindowMenusTest, AQuestionLeftOpenDiesWithItsWindow) {
@@ -559,6 +608,7 @@ TEST_F(ShellWindowMenusTest, TargetsThatHaveGoneAreIgnored) {
     EXPECT_TRUE(window_->BuildMenu(RowTarget(row)).empty());
     window_->RunMenuCommand(RowTarget(row), "row.close", "");
     window_->RunMenuCommand(RowTarget(row), "row.unfavorite", "");
+    EXPECT_NE(nullptr, library().FindNode(docs.entry_id));
     EXPECT_TRUE(Acted().empty());
     EXPECT_TRUE(Asked().empty());
   }

@@ -19,45 +19,24 @@
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/library/scoped_library_batch.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_favorites_tree.h"
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_window.h"
+#include "halvex/browser/window/shell_window_favorites.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "url/gurl.h"
-#include "url/url_constants.h"
 
 namespace halvex {
 
 namespace {
 
-constexpr int32_t kToastIconCheck = 3;
-
 LibraryModel* Library() {
   return ShellWindowNeighbours::Get()->GetLibrary();
 }
-
-// Holds one library batch open for its lifetime.
-class ScopedLibraryBatch {
- public:
-  explicit ScopedLibraryBatch(LibraryModel* library) : library_(library) {
-    if (library_) {
-      library_->BeginBatch();
-    }
-  }
-  ScopedLibraryBatch(const ScopedLibraryBatch&) = delete;
-  ScopedLibraryBatch& operator=(const ScopedLibraryBatch&) = delete;
-  ~ScopedLibraryBatch() {
-    if (library_) {
-      library_->EndBatch();
-    }
-  }
-
- private:
-  LibraryModel* const library_;
-};
 
 tabs::TabInterface* TabOfId(int tab_id) {
   return tab_id > 0 ? tabs::TabHandle(tab_id).Get() : nullptr;
@@ -94,13 +73,6 @@ void KeepATabAfter(Browser* browser,
 }
 
 }  // namespace
-
-std::string ShellWindow::ActiveLibrarySpaceId() const {
-  if (!active_browser_window_ || IsPrivateMode()) {
-    return std::string();
-  }
-  return active_browser_window_->space_id();
-}
 
 std::vector<ShellRow> ShellWindow::DropNestedRows(
     const std::string& space_id,
@@ -313,39 +285,10 @@ bool ShellWindow::MoveEntryToSpace(const std::string& node_id,
   return true;
 }
 
-int ShellWindow::AddTabAsFavorite(int tab_id,
-                                  const std::string& parent_id,
-                                  int index,
-                                  const std::u16string& title) {
-  const std::string space_id = ActiveLibrarySpaceId();
-  LibraryModel* library = Library();
-  content::WebContents* page = PageOfTabId(tab_id);
-  if (space_id.empty() || !library || !page) {
-    return -1;
-  }
-  const std::optional<std::string> entry_id = GetTabEntryId(page);
-  const GURL url = page->GetVisibleURL();
-  if ((entry_id && library->FindEntry(*entry_id)) || !url.is_valid() ||
-      url.spec() == url::kAboutBlankURL) {
-    return -1;
-  }
-  std::string added;
-  {
-    ScopedLibraryBatch batch(library);
-    added =
-        library->AddEntry(space_id, title.empty() ? page->GetTitle() : title,
-                          url, parent_id, index);
-    if (!added.empty()) {
-      SetTabEntryId(page, added);
-    }
-  }
-  return added.empty() ? -1 : index;
-}
-
 void ShellWindow::MoveEntries(const std::vector<ShellRow>& rows,
                               const std::string& parent_id,
                               int index) {
-  const std::string space_id = ActiveLibrarySpaceId();
+  const std::string space_id = FavoriteTargetSpaceId();
   LibraryModel* library = Library();
   if (space_id.empty() || !library) {
     return;
@@ -482,7 +425,7 @@ void ShellWindow::MoveRowsToSpace(const std::vector<ShellRow>& rows,
                                   const std::string& space_id) {
   LibraryModel* library = Library();
   const LibrarySpace* space = library ? library->FindSpace(space_id) : nullptr;
-  const std::string active_space = ActiveLibrarySpaceId();
+  const std::string active_space = FavoriteTargetSpaceId();
   if (!space || active_space.empty() || space_id == active_space ||
       space_id == kPrivateSpaceId) {
     return;

@@ -12,7 +12,7 @@
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_empty_tab.h"
-#include "halvex/browser/window/shell_favorites_tree.h"
+#include "halvex/browser/window/shell_window_favorites.h"
 #include "halvex/browser/window/test/shell_row_actions_test.h"
 #include "url/gurl.h"
 

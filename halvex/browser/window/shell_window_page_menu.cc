@@ -32,10 +32,6 @@
 namespace halvex {
 namespace {
 
-// Toast icons.
-constexpr int32_t kToastIconCopy = 1;
-constexpr int32_t kToastIconCheck = 3;
-
 LibraryModel* Library() {
   return ShellWindowNeighbours::Get()->GetLibrary();
 }

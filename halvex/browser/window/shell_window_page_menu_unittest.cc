@@ -371,8 +371,9 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
     EXPECT_EQ(3, toast.icon);
     EXPECT_EQ(chinese ? u"已收藏" : u"Added to Favorites", ToastText(toast));
     EXPECT_EQ(chinese ? u"撤销" : u"Undo", toast.action_text);
+    const std::string added_id = added.id;
     window_->OnToastAction(toast.serial);
-    EXPECT_EQ(1, StubCount("RemoveLibraryNode(" + added.id + ")"));
+    EXPECT_EQ(nullptr, library().FindNode(added_id));
     stub_log_.Clear();
   }
 
@@ -381,31 +382,30 @@ TEST_F(ShellWindowPageMenuTest, AddedLinkIsRevealedAndCanBeUndone) {
   const int serial = window_->toasts().current().serial;
   const std::string gone = library().GetSpaceNodes(work_).back().id;
   library().RemoveNode(gone);
+  const size_t count = library().GetSpaceNodes(work_).size();
   window_->OnToastAction(serial);
-  EXPECT_EQ(0, StubCount("RemoveLibraryNode(" + gone + ")"));
+  EXPECT_EQ(count, library().GetSpaceNodes(work_).size());
 }
 
 TEST_F(ShellWindowPageMenuTest, PageEntriesCallTheWindow) {
-  const std::string tab_row =
-      "tab" + std::to_string(ShellWindow::TabIdOf(page_));
-  Open(content::ContextMenuParams())->ExecuteCommand(kShellAddPageId, 0);
-  EXPECT_EQ(1, StubCount("AddTabToFavorites(" + tab_row + ")"));
+  const size_t favorites = library().GetSpaceNodes(work_).size();
   // Remove is not offered yet: running it does nothing.
   Open(content::ContextMenuParams())->ExecuteCommand(kShellRemovePageId, 0);
-  EXPECT_TRUE(std::none_of(stub_log_.entries().begin(),
-                           stub_log_.entries().end(), [](const std::string& e) {
-                             return e.starts_with("RemoveFromFavorites");
-                           }));
+  EXPECT_EQ(favorites, library().GetSpaceNodes(work_).size());
 
-  const std::string entry =
-      library().AddEntry(work_, u"A", GURL("https://a.test/page"), "", -1);
-  SetTabEntryId(page_, entry);
+  Open(content::ContextMenuParams())->ExecuteCommand(kShellAddPageId, 0);
+  const std::string entry = GetTabEntryId(page_).value_or("");
+  ASSERT_NE(nullptr, library().FindEntry(entry));
+  EXPECT_EQ(page_->GetVisibleURL(), library().FindEntry(entry)->url);
+
+  // Add is not offered now: running it adds nothing.
   auto menu = Open(content::ContextMenuParams());
-  menu->ExecuteCommand(kShellRemovePageId, 0);
-  // Add is not offered now.
   menu->ExecuteCommand(kShellAddPageId, 0);
-  EXPECT_EQ(1, StubCount("RemoveFromFavorites(" + entry + ")"));
-  EXPECT_EQ(1, StubCount("AddTabToFavorites(" + tab_row + ")"));
+  EXPECT_EQ(favorites + 1, library().GetSpaceNodes(work_).size());
+  EXPECT_EQ(entry, GetTabEntryId(page_).value_or(""));
+  menu->ExecuteCommand(kShellRemovePageId, 0);
+  EXPECT_EQ(nullptr, library().FindNode(entry));
+  EXPECT_EQ("", GetTabEntryId(page_).value_or(""));
 }
 
 TEST_F(ShellWindowPageMenuTest, CopyAddressCopiesTheDisplayAddress) {

@@ -113,16 +113,8 @@ void ShellWindow::ShowSpacesTip() {
 void ShellWindow::BuildSyncNotices() {
   SHELL_STUB();
 }
-void ShellWindow::RemoveLibraryNode(const ShellRow& entry_row) {
-  SHELL_STUB(Arg(entry_row));
-}
 void ShellWindow::RunShellCommand(const std::string& command_id) {
   SHELL_STUB(Arg(command_id));
-}
-void ShellWindow::OpenFavorite(const std::string& space_id,
-                               const std::string& entry_id,
-                               WindowOpenDisposition disposition) {
-  SHELL_STUB(Arg(space_id), Arg(entry_id));
 }
 void ShellWindow::ConfirmQuitWithDownloads() {
   SHELL_STUB();
@@ -130,58 +122,9 @@ void ShellWindow::ConfirmQuitWithDownloads() {
 
 // ShellSidebarDelegate.
 
-void ShellWindow::OnRowClicked(const ShellRow& row) {
-  SHELL_STUB(Arg(row));
-}
-void ShellWindow::AddTabToFavorites(const ShellRow& tab_row) {
-  SHELL_STUB(Arg(tab_row));
-}
-void ShellWindow::RemoveFromFavorites(const ShellRow& entry_row) {
-  SHELL_STUB(Arg(entry_row));
-}
-void ShellWindow::ReturnToEntry(const ShellRow& row) {
-  SHELL_STUB(Arg(row));
-}
-void ShellWindow::UpdateEntryFromTab(const ShellRow& row) {
-  SHELL_STUB(Arg(row));
-}
-void ShellWindow::AddFolder(const std::string& parent_folder_id, int index) {
-  SHELL_STUB(Arg(parent_folder_id), Arg(index));
-}
 void ShellWindow::MoveRowsIntoTabs(const std::vector<ShellRow>& rows,
                                    int index) {
   SHELL_STUB(Arg(rows), Arg(index));
-}
-void ShellWindow::AddDroppedUrl(const std::u16string& url_text,
-                                const std::u16string& title,
-                                bool into_favorites,
-                                const std::string& parent_id,
-                                int index) {
-  SHELL_STUB(Arg(url_text), Arg(title), Arg(into_favorites), Arg(parent_id),
-             Arg(index));
-}
-void ShellWindow::RenameRow(const ShellRow& row, const std::u16string& title) {
-  SHELL_STUB(Arg(row), Arg(title));
-}
-void ShellWindow::EditEntry(const ShellRow& row,
-                            const std::u16string& title,
-                            const std::u16string& url_text) {
-  SHELL_STUB(Arg(row), Arg(title), Arg(url_text));
-}
-void ShellWindow::OpenEntry(const ShellRow& row, int how) {
-  SHELL_STUB(Arg(row), Arg(how));
-}
-void ShellWindow::CopyRowUrls(const std::vector<ShellRow>& rows) {
-  SHELL_STUB(Arg(rows));
-}
-void ShellWindow::AddRowsToFavorites(const std::vector<ShellRow>& rows) {
-  SHELL_STUB(Arg(rows));
-}
-void ShellWindow::RemoveRowsFromFavorites(const std::vector<ShellRow>& rows) {
-  SHELL_STUB(Arg(rows));
-}
-void ShellWindow::NewFolderWithRows(const std::vector<ShellRow>& rows) {
-  SHELL_STUB(Arg(rows));
 }
 void ShellWindow::OnSectionClicked(int section) {
   SHELL_STUB(Arg(section));

@@ -25,6 +25,14 @@ TEST(UrlFixerTest, FixesTypedAddresses) {
       {"127.0.0.1:3000", "http://127.0.0.1:3000/"},
       {"[::1]:8080", "http://[::1]:8080/"},
       {"localhost", "http://localhost/"},
+      // No top-level domain is guessed for a bare word.
+      {"intranet", "http://intranet/"},
+      {"\t\n intranet/wiki \n", "http://intranet/wiki"},
+      {"b\xC3\xBC"
+       "cher.example",
+       "http://xn--bcher-kva.example/"},
+      {"ftp://files.example/a", "ftp://files.example/a"},
+      {"mailto:me@example.com", "mailto:me@example.com"},
       {"https://example.com/x", "https://example.com/x"},
       {"HTTP://example.com", "http://example.com/"},
       {"about:blank", "about:blank"},

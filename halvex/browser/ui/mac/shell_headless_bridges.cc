@@ -64,6 +64,9 @@ void HeadlessSidebarBridge::SetNotices(const std::vector<ShellNotice>& notices,
 void HeadlessSidebarBridge::RevealEntry(const std::string& entry_id) {
   revealed_entry_ = entry_id;
 }
+void HeadlessSidebarBridge::BeginRenameEntry(const std::string& entry_id) {
+  renaming_entry_ = entry_id;
+}
 bool HeadlessSidebarBridge::ShowConfirmation(const ShellSidebarConfirmation&) {
   return false;  // no window to show a sheet on
 }

@@ -44,6 +44,7 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
   void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   void RevealEntry(const std::string& entry_id) override;
+  void BeginRenameEntry(const std::string& entry_id) override;
   void Reveal() override {}
   void ShowDownloadsList() override {}
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
@@ -67,6 +68,7 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   const ShellPrivateMode& private_mode() const { return private_mode_; }
   const std::vector<ShellNotice>& notices() const { return notices_; }
   const std::string& revealed_entry() const { return revealed_entry_; }
+  const std::string& renaming_entry() const { return renaming_entry_; }
   const std::vector<ShellNowPlaying>& now_playing() const {
     return now_playing_;
   }
@@ -86,6 +88,7 @@ class HeadlessSidebarBridge : public ShellSidebarBridge {
   ShellPrivateMode private_mode_;
   std::vector<ShellNotice> notices_;
   bool notices_expanded_ = false;
+  std::string renaming_entry_;
   std::string revealed_entry_;
   std::vector<ShellNowPlaying> now_playing_;
   ShellDeviceLayer device_layer_;

@@ -51,6 +51,9 @@ class ShellSidebarBridge {
   virtual void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) = 0;
   virtual void SetDeviceLayer(const ShellDeviceLayer& layer) = 0;
   virtual void RevealEntry(const std::string& entry_id) = 0;
+  // Starts editing the name of the entry or folder's row (a folder just
+  // made); the name comes back through ShellSidebarDelegate::RenameRow.
+  virtual void BeginRenameEntry(const std::string& entry_id) = 0;
   virtual void Reveal() = 0;
   virtual void ShowDownloadsList() = 0;
   // False without showing anything when there is no window to show it on;

@@ -181,6 +181,10 @@ void ShellSidebarBridgeMac::RevealEntry(const std::string& entry_id) {
   content_->revealEntry(entry_id);
 }
 
+void ShellSidebarBridgeMac::BeginRenameEntry(const std::string& entry_id) {
+  content_->beginRenameEntry(entry_id);
+}
+
 void ShellSidebarBridgeMac::Reveal() {
   container_->reveal();
 }

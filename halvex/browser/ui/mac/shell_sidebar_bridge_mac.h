@@ -77,6 +77,7 @@ class ShellSidebarBridgeMac : public ShellSidebarBridge {
   void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
   void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   void RevealEntry(const std::string& entry_id) override;
+  void BeginRenameEntry(const std::string& entry_id) override;
   void Reveal() override;
   void ShowDownloadsList() override {}
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;

@@ -242,6 +242,11 @@ TEST_F(SidebarBridgeMacTest, ForwardsRecordsToTheContent) {
   EXPECT_EQ(content->notices().size(), 1u);
   EXPECT_TRUE(content->noticesExpanded());
   EXPECT_EQ(content->revealedEntry(), "e1");
+  EXPECT_TRUE(content->renamingEntry().empty());
+  // A new folder's row is shown with its name being edited.
+  bridge_->BeginRenameEntry("fd_2");
+  EXPECT_EQ(content->revealedEntry(), "fd_2");
+  EXPECT_EQ(content->renamingEntry(), "fd_2");
   EXPECT_EQ(content->favicons().count("t:1"), 1u);
   bridge_->SetPinned(false);
   EXPECT_FALSE(content->isPinned());

@@ -58,6 +58,11 @@ void HalvexSidebarContent::revealEntry(const std::string& entry_id) {
   revealed_entry_ = entry_id;
 }
 
+void HalvexSidebarContent::beginRenameEntry(const std::string& entry_id) {
+  revealed_entry_ = entry_id;
+  renaming_entry_ = entry_id;
+}
+
 void HalvexSidebarContent::setPinned(bool pinned) {
   pinned_ = pinned;
 }

@@ -42,6 +42,8 @@ class HalvexSidebarContent : public NSView {
   void setNoticesDelegate(ShellNoticesDelegate* delegate);
   void setNotices(const std::vector<ShellNotice>& notices, bool expanded);
   void revealEntry(const std::string& entry_id);
+  // Scrolls to the row and starts editing its name.
+  void beginRenameEntry(const std::string& entry_id);
   void setPinned(bool pinned);
   void setSpaceRows(const std::vector<ShellSpaceRow>& rows);
   void setPrivateMode(const ShellPrivateMode& mode);
@@ -63,6 +65,8 @@ class HalvexSidebarContent : public NSView {
   const std::vector<ShellNotice>& notices() const { return notices_; }
   bool noticesExpanded() const { return notices_expanded_; }
   const std::string& revealedEntry() const { return revealed_entry_; }
+  // The entry or folder whose name is being edited; empty when none.
+  const std::string& renamingEntry() const { return renaming_entry_; }
   bool isPinned() const { return pinned_; }
   const std::vector<ShellSpaceRow>& spaceRows() const { return space_rows_; }
   const ShellPrivateMode& privateMode() const { return private_mode_; }
@@ -124,6 +128,7 @@ class HalvexSidebarContent : public NSView {
   ShellDownloads downloads_;
   std::vector<ShellNotice> notices_;
   bool notices_expanded_ = false;
+  std::string renaming_entry_;
   std::string revealed_entry_;
   bool pinned_ = true;
   std::vector<ShellSpaceRow> space_rows_;

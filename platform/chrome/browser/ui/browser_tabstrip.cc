@@ -10,10 +10,13 @@
 
 namespace chrome {
 
-content::WebContents* AddTabAt(Browser* browser,
-                               const GURL& url,
-                               int index,
-                               bool foreground) {
+namespace {
+
+content::WebContents* InsertTab(Browser* browser,
+                                const GURL& url,
+                                int index,
+                                bool foreground,
+                                ui::PageTransition transition) {
   TabStripModel* tab_strip = browser->tab_strip_model();
   std::unique_ptr<content::WebContents> contents = content::WebContents::Create(
       content::WebContents::CreateParams(browser->profile()));
@@ -25,11 +28,30 @@ content::WebContents* AddTabAt(Browser* browser,
           : TabStripModel::ADD_NONE;
   // The tab comes into the strip showing its address, as a new tab shows
   // the address it is loading; the session writes the whole tab then.
-  raw->GetController().LoadURLWithParams(
-      content::NavigationController::LoadURLParams(url));
+  content::NavigationController::LoadURLParams params(url);
+  params.transition_type = transition;
+  raw->GetController().LoadURLWithParams(params);
   tab_strip->InsertWebContentsAt(index < 0 ? tab_strip->count() : index,
                                  std::move(contents), add_types);
   return raw;
+}
+
+}  // namespace
+
+content::WebContents* AddTabAt(Browser* browser,
+                               const GURL& url,
+                               int index,
+                               bool foreground) {
+  return InsertTab(browser, url, index, foreground, ui::PAGE_TRANSITION_LINK);
+}
+
+content::WebContents* AddSelectedTabWithURL(Browser* browser,
+                                            const GURL& url,
+                                            ui::PageTransition transition) {
+  if (!url.is_valid()) {
+    return nullptr;
+  }
+  return InsertTab(browser, url, -1, /*foreground=*/true, transition);
 }
 
 }  // namespace chrome

@@ -11,6 +11,8 @@
 #include "chrome/browser/ui/browser_window/internal/global_browser_collection.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/test/base/testing_profile.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
@@ -141,6 +143,48 @@ TEST_F(BrowserTest, PageChangesBecomeFullTabChanges) {
   contents->UpdateTitleForEntry(nullptr, u"A page");
   EXPECT_EQ(std::vector<TabChangeType>{TabChangeType::kAll}, recorder.changes);
   browser->tab_strip_model()->RemoveObserver(&recorder);
+  browser->window()->Close();
+}
+
+TEST_F(BrowserTest, NewTabsKeepHowTheirNavigationStarted) {
+  Browser* browser = CreateBrowser();
+  TabStripModel* tabs = browser->tab_strip_model();
+  chrome::AddTabAt(browser, GURL("https://first.test/"), -1, true);
+  const struct {
+    ui::PageTransition transition;
+    const char* url;
+    bool adds_tab;
+  } kCases[] = {
+      {ui::PAGE_TRANSITION_TYPED, "https://typed.test/", true},
+      {ui::PAGE_TRANSITION_AUTO_BOOKMARK, "https://fav.test/", true},
+      {ui::PAGE_TRANSITION_LINK, "https://link.test/", true},
+      {ui::PAGE_TRANSITION_TYPED, "", false},
+      {ui::PAGE_TRANSITION_LINK, "not a url", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.url);
+    const int count = tabs->count();
+    content::WebContents* contents =
+        chrome::AddSelectedTabWithURL(browser, GURL(c.url), c.transition);
+    ASSERT_EQ(c.adds_tab, contents != nullptr);
+    ASSERT_EQ(count + (c.adds_tab ? 1 : 0), tabs->count());
+    if (!c.adds_tab) {
+      continue;
+    }
+    // Added at the end, active, its one entry carrying the transition.
+    EXPECT_EQ(contents, tabs->GetWebContentsAt(tabs->count() - 1));
+    EXPECT_EQ(contents, tabs->GetActiveWebContents());
+    EXPECT_EQ(
+        c.transition,
+        contents->GetController().GetLastCommittedEntry()->GetTransitionType());
+  }
+  // Tabs opened by index are link navigations.
+  content::WebContents* behind =
+      chrome::AddTabAt(browser, GURL("https://behind.test/"), 0, false);
+  EXPECT_EQ(behind, tabs->GetWebContentsAt(0));
+  EXPECT_EQ(
+      ui::PAGE_TRANSITION_LINK,
+      behind->GetController().GetLastCommittedEntry()->GetTransitionType());
   browser->window()->Close();
 }
 

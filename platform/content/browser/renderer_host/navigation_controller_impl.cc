@@ -101,6 +101,7 @@ bool NavigationControllerImpl::LoadURLWithParams(const LoadURLParams& params) {
   }
   const GURL loaded = entry->GetURL();
   entry->SetTimestamp(base::Time::Now());
+  entry->SetTransitionType(params.transition_type);
   entries_.push_back(std::move(entry));
   last_committed_entry_index_ = GetEntryCount() - 1;
   if (GetEntryCount() > kMaxEntryCount) {

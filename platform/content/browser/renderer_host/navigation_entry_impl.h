@@ -20,6 +20,10 @@ class NavigationEntryImpl : public NavigationEntry {
   void SetTitle(const std::u16string& title) override;
   base::Time GetTimestamp() const override;
   void SetTimestamp(base::Time timestamp) override;
+  ui::PageTransition GetTransitionType() const override { return transition_; }
+  void SetTransitionType(ui::PageTransition type) override {
+    transition_ = type;
+  }
   int GetUniqueID() const override;
   FaviconStatus& GetFavicon() override { return favicon_; }
   bool GetHasPostData() const override { return has_post_data_; }
@@ -34,6 +38,7 @@ class NavigationEntryImpl : public NavigationEntry {
   GURL virtual_url_;
   std::u16string title_;
   base::Time timestamp_;
+  ui::PageTransition transition_ = ui::PAGE_TRANSITION_LINK;
   FaviconStatus favicon_;
   bool has_post_data_ = false;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/public/browser/reload_type.h"
+#include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -30,6 +31,8 @@ class NavigationController {
     // document that started it.
     bool is_renderer_initiated = false;
     std::optional<url::Origin> initiator_origin;
+    // Kept with the committed entry.
+    ui::PageTransition transition_type = ui::PAGE_TRANSITION_LINK;
   };
 
   // A new entry for `url`: the URL handler's forward pass gives the

@@ -7,6 +7,7 @@
 
 #include "base/time/time.h"
 #include "content/public/browser/favicon_status.h"
+#include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -29,6 +30,9 @@ class NavigationEntry {
   // When the entry was last committed.
   virtual base::Time GetTimestamp() const = 0;
   virtual void SetTimestamp(base::Time timestamp) = 0;
+  // How the navigation that committed the entry was started.
+  virtual ui::PageTransition GetTransitionType() const = 0;
+  virtual void SetTransitionType(ui::PageTransition type) = 0;
   // Unique among the entries of the process.
   virtual int GetUniqueID() const = 0;
   // The icon the page gave, kept with the entry for history menus.

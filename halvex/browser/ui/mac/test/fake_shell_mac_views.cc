@@ -125,6 +125,10 @@ void FakeSidebarBridge::RevealEntry(const std::string& entry_id) {
   log_->Add("sidebar.RevealEntry(" + entry_id + ")");
   HeadlessSidebarBridge::RevealEntry(entry_id);
 }
+void FakeSidebarBridge::BeginRenameEntry(const std::string& entry_id) {
+  log_->Add("sidebar.BeginRenameEntry(" + entry_id + ")");
+  HeadlessSidebarBridge::BeginRenameEntry(entry_id);
+}
 void FakeSidebarBridge::SetNowPlaying(
     const std::vector<ShellNowPlaying>& pages) {
   ++now_playing_sent_;

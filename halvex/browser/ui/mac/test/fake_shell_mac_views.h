@@ -68,6 +68,7 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   void SetNotices(const std::vector<ShellNotice>& notices,
                   bool expanded) override;
   void RevealEntry(const std::string& entry_id) override;
+  void BeginRenameEntry(const std::string& entry_id) override;
   void SetNowPlaying(const std::vector<ShellNowPlaying>& pages) override;
   void SetDeviceLayer(const ShellDeviceLayer& layer) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
