@@ -29,7 +29,6 @@
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_favorites_tree.h"
 #include "halvex/browser/window/shell_window.h"
-#include "halvex/browser/window/shell_window_favorites.h"
 #include "halvex/browser/window/test/shell_adapter_harness.h"
 #include "url/gurl.h"
 
@@ -195,7 +194,7 @@ void BM_DropNestedRowsPerRowSearch(benchmark::State& state) {
     for (const ShellRow& row : harness.rows_) {
       path.clear();
       bool inside = false;
-      if (FindNodePath(tree, row.entry_id, &path)) {
+      if (FindNodePath(tree, row.entry_id, path)) {
         for (const LibraryNode* folder : path) {
           inside = inside || folders.contains(folder->id);
         }

@@ -89,14 +89,16 @@ TEST_F(ShellWindowDownloadsTest, OriginsFlyToWhatTheUserSees) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    neighbours_->set_downloads(Record({{profile, step.count}}));
     if (step.minimized) {
       window->widget()->Minimize();
     } else {
       window->widget()->Restore();
     }
+    // (A change of the pin refreshes the downloads itself: the count grows
+    // after it.)
     window->SetPinOverrideForTesting(step.unpinned, false);
     window->UpdateSidebarPinned();
+    neighbours_->set_downloads(Record({{profile, step.count}}));
     window->set_download_button_hint_shown(true);
     window->AddDownloadOrigin(origin);
     window->UpdateDownloads();

@@ -4,6 +4,7 @@
 
 #include "base/no_destructor.h"
 #include "base/supports_user_data.h"
+#include "chrome/browser/task_manager/web_contents_tags.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
@@ -92,10 +93,19 @@ void EnsureShellEmptyTab(Browser* browser, bool activate) {
   const int index = FindShellEmptyTab(tab_strip);
   if (index == -1) {
     chrome::AddTabAt(browser, GURL(kShellEmptyTabUrl), -1, activate);
+    for (int i = 0; i < tab_strip->count(); ++i) {
+      ForgetShellEmptyTab(tab_strip->GetWebContentsAt(i));
+    }
     return;
   }
   if (activate && index != tab_strip->active_index()) {
     tab_strip->ActivateTabAt(index);
+  }
+}
+
+void ForgetShellEmptyTab(content::WebContents* contents) {
+  if (IsShellEmptyTab(contents)) {
+    task_manager::WebContentsTags::ClearTag(contents);
   }
 }
 

@@ -37,6 +37,9 @@ bool IsShellEmptyTab(content::WebContents* contents);
 void EnsureShellEmptyTab(Browser* browser, bool activate);
 // The index of the last unsplit placeholder, or -1.
 int FindShellEmptyTab(const TabStripModel* tab_strip);
+// For a placeholder page: takes it off the platform's task manager list.
+// Other pages are left as they are.
+void ForgetShellEmptyTab(content::WebContents* contents);
 // The index of an unsplit placeholder, added in the background when there
 // is none; -1 when adding gave none.
 int GetOrAddShellEmptyTab(Browser* browser);

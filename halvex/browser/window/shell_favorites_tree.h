@@ -1,5 +1,5 @@
-// Walks over a space's favorites tree: the ids of a node and everything
-// below it, and the folders above each node, indexed once.
+// Walks over a space's favorites tree: where a node lives, the folders
+// above it, and the ids of a node and everything below it.
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_FAVORITES_TREE_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_FAVORITES_TREE_H_
 
@@ -12,6 +12,20 @@
 #include "halvex/browser/library/library_records.h"
 
 namespace halvex {
+
+class LibraryModel;
+
+// The id of the first space, in library order, whose tree holds the node;
+// empty when none does.
+std::string FindSpaceOfNode(const LibraryModel& library,
+                            std::string_view node_id);
+
+// A depth-first search of `tree` for the node: true when found, `path`
+// then holding the folders from the top level down to the node's parent
+// (empty for a top-level node).
+bool FindNodePath(const std::vector<LibraryNode>& tree,
+                  std::string_view node_id,
+                  std::vector<const LibraryNode*>& path);
 
 // Adds the node's id and the ids of all nodes below it, folders included.
 void CollectNodeIds(std::set<std::string>& ids, const LibraryNode& node);

@@ -8,6 +8,7 @@
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_links.h"
 #include "halvex/browser/window/shell_routing.h"
 #include "halvex/browser/window/shell_session_restore.h"
@@ -176,9 +177,13 @@ TEST_F(ShellLinkQueueTest, ManyLinksOpenEachOnce) {
   ShellBrowserWindow* adapter = CreateAdapter(nullptr, space_);
   RunUntilIdle();
   EXPECT_EQ(many, BoxLinks(adapter));
-  EXPECT_EQ(ShellWindow::TabIdOf(
-                adapter->browser()->tab_strip_model()->GetWebContentsAt(
-                    adapter->browser()->tab_strip_model()->count() - 1)),
+  // The box shows the last link (the strip's placeholder aside).
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  int last = tabs->count() - 1;
+  while (last > 0 && IsShellEmptyTab(tabs->GetWebContentsAt(last))) {
+    --last;
+  }
+  EXPECT_EQ(ShellWindow::TabIdOf(tabs->GetWebContentsAt(last)),
             adapter->GetShellWindow()->box_tab());
 }
 

@@ -11,6 +11,7 @@
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_prompt_support.h"
+#include "halvex/browser/window/shell_store_page_rewriter.h"
 #include "halvex/browser/window/shell_window.h"
 
 namespace halvex {
@@ -18,6 +19,8 @@ namespace {
 
 const char kCookieWatcherKey[] = "halvex.ShellThirdPartyCookieWatcher";
 const char kReloadWatcherKey[] = "halvex.ShellReloadInfoBarWatcher";
+const char kInfoBarWatcherKey[] = "halvex.ShellInfoBarWatcher";
+const char kPermissionWatcherKey[] = "halvex.ShellPermissionWatcher";
 
 // Two reloads this close together are a sign that the page does not work.
 constexpr base::TimeDelta kReloadWindow = base::Seconds(30);
@@ -25,6 +28,12 @@ constexpr base::TimeDelta kReloadWindow = base::Seconds(30);
 ShellWindow* ShellWindowOfPage(content::WebContents* page) {
   ShellBrowserWindow* adapter = ShellWindowOfTab(page);
   return adapter ? adapter->GetShellWindow() : nullptr;
+}
+
+void AskWindowToRefresh(content::WebContents* page) {
+  if (ShellWindow* window = ShellWindowOfPage(page)) {
+    window->OnPageSignalsChanged(page);
+  }
 }
 
 bool IsReloadToApplyInfoBar(infobars::InfoBar* infobar) {
@@ -255,6 +264,116 @@ void ShellReloadInfoBarWatcher::Report() {
   if (ShellWindow* window = ShellWindowOfPage(page_)) {
     window->OnReloadInfoBarChanged(page_);
   }
+}
+
+// ShellInfoBarWatcher.
+
+// static
+void ShellInfoBarWatcher::AttachTo(content::WebContents* page) {
+  if (page && !FromWebContents(page)) {
+    page->SetUserData(kInfoBarWatcherKey,
+                      std::make_unique<ShellInfoBarWatcher>(page));
+  }
+}
+
+// static
+ShellInfoBarWatcher* ShellInfoBarWatcher::FromWebContents(
+    content::WebContents* page) {
+  return page ? static_cast<ShellInfoBarWatcher*>(
+                    page->GetUserData(kInfoBarWatcherKey))
+              : nullptr;
+}
+
+ShellInfoBarWatcher::ShellInfoBarWatcher(content::WebContents* page)
+    : content::WebContentsObserver(page), page_(page) {
+  if (infobars::ContentInfoBarManager* manager =
+          infobars::ContentInfoBarManager::FromWebContents(page)) {
+    observation_.Observe(manager);
+  }
+}
+
+ShellInfoBarWatcher::~ShellInfoBarWatcher() = default;
+
+// A reload-to-apply infobar is the reload watcher's, which reports it.
+void ShellInfoBarWatcher::OnInfoBarAdded(infobars::InfoBar* infobar) {
+  if (!IsReloadToApplyInfoBar(infobar)) {
+    AskWindowToRefresh(page_);
+  }
+}
+
+void ShellInfoBarWatcher::OnInfoBarRemoved(infobars::InfoBar* infobar, bool) {
+  if (!IsReloadToApplyInfoBar(infobar)) {
+    AskWindowToRefresh(page_);
+  }
+}
+
+void ShellInfoBarWatcher::OnInfoBarReplaced(infobars::InfoBar* old_infobar,
+                                            infobars::InfoBar* new_infobar) {
+  if (!IsReloadToApplyInfoBar(old_infobar) ||
+      !IsReloadToApplyInfoBar(new_infobar)) {
+    AskWindowToRefresh(page_);
+  }
+}
+
+void ShellInfoBarWatcher::OnManagerShuttingDown(infobars::InfoBarManager*) {
+  observation_.Reset();
+}
+
+void ShellInfoBarWatcher::WebContentsDestroyed() {
+  // The manager is page data too and may go first.
+  observation_.Reset();
+}
+
+// ShellPermissionWatcher.
+
+// static
+void ShellPermissionWatcher::AttachTo(content::WebContents* page) {
+  if (page && !FromWebContents(page)) {
+    page->SetUserData(kPermissionWatcherKey,
+                      std::make_unique<ShellPermissionWatcher>(page));
+  }
+}
+
+// static
+ShellPermissionWatcher* ShellPermissionWatcher::FromWebContents(
+    content::WebContents* page) {
+  return page ? static_cast<ShellPermissionWatcher*>(
+                    page->GetUserData(kPermissionWatcherKey))
+              : nullptr;
+}
+
+ShellPermissionWatcher::ShellPermissionWatcher(content::WebContents* page)
+    : content::WebContentsObserver(page), page_(page) {
+  if (permissions::PermissionRequestManager* manager =
+          permissions::PermissionRequestManager::FromWebContents(page)) {
+    observation_.Observe(manager);
+  }
+}
+
+ShellPermissionWatcher::~ShellPermissionWatcher() = default;
+
+void ShellPermissionWatcher::OnPromptAdded() {
+  AskWindowToRefresh(page_);
+}
+
+void ShellPermissionWatcher::OnPromptRemoved() {
+  AskWindowToRefresh(page_);
+}
+
+void ShellPermissionWatcher::WebContentsDestroyed() {
+  // The request manager is page data too and may go first.
+  observation_.Reset();
+}
+
+void AttachShellPageWatchers(content::WebContents* page, bool main_window) {
+  ShellStorePageRewriter::CreateForWebContents(page);
+  ShellInfoBarWatcher::AttachTo(page);
+  if (!main_window) {
+    return;
+  }
+  ShellPermissionWatcher::AttachTo(page);
+  ShellThirdPartyCookieWatcher::AttachTo(page);
+  ShellReloadInfoBarWatcher::AttachTo(page);
 }
 
 }  // namespace halvex

@@ -14,6 +14,7 @@
 #include "base/time/time.h"
 #include "components/content_settings/browser/ui/cookie_controls_controller.h"
 #include "components/infobars/core/infobar_manager.h"
+#include "components/permissions/permission_request_manager.h"
 #include "content/public/browser/web_contents_observer.h"
 #include "url/gurl.h"
 
@@ -109,6 +110,71 @@ class ShellReloadInfoBarWatcher : public base::SupportsUserData::Data,
       observation_{this};
   infobars::InfoBar* infobar_ = nullptr;
 };
+
+// Asks the page's shell window to refresh whenever an infobar of the page
+// comes, goes or is replaced.
+class ShellInfoBarWatcher : public base::SupportsUserData::Data,
+                            public content::WebContentsObserver,
+                            public infobars::InfoBarManager::Observer {
+ public:
+  static void AttachTo(content::WebContents* page);
+  static ShellInfoBarWatcher* FromWebContents(content::WebContents* page);
+
+  explicit ShellInfoBarWatcher(content::WebContents* page);
+  ~ShellInfoBarWatcher() override;
+
+  bool observing() const { return observation_.IsObserving(); }
+
+  // infobars::InfoBarManager::Observer:
+  void OnInfoBarAdded(infobars::InfoBar* infobar) override;
+  void OnInfoBarRemoved(infobars::InfoBar* infobar, bool animate) override;
+  void OnInfoBarReplaced(infobars::InfoBar* old_infobar,
+                         infobars::InfoBar* new_infobar) override;
+  void OnManagerShuttingDown(infobars::InfoBarManager* manager) override;
+
+  // content::WebContentsObserver:
+  void WebContentsDestroyed() override;
+
+ private:
+  content::WebContents* const page_;
+  base::ScopedObservation<infobars::InfoBarManager,
+                          infobars::InfoBarManager::Observer>
+      observation_{this};
+};
+
+// Asks the page's shell window to refresh whenever the page's permission
+// prompt is shown or goes.
+class ShellPermissionWatcher
+    : public base::SupportsUserData::Data,
+      public content::WebContentsObserver,
+      public permissions::PermissionRequestManager::Observer {
+ public:
+  static void AttachTo(content::WebContents* page);
+  static ShellPermissionWatcher* FromWebContents(content::WebContents* page);
+
+  explicit ShellPermissionWatcher(content::WebContents* page);
+  ~ShellPermissionWatcher() override;
+
+  bool observing() const { return observation_.IsObserving(); }
+
+  // permissions::PermissionRequestManager::Observer:
+  void OnPromptAdded() override;
+  void OnPromptRemoved() override;
+
+  // content::WebContentsObserver:
+  void WebContentsDestroyed() override;
+
+ private:
+  content::WebContents* const page_;
+  base::ScopedObservation<permissions::PermissionRequestManager,
+                          permissions::PermissionRequestManager::Observer>
+      observation_{this};
+};
+
+// Gives `page` each per-page watcher of a shell window it lacks: the
+// store page rewriter and the infobar watcher always, and in a main window
+// also the permission, cross-site cookie and reload-infobar watchers.
+void AttachShellPageWatchers(content::WebContents* page, bool main_window);
 
 }  // namespace halvex
 

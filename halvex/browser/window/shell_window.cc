@@ -499,14 +499,6 @@ int ShellWindow::LastCommittedEntryIdOfTab(int tab_id) {
   return entry ? entry->GetUniqueID() : 0;
 }
 
-void ShellWindow::TabChangedAt(content::WebContents* contents,
-                               int index,
-                               TabChangeType change_type) {
-  const int tab_id = TabIdOf(contents);
-  ApplyTabChangeToToastKeys(tab_id, LastCommittedEntryIdOfTab(tab_id));
-  ScheduleNowPlaying();
-}
-
 bool ShellWindow::RunAcceleratorCommand(ShellBrowserWindow* adapter,
                                         int command_id) {
   Browser* browser = adapter ? adapter->browser() : nullptr;
@@ -515,15 +507,6 @@ bool ShellWindow::RunAcceleratorCommand(ShellBrowserWindow* adapter,
   }
   return browser->command_controller()->ExecuteCommandWithDisposition(
       command_id, WindowOpenDisposition::CURRENT_TAB, base::TimeTicks::Now());
-}
-
-void ShellWindow::UpdatePanes() {
-  UpdatePaneBars();
-  UpdateZoomWatch();
-  UpdatePageDialogs();
-  UpdateSavePrompts();
-  UpdatePageScrim();
-  ScheduleNowPlaying();
 }
 
 void ShellWindow::UpdateZoomWatch() {
@@ -699,17 +682,19 @@ void ShellWindow::ScheduleSidebarRows() {
   }
   sidebar_rows_posted_ = true;
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&ShellWindow::RunScheduledSidebarRows,
-                                weak_factory_.GetWeakPtr()));
+      base::Location("ScheduleSidebarRows", __FILE__, __LINE__),
+      base::BindOnce(&ShellWindow::RunScheduledSidebarRows,
+                     weak_factory_.GetWeakPtr()));
 }
 
 void ShellWindow::RunScheduledSidebarRows() {
   sidebar_rows_posted_ = false;
+  ++refresh_runs_.rows;
   UpdateSidebarRows();
 }
 
 void ShellWindow::ScheduleNowPlaying() {
-  if (now_playing_posted_) {
+  if (is_popup() || closing_ || now_playing_posted_) {
     return;
   }
   now_playing_posted_ = true;
@@ -721,6 +706,7 @@ void ShellWindow::ScheduleNowPlaying() {
 
 void ShellWindow::RunScheduledNowPlaying() {
   now_playing_posted_ = false;
+  ++refresh_runs_.now_playing;
   UpdateNowPlaying();
 }
 
@@ -732,7 +718,8 @@ bool ShellWindow::IsEffectivelyPinned() const {
 
 void ShellWindow::UpdateSidebarPinned() {
   const bool pinned = IsEffectivelyPinned();
-  if (pinned != sidebar_shown_pinned_) {
+  const bool changed = pinned != sidebar_shown_pinned_;
+  if (changed) {
     sidebar_shown_pinned_ = pinned;
     mac_views_.sidebar->SetPinned(pinned);
     UpdateEmptyCover();
@@ -740,6 +727,12 @@ void ShellWindow::UpdateSidebarPinned() {
   if (root_view_) {
     root_view_->set_sidebar_pinned(pinned);
     root_view_->DeprecatedLayoutImmediately();
+  }
+  if (changed) {
+    UpdateCommandBarInsets();
+    UpdatePanes();
+    UpdateDownloads();
+    UpdateNotices();
   }
 }
 
@@ -772,12 +765,7 @@ void ShellWindow::SaveLayout() {
   if (!state.loaded) {
     return;
   }
-  LibraryModel* library = ShellWindowNeighbours::Get()->GetLibrary();
-  if (library && library->loaded()) {
-    std::erase_if(state.spaces, [library](const auto& entry) {
-      return !library->FindSpace(entry.first);
-    });
-  }
+  PruneSpaceLayouts();
   ShellWindowLayout layout;
   layout.pinned = sidebar_pinned_;
   layout.tabs_collapsed = tabs_collapsed_;
@@ -842,8 +830,10 @@ void ShellWindow::UpdateNotices() {
   }
   notices_ = std::move(notices);
   mac_views_.sidebar->SetNotices(notices_, notices_expanded_);
-  // The corner hides while the window shows its empty state or the box.
-  const bool corner = !notices_.empty() && !empty_state_ && box_state_ != 1;
+  // The notice button shows over the page while the sidebar that lists the
+  // notices is not pinned open.
+  const bool corner = !IsEffectivelyPinned() && !empty_state_ && !fullscreen_ &&
+                      !notices_.empty();
   mac_views_.page_overlay->SetNotices(notices_, notices_expanded_, corner);
 }
 
@@ -877,11 +867,7 @@ gfx::Rect ShellWindow::FocusedPaneBounds() {
   if (!left_page_view_) {
     return gfx::Rect();
   }
-  content::WebContents* right = right_page_view_->GetWebContents();
-  const bool right_focused = right && !active_browser_window_ &&
-                             right == left_page_view_->GetWebContents();
-  return right_focused ? right_page_view_->GetBoundsInScreen()
-                       : left_page_view_->GetBoundsInScreen();
+  return FocusedPaneView()->GetBoundsInScreen();
 }
 
 // Confirmations.
@@ -1002,26 +988,6 @@ void ShellWindow::OnToastHovered(int serial, bool hovered) {
 
 void ShellWindow::OnToastShown(int serial) {
   toasts_.OnShown(serial);
-}
-
-// Library.
-
-void ShellWindow::OnLibraryChanged() {
-  if (library_change_posted_) {
-    return;
-  }
-  library_change_posted_ = true;
-  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&ShellWindow::RunLibraryChange,
-                                weak_factory_.GetWeakPtr()));
-}
-
-void ShellWindow::RunLibraryChange() {
-  library_change_posted_ = false;
-  ShowSpacesTip();
-  BuildSyncNotices();
-  SaveLayout();
-  OpenWaitingLinksSoon();
 }
 
 // Widget.

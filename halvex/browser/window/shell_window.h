@@ -325,6 +325,34 @@ class ShellWindow : public views::WidgetDelegate,
   ShellCommandState BuildCommandState();
   void EditAddress();
   void UpdateEmptyState();
+  // Refresh spine and window chrome. Posts one check that no browser keeps
+  // a Temporary Box page as its active tab; a page's watchers report a
+  // change of its infobars or permission prompt; the command bar centres
+  // over the focused pane; per-space layouts of gone spaces are dropped
+  // (whether any was).
+  void ScheduleBoxGuard();
+  void OnPageSignalsChanged(content::WebContents* page);
+  void UpdateCommandBarInsets();
+  bool PruneSpaceLayouts();
+  // Which coalesced refreshes are posted, and how often each ran.
+  struct RefreshRuns {
+    int rows = 0;
+    int now_playing = 0;
+    int box_guard = 0;
+    int cleanup = 0;
+    int library = 0;
+  };
+  const RefreshRuns& refresh_runs() const { return refresh_runs_; }
+  bool rows_scheduled() const { return sidebar_rows_posted_; }
+  bool now_playing_scheduled() const { return now_playing_posted_; }
+  bool box_guard_scheduled() const { return box_guard_posted_; }
+  bool cleanup_scheduled() const { return empty_tab_cleanup_posted_; }
+  bool library_refresh_scheduled() const { return library_change_posted_; }
+  // The favorites section of the active library space collapsed or not
+  // (stored per space and applied to every window showing it).
+  void SetFavoritesCollapsed(bool collapsed);
+  void ApplySpaceLayout();
+  bool empty_state() const { return empty_state_; }
   void SetCaretBrowsing(Profile* profile, bool enabled);
   bool AskAboutUnfinishedDownloads();
   void UpdateDownloadButton(const ShellDownloads& downloads);
@@ -391,6 +419,24 @@ class ShellWindow : public views::WidgetDelegate,
   void OpenFavorite(const std::string& space_id,
                     const std::string& entry_id,
                     int tab_id);
+  // Moving rows between favorites, tabs and spaces
+  // (shell_window_moves.cc); they move into FavoriteTargetSpaceId.
+  // Moves the tab (with its split partner) to the space's browser of this
+  // window at `index` (-1: the end); the moved tab's id there (new when it
+  // was reopened in another profile), 0 when nothing moved.
+  int MoveTabToSpace(int tab_id,
+                     const std::string& space_id,
+                     int index,
+                     bool activate);
+  // Refiles the node (and its subtree) into the space, taking its open tabs
+  // along where they can follow; true when the node is in that space.
+  bool MoveEntryToSpace(const std::string& node_id,
+                        const std::string& space_id);
+  // The rows without those inside a folder that is among the rows.
+  std::vector<ShellRow> DropNestedRows(const std::string& space_id,
+                                       const std::vector<ShellRow>& rows);
+  // The active strip's index of each Open Tabs row, in row order.
+  std::vector<int> OpenTabStripIndexes();
   // Makes the tab a favorite under `parent_id` at `index` (negative or past
   // the end: at the end) titled `title` (empty: the page's title) and links
   // the tab to it. Returns the favorite's position among its parent's
@@ -406,29 +452,6 @@ class ShellWindow : public views::WidgetDelegate,
   // A new first folder of the active space holding the active space's open
   // tabs that are not favorites yet; whether a folder was made.
   bool SaveOpenTabsToFolder();
-  void SetFavoritesCollapsed(bool collapsed);
-  // Shows the favorites-collapsed state stored for the active space (the
-  // default one in private mode).
-  void ApplySpaceLayout();
-
-  // Moving rows between favorites, tabs and spaces
-  // (shell_window_moves.cc). Moves the tab (with its split partner) to the
-  // space's browser of this window at `index` (-1: the end); the moved
-  // tab's id there (new when it was reopened in another profile), 0 when
-  // nothing moved.
-  int MoveTabToSpace(int tab_id,
-                     const std::string& space_id,
-                     int index,
-                     bool activate);
-  // Refiles the node (and its subtree) into the space, taking its open tabs
-  // along where they can follow; true when the node is in that space.
-  bool MoveEntryToSpace(const std::string& node_id,
-                        const std::string& space_id);
-  // The rows without those inside a folder that is among the rows.
-  std::vector<ShellRow> DropNestedRows(const std::string& space_id,
-                                       const std::vector<ShellRow>& rows);
-  // The active strip's index of each Open Tabs row, in row order.
-  std::vector<int> OpenTabStripIndexes();
 
   // Tab rows and splits (shell_window_tab_rows.cc). Pairs the active tab
   // with the row's page (opened when needed), the row's page on the right.
@@ -1029,6 +1052,15 @@ class ShellWindow : public views::WidgetDelegate,
   // A new tab opened as the active tab turns into the command bar, unless
   // it navigated somewhere by now.
   void OpenNewTabInCommandBar(int tab_id);
+  // An inserted page that looks like a new tab, is no placeholder, was
+  // opened by no page and is the active tab of a strip of two or more.
+  static bool IsFreshNewTab(TabStripModel* tabs, content::WebContents* page);
+  // Forgets the page's empty cached favicons, so that they are asked again.
+  void DropEmptyFaviconsOf(content::WebContents* contents);
+  void RunBoxGuard();
+  // The active space's id for the per-space layouts; empty in the private
+  // space and windows.
+  std::string LibrarySpaceIdForLayout();
   void RunScheduledNowPlaying();
   void RunScheduledFindBar();
   void RunLibraryChange();
@@ -1141,6 +1173,8 @@ class ShellWindow : public views::WidgetDelegate,
   bool tabs_collapsed_ = false;
   bool sidebar_rows_posted_ = false;
   bool library_change_posted_ = false;
+  bool box_guard_posted_ = false;
+  RefreshRuns refresh_runs_;
   bool now_playing_posted_ = false;
   bool empty_tab_cleanup_posted_ = false;
   std::vector<ShellRow> entry_rows_;
@@ -1175,6 +1209,8 @@ class ShellWindow : public views::WidgetDelegate,
   std::vector<ShellDownloadOrigin> pending_download_origins_;
   std::unique_ptr<views::WidgetDelegate> welcome_delegate_;
   std::unique_ptr<views::Widget> welcome_widget_;
+  // A close of the welcome card is posted.
+  bool welcome_closing_ = false;
   base::OneShotTimer now_playing_timer_;
   std::map<int32_t, NowPlayingTabState> now_playing_tabs_;
   std::vector<ShellNowPlaying> now_playing_;

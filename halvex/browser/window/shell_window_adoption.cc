@@ -237,7 +237,7 @@ void ShellWindow::ShowActiveContents(content::WebContents* page) {
     return;
   }
   // Loading a real page while the welcome card is open ends the welcome.
-  if (welcome_widget_ && page && !IsShellEmptyTab(page)) {
+  if (welcome_widget_ && !welcome_closing_ && page && !IsShellEmptyTab(page)) {
     const GURL& url = page->GetVisibleURL();
     if (!url.is_empty() && url.spec() != "about:blank" &&
         url.host() != "newtab" && url.host() != "new-tab-page") {
@@ -322,12 +322,14 @@ void ShellWindow::ScheduleEmptyTabCleanup() {
   }
   empty_tab_cleanup_posted_ = true;
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&ShellWindow::RunEmptyTabCleanup,
-                                weak_factory_.GetWeakPtr()));
+      base::Location("ScheduleEmptyTabCleanup", __FILE__, __LINE__),
+      base::BindOnce(&ShellWindow::RunEmptyTabCleanup,
+                     weak_factory_.GetWeakPtr()));
 }
 
 void ShellWindow::RunEmptyTabCleanup() {
   empty_tab_cleanup_posted_ = false;
+  ++refresh_runs_.cleanup;
   if (closing_) {
     return;
   }

@@ -110,13 +110,15 @@ TEST_F(ShellWindowBoxTest, ClosingABoxPageInItsStripRefreshesTheBoxOnce) {
   content::WebContents* a = AddBoxPage("a");
   content::WebContents* b = AddBoxPage("b");
   window_->ShowBoxPage(ShellWindow::TabIdOf(b));
+  // The plain tab goes first: the window then shows its empty page, whose
+  // layout places the card again at once.
+  tabs()->CloseWebContentsAt(tabs()->GetIndexOfWebContents(tab_),
+                             TabStripModel::CLOSE_NONE);
   RunUntilIdle();
   const int sent = bridges_.page_overlay->boxes_sent();
   // Closed elsewhere (a page's own close, a tab menu): the shown page goes
-  // with a plain tab; one posted refresh follows.
+  // from its strip; one posted refresh follows.
   tabs()->CloseWebContentsAt(tabs()->GetIndexOfWebContents(b),
-                             TabStripModel::CLOSE_NONE);
-  tabs()->CloseWebContentsAt(tabs()->GetIndexOfWebContents(tab_),
                              TabStripModel::CLOSE_NONE);
   EXPECT_EQ(sent, bridges_.page_overlay->boxes_sent());
   RunUntilIdle();

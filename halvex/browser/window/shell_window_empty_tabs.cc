@@ -15,9 +15,12 @@
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/unload_controller.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/ui/mac/shell_command_bar_bridge.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
+#include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_tab_watchers.h"
@@ -48,33 +51,12 @@ bool IsSplitTab(const TabStripModel* tabs, int index) {
 
 }  // namespace
 
-void ShellWindow::OnTabStripModelChanged(
-    TabStripModel* tab_strip_model,
-    const TabStripModelChange& change,
-    const TabStripSelectionChange& selection) {
-  if (const TabStripModelChange::Remove* remove = change.GetRemove()) {
-    OnTabsRemovedForBox(*remove);
-  }
-  const TabStripModelChange::Insert* insert = change.GetInsert();
-  if (!insert || closing_) {
-    return;
-  }
-  for (const TabStripModelChange::ContentsWithIndex& inserted :
-       insert->contents) {
-    content::WebContents* contents = inserted.contents;
-    // Every page of the window has its page signals watched, once.
-    ShellThirdPartyCookieWatcher::AttachTo(contents);
-    ShellReloadInfoBarWatcher::AttachTo(contents);
-    if (closing_ || contents != selection.new_contents ||
-        tab_strip_model->count() < 2 || IsShellEmptyTab(contents) ||
-        !LooksLikeNewTab(contents->GetVisibleURL())) {
-      continue;
-    }
-    base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-        FROM_HERE,
-        base::BindOnce(&ShellWindow::OpenNewTabInCommandBar,
-                       weak_factory_.GetWeakPtr(), TabIdOf(contents)));
-  }
+// static
+bool ShellWindow::IsFreshNewTab(TabStripModel* tabs,
+                                content::WebContents* page) {
+  return !IsShellEmptyTab(page) && LooksLikeNewTab(page->GetVisibleURL()) &&
+         tabs->count() >= 2 && !page->HasOpener() &&
+         tabs->GetActiveWebContents() == page;
 }
 
 void ShellWindow::OpenNewTabInCommandBar(int tab_id) {
@@ -88,8 +70,17 @@ void ShellWindow::OpenNewTabInCommandBar(int tab_id) {
   }
   TabStripModel* tabs = browser->tab_strip_model();
   const int index = tabs->GetIndexOfTab(tab);
-  if (index == TabStripModel::kNoTab ||
-      !LooksLikeNewTab(tab->GetContents()->GetVisibleURL())) {
+  if (index == TabStripModel::kNoTab) {
+    return;
+  }
+  // Where the tab is now: its committed page, else the address it shows
+  // (as the user sees it: the New Tab page commits under another name).
+  content::WebContents* contents = tab->GetContents();
+  content::NavigationEntry* committed =
+      contents->GetController().GetLastCommittedEntry();
+  const GURL& address =
+      committed ? committed->GetVirtualURL() : contents->GetVisibleURL();
+  if (!LooksLikeNewTab(address)) {
     return;
   }
   tabs->CloseWebContentsAt(index, TabStripModel::CLOSE_NONE);
@@ -108,11 +99,14 @@ void ShellWindow::CleanUpEmptyTabs() {
     TabStripModel* tabs = browser->tab_strip_model();
     if (tabs->count() == 1 &&
         IsNewTabPageUrl(tabs->GetWebContentsAt(0)->GetVisibleURL())) {
-      // A lone New Tab page gives way to the placeholder.
-      content::WebContents* new_tab = tabs->GetWebContentsAt(0);
+      // A lone New Tab page gives way to the placeholder. The page is
+      // closed by its handle: the placeholder may have taken index 0.
+      const tabs::TabHandle new_tab = tabs->GetTabAtIndex(0)->GetHandle();
       EnsureShellEmptyTab(browser, /*activate=*/true);
-      tabs->CloseWebContentsAt(tabs->GetIndexOfWebContents(new_tab),
-                               TabStripModel::CLOSE_NONE);
+      const int index = tabs->GetIndexOfTab(new_tab.Get());
+      if (index != TabStripModel::kNoTab) {
+        tabs->CloseWebContentsAt(index, TabStripModel::CLOSE_NONE);
+      }
       continue;
     }
     const bool command_bar_shown =
@@ -148,14 +142,22 @@ void ShellWindow::UpdateEmptyState() {
     return;
   }
   empty_state_ = empty;
+  // The cover is reserved only over the empty page, for the unpinned
+  // sidebar that floats over it.
   empty_covered_ = empty && !sidebar_shown_pinned_ ? kEmptyStateCover : 0;
   mac_views_.page_overlay->SetEmptyState(empty_state_, empty_covered_);
   if (root_view_) {
     root_view_->DeprecatedLayoutImmediately();
   }
-  // The sidebar's downloads entry and the notices corner follow the state.
+  UpdateBarShown();
+  mac_views_.sidebar->SetHeldOut(empty);
+  UpdateCommandBarInsets();
+  // The sidebar's downloads entry and the notice button follow the state.
   UpdateDownloads();
   UpdateNotices();
+  if (empty) {
+    FocusContents(left_page_view_->GetWebContents());
+  }
 }
 
 }  // namespace halvex

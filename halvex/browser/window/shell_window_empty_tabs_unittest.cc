@@ -199,22 +199,41 @@ TEST_F(ShellWindowEmptyTabsTest, AFreshNewTabOpensTheCommandBarInstead) {
     const char* before;
     char added;
     bool foreground;
+    // Opened by the page of the active tab (a link or a script).
+    bool opened_by_page;
+    // Added to a second browser of the window, which it does not show.
+    bool other_browser;
     // Navigates the new tab elsewhere before the posted step runs.
     bool navigated;
+    // The strip afterwards; the clean-up brings its placeholder back.
     const char* expected;
     bool command_bar;
   } cases[] = {
-      {"a blank new tab", "a", 'B', true, false, "a*", true},
-      {"a New Tab page", "a", 'N', true, false, "a*", true},
-      {"the first tab of a strip", "", 'B', true, false, "B*", false},
-      {"a new tab in the background", "a", 'B', false, false, "a*B", false},
-      {"the placeholder", "a", 'P', true, false, "aP*", false},
-      {"a real page", "a", 'c', true, false, "ac*", false},
-      {"a new tab already used", "a", 'B', true, true, "ac*", false},
+      {"a blank new tab", "a", 'B', true, false, false, false, "a*P", true},
+      {"a New Tab page", "a", 'N', true, false, false, false, "a*P", true},
+      {"the first tab of a strip", "", 'B', true, false, false, false, "B*P",
+       false},
+      {"a new tab in the background", "a", 'B', false, false, false, false,
+       "a*BP", false},
+      {"the placeholder", "a", 'P', true, false, false, false, "aP*", false},
+      {"a real page", "a", 'c', true, false, false, false, "ac*P", false},
+      {"a new tab already used", "a", 'B', true, false, false, true, "ac*P",
+       false},
+      {"a blank page a page opened", "a", 'B', true, true, false, false, "aB*P",
+       false},
+      {"a new tab of a browser not shown", "a", 'B', true, false, true, false,
+       "aB*P", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ScopedBrowserMergeOff apart;
     ShellBrowserWindow* adapter = CreateAdapterInNewWindow();
+    if (c.other_browser) {
+      ShellBrowserWindow* shown = adapter;
+      adapter = CreateAdapter();
+      ASSERT_EQ(adapter->GetShellWindow(), shown->GetShellWindow());
+      shown->GetShellWindow()->ActivateBrowser(shown, /*show_active=*/false);
+    }
     Browser* browser = adapter->browser();
     AddTabs(browser, c.before);
     env_->task_environment().RunUntilIdle();
@@ -227,10 +246,21 @@ TEST_F(ShellWindowEmptyTabsTest, AFreshNewTabOpensTheCommandBarInstead) {
       }
     }
     stub_log_.Clear();
-    content::WebContents* added =
-        c.foreground ? env_->AddTab(browser, UrlOf(c.added))
-                     : chrome::AddTabAt(browser, UrlOf(c.added), -1,
-                                        /*foreground=*/false);
+    content::WebContents* added = nullptr;
+    if (c.opened_by_page) {
+      content::WebContents::CreateParams params(env_->profile());
+      params.opener = tabs->GetActiveWebContents()->GetPrimaryMainFrame();
+      std::unique_ptr<content::WebContents> page =
+          content::WebContents::Create(params);
+      added = page.get();
+      page->GetController().LoadURLWithParams(
+          content::NavigationController::LoadURLParams(UrlOf(c.added)));
+      tabs->AppendWebContents(std::move(page), /*foreground=*/true);
+    } else {
+      added = c.foreground ? env_->AddTab(browser, UrlOf(c.added))
+                           : chrome::AddTabAt(browser, UrlOf(c.added), -1,
+                                              /*foreground=*/false);
+    }
     if (c.navigated) {
       added->GetController().LoadURLWithParams(
           content::NavigationController::LoadURLParams(UrlOf('c')));
@@ -250,6 +280,8 @@ TEST_F(ShellWindowEmptyTabsTest, EmptyStateFollowsThePanesAndThePin) {
   TabStripModel* tabs = browser->tab_strip_model();
   content::WebContents* page = tabs->GetWebContentsAt(0);
   content::WebContents* placeholder = tabs->GetWebContentsAt(1);
+  // The placeholder came in last and shows; the walk starts from the page.
+  tabs->ActivateTabAt(0);
 
   struct Step {
     const char* name;

@@ -159,6 +159,10 @@ void ShellWindow::ShowWelcome() {
 }
 
 void ShellWindow::CloseWelcome() {
+  if (welcome_closing_) {
+    return;
+  }
+  welcome_closing_ = true;
   // The card asking may be deleted by the release: it happens later.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE,
@@ -166,6 +170,7 @@ void ShellWindow::CloseWelcome() {
 }
 
 void ShellWindow::ReleaseWelcome() {
+  welcome_closing_ = false;
   welcome_widget_.reset();
   welcome_delegate_.reset();
 }

@@ -125,15 +125,6 @@ class ShellWindowMenusTest : public ShellWindowTestBase {
     return acted;
   }
 
-  // Whether the row's tab is still open.
-  static bool IsOpen(const ShellRow& row) {
-    return tabs::TabHandle(row.tab_id).Get() != nullptr;
-  }
-  // The space the row's tab is in; empty when it is closed.
-  static std::string SpaceOfTab(const ShellRow& row) {
-    const tabs::TabInterface* tab = tabs::TabHandle(row.tab_id).Get();
-    return tab ? GetTabSpaceId(tab->GetContents()).value_or("") : "";
-  }
   // The favorites tied to the tabs from `index` on, in strip order, the
   // active tab's marked "*" when `mark_active`.
   Entries OpenedFavorites(int index, bool mark_active = true) {
@@ -152,6 +143,15 @@ class ShellWindowMenusTest : public ShellWindowTestBase {
     while (tabs->count() > index) {
       tabs->CloseWebContentsAt(tabs->count() - 1, TabStripModel::CLOSE_NONE);
     }
+  }
+  // Whether the row's tab is still open.
+  static bool IsOpen(const ShellRow& row) {
+    return tabs::TabHandle(row.tab_id).Get() != nullptr;
+  }
+  // The space the row's tab is in; empty when it is closed.
+  static std::string SpaceOfTab(const ShellRow& row) {
+    const tabs::TabInterface* tab = tabs::TabHandle(row.tab_id).Get();
+    return tab ? GetTabSpaceId(tab->GetContents()).value_or("") : "";
   }
 
   // The titles of the questions shown, in order.

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/zoom/zoom_controller.h"
 #include "content/public/browser/web_contents.h"
@@ -112,8 +113,10 @@ TEST_F(ShellWindowOverlaysTest, ToastsSitOverThePaneOfTheirPage) {
   EXPECT_EQ(window_->GetToastPaneRectForTesting(ShellWindow::TabIdOf(left)),
             gfx::Rect(-overlay.x(), -overlay.y(), 360, 676));
 
-  // The box card without its bar, for the box's page.
-  content::WebContents* boxed = AddTab(adapter_, GURL("https://box.test/"));
+  // The box card without its bar, for the box's page (a background tab:
+  // the panes keep the split).
+  content::WebContents* boxed = chrome::AddTabAt(
+      adapter_->browser(), GURL("https://box.test/"), -1, /*foreground=*/false);
   window_->SetBoxStateForTesting(1, ShellWindow::TabIdOf(boxed));
   window_->SetBoxCardForTesting(gfx::Rect(400, 100, 300, 200));
   EXPECT_EQ(window_->GetToastPaneRectForTesting(ShellWindow::TabIdOf(boxed)),

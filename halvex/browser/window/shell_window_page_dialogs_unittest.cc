@@ -399,7 +399,8 @@ TEST_F(ShellWindowPageDialogsTest, SavePromptsGoThroughTheToolbarBridge) {
   EXPECT_EQ(log_.entries(), std::vector<std::string>());
   ShowPanes(window, background);
   const std::string background_tab = std::to_string(TabIdOf(background));
-  EXPECT_EQ(log_.entries(),
+  // (The pane refresh also refreshes the find bar over the page.)
+  EXPECT_EQ(log_.Matching("toolbar."),
             (std::vector<std::string>{
                 "toolbar.CloseSavePrompt(" + tab + ")", "toolbar.CloseSiteInfo",
                 "toolbar.ShowSavePrompt(" + background_tab + ", 0)"}));

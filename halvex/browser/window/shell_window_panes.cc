@@ -130,9 +130,6 @@ void ShellWindow::UpdatePaneBars() {
     BuildPaneBar(second, right_dock_, /*first=*/false, &bars);
   }
   mac_views_.toolbar->SetPanes(bars);
-  if (second) {
-    BuildSplitPanes();
-  }
 }
 
 void ShellWindow::BuildPaneBar(content::WebContents* page,

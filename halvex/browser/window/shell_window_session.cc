@@ -81,13 +81,15 @@ void ShellWindow::UpdateBarShown() {
   // The placeholder page has no bar to float over it.
   const bool hidden = bar_hidden_ && !(left && IsShellEmptyTab(left));
   const int pane_bar_height = mac_views_.toolbar->GetPaneBarHeight();
-  if (page_column_->bar_hidden() != hidden ||
-      page_column_->pane_bar_height() != pane_bar_height) {
-    page_column_->set_bar_hidden(hidden);
-    page_column_->set_pane_bar_height(pane_bar_height);
-    page_column_->DeprecatedLayoutImmediately();
-  }
   mac_views_.toolbar->SetStripShown(!hidden);
+  if (page_column_->bar_hidden() == hidden &&
+      page_column_->pane_bar_height() == pane_bar_height) {
+    return;
+  }
+  // The pages move: the bars, the page overlay and the box follow.
+  page_column_->set_bar_hidden(hidden);
+  page_column_->set_pane_bar_height(pane_bar_height);
+  page_column_->DeprecatedLayoutImmediately();
   UpdatePanes();
   UpdateTemporaryBox();
 }

@@ -221,7 +221,9 @@ void ShellWindow::AdoptSpaceOfActiveTab(ShellBrowserWindow* adapter,
     return;
   }
   const std::string page_space = GetTabSpaceIdOrEmpty(page);
-  if (page_space.empty() || !FindLibrarySpace(page_space)) {
+  // A tab of a space bound to another profile is relocated, not adopted.
+  if (page_space.empty() || !Accepts(FindLibrarySpace(page_space),
+                                     ProfileNameOf(adapter->browser()))) {
     return;
   }
   if (adapter == active_browser_window_) {

@@ -126,9 +126,6 @@ void ShellWindow::MoveRowsIntoTabs(const std::vector<ShellRow>& rows,
                                    int index) {
   SHELL_STUB(Arg(rows), Arg(index));
 }
-void ShellWindow::OnSectionClicked(int section) {
-  SHELL_STUB(Arg(section));
-}
 
 // ShellContextMenuSource.
 

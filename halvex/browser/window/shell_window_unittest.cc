@@ -111,36 +111,29 @@ class ShellWindowTest : public testing::Test {
 
 TEST_F(ShellWindowTest, MainWindowIsBuiltAndDestroyedInOrder) {
   ShellWindow* window = MakeWindow();
-  EXPECT_EQ(log_.entries(),
-            (Entries{"CreateOverview",
-                     "CreateShellMacViews",
-                     "sidebar.SetDownloadsDelegate(delegate)",
-                     "page_overlay.SetDownloadsDelegate(delegate)",
-                     "CreateCommandBarModel",
-                     "toolbar.CreateHostView",
-                     "page_overlay.CreateBoxHostView",
-                     "page_overlay.CreateHostView",
-                     "command_bar.CreateHostView",
-                     "sidebar.CreateHostView",
-                     "overview.GetNativeView",
-                     "sidebar.SetPinned(true)",
-                     "sidebar.SetLibraryCollapsed(false, false)",
-                     "CreateDeviceTabsLayer",
-                     "ShouldShowWelcome",
-                     "page_overlay.SetFindBar(false, false)",
-                     "toolbar.SetBrowserView(widget)",
-                     "overview.Layout(window)",
-                     "window_frame.Attach(window)",
-                     "CreateModalDialogHost",
-                     "page_dialogs.SetParentView(window)",
-                     "AddWindowObservers",
-                     "AddPermissionPromptCallback",
-                     "AddPageRequestCallback",
-                     "sidebar.SetNoticesDelegate(delegate)",
-                     "page_overlay.SetNoticesDelegate(delegate)",
-                     "CreateNoticesModel",
-                     "ScheduleNoticesChanged",
-                     "ApplyUpdateStatus"}));
+  EXPECT_EQ(
+      log_.entries(),
+      (Entries{"CreateOverview", "CreateShellMacViews",
+               "sidebar.SetDownloadsDelegate(delegate)",
+               "page_overlay.SetDownloadsDelegate(delegate)",
+               "CreateCommandBarModel", "toolbar.CreateHostView",
+               "page_overlay.CreateBoxHostView", "page_overlay.CreateHostView",
+               "command_bar.CreateHostView", "sidebar.CreateHostView",
+               "overview.GetNativeView", "sidebar.SetPinned(true)",
+               "sidebar.SetLibraryCollapsed(false, false)",
+               "CreateDeviceTabsLayer", "ShouldShowWelcome",
+               // The widget's first layout refreshes the panes, and
+               // with them the find bar.
+               "page_overlay.SetFindBar(false, false)",
+               "page_overlay.SetFindBar(false, false)",
+               "toolbar.SetBrowserView(widget)", "overview.Layout(window)",
+               "window_frame.Attach(window)", "CreateModalDialogHost",
+               "page_dialogs.SetParentView(window)", "AddWindowObservers",
+               "AddPermissionPromptCallback", "AddPageRequestCallback",
+               "sidebar.SetNoticesDelegate(delegate)",
+               "page_overlay.SetNoticesDelegate(delegate)",
+               "CreateNoticesModel", "ScheduleNoticesChanged",
+               "ApplyUpdateStatus"}));
   // The bridges report to the window; the overview delegate comes with the
   // overview.
   EXPECT_EQ(bridges_.delegates.sidebar, window);
@@ -719,6 +712,11 @@ TEST_F(ShellWindowTest, NoticesCriticalFirstAndStackFoldsWhenSmall) {
   EXPECT_EQ(shown[0].id, "b");
   EXPECT_EQ(shown[1].id, "a");
   EXPECT_EQ(shown[2].id, "c");
+  // The pinned sidebar lists them; once it is unpinned the page shows the
+  // notice button.
+  EXPECT_FALSE(bridges_.page_overlay->notices_corner_shown());
+  window->SetPinOverrideForTesting(true, false);
+  window->UpdateSidebarPinned();
   EXPECT_TRUE(bridges_.page_overlay->notices_corner_shown());
 
   neighbours_->set_notices({});

@@ -152,6 +152,17 @@ void PermissionRequestManager::CreatePrompt() {
   }
   showing_platform_prompt_ =
       dynamic_cast<PlatformPermissionPrompt*>(view_.get()) != nullptr;
+  for (Observer& observer : observers_) {
+    observer.OnPromptAdded();
+  }
+}
+
+void PermissionRequestManager::AddObserver(Observer* observer) {
+  observers_.AddObserver(observer);
+}
+
+void PermissionRequestManager::RemoveObserver(Observer* observer) {
+  observers_.RemoveObserver(observer);
 }
 
 EmbeddedPermissionPromptFlowModel::Variant
@@ -290,7 +301,13 @@ void PermissionRequestManager::EndOneTimeGrants(
 
 void PermissionRequestManager::Finish(void (*decide)(PermissionRequest*)) {
   // The prompt goes first, so that nothing sees it with decided requests.
+  const bool had_prompt = view_ != nullptr;
   view_.reset();
+  if (had_prompt) {
+    for (Observer& observer : observers_) {
+      observer.OnPromptRemoved();
+    }
+  }
   Group finished = std::move(current_);
   current_ = Group();
   current_requests_.clear();

@@ -14,6 +14,8 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "base/observer_list.h"
+#include "base/observer_list_types.h"
 #include "components/permissions/embedded_permission_prompt_flow_model.h"
 #include "components/permissions/permission_prompt.h"
 #include "components/permissions/permission_request.h"
@@ -27,6 +29,13 @@ class PermissionRequestManager
       public content::WebContentsUserData<PermissionRequestManager>,
       public PermissionPrompt::Delegate {
  public:
+  // Hears when the tab's prompt is shown and when it goes.
+  class Observer : public base::CheckedObserver {
+   public:
+    virtual void OnPromptAdded() {}
+    virtual void OnPromptRemoved() {}
+  };
+
   // Makes the prompt of a tab's current requests; null when the factory
   // has none, and the platform's own prompt is shown.
   using PromptFactory = base::RepeatingCallback<std::unique_ptr<
@@ -49,6 +58,9 @@ class PermissionRequestManager
   // The tab moved to another window: asks the prompt whether it still fits
   // and makes it again when not.
   void UpdateAnchor();
+
+  void AddObserver(Observer* observer);
+  void RemoveObserver(Observer* observer);
 
   PermissionPrompt* view_for_testing() const { return view_.get(); }
   // Whether the prompt shown is the platform's own (the factory had none).
@@ -107,6 +119,7 @@ class PermissionRequestManager
   std::vector<std::pair<GURL, ContentSettingsType>> one_time_grants_;
   bool showing_platform_prompt_ = false;
   int prompts_created_ = 0;
+  base::ObserverList<Observer> observers_;
   base::WeakPtrFactory<PermissionRequestManager> weak_factory_{this};
 };
 

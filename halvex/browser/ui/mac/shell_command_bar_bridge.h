@@ -29,6 +29,10 @@ class ShellCommandBarBridge {
   virtual void SetState(int state, const std::u16string& chip) = 0;
   virtual bool IsShown() = 0;
   virtual void Dismiss() = 0;
+  // The bar keeps this much room free on its leading and trailing side of
+  // the page area, so that it sits over the focused pane.
+  virtual void SetLeadingInset(int inset) = 0;
+  virtual void SetTrailingInset(int inset) = 0;
 };
 
 }  // namespace halvex

@@ -187,6 +187,14 @@ bool HeadlessCommandBarBridge::IsShown() {
 }
 void HeadlessCommandBarBridge::Dismiss() {}
 
+void HeadlessCommandBarBridge::SetLeadingInset(int inset) {
+  leading_inset_ = inset;
+}
+
+void HeadlessCommandBarBridge::SetTrailingInset(int inset) {
+  trailing_inset_ = inset;
+}
+
 // Page overlay.
 
 views::View* HeadlessPageOverlayBridge::CreateHostView() {

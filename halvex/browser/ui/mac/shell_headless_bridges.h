@@ -157,9 +157,13 @@ class HeadlessCommandBarBridge : public ShellCommandBarBridge {
   void SetState(int state, const std::u16string& chip) override;
   bool IsShown() override;
   void Dismiss() override;
+  void SetLeadingInset(int inset) override;
+  void SetTrailingInset(int inset) override;
 
   // How many result lists were handed over.
   int results_sent() const { return results_sent_; }
+  int leading_inset() const { return leading_inset_; }
+  int trailing_inset() const { return trailing_inset_; }
   int state() const { return state_; }
   const std::u16string& chip() const { return chip_; }
 
@@ -169,6 +173,8 @@ class HeadlessCommandBarBridge : public ShellCommandBarBridge {
   std::u16string completion_;
   int state_ = 0;
   std::u16string chip_;
+  int leading_inset_ = 0;
+  int trailing_inset_ = 0;
 };
 
 class HeadlessPageOverlayBridge : public ShellPageOverlayBridge {

@@ -1,11 +1,16 @@
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 
+#include <memory>
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
+#include "chrome/browser/ui/tab_helpers.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/chrome_paths.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_window_placement.h"
@@ -65,12 +70,23 @@ ShellBrowserWindow* ShellWindowTestBase::CreateAdapter(ShellWindow* window,
 content::WebContents* ShellWindowTestBase::AddTab(ShellBrowserWindow* adapter,
                                                   const GURL& url,
                                                   const std::string& space) {
-  content::WebContents* contents =
-      chrome::AddTabAt(adapter->browser(), url, -1, /*foreground=*/true);
-  if (!space.empty()) {
-    SetTabSpaceId(contents, space);
+  if (space.empty()) {
+    return chrome::AddTabAt(adapter->browser(), url, -1, /*foreground=*/true);
   }
-  return contents;
+  // A page opened for a space carries the space's id into the strip.
+  Browser* browser = adapter->browser();
+  std::unique_ptr<content::WebContents> contents = content::WebContents::Create(
+      content::WebContents::CreateParams(browser->profile()));
+  content::WebContents* raw = contents.get();
+  TabHelpers::AttachTabHelpers(raw);
+  SetTabSpaceId(raw, space);
+  raw->GetController().LoadURLWithParams(
+      content::NavigationController::LoadURLParams(url));
+  TabStripModel* tabs = browser->tab_strip_model();
+  tabs->InsertWebContentsAt(
+      tabs->count(), std::move(contents),
+      TabStripModel::ADD_ACTIVE | TabStripModel::ADD_INHERIT_OPENER);
+  return raw;
 }
 
 void ShellWindowTestBase::CloseAllWindows() {

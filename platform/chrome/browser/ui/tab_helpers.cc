@@ -3,8 +3,10 @@
 #include "chrome/browser/picture_in_picture/auto_picture_in_picture_tab_helper.h"
 #include "chrome/browser/sessions/session_tab_helper_factory.h"
 #include "chrome/browser/ssl/security_state_tab_helper.h"
+#include "chrome/browser/task_manager/web_contents_tags.h"
 #include "components/content_settings/browser/page_specific_content_settings.h"
 #include "components/infobars/content/content_infobar_manager.h"
+#include "components/permissions/permission_request_manager.h"
 #include "components/sessions/content/session_tab_helper.h"
 
 // static
@@ -16,4 +18,6 @@ void TabHelpers::AttachTabHelpers(content::WebContents* contents) {
   content_settings::PageSpecificContentSettings::CreateForWebContents(contents);
   SecurityStateTabHelper::CreateForWebContents(contents);
   AutoPictureInPictureTabHelper::CreateForWebContents(contents);
+  permissions::PermissionRequestManager::CreateForWebContents(contents);
+  task_manager::WebContentsTags::CreateForTabContents(contents);
 }

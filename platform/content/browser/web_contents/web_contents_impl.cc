@@ -70,7 +70,9 @@ WebContentsImpl::WebContentsImpl(const CreateParams& params)
                                           : Visibility::VISIBLE),
       last_active_time_(params.last_active_time.is_null()
                             ? base::Time::Now()
-                            : params.last_active_time) {}
+                            : params.last_active_time) {
+  has_opener_ = params.opener != nullptr;
+}
 
 WebContentsImpl::~WebContentsImpl() {
   being_destroyed_ = true;
@@ -279,6 +281,10 @@ void WebContentsImpl::Focus() {
 
 gfx::Rect WebContentsImpl::GetContainerBounds() {
   return container_bounds_;
+}
+
+bool WebContentsImpl::HasOpener() const {
+  return has_opener_;
 }
 
 void WebContentsImpl::Resize(const gfx::Rect& new_bounds) {

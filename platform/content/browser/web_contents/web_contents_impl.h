@@ -69,6 +69,7 @@ class WebContentsImpl : public WebContents {
   RenderWidgetHostView* GetRenderWidgetHostView() override;
   void Focus() override;
   gfx::Rect GetContainerBounds() override;
+  bool HasOpener() const override;
   void Resize(const gfx::Rect& new_bounds) override;
   ScopedIgnoreInputEvents IgnoreInputEvents(
       std::optional<base::RepeatingClosure> audit_callback) override;
@@ -189,6 +190,7 @@ class WebContentsImpl : public WebContents {
   MainFrame main_frame_{this};
   View view_;
   gfx::Rect container_bounds_;
+  bool has_opener_ = false;
   int ignore_input_scopes_ = 0;
   bool being_destroyed_ = false;
   base::WeakPtrFactory<WebContentsImpl> ignore_input_weak_factory_{this};

@@ -38,6 +38,9 @@ class WebContents : public base::SupportsUserData {
     // The last time the tab was active (a restored tab brings its own);
     // null means now.
     base::Time last_active_time;
+    // The frame whose page opened this one (a link with a target or a
+    // script's window.open); null for a page the user opened.
+    RenderFrameHost* opener = nullptr;
   };
 
   static std::unique_ptr<WebContents> Create(const CreateParams& params);
@@ -115,6 +118,8 @@ class WebContents : public base::SupportsUserData {
   // The bounds of the page's view in screen coordinates (origin at the top
   // left of the primary screen).
   virtual gfx::Rect GetContainerBounds() = 0;
+  // Whether another page opened this one.
+  virtual bool HasOpener() const = 0;
   // Sizes the page's view (a tab never shown has an empty size).
   virtual void Resize(const gfx::Rect& new_bounds) = 0;
 

@@ -114,6 +114,9 @@ void FakeSidebarBridge::SetEntryRows(const std::vector<ShellRow>& entries,
   log_->Add("sidebar.SetEntryRows(" + Int(entries.size()) + ", " +
             Int(tabs.size()) + ")");
   HeadlessSidebarBridge::SetEntryRows(entries, tabs);
+  if (on_entry_rows_) {
+    on_entry_rows_.Run();
+  }
 }
 void FakeSidebarBridge::SetNotices(const std::vector<ShellNotice>& notices,
                                    bool expanded) {

@@ -101,6 +101,12 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   int now_playing_sent() const { return now_playing_sent_; }
   int device_layers_sent() const { return device_layers_sent_; }
 
+  // Runs after each rows hand-over (a view that calls back while the
+  // window sends them).
+  void set_on_entry_rows(base::RepeatingClosure callback) {
+    on_entry_rows_ = std::move(callback);
+  }
+
  private:
   ShellCallLog* const log_;
   ShellDownloads downloads_;
@@ -115,6 +121,7 @@ class FakeSidebarBridge : public HeadlessSidebarBridge {
   bool can_pin_ = true;
   int now_playing_sent_ = 0;
   int device_layers_sent_ = 0;
+  base::RepeatingClosure on_entry_rows_;
 };
 
 class FakeToolbarBridge : public HeadlessToolbarBridge {
