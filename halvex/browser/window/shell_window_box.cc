@@ -143,7 +143,15 @@ content::WebContents* ShellWindow::GetBoxShownPage() const {
 }
 
 void ShellWindow::UpdateTemporaryBox() {
-  if (IsShellSessionRestoreRunning() || !box_container_) {
+  if (IsShellSessionRestoreRunning()) {
+    return;
+  }
+  ShellWindowNeighbours* neighbours = ShellWindowNeighbours::Get();
+  if (LibraryModel* library = neighbours->GetLibrary();
+      library && library->loaded()) {
+    neighbours->RefreshDeviceTabs();
+  }
+  if (!box_container_) {
     return;
   }
   base::WeakPtr<ShellWindow> weak = weak_factory_.GetWeakPtr();
@@ -262,7 +270,9 @@ void ShellWindow::UpdateTemporaryBox() {
       return;
     }
   }
-  // The page dialogs follow the box page.
+  // The split panes follow the box's card and focus, the page dialogs its
+  // page.
+  BuildSplitPanes();
   UpdatePageDialogs();
 }
 

@@ -4,6 +4,7 @@
 // and addresses are copied or dropped.
 #include "halvex/browser/window/shell_window_favorites.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -503,23 +504,6 @@ bool ShellWindow::SaveOpenTabsToFolder() {
   }
   ShowNewFolder(folder_id);
   return true;
-}
-
-void ShellWindow::SetFavoritesCollapsed(bool collapsed) {
-  const std::string space_id = FavoriteTargetSpaceId();
-  if (!space_id.empty()) {
-    GetShellWindowLayoutState().spaces[space_id] = collapsed;
-    for (ShellWindow* window : GetAllWindows()) {
-      window->ApplySpaceLayout();
-    }
-    SaveLayout();
-    return;
-  }
-  if (library_collapsed_ != collapsed) {
-    library_collapsed_ = collapsed;
-    mac_views_.sidebar->SetLibraryCollapsed(library_collapsed_,
-                                            tabs_collapsed_);
-  }
 }
 
 // Names and addresses.
