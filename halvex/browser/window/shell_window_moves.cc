@@ -26,7 +26,6 @@
 #include "halvex/browser/window/shell_favorites_tree.h"
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_window.h"
-#include "halvex/browser/window/shell_window_favorites.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "url/gurl.h"
 
