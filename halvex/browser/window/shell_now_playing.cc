@@ -48,6 +48,11 @@ NowPlayingResult UpdateNowPlayingList(
       state.since = now;
     }
     if (page.audible) {
+      // Sound heard again after a longer gap starts over at the front.
+      if (state.since.is_null() ||
+          now - state.last_audible > kNowPlayingResumeGap) {
+        state.since = now;
+      }
       state.last_audible = now;
       state.url = page.url;
       any_audible = true;

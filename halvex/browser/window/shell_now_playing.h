@@ -62,6 +62,9 @@ struct NowPlayingResult {
   std::optional<base::TimeDelta> next_update;
 };
 
+// A page heard again after a silence longer than this starts over (and
+// moves to the front); after a shorter one it keeps its place.
+inline constexpr base::TimeDelta kNowPlayingResumeGap = base::Seconds(3);
 // A page silent for longer than this leaves the list.
 inline constexpr base::TimeDelta kNowPlayingSilenceLimit = base::Minutes(30);
 inline constexpr base::TimeDelta kNowPlayingPlayingDelay = base::Seconds(1);

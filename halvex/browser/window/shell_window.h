@@ -478,6 +478,9 @@ class ShellWindow : public views::WidgetDelegate,
   // The row's tab id, or a new background tab for the row's entry (or
   // `url` for a row without one); 0 when none.
   int OpenRowAsTab(const ShellRow& row, const GURL& url);
+  // The page of a tab of this window's browsers; null for an unknown or
+  // closed tab and for a tab of another window.
+  content::WebContents* FindWindowPage(int tab_id) const;
   // Closes the picture-in-picture window when it shows `page`, else asks
   // the page's media session to enter picture in picture.
   static void TogglePictureInPictureOf(content::WebContents* page);

@@ -4,6 +4,7 @@
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
@@ -132,8 +133,10 @@ void ShellWindow::RevealEntry(const std::string& entry_id) {
 
 void ShellWindow::OpenSyncSettings() {
   if (Browser* browser = GetActiveBrowser()) {
-    chrome::AddTabAt(browser, GURL("halvex://settings/"), -1,
-                     /*foreground=*/true);
+    // The page opens at its internal address; the product's form is only
+    // what the user sees.
+    chrome::AddTabAt(browser, ToInternalUrl(MakeDisplayUrl("settings", "/")),
+                     -1, /*foreground=*/true);
   }
 }
 

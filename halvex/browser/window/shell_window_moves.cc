@@ -19,6 +19,7 @@
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/library/scoped_library_batch.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
@@ -27,7 +28,6 @@
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "url/gurl.h"
-#include "url/url_constants.h"
 
 namespace halvex {
 
@@ -36,26 +36,6 @@ namespace {
 LibraryModel* Library() {
   return ShellWindowNeighbours::Get()->GetLibrary();
 }
-
-// Holds one library batch open for its lifetime.
-class ScopedLibraryBatch {
- public:
-  explicit ScopedLibraryBatch(LibraryModel* library) : library_(library) {
-    if (library_) {
-      library_->BeginBatch();
-    }
-  }
-  ScopedLibraryBatch(const ScopedLibraryBatch&) = delete;
-  ScopedLibraryBatch& operator=(const ScopedLibraryBatch&) = delete;
-  ~ScopedLibraryBatch() {
-    if (library_) {
-      library_->EndBatch();
-    }
-  }
-
- private:
-  LibraryModel* const library_;
-};
 
 tabs::TabInterface* TabOfId(int tab_id) {
   return tab_id > 0 ? tabs::TabHandle(tab_id).Get() : nullptr;
@@ -148,15 +128,13 @@ int ShellWindow::MoveTabToSpace(int tab_id,
   if (from_index == TabStripModel::kNoTab) {
     return 0;
   }
-  // The tab moves with its split partner.
-  std::vector<content::WebContents*> moving;
-  for (int i = 0; i < from->count(); ++i) {
-    content::WebContents* candidate = from->GetWebContentsAt(i);
-    if (candidate == page ||
-        (tab->IsSplit() &&
-         from->GetTabAtIndex(i)->GetSplit() == tab->GetSplit())) {
-      moving.push_back(candidate);
-    }
+  // The tab moves with its split partner, in strip order.
+  std::vector<content::WebContents*> moving = {page};
+  if (content::WebContents* partner = from->GetSplitPartner(from_index)) {
+    moving.insert(from->GetIndexOfWebContents(partner) < from_index
+                      ? moving.begin()
+                      : moving.end(),
+                  partner);
   }
 
   if (target == source) {

@@ -4,6 +4,7 @@
 #include "base/logging.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "content/public/browser/media_session.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
@@ -61,9 +62,35 @@ void ShellWindow::UpdateNowPlaying() {
   if (result.records == now_playing_) {
     return;
   }
-  VLOG(1) << "halvex: " << DescribeNowPlaying(result.records);
+  VLOG(1) << DescribeNowPlaying(result.records);
   now_playing_ = std::move(result.records);
   mac_views_.sidebar->SetNowPlaying(now_playing_);
+}
+
+void ShellWindow::GoToNowPlaying(int tab_id) {
+  GoToTab(tab_id);
+  UpdateNowPlaying();
+}
+
+void ShellWindow::ToggleNowPlayingPaused(int tab_id) {
+  content::WebContents* page = FindWindowPage(tab_id);
+  if (!page) {
+    return;
+  }
+  // The user interface's kind, so that a page that handles play and pause
+  // itself gets the action.
+  content::MediaSession* session = content::MediaSession::Get(page);
+  if (page->IsCurrentlyAudible()) {
+    session->Suspend(content::MediaSession::SuspendType::kUI);
+  } else {
+    session->Resume(content::MediaSession::SuspendType::kUI);
+  }
+}
+
+void ShellWindow::ToggleNowPlayingPictureInPicture(int tab_id) {
+  if (content::WebContents* page = FindWindowPage(tab_id)) {
+    TogglePictureInPictureOf(page);
+  }
 }
 
 }  // namespace halvex

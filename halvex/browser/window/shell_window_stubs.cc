@@ -67,15 +67,6 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 
 // ShellSidebarDelegate.
 
-void ShellWindow::GoToNowPlaying(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::ToggleNowPlayingPaused(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
-void ShellWindow::ToggleNowPlayingPictureInPicture(int tab_id) {
-  SHELL_STUB(Arg(tab_id));
-}
 void ShellWindow::MoveRowsIntoTabs(const std::vector<ShellRow>& rows,
                                    int index) {
   SHELL_STUB(Arg(rows), Arg(index));

@@ -54,20 +54,6 @@ enum PageDropZone {
   kZoneReplaceRight = 4,
 };
 
-// The page of a tab of one of `window`'s browsers; null for an unknown or
-// closed tab and for a tab of another window.
-content::WebContents* WindowPage(const ShellWindow* window, int tab_id) {
-  const tabs::TabInterface* tab =
-      tab_id > 0 ? tabs::TabHandle(tab_id).Get() : nullptr;
-  Browser* browser = tab ? tab->GetBrowser() : nullptr;
-  ShellBrowserWindow* adapter =
-      browser ? ShellBrowserWindow::FromBrowser(browser) : nullptr;
-  if (!adapter || adapter->GetShellWindow() != window) {
-    return nullptr;
-  }
-  return tab->GetContents();
-}
-
 TabStripModel* StripOf(content::WebContents* page) {
   const tabs::TabInterface* tab =
       page ? tabs::TabInterface::MaybeGetFromContents(page) : nullptr;
@@ -126,6 +112,18 @@ GURL UrlFromDropText(const std::u16string& text) {
 
 }  // namespace
 
+content::WebContents* ShellWindow::FindWindowPage(int tab_id) const {
+  const tabs::TabInterface* tab =
+      tab_id > 0 ? tabs::TabHandle(tab_id).Get() : nullptr;
+  Browser* browser = tab ? tab->GetBrowser() : nullptr;
+  ShellBrowserWindow* adapter =
+      browser ? ShellBrowserWindow::FromBrowser(browser) : nullptr;
+  if (!adapter || adapter->GetShellWindow() != this) {
+    return nullptr;
+  }
+  return tab->GetContents();
+}
+
 // static
 void ShellWindow::TogglePictureInPictureOf(content::WebContents* page) {
   PictureInPictureWindowManager* manager =
@@ -138,7 +136,7 @@ void ShellWindow::TogglePictureInPictureOf(content::WebContents* page) {
 }
 
 void ShellWindow::CloseRow(const ShellRow& row) {
-  content::WebContents* page = WindowPage(this, row.tab_id);
+  content::WebContents* page = FindWindowPage(row.tab_id);
   if (!page) {
     return;
   }
@@ -146,7 +144,7 @@ void ShellWindow::CloseRow(const ShellRow& row) {
                                    TabStripModel::CLOSE_CREATE_HISTORICAL_TAB;
   ClosePageKeepingATab(page, kCloseTypes);
   if (row.kind == kShellRowTab && row.split_tab_id != 0) {
-    if (content::WebContents* partner = WindowPage(this, row.split_tab_id)) {
+    if (content::WebContents* partner = FindWindowPage(row.split_tab_id)) {
       ClosePageKeepingATab(partner, kCloseTypes);
     }
   }
@@ -161,21 +159,21 @@ void ShellWindow::CloseRows(const std::vector<ShellRow>& rows) {
 }
 
 void ShellWindow::ReloadRow(const ShellRow& row) {
-  if (content::WebContents* page = WindowPage(this, row.tab_id)) {
+  if (content::WebContents* page = FindWindowPage(row.tab_id)) {
     page->GetController().Reload(content::ReloadType::NORMAL,
                                  /*check_for_repost=*/true);
   }
 }
 
 void ShellWindow::ToggleRowMuted(const ShellRow& row) {
-  if (content::WebContents* page = WindowPage(this, row.tab_id)) {
+  if (content::WebContents* page = FindWindowPage(row.tab_id)) {
     SetTabAudioMuted(page, !page->IsAudioMuted(),
                      TabMutedReason::kAudioIndicator, std::string());
   }
 }
 
 void ShellWindow::ToggleRowPictureInPicture(const ShellRow& row) {
-  if (content::WebContents* page = WindowPage(this, row.tab_id)) {
+  if (content::WebContents* page = FindWindowPage(row.tab_id)) {
     TogglePictureInPictureOf(page);
   }
 }
@@ -194,7 +192,7 @@ void ShellWindow::ApplyRowAction(const ShellRow& row, int action) {
     return;
   }
   Browser* browser = GetActiveBrowser();
-  content::WebContents* page = WindowPage(this, row.tab_id);
+  content::WebContents* page = FindWindowPage(row.tab_id);
   if (!browser || !page || StripOf(page) != browser->tab_strip_model() ||
       !IsSplitPage(page)) {
     return;
@@ -224,7 +222,7 @@ void ShellWindow::ApplyRowAction(const ShellRow& row, int action) {
       chosen = pair.size() >= 2 ? pair.back() : nullptr;
       break;
     case kRowCloseHelper:
-      chosen = WindowPage(this, row.split_tab_id);
+      chosen = FindWindowPage(row.split_tab_id);
       if (std::ranges::find(pair, chosen) == pair.end()) {
         chosen = nullptr;
       }
@@ -239,7 +237,7 @@ void ShellWindow::ApplyRowAction(const ShellRow& row, int action) {
 
 void ShellWindow::SplitWithNewTab(int tab_id) {
   Browser* browser = GetActiveBrowser();
-  content::WebContents* page = WindowPage(this, tab_id);
+  content::WebContents* page = FindWindowPage(tab_id);
   if (!browser || fullscreen_ || !page ||
       StripOf(page) != browser->tab_strip_model() || !CanPair(page)) {
     return;
@@ -280,13 +278,13 @@ void ShellWindow::OpenBesideActiveTab(const ShellRow& row) {
   }
   content::WebContents* page = nullptr;
   if (row.tab_id != 0) {
-    page = WindowPage(this, row.tab_id);
+    page = FindWindowPage(row.tab_id);
     if (!page || StripOf(page) != tabs) {
       return;
     }
   } else if (row.kind == kShellRowEntry) {
     const int opened = OpenRowAsTab(row, GURL());
-    page = opened ? WindowPage(this, opened) : nullptr;
+    page = opened ? FindWindowPage(opened) : nullptr;
   }
   if (!page || page == active || !CanPair(page)) {
     return;
@@ -307,8 +305,8 @@ void ShellWindow::CombineIntoSplit(const ShellRow& first,
     return;
   }
   TabStripModel* tabs = browser->tab_strip_model();
-  content::WebContents* left = WindowPage(this, first.tab_id);
-  content::WebContents* right = WindowPage(this, second.tab_id);
+  content::WebContents* left = FindWindowPage(first.tab_id);
+  content::WebContents* right = FindWindowPage(second.tab_id);
   if (!CanPair(left) || !CanPair(right) || left == right ||
       StripOf(left) != tabs || StripOf(right) != tabs) {
     return;
@@ -404,7 +402,7 @@ void ShellWindow::OnPageDrop(int zone_kind,
   const int dropped_id = rows.empty()
                              ? OpenRowAsTab(row, UrlFromDropText(url_text))
                              : OpenRowAsTab(row, GURL());
-  content::WebContents* dropped = WindowPage(this, dropped_id);
+  content::WebContents* dropped = FindWindowPage(dropped_id);
   if (!dropped || StripOf(dropped) != tabs) {
     return;
   }

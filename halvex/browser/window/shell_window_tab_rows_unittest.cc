@@ -367,5 +367,30 @@ TEST_F(ShellWindowTabRowsTest, TheNewTabButtonRunsTheNewTabCommand) {
   EXPECT_EQ("BoxCommand 34014", routing.calls().front());
 }
 
+TEST_F(ShellWindowTabRowsTest, NowPlayingButtonsActOnTheirPage) {
+  auto* page = static_cast<content::WebContentsImpl*>(b_);
+  page->OnAudioStateChanged(true);
+  window_->ToggleNowPlayingPaused(ShellWindow::TabIdOf(b_));
+  EXPECT_FALSE(b_->IsCurrentlyAudible());
+  window_->ToggleNowPlayingPaused(ShellWindow::TabIdOf(b_));
+  EXPECT_TRUE(b_->IsCurrentlyAudible());
+  window_->ToggleNowPlayingPictureInPicture(ShellWindow::TabIdOf(b_));
+  EXPECT_EQ((std::vector<std::string>{"suspend ui", "resume ui", "pip"}),
+            content::MediaSessionImpl::FromWebContents(b_)->calls());
+  // Tabs that are gone or of another window are left alone.
+  ShellBrowserWindow* elsewhere = CreateAdapter(nullptr, home_);
+  content::WebContents* far = AddTab(elsewhere, RowPage("far"), home_);
+  for (int tab_id : {ShellWindow::TabIdOf(far), 1000000, -7}) {
+    window_->ToggleNowPlayingPaused(tab_id);
+    window_->ToggleNowPlayingPictureInPicture(tab_id);
+    window_->GoToNowPlaying(tab_id);
+  }
+  EXPECT_FALSE(content::MediaSessionImpl::FromWebContents(far));
+  EXPECT_EQ("a b c*", Strip(main_));
+  // Going to the page brings it to the front.
+  window_->GoToNowPlaying(ShellWindow::TabIdOf(b_));
+  EXPECT_EQ("a b* c", Strip(main_));
+}
+
 }  // namespace
 }  // namespace halvex
