@@ -10,6 +10,11 @@
 
 namespace halvex {
 
+// ShellRow kinds.
+inline constexpr int32_t kShellRowEntry = 0;
+inline constexpr int32_t kShellRowTab = 1;
+inline constexpr int32_t kShellRowFolder = 2;
+
 struct ShellRow {
   ShellRow();
   ShellRow(const ShellRow&);

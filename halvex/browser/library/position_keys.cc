@@ -97,6 +97,41 @@ std::vector<std::string> SpreadKeys(std::string_view lo,
   return {};
 }
 
+// True when `key` sorts above `lo` and, when `hi` is not empty, below it.
+bool IsBetween(std::string_view key, std::string_view lo, std::string_view hi) {
+  return key > lo && (hi.empty() || key < hi);
+}
+
+// A key between bounds that hold characters outside the alphabet where the
+// digit construction reads them as "0" and so can land outside the bounds.
+// Works on bytes: "V" after `lo` when that stays below `hi`; otherwise `hi`
+// is `lo` followed by a rest, and the key is `lo` followed by something
+// below that rest. Requires `lo` below `hi` (or `hi` empty); where nothing
+// lies between them gives "V" after `lo`, as for bounds out of order.
+std::string KeyBetweenBytes(std::string_view lo, std::string_view hi) {
+  std::string key(lo);
+  key += 'V';
+  if (IsBetween(key, lo, hi) || !hi.starts_with(lo)) {
+    return key;
+  }
+  const std::string_view rest = hi.substr(lo.size());
+  key.resize(lo.size());
+  const size_t nonzero = rest.find_first_not_of('\0');
+  if (nonzero != std::string_view::npos) {
+    // The rest up to its first byte above zero, that byte one lower, then a
+    // free digit.
+    key.append(rest.substr(0, nonzero));
+    key += static_cast<char>(rest[nonzero] - 1);
+    key += 'V';
+  } else if (rest.size() >= 2) {
+    // Only zero bytes: a shorter run of them sorts first.
+    key.append(rest.substr(0, rest.size() - 1));
+  } else {
+    key += 'V';
+  }
+  return key;
+}
+
 }  // namespace
 
 int PositionKeyDigitValue(char c) {
@@ -113,15 +148,17 @@ int PositionKeyDigitValue(char c) {
 }
 
 std::string KeyBetween(std::string_view lo, std::string_view hi) {
-  if (hi.empty()) {
-    return KeyBetweenCore(lo, std::nullopt);
-  }
-  if (lo >= hi || IsLoFollowedByZeros(lo, hi)) {
+  if (!hi.empty() && (lo >= hi || IsLoFollowedByZeros(lo, hi))) {
     std::string key(lo);
     key += 'V';
     return key;
   }
-  return KeyBetweenCore(lo, hi);
+  std::string key =
+      hi.empty() ? KeyBetweenCore(lo, std::nullopt) : KeyBetweenCore(lo, hi);
+  if (IsBetween(key, lo, hi)) {
+    return key;
+  }
+  return KeyBetweenBytes(lo, hi);
 }
 
 std::string KeyBetweenCore(std::string_view lo,

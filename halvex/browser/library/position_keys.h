@@ -42,7 +42,10 @@ int PositionKeyDigitValue(char c);
 // An empty `lo` means no lower bound, an empty `hi` no upper bound. Bounds out
 // of order give `lo` followed by "V". So do bounds that are equal as fractions
 // but not as strings (`hi` is `lo` followed only by "0"s): no key lies between
-// them, and "V" after `lo` keeps successive calls increasing.
+// them, and "V" after `lo` keeps successive calls increasing. Bounds holding
+// characters outside the alphabet (from a damaged or foreign log) still get a
+// key between them as bytes, made from their bytes where the digits would
+// fall outside them.
 std::string KeyBetween(std::string_view lo, std::string_view hi);
 
 // The digit-by-digit construction behind KeyBetween; `hi` absent means no

@@ -87,6 +87,78 @@ TEST(PositionKeysTest, CharactersOutsideTheAlphabetReadAsZero) {
   EXPECT_EQ(KeyBetween("A", "\xff"), "AV");
 }
 
+// Bounds holding characters outside the alphabet read as "0" digits, which
+// can place the digits' key outside them; such bounds still get a key between
+// them as bytes, and keys between bounds the digits read right stay as they
+// were.
+TEST(PositionKeysTest, BoundsOutsideTheAlphabetStillEncloseTheKey) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string lo;
+    std::string hi;
+    std::string key;
+  } cases[] = {
+      {"V~", "W", "V~V"},
+      {"[", "", "[V"},
+      {"~", "", "~V"},
+      {"z~", "", "z~V"},
+      {"[", "a", "[V"},
+      {"", "-", ",V"},
+      {"A", "A0-", "A/V"},
+      {"A", "A\0\0"s, "A\0"s},
+      {"A", "A\0"s, "AV"},
+      {"-", "B", "6"},
+      {"A", "\xff", "AV"},
+      {"V", "W~", "W"},
+      {"V~", "V~\x01", "V~\0V"s},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeyBetween(c.lo, c.hi), c.key) << "lo=" << c.lo << " hi=" << c.hi;
+  }
+
+  // Random bounds mixing the alphabet with bytes around and between its
+  // ranges: the key lies between them unless nothing does, and appending
+  // after it keeps increasing.
+  std::mt19937 rng(11);
+  auto random_key = [&rng]() {
+    static constexpr std::string_view kBytes = "\x01-/0:@AVZ[`az{~\xff";
+    std::string key;
+    const int n = std::uniform_int_distribution<int>(1, 5)(rng);
+    for (int i = 0; i < n; ++i) {
+      key += rng() % 2 ? kBytes[rng() % kBytes.size()]
+                       : kPositionKeyDigits[rng() % 62];
+    }
+    return key;
+  };
+  for (int i = 0; i < 50000; ++i) {
+    std::string lo = random_key();
+    std::string hi = rng() % 4 ? random_key() : lo + random_key();
+    if (lo == hi) {
+      continue;
+    }
+    if (lo > hi) {
+      std::swap(lo, hi);
+    }
+    const std::string key = KeyBetween(lo, hi);
+    ASSERT_GT(key, lo) << lo << " " << hi;
+    // `hi` that is `lo` followed by "0"s equals it as a fraction.
+    if (!hi.starts_with(lo) ||
+        hi.find_first_not_of('0', lo.size()) != std::string::npos) {
+      ASSERT_LT(key, hi) << lo << " " << hi;
+    }
+    const std::string above = KeyBetween(key, "");
+    ASSERT_GT(above, key) << key;
+    ASSERT_LT(KeyBetween(lo, key), key) << lo << " " << key;
+  }
+
+  // Stored keys outside the alphabet are kept as they are and a new sibling
+  // lands between them.
+  PositionMap map = {{"a", "V~"}, {"b", "W"}};
+  EXPECT_EQ(AssignPositions({"a", "n", "b"}, {"n"}, map),
+            std::vector<std::string>{"n"});
+  EXPECT_EQ(map, (PositionMap{{"a", "V~"}, {"n", "V~V"}, {"b", "W"}}));
+}
+
 TEST(PositionKeysTest, HugeKeysNeedNoRecursion) {
   // A corrupt log could carry keys of any length; each of these used to
   // cost one stack frame per character.

@@ -543,7 +543,8 @@ void StopShellBrowserWindowsForTesting() {
 }
 
 bool CanCreateShellBrowserWindows() {
-  return IsOneWindowEnabled() && !FactoryForTesting().is_null();
+  return IsOneWindowEnabled() &&
+         (ShellBrowserWindowsStarted() || !FactoryForTesting().is_null());
 }
 
 void SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory factory) {

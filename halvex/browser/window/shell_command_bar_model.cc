@@ -1,5 +1,6 @@
 #include "halvex/browser/window/shell_command_bar_model.h"
 
+#include <functional>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -183,7 +184,29 @@ std::vector<RankedCandidate> ShellCommandBarModel::RankTextSearch(
   if (rank_afresh_for_testing_) {
     return RankCandidates(query, candidates, limit);
   }
-  ranker_.UpdateCandidates(candidates);
+  // The favorites' part is the one the ranker holds when it was made the
+  // same time and stands after as many tabs; of it only the favorites that
+  // had or have an open tab changed.
+  const TextSearchCandidates& kept = text_search_candidates_;
+  CandidateRanker::UnchangedRange unchanged;
+  if (kept.favorites_serial != 0 &&
+      kept.favorites_serial == ranked_favorites_serial_ &&
+      kept.tab_count == ranked_tab_count_ &&
+      candidates.size() >= kept.tab_count + kept.favorite_count) {
+    unchanged.begin = kept.tab_count;
+    unchanged.end = kept.tab_count + kept.favorite_count;
+    for (const std::vector<uint32_t>& open :
+         {std::cref(ranked_open_favorites_), std::cref(kept.open_favorites)}) {
+      for (uint32_t favorite : open) {
+        unchanged.refreshed.push_back(
+            static_cast<uint32_t>(kept.tab_count + favorite));
+      }
+    }
+  }
+  ranker_.UpdateCandidates(candidates, unchanged);
+  ranked_favorites_serial_ = kept.favorites_serial;
+  ranked_tab_count_ = kept.tab_count;
+  ranked_open_favorites_ = kept.open_favorites;
   return ranker_.Rank(query, limit);
 }
 
@@ -276,6 +299,8 @@ void ShellCommandBarModel::Dismiss() {
   site_search_name_.clear();
   text_search_candidates_ = {};
   ranker_.Clear();
+  ranked_favorites_serial_ = 0;
+  ranked_open_favorites_.clear();
   StopController();
 }
 

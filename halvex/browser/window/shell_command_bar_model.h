@@ -21,6 +21,7 @@
 #include "halvex/browser/window/shell_command_bar_text.h"
 #include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_text_match.h"
+#include "url/gurl.h"
 
 class Browser;
 class Profile;
@@ -91,6 +92,8 @@ struct TextSearchCandidates {
 
   std::vector<CommandBarCandidate> ranks;
   size_t tab_count = 0;
+  // Per tab, the address its title and address in `ranks` were made from.
+  std::vector<GURL> tab_urls;
   size_t favorite_count = 0;
   // Per favorite: its entry, its space when not the bar's own, and its open
   // tab, if any.
@@ -103,6 +106,9 @@ struct TextSearchCandidates {
   std::vector<CompletionCandidate> favorite_hosts;
   // The favorites of each entry id; the keys view the entries' own ids.
   std::unordered_multimap<std::string_view, uint32_t> favorites_of_entry;
+  // Never the same for two makings of the favorites' part; 0 while there is
+  // none.
+  uint64_t favorites_serial = 0;
   // What the favorites were made for; no library: none were made.
   const LibraryModel* library = nullptr;
   uint64_t library_stamp = 0;
@@ -243,6 +249,11 @@ class ShellCommandBarModel : public AutocompleteController::Observer {
   // The text search's candidates, kept while the bar is shown.
   TextSearchCandidates text_search_candidates_;
   CandidateRanker ranker_;
+  // What the ranker was last given: the favorites' making, the number of
+  // tabs before them and the favorites that had an open tab.
+  uint64_t ranked_favorites_serial_ = 0;
+  size_t ranked_tab_count_ = 0;
+  std::vector<uint32_t> ranked_open_favorites_;
   bool rank_afresh_for_testing_ = false;
 
   TypedTextTracker typed_text_tracker_;

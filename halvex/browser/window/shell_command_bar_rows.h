@@ -72,27 +72,11 @@ std::u16string RelativeViewedText(base::TimeDelta age);
 // The ranked text search; publishes through the model.
 void RunTextSearch(ShellCommandBarModel& model,
                    const ShellCommandBarContext& context);
-// A favorite as a candidate: its rank, and what its row is made from once
-// the row is chosen for showing. Valid while the library is unchanged.
-struct PendingFavoriteRow {
-  CommandBarCandidate rank;
-  const LibraryNode* entry = nullptr;
-  // Null for the bar's own space.
-  const LibrarySpace* other_space = nullptr;
-  // The entry's open tab, if any.
-  content::WebContents* open_tab = nullptr;
-};
-// The rows of the open tabs and the candidates of the favorites, in that
-// order.
-void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
-                                   const ShellCommandBarContext& context,
-                                   std::vector<CommandBarRow>& tabs,
-                                   std::vector<PendingFavoriteRow>& favorites);
-// The row of a favorite candidate; `rank` is its rank, wherever it was moved
-// to.
-CommandBarRow MakeFavoriteRow(const ShellCommandBarModel& model,
-                              const CommandBarCandidate& rank,
-                              const PendingFavoriteRow& favorite);
+// The row of the active tab, or of the favorite it shows, when the bar
+// offers it.
+void BuildThisPageTabRow(const ShellCommandBarModel& model,
+                         const ShellCommandBarContext& context,
+                         std::vector<CommandBarRow>& rows);
 // True when the typed text (with the completion) reads as an address.
 bool BuildAutocompleteCandidates(const ShellCommandBarModel& model,
                                  const ShellCommandBarContext& context,

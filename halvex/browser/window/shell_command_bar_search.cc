@@ -122,24 +122,44 @@ struct TabAndFavoriteTexts {
   const std::u16string open_favorite;
 };
 
-}  // namespace
+// A favorite as a candidate: its rank, and what its row is made from once
+// the row is chosen for showing. Valid while the library is unchanged.
+struct PendingFavoriteRow {
+  CommandBarCandidate rank;
+  const LibraryNode* entry = nullptr;
+  // Null for the bar's own space.
+  const LibrarySpace* other_space = nullptr;
+  // The entry's open tab, if any.
+  content::WebContents* open_tab = nullptr;
+};
+
+// An open tab as a candidate: what its row is made from once it is shown.
+struct PendingTabRow {
+  content::WebContents* tab = nullptr;
+  // The tab's space when it is not the bar's own.
+  const LibrarySpace* space = nullptr;
+  bool box = false;
+  // In the bar's browser and space, or in the box.
+  bool here = true;
+  // The active tab of the bar's browser.
+  bool active = false;
+};
 
 // The entry ids of the open favorites, each with its first tab.
 using OpenEntries = std::map<std::string, content::WebContents*>;
 
-// The rows of the open tabs; the tabs that show a favorite go to
-// `open_entries` instead. True when favorites are offered.
-bool BuildTabRows(const ShellCommandBarModel& model,
-                  const ShellCommandBarContext& context,
-                  base::Time now,
-                  std::vector<CommandBarRow>& rows,
-                  OpenEntries& open_entries) {
+// The open tabs the bar offers, in order; the tabs that show a favorite go
+// to `open_entries` instead (each entry id with its first tab). True when
+// favorites are offered.
+bool CollectOpenTabs(const ShellCommandBarModel& model,
+                     const ShellCommandBarContext& context,
+                     std::vector<PendingTabRow>& tabs,
+                     OpenEntries& open_entries) {
   const bool is_private = IsPrivateBrowser(context.browser);
   const bool new_tab_mode = model.mode() == kCommandBarModeNewTab;
   content::WebContents* active =
       context.browser->tab_strip_model()->GetActiveWebContents();
   LibraryModel* library = model.library();
-  const TabAndFavoriteTexts texts;
 
   for (Browser* browser : context.browsers) {
     if (!browser || IsPrivateBrowser(browser) != is_private) {
@@ -160,51 +180,100 @@ bool BuildTabRows(const ShellCommandBarModel& model,
           InSameSplit(browser, tab, active)) {
         continue;
       }
-      std::string space_id = GetTabSpaceId(tab).value_or(std::string());
-      const bool here =
-          box || (browser == context.browser && space_id == context.space_id);
-      const LibrarySpace* space =
-          here || !library ? nullptr : library->FindSpace(space_id);
-
-      CommandBarRow& row = rows.emplace_back();
-      ShellCommandResult& r = row.result;
-      r.url = DisplayUrlText(tab->GetVisibleURL());
-      r.title = tab->GetTitle().empty() ? r.url : tab->GetTitle();
-      r.address = DisplayUrl(r.url, kAddressLength);
-      r.tab_id = CommandBarTabId(tab);
-      r.favicon_key = "t:" + base::NumberToString(r.tab_id);
-      row.favicon = TabFavicon(tab);
-      if (box) {
-        r.kind = kCommandResultBoxPage;
-        r.icon = "box";
-        r.badge = texts.box;
-        r.hint = new_tab_mode ? texts.open_in_pane : texts.show_in_box;
-      } else {
-        r.kind = kCommandResultTab;
-        r.icon = "tab";
-        if (!new_tab_mode && tab == active) {
-          r.badge = texts.this_page;
-          r.hint = texts.switch_to_tab;
-        } else {
-          r.badge = WithSpaceName(texts.open, space);
-          if (new_tab_mode) {
-            r.hint = here ? texts.move_to_pane : texts.open_in_pane;
-          } else {
-            r.hint = WithSpaceName(texts.switch_to_tab, space);
-          }
-        }
-        if (space) {
-          r.argument = space->id;
+      PendingTabRow& pending = tabs.emplace_back();
+      pending.tab = tab;
+      pending.box = box;
+      pending.active = tab == active;
+      if (!box) {
+        const std::string space_id = GetTabSpaceId(tab).value_or(std::string());
+        pending.here =
+            browser == context.browser && space_id == context.space_id;
+        if (!pending.here && library) {
+          pending.space = library->FindSpace(space_id);
         }
       }
-      row.rank.group = box ? kBoxPageGroup : kOpenTabGroup;
-      row.rank.title = r.title;
-      row.rank.url = r.url;
-      row.rank.preferred = here;
-      row.rank.age_seconds = AgeSeconds(tab, now);
     }
   }
   return !is_private && library;
+}
+
+// The tab's title and address as ranked; the rest of its rank is set by
+// SetTabRank.
+void SetTabTexts(content::WebContents* tab, CommandBarCandidate& rank) {
+  rank = CommandBarCandidate();
+  rank.url = DisplayUrlText(tab->GetVisibleURL());
+  rank.title = tab->GetTitle().empty() ? rank.url : tab->GetTitle();
+}
+
+// Whether `rank`, made when the tab showed `ranked_url`, holds the tab's
+// title and address now.
+bool HasTabTexts(const CommandBarCandidate& rank,
+                 const GURL& ranked_url,
+                 content::WebContents* tab) {
+  if (tab->GetVisibleURL() != ranked_url) {
+    return false;
+  }
+  const std::u16string& title = tab->GetTitle();
+  return title.empty() ? rank.title == rank.url : rank.title == title;
+}
+
+void SetTabRank(const PendingTabRow& pending,
+                base::Time now,
+                CommandBarCandidate& rank) {
+  rank.group = pending.box ? kBoxPageGroup : kOpenTabGroup;
+  rank.preferred = pending.here;
+  rank.age_seconds = AgeSeconds(pending.tab, now);
+}
+
+CommandBarRow MakeTabRow(const ShellCommandBarModel& model,
+                         const PendingTabRow& pending,
+                         const CommandBarCandidate& rank) {
+  const bool new_tab_mode = model.mode() == kCommandBarModeNewTab;
+  const TabAndFavoriteTexts texts;
+  const LibrarySpace* space = pending.space;
+  CommandBarRow row;
+  row.rank = rank;
+  ShellCommandResult& r = row.result;
+  r.url = rank.url;
+  r.title = rank.title;
+  r.address = DisplayUrl(r.url, kAddressLength);
+  r.tab_id = CommandBarTabId(pending.tab);
+  r.favicon_key = "t:" + base::NumberToString(r.tab_id);
+  row.favicon = TabFavicon(pending.tab);
+  if (pending.box) {
+    r.kind = kCommandResultBoxPage;
+    r.icon = "box";
+    r.badge = texts.box;
+    r.hint = new_tab_mode ? texts.open_in_pane : texts.show_in_box;
+  } else {
+    r.kind = kCommandResultTab;
+    r.icon = "tab";
+    if (!new_tab_mode && pending.active) {
+      r.badge = texts.this_page;
+      r.hint = texts.switch_to_tab;
+    } else {
+      r.badge = WithSpaceName(texts.open, space);
+      if (new_tab_mode) {
+        r.hint = pending.here ? texts.move_to_pane : texts.open_in_pane;
+      } else {
+        r.hint = WithSpaceName(texts.switch_to_tab, space);
+      }
+    }
+    if (space) {
+      r.argument = space->id;
+    }
+  }
+  return row;
+}
+
+// A favorite's rank apart from its open tab's age.
+CommandBarCandidate FavoriteRank(const LibraryNode& entry, bool this_space) {
+  CommandBarCandidate rank;
+  rank.group = kFavoriteGroup;
+  rank.url = DisplayUrlText(entry.url);
+  rank.title = entry.title.empty() ? rank.url : entry.title;
+  rank.preferred = this_space;
+  return rank;
 }
 
 // Calls `add(entry, other_space, rank)` for every favorite of the library,
@@ -220,12 +289,8 @@ void ForEachFavorite(const LibraryModel& library,
     CollectFavoriteEntries(space.nodes, entries);
     const bool this_space = space.id == space_id;
     for (const LibraryNode* entry : entries) {
-      CommandBarCandidate rank;
-      rank.group = kFavoriteGroup;
-      rank.url = DisplayUrlText(entry->url);
-      rank.title = entry->title.empty() ? rank.url : entry->title;
-      rank.preferred = this_space;
-      add(entry, this_space ? nullptr : &space, std::move(rank));
+      add(entry, this_space ? nullptr : &space,
+          FavoriteRank(*entry, this_space));
     }
   }
 }
@@ -258,6 +323,8 @@ void MakeFavoriteCandidates(const LibraryModel& library,
     addresses.push_back(candidates.ranks[candidates.tab_count + i].url);
   }
   candidates.favorite_hosts = CountHosts(addresses);
+  static uint64_t last_serial = 0;
+  candidates.favorites_serial = ++last_serial;
   candidates.library = &library;
   candidates.library_stamp = library.change_stamp();
   candidates.space_id = space_id;
@@ -272,23 +339,34 @@ void ClearFavoriteCandidates(TextSearchCandidates& candidates) {
   candidates.open_favorites.clear();
   candidates.favorites_of_entry.clear();
   candidates.favorite_hosts.clear();
+  candidates.favorites_serial = 0;
   candidates.library = nullptr;
 }
 
 // Puts the tabs' ranks in front of the favorites, in place of the previous
-// search's.
-void SetTabCandidates(std::vector<CommandBarRow>& tabs,
+// search's; a tab in the same place with the same title and address keeps
+// its texts.
+void SetTabCandidates(const std::vector<PendingTabRow>& tabs,
+                      base::Time now,
                       TextSearchCandidates& candidates) {
   std::vector<CommandBarCandidate>& ranks = candidates.ranks;
   const size_t before = candidates.tab_count;
+  const bool in_place =
+      tabs.size() == before && candidates.tab_urls.size() == before;
   if (tabs.size() < before) {
     ranks.erase(ranks.begin(),
                 ranks.begin() + static_cast<ptrdiff_t>(before - tabs.size()));
   } else if (tabs.size() > before) {
     ranks.insert(ranks.begin(), tabs.size() - before, CommandBarCandidate());
   }
+  candidates.tab_urls.resize(tabs.size());
   for (size_t i = 0; i < tabs.size(); ++i) {
-    ranks[i] = std::move(tabs[i].rank);
+    content::WebContents* tab = tabs[i].tab;
+    if (!in_place || !HasTabTexts(ranks[i], candidates.tab_urls[i], tab)) {
+      SetTabTexts(tab, ranks[i]);
+      candidates.tab_urls[i] = tab->GetVisibleURL();
+    }
+    SetTabRank(tabs[i], now, ranks[i]);
   }
   candidates.tab_count = tabs.size();
 }
@@ -316,52 +394,28 @@ void SetOpenFavorites(const OpenEntries& open_entries,
 
 // The tabs and favorites of the text search; the favorites are made again
 // only when the library or the bar's space changed since they were made.
-void UpdateTabAndFavoriteCandidates(ShellCommandBarModel& model,
+void UpdateTabAndFavoriteCandidates(const ShellCommandBarModel& model,
                                     const ShellCommandBarContext& context,
-                                    std::vector<CommandBarRow>& tabs) {
-  TextSearchCandidates& candidates = model.text_search_candidates();
+                                    std::vector<PendingTabRow>& tabs,
+                                    TextSearchCandidates& candidates) {
   const base::Time now = base::Time::Now();
   OpenEntries open_entries;
   const bool with_favorites =
-      BuildTabRows(model, context, now, tabs, open_entries);
+      CollectOpenTabs(model, context, tabs, open_entries);
   // What follows the favorites is the previous search's.
   candidates.ranks.resize(candidates.tab_count + candidates.favorite_count);
-  SetTabCandidates(tabs, candidates);
+  SetTabCandidates(tabs, now, candidates);
   if (!with_favorites) {
     ClearFavoriteCandidates(candidates);
     return;
   }
   const LibraryModel& library = *model.library();
-  if (model.rank_afresh_for_testing() || candidates.library != &library ||
+  if (candidates.library != &library ||
       candidates.library_stamp != library.change_stamp() ||
       candidates.space_id != context.space_id) {
     MakeFavoriteCandidates(library, context.space_id, candidates);
   }
   SetOpenFavorites(open_entries, now, candidates);
-}
-
-void BuildTabAndFavoriteCandidates(const ShellCommandBarModel& model,
-                                   const ShellCommandBarContext& context,
-                                   std::vector<CommandBarRow>& rows,
-                                   std::vector<PendingFavoriteRow>& favorites) {
-  const base::Time now = base::Time::Now();
-  OpenEntries open_entries;
-  if (!BuildTabRows(model, context, now, rows, open_entries)) {
-    return;
-  }
-  ForEachFavorite(*model.library(), context.space_id,
-                  [&](const LibraryNode* entry, const LibrarySpace* other,
-                      CommandBarCandidate rank) {
-                    PendingFavoriteRow& favorite = favorites.emplace_back();
-                    favorite.entry = entry;
-                    favorite.other_space = other;
-                    favorite.rank = std::move(rank);
-                    auto open = open_entries.find(entry->id);
-                    if (open != open_entries.end()) {
-                      favorite.open_tab = open->second;
-                      favorite.rank.age_seconds = AgeSeconds(open->second, now);
-                    }
-                  });
 }
 
 CommandBarRow MakeFavoriteRow(const ShellCommandBarModel& model,
@@ -395,6 +449,74 @@ CommandBarRow MakeFavoriteRow(const ShellCommandBarModel& model,
                           : WithSpaceName(texts.open_favorite, other);
   }
   return row;
+}
+
+// The first favorite of the library, space by space, with the id
+// `entry_id`; its space is null when it is the space `space_id`.
+std::optional<PendingFavoriteRow> FindFavorite(const LibraryModel& library,
+                                               const std::string& space_id,
+                                               const std::string& entry_id) {
+  std::vector<const LibraryNode*> entries;
+  for (const LibrarySpace& space : library.spaces()) {
+    entries.clear();
+    CollectFavoriteEntries(space.nodes, entries);
+    for (const LibraryNode* entry : entries) {
+      if (entry->id != entry_id) {
+        continue;
+      }
+      const bool this_space = space.id == space_id;
+      PendingFavoriteRow favorite;
+      favorite.entry = entry;
+      favorite.other_space = this_space ? nullptr : &space;
+      favorite.rank = FavoriteRank(*entry, this_space);
+      return favorite;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void BuildThisPageTabRow(const ShellCommandBarModel& model,
+                         const ShellCommandBarContext& context,
+                         std::vector<CommandBarRow>& rows) {
+  // Only the row of the active tab is built: its tab row, else the row of
+  // the favorite it shows when it is that favorite's first tab.
+  std::vector<PendingTabRow> tabs;
+  OpenEntries open_entries;
+  const bool with_favorites =
+      CollectOpenTabs(model, context, tabs, open_entries);
+  const base::Time now = base::Time::Now();
+  auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const auto& pending) {
+    return CommandBarTabId(pending.tab) == context.active_tab_id;
+  });
+  if (tab != tabs.end()) {
+    CommandBarCandidate rank;
+    SetTabTexts(tab->tab, rank);
+    SetTabRank(*tab, now, rank);
+    rows.push_back(MakeTabRow(model, *tab, rank));
+    return;
+  }
+  if (!with_favorites) {
+    return;
+  }
+  auto open = std::find_if(
+      open_entries.begin(), open_entries.end(), [&](const auto& entry) {
+        return CommandBarTabId(entry.second) == context.active_tab_id;
+      });
+  if (open == open_entries.end()) {
+    return;
+  }
+  std::optional<PendingFavoriteRow> favorite =
+      FindFavorite(*model.library(), context.space_id, open->first);
+  if (!favorite) {
+    return;
+  }
+  favorite->open_tab = open->second;
+  favorite->rank.age_seconds = AgeSeconds(open->second, now);
+  CommandBarRow& row =
+      rows.emplace_back(MakeFavoriteRow(model, favorite->rank, *favorite));
+  row.result.badge = PickUiText(u"当前网页 · 收藏", u"This Page · Favorite");
 }
 
 void AddOpenAddressCandidate(std::vector<CommandBarRow>& rows,
@@ -614,11 +736,15 @@ void RunTextSearch(ShellCommandBarModel& model,
   const std::u16string query = ToDisplayText(trimmed);
   const AutocompleteController* controller = model.ControllerFor(profile);
 
-  // The rows are the tabs, then the autocomplete's rows; the candidates are
-  // the tabs, the favorites, then the autocomplete's rows.
-  std::vector<CommandBarRow> rows;
-  UpdateTabAndFavoriteCandidates(model, context, rows);
-  TextSearchCandidates& candidates = model.text_search_candidates();
+  // The candidates are the tabs, the favorites, then the autocomplete's
+  // rows; rows are made only for the candidates shown.
+  std::vector<PendingTabRow> tabs;
+  // Ranked afresh, the candidates are made anew and the kept ones stay as
+  // they are for the next search.
+  TextSearchCandidates afresh;
+  TextSearchCandidates& candidates =
+      model.rank_afresh_for_testing() ? afresh : model.text_search_candidates();
+  UpdateTabAndFavoriteCandidates(model, context, tabs, candidates);
   const size_t tab_count = candidates.tab_count;
   const size_t favorite_count = candidates.favorite_count;
   std::vector<CommandBarCandidate>& ranks = candidates.ranks;
@@ -643,6 +769,8 @@ void RunTextSearch(ShellCommandBarModel& model,
     completion = InlineCompletion(text, hosts.candidates());
   }
 
+  // The autocomplete's rows.
+  std::vector<CommandBarRow> rows;
   bool is_address = false;
   if (controller) {
     is_address = BuildAutocompleteCandidates(model, context, completion, rows);
@@ -657,8 +785,8 @@ void RunTextSearch(ShellCommandBarModel& model,
   }
 
   // The ranks are not read from the rows again.
-  for (size_t i = tab_count; i < rows.size(); ++i) {
-    ranks.push_back(std::move(rows[i].rank));
+  for (CommandBarRow& row : rows) {
+    ranks.push_back(std::move(row.rank));
   }
   size_t limit = kMaxRows - (offer ? 1 : 0) - commands.size();
   std::vector<ShellCommandResult> results;
@@ -667,7 +795,8 @@ void RunTextSearch(ShellCommandBarModel& model,
        model.RankTextSearch(query, ranks, limit)) {
     const size_t index = ranked.index;
     if (index < tab_count) {
-      AppendCandidateRow(favicons, results, rows[index]);
+      AppendCandidateRow(favicons, results,
+                         MakeTabRow(model, tabs[index], ranks[index]));
     } else if (index < tab_count + favorite_count) {
       const size_t favorite = index - tab_count;
       PendingFavoriteRow pending;
@@ -677,7 +806,8 @@ void RunTextSearch(ShellCommandBarModel& model,
       const CommandBarRow row = MakeFavoriteRow(model, ranks[index], pending);
       AppendCandidateRow(favicons, results, row);
     } else {
-      AppendCandidateRow(favicons, results, rows[index - favorite_count]);
+      AppendCandidateRow(favicons, results,
+                         rows[index - tab_count - favorite_count]);
     }
   }
   for (const CommandBarRow& row : commands) {

@@ -360,27 +360,7 @@ void BuildThisPageRows(const ShellCommandBarModel& model,
                        const ShellCommandBarContext& context,
                        std::vector<CommandBarRow>& rows) {
   if (context.active_tab_id != 0) {
-    std::vector<CommandBarRow> tabs;
-    std::vector<PendingFavoriteRow> favorites;
-    BuildTabAndFavoriteCandidates(model, context, tabs, favorites);
-    auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const auto& row) {
-      return row.result.tab_id == context.active_tab_id;
-    });
-    if (tab != tabs.end()) {
-      rows.push_back(std::move(*tab));
-    } else {
-      auto favorite = std::find_if(
-          favorites.begin(), favorites.end(), [&](const auto& candidate) {
-            return candidate.open_tab &&
-                   CommandBarTabId(candidate.open_tab) == context.active_tab_id;
-          });
-      if (favorite != favorites.end()) {
-        CommandBarRow& row = rows.emplace_back(
-            MakeFavoriteRow(model, favorite->rank, *favorite));
-        row.result.badge =
-            PickUiText(u"当前网页 · 收藏", u"This Page · Favorite");
-      }
-    }
+    BuildThisPageTabRow(model, context, rows);
   }
   for (const ShellCommandChoice& choice : context.commands) {
     if (!choice.page_command) {

@@ -6,7 +6,6 @@
 #include "base/logging.h"
 #include "base/no_destructor.h"
 #include "base/task/sequenced_task_runner.h"
-#include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
 #include "content/public/browser/page_navigator.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_browser_window.h"
@@ -34,12 +33,6 @@ ShellWindow* ShellWindowOf(Browser* browser) {
   ShellBrowserWindow* adapter =
       browser ? ShellBrowserWindow::FromBrowser(browser) : nullptr;
   return adapter ? adapter->GetShellWindow() : nullptr;
-}
-
-// Whether the picture-in-picture window shows `page` now.
-bool IsShownInPictureInPicture(content::WebContents* page) {
-  return page &&
-         PictureInPictureWindowManager::GetInstance()->GetWebContents() == page;
 }
 
 }  // namespace
@@ -100,6 +93,8 @@ void ShellLinkQueue::OpenWaiting() {
   // Taken out before they open: whatever opening them runs finds the queue
   // empty, so no link opens twice.
   std::vector<GURL> links = std::exchange(WaitingLinks(), {});
+  LOG(INFO) << "halvex: " << links.size()
+            << " waiting link(s) open in the Temporary Box";
   base::WeakPtr<ShellWindow> weak_window = window->GetWeakPtr();
   window->OpenInBox(links);
   if (weak_window) {
@@ -115,7 +110,9 @@ void ShellLinkQueue::ActivateContents(Browser* browser,
     return;
   }
   base::WeakPtr<ShellWindow> weak_window = window->GetWeakPtr();
-  if (IsShownInPictureInPicture(page)) {
+  // A page activated from picture-in-picture, or just after leaving it,
+  // comes forward in the box.
+  if (window->IsInPictureInPicture(page)) {
     window->ShowBoxPageForContents(page);
   }
   if (!weak_window) {

@@ -3,11 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "base/command_line.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/test/test_future.h"
 #include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/startup/startup_browser_creator.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/common/pref_names.h"
+#include "components/prefs/pref_service.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_links.h"
 #include "halvex/browser/window/shell_routing.h"
@@ -168,6 +175,65 @@ TEST_F(ShellLinkQueueTest, NothingIsTakenWhenNoWindowCanCome) {
   EXPECT_TRUE(ShellLinkQueue::GetWaitingForTesting().empty());
 }
 
+TEST_F(ShellLinkQueueTest, LinksWaitOnlyOnceShellWindowsCanBeMade) {
+  SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
+  struct Case {
+    bool started;
+    bool taken;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.started);
+    if (c.started) {
+      StartShellBrowserWindows();
+    }
+    EXPECT_EQ(c.taken, CanCreateShellBrowserWindows());
+    EXPECT_EQ(c.taken, QueueLinksForBox(profile(), {Link(1)}));
+    EXPECT_EQ(c.taken ? 1u : 0u, ShellLinkQueue::GetWaitingForTesting().size());
+  }
+  StopShellBrowserWindowsForTesting();
+}
+
+// The running program's start: shell windows are started, then the launch
+// with addresses on its command line makes the first browser.
+TEST_F(ShellLinkQueueTest, AddressesGivenAtLaunchOpenInTheFirstWindowsBox) {
+  SetShellBrowserWindowFactoryForTesting(ShellBrowserWindowFactory());
+  StartShellBrowserWindows();
+  // No session to restore: the launch opens a new browser.
+  profile()->GetPrefs()->SetInteger(prefs::kRestoreOnStartup, 5);
+  base::CommandLine command_line(base::CommandLine::NO_PROGRAM);
+  command_line.AppendArg(Link(1).spec());
+  command_line.AppendArg(Link(2).spec());
+  base::test::TestFuture<std::vector<Browser*>> launched;
+  StartupBrowserCreator::LaunchBrowser(
+      command_line, profile(),
+      base::BindOnce(
+          [](base::OnceCallback<void(std::vector<Browser*>)> done,
+             const std::vector<Browser*>& browsers) {
+            std::move(done).Run(browsers);
+          },
+          launched.GetCallback()));
+  std::vector<Browser*> browsers = launched.Take();
+  RunUntilIdle();
+  ASSERT_EQ(1u, browsers.size());
+  ShellBrowserWindow* adapter = ShellBrowserWindow::FromBrowser(browsers[0]);
+  ASSERT_TRUE(adapter);
+  EXPECT_EQ((std::vector<GURL>{Link(1), Link(2)}), BoxLinks(adapter));
+  EXPECT_TRUE(ShellLinkQueue::GetWaitingForTesting().empty());
+  // Only in the box: no plain tab shows them.
+  TabStripModel* tabs = browsers[0]->tab_strip_model();
+  for (int i = 0; i < tabs->count(); ++i) {
+    content::WebContents* page = tabs->GetWebContentsAt(i);
+    EXPECT_TRUE(IsTabInBox(page) || (page->GetVisibleURL() != Link(1) &&
+                                     page->GetVisibleURL() != Link(2)));
+  }
+  StopShellBrowserWindowsForTesting();
+  // The window owns itself: it goes with its browser.
+  base::WeakPtr<ShellWindow> window = adapter->GetShellWindow()->GetWeakPtr();
+  CloseAlone(adapter);
+  RunUntilIdle();
+  EXPECT_FALSE(window);
+}
+
 TEST_F(ShellLinkQueueTest, ManyLinksOpenEachOnce) {
   std::vector<GURL> many;
   for (int i = 1; i <= 300; ++i) {
@@ -209,6 +275,39 @@ TEST_F(ShellLinkQueueTest, ActivatingABoxPage) {
   ActivateShellContents(adapter->browser(), first);
   EXPECT_EQ(ShellWindow::TabIdOf(first), window->box_tab());
   PictureInPictureWindowManager::GetInstance()->ExitPictureInPicture();
+
+  // Within a second after leaving picture-in-picture the page still counts
+  // as coming from it; a second later it does not.
+  content::WebContents* second = nullptr;
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (tabs->GetWebContentsAt(i)->GetVisibleURL() == Link(2)) {
+      second = tabs->GetWebContentsAt(i);
+    }
+  }
+  ASSERT_TRUE(second);
+  struct Case {
+    int after_ms;
+    bool comes_forward;
+  } cases[] = {{0, true}, {999, true}, {1000, false}, {5000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.after_ms);
+    window->ShowBoxPageForContents(first);
+    PictureInPictureWindowManager::GetInstance()->EnterPictureInPicture(
+        second, nullptr, std::nullopt);
+    PictureInPictureWindowManager::GetInstance()->ExitPictureInPicture();
+    task_environment().FastForwardBy(base::Milliseconds(c.after_ms));
+    ActivateShellContents(adapter->browser(), second);
+    EXPECT_EQ(c.comes_forward ? ShellWindow::TabIdOf(second)
+                              : ShellWindow::TabIdOf(first),
+              window->box_tab());
+  }
+  // Only the remembered page gets the grace.
+  PictureInPictureWindowManager::GetInstance()->EnterPictureInPicture(
+      second, nullptr, std::nullopt);
+  PictureInPictureWindowManager::GetInstance()->ExitPictureInPicture();
+  window->ShowBoxPageForContents(second);
+  ActivateShellContents(adapter->browser(), first);
+  EXPECT_EQ(ShellWindow::TabIdOf(second), window->box_tab());
 }
 
 }  // namespace

@@ -90,6 +90,10 @@ bool HasBrowserOf(Profile* profile) {
   return false;
 }
 
+bool Contains(const std::vector<Profile*>& profiles, Profile* profile) {
+  return std::find(profiles.begin(), profiles.end(), profile) != profiles.end();
+}
+
 bool IsOpenBrowser(Browser* browser) {
   const BrowserList* list = BrowserList::GetInstance();
   return std::find(list->begin(), list->end(), browser) != list->end();
@@ -144,21 +148,25 @@ void ShellPrivateSpace::StartReset() {
   if (resetting_) {
     return;
   }
+  // The private profiles shown: one, unless the profile behind the first
+  // space changed while private browsers were open.
   std::vector<Browser*> browsers;
-  Profile* profile = nullptr;
+  std::vector<Profile*> profiles;
   const std::vector<ShellWindow*> main_windows = ShellWindow::GetMainWindows();
   for (ShellWindow* window : main_windows) {
     if (ShellBrowserWindow* adapter = window->FindPrivateBrowser()) {
       browsers.push_back(adapter->browser());
-      profile = adapter->browser()->profile();
+      if (!Contains(profiles, adapter->browser()->profile())) {
+        profiles.push_back(adapter->browser()->profile());
+      }
     }
   }
-  if (!profile) {
+  if (profiles.empty()) {
     return;
   }
   for (ShellWindow* popup : ShellWindow::GetPopupWindows()) {
     for (ShellBrowserWindow* adapter : popup->browser_windows()) {
-      if (adapter->browser()->profile() == profile) {
+      if (Contains(profiles, adapter->browser()->profile())) {
         browsers.push_back(adapter->browser());
       }
     }
@@ -167,14 +175,17 @@ void ShellPrivateSpace::StartReset() {
   PictureInPictureWindowManager* pip =
       PictureInPictureWindowManager::GetInstance();
   if (content::WebContents* shown = pip->GetWebContents();
-      shown && shown->GetBrowserContext() == profile) {
+      shown && Contains(profiles, Profile::FromBrowserContext(
+                                      shown->GetBrowserContext()))) {
     pip->ExitPictureInPicture();
   }
   for (ShellWindow* window : main_windows) {
     window->BeginPrivateReset();
   }
-  profile_observation_.Reset();
-  profile_observation_.Observe(profile);
+  profile_observations_.RemoveAllObservations();
+  for (Profile* profile : profiles) {
+    profile_observations_.AddObservation(profile);
+  }
   reset_timer_.Start(
       FROM_HERE, kResetLimit,
       base::BindOnce(&ShellPrivateSpace::FinishReset, base::Unretained(this)));
@@ -191,8 +202,11 @@ void ShellPrivateSpace::StartReset() {
 }
 
 void ShellPrivateSpace::OnProfileWillBeDestroyed(Profile* profile) {
-  profile_observation_.Reset();
-  // The clearing ends one task after the profile started to go.
+  profile_observations_.RemoveObservation(profile);
+  if (profile_observations_.GetSourcesCount() > 0) {
+    return;
+  }
+  // The clearing ends one task after the last profile started to go.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE,
       base::BindOnce(&ShellPrivateSpace::FinishReset, base::Unretained(this)));
@@ -203,7 +217,7 @@ void ShellPrivateSpace::FinishReset() {
     return;
   }
   resetting_ = false;
-  profile_observation_.Reset();
+  profile_observations_.RemoveAllObservations();
   reset_timer_.Stop();
   for (ShellWindow* window : ShellWindow::GetMainWindows()) {
     window->EndPrivateReset();

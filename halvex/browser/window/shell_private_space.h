@@ -40,10 +40,10 @@ class ShellPrivateSpace : public ProfileObserver {
   static Profile* GetPrivateProfile();
 
   // Clears the private space: closes every private browser of the main
-  // windows (and the popups of that profile) without asking their pages,
+  // windows (and the popups of their profiles) without asking their pages,
   // tells every main window BeginPrivateReset, and EndPrivateReset once
-  // the profile is being destroyed or kResetLimit passed. Does nothing
-  // while a clearing runs or when no main window has a private browser.
+  // every one of those profiles is being destroyed or kResetLimit passed. Does
+  // nothing while a clearing runs or when no main window has a private browser.
   static void Start();
 
   // The last browser of `profile` (off the record) went: true keeps the
@@ -73,7 +73,9 @@ class ShellPrivateSpace : public ProfileObserver {
 
   bool resetting_ = false;
   base::OneShotTimer reset_timer_;
-  base::ScopedObservation<Profile, ProfileObserver> profile_observation_{this};
+  // The private profiles being cleared, until each is being destroyed.
+  base::ScopedMultiSourceObservation<Profile, ProfileObserver>
+      profile_observations_{this};
 };
 
 // Keeps off-the-record profiles alive after their last browser went while

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "base/logging.h"
 #include "halvex/browser/window/shell_pinyin.h"
 
 namespace halvex {
@@ -584,12 +585,84 @@ std::optional<double> MatchScore(const std::vector<std::u32string>& tokens,
 
 namespace {
 
-// Equality of two texts, compared as memory: the comparison of char16_t
-// strings goes one unit at a time.
-bool IsSameText(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         (a.empty() ||
-          std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+// A candidate's texts as given are kept only to tell whether a later
+// candidate is the same row and to make merge keys again: ASCII text one byte
+// per unit, other text two, and an address that matching reads as it stands
+// after one of these starts not at all (its folded text is the same).
+constexpr std::u16string_view kPlainUrlStarts[] = {
+    u"", u"http://", u"https://", u"www.", u"http://www.", u"https://www."};
+constexpr uint8_t kUrlKeptAsGiven = 0xff;
+
+bool IsAsciiText(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char16_t c) { return c < 0x80; });
+}
+
+// ASCII without capitals: NormalizeForMatch leaves it as it is.
+bool FoldsToItself(std::u16string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char16_t c) {
+    return c < 0x80 && !(c >= u'A' && c <= u'Z');
+  });
+}
+
+// The index in kPlainUrlStarts of the start that matching strips from
+// `url`, when the rest folds to itself; kUrlKeptAsGiven otherwise.
+uint8_t PlainUrlStart(std::u16string_view url) {
+  const std::u16string_view address = MatchedAddress(url);
+  if (!FoldsToItself(address)) {
+    return kUrlKeptAsGiven;
+  }
+  const std::u16string_view start =
+      url.substr(0, static_cast<size_t>(address.data() - url.data()));
+  for (size_t i = 0; i < std::size(kPlainUrlStarts); ++i) {
+    if (start == kPlainUrlStarts[i]) {
+      return static_cast<uint8_t>(i);
+    }
+  }
+  return kUrlKeptAsGiven;
+}
+
+size_t SourceSize(size_t units, bool ascii) {
+  return ascii ? units : units * sizeof(char16_t);
+}
+
+void AppendSource(std::u16string_view text, bool ascii, std::string& bytes) {
+  if (ascii) {
+    for (char16_t c : text) {
+      bytes.push_back(static_cast<char>(c));
+    }
+  } else {
+    bytes.append(reinterpret_cast<const char*>(text.data()),
+                 text.size() * sizeof(char16_t));
+  }
+}
+
+bool IsSameSource(std::string_view bytes,
+                  bool ascii,
+                  std::u16string_view text) {
+  if (!ascii) {
+    return bytes.size() == text.size() * sizeof(char16_t) &&
+           (text.empty() ||
+            std::memcmp(bytes.data(), text.data(), bytes.size()) == 0);
+  }
+  if (bytes.size() != text.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != static_cast<unsigned char>(bytes[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::u16string SourceText(std::string_view bytes, bool ascii) {
+  if (!ascii) {
+    std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
+    std::memcpy(text.data(), bytes.data(), bytes.size());
+    return text;
+  }
+  return std::u16string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
@@ -599,10 +672,17 @@ struct CandidateRanker::Prepared {
   uint32_t text_start;
   uint32_t title_size;
   uint32_t address_size;
-  // The title and address as given: ranges of source_text_, the title first.
+  // The title and address as given, their lengths in units: from
+  // source_start in source_bytes_, the title, then the address unless it is
+  // the folded address after kPlainUrlStarts[url_start] (and a "/" when
+  // `url_slash`).
   uint32_t source_start;
   uint32_t source_title_size;
   uint32_t source_url_size;
+  bool title_ascii;
+  bool url_ascii;
+  uint8_t url_start;
+  bool url_slash;
   // The masks of MatchRow.
   uint64_t title_chars;
   uint64_t address_chars;
@@ -647,7 +727,7 @@ void CandidateRanker::Clear() {
   // Swapped out, so that the memory goes too.
   std::vector<Prepared>().swap(prepared_);
   std::u32string().swap(folded_text_);
-  std::u16string().swap(source_text_);
+  std::string().swap(source_bytes_);
   std::unordered_multimap<size_t, int32_t>().swap(key_ids_);
   std::vector<uint32_t>().swap(first_row_of_key_);
   std::vector<int32_t>().swap(row_of_key_);
@@ -657,12 +737,39 @@ void CandidateRanker::Clear() {
 
 bool CandidateRanker::IsSameRow(const Prepared& row,
                                 const CommandBarCandidate& candidate) const {
-  const std::u16string_view source =
-      std::u16string_view(source_text_).substr(row.source_start);
-  return row.group == candidate.group &&
-         IsSameText(source.substr(0, row.source_title_size), candidate.title) &&
-         IsSameText(source.substr(row.source_title_size, row.source_url_size),
-                    candidate.url);
+  if (row.group != candidate.group ||
+      candidate.title.size() != row.source_title_size ||
+      candidate.url.size() != row.source_url_size) {
+    return false;
+  }
+  const std::string_view source =
+      std::string_view(source_bytes_).substr(row.source_start);
+  const size_t title_size = SourceSize(row.source_title_size, row.title_ascii);
+  if (!IsSameSource(source.substr(0, title_size), row.title_ascii,
+                    candidate.title)) {
+    return false;
+  }
+  if (row.url_start == kUrlKeptAsGiven) {
+    return IsSameSource(
+        source.substr(title_size,
+                      SourceSize(row.source_url_size, row.url_ascii)),
+        row.url_ascii, candidate.url);
+  }
+  const std::u16string_view url = candidate.url;
+  const std::u16string_view start = kPlainUrlStarts[row.url_start];
+  const std::u32string_view address =
+      std::u32string_view(folded_text_)
+          .substr(row.text_start + row.title_size, row.address_size);
+  if (!url.starts_with(start) ||
+      (row.url_slash && (url.empty() || url.back() != u'/'))) {
+    return false;
+  }
+  for (size_t i = 0; i < address.size(); ++i) {
+    if (url[start.size() + i] != address[i]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool CandidateRanker::RefreshRow(Prepared& row,
@@ -684,11 +791,30 @@ bool CandidateRanker::RefreshRow(Prepared& row,
   return same_pool;
 }
 
+std::u16string CandidateRanker::UrlOfRow(const Prepared& row) const {
+  if (row.url_start == kUrlKeptAsGiven) {
+    return SourceText(
+        std::string_view(source_bytes_)
+            .substr(row.source_start +
+                        SourceSize(row.source_title_size, row.title_ascii),
+                    SourceSize(row.source_url_size, row.url_ascii)),
+        row.url_ascii);
+  }
+  std::u16string url(kPlainUrlStarts[row.url_start]);
+  const std::u32string_view address =
+      std::u32string_view(folded_text_)
+          .substr(row.text_start + row.title_size, row.address_size);
+  for (char32_t c : address) {
+    url.push_back(static_cast<char16_t>(c));
+  }
+  if (row.url_slash) {
+    url.push_back(u'/');
+  }
+  return url;
+}
+
 std::u16string CandidateRanker::UrlKeyOfRow(uint32_t index) const {
-  const Prepared& row = prepared_[index];
-  return UrlKey(std::u16string_view(source_text_)
-                    .substr(row.source_start + row.source_title_size,
-                            row.source_url_size));
+  return UrlKey(UrlOfRow(prepared_[index]));
 }
 
 void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
@@ -698,9 +824,18 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
   const size_t text_start = folded_text_.size();
   folded_text_ += title;
   folded_text_ += address;
-  const size_t source_start = source_text_.size();
-  source_text_ += candidate.title;
-  source_text_ += candidate.url;
+  const size_t source_start = source_bytes_.size();
+  const bool title_ascii = IsAsciiText(candidate.title);
+  AppendSource(candidate.title, title_ascii, source_bytes_);
+  const uint8_t url_start = PlainUrlStart(candidate.url);
+  const bool url_ascii =
+      url_start == kUrlKeptAsGiven && IsAsciiText(candidate.url);
+  if (url_start == kUrlKeptAsGiven) {
+    AppendSource(candidate.url, url_ascii, source_bytes_);
+  }
+  const bool url_slash =
+      url_start != kUrlKeptAsGiven &&
+      kPlainUrlStarts[url_start].size() + address.size() < candidate.url.size();
   MatchRow masks{title, address, CharMask(title), CharMask(address)};
   SetReadingMasks(masks);
   int32_t key = -1;
@@ -732,6 +867,10 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
                        static_cast<uint32_t>(source_start),
                        static_cast<uint32_t>(candidate.title.size()),
                        static_cast<uint32_t>(candidate.url.size()),
+                       title_ascii,
+                       url_ascii,
+                       url_start,
+                       url_slash,
                        masks.title_chars,
                        masks.address_chars,
                        masks.reading_initials,
@@ -750,16 +889,60 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
                        ScoreFactors(candidate)});
 }
 
+CandidateRanker::UnchangedRange::UnchangedRange() = default;
+CandidateRanker::UnchangedRange::UnchangedRange(const UnchangedRange&) =
+    default;
+CandidateRanker::UnchangedRange& CandidateRanker::UnchangedRange::operator=(
+    const UnchangedRange&) = default;
+CandidateRanker::UnchangedRange::~UnchangedRange() = default;
+
 void CandidateRanker::UpdateCandidates(
     const std::vector<CommandBarCandidate>& candidates) {
-  size_t kept = 0;
+  UpdateCandidates(candidates, UnchangedRange());
+}
+
+bool CandidateRanker::IsUnchangedRow(const Prepared& row,
+                                     const CommandBarCandidate& candidate) {
+  return row.preferred == candidate.preferred &&
+         row.must_show == candidate.must_show &&
+         row.keep_unmatched == candidate.keep_unmatched &&
+         row.fixed_score == candidate.fixed_score &&
+         row.age_seconds == candidate.age_seconds &&
+         row.visits == candidate.visits && row.prior == candidate.prior;
+}
+
+void CandidateRanker::UpdateCandidates(
+    const std::vector<CommandBarCandidate>& candidates,
+    const UnchangedRange& unchanged) {
   const size_t comparable = std::min(prepared_.size(), candidates.size());
-  while (kept < comparable && IsSameRow(prepared_[kept], candidates[kept])) {
-    ++kept;
-  }
+  const bool use_unchanged =
+      unchanged.begin < unchanged.end && unchanged.end <= comparable;
   bool pool_valid = has_previous_;
-  for (size_t i = 0; i < kept; ++i) {
-    pool_valid &= RefreshRow(prepared_[i], candidates[i]);
+  size_t kept = 0;
+  while (kept < comparable) {
+    if (use_unchanged && kept == unchanged.begin) {
+#if !defined(NDEBUG)
+      // The caller's word is checked where checks are cheap enough.
+      for (size_t i = unchanged.begin; i < unchanged.end; ++i) {
+        CHECK(IsSameRow(prepared_[i], candidates[i]));
+        CHECK(IsUnchangedRow(prepared_[i], candidates[i]) ||
+              std::find(unchanged.refreshed.begin(), unchanged.refreshed.end(),
+                        i) != unchanged.refreshed.end());
+      }
+#endif
+      for (uint32_t i : unchanged.refreshed) {
+        if (i >= unchanged.begin && i < unchanged.end) {
+          pool_valid &= RefreshRow(prepared_[i], candidates[i]);
+        }
+      }
+      kept = unchanged.end;
+      continue;
+    }
+    if (!IsSameRow(prepared_[kept], candidates[kept])) {
+      break;
+    }
+    pool_valid &= RefreshRow(prepared_[kept], candidates[kept]);
+    ++kept;
   }
 
   // The rows from `kept` on are worked out again.
@@ -783,7 +966,7 @@ void CandidateRanker::UpdateCandidates(
   }
   if (kept < prepared_.size()) {
     folded_text_.resize(prepared_[kept].text_start);
-    source_text_.resize(prepared_[kept].source_start);
+    source_bytes_.resize(prepared_[kept].source_start);
     prepared_.erase(prepared_.begin() + static_cast<ptrdiff_t>(kept),
                     prepared_.end());
   }
@@ -793,7 +976,7 @@ void CandidateRanker::UpdateCandidates(
     text_size += candidates[i].title.size() + candidates[i].url.size();
   }
   folded_text_.reserve(folded_text_.size() + text_size);
-  source_text_.reserve(source_text_.size() + text_size);
+  source_bytes_.reserve(source_bytes_.size() + text_size);
   prepared_.reserve(candidates.size());
   for (size_t i = kept; i < candidates.size(); ++i) {
     AddRow(candidates[i]);

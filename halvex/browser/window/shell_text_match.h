@@ -117,6 +117,27 @@ class CandidateRanker {
   // keystrokes of a list that changes only at its end.
   void UpdateCandidates(const std::vector<CommandBarCandidate>& candidates);
 
+  // The candidates of a range that the caller knows to be unchanged since
+  // the previous update: the same titles, addresses and groups in the same
+  // places, and, apart from the candidates listed in `refreshed`, the same
+  // usage, preference and flags.
+  struct UnchangedRange {
+    UnchangedRange();
+    UnchangedRange(const UnchangedRange&);
+    UnchangedRange& operator=(const UnchangedRange&);
+    ~UnchangedRange();
+
+    size_t begin = 0;
+    size_t end = 0;
+    std::vector<uint32_t> refreshed;
+  };
+  // As UpdateCandidates(candidates), except that the candidates of
+  // `unchanged` are neither compared nor refreshed (only those it lists as
+  // refreshed are taken anew), so that a keystroke over a large unchanged
+  // part costs only what changed around it.
+  void UpdateCandidates(const std::vector<CommandBarCandidate>& candidates,
+                        const UnchangedRange& unchanged);
+
   // Drops the candidates and frees what they held.
   void Clear();
 
@@ -132,9 +153,14 @@ class CandidateRanker {
   // address and group.
   bool IsSameRow(const Prepared& row,
                  const CommandBarCandidate& candidate) const;
+  // Whether `row` holds the usage, preference and flags of `candidate`.
+  static bool IsUnchangedRow(const Prepared& row,
+                             const CommandBarCandidate& candidate);
   // Takes the rest of `candidate` into `row`; false when the row's place in
   // the pool may have changed.
   bool RefreshRow(Prepared& row, const CommandBarCandidate& candidate);
+  // The address of `row` as given.
+  std::u16string UrlOfRow(const Prepared& row) const;
   // The merge key of the row at `index`, from its address as given.
   std::u16string UrlKeyOfRow(uint32_t index) const;
   // Works out a row for `candidate` at the end.
@@ -146,8 +172,9 @@ class CandidateRanker {
   std::vector<Prepared> prepared_;
   // Every candidate's folded title and address, one after the other.
   std::u32string folded_text_;
-  // Every candidate's title and address as given, one after the other.
-  std::u16string source_text_;
+  // Every candidate's title and address as given, one after the other, in
+  // the compact form Prepared describes.
+  std::string source_bytes_;
   // The ids of the rows' merge keys by the hash of the key. Ids of keys
   // whose rows are gone are not given again.
   std::unordered_multimap<size_t, int32_t> key_ids_;

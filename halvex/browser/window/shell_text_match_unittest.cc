@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/strings/utf_string_conversions.h"
 #include "gtest/gtest.h"
 
 namespace halvex {
@@ -685,6 +686,97 @@ TEST(CandidateRankerTest, UpdatedCandidatesGiveTheResultsOfAFreshRanking) {
   }
 }
 
+// The command bar's list as the model hands it over: open tabs, then a large
+// part that stays in place (the favorites, of which only the ones with an
+// open tab change their usage), then the autocomplete's rows. The model
+// names the part unchanged whenever the rows before it kept their number;
+// the ranker then gives what a fresh ranking of the list gives.
+TEST(CandidateRankerTest, UnchangedRangeGivesTheResultsOfAFreshRanking) {
+  std::mt19937 random(19);
+  const char16_t kKeys[] = {u'g', u'i', u't', u'n', u'e',  u'w',  u's', u' ',
+                            u'o', u'p', u'b', u'j', u'北', u'新', u'.', u'/'};
+  for (int round = 0; round < 8; ++round) {
+    std::vector<CommandBarCandidate> tabs = RandomCandidates(random, 20);
+    std::vector<CommandBarCandidate> favorites = RandomCandidates(random, 200);
+    std::vector<CommandBarCandidate> answers = RandomCandidates(random, 10);
+    CandidateRanker ranker;
+    size_t ranked_tabs = 0;
+    bool ranked = false;
+    std::u16string query;
+    for (int step = 0; step < 80; ++step) {
+      const uint32_t action = random() % 10;
+      if (action < 6) {
+        query.push_back(kKeys[random() % std::size(kKeys)]);
+      } else if (action < 8 && !query.empty()) {
+        query.pop_back();
+      } else if (action == 8) {
+        query.clear();
+      }
+      std::vector<uint32_t> refreshed;
+      bool favorites_changed = false;
+      switch (random() % 5) {
+        case 0:
+          // A tab opens or closes.
+          if (random() % 2 || tabs.empty()) {
+            tabs.push_back(RandomCandidates(random, 1)[0]);
+          } else {
+            tabs.pop_back();
+          }
+          break;
+        case 1:
+          // Tabs' ages and favorites' open tabs.
+          for (CommandBarCandidate& tab : tabs) {
+            tab.age_seconds += 1;
+          }
+          for (int n = 0; n < 3; ++n) {
+            const uint32_t favorite =
+                static_cast<uint32_t>(random() % favorites.size());
+            favorites[favorite].age_seconds =
+                random() % 2 ? static_cast<double>(random() % 1000) : -1;
+            refreshed.push_back(favorite);
+          }
+          break;
+        case 2:
+          // The favorites made again.
+          favorites = RandomCandidates(random, 150 + random() % 100);
+          favorites_changed = true;
+          break;
+        case 3:
+          answers = RandomCandidates(random, random() % 12);
+          break;
+        default:
+          break;
+      }
+      std::vector<CommandBarCandidate> candidates = tabs;
+      candidates.insert(candidates.end(), favorites.begin(), favorites.end());
+      candidates.insert(candidates.end(), answers.begin(), answers.end());
+      CandidateRanker::UnchangedRange unchanged;
+      if (ranked && !favorites_changed && ranked_tabs == tabs.size()) {
+        unchanged.begin = tabs.size();
+        unchanged.end = tabs.size() + favorites.size();
+        for (uint32_t favorite : refreshed) {
+          unchanged.refreshed.push_back(
+              static_cast<uint32_t>(tabs.size() + favorite));
+        }
+      }
+      ranker.UpdateCandidates(candidates, unchanged);
+      ranked = true;
+      ranked_tabs = tabs.size();
+
+      const size_t limit = std::vector<size_t>{1, 3, 8, 50}[random() % 4];
+      SCOPED_TRACE(std::to_string(round) + "/" + std::to_string(step));
+      const std::vector<RankedCandidate> typed = ranker.Rank(query, limit);
+      const std::vector<RankedCandidate> fresh =
+          RankCandidates(query, candidates, limit);
+      ASSERT_EQ(typed.size(), fresh.size());
+      for (size_t i = 0; i < typed.size(); ++i) {
+        EXPECT_EQ(typed[i].index, fresh[i].index);
+        EXPECT_EQ(typed[i].score, fresh[i].score);
+      }
+    }
+  }
+}
+
 // A row at the end that shares its page with a row kept from before merges
 // into it; so do new rows whose page was that of a row gone.
 TEST(CandidateRankerTest, UpdatedRowsMergeWithTheRowsKept) {
@@ -715,6 +807,68 @@ TEST(CandidateRankerTest, UpdatedRowsMergeWithTheRowsKept) {
   ranked = ranker.Rank(u"old", 8);
   ASSERT_EQ(ranked.size(), 1u);
   EXPECT_EQ(ranked[0].index, 2u);
+}
+
+// The ranker keeps an address only as compactly as it can give it back:
+// a row added later with the same page merges into the kept row, and one
+// whose address differs in any unit is not taken for it.
+TEST(CandidateRankerTest, KeptAddressesGiveTheirPagesBack) {
+  const std::u16string kUrls[] = {
+      u"https://a.example/",
+      u"http://www.a.example",
+      u"HTTPS://a.example/x",
+      u"https://a.example//",
+      u"www.a.example/",
+      u"a.example",
+      u"https://www.A.example/",
+      u"https://a.example/#top",
+      u"https://b.example/B",
+      u"https://北京.example/新闻",
+      u"",
+      u"https://www.",
+  };
+  for (const std::u16string& url : kUrls) {
+    SCOPED_TRACE(base::UTF16ToUTF8(url));
+    std::vector<CommandBarCandidate> candidates(1);
+    candidates[0].title = u"Page";
+    candidates[0].url = url;
+    candidates[0].group = 2;
+    CandidateRanker ranker(candidates);
+    ranker.Rank(u"", 8);
+    // The same page again, from a later section.
+    candidates.push_back(candidates[0]);
+    candidates[1].group = 3;
+    ranker.UpdateCandidates(candidates);
+    const std::vector<RankedCandidate> ranked = ranker.Rank(u"", 8);
+    const std::vector<RankedCandidate> fresh =
+        RankCandidates(u"", candidates, 8);
+    ASSERT_EQ(ranked.size(), fresh.size());
+    EXPECT_EQ(ranked[0].index, fresh[0].index);
+    EXPECT_EQ(ranked.size(), UrlKey(url).empty() ? 2u : 1u);
+
+    // Each address differing from the kept one by a unit is a new row,
+    // scored from its own text.
+    for (const std::u16string& other : kUrls) {
+      if (other == url) {
+        continue;
+      }
+      candidates.resize(1);
+      candidates[0].url = url;
+      ranker.SetCandidates(candidates);
+      ranker.Rank(u"b", 8);
+      candidates[0].url = other;
+      ranker.UpdateCandidates(candidates);
+      for (const char16_t* query : {u"b", u"x", u"www", u"新闻", u"a.ex"}) {
+        const std::vector<RankedCandidate> typed = ranker.Rank(query, 8);
+        const std::vector<RankedCandidate> again =
+            RankCandidates(query, candidates, 8);
+        ASSERT_EQ(typed.size(), again.size()) << base::UTF16ToUTF8(other);
+        for (size_t i = 0; i < typed.size(); ++i) {
+          EXPECT_EQ(typed[i].score, again[i].score);
+        }
+      }
+    }
+  }
 }
 
 // New candidates replace the old ones and the narrowing starts over.

@@ -776,18 +776,6 @@ void ShellWindow::SaveLayout() {
   SaveShellWindowLayout(layout);
 }
 
-void ShellWindow::ApplySpaceLayout() {
-  const ShellWindowLayoutState& state = GetShellWindowLayoutState();
-  std::string space_id = GetActiveSpaceId();
-  if (space_id == kPrivateSpaceId || private_mode_) {
-    space_id.clear();
-  }
-  auto it = state.spaces.find(space_id);
-  library_collapsed_ =
-      it != state.spaces.end() ? it->second : state.library_collapsed;
-  mac_views_.sidebar->SetLibraryCollapsed(library_collapsed_, tabs_collapsed_);
-}
-
 void ShellWindow::OnLayoutLoaded(ShellWindowLayout layout) {
   ShellWindowLayoutState& state = GetShellWindowLayoutState();
   if (!state.loaded) {
@@ -795,8 +783,15 @@ void ShellWindow::OnLayoutLoaded(ShellWindowLayout layout) {
     state.library_collapsed = layout.library_collapsed;
     state.spaces = layout.spaces;
   }
+  std::string space_id = GetActiveSpaceId();
+  if (space_id == kPrivateSpaceId || private_mode_) {
+    space_id.clear();
+  }
+  auto it = state.spaces.find(space_id);
+  library_collapsed_ =
+      it != state.spaces.end() ? it->second : state.library_collapsed;
   tabs_collapsed_ = layout.tabs_collapsed;
-  ApplySpaceLayout();
+  mac_views_.sidebar->SetLibraryCollapsed(library_collapsed_, tabs_collapsed_);
   sidebar_pinned_ = layout.pinned;
   UpdateSidebarPinned();
   box_size_ =

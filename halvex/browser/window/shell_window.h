@@ -348,6 +348,10 @@ class ShellWindow : public views::WidgetDelegate,
   bool box_guard_scheduled() const { return box_guard_posted_; }
   bool cleanup_scheduled() const { return empty_tab_cleanup_posted_; }
   bool library_refresh_scheduled() const { return library_change_posted_; }
+  // The favorites section of the active library space collapsed or not
+  // (stored per space and applied to every window showing it).
+  void SetFavoritesCollapsed(bool collapsed);
+  void ApplySpaceLayout();
   bool empty_state() const { return empty_state_; }
   void SetCaretBrowsing(Profile* profile, bool enabled);
   bool AskAboutUnfinishedDownloads();
@@ -415,6 +419,24 @@ class ShellWindow : public views::WidgetDelegate,
   void OpenFavorite(const std::string& space_id,
                     const std::string& entry_id,
                     int tab_id);
+  // Moving rows between favorites, tabs and spaces
+  // (shell_window_moves.cc); they move into FavoriteTargetSpaceId.
+  // Moves the tab (with its split partner) to the space's browser of this
+  // window at `index` (-1: the end); the moved tab's id there (new when it
+  // was reopened in another profile), 0 when nothing moved.
+  int MoveTabToSpace(int tab_id,
+                     const std::string& space_id,
+                     int index,
+                     bool activate);
+  // Refiles the node (and its subtree) into the space, taking its open tabs
+  // along where they can follow; true when the node is in that space.
+  bool MoveEntryToSpace(const std::string& node_id,
+                        const std::string& space_id);
+  // The rows without those inside a folder that is among the rows.
+  std::vector<ShellRow> DropNestedRows(const std::string& space_id,
+                                       const std::vector<ShellRow>& rows);
+  // The active strip's index of each Open Tabs row, in row order.
+  std::vector<int> OpenTabStripIndexes();
   // Makes the tab a favorite under `parent_id` at `index` (negative or past
   // the end: at the end) titled `title` (empty: the page's title) and links
   // the tab to it. Returns the favorite's position among its parent's
@@ -430,10 +452,16 @@ class ShellWindow : public views::WidgetDelegate,
   // A new first folder of the active space holding the active space's open
   // tabs that are not favorites yet; whether a folder was made.
   bool SaveOpenTabsToFolder();
-  void SetFavoritesCollapsed(bool collapsed);
-  // Shows the favorites-collapsed state stored for the active space (the
-  // default one in private mode).
-  void ApplySpaceLayout();
+
+  // Tab rows and splits (shell_window_tab_rows.cc). Pairs the active tab
+  // with the row's page (opened when needed), the row's page on the right.
+  void OpenBesideActiveTab(const ShellRow& row);
+  // The row's tab id, or a new background tab for the row's entry (or
+  // `url` for a row without one); 0 when none.
+  int OpenRowAsTab(const ShellRow& row, const GURL& url);
+  // Closes the picture-in-picture window when it shows `page`, else asks
+  // the page's media session to enter picture in picture.
+  static void TogglePictureInPictureOf(content::WebContents* page);
 
   // Temporary Box (shell_window_box.cc). Shows `contents` in the box when
   // it is a box page of this window.
@@ -1027,6 +1055,9 @@ class ShellWindow : public views::WidgetDelegate,
   // Forgets the page's empty cached favicons, so that they are asked again.
   void DropEmptyFaviconsOf(content::WebContents* contents);
   void RunBoxGuard();
+  // The active space's id for the per-space layouts; empty in the private
+  // space and windows.
+  std::string LibrarySpaceIdForLayout();
   void RunScheduledNowPlaying();
   void RunScheduledFindBar();
   void RunLibraryChange();

@@ -143,7 +143,15 @@ content::WebContents* ShellWindow::GetBoxShownPage() const {
 }
 
 void ShellWindow::UpdateTemporaryBox() {
-  if (IsShellSessionRestoreRunning() || !box_container_) {
+  if (IsShellSessionRestoreRunning()) {
+    return;
+  }
+  ShellWindowNeighbours* neighbours = ShellWindowNeighbours::Get();
+  if (LibraryModel* library = neighbours->GetLibrary();
+      library && library->loaded()) {
+    neighbours->RefreshDeviceTabs();
+  }
+  if (!box_container_) {
     return;
   }
   base::WeakPtr<ShellWindow> weak = weak_factory_.GetWeakPtr();
@@ -262,7 +270,9 @@ void ShellWindow::UpdateTemporaryBox() {
       return;
     }
   }
-  // The page dialogs follow the box page.
+  // The split panes follow the box's card and focus, the page dialogs its
+  // page.
+  BuildSplitPanes();
   UpdatePageDialogs();
 }
 
@@ -513,35 +523,6 @@ void ShellWindow::OpenInBoxOnceReady(std::vector<GURL> urls,
   if (widget_->IsVisible()) {
     widget_->Activate();
   }
-}
-
-void ShellWindow::SplitWithNewTab(int tab_id) {
-  Browser* browser = GetActiveBrowser();
-  content::WebContents* page = ContentsOfTabId(tab_id);
-  if (!browser || !page || IsShellEmptyTab(page) || IsTabInBox(page)) {
-    return;
-  }
-  TabStripModel* tabs = browser->tab_strip_model();
-  const int index = tabs->GetIndexOfWebContents(page);
-  if (index == TabStripModel::kNoTab || tabs->GetSplitPartner(index)) {
-    return;
-  }
-  tabs->ActivateTabAt(index);
-  content::WebContents* placeholder = chrome::AddTabAt(
-      browser, GURL(kShellEmptyTabUrl), -1, /*foreground=*/false);
-  if (!placeholder) {
-    return;
-  }
-  if (!active_browser_window_->space_id().empty()) {
-    SetTabSpaceId(placeholder, active_browser_window_->space_id());
-  }
-  if (!tabs->AddToNewSplit(tabs->GetIndexOfWebContents(placeholder))) {
-    LOG(WARNING) << "halvex: tab " << tab_id << " could not be split";
-  }
-  tabs->ActivateTabAt(tabs->GetIndexOfWebContents(placeholder));
-  ShowActiveContents(placeholder);
-  ScheduleSidebarRows();
-  ShowCommandBar(kCommandBarModeNewTab, std::u16string(), TabIdOf(placeholder));
 }
 
 void ShellWindow::OpenOnTheRight(const GURL& url) {

@@ -14,6 +14,7 @@
 #include "halvex/browser/window/shell_devtools_dock.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_routing.h"
+#include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_temporary_box.h"
 #include "halvex/browser/window/shell_window_views.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
@@ -104,6 +105,33 @@ TEST_F(ShellWindowBoxTest, RefreshOpensTheBoxOnItsPagesAndEmptiesIt) {
   EXPECT_EQ(nullptr, window_->GetBoxShownPage());
   EXPECT_TRUE(window_->box_container()->hit_rect().IsEmpty());
   EXPECT_TRUE(window_->box_card_in_window().IsEmpty());
+}
+
+TEST_F(ShellWindowBoxTest, TheBoxRefreshAsksTheDeviceTabsOnceTheLibraryLoaded) {
+  struct Case {
+    const char* name;
+    bool library_available;
+    bool restoring;
+    int refreshes;
+  } cases[] = {
+      {"library loaded", true, false, 1},
+      {"no library yet", false, false, 0},
+      {"session restore running", true, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    neighbours_->set_library_available(c.library_available);
+    if (c.restoring) {
+      BeginShellSessionRestore();
+    }
+    const int before = neighbours_->device_tabs_refreshes();
+    window_->UpdateTemporaryBox();
+    EXPECT_EQ(c.refreshes, neighbours_->device_tabs_refreshes() - before);
+    if (c.restoring) {
+      EndShellSessionRestore();
+    }
+    neighbours_->set_library_available(true);
+  }
 }
 
 TEST_F(ShellWindowBoxTest, ClosingABoxPageInItsStripRefreshesTheBoxOnce) {

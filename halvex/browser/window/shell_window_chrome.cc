@@ -66,4 +66,45 @@ void ShellWindow::OnSectionClicked(int section) {
   }
 }
 
+std::string ShellWindow::LibrarySpaceIdForLayout() {
+  std::string space_id = GetActiveSpaceId();
+  if (space_id == kPrivateSpaceId || private_mode_) {
+    space_id.clear();
+  }
+  return space_id;
+}
+
+void ShellWindow::SetFavoritesCollapsed(bool collapsed) {
+  const std::string space_id = LibrarySpaceIdForLayout();
+  if (space_id.empty()) {
+    if (library_collapsed_ != collapsed) {
+      library_collapsed_ = collapsed;
+      mac_views_.sidebar->SetLibraryCollapsed(library_collapsed_,
+                                              tabs_collapsed_);
+    }
+    return;
+  }
+  GetShellWindowLayoutState().spaces[space_id] = collapsed;
+  for (ShellWindow* window : GetAllWindows()) {
+    window->ApplySpaceLayout();
+  }
+  SaveLayout();
+}
+
+void ShellWindow::ApplySpaceLayout() {
+  const std::string space_id = LibrarySpaceIdForLayout();
+  if (space_id.empty()) {
+    return;
+  }
+  const ShellWindowLayoutState& state = GetShellWindowLayoutState();
+  auto it = state.spaces.find(space_id);
+  const bool collapsed =
+      it != state.spaces.end() ? it->second : state.library_collapsed;
+  if (collapsed == library_collapsed_) {
+    return;
+  }
+  library_collapsed_ = collapsed;
+  mac_views_.sidebar->SetLibraryCollapsed(library_collapsed_, tabs_collapsed_);
+}
+
 }  // namespace halvex

@@ -4,6 +4,7 @@
 // and addresses are copied or dropped.
 #include "halvex/browser/window/shell_window_favorites.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -99,7 +100,7 @@ bool FindPlace(const LibraryModel& library,
                int* position) {
   const std::vector<LibraryNode>& nodes = library.GetSpaceNodes(space_id);
   std::vector<const LibraryNode*> path;
-  if (node_id.empty() || !FindNodePath(nodes, node_id, &path)) {
+  if (node_id.empty() || !FindNodePath(nodes, node_id, path)) {
     return false;
   }
   const std::vector<LibraryNode>& siblings =
@@ -176,39 +177,6 @@ content::WebContents* AddSelectedTabInSpace(Browser* browser,
     SetTabSpaceId(contents, space_id);
   }
   return contents;
-}
-
-bool FindNodePath(const std::vector<LibraryNode>& nodes,
-                  std::string_view node_id,
-                  std::vector<const LibraryNode*>* path) {
-  for (const LibraryNode& node : nodes) {
-    if (node.id == node_id) {
-      return true;
-    }
-    if (!node.is_folder()) {
-      continue;
-    }
-    path->push_back(&node);
-    if (FindNodePath(node.children, node_id, path)) {
-      return true;
-    }
-    path->pop_back();
-  }
-  return false;
-}
-
-std::string FindSpaceOfNode(const LibraryModel& library,
-                            std::string_view node_id) {
-  if (node_id.empty()) {
-    return std::string();
-  }
-  for (const LibrarySpace& space : library.spaces()) {
-    std::vector<const LibraryNode*> path;
-    if (FindNodePath(space.nodes, node_id, &path)) {
-      return space.id;
-    }
-  }
-  return std::string();
 }
 
 void CollectEntryIds(std::set<std::string>& ids, const LibraryNode& node) {
@@ -536,23 +504,6 @@ bool ShellWindow::SaveOpenTabsToFolder() {
   }
   ShowNewFolder(folder_id);
   return true;
-}
-
-void ShellWindow::SetFavoritesCollapsed(bool collapsed) {
-  const std::string space_id = FavoriteTargetSpaceId();
-  if (!space_id.empty()) {
-    GetShellWindowLayoutState().spaces[space_id] = collapsed;
-    for (ShellWindow* window : GetAllWindows()) {
-      window->ApplySpaceLayout();
-    }
-    SaveLayout();
-    return;
-  }
-  if (library_collapsed_ != collapsed) {
-    library_collapsed_ = collapsed;
-    mac_views_.sidebar->SetLibraryCollapsed(library_collapsed_,
-                                            tabs_collapsed_);
-  }
 }
 
 // Names and addresses.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/time/time.h"
+#include "halvex/browser/window/shell_favorites_tree.h"
 #include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
 
@@ -62,18 +63,6 @@ content::WebContents* AddSelectedTabInSpace(Browser* browser,
                                             const std::string& space_id,
                                             const GURL& url,
                                             ui::PageTransition transition);
-
-// Depth-first search of `nodes` for `node_id`; when found, `path` holds the
-// folders from the top level down to the node's parent (empty for a node at
-// the top level).
-bool FindNodePath(const std::vector<LibraryNode>& nodes,
-                  std::string_view node_id,
-                  std::vector<const LibraryNode*>* path);
-
-// The first space, in library order, whose tree holds the node; empty when
-// none does.
-std::string FindSpaceOfNode(const LibraryModel& library,
-                            std::string_view node_id);
 
 // Adds the ids of the entries (not folders) of the node's subtree, the node
 // included.

@@ -600,48 +600,72 @@ TEST_F(ShellWindowFavoritesTest, ANewFolderIsShownWithItsNameBeingEdited) {
 }
 
 TEST_F(ShellWindowFavoritesTest, AFolderAroundRowsTakesTheFirstFavoritesPlace) {
-  const std::string outer = Folder(u"F");
-  const std::string inner = Add(u"I", "https://i.test/", outer);
-  const std::string a = Add(u"A", "https://a.test/");
-  const std::string b = Add(u"B", "https://b.test/");
-  const std::string far =
-      library().AddEntry(other_, u"X", GURL("https://x.test/"), "", -1);
+  struct Nodes {
+    std::string outer, inner, a, b, far;
+  };
+  // Every case starts from F[I] A B here and X in the other space.
+  auto reset = [&] {
+    for (const std::string& space : {space_, other_}) {
+      while (!library().GetSpaceNodes(space).empty()) {
+        library().RemoveNode(library().GetSpaceNodes(space).front().id);
+      }
+    }
+    Nodes nodes;
+    nodes.outer = Folder(u"F");
+    nodes.inner = Add(u"I", "https://i.test/", nodes.outer);
+    nodes.a = Add(u"A", "https://a.test/");
+    nodes.b = Add(u"B", "https://b.test/");
+    nodes.far =
+        library().AddEntry(other_, u"X", GURL("https://x.test/"), "", -1);
+    return nodes;
+  };
   content::WebContents* page = Open("https://p.test/");
-  const std::string tab = "tab" + std::to_string(ShellWindow::TabIdOf(page));
   const struct {
     const char* name;
-    std::vector<ShellRow> rows;
-    std::string rows_text;
+    std::function<std::vector<ShellRow>(const Nodes&)> rows;
+    // The tree once the rows moved into the new folder (the page's
+    // favorite has no title, so it does not show).
     std::string tree;
+    bool page_in_folder;
   } kCases[] = {
       {"second favorite",
-       {TabRow(page), EntryRow(b), EntryRow(a)},
-       tab + "|" + b + "|" + a,
-       "F[I] A New Folder[] B"},
+       [&](const Nodes& n) {
+         return std::vector<ShellRow>{TabRow(page), EntryRow(n.b),
+                                      EntryRow(n.a)};
+       },
+       "F[I] New Folder[B A]", true},
       {"inside a folder",
-       {EntryRow("en_gone"), EntryRow(inner)},
-       "en_gone|" + inner,
-       "F[New Folder[] I] A B"},
+       [&](const Nodes& n) {
+         return std::vector<ShellRow>{EntryRow("en_gone"), EntryRow(n.inner)};
+       },
+       "F[New Folder[I]] A B", false},
       {"only tabs and favorites of another space",
-       {TabRow(page), EntryRow(far)},
-       tab + "|" + far,
-       "F[I] A B New Folder[]"},
+       [&](const Nodes& n) {
+         return std::vector<ShellRow>{TabRow(page), EntryRow(n.far)};
+       },
+       "F[I] A B New Folder[X]", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    stub_log_.Clear();
+    ClearTabEntryId(page);
+    const Nodes nodes = reset();
     changes_.count = 0;
-    window_->NewFolderWithRows(c.rows);
+    window_->NewFolderWithRows(c.rows(nodes));
     EXPECT_EQ(c.tree, Tree());
     EXPECT_EQ(1, changes_.count);
     ExpectNoBatchOpen();
-    // The rows move into the folder, which is then named by the user.
+    // The rows moved into the folder, which is then named by the user.
     const std::string folder = bridges_.sidebar->renaming_entry();
     ASSERT_NE(nullptr, library().FindNode(folder));
-    EXPECT_EQ(1, StubCount("MoveEntries(rows:" + c.rows_text + ", " + folder +
-                           ", -1)"));
-    library().RemoveNode(folder);
+    std::vector<const LibraryNode*> path;
+    const std::optional<std::string> linked = GetTabEntryId(page);
+    const bool in_folder =
+        linked &&
+        FindNodePath(library().GetSpaceNodes(space_), *linked, path) &&
+        !path.empty() && path.back()->id == folder;
+    EXPECT_EQ(c.page_in_folder, in_folder);
   }
+  reset();
   stub_log_.Clear();
   window_->NewFolderWithRows({});
   EXPECT_EQ("F[I] A B", Tree());
@@ -867,15 +891,20 @@ TEST_F(ShellWindowFavoritesTest, DroppedAddressesBecomeFavoritesOrTabs) {
   EXPECT_EQ(GURL("http://drop.test/x"), Node(0).children[0].url);
 
   // Into Open Tabs: a new tab opened as a link, then moved to the drop.
+  content::WebContents* first = Open("https://first.test/");
   const int count = tabs()->count();
-  window_->AddDroppedUrl(u"tab.test", u"", false, "", 2);
+  window_->AddDroppedUrl(u"tab.test", u"", false, "", 0);
   ASSERT_EQ(count + 1, tabs()->count());
   content::WebContents* opened = tabs()->GetActiveWebContents();
   EXPECT_EQ(GURL("http://tab.test/"), opened->GetVisibleURL());
   EXPECT_EQ(
       ui::PAGE_TRANSITION_LINK,
       opened->GetController().GetLastCommittedEntry()->GetTransitionType());
-  EXPECT_EQ(1, StubCount("MoveTabs(1, 2)"));
+  // The first Open Tabs row now, before the tab that was first.
+  const std::vector<int> rows = window_->OpenTabStripIndexes();
+  ASSERT_EQ(2u, rows.size());
+  EXPECT_EQ(opened, tabs()->GetWebContentsAt(rows[0]));
+  EXPECT_EQ(first, tabs()->GetWebContentsAt(rows[1]));
   window_->AddDroppedUrl(u"", u"", false, "", 2);
   EXPECT_EQ(count + 1, tabs()->count());
 }

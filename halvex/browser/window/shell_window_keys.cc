@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "chrome/app/chrome_command_ids.h"
-#include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
 #include "chrome/browser/ui/accelerator_table.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
-#include "content/public/browser/media_session.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/shell_main_menu_source.h"
 #include "halvex/browser/library/library_model.h"
@@ -88,13 +86,8 @@ bool ShellWindow::IsRecordingShortcutFor(
 }
 
 void ShellWindow::TogglePictureInPicture() {
-  content::WebContents* page = ActivePage();
-  PictureInPictureWindowManager* manager =
-      PictureInPictureWindowManager::GetInstance();
-  if (page && manager->GetWebContents() == page) {
-    manager->ExitPictureInPicture();
-  } else if (page) {
-    content::MediaSession::Get(page)->EnterPictureInPicture();
+  if (content::WebContents* page = ActivePage()) {
+    TogglePictureInPictureOf(page);
   }
 }
 

@@ -1,9 +1,11 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/web_modal/web_contents_modal_dialog_host.h"
 #include "content/public/browser/web_contents.h"
@@ -11,6 +13,8 @@
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/window/shell_empty_tab.h"
+#include "halvex/browser/window/shell_favorites_tree.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_shortcuts.h"
 #include "halvex/browser/window/shell_sidebar_menu.h"
@@ -26,10 +30,6 @@ using Entries = std::vector<std::string>;
 
 GURL Page(const std::string& name) {
   return GURL("https://" + name + ".test/");
-}
-
-std::string TabName(int tab_id) {
-  return "tab" + base::NumberToString(tab_id);
 }
 
 class ShellWindowMenusTest : public ShellWindowTestBase {
@@ -144,6 +144,15 @@ class ShellWindowMenusTest : public ShellWindowTestBase {
       tabs->CloseWebContentsAt(tabs->count() - 1, TabStripModel::CLOSE_NONE);
     }
   }
+  // Whether the row's tab is still open.
+  static bool IsOpen(const ShellRow& row) {
+    return tabs::TabHandle(row.tab_id).Get() != nullptr;
+  }
+  // The space the row's tab is in; empty when it is closed.
+  static std::string SpaceOfTab(const ShellRow& row) {
+    const tabs::TabInterface* tab = tabs::TabHandle(row.tab_id).Get();
+    return tab ? GetTabSpaceId(tab->GetContents()).value_or("") : "";
+  }
 
   // The titles of the questions shown, in order.
   Entries Asked() { return log_.Matching("sidebar.ShowConfirmation"); }
@@ -169,22 +178,22 @@ TEST_F(ShellWindowMenusTest, AnswersRunOnlyOnAcceptAndOnlyOnce) {
   const ShellRow a = OpenTab("a");
   const ShellRow b = OpenTab("b");
   Clear();
-  const std::string close =
-      "CloseRows(rows:" + TabName(a.tab_id) + "|" + TabName(b.tab_id) + ")";
-
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Asked(), Entries{"sidebar.ShowConfirmation(1, Close 2 Tabs?)"});
-  EXPECT_TRUE(Acted().empty());
+  EXPECT_TRUE(IsOpen(a) && IsOpen(b));
   window_->OnMenuClosed(1, /*accepted=*/false);
   window_->OnMenuClosed(1, /*accepted=*/true);
-  EXPECT_TRUE(Acted().empty());
+  EXPECT_TRUE(IsOpen(a) && IsOpen(b));
 
   window_->RunMenuCommand(Selection({a, b}), "rows.close", "");
   EXPECT_EQ(Shown().id, 2);
   window_->OnMenuClosed(7, /*accepted=*/true);
+  EXPECT_TRUE(IsOpen(a) && IsOpen(b));
   window_->OnMenuClosed(2, /*accepted=*/true);
+  const int left = adapter_->browser()->tab_strip_model()->count();
   window_->OnMenuClosed(2, /*accepted=*/true);
-  EXPECT_EQ(Acted(), Entries{close});
+  EXPECT_FALSE(IsOpen(a) || IsOpen(b));
+  EXPECT_EQ(left, adapter_->browser()->tab_strip_model()->count());
 }
 
 TEST_F(ShellWindowMenusTest, AQuestionThatCannotShowForgetsItsAnswer) {
@@ -232,6 +241,8 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
     Entries acted;
     // The favorites and folders removed then.
     Entries removed = {};
+    // Checks the effect of an operation that ran.
+    std::function<void()> check = {};
   } cases[] = {
       {"removing one favorite",
        RowTarget(old),
@@ -267,45 +278,49 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
        "",
        "",
        {}},
-      {"closing one tab",
-       Selection({tab, docs}),
-       "rows.close",
-       "",
-       "",
-       {"CloseRows(rows:" + TabName(tab.tab_id) + ")"}},
-      {"closing a split row counts both tabs",
-       Selection({split}),
-       "rows.close",
-       "",
-       "Close 2 Tabs?",
-       {"CloseRows(rows:" + TabName(split.tab_id) + ")"}},
       {"moving a tab into the same profile",
        RowTarget(tab),
        "row.move_to_space",
        home_,
        "",
-       {"MoveRowsToSpace(rows:" + TabName(tab.tab_id) + ", " + home_ + ")"}},
+       {},
+       {},
+       [&] { EXPECT_EQ(home_, SpaceOfTab(tab)); }},
       {"moving into a space of any profile",
        Selection({tab, split}),
        "rows.move_to_space",
        free_space,
        "",
-       {"MoveRowsToSpace(rows:" + TabName(tab.tab_id) + "|" +
-        TabName(split.tab_id) + ", " + free_space + ")"}},
+       {},
+       {},
+       // Without profiles no browser opens for the space: nothing moves.
+       [&] {
+         EXPECT_FALSE(window_->FindBrowserForSpace(free_space));
+         EXPECT_EQ(work_, SpaceOfTab(tab));
+         EXPECT_EQ(work_, SpaceOfTab(split));
+       }},
       {"moving favorites only into another profile",
        RowTarget(docs),
        "row.move_to_space",
        other_profile,
        "",
-       {"MoveRowsToSpace(rows:" + docs.entry_id + ", " + other_profile + ")"}},
+       {},
+       {},
+       [&] {
+         EXPECT_EQ(other_profile, FindSpaceOfNode(library(), docs.entry_id));
+       }},
       {"moving tabs into another profile",
        Selection({tab, split, docs}),
        "rows.move_to_space",
        other_profile,
        "2 Tabs Will Reopen in “Other”",
-       {"MoveRowsToSpace(rows:" + TabName(tab.tab_id) + "|" +
-        TabName(split.tab_id) + "|" + docs.entry_id + ", " + other_profile +
-        ")"}},
+       {},
+       {},
+       // No browser of the other profile can open here: nothing moves.
+       [&] {
+         EXPECT_TRUE(IsOpen(tab) && IsOpen(split));
+         EXPECT_EQ(work_, FindSpaceOfNode(library(), docs.entry_id));
+       }},
       {"moving into a space that does not exist",
        RowTarget(tab),
        "row.move_to_space",
@@ -318,6 +333,25 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
        "",
        "",
        {"RunPlainMenuCommand(0, row.reload, )"}},
+      {"closing one tab",
+       Selection({tab, docs}),
+       "rows.close",
+       "",
+       "",
+       {},
+       {},
+       [&] { EXPECT_FALSE(IsOpen(tab)); }},
+      {"closing a split row counts both tabs",
+       Selection({split}),
+       "rows.close",
+       "",
+       "Close 2 Tabs?",
+       {},
+       {},
+       [&] {
+         EXPECT_FALSE(IsOpen(split));
+         EXPECT_FALSE(tabs::TabHandle(split.split_tab_id).Get());
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -337,18 +371,35 @@ TEST_F(ShellWindowMenusTest, CommandsAskOrActAtOnce) {
       }
       window_->OnMenuClosed(Shown().id, /*accepted=*/true);
     }
+    RunUntilIdle();
     EXPECT_EQ(Acted(), c.acted);
     for (const std::string& id : c.removed) {
       EXPECT_EQ(nullptr, library().FindNode(id));
     }
+    if (c.check) {
+      c.check();
+    }
+    // The next case starts from the same rows.
+    for (const ShellRow& row : {tab, split}) {
+      if (IsOpen(row)) {
+        SetTabSpaceId(tabs::TabHandle(row.tab_id).Get()->GetContents(), work_);
+      }
+    }
+    if (FindSpaceOfNode(library(), docs.entry_id) != work_) {
+      library().MoveNodeToSpace(docs.entry_id, work_);
+    }
+    if (c.command == "row.reload") {
+      // The move question names the other space's profile.
+      Clear();
+      window_->RunMenuCommand(RowTarget(tab), "row.move_to_space",
+                              other_profile);
+      EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "“a” Will Reopen in “Other”");
+      EXPECT_NE(Shown().message.find(u"(Profile 1)"), std::u16string::npos);
+      window_->OnMenuClosed(Shown().id, /*accepted=*/false);
+    }
   }
   EXPECT_NE(nullptr, library().FindNode(docs.entry_id));
   EXPECT_NE(nullptr, library().FindNode(mail.entry_id));
-  // The move question names the other space's profile.
-  Clear();
-  window_->RunMenuCommand(RowTarget(tab), "row.move_to_space", other_profile);
-  EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "“a” Will Reopen in “Other”");
-  EXPECT_NE(Shown().message.find(u"(Profile 1)"), std::u16string::npos);
 }
 
 TEST_F(ShellWindowMenusTest, OpeningManyFavoritesAsksFromTen) {
@@ -413,10 +464,10 @@ TEST_F(ShellWindowMenusTest, TheDeleteKeyClosesTabsElseRemovesFavorites) {
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Close “a”?");
   EXPECT_TRUE(Shown().message.empty());
   window_->OnMenuClosed(Shown().id, /*accepted=*/true);
-  EXPECT_EQ(Acted(), Entries{"CloseRows(rows:" + TabName(tab.tab_id) + ")"});
+  EXPECT_FALSE(IsOpen(tab));
 
   Clear();
-  window_->OnDeleteRowsPressed({open_favorite, tab});
+  window_->OnDeleteRowsPressed({open_favorite, OpenTab("b")});
   EXPECT_EQ(base::UTF16ToUTF8(Shown().title), "Close 2 Tabs?");
   EXPECT_EQ(Shown().message, u"Favorites stay; only their open pages close.");
 }
@@ -483,11 +534,13 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   const int close_both_again = Shown().id;
   close_tab(a);
   window_->OnMenuClosed(close_both, /*accepted=*/true);
-  EXPECT_EQ(Acted(), Entries{"CloseRows(rows:" + TabName(b.tab_id) + ")"});
-  close_tab(b);
+  EXPECT_FALSE(IsOpen(b));
+  // The placeholder took the last tab's place.
+  ASSERT_EQ(1, tabs->count());
+  EXPECT_TRUE(IsShellEmptyTab(tabs->GetWebContentsAt(0)));
   Clear();
   window_->OnMenuClosed(close_both_again, /*accepted=*/true);
-  EXPECT_TRUE(Acted().empty());
+  EXPECT_EQ(1, tabs->count());
 
   // Removing: a favorite deleted meanwhile is left out.
   window_->RunMenuCommand(Selection({docs, mail}), "rows.unfavorite", "");
@@ -505,7 +558,8 @@ TEST_F(ShellWindowMenusTest, AnswersAfterTheirRowsWentDoNothingHarmful) {
   ASSERT_FALSE(Asked().empty());
   library().RemoveSpace(other);
   window_->OnMenuClosed(Shown().id, /*accepted=*/true);
-  EXPECT_TRUE(Acted().empty());
+  RunUntilIdle();
+  EXPECT_EQ(work_, SpaceOfTab(c));
 
   // Deleting a space: gone, or the last one left, does nothing.
   const std::string extra = library().CreateSpace(u"Extra", "Default", "", "");
@@ -563,10 +617,11 @@ TEST_F(ShellWindowMenusTest, TargetsThatHaveGoneAreIgnored) {
   Clear();
   window_->RunMenuCommand(Selection({closed, a, missing_entry}), "rows.close",
                           "");
-  EXPECT_EQ(Acted(), Entries{"CloseRows(rows:" + TabName(a.tab_id) + ")"});
+  EXPECT_FALSE(IsOpen(a));
   Clear();
+  const int left = adapter_->browser()->tab_strip_model()->count();
   window_->RunMenuCommand(Selection({closed, missing_entry}), "rows.close", "");
-  EXPECT_TRUE(Acted().empty());
+  EXPECT_EQ(left, adapter_->browser()->tab_strip_model()->count());
 
   // A space that has gone is the bar itself: no Edit or Delete.
   std::vector<std::string> commands;

@@ -65,6 +65,7 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
     layer->Refresh();
     return layer;
   }
+  void RefreshDeviceTabs() override { DeviceTabs::Get()->RefreshIfSettled(); }
   std::unique_ptr<ShellWindowPart> CreateModalDialogHost(
       ShellWindow* window) override {
     return std::make_unique<ShellModalDialogHost>(window);

@@ -80,6 +80,9 @@ class ShellWindowNeighbours {
   // Makes the devices layer and refreshes it once.
   virtual std::unique_ptr<ShellWindowPart> CreateDeviceTabsLayer(
       ShellWindow* window) = 0;
+  // The device tabs rebuild when their sync has settled; asked on every
+  // refresh of a window's Temporary Box once the library has loaded.
+  virtual void RefreshDeviceTabs() = 0;
   virtual std::unique_ptr<ShellWindowPart> CreateModalDialogHost(
       ShellWindow* window) = 0;
   virtual std::unique_ptr<ShellWindowPart> CreateNoticesModel(

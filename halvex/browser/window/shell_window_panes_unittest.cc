@@ -49,6 +49,15 @@ class ShellWindowPanesTest : public ShellWindowTestBase {
   }
 
   TabStripModel* tabs() { return adapter_->browser()->tab_strip_model(); }
+  // A split of two pages, the left one active; returns the right one.
+  content::WebContents* ShowSplit(content::WebContents** left_out) {
+    content::WebContents* left = Show("https://left.test/");
+    content::WebContents* right = AddTab(adapter_, GURL("https://right.test/"));
+    tabs()->ActivateTabAt(tabs()->GetIndexOfWebContents(left));
+    tabs()->AddToNewSplit(tabs()->GetIndexOfWebContents(right));
+    *left_out = left;
+    return right;
+  }
   const std::vector<ShellPaneBar>& bars() { return bridges_.toolbar->panes(); }
   const ShellSplitPanes& split() {
     return bridges_.page_overlay->split_panes();
@@ -136,10 +145,8 @@ TEST_F(ShellWindowPanesTest, NoBarsInFullScreen) {
 }
 
 TEST_F(ShellWindowPanesTest, OnlyTheFirstBarOfAnUnpinnedSplitPinsTheSidebar) {
-  content::WebContents* left = Show("https://left.test/");
-  content::WebContents* right = AddTab(adapter_, GURL("https://right.test/"));
-  tabs()->ActivateTabAt(tabs()->GetIndexOfWebContents(left));
-  tabs()->AddToNewSplit(tabs()->GetIndexOfWebContents(right));
+  content::WebContents* left = nullptr;
+  content::WebContents* right = ShowSplit(&left);
   window_->ShowActiveContents(left);
   ASSERT_EQ(bars().size(), 2u);
   EXPECT_TRUE(bars()[0].split);
@@ -168,10 +175,8 @@ TEST_F(ShellWindowPanesTest, OnlyTheFirstBarOfAnUnpinnedSplitPinsTheSidebar) {
 }
 
 TEST_F(ShellWindowPanesTest, TheBoxCardCutsTheOtherPaneAndTheFloatingBar) {
-  content::WebContents* left = Show("https://left.test/");
-  content::WebContents* right = AddTab(adapter_, GURL("https://right.test/"));
-  tabs()->ActivateTabAt(tabs()->GetIndexOfWebContents(left));
-  tabs()->AddToNewSplit(tabs()->GetIndexOfWebContents(right));
+  content::WebContents* left = nullptr;
+  ShowSplit(&left);
   ASSERT_TRUE(window_->OpenLinkInBox(GURL("https://box.test/")));
   window_->ShowActiveContents(left);
   window_->SetBoxFocused(false);
@@ -187,6 +192,20 @@ TEST_F(ShellWindowPanesTest, TheBoxCardCutsTheOtherPaneAndTheFloatingBar) {
   window_->SetBoxCardForTesting(gfx::Rect(500, 0, 220, 200));
   window_->UpdatePanes();
   EXPECT_FALSE(split().line);
+}
+
+TEST_F(ShellWindowPanesTest, ABoxRefreshRebuildsTheSplitPanes) {
+  content::WebContents* left = nullptr;
+  content::WebContents* right = ShowSplit(&left);
+  window_->ShowActiveContents(left);
+  ASSERT_TRUE(window_->OpenLinkInBox(GURL("https://box.test/")));
+  // Only the box changes: its focus alone decides the line between the
+  // halves, with no pane refresh in between.
+  window_->SetBoxFocused(false);
+  EXPECT_TRUE(split().line);
+  window_->SetBoxFocused(true);
+  EXPECT_FALSE(split().line);
+  EXPECT_EQ(split().right_tab, ShellWindow::TabIdOf(right));
 }
 
 TEST_F(ShellWindowPanesTest, HistoryMenusListLabelsCutToTheirWidth) {
@@ -268,10 +287,8 @@ TEST_F(ShellWindowPanesTest, PaneActions) {
 }
 
 TEST_F(ShellWindowPanesTest, AHalfOfASplitLeavesItForTheBox) {
-  content::WebContents* left = Show("https://left.test/");
-  content::WebContents* right = AddTab(adapter_, GURL("https://right.test/"));
-  tabs()->ActivateTabAt(tabs()->GetIndexOfWebContents(left));
-  tabs()->AddToNewSplit(tabs()->GetIndexOfWebContents(right));
+  content::WebContents* left = nullptr;
+  content::WebContents* right = ShowSplit(&left);
   window_->OnPaneAction(ShellWindow::TabIdOf(right), 2);
   EXPECT_TRUE(IsTabInBox(right));
   EXPECT_FALSE(tabs::TabInterface::MaybeGetFromContents(left)->IsSplit());

@@ -11,7 +11,6 @@
 #include "base/time/time.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
-#include "chrome/browser/ui/unload_controller.h"
 #include "content/public/browser/download_manager.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/library/library_model.h"
@@ -186,8 +185,6 @@ void ShellWindow::ClosePrivateBrowserForReset(ShellBrowserWindow* adapter) {
   }
   // Marked as leaving, the adapter closes alone and at once: no page is
   // asked and the window's own close flow does not start.
-  adapter->browser()->unload_controller()->TryToCloseWindow(
-      /*skip_beforeunload=*/true, base::RepeatingCallback<void(bool)>());
   leaving_browser_windows_.push_back(adapter);
   adapter->Close();
 }

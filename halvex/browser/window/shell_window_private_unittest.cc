@@ -11,12 +11,14 @@
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/profiles/profile_observer.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/content_settings/core/browser/website_settings_info.h"
 #include "components/content_settings/core/browser/website_settings_registry.h"
 #include "components/prefs/pref_service.h"
+#include "content/browser/web_contents/web_contents_impl.h"
 #include "content/public/browser/download_manager.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
@@ -194,6 +196,11 @@ TEST_F(ShellWindowPrivateTest,
   EXPECT_FALSE(window->BuildPrivateMode().confirming);
   EXPECT_FALSE(ShellPrivateSpace::IsResetting());
 
+  // A private page that would ask before it unloads is not asked.
+  static_cast<content::WebContentsImpl*>(AddTab(window->FindPrivateBrowser(),
+                                                GURL("https://asks.test/"),
+                                                ShellWindow::kPrivateSpaceId))
+      ->SetHasBeforeUnloadHandler(true);
   window->OnPrivateResetClicked();
   task_environment().FastForwardBy(base::Milliseconds(3999));
   Profile* cleared = PrivateProfile();
@@ -239,6 +246,38 @@ TEST_F(ShellWindowPrivateTest,
   EXPECT_FALSE(ShellPrivateSpace::IsResetting());
   EXPECT_TRUE(window->FindPrivateBrowser());
   EXPECT_TRUE(window->IsPrivateMode());
+}
+
+TEST_F(ShellWindowPrivateTest, ClearingWaitsForEveryPrivateProfileShown) {
+  ShellWindow* first = OpenWindow();
+  first->EnterPrivateSpace();
+  Profile* one = first->FindPrivateBrowser()->browser()->profile();
+  // The first space moves to another profile: the next private browser is
+  // of that profile's private side.
+  process_->profile_manager()->GetProfile(temp_.GetPath().Append("Profile 2"));
+  library().SetSpaceProfile(work_, "Profile 2");
+  ShellWindow* second = OpenWindow();
+  second->EnterPrivateSpace();
+  Profile* two = second->FindPrivateBrowser()->browser()->profile();
+  ASSERT_NE(one, two);
+  ProfileGoneWatcher one_gone(one);
+  ProfileGoneWatcher two_gone(two);
+
+  first->OnPrivateResetClicked();
+  first->OnPrivateResetClicked();
+  EXPECT_FALSE(first->FindPrivateBrowser());
+  EXPECT_FALSE(second->FindPrivateBrowser());
+  // A browser of the first profile opened meanwhile keeps it: the clearing
+  // waits for it until its limit.
+  CreateAdapter(nullptr, ShellWindow::kPrivateSpaceId, one);
+  task_environment().FastForwardBy(base::Seconds(1));
+  EXPECT_FALSE(one_gone.gone());
+  EXPECT_TRUE(two_gone.gone());
+  EXPECT_TRUE(ShellPrivateSpace::IsResetting());
+  task_environment().FastForwardBy(base::Seconds(4));
+  EXPECT_FALSE(ShellPrivateSpace::IsResetting());
+  EXPECT_TRUE(first->FindPrivateBrowser());
+  EXPECT_TRUE(second->FindPrivateBrowser());
 }
 
 TEST_F(ShellWindowPrivateTest,
@@ -593,6 +632,59 @@ TEST_F(ShellWindowPrivateTest,
   ASSERT_FALSE(ShellPrivateSpace::IsResetting());
   window->LeavePrivateSpace();
   EXPECT_TRUE(window->ComputePageMenuAvailability(page).open_in_private);
+}
+
+// Every step a window leaves for later (a posted task, a timer, a question
+// waiting for its answer) does nothing once the window is gone.
+TEST_F(ShellWindowPrivateTest, PendingStepsDoNothingOnceTheirWindowIsGone) {
+  enum class Step {
+    kNowPlayingPosted,
+    kClearButtonArmed,
+    kDownloadsQuestionWaiting,
+    kClearQuestionWaiting,
+    kEmptiedByAClearing,
+  };
+  for (Step step : {Step::kNowPlayingPosted, Step::kClearButtonArmed,
+                    Step::kDownloadsQuestionWaiting,
+                    Step::kClearQuestionWaiting, Step::kEmptiedByAClearing}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    ShellWindow* window = OpenWindow();
+    if (step != Step::kNowPlayingPosted) {
+      window->EnterPrivateSpace();
+    }
+    switch (step) {
+      case Step::kNowPlayingPosted:
+        window->ScheduleNowPlaying();
+        break;
+      case Step::kClearButtonArmed:
+        window->OnPrivateResetClicked();
+        break;
+      case Step::kDownloadsQuestionWaiting:
+        content::DownloadManager::GetForBrowserContext(PrivateProfile())
+            ->StartDownload(GURL("https://files.test/c"));
+        bridges_.page_overlay->set_confirm_shown(true);
+        window->OnPrivateResetClicked();
+        break;
+      case Step::kClearQuestionWaiting:
+        bridges_.sidebar->set_confirmation_shown(true);
+        window->ConfirmClearPrivateBrowsing();
+        break;
+      case Step::kEmptiedByAClearing:
+        window->BeginPrivateReset();
+        window->ClosePrivateBrowserForReset(window->FindPrivateBrowser());
+        window->EndPrivateReset();
+        break;
+    }
+    while (!window->browser_windows().empty()) {
+      CloseAlone(window->browser_windows().back());
+    }
+    windows_.clear();
+    const size_t browsers = BrowserList::GetInstance()->size();
+    task_environment().FastForwardBy(base::Seconds(6));
+    EXPECT_FALSE(ShellPrivateSpace::IsResetting());
+    EXPECT_EQ(browsers, BrowserList::GetInstance()->size());
+    EXPECT_TRUE(ShellWindow::GetAllWindows().empty());
+  }
 }
 
 }  // namespace

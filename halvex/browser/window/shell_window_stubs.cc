@@ -116,31 +116,12 @@ void ShellWindow::BuildSyncNotices() {
 void ShellWindow::RunShellCommand(const std::string& command_id) {
   SHELL_STUB(Arg(command_id));
 }
-void ShellWindow::MoveRowsAndShowToast(const std::vector<ShellRow>& rows,
-                                       const std::string& space_id) {
-  SHELL_STUB(Arg(rows), Arg(space_id));
-}
 void ShellWindow::ConfirmQuitWithDownloads() {
   SHELL_STUB();
 }
 
 // ShellSidebarDelegate.
 
-void ShellWindow::CloseRow(const ShellRow& row) {
-  SHELL_STUB(Arg(row));
-}
-void ShellWindow::OnNewTabClicked() {
-  SHELL_STUB();
-}
-void ShellWindow::ReloadRow(const ShellRow& row) {
-  SHELL_STUB(Arg(row));
-}
-void ShellWindow::ToggleRowMuted(const ShellRow& row) {
-  SHELL_STUB(Arg(row));
-}
-void ShellWindow::ToggleRowPictureInPicture(const ShellRow& row) {
-  SHELL_STUB(Arg(row));
-}
 void ShellWindow::GoToNowPlaying(int tab_id) {
   SHELL_STUB(Arg(tab_id));
 }
@@ -150,36 +131,9 @@ void ShellWindow::ToggleNowPlayingPaused(int tab_id) {
 void ShellWindow::ToggleNowPlayingPictureInPicture(int tab_id) {
   SHELL_STUB(Arg(tab_id));
 }
-void ShellWindow::MoveEntries(const std::vector<ShellRow>& rows,
-                              const std::string& parent_id,
-                              int index) {
-  SHELL_STUB(Arg(rows), Arg(parent_id), Arg(index));
-}
-void ShellWindow::MoveTabs(const std::vector<int>& tab_ids, int index) {
-  SHELL_STUB(Arg(tab_ids.size()), Arg(index));
-}
 void ShellWindow::MoveRowsIntoTabs(const std::vector<ShellRow>& rows,
                                    int index) {
   SHELL_STUB(Arg(rows), Arg(index));
-}
-void ShellWindow::DropForSplit(const ShellRow& dragged_row,
-                               const std::u16string& dropped_url,
-                               const ShellRow& target_row) {
-  SHELL_STUB(Arg(dragged_row), Arg(dropped_url), Arg(target_row));
-}
-void ShellWindow::MoveRowsToSpace(const std::vector<ShellRow>& rows,
-                                  const std::string& space_id) {
-  SHELL_STUB(Arg(rows), Arg(space_id));
-}
-void ShellWindow::ApplyRowAction(const ShellRow& row, int action) {
-  SHELL_STUB(Arg(row), Arg(action));
-}
-void ShellWindow::CloseRows(const std::vector<ShellRow>& rows) {
-  SHELL_STUB(Arg(rows));
-}
-void ShellWindow::CombineIntoSplit(const ShellRow& first,
-                                   const ShellRow& second) {
-  SHELL_STUB(Arg(first), Arg(second));
 }
 
 // ShellContextMenuSource.
@@ -218,14 +172,6 @@ void ShellWindow::OnCommandBarRowActionsRequested(
     const ShellCommandResult& result,
     int mode) {
   SHELL_STUB(Arg(mode));
-}
-
-// ShellPageOverlayDelegate.
-
-void ShellWindow::OnPageDrop(int zone_kind,
-                             const std::vector<ShellRow>& rows,
-                             const std::u16string& url_text) {
-  SHELL_STUB(Arg(zone_kind), Arg(rows), Arg(url_text));
 }
 
 // ShellDownloadsDelegate.

@@ -253,11 +253,20 @@ TEST_F(LauncherTest, EmptyUserDataDirIsRefused) {
 
 // The display scheme is registered before the command line is read: its
 // address opens as the internal page and the tab shows it in display form.
+// Addresses given at launch wait for the first shell window and its
+// library, then open in its Temporary Box.
 TEST_F(LauncherTest, DisplaySchemeAddressOpensTheInternalPage) {
   const base::FilePath log = LogPath("display");
   std::unique_ptr<SpawnedProcess> browser =
       Spawn(log, {"halvex://settings", "chrome://gpu"});
   ASSERT_TRUE(WaitUntilRunning(*browser, log)) << Log(log);
+  ASSERT_TRUE(browser->WaitUntil(
+      [&] {
+        return Log(log).find("2 waiting link(s) open in the Temporary Box") !=
+               std::string::npos;
+      },
+      kLauncherTimeout))
+      << Log(log);
   EXPECT_TRUE(Quit(*browser)) << Log(log);
   EXPECT_EQ(Log(log).find("Not an address"), std::string::npos) << Log(log);
   const std::string session = SessionBytes();

@@ -4,6 +4,7 @@
 
 #include "base/functional/bind.h"
 #include "halvex/browser/core/halvex_prefs.h"
+#include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads.h"
@@ -131,6 +132,13 @@ FakeShellWindowNeighbours::CreateDeviceTabsLayer(ShellWindow* window) {
     return layer;
   }
   return MakePart("DeviceTabsLayer");
+}
+
+void FakeShellWindowNeighbours::RefreshDeviceTabs() {
+  ++device_tabs_refreshes_;
+  if (device_tabs_) {
+    device_tabs_->RefreshIfSettled();
+  }
 }
 
 std::unique_ptr<ShellWindowPart>

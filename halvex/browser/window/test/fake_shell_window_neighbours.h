@@ -64,6 +64,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
       ShellCommandBarModelCallbacks callbacks) override;
   std::unique_ptr<ShellWindowPart> CreateDeviceTabsLayer(
       ShellWindow* window) override;
+  // Refreshes the devices given by set_device_tabs, and counts the calls.
+  void RefreshDeviceTabs() override;
+  int device_tabs_refreshes() const { return device_tabs_refreshes_; }
   std::unique_ptr<ShellWindowPart> CreateModalDialogHost(
       ShellWindow* window) override;
   std::unique_ptr<ShellWindowPart> CreateNoticesModel(
@@ -106,6 +109,7 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   std::unique_ptr<LibraryModel> library_;
   bool library_available_ = true;
   DeviceTabs* device_tabs_ = nullptr;
+  int device_tabs_refreshes_ = 0;
   bool real_overview_ = false;
   bool show_welcome_ = false;
   std::unique_ptr<ShellDownloads> downloads_;

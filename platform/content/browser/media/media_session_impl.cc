@@ -16,7 +16,34 @@ MediaSessionImpl::MediaSessionImpl(WebContents* contents)
 
 MediaSessionImpl::~MediaSessionImpl() = default;
 
+namespace {
+
+const char* SuspendTypeName(MediaSession::SuspendType type) {
+  switch (type) {
+    case MediaSession::SuspendType::kUI:
+      return "ui";
+    case MediaSession::SuspendType::kSystem:
+      return "system";
+    case MediaSession::SuspendType::kContent:
+      return "content";
+  }
+  return "unknown";
+}
+
+}  // namespace
+
+void MediaSessionImpl::Suspend(SuspendType suspend_type) {
+  calls_.push_back(std::string("suspend ") + SuspendTypeName(suspend_type));
+  static_cast<WebContentsImpl&>(GetWebContents()).OnAudioStateChanged(false);
+}
+
+void MediaSessionImpl::Resume(SuspendType suspend_type) {
+  calls_.push_back(std::string("resume ") + SuspendTypeName(suspend_type));
+  static_cast<WebContentsImpl&>(GetWebContents()).OnAudioStateChanged(true);
+}
+
 void MediaSessionImpl::EnterPictureInPicture() {
+  calls_.push_back("pip");
   WebContents& contents = GetWebContents();
   static_cast<WebContentsImpl&>(contents).SetPictureInPicture(
       /*video=*/true, /*document=*/false);

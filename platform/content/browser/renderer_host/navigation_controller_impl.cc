@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "content/browser/browser_url_handler_impl.h"
 #include "content/browser/web_contents/web_contents_impl.h"
+#include "content/public/browser/web_contents_delegate.h"
 #include "content/public/common/url_utils.h"
 
 namespace content {
@@ -146,6 +147,13 @@ void NavigationControllerImpl::Reload(ReloadType reload_type,
                                       bool check_for_repost) {
   NavigationEntry* entry = GetLastCommittedEntry();
   if (!entry) {
+    return;
+  }
+  // A form is posted again only once the user agreed.
+  if (check_for_repost && entry->GetHasPostData()) {
+    if (WebContentsDelegate* delegate = web_contents_->GetDelegate()) {
+      delegate->ShowRepostFormWarningDialog(web_contents_);
+    }
     return;
   }
   entry->SetTimestamp(base::Time::Now());

@@ -26,6 +26,10 @@ class NavigationEntryImpl : public NavigationEntry {
   }
   int GetUniqueID() const override;
   FaviconStatus& GetFavicon() override { return favicon_; }
+  bool GetHasPostData() const override { return has_post_data_; }
+  void SetHasPostData(bool has_post_data) override {
+    has_post_data_ = has_post_data;
+  }
 
  private:
   const int unique_id_;
@@ -36,6 +40,7 @@ class NavigationEntryImpl : public NavigationEntry {
   base::Time timestamp_;
   ui::PageTransition transition_ = ui::PAGE_TRANSITION_LINK;
   FaviconStatus favicon_;
+  bool has_post_data_ = false;
 };
 
 }  // namespace content

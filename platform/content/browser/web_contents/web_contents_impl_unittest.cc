@@ -6,6 +6,7 @@
 
 #include "base/functional/bind.h"
 #include "base/test/task_environment.h"
+#include "content/browser/media/media_session_impl.h"
 #include "content/browser/renderer_host/render_frame_host_impl.h"
 #include "content/public/browser/media_session.h"
 #include "content/public/browser/navigation_controller.h"
@@ -262,6 +263,45 @@ TEST_F(WebContentsTest, MediaSessionPutsTheVideoInPictureInPicture) {
   session->EnterPictureInPicture();
   EXPECT_TRUE(contents_->HasPictureInPictureVideo());
   EXPECT_EQ(std::vector<WebContents*>{contents_.get()}, delegate.entered);
+  contents_->SetDelegate(nullptr);
+}
+
+TEST_F(WebContentsTest, MediaSessionPausesAndResumesAndRecordsItsCalls) {
+  MediaSession* session = MediaSession::Get(contents_.get());
+  static_cast<WebContentsImpl*>(contents_.get())->OnAudioStateChanged(true);
+  session->Suspend(MediaSession::SuspendType::kUI);
+  EXPECT_FALSE(contents_->IsCurrentlyAudible());
+  session->Resume(MediaSession::SuspendType::kSystem);
+  EXPECT_TRUE(contents_->IsCurrentlyAudible());
+  session->EnterPictureInPicture();
+  EXPECT_EQ((std::vector<std::string>{"suspend ui", "resume system", "pip"}),
+            MediaSessionImpl::FromWebContents(contents_.get())->calls());
+}
+
+class RepostDelegate : public WebContentsDelegate {
+ public:
+  void ShowRepostFormWarningDialog(WebContents* source) override { ++asked; }
+  int asked = 0;
+};
+
+TEST_F(WebContentsTest, AReloadOfAPostedFormAsksFirstWhenChecked) {
+  RepostDelegate delegate;
+  contents_->SetDelegate(&delegate);
+  Load("https://a.test/form");
+  NavigationEntry* entry = contents_->GetController().GetLastCommittedEntry();
+  entry->SetHasPostData(true);
+  const base::Time loaded = entry->GetTimestamp();
+  task_environment_.FastForwardBy(base::Seconds(1));
+  contents_->GetController().Reload(ReloadType::NORMAL,
+                                    /*check_for_repost=*/true);
+  EXPECT_EQ(1, delegate.asked);
+  EXPECT_EQ(loaded, entry->GetTimestamp());
+  // Unchecked, or without a form, it reloads at once.
+  contents_->GetController().Reload(ReloadType::NORMAL,
+                                    /*check_for_repost=*/false);
+  EXPECT_EQ(1, delegate.asked);
+  EXPECT_LT(loaded,
+            contents_->GetController().GetLastCommittedEntry()->GetTimestamp());
   contents_->SetDelegate(nullptr);
 }
 

@@ -37,6 +37,9 @@ class NavigationEntry {
   virtual int GetUniqueID() const = 0;
   // The icon the page gave, kept with the entry for history menus.
   virtual FaviconStatus& GetFavicon() = 0;
+  // Whether the entry was loaded by posting a form.
+  virtual bool GetHasPostData() const = 0;
+  virtual void SetHasPostData(bool has_post_data) = 0;
 };
 
 }  // namespace content

@@ -28,6 +28,9 @@ class WebContentsDelegate {
                                       const OpenURLParams& params);
   // The page asks to be brought to the front.
   virtual void ActivateContents(WebContents* contents) {}
+  // A reload of a page loaded by posting a form waits for the user to
+  // agree to post it again.
+  virtual void ShowRepostFormWarningDialog(WebContents* source) {}
   // The page's video went into picture-in-picture.
   virtual void EnterPictureInPicture(WebContents* contents) {}
   // The page asks to be closed.

@@ -272,6 +272,118 @@ int TabStripModel::AddToNewSplit(int index) {
   return split_id;
 }
 
+int TabStripModel::AddToNewSplit(const std::vector<int>& indices) {
+  if (indices.size() == 1) {
+    return AddToNewSplit(indices[0]);
+  }
+  if (indices.size() != 2) {
+    return 0;
+  }
+  const int first = indices[0];
+  const int second = indices[1];
+  if (!ContainsIndex(first) || !ContainsIndex(second) || first == second ||
+      tabs_[first]->IsSplit() || tabs_[second]->IsSplit() ||
+      tabs_[first]->IsPinned() != tabs_[second]->IsPinned()) {
+    return 0;
+  }
+  tabs::TabModel* left = tabs_[first].get();
+  tabs::TabModel* right = tabs_[second].get();
+  const int target = second < first ? first : first + 1;
+  if (target != second) {
+    MoveTabAndNotify(second, target);
+  }
+  const int split_id = next_split_id_++;
+  left->set_split(split_id);
+  right->set_split(split_id);
+  NotifySplitChanged(split_id);
+  return split_id;
+}
+
+void TabStripModel::ReverseTabsInSplit(int split_id) {
+  const int first = GetIndexOfSplit(split_id);
+  if (first == kNoTab || GetSplitPartnerIndex(first) != first + 1) {
+    return;
+  }
+  MoveTabAndNotify(first + 1, first);
+  NotifySplitChanged(split_id);
+}
+
+bool TabStripModel::UpdateTabInSplit(const tabs::TabInterface* split_tab,
+                                     int update_index,
+                                     SplitUpdateType update_type) {
+  const int old_index = GetIndexOfTab(split_tab);
+  if (old_index == kNoTab || !tabs_[old_index]->IsSplit() ||
+      !ContainsIndex(update_index) || update_index == old_index ||
+      tabs_[update_index]->IsSplit() ||
+      tabs_[update_index]->IsPinned() != tabs_[old_index]->IsPinned()) {
+    return false;
+  }
+  const int partner_index = GetSplitPartnerIndex(old_index);
+  if (partner_index == kNoTab) {
+    return false;
+  }
+  tabs::TabModel* old_tab = tabs_[old_index].get();
+  tabs::TabModel* new_tab = tabs_[update_index].get();
+  tabs::TabModel* partner = tabs_[partner_index].get();
+  const int split_id = old_tab->GetSplit();
+  const bool old_was_active = active_index_ == old_index;
+  old_tab->set_split(0);
+  new_tab->set_split(split_id);
+  if (update_type == SplitUpdateType::kSwap) {
+    // The new tab goes where the old one was, the old one where the new
+    // one was.
+    MoveTabAndNotify(update_index, old_index);
+    MoveTabAndNotify(GetIndexOfTab(old_tab), update_index);
+  } else {
+    // The new tab goes right before the old one, which then leaves the
+    // pair to sit right after it.
+    MoveTabAndNotify(update_index,
+                     update_index > old_index ? old_index : old_index - 1);
+    const int moved_old = GetIndexOfTab(old_tab);
+    const int partner_now = GetIndexOfTab(partner);
+    if (partner_now > moved_old) {
+      MoveTabAndNotify(moved_old, partner_now);
+    }
+  }
+  if (old_was_active) {
+    ActivateTabAt(GetIndexOfTab(new_tab));
+  }
+  NotifySplitChanged(split_id);
+  return true;
+}
+
+int TabStripModel::MoveSplitTo(int split_id, int to_index) {
+  const int first = GetIndexOfSplit(split_id);
+  if (first == kNoTab || GetSplitPartnerIndex(first) != first + 1) {
+    return kNoTab;
+  }
+  const bool pinned = tabs_[first]->IsPinned();
+  const int pinned_count = IndexOfFirstNonPinnedTab();
+  const int low = pinned ? 0 : pinned_count;
+  const int high = pinned ? pinned_count - 2 : count() - 2;
+  const int to = std::clamp(to_index, low, std::max(low, high));
+  if (to == first) {
+    return first;
+  }
+  content::WebContents* old_active = GetActiveWebContents();
+  const int old_active_index = active_index_;
+  std::vector<std::unique_ptr<tabs::TabModel>> pair;
+  pair.push_back(std::move(tabs_[first]));
+  pair.push_back(std::move(tabs_[first + 1]));
+  tabs_.erase(tabs_.begin() + first, tabs_.begin() + first + 2);
+  content::WebContents* left = pair[0]->GetContents();
+  content::WebContents* right = pair[1]->GetContents();
+  tabs_.insert(tabs_.begin() + to, std::make_move_iterator(pair.begin()),
+               std::make_move_iterator(pair.end()));
+  active_index_ = GetIndexOfWebContents(old_active);
+  Notify(TabStripModelChange(TabStripModelChange::Move{left, first, to}),
+         MakeSelection(old_active, old_active_index));
+  Notify(
+      TabStripModelChange(TabStripModelChange::Move{right, first + 1, to + 1}),
+      MakeSelection(old_active, old_active_index));
+  return to;
+}
+
 void TabStripModel::RemoveSplit(int split_id) {
   const int first = GetIndexOfSplit(split_id);
   if (first != kNoTab) {
@@ -515,6 +627,31 @@ void TabStripModel::MoveTab(int from, int to) {
   tabs_.erase(tabs_.begin() + from);
   tabs_.insert(tabs_.begin() + to, std::move(tab));
   active_index_ = GetIndexOfWebContents(active);
+}
+
+void TabStripModel::MoveTabAndNotify(int from, int to) {
+  if (from == to) {
+    return;
+  }
+  content::WebContents* contents = tabs_[from]->GetContents();
+  content::WebContents* old_active = GetActiveWebContents();
+  const int old_active_index = active_index_;
+  MoveTab(from, to);
+  Notify(TabStripModelChange(TabStripModelChange::Move{contents, from, to}),
+         MakeSelection(old_active, old_active_index));
+}
+
+int TabStripModel::GetSplitPartnerIndex(int index) const {
+  if (!ContainsIndex(index) || !tabs_[index]->IsSplit()) {
+    return kNoTab;
+  }
+  const int split_id = tabs_[index]->GetSplit();
+  for (int i : {index - 1, index + 1}) {
+    if (ContainsIndex(i) && tabs_[i]->GetSplit() == split_id) {
+      return i;
+    }
+  }
+  return kNoTab;
 }
 
 TabStripSelectionChange TabStripModel::MakeSelection(

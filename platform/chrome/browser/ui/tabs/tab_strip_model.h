@@ -126,6 +126,33 @@ class TabStripModel {
   // right after the former; returns the split's id, 0 when either tab is
   // split already, they are the same tab or differ in pinning.
   int AddToNewSplit(int index);
+  // Makes a split of the tabs at |indices|: one index pairs that tab with
+  // the active tab as AddToNewSplit(int) does; two indices pair those two
+  // tabs, the second moved right after the first. Returns the split's id,
+  // 0 for any other count, an index out of range, a tab split already, the
+  // same tab twice or tabs that differ in pinning.
+  int AddToNewSplit(const std::vector<int>& indices);
+  // The two tabs of |split_id| change places (left becomes right).
+  void ReverseTabsInSplit(int split_id);
+  // How UpdateTabInSplit changes a split.
+  enum class SplitUpdateType {
+    // The new tab and the split's tab change places in the strip and in
+    // the split.
+    kSwap = 0,
+    // The new tab takes the split's tab's place; the tab it replaces stays
+    // open, out of the split, right after the pair.
+    kReplace = 1,
+  };
+  // Puts the tab at |update_index| into the split in place of |split_tab|;
+  // false when |split_tab| is not split here, the new tab is split already,
+  // is one of the split's tabs or differs in pinning.
+  bool UpdateTabInSplit(const tabs::TabInterface* split_tab,
+                        int update_index,
+                        SplitUpdateType update_type);
+  // Moves both tabs of |split_id| so that the first lands at |to_index|
+  // (kept in its pinned or unpinned part, the pair staying a split);
+  // returns the first tab's new index, or kNoTab.
+  int MoveSplitTo(int split_id, int to_index);
   // The two tabs of |split_id| stop being a split.
   void RemoveSplit(int split_id);
   // Closes both tabs of |split_id| as one removal.
@@ -172,6 +199,10 @@ class TabStripModel {
   void SelectOnlyActive();
   int ConstrainIndex(int index, bool pinned, bool for_insertion) const;
   void MoveTab(int from, int to);
+  // MoveTab, told to the observers.
+  void MoveTabAndNotify(int from, int to);
+  // The index of the other half of the split tab at |index|, or kNoTab.
+  int GetSplitPartnerIndex(int index) const;
   TabStripSelectionChange MakeSelection(content::WebContents* old_contents,
                                         int old_index) const;
   void Notify(const TabStripModelChange& change,

@@ -364,4 +364,111 @@ TEST_F(TabStripModelTest, TabHandlesNameLiveTabsOnly) {
   other.CloseAllTabs();
 }
 
+// The strip as letters in tab order, a split bracketed: "a [b c] d".
+std::string Layout(const TabStripModel& model,
+                   const std::vector<content::WebContents*>& tabs) {
+  std::string text;
+  for (int i = 0; i < model.count(); ++i) {
+    const tabs::TabInterface* tab = model.GetTabAtIndex(i);
+    char name = '?';
+    for (size_t t = 0; t < tabs.size(); ++t) {
+      if (tabs[t] == model.GetWebContentsAt(i)) {
+        name = static_cast<char>('a' + t);
+      }
+    }
+    const bool opens =
+        tab->IsSplit() &&
+        (i == 0 || model.GetTabAtIndex(i - 1)->GetSplit() != tab->GetSplit());
+    text += std::string(text.empty() ? "" : " ") + (opens ? "[" : "") + name +
+            (tab->IsSplit() && !opens ? "]" : "");
+  }
+  return text;
+}
+
+TEST_F(TabStripModelTest, SplitsFromIndexesSwapAndChangeATab) {
+  auto tabs = AddTabs(5);
+  struct Case {
+    const char* name;
+    std::vector<int> indexes;
+    bool made;
+    std::string layout;
+  } cases[] = {
+      {"two indexes, the second moved after the first",
+       {3, 1},
+       true,
+       "a c [d b] e"},
+      {"the earlier first", {1, 3}, true, "a [b d] c e"},
+      {"one index pairs with the active tab", {2}, true, "[a c] b d e"},
+      {"the same tab twice", {2, 2}, false, "a b c d e"},
+      {"an index out of range", {1, 9}, false, "a b c d e"},
+      {"a negative index", {-7, 1}, false, "a b c d e"},
+      {"three indexes", {1, 2, 3}, false, "a b c d e"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int i = 0; i < model_->count(); ++i) {
+      model_->RemoveSplit(model_->GetTabAtIndex(i)->GetSplit());
+    }
+    for (int t = 0; t < 5; ++t) {
+      model_->MoveWebContentsAt(model_->GetIndexOfWebContents(tabs[t]), t,
+                                false);
+    }
+    model_->ActivateTabAt(0);
+    EXPECT_EQ(c.made, model_->AddToNewSplit(c.indexes) != 0);
+    EXPECT_EQ(c.layout, Layout(*model_, tabs));
+  }
+
+  // Swap, then put another tab in place of the right one.
+  for (int i = 0; i < model_->count(); ++i) {
+    model_->RemoveSplit(model_->GetTabAtIndex(i)->GetSplit());
+  }
+  for (int t = 0; t < 5; ++t) {
+    model_->MoveWebContentsAt(model_->GetIndexOfWebContents(tabs[t]), t, false);
+  }
+  const int split = model_->AddToNewSplit(std::vector<int>{1, 2});
+  model_->ActivateTabAt(2);
+  model_->ReverseTabsInSplit(split);
+  EXPECT_EQ("a [c b] d e", Layout(*model_, tabs));
+  EXPECT_EQ(tabs[2], model_->GetActiveWebContents());
+  // The active left tab is replaced by e: e becomes active, c stays open
+  // right after the pair.
+  EXPECT_TRUE(model_->UpdateTabInSplit(
+      model_->GetTabAtIndex(1), 4, TabStripModel::SplitUpdateType::kReplace));
+  EXPECT_EQ("a [e b] c d", Layout(*model_, tabs));
+  EXPECT_EQ(tabs[4], model_->GetActiveWebContents());
+  // Swapping trades places in the strip.
+  EXPECT_TRUE(model_->UpdateTabInSplit(model_->GetTabAtIndex(2), 0,
+                                       TabStripModel::SplitUpdateType::kSwap));
+  EXPECT_EQ("b [e a] c d", Layout(*model_, tabs));
+  // A tab of the split, a split tab and a tab out of range are refused.
+  EXPECT_FALSE(model_->UpdateTabInSplit(
+      model_->GetTabAtIndex(1), 2, TabStripModel::SplitUpdateType::kReplace));
+  EXPECT_FALSE(model_->UpdateTabInSplit(
+      model_->GetTabAtIndex(0), 3, TabStripModel::SplitUpdateType::kReplace));
+  EXPECT_FALSE(model_->UpdateTabInSplit(
+      model_->GetTabAtIndex(1), 10, TabStripModel::SplitUpdateType::kReplace));
+  EXPECT_EQ("b [e a] c d", Layout(*model_, tabs));
+}
+
+TEST_F(TabStripModelTest, ASplitMovesWholeWithinItsPart) {
+  auto tabs = AddTabs(5);
+  model_->SetTabPinned(0, true);
+  model_->ActivateTabAt(2);
+  const int split = model_->AddToNewSplit(3);
+  ASSERT_EQ("a b [c d] e", Layout(*model_, tabs));
+  model_->AddObserver(&observer_);
+  EXPECT_EQ(3, model_->MoveSplitTo(split, 3));
+  EXPECT_EQ("a b e [c d]", Layout(*model_, tabs));
+  EXPECT_EQ((std::vector<std::string>{"move 2>3", "move 3>4"}),
+            observer_.events);
+  // Clamped to the unpinned part; the active tab stays active.
+  EXPECT_EQ(1, model_->MoveSplitTo(split, -7));
+  EXPECT_EQ("a [c d] b e", Layout(*model_, tabs));
+  EXPECT_EQ(3, model_->MoveSplitTo(split, 1000000));
+  EXPECT_EQ("a b e [c d]", Layout(*model_, tabs));
+  EXPECT_EQ(tabs[2], model_->GetActiveWebContents());
+  EXPECT_EQ(TabStripModel::kNoTab, model_->MoveSplitTo(split + 50, 0));
+  model_->RemoveObserver(&observer_);
+}
+
 }  // namespace
