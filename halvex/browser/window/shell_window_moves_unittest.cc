@@ -5,6 +5,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/profiles/profile_manager.h"
+#include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
@@ -453,8 +454,10 @@ TEST_F(ShellWindowMovesTest, TabsDropIntoOpenTabsBeforeTheirRow) {
   EXPECT_EQ("c k d [a b] x~*", Strip(main_));
   // A tab of another space comes into the shown one; another browser's
   // tab is moved over; a closed tab is skipped.
-  content::WebContents* h =
-      chrome::AddTabAt(main_->browser(), RowPage("h"), -1, false);
+  // (Opened in the background: a shown tab of another space would take the
+  // browser to that space.)
+  content::WebContents* h = chrome::AddTabAt(main_->browser(), RowPage("h"), -1,
+                                             /*foreground=*/false);
   SetTabSpaceId(h, home_);
   window_->MoveTabs({ShellWindow::TabIdOf(h)}, 0);
   EXPECT_EQ(work_, SpaceOf(h));
