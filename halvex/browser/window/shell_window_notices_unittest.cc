@@ -5,7 +5,9 @@
 #include "base/files/file_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "chrome/browser/platform_util.h"
+#include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_interface.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "content/browser/web_contents/web_contents_impl.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
@@ -269,8 +271,10 @@ TEST_F(ShellWindowSyncNoticesTest, NotNowMutesTheMissingFolderEverywhere) {
 
   // "Choose Folder Again…" opens the settings and leaves the notice.
   window_->PressNoticeButton("shell.error.sync-folder", 0);
-  EXPECT_EQ(stub_log_.Matching("OpenInternalPage"),
-            std::vector<std::string>{"OpenInternalPage(settings, /)"});
+  content::WebContents* shown =
+      adapter_->browser()->tab_strip_model()->GetActiveWebContents();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ("settings", shown->GetVisibleURL().host());
   EXPECT_TRUE(FindNotice(window_, "shell.error.sync-folder"));
 
   window_->PressNoticeButton("shell.error.sync-folder", 1);
