@@ -226,6 +226,33 @@ TEST_F(ShellTabCyclingTest, TheOverviewCommandClosesACycleWithoutGoing) {
   EXPECT_TRUE(window_->cycling());
 }
 
+TEST_F(ShellTabCyclingTest, AShownOverviewFollowsTheTabsOfTheRows) {
+  content::WebContents* a = Tab("a");
+  Tab("b");
+  Show(a);
+  window_->ToggleOverview();
+  ASSERT_EQ(2u, window_->overview()->cards().size());
+  // A tab opened meanwhile gets its card with the next rows.
+  content::WebContents* c = Tab("c");
+  RunUntilIdle();
+  ASSERT_EQ(3u, window_->overview()->cards().size());
+  EXPECT_EQ(ShellWindow::TabIdOf(c), window_->overview()->cards()[2].tab_id);
+  // And one closed loses it; the cycle overlay follows the same way.
+  TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+  tabs->CloseWebContentsAt(tabs->GetIndexOfWebContents(c),
+                           TabStripModel::CLOSE_NONE);
+  RunUntilIdle();
+  EXPECT_EQ(2u, window_->overview()->cards().size());
+  window_->ToggleOverview();
+  ControlTab();
+  ASSERT_TRUE(window_->cycling());
+  const size_t cycle_cards = window_->overview()->cards().size();
+  Tab("d");
+  RunUntilIdle();
+  EXPECT_EQ(cycle_cards + 1, window_->overview()->cards().size());
+  ReleaseControl();
+}
+
 TEST_F(ShellTabCyclingTest, AnOverlayClosedElsewhereEndsTheCycleAtTheNextPoll) {
   content::WebContents* a = Tab("a");
   Tab("b");

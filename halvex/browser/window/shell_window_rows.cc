@@ -13,6 +13,8 @@
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_window.h"
+
+#include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "url/gurl.h"
 
@@ -99,6 +101,17 @@ void ShellWindow::UpdateSidebarRows() {
   sidebar->SetEntryRows(rows.entries, rows.tabs);
   entry_rows_ = std::move(rows.entries);
   tab_rows_ = std::move(rows.tabs);
+  // A shown overview or cycle overlay follows the tabs it shows.
+  if (ShellOverview* view = overview()) {
+    if (cycling_) {
+      view->RefreshCycle(CollectCycleTargets(cycle_all_spaces_),
+                         GetFaviconLookup(browser->profile()));
+    } else {
+      view->RefreshCards(active_browser_window_->space_id(),
+                         browser->tab_strip_model(),
+                         GetFaviconLookup(browser->profile()));
+    }
+  }
 }
 
 }  // namespace halvex
