@@ -400,22 +400,23 @@ TEST_F(ShellWindowCommandBarTest, CommandTableCommands) {
     const char* command;
     std::string argument;
     bool private_mode;
-    std::string stub;
     std::string strip;
+    // The result's page ends up in the second space.
+    bool moved = false;
   } cases[] = {
-      {"page.unfavorite", "", false, "", "a* b"},
-      {"page.move_to_space", "#second", false,
-       "MoveRowsToSpace(rows:tab@, #second)", "a* b"},
-      {"page.to_tab", "", false, "", "a* b"},
-      {"page.to_box", "", true, "", "a* b"},
-      {"split.close", "", false, "", "a* b"},
-      {"split", "", false, "", "a|P* b"},
-      {"space.switch", "sp_unknown", false, "", "a* b"},
-      {"open.", "", false, "", "a* b"},
-      {"open.nosuch", "", false, "", "a* b"},
-      {"", "", false, "", "a* b"},
-      {"no.such", "", false, "", "a* b"},
-      {"open.settings", "", false, "", "a b settings*"},
+      {"page.unfavorite", "", false, "a* b"},
+      // The page leaves the shown space: the strip's next tab takes over.
+      {"page.move_to_space", "#second", false, "a b*", true},
+      {"page.to_tab", "", false, "a* b"},
+      {"page.to_box", "", true, "a* b"},
+      {"split.close", "", false, "a* b"},
+      {"split", "", false, "a|P* b"},
+      {"space.switch", "sp_unknown", false, "a* b"},
+      {"open.", "", false, "a* b"},
+      {"open.nosuch", "", false, "a* b"},
+      {"", "", false, "a* b"},
+      {"no.such", "", false, "a* b"},
+      {"open.settings", "", false, "a b settings*"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -432,22 +433,15 @@ TEST_F(ShellWindowCommandBarTest, CommandTableCommands) {
     result.argument = c.argument == "#second" ? second_ : c.argument;
     window_->RunShellCommand(result);
     adapter_->SetSpaceId(first_);
-    std::string stub = c.stub;
-    if (const size_t at = stub.find('@'); at != std::string::npos) {
-      stub.replace(at, 1, std::to_string(result.tab_id));
-    }
-    if (const size_t at = stub.find("#second"); at != std::string::npos) {
-      stub.replace(at, 7, second_);
-    }
+    EXPECT_EQ(c.moved ? second_ : first_, GetTabSpaceId(a_).value_or(""));
     std::vector<std::string> calls;
     for (const std::string& entry : stub_log_.entries()) {
       if (entry != "UpdateNowPlaying()" && entry != "UpdateTemporaryBox()") {
         calls.push_back(entry);
       }
     }
-    EXPECT_EQ(stub.empty() ? std::vector<std::string>()
-                           : std::vector<std::string>{stub},
-              calls);
+    // Every command does its work itself: none is left to a stub.
+    EXPECT_EQ(std::vector<std::string>(), calls);
     EXPECT_EQ(c.strip, Strip());
   }
   // A page becomes a favorite of its space, but not in private mode.

@@ -145,6 +145,9 @@ TEST_F(ShellWindowCommandsTest, SpaceTabCommands) {
         strip()->ActivateTabAt(i);
       }
     }
+    // Activating x takes the window to its space; the window goes back to
+    // showing the first, leaving x active outside the shown space.
+    adapter_->SetSpaceId(first_);
     EXPECT_TRUE(Execute(c.command));
     EXPECT_EQ(c.expected, Strip());
   }
@@ -286,12 +289,12 @@ TEST_F(ShellWindowCommandsTest, CloseTabClosesTheKeyboardSelectionFirst) {
   bridges_.sidebar->set_keyboard_selection(
       {row_a, folder, favorite_without_tab, row_b});
   EXPECT_TRUE(Execute(IDC_CLOSE_TAB));
-  EXPECT_EQ(std::vector<std::string>{"CloseRows(rows:tab" +
-                                     std::to_string(row_a.tab_id) + "|en_b)"},
-            stub_log_.Matching("CloseRows"));
+  // The tabs of a and of b's favorite close; the folder's c stays open.
+  EXPECT_EQ("c*", Strip());
   // Only rows without a tab: the platform closes the active tab.
   bridges_.sidebar->set_keyboard_selection({folder, favorite_without_tab});
   EXPECT_FALSE(Execute(IDC_CLOSE_TAB));
+  EXPECT_EQ("c*", Strip());
 }
 
 TEST_F(ShellWindowCommandsTest, PopupCommandsGoToTheLastActiveMainWindow) {

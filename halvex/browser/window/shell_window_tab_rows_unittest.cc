@@ -341,22 +341,24 @@ TEST_F(ShellWindowTabRowsTest, OpeningBesideTheActiveTabPutsTheRowRight) {
 }
 
 TEST_F(ShellWindowTabRowsTest, SplittingWithANewTabOpensTheBarOnIt) {
-  stub_log_.Clear();
+  log_.Clear();
   window_->SplitWithNewTab(ShellWindow::TabIdOf(a_));
   EXPECT_EQ("[a P*] b c", Strip(main_));
   content::WebContents* placeholder = tabs()->GetWebContentsAt(1);
   EXPECT_EQ(work_, GetTabSpaceId(placeholder).value_or(""));
-  EXPECT_EQ(
-      std::vector<std::string>{
-          "ShowCommandBar(2, , " +
-          std::to_string(ShellWindow::TabIdOf(placeholder)) + ")"},
-      stub_log_.Matching("ShowCommandBar("));
+  // The bar opens empty in mode 2 over the placeholder.
+  EXPECT_EQ(std::vector<std::string>{"command_bar.Show(2, )"},
+            log_.Matching("command_bar.Show("));
+  EXPECT_TRUE(bridges_.command_bar->IsShown());
+  EXPECT_EQ(2, window_->command_bar_mode());
+  EXPECT_EQ(ShellWindow::TabIdOf(placeholder), window_->command_bar_target());
   // Not again for a split tab, nor in full screen.
   window_->SplitWithNewTab(ShellWindow::TabIdOf(a_));
   window_->SetFullscreenForTesting(true);
   window_->SplitWithNewTab(ShellWindow::TabIdOf(b_));
   window_->SetFullscreenForTesting(false);
   EXPECT_EQ("[a P*] b c", Strip(main_));
+  EXPECT_EQ(1u, log_.Matching("command_bar.Show(").size());
 }
 
 TEST_F(ShellWindowTabRowsTest, TheNewTabButtonRunsTheNewTabCommand) {
