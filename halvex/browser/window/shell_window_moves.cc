@@ -26,6 +26,7 @@
 #include "halvex/browser/window/shell_favorites_tree.h"
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_window.h"
+#include "halvex/browser/window/shell_window_favorites.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "url/gurl.h"
 
@@ -418,6 +419,48 @@ void ShellWindow::MoveTabs(const std::vector<int>& tab_ids, int index) {
     }
   }
   ScheduleSidebarRows();
+}
+
+void ShellWindow::MoveRowsIntoTabs(const std::vector<ShellRow>& rows,
+                                   int index) {
+  LibraryModel* library = Library();
+  if (!active_browser_window_ || !library || FavoriteTargetSpaceId().empty() ||
+      std::ranges::any_of(rows, [](const ShellRow& row) {
+        return row.kind == kShellRowFolder;
+      })) {
+    return;
+  }
+  Browser* browser = active_browser_window_->browser();
+  std::vector<int> tab_ids;
+  std::vector<ShellRow> favorites;
+  std::vector<ShellEntryToOpen> records;
+  for (const ShellRow& row : rows) {
+    if (row.kind == kShellRowTab) {
+      tab_ids.push_back(row.tab_id);
+      continue;
+    }
+    ShellEntryToOpen record;
+    if (!SnapshotFavorite(*library, row, record)) {
+      continue;
+    }
+    if (record.tab_id) {
+      tab_ids.push_back(record.tab_id);
+    } else if (record.url.is_valid()) {
+      // The favorite becomes a tab of its own, tied to it again by Undo.
+      if (content::WebContents* opened =
+              chrome::AddTabAt(browser, record.url, -1, /*foreground=*/false)) {
+        record.tab_id = TabIdOf(opened);
+        tab_ids.push_back(record.tab_id);
+      }
+    }
+    favorites.push_back(row);
+    records.push_back(std::move(record));
+  }
+  RemoveRowsFromFavorites(favorites);
+  MoveTabs(tab_ids, index);
+  if (!records.empty()) {
+    ShowRemovedFromFavoritesToast(std::move(records));
+  }
 }
 
 void ShellWindow::MoveRowsToSpace(const std::vector<ShellRow>& rows,

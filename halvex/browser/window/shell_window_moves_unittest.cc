@@ -472,5 +472,49 @@ TEST_F(ShellWindowMovesTest, TabsDropIntoOpenTabsBeforeTheirRow) {
   EXPECT_NE(std::string::npos, Strip(free_browser).find('P'));
 }
 
+// Favorites dropped into Open Tabs become plain tabs there (opened when
+// they had none) and leave the library; Undo puts them back and ties them
+// to those tabs again. A folder among the rows stops the drop.
+TEST_F(ShellWindowMovesTest, FavoritesDroppedIntoOpenTabsBecomeTabs) {
+  content::WebContents* a = Open("a");
+  Open("b");
+  content::WebContents* c = Open("c");
+  const ShellRow with_tab = FavoriteRow("e", a);
+  const ShellRow without_tab = FavoriteRow("f");
+  const ShellRow folder = FolderRow("g");
+
+  window_->MoveRowsIntoTabs({TabRow(c), with_tab, folder}, 0);
+  EXPECT_NE(nullptr, library().FindNode(with_tab.entry_id));
+  EXPECT_EQ(with_tab.entry_id, EntryOf(a));
+
+  const int tabs_before = main_->browser()->tab_strip_model()->count();
+  window_->MoveRowsIntoTabs({TabRow(c), with_tab, without_tab}, 0);
+  EXPECT_EQ(nullptr, library().FindNode(with_tab.entry_id));
+  EXPECT_EQ(nullptr, library().FindNode(without_tab.entry_id));
+  EXPECT_EQ("", EntryOf(a));
+  ASSERT_EQ(tabs_before + 1, main_->browser()->tab_strip_model()->count());
+  // In row order before what was the first Open Tabs row.
+  EXPECT_EQ("c* a f k P b", Strip(main_));
+  TabStripModel* tabs = main_->browser()->tab_strip_model();
+  content::WebContents* opened = nullptr;
+  for (int i = 0; i < tabs->count(); ++i) {
+    if (tabs->GetWebContentsAt(i)->GetVisibleURL() == GURL("https://f.test/")) {
+      opened = tabs->GetWebContentsAt(i);
+    }
+  }
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(u"Removed from Favorites", ToastText());
+
+  // Undo files them again (as new favorites) and ties their tabs to them.
+  window_->OnToastAction(window_->toasts().current().serial);
+  const LibraryNode* back = library().FindEntry(EntryOf(a));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(GURL("https://e.test/"), back->url);
+  back = library().FindEntry(EntryOf(opened));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(GURL("https://f.test/"), back->url);
+  EXPECT_EQ("", EntryOf(c));
+}
+
 }  // namespace
 }  // namespace halvex

@@ -67,11 +67,6 @@ void Record(const char* name, std::initializer_list<std::string> args) {
 
 // ShellSidebarDelegate.
 
-void ShellWindow::MoveRowsIntoTabs(const std::vector<ShellRow>& rows,
-                                   int index) {
-  SHELL_STUB(Arg(rows), Arg(index));
-}
-
 // ShellToolbarDelegate.
 
 void ShellWindow::OpenExtensionsPage(const std::string& extension_id) {
