@@ -11,6 +11,7 @@
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_window.h"
+#include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -86,8 +87,11 @@ int ShellWindow::OpenUrl(const GURL& url, bool background) {
     return 0;
   }
   const std::string space_id = GetActiveSpaceId();
+  // A tab in front is opened as a followed link.
   content::WebContents* contents =
-      chrome::AddTabAt(browser, url, -1, /*foreground=*/!background);
+      background ? chrome::AddTabAt(browser, url, -1, /*foreground=*/false)
+                 : chrome::AddSelectedTabWithURL(browser, url,
+                                                 ui::PAGE_TRANSITION_LINK);
   if (!contents) {
     return 0;
   }

@@ -5,12 +5,15 @@
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/input/native_web_keyboard_event.h"
 #include "content/public/browser/keyboard_event_processing_result.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
+#include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -104,7 +107,13 @@ TEST_F(ShellWindowDevicesTest, OpenUrlAddsATabOfTheActiveSpace) {
   EXPECT_EQ(space_, GetTabSpaceIdOrEmpty(last));
 
   const int front = window_->OpenUrl(GURL("https://front.test/"), false);
-  EXPECT_EQ(front, ShellWindow::TabIdOf(tabs()->GetActiveWebContents()));
+  content::WebContents* shown = tabs()->GetActiveWebContents();
+  EXPECT_EQ(front, ShellWindow::TabIdOf(shown));
+  EXPECT_EQ(space_, GetTabSpaceIdOrEmpty(shown));
+  // Opened in front as a followed link.
+  EXPECT_EQ(
+      ui::PAGE_TRANSITION_LINK,
+      shown->GetController().GetLastCommittedEntry()->GetTransitionType());
 }
 
 TEST_F(ShellWindowDevicesTest, ShowOpenedTabOnlyForTabsOfTheActiveSpace) {
