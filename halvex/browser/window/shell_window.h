@@ -645,9 +645,6 @@ class ShellWindow : public views::WidgetDelegate,
   // browser that was activated last (the later one in the registry on a
   // tie), else the first main window; null when none.
   static ShellWindow* ChooseQuitWindow();
-  // The windows answer the downloads model's quit question (installed once
-  // at start-up).
-  static void InstallDownloadsQuitConfirmer();
   // Joins the downloads model's observers.
   void ObserveDownloads();
   // ShellDownloadsModel::Observer:

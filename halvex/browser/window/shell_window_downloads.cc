@@ -28,6 +28,7 @@
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_downloads.h"
+#include "halvex/browser/window/shell_downloads_quit.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "url/gurl.h"
@@ -113,8 +114,7 @@ ShellWindow* OpenQuitWindow() {
 
 }  // namespace
 
-// static
-void ShellWindow::InstallDownloadsQuitConfirmer() {
+void InstallShellDownloadsQuitConfirmer() {
   static WindowQuitConfirmer* const confirmer = new WindowQuitConfirmer();
   SetShellQuitWithDownloadsConfirmer(confirmer);
 }

@@ -3,10 +3,10 @@
 #include "chrome/browser/app_controller_mac.h"
 #include "chrome/browser/ui/cocoa/main_menu_builder.h"
 #include "mac/appkit/ns_application.h"
-// Product hook: the product's main menu.
+// Product hooks: the product's main menu and its question on quitting.
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/window/shell_downloads_quit.h"
 #include "halvex/browser/window/shell_main_menu.h"
-#include "halvex/browser/window/shell_window.h"
 
 ChromeBrowserMainPartsMac::ChromeBrowserMainPartsMac() = default;
 ChromeBrowserMainPartsMac::~ChromeBrowserMainPartsMac() = default;
@@ -19,7 +19,7 @@ void ChromeBrowserMainPartsMac::PreCreateMainMessageLoop() {
   if (halvex::IsOneWindowEnabled()) {
     halvex::InstallShellMainMenu();
     // The shell window asks before quitting with downloads running.
-    halvex::ShellWindow::InstallDownloadsQuitConfirmer();
+    halvex::InstallShellDownloadsQuitConfirmer();
   }
   app_controller_->mainMenuCreated();
 }
