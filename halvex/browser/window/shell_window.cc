@@ -794,11 +794,7 @@ void ShellWindow::OnLayoutLoaded(ShellWindowLayout layout) {
     state.library_collapsed = layout.library_collapsed;
     state.spaces = layout.spaces;
   }
-  std::string space_id = GetActiveSpaceId();
-  if (space_id == kPrivateSpaceId || private_mode_) {
-    space_id.clear();
-  }
-  auto it = state.spaces.find(space_id);
+  auto it = state.spaces.find(LibrarySpaceIdForLayout());
   library_collapsed_ =
       it != state.spaces.end() ? it->second : state.library_collapsed;
   tabs_collapsed_ = layout.tabs_collapsed;
