@@ -506,6 +506,27 @@ TEST_F(LibraryModelSyncTest, QuitWhileTheFirstUploadIsDiffedLosesNothing) {
   }
 }
 
+// Sync turned off while the first read's local changes are diffed: the
+// diff's reply is ignored, nothing is appended and the library stays.
+TEST_F(LibraryModelSyncTest, SyncTurnedOffWhileTheFirstUploadIsDiffed) {
+  const base::FilePath away = temp_dir_.GetPath().Append("Away");
+  ASSERT_TRUE(base::Move(sync_folder_, away));
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  ASSERT_TRUE(base::Move(away, sync_folder_));
+  const std::string library = mac.Describe();
+  mac.model().OnPreparedFirstSyncReadForTesting(
+      mac.model().PrepareFirstSyncReadForTesting(
+          ReadSyncFolder(sync_folder_, {}, "")));
+  EXPECT_EQ(MoveTo(mac, base::FilePath(), SyncFolderMode::kPicked),
+            SyncFolderResult::kDone);
+  env_.RunUntilIdle();
+  Poll(2);
+  EXPECT_FALSE(mac.model().sync_enabled());
+  EXPECT_EQ(mac.Describe(), library);
+  EXPECT_FALSE(base::PathExists(LogOf(mac)));
+  EXPECT_EQ(mac.ReadLibraryFile(kSyncBaseFileName), "<missing>");
+}
+
 // The files a first read leaves behind: this Mac's log (its device id
 // replaced by "<device>"), library.json, the merge base and the folder's
 // snapshot.
@@ -575,8 +596,16 @@ TEST_F(LibraryModelSyncTest, FirstUploadOnTheBackgroundRunnerWritesTheSame) {
     }
     env_.RunUntilIdle();
     EXPECT_TRUE(mac.model().sync_enabled());
+    // A save after the first read stamps on from the diff's clock.
+    mac.model().RenameSpace(mac.model().spaces()[0].id, u"Later");
+    mac.model().Save();
+    env_.RunUntilIdle();
     FirstReadFiles files;
     const std::string device_id = mac.model().device_id();
+    const SyncOpList ops = ReadLog(OpLogPath(folder, device_id));
+    for (size_t i = 0; i < ops.size(); ++i) {
+      EXPECT_EQ(ParseOpStamp(ops[i]).sequence, static_cast<int64_t>(i + 1));
+    }
     files.log = Read(OpLogPath(folder, device_id));
     for (size_t at = files.log.find(device_id); at != std::string::npos;
          at = files.log.find(device_id, at)) {
