@@ -827,12 +827,10 @@ void ShellWindow::RunShellCommand(const ShellCommandResult& result) {
   } else if (id == "private.leave") {
     LeavePrivateSpace();
   } else if (id == "downloads") {
+    // Asking for the list brings a faded downloads button back.
+    ClearDownloadsButtonFaded();
     UpdateDownloads();
-    if (IsEffectivelyPinned()) {
-      mac_views_.sidebar->ShowDownloadsList();
-    } else {
-      mac_views_.page_overlay->ShowDownloads();
-    }
+    ShowDownloadsList();
   } else if (id.starts_with("open.")) {
     const std::string host = id.substr(5);
     const GURL target = ToInternalUrl(MakeDisplayUrl(host, "/"));
