@@ -255,14 +255,22 @@ void Widget::UpdateWindowTitle() {
 }
 
 void Widget::Close() {
+  CloseWithReason(ClosedReason::kUnspecified);
+}
+
+void Widget::CloseWithReason(ClosedReason reason) {
   if (closed_) {
     return;
+  }
+  if (!close_requested_) {
+    close_requested_ = true;
+    closed_reason_ = reason;
   }
   if (close_callback_) {
     base::OnceCallback<void(ClosedReason)> callback =
         std::move(close_callback_);
     close_callback_.Reset();
-    std::move(callback).Run(ClosedReason::kUnspecified);
+    std::move(callback).Run(reason);
     return;
   }
   CloseNow();
