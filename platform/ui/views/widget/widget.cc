@@ -262,10 +262,6 @@ void Widget::CloseWithReason(ClosedReason reason) {
   if (closed_) {
     return;
   }
-  if (!close_requested_) {
-    close_requested_ = true;
-    closed_reason_ = reason;
-  }
   if (close_callback_) {
     base::OnceCallback<void(ClosedReason)> callback =
         std::move(close_callback_);
@@ -273,6 +269,7 @@ void Widget::CloseWithReason(ClosedReason reason) {
     std::move(callback).Run(reason);
     return;
   }
+  closed_reason_ = reason;
   CloseNow();
 }
 

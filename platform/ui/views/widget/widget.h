@@ -130,10 +130,10 @@ class Widget : public internal::NativeWidgetDelegate {
   // instead (once; register it again to keep it) and nothing closes;
   // without one the widget closes now.
   void Close();
-  // A close request for `reason`, kept as the widget's closed reason and
-  // given to the synchronous close callback. Close asks for kUnspecified.
+  // A close request for `reason`: given to the synchronous close callback,
+  // else kept as the widget's closed reason. Close asks for kUnspecified.
   void CloseWithReason(ClosedReason reason);
-  // The reason of the first close request; kUnspecified before one.
+  // The reason of the request that closed the widget; kUnspecified before.
   ClosedReason closed_reason() const { return closed_reason_; }
   void MakeCloseSynchronous(base::OnceCallback<void(ClosedReason)> callback);
   // Closes without asking: the observers hear of it, the widget hides and,
@@ -174,7 +174,6 @@ class Widget : public internal::NativeWidgetDelegate {
   bool active_ = false;
   bool fullscreen_ = false;
   bool closed_ = false;
-  bool close_requested_ = false;
   ClosedReason closed_reason_ = ClosedReason::kUnspecified;
   bool has_compositor_ = false;
   float opacity_ = 1.0f;
