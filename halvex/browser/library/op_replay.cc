@@ -356,10 +356,12 @@ void SortSiblings(uint32_t* begin,
 }
 
 // Entity id -> index into a list of states, the state made on first use.
-// The index is an open-addressed table of slots (a part of the id's hash and
-// the state's index), sized for the number of entities expected, so that a
-// lookup reads one slot, one state and its id; callers pass the id's hash
-// and can fetch ahead the memory a later lookup reads.
+// The index is an open-addressed table of slots, sized for the number of
+// entities expected. A slot keeps its id's hash, size and first sixteen
+// bytes, so that ids of up to sixteen bytes are told apart without reading
+// them again (the id texts lie anywhere in the operations) and growing the
+// table reads no id; a longer id is compared where it lies. Callers pass the
+// id's hash and can fetch ahead the memory a later lookup reads.
 template <typename State>
 class StateTable {
  public:
@@ -372,12 +374,18 @@ class StateTable {
     return std::hash<std::string_view>()(id);
   }
 
+  // Whether a lookup of `id` reads the id of a state found, and so gains
+  // from FetchState and the steps after it.
+  static bool ComparesText(std::string_view id) {
+    return id.size() > kKeptBytes;
+  }
+
   // The index of the state of `id`, made on first use.
   uint32_t Intern(const std::string& id, uint64_t hash) {
+    const Slot wanted = SlotOf(id, hash, kNoIndex);
     size_t slot = hash & mask_;
-    const uint32_t tag = Tag(hash);
     for (; slots_[slot].index != kNoIndex; slot = (slot + 1) & mask_) {
-      if (slots_[slot].tag == tag && *states_[slots_[slot].index].id == id) {
+      if (Matches(slots_[slot], wanted, id)) {
         return slots_[slot].index;
       }
     }
@@ -386,7 +394,8 @@ class StateTable {
       return Intern(id, hash);
     }
     const auto index = static_cast<uint32_t>(states_.size());
-    slots_[slot] = {tag, index};
+    slots_[slot] = wanted;
+    slots_[slot].index = index;
     states_.emplace_back().id = &id;
     return index;
   }
@@ -397,10 +406,10 @@ class StateTable {
 
   uint32_t Find(std::string_view id) const {
     const uint64_t hash = Hash(id);
-    const uint32_t tag = Tag(hash);
+    const Slot wanted = SlotOf(id, hash, kNoIndex);
     for (size_t slot = hash & mask_; slots_[slot].index != kNoIndex;
          slot = (slot + 1) & mask_) {
-      if (slots_[slot].tag == tag && *states_[slots_[slot].index].id == id) {
+      if (Matches(slots_[slot], wanted, id)) {
         return slots_[slot].index;
       }
     }
@@ -441,13 +450,28 @@ class StateTable {
   }
 
  private:
+  static constexpr size_t kKeptBytes = 16;
+
   struct Slot {
-    uint32_t tag = 0;
+    uint64_t hash = 0;
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    uint32_t size = 0;
     uint32_t index = kNoIndex;
   };
 
-  static uint32_t Tag(uint64_t hash) {
-    return static_cast<uint32_t>(hash >> 32);
+  static Slot SlotOf(std::string_view id, uint64_t hash, uint32_t index) {
+    return {hash, OrderPrefix(id), OrderPrefix(id, 8),
+            static_cast<uint32_t>(std::min<size_t>(id.size(), UINT32_MAX)),
+            index};
+  }
+
+  bool Matches(const Slot& slot,
+               const Slot& wanted,
+               std::string_view id) const {
+    return slot.hash == wanted.hash && slot.size == wanted.size &&
+           slot.head == wanted.head && slot.tail == wanted.tail &&
+           (!ComparesText(id) || *states_[slot.index].id == id);
   }
 
   // At least twice as many slots as `entities`, a power of two; the states
@@ -457,15 +481,18 @@ class StateTable {
     while (count < entities * 2) {
       count *= 2;
     }
-    slots_.assign(count, Slot());
+    std::vector<Slot> old(count, Slot());
+    old.swap(slots_);
     mask_ = count - 1;
-    for (uint32_t i = 0; i < states_.size(); ++i) {
-      const uint64_t hash = Hash(*states_[i].id);
-      size_t slot = hash & mask_;
+    for (const Slot& entry : old) {
+      if (entry.index == kNoIndex) {
+        continue;
+      }
+      size_t slot = entry.hash & mask_;
       while (slots_[slot].index != kNoIndex) {
         slot = (slot + 1) & mask_;
       }
-      slots_[slot] = {Tag(hash), i};
+      slots_[slot] = entry;
     }
   }
 
@@ -680,23 +707,29 @@ class ReplayedNodeBuilder {
 
  private:
   // The nodes of a list lie anywhere in the states, and their texts anywhere
-  // in the operations: the states, their field values and the address text
-  // of the nodes a few places ahead are fetched in steps.
+  // in the operations: the states, then their id and field values, then the
+  // texts' bytes of the nodes a few places ahead are fetched in steps.
   void FetchAhead(const uint32_t* it, const uint32_t* end) const {
     constexpr ptrdiff_t kStep = 4;
     if (end - it > 3 * kStep) {
       __builtin_prefetch(&nodes_[it[3 * kStep]]);
     }
     if (end - it > 2 * kStep) {
-      for (const base::Value* value : nodes_[it[2 * kStep]].fields.values) {
+      const NodeState& ahead = nodes_[it[2 * kStep]];
+      __builtin_prefetch(ahead.id);
+      for (const base::Value* value : ahead.fields.values) {
         if (value) {
           __builtin_prefetch(value);
         }
       }
     }
     if (end - it > kStep) {
-      if (const std::string* url = nodes_[it[kStep]].fields.String(kUrl)) {
-        __builtin_prefetch(url->data());
+      const NodeState& ahead = nodes_[it[kStep]];
+      __builtin_prefetch(ahead.id->data());
+      for (size_t field : {kTitle, kCreatedAt, kUrl}) {
+        if (const std::string* text = ahead.fields.String(field)) {
+          __builtin_prefetch(text->data());
+        }
       }
     }
   }
@@ -733,8 +766,8 @@ OpMember MemberOf(std::string_view key) {
 }
 
 // Reads the operations, in the given order, into OpRecords and their stamps,
-// and gives each node operation's entity its state. Each operation's members
-// are read in one pass, fetched a few operations ahead. A lookup of the node
+// and gives each node operation's entity, and each place's parent, its
+// state. Each operation's members are read in one pass. A lookup of the node
 // table lands on memory no earlier operation read, so each is fetched ahead
 // in steps, kFetchDistance records apart.
 class OpReader {
@@ -748,18 +781,8 @@ class OpReader {
             std::vector<StampKey>& stamps) {
     records.reserve(ops.size());
     stamps.reserve(ops.size());
-    const size_t count = ops.size();
-    for (size_t i = 0; i < count; ++i) {
-      if (i + 3 * kReadAhead < count) {
-        FetchStorage(*ops[i + 3 * kReadAhead]);
-      }
-      if (i + 2 * kReadAhead < count) {
-        FetchMembers(*ops[i + 2 * kReadAhead]);
-      }
-      if (i + kReadAhead < count) {
-        FetchNested(*ops[i + kReadAhead]);
-      }
-      if (ReadOp(*ops[i], records, stamps)) {
+    for (const SyncOp* op : ops) {
+      if (ReadOp(*op, records, stamps)) {
         Advance(records, records.size() - 1);
       }
     }
@@ -771,7 +794,6 @@ class OpReader {
   }
 
  private:
-  static constexpr size_t kReadAhead = 4;
   static constexpr size_t kFetchDistance = 8;
   static constexpr size_t kRingSize = 5 * kFetchDistance;
 
@@ -780,42 +802,19 @@ class OpReader {
   struct Fetched {
     uint64_t hash = 0;
     uint32_t state = kNoIndex;
+    // The lookup reads the id of the state it finds.
+    bool compares_text = false;
+
+    void Start(const std::string& id) {
+      hash = StateTable<NodeState>::Hash(id);
+      state = kNoIndex;
+      compares_text = StateTable<NodeState>::ComparesText(id);
+    }
   };
   struct FetchedLookups {
     Fetched entity;
     Fetched parent;
   };
-
-  // Fetching ahead, in three steps that each read only what the step before
-  // fetched: an operation's members, their values, and the members of the
-  // lists and dictionaries among them (the stamp and "set").
-  static void FetchStorage(const base::DictValue& dict) {
-    if (!dict.empty()) {
-      const char* storage =
-          reinterpret_cast<const char*>(&(*dict.begin()).first);
-      for (size_t line = 0; line < 4; ++line) {
-        __builtin_prefetch(storage + 64 * line);
-      }
-    }
-  }
-
-  static void FetchMembers(const SyncOp& op) {
-    for (const auto [key, value] : op) {
-      __builtin_prefetch(&value);
-    }
-  }
-
-  static void FetchNested(const SyncOp& op) {
-    for (const auto [key, value] : op) {
-      if (const base::ListValue* list = value.GetIfList()) {
-        if (!list->empty()) {
-          __builtin_prefetch(&list->front());
-        }
-      } else if (const base::DictValue* dict = value.GetIfDict()) {
-        FetchStorage(*dict);
-      }
-    }
-  }
 
   // Appends the record and stamp of `op`; false when it is not applied (it
   // has no known name or no nonempty id).
@@ -897,13 +896,12 @@ class OpReader {
 
     if (IsNodeOp(record.kind)) {
       Fetched& entity = Ring(stamp.record).entity;
-      entity.hash = StateTable<NodeState>::Hash(*id);
+      entity.Start(*id);
       nodes_.FetchSlot(entity.hash);
     }
     if (record.kind == OpKind::kPlace && record.written.place.names_parent()) {
       Fetched& parent = Ring(stamp.record).parent;
-      parent.hash =
-          StateTable<NodeState>::Hash(*record.written.place.parent_text);
+      parent.Start(*record.written.place.parent_text);
       nodes_.FetchSlot(parent.hash);
     }
     records.push_back(record);
@@ -915,7 +913,9 @@ class OpReader {
   // last record, would be).
   void Advance(std::vector<OpRecord>& records, size_t r) {
     Step(records, r, 1, [this](Fetched& lookup) {
-      lookup.state = nodes_.FetchState(lookup.hash);
+      if (lookup.compares_text) {
+        lookup.state = nodes_.FetchState(lookup.hash);
+      }
     });
     Step(records, r, 2,
          [this](Fetched& lookup) { nodes_.FetchId(lookup.state); });
