@@ -71,12 +71,15 @@ class ShellMenuWindow {
 
 class ShellMenuWindows {
  public:
-  // The installed registry, else the product's.
+  // The installed registry, else the one over every shell window of the
+  // process.
   static ShellMenuWindows* Get();
 
   virtual ~ShellMenuWindows() = default;
 
-  // Every main (not popup) window, in creation order.
+  // Every main (not popup) window, in creation order. A window handed out
+  // stays valid until the next call of these two; once its shell window is
+  // gone it answers empty and runs nothing.
   virtual std::vector<ShellMenuWindow*> GetMainWindows() = 0;
   // The main windows that hold at least one browser, in registry order.
   virtual std::vector<ShellMenuWindow*> GetMainWindowsWithBrowsers() = 0;

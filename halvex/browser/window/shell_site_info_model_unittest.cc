@@ -31,6 +31,7 @@
 #include "halvex/browser/window/shell_prompt_support.h"
 #include "halvex/browser/window/shell_tab_watchers.h"
 #include "halvex/browser/window/shell_translate_state.h"
+#include "halvex/browser/window/test/fake_shell_translate_source.h"
 #include "halvex/browser/window/test/shell_prompt_test.h"
 #include "net/cert/x509_certificate.h"
 #include "net/test/cert_test_util.h"
@@ -84,16 +85,6 @@ const ShellSiteInfoRow* FindRow(const ShellSiteInfo& info,
   return nullptr;
 }
 
-class FakeTranslateSource : public ShellTranslateSource {
- public:
-  ShellTranslateState GetState(content::WebContents*) override { return state; }
-  void RunAction(content::WebContents*, int32_t action) override {
-    actions.push_back(action);
-  }
-  ShellTranslateState state;
-  std::vector<int32_t> actions;
-};
-
 class TestConfirmDelegate : public ConfirmInfoBarDelegate {
  public:
   TestConfirmDelegate(InfoBarIdentifier id,
@@ -115,9 +106,6 @@ class TestConfirmDelegate : public ConfirmInfoBarDelegate {
 
 class ShellSiteInfoModelTest : public ShellPromptTest {
  protected:
-  ShellSiteInfoModelTest() { SetShellTranslateSource(&translate_); }
-  ~ShellSiteInfoModelTest() override { SetShellTranslateSource(nullptr); }
-
   void TearDown() override {
     model_.reset();
     ShellPromptTest::TearDown();
@@ -168,7 +156,7 @@ class ShellSiteInfoModelTest : public ShellPromptTest {
     return device;
   }
 
-  FakeTranslateSource translate_;
+  FakeShellTranslateSource translate_;
   std::unique_ptr<ShellSiteInfoModel> model_;
   int changed_ = 0;
   int closed_ = 0;

@@ -50,6 +50,7 @@
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_zoom_watcher.h"
 #include "ui/base/accelerators/accelerator.h"
+#include "ui/base/page_transition_types.h"
 #include "ui/views/view_observer.h"
 #include "ui/views/widget/widget.h"
 #include "ui/views/widget/widget_delegate.h"
@@ -400,7 +401,10 @@ class ShellWindow : public views::WidgetDelegate,
   void AskToDeleteSpace(const std::string& space_id);
   void BeginPrivateReset();
   void EndPrivateReset();
-  void OpenOnTheRight(const GURL& url);
+  // A new tab with `url` beside the active one as a split (a plain tab in
+  // front where no split can be made), loaded as `transition` says.
+  void OpenOnTheRight(const GURL& url,
+                      ui::PageTransition transition = ui::PAGE_TRANSITION_LINK);
   void RemoveLibraryNode(const ShellRow& entry_row);
   void ConfirmClearPrivateBrowsing();
   void MoveRowsAndShowToast(const std::vector<ShellRow>& rows,

@@ -16,7 +16,7 @@
 #include "chrome/browser/picture_in_picture/auto_picture_in_picture_tab_helper.h"
 #include "chrome/browser/ssl/security_state_tab_helper.h"
 #include "chrome/browser/ui/browser.h"
-#include "chrome/browser/ui/browser_tabstrip.h"
+#include "chrome/browser/ui/browser_navigator.h"
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/security_state/core/security_state.h"
@@ -102,6 +102,16 @@ gfx::Rect RectInWidget(const views::View* view, gfx::Rect rect) {
     rect.Offset(v->x(), v->y());
   }
   return rect;
+}
+
+content::WebContents* OpenNewTab(Browser* browser,
+                                 const GURL& url,
+                                 ui::PageTransition transition,
+                                 bool foreground) {
+  NavigateParams params(browser, url, transition);
+  params.disposition = foreground ? WindowOpenDisposition::NEW_FOREGROUND_TAB
+                                  : WindowOpenDisposition::NEW_BACKGROUND_TAB;
+  return Navigate(&params);
 }
 
 std::u16string TitleOrUrl(content::WebContents* page) {
@@ -511,8 +521,11 @@ void ShellWindow::OpenInBoxOnceReady(std::vector<GURL> urls,
       ++skipped;
       continue;
     }
-    content::WebContents* page =
-        chrome::AddTabAt(browser, url, -1, /*foreground=*/false);
+    // A link handed to the box opens behind the active tab, as a page the
+    // browser opened by itself.
+    NavigateParams params(browser, url, ui::PAGE_TRANSITION_AUTO_TOPLEVEL);
+    params.disposition = WindowOpenDisposition::NEW_BACKGROUND_TAB;
+    content::WebContents* page = Navigate(&params);
     if (!page) {
       ++skipped;
       continue;
@@ -538,7 +551,8 @@ void ShellWindow::OpenInBoxOnceReady(std::vector<GURL> urls,
   }
 }
 
-void ShellWindow::OpenOnTheRight(const GURL& url) {
+void ShellWindow::OpenOnTheRight(const GURL& url,
+                                 ui::PageTransition transition) {
   Browser* browser = GetActiveBrowser();
   if (!browser) {
     LOG(WARNING) << "halvex: no browser to open a page on the right";
@@ -549,7 +563,7 @@ void ShellWindow::OpenOnTheRight(const GURL& url) {
   const std::string& space_id = active_browser_window_->space_id();
   if (!active || IsShellEmptyTab(active) || IsTabInBox(active) || fullscreen_) {
     content::WebContents* page =
-        chrome::AddTabAt(browser, url, -1, /*foreground=*/true);
+        OpenNewTab(browser, url, transition, /*foreground=*/true);
     if (page && !space_id.empty()) {
       SetTabSpaceId(page, space_id);
     }
@@ -558,7 +572,7 @@ void ShellWindow::OpenOnTheRight(const GURL& url) {
     return;
   }
   content::WebContents* page =
-      chrome::AddTabAt(browser, url, -1, /*foreground=*/false);
+      OpenNewTab(browser, url, transition, /*foreground=*/false);
   if (!page) {
     return;
   }

@@ -8,6 +8,7 @@
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "content/browser/web_contents/web_contents_impl.h"
 #include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/page_navigator.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
@@ -435,6 +436,29 @@ TEST_F(ShellWindowBoxTest, OpenOnTheRight) {
   window_->SetFullscreenForTesting(true);
   window_->OpenOnTheRight(Page("v"));
   EXPECT_EQ("tab r|s P u v*", DescribeShellStrip(tabs()));
+}
+
+TEST_F(ShellWindowBoxTest, LinksOpenBehindTheActiveTabAsBoxPages) {
+  window_->ActivateBrowser(adapter_, true);
+  tabs()->ActivateTabAt(tabs()->GetIndexOfWebContents(tab_));
+  window_->OpenInBox({Page("one"), GURL("not an address"), Page("two")});
+
+  // The active tab stays in front; the bad link is skipped, the others
+  // became box pages of the space, opened as the browser's own pages.
+  EXPECT_EQ("tab* one two", DescribeShellStrip(tabs()));
+  for (int i = 1; i < tabs()->count(); ++i) {
+    content::WebContents* page = tabs()->GetWebContentsAt(i);
+    SCOPED_TRACE(page->GetVisibleURL().spec());
+    EXPECT_TRUE(IsTabInBox(page));
+    EXPECT_EQ(space_, GetTabSpaceIdOrEmpty(page));
+    EXPECT_EQ(
+        ui::PAGE_TRANSITION_AUTO_TOPLEVEL,
+        page->GetController().GetLastCommittedEntry()->GetTransitionType());
+  }
+  // The last one opened is the page the card shows.
+  EXPECT_EQ(ShellWindow::TabIdOf(tabs()->GetWebContentsAt(2)),
+            window_->box_tab());
+  EXPECT_EQ(1, window_->box_state());
 }
 
 TEST_F(ShellWindowBoxTest, BoxPageToSplitFallsBackToATab) {

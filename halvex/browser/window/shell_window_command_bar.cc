@@ -86,9 +86,13 @@ bool IsAddressKind(int kind) {
   }
 }
 
-void LoadInPage(content::WebContents* page, const GURL& url) {
-  page->GetController().LoadURLWithParams(
-      content::NavigationController::LoadURLParams(url));
+// Loads `url` in `page` with no referrer and no extra headers.
+void LoadInPage(content::WebContents* page,
+                const GURL& url,
+                ui::PageTransition transition) {
+  content::NavigationController::LoadURLParams params(url);
+  params.transition_type = transition;
+  page->GetController().LoadURLWithParams(params);
 }
 
 // Copies `url` in display form and says so; nothing for a blank address.
@@ -393,8 +397,8 @@ void ShellWindow::OpenResultInPage(const ShellCommandResult& result,
   }
   const bool replace_target = mode == kCommandBarModeSearch && target_page;
   const auto open_new_tab = [&](const GURL& address) {
-    content::WebContents* page =
-        chrome::AddTabAt(browser, address, -1, /*foreground=*/true);
+    content::WebContents* page = chrome::AddSelectedTabWithURL(
+        browser, address, ui::PAGE_TRANSITION_TYPED);
     if (page && !space_id.empty() && GetTabSpaceIdOrEmpty(page).empty()) {
       SetTabSpaceId(page, space_id);
     }
@@ -413,7 +417,7 @@ void ShellWindow::OpenResultInPage(const ShellCommandResult& result,
       open_new_tab(url);
       return;
     }
-    LoadInPage(page, url);
+    LoadInPage(page, url, ui::PAGE_TRANSITION_TYPED);
     FocusContents(page);
     return;
   }
@@ -471,7 +475,7 @@ void ShellWindow::OpenResultInPage(const ShellCommandResult& result,
     return;
   }
   SetTabEntryId(target_page, result.entry_id);
-  LoadInPage(target_page, entry->url);
+  LoadInPage(target_page, entry->url, ui::PAGE_TRANSITION_AUTO_BOOKMARK);
 }
 
 // The target.
@@ -548,15 +552,18 @@ void ShellWindow::ReplaceCommandTarget(const ShellCommandResult& result) {
   }
 
   const GURL url = CommandResultUrl(result);
+  ui::PageTransition transition = ui::PAGE_TRANSITION_TYPED;
   if (result.kind == kCommandResultFavorite) {
     LibraryModel* library = ShellWindowNeighbours::Get()->GetLibrary();
-    if (library && library->FindEntry(result.entry_id) && result.tab_id == 0 &&
-        result.argument.empty()) {
-      SetTabEntryId(placeholder, result.entry_id);
+    if (library && library->FindEntry(result.entry_id)) {
+      transition = ui::PAGE_TRANSITION_AUTO_BOOKMARK;
+      if (result.tab_id == 0 && result.argument.empty()) {
+        SetTabEntryId(placeholder, result.entry_id);
+      }
     }
   }
   if (url.is_valid()) {
-    LoadInPage(placeholder, url);
+    LoadInPage(placeholder, url, transition);
     FocusContents(placeholder);
     return;
   }
@@ -580,7 +587,7 @@ void ShellWindow::OpenInSplit(const GURL& url) {
   }
   // The pane's own rules: a plain tab where no split can be made, else the
   // address beside the active tab.
-  OpenOnTheRight(url);
+  OpenOnTheRight(url, ui::PAGE_TRANSITION_TYPED);
 }
 
 // What the command table reads.
@@ -820,12 +827,10 @@ void ShellWindow::RunShellCommand(const ShellCommandResult& result) {
   } else if (id == "private.leave") {
     LeavePrivateSpace();
   } else if (id == "downloads") {
+    // Asking for the list brings a faded downloads button back.
+    ClearDownloadsButtonFaded();
     UpdateDownloads();
-    if (IsEffectivelyPinned()) {
-      mac_views_.sidebar->ShowDownloadsList();
-    } else {
-      mac_views_.page_overlay->ShowDownloads();
-    }
+    ShowDownloadsList();
   } else if (id.starts_with("open.")) {
     const std::string host = id.substr(5);
     const GURL target = ToInternalUrl(MakeDisplayUrl(host, "/"));

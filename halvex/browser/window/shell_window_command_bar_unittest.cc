@@ -9,6 +9,7 @@
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
@@ -86,6 +87,12 @@ class ShellWindowCommandBarTest : public ShellWindowTestBase {
     window_->ShowActiveContents(strip()->GetActiveWebContents());
     window_->ShowCommandBar(mode, std::u16string(), target_id);
     return mode;
+  }
+
+  static ui::PageTransition TransitionOf(content::WebContents* page) {
+    content::NavigationEntry* entry =
+        page->GetController().GetLastCommittedEntry();
+    return entry ? entry->GetTransitionType() : ui::PAGE_TRANSITION_LINK;
   }
 
   static ShellCommandResult Address(const std::string& url) {
@@ -183,6 +190,19 @@ TEST_F(ShellWindowCommandBarTest, ChosenResultsByKindModifierAndTarget) {
                          window_->GetBoxShownPage() &&
                          window_->GetBoxShownPage()->GetVisibleURL().host() ==
                              "r.test");
+    if (c.result == 0) {
+      // The address came in as typed; a box page as one the browser opened.
+      content::WebContents* r = nullptr;
+      for (int i = 0; i < strip()->count(); ++i) {
+        if (strip()->GetWebContentsAt(i)->GetVisibleURL().host() == "r.test") {
+          r = strip()->GetWebContentsAt(i);
+        }
+      }
+      ASSERT_TRUE(r);
+      EXPECT_EQ(
+          c.box ? ui::PAGE_TRANSITION_AUTO_TOPLEVEL : ui::PAGE_TRANSITION_TYPED,
+          TransitionOf(r));
+    }
     window_->SetBoxStateForTesting(0, 0);
   }
 }
@@ -239,6 +259,13 @@ TEST_F(ShellWindowCommandBarTest, FavoriteResults) {
   window_->OnCommandBarResultChosen(favorite, 0, 0);
   EXPECT_EQ("a b fav*", Strip());
   EXPECT_EQ(entry, GetTabEntryId(strip()->GetActiveWebContents()).value_or(""));
+  EXPECT_EQ(ui::PAGE_TRANSITION_AUTO_BOOKMARK,
+            TransitionOf(strip()->GetActiveWebContents()));
+  // In the placeholder of a split it loads as a favorite too.
+  window_->OnCommandBarResultChosen(favorite, Prepare(kPlaceholder), 0);
+  EXPECT_EQ("a|fav* b", Strip());
+  EXPECT_EQ(ui::PAGE_TRANSITION_AUTO_BOOKMARK,
+            TransitionOf(strip()->GetActiveWebContents()));
   // Its open tab is switched to, closing the blank tab.
   Prepare(kBlank);
   content::WebContents* open = chrome::AddTabAt(

@@ -18,6 +18,7 @@
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_sidebar_menu.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
@@ -311,6 +312,53 @@ TEST_F(ShellWindowDownloadsDelegateTest,
   EXPECT_EQ(update(Record({})), hidden);
   window_->SetSidebarPinned(true);
   EXPECT_EQ(update(Record({0})), hidden);
+}
+
+TEST_F(ShellWindowDownloadsDelegateTest,
+       TheDownloadsCommandBringsAFadedButtonBack) {
+  window_->ActivateBrowser(adapter_, true);
+  ShellCommandResult downloads_command;
+  downloads_command.kind = kCommandResultCommand;
+  downloads_command.command = "downloads";
+  struct Case {
+    const char* name;
+    bool pinned;
+    std::string list_shown_by;
+    bool button_shown;
+  } cases[] = {
+      {"unpinned: the overlay lists them and its button is back", false,
+       "page_overlay.ShowDownloads", true},
+      // A pinned sidebar has the downloads line; the overlay shows no
+      // button, but the faded state is cleared all the same.
+      {"pinned: the sidebar lists them", true, "sidebar.ShowDownloadsList",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window_->SetSidebarPinned(c.pinned);
+    neighbours_->set_downloads(Record({2}));
+    window_->UpdateDownloads();
+    task_environment().FastForwardBy(base::Seconds(6));
+    ASSERT_TRUE(window_->downloads_button_faded());
+    log_.Clear();
+
+    window_->RunShellCommand(downloads_command);
+
+    EXPECT_FALSE(window_->downloads_button_faded());
+    const Entries button = {
+        std::string("page_overlay.SetDownloadButtonShown(") +
+        (c.button_shown ? "true" : "false") + ")"};
+    EXPECT_EQ(button, ButtonStates());
+    // The button is refreshed before the list opens.
+    Entries order;
+    for (const std::string& entry : log_.entries()) {
+      if (entry.starts_with("page_overlay.SetDownloadButtonShown") ||
+          entry == c.list_shown_by) {
+        order.push_back(entry);
+      }
+    }
+    EXPECT_EQ((Entries{button.front(), c.list_shown_by}), order);
+  }
 }
 
 // Where a download flies from, by where and when its navigation started.

@@ -27,6 +27,7 @@
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_site_info_model.h"
 #include "halvex/browser/window/shell_tab_watchers.h"
+#include "halvex/browser/window/shell_translate_row.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_views.h"
 #include "ui/views/controls/webview/web_view.h"
@@ -140,6 +141,7 @@ void ShellWindow::ToggleSiteInfo(int tab_id) {
     }
     page_info_bubble_ = PageInfoBubbleView::CreatePageInfoBubble(
         anchor_in_screen, widget_.get(), page, ToInternalUrl(entry->GetURL()));
+    AddShellTranslateRow(page_info_bubble_->GetContentsView(), page);
     page_info_bubble_->ShowInactive();
     return;
   }

@@ -11,6 +11,8 @@
 #include "chrome/browser/ssl/security_state_tab_helper.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/browser/ui/views/controls/rich_hover_button.h"
+#include "chrome/browser/ui/views/page_info/page_info_bubble_view.h"
 #include "chrome/common/chrome_paths.h"
 #include "chrome/test/base/test_browser_environment.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
@@ -32,13 +34,17 @@
 #include "halvex/browser/window/shell_page_scrim_view.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_tab_watchers.h"
+#include "halvex/browser/window/shell_translate_row.h"
+#include "halvex/browser/window/shell_translate_state.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/test/fake_shell_browser_window.h"
+#include "halvex/browser/window/test/fake_shell_translate_source.h"
 #include "halvex/browser/window/test/fake_shell_window_neighbours.h"
 #include "net/cert/x509_certificate.h"
 #include "net/test/cert_test_util.h"
 #include "ui/views/controls/webview/web_view.h"
+#include "ui/views/widget/widget.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -197,6 +203,29 @@ TEST_F(ShellWindowSiteInfoTest, ToolbarRefusingThePanelKeepsNoModel) {
   window_->ToggleSiteInfo(tab_id_);
   window_->OnSiteInfoAction(tab_id_, "settings", 16, 0, 0);
   EXPECT_EQ(0, Count("toolbar.CloseSiteInfo"));
+}
+
+TEST_F(ShellWindowSiteInfoTest, PlatformBubbleCarriesTheTranslateRow) {
+  FakeShellTranslateSource translate;
+  translate.state.state = 1;
+  translate.state.source = u"French";
+  translate.state.target = u"English";
+  bridges_.toolbar->set_can_show_site_info(false);
+  window_->ToggleSiteInfo(tab_id_);
+  views::Widget* bubble_widget = window_->page_info_bubble();
+  ASSERT_TRUE(bubble_widget);
+  EXPECT_TRUE(bubble_widget->IsVisible());
+  views::View* bubble = bubble_widget->GetContentsView();
+  ASSERT_TRUE(views::IsViewClass<PageInfoBubbleView>(bubble));
+  ASSERT_EQ(2u, bubble->children().size());
+  ASSERT_TRUE(
+      views::IsViewClass<ShellTranslateRow>(bubble->children().front()));
+  // The row acts on the window's page.
+  static_cast<RichHoverButton*>(bubble->children().front()->children().front())
+      ->NotifyClick();
+  EXPECT_EQ(std::vector<int32_t>{kShellTranslate}, translate.actions);
+  EXPECT_EQ(std::vector<content::WebContents*>{page_}, translate.action_pages);
+  EXPECT_TRUE(bubble_widget->IsClosed());
 }
 
 TEST_F(ShellWindowSiteInfoTest, PromptOpensThePanelAndItsAnswerClosesIt) {

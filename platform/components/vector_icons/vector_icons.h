@@ -13,6 +13,7 @@ inline constexpr gfx::VectorIcon kMobileIcon{"mobile"};
 inline constexpr gfx::VectorIcon kPasskeyIcon{"passkey"};
 inline constexpr gfx::VectorIcon kUsbIcon{"usb"};
 inline constexpr gfx::VectorIcon kLaptopIcon{"laptop"};
+inline constexpr gfx::VectorIcon kGTranslateIcon{"g_translate"};
 
 }  // namespace vector_icons
 

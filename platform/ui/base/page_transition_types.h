@@ -14,6 +14,10 @@ enum PageTransition : int32_t {
   PAGE_TRANSITION_TYPED = 1,
   // A saved favorite (bookmark) the user opened.
   PAGE_TRANSITION_AUTO_BOOKMARK = 2,
+  // A page the browser opened at the top level without the user choosing
+  // an address for it (for example a link handed over by another
+  // application).
+  PAGE_TRANSITION_AUTO_TOPLEVEL = 6,
 };
 
 }  // namespace ui

@@ -28,6 +28,32 @@ const char* View::GetClassName() const {
   return "View";
 }
 
+// static
+const ui::metadata::ClassMetaData* View::MetaData() {
+  static const ui::metadata::ClassMetaData kMetaData("View", nullptr);
+  return &kMetaData;
+}
+
+const ui::metadata::ClassMetaData* View::GetClassMetaData() const {
+  return MetaData();
+}
+
+View* View::GetViewByID(int id) {
+  return const_cast<View*>(std::as_const(*this).GetViewByID(id));
+}
+
+const View* View::GetViewByID(int id) const {
+  if (id_ == id) {
+    return this;
+  }
+  for (const View* child : children_) {
+    if (const View* found = child->GetViewByID(id)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
 void View::AddChildViewAtImpl(std::unique_ptr<View> view, size_t index) {
   CHECK(view);
   CHECK(!view->parent_) << "The view already has a parent";
@@ -183,7 +209,31 @@ bool View::IsDrawn() const {
   return true;
 }
 
+void View::SetLayoutManagerImpl(std::unique_ptr<LayoutManager> manager) {
+  layout_manager_ = std::move(manager);
+  InvalidateLayout();
+}
+
+gfx::Size View::GetPreferredSize() const {
+  return preferred_size_ ? *preferred_size_ : CalculatePreferredSize();
+}
+
+void View::SetPreferredSize(std::optional<gfx::Size> size) {
+  preferred_size_ = size;
+  if (parent_) {
+    parent_->InvalidateLayout();
+  }
+}
+
+gfx::Size View::CalculatePreferredSize() const {
+  return layout_manager_ ? layout_manager_->GetPreferredSize(this)
+                         : gfx::Size();
+}
+
 void View::Layout() {
+  if (layout_manager_) {
+    layout_manager_->Layout(this);
+  }
   for (View* child : children_) {
     if (child->needs_layout_) {
       child->DeprecatedLayoutImmediately();

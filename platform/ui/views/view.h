@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "base/observer_list.h"
+#include "ui/base/metadata/metadata_types.h"
 #include "ui/gfx/geometry/point.h"
 #include "ui/gfx/geometry/rect.h"
+#include "ui/gfx/geometry/size.h"
 #include "ui/views/background.h"
+#include "ui/views/layout/layout_manager.h"
 
 namespace views {
 
@@ -32,6 +35,24 @@ class View {
   virtual ~View();
 
   virtual const char* GetClassName() const;
+
+  // The class metadata of `View`, the root of every view class's chain.
+  static const ui::metadata::ClassMetaData* MetaData();
+  // The metadata of the view's most derived class that declares it.
+  virtual const ui::metadata::ClassMetaData* GetClassMetaData() const;
+
+  // An id the view's owner gives it; 0 for none.
+  void SetID(int id) { id_ = id; }
+  int GetID() const { return id_; }
+  // This view or the first descendant (depth first, in child order) whose id
+  // is `id`; null when there is none.
+  View* GetViewByID(int id);
+  const View* GetViewByID(int id) const;
+
+  // A disabled view takes no part in user input; controls check it before
+  // they act on a click.
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool GetEnabled() const { return enabled_; }
 
   // Tree. Adding a view that already has a parent stops the process.
   template <typename T>
@@ -88,8 +109,19 @@ class View {
   bool IsDrawn() const;
 
   // Layout. A view lays out its children when its size changes or when it
-  // was invalidated; `Layout` places the children.
+  // was invalidated; `Layout` places the children, through the layout
+  // manager when the view has one.
   virtual void Layout();
+  template <typename T>
+  T* SetLayoutManager(std::unique_ptr<T> manager) {
+    T* raw = manager.get();
+    SetLayoutManagerImpl(std::move(manager));
+    return raw;
+  }
+  LayoutManager* GetLayoutManager() const { return layout_manager_.get(); }
+  // The size the view would like: the one set, else the calculated one.
+  gfx::Size GetPreferredSize() const;
+  void SetPreferredSize(std::optional<gfx::Size> size);
   void InvalidateLayout();
   void DeprecatedLayoutImmediately();
   bool needs_layout() const { return needs_layout_; }
@@ -130,6 +162,8 @@ class View {
   bool HasObserver(const ViewObserver* observer) const;
 
  protected:
+  // The layout manager's preferred size; empty without one.
+  virtual gfx::Size CalculatePreferredSize() const;
   // The root view of a widget answers with its widget.
   virtual void OnBoundsChanged(const gfx::Rect& previous_bounds) {}
   virtual void VisibilityChanged(View* starting_from, bool is_visible) {}
@@ -137,6 +171,7 @@ class View {
   virtual void AddedToWidget() {}
 
  private:
+  void SetLayoutManagerImpl(std::unique_ptr<LayoutManager> manager);
   void AddChildViewAtImpl(std::unique_ptr<View> view, size_t index);
   void NotifyVisibilityChanged(View* starting_view);
   // Tells the subtree under `view` that it is now in a widget.
@@ -146,14 +181,25 @@ class View {
   Views children_;
   gfx::Rect bounds_;
   bool visible_ = true;
+  bool enabled_ = true;
+  int id_ = 0;
   bool needs_layout_ = true;
   bool can_process_events_within_subtree_ = true;
   bool ignored_by_accessibility_ = false;
   FocusBehavior focus_behavior_ = FocusBehavior::NEVER;
   std::u16string accessible_name_;
   std::unique_ptr<Background> background_;
+  std::unique_ptr<LayoutManager> layout_manager_;
+  std::optional<gfx::Size> preferred_size_;
   base::ObserverList<ViewObserver> observers_;
 };
+
+// Whether `view` is of class `V` or of a class derived from it, as the
+// class metadata chain says; false for null.
+template <typename V>
+bool IsViewClass(const View* view) {
+  return view && view->GetClassMetaData()->IsSameOrSubclassOf(V::MetaData());
+}
 
 }  // namespace views
 

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "gtest/gtest.h"
+#include "ui/views/controls/label.h"
+#include "ui/views/controls/link.h"
+#include "ui/views/layout/box_layout.h"
 #include "ui/views/view_observer.h"
 
 namespace views {
@@ -121,6 +124,93 @@ TEST(ViewTest, HitTestFollowsTheEventsFlag) {
   EXPECT_FALSE(view.HitTestRect(gfx::Rect(20, 5, 1, 1)));
   view.SetCanProcessEventsWithinSubtree(false);
   EXPECT_FALSE(view.HitTestRect(gfx::Rect(5, 5, 1, 1)));
+}
+
+// A class that declares no metadata of its own reports its parent's.
+class UndeclaredLabel : public Label {};
+
+class DeclaredLink : public Link {
+  METADATA_HEADER(DeclaredLink, Link)
+
+ public:
+  DeclaredLink() : Link(u"link") {}
+};
+
+TEST(ViewTest, ClassMetadataFollowsTheParentChain) {
+  const View plain;
+  const Label label;
+  const UndeclaredLabel undeclared;
+  const DeclaredLink link;
+  EXPECT_STREQ("View", plain.GetClassMetaData()->type_name());
+  EXPECT_EQ(nullptr, plain.GetClassMetaData()->parent_class_meta_data());
+  EXPECT_STREQ("Label", undeclared.GetClassMetaData()->type_name());
+  EXPECT_STREQ("DeclaredLink", link.GetClassMetaData()->type_name());
+  EXPECT_STREQ("Link",
+               link.GetClassMetaData()->parent_class_meta_data()->type_name());
+
+  struct Case {
+    const View* view;
+    bool is_view;
+    bool is_label;
+    bool is_link;
+    bool is_declared_link;
+  };
+  const Case cases[] = {
+      {&plain, true, false, false, false},
+      {&label, true, true, false, false},
+      {&undeclared, true, true, false, false},
+      {&link, true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view->GetClassMetaData()->type_name());
+    EXPECT_EQ(c.is_view, IsViewClass<View>(c.view));
+    EXPECT_EQ(c.is_label, IsViewClass<Label>(c.view));
+    EXPECT_EQ(c.is_link, IsViewClass<Link>(c.view));
+    EXPECT_EQ(c.is_declared_link, IsViewClass<DeclaredLink>(c.view));
+  }
+  EXPECT_FALSE(IsViewClass<View>(nullptr));
+}
+
+TEST(ViewTest, ViewByIdSearchesTheViewAndItsDescendantsInOrder) {
+  View root;
+  root.SetID(1);
+  View* first = root.AddChildView(std::make_unique<View>());
+  View* nested = first->AddChildView(std::make_unique<View>());
+  nested->SetID(28);
+  View* second = root.AddChildView(std::make_unique<View>());
+  second->SetID(28);
+  EXPECT_EQ(&root, root.GetViewByID(1));
+  // Depth first: the nested view comes before the later sibling.
+  EXPECT_EQ(nested, root.GetViewByID(28));
+  EXPECT_EQ(second, second->GetViewByID(28));
+  EXPECT_EQ(nullptr, first->GetViewByID(1));
+  EXPECT_EQ(nullptr, root.GetViewByID(7));
+}
+
+TEST(ViewTest, PreferredSizeIsTheSetOneElseTheLayoutManagers) {
+  View host;
+  EXPECT_EQ(gfx::Size(), host.GetPreferredSize());
+  host.AddChildView(std::make_unique<View>())
+      ->SetPreferredSize(gfx::Size(30, 10));
+  host.SetLayoutManager(std::make_unique<BoxLayout>());
+  EXPECT_EQ(gfx::Size(30, 10), host.GetPreferredSize());
+  host.SetPreferredSize(gfx::Size(5, 5));
+  EXPECT_EQ(gfx::Size(5, 5), host.GetPreferredSize());
+  host.SetPreferredSize(std::nullopt);
+  EXPECT_EQ(gfx::Size(30, 10), host.GetPreferredSize());
+}
+
+TEST(ViewTest, LabelWouldLikeItsTextOnOneLine) {
+  const Label empty;
+  const Label short_text(u"Never");
+  const Label long_text(u"Never Translate This Site");
+  EXPECT_EQ(0, empty.GetPreferredSize().width());
+  EXPECT_GT(short_text.GetPreferredSize().width(), 0);
+  EXPECT_GT(long_text.GetPreferredSize().width(),
+            short_text.GetPreferredSize().width());
+  EXPECT_EQ(empty.GetPreferredSize().height(),
+            long_text.GetPreferredSize().height());
+  EXPECT_GT(empty.GetPreferredSize().height(), 0);
 }
 
 }  // namespace

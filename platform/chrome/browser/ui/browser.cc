@@ -15,6 +15,7 @@
 #include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/browser_live_tab_context.h"
 #include "chrome/browser/ui/browser_manager_service.h"
+#include "chrome/browser/ui/browser_navigator.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/browser_window.h"
 #include "chrome/browser/ui/exclusive_access/fullscreen_controller.h"
@@ -266,23 +267,20 @@ content::WebContents* Browser::OpenURLFromTab(
       halvex::OpenNewWindowFromPage(this, params)) {
     return nullptr;
   }
+  NavigateParams nav(this, params.url, ui::PAGE_TRANSITION_LINK);
   switch (params.disposition) {
-    case WindowOpenDisposition::CURRENT_TAB: {
-      content::WebContents* target =
-          source ? source : tab_strip_model_->GetActiveWebContents();
-      if (!target) {
-        return chrome::AddTabAt(this, params.url, -1, /*foreground=*/true);
-      }
-      target->GetController().LoadURLWithParams(
-          content::NavigationController::LoadURLParams(params.url));
-      return target;
-    }
+    case WindowOpenDisposition::CURRENT_TAB:
+      nav.disposition = WindowOpenDisposition::CURRENT_TAB;
+      nav.source_contents = source;
+      return Navigate(&nav);
     case WindowOpenDisposition::SINGLETON_TAB:
     case WindowOpenDisposition::SWITCH_TO_TAB:
     case WindowOpenDisposition::NEW_FOREGROUND_TAB:
-      return chrome::AddTabAt(this, params.url, -1, /*foreground=*/true);
+      nav.disposition = WindowOpenDisposition::NEW_FOREGROUND_TAB;
+      return Navigate(&nav);
     case WindowOpenDisposition::NEW_BACKGROUND_TAB:
-      return chrome::AddTabAt(this, params.url, -1, /*foreground=*/false);
+      nav.disposition = WindowOpenDisposition::NEW_BACKGROUND_TAB;
+      return Navigate(&nav);
     case WindowOpenDisposition::NEW_POPUP:
     case WindowOpenDisposition::NEW_WINDOW:
     case WindowOpenDisposition::OFF_THE_RECORD: {

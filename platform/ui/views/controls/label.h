@@ -1,4 +1,5 @@
-// A view that shows one plain text.
+// A view that shows one plain text on one line in the interface font; it
+// would like to be as wide as the text and one line high.
 #ifndef UI_VIEWS_CONTROLS_LABEL_H_
 #define UI_VIEWS_CONTROLS_LABEL_H_
 
@@ -9,6 +10,8 @@
 namespace views {
 
 class Label : public View {
+  METADATA_HEADER(Label, View)
+
  public:
   Label();
   explicit Label(const std::u16string& text);
@@ -18,6 +21,9 @@ class Label : public View {
 
   void SetText(const std::u16string& text) { text_ = text; }
   const std::u16string& GetText() const { return text_; }
+
+ protected:
+  gfx::Size CalculatePreferredSize() const override;
 
  private:
   std::u16string text_;

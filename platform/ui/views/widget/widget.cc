@@ -255,6 +255,10 @@ void Widget::UpdateWindowTitle() {
 }
 
 void Widget::Close() {
+  CloseWithReason(ClosedReason::kUnspecified);
+}
+
+void Widget::CloseWithReason(ClosedReason reason) {
   if (closed_) {
     return;
   }
@@ -262,9 +266,10 @@ void Widget::Close() {
     base::OnceCallback<void(ClosedReason)> callback =
         std::move(close_callback_);
     close_callback_.Reset();
-    std::move(callback).Run(ClosedReason::kUnspecified);
+    std::move(callback).Run(reason);
     return;
   }
+  closed_reason_ = reason;
   CloseNow();
 }
 

@@ -130,6 +130,11 @@ class Widget : public internal::NativeWidgetDelegate {
   // instead (once; register it again to keep it) and nothing closes;
   // without one the widget closes now.
   void Close();
+  // A close request for `reason`: given to the synchronous close callback,
+  // else kept as the widget's closed reason. Close asks for kUnspecified.
+  void CloseWithReason(ClosedReason reason);
+  // The reason of the request that closed the widget; kUnspecified before.
+  ClosedReason closed_reason() const { return closed_reason_; }
   void MakeCloseSynchronous(base::OnceCallback<void(ClosedReason)> callback);
   // Closes without asking: the observers hear of it, the widget hides and,
   // when the native widget owns it, deletes itself.
@@ -169,6 +174,7 @@ class Widget : public internal::NativeWidgetDelegate {
   bool active_ = false;
   bool fullscreen_ = false;
   bool closed_ = false;
+  ClosedReason closed_reason_ = ClosedReason::kUnspecified;
   bool has_compositor_ = false;
   float opacity_ = 1.0f;
   bool visibility_animations_enabled_ = true;

@@ -152,6 +152,29 @@ TEST(WidgetTest, SynchronousCloseRunsTheCallbackOnceInsteadOfClosing) {
   EXPECT_EQ(delegate.closings, 1);
 }
 
+TEST(WidgetTest, CloseReasonGoesToTheCallbackOrStaysWithTheWidget) {
+  Delegate delegate;
+  std::unique_ptr<Widget> widget = MakeWidget(&delegate);
+  std::vector<Widget::ClosedReason> requests;
+  widget->MakeCloseSynchronous(base::BindOnce(
+      [](std::vector<Widget::ClosedReason>* reasons,
+         Widget::ClosedReason reason) { reasons->push_back(reason); },
+      &requests));
+  widget->CloseWithReason(Widget::ClosedReason::kCloseButtonClicked);
+  EXPECT_EQ(requests, std::vector<Widget::ClosedReason>{
+                          Widget::ClosedReason::kCloseButtonClicked});
+  EXPECT_FALSE(widget->IsClosed());
+  EXPECT_EQ(Widget::ClosedReason::kUnspecified, widget->closed_reason());
+
+  widget->CloseWithReason(Widget::ClosedReason::kCloseButtonClicked);
+  EXPECT_TRUE(widget->IsClosed());
+  EXPECT_EQ(Widget::ClosedReason::kCloseButtonClicked, widget->closed_reason());
+  // A closed widget keeps the reason it closed for.
+  widget->Close();
+  EXPECT_EQ(Widget::ClosedReason::kCloseButtonClicked, widget->closed_reason());
+  EXPECT_EQ(delegate.closings, 1);
+}
+
 TEST(WidgetTest, FramePresentedOnlyWithACompositor) {
   Delegate delegate;
   std::unique_ptr<Widget> widget = MakeWidget(&delegate);
