@@ -438,49 +438,35 @@ TEST_F(OpReplayTest, IdsAlikeInTheirFirstBytesStayApart) {
       {"fd_0123456789abc0123456789", std::string("fd_0123456789abc\0", 17)},
       {std::string("a\0\0", 3), "fd_0123456789abC"},
   };
+  // Operations of one device, stamped one after another.
   SyncOpList ops;
-  int time = 1;
-  auto stamp = [&time]() {
-    base::ListValue c;
-    c.Append(static_cast<double>(time));
-    c.Append("dv_a");
-    c.Append(static_cast<double>(time++));
-    return c;
+  auto add = [&ops](const char* name, const std::string& id,
+                    base::DictValue members) {
+    const double time = static_cast<double>(ops.size() + 1);
+    members.Set(kOpKey, name);
+    members.Set(kOpIdKey, id);
+    members.Set(kOpStampKey,
+                base::ListValue().Append(time).Append("dv_a").Append(time));
+    ops.push_back(std::move(members));
   };
-  {
-    SyncOp space;
-    space.Set(kOpKey, kOpSpace);
-    space.Set(kOpIdKey, "sp_1");
-    space.Set(kOpStampKey, stamp());
-    base::DictValue set;
-    set.Set("name", "S");
-    space.Set(kOpSetKey, std::move(set));
-    ops.push_back(std::move(space));
-  }
+  add(kOpSpace, "sp_1",
+      base::DictValue().Set(kOpSetKey, base::DictValue().Set("name", "S")));
   for (size_t i = 0; i < std::size(kIds); ++i) {
     const std::string& id = kIds[i];
     const bool folder = id == "fd_0123456789ab" || id == "fd_0123456789abc";
-    SyncOp node;
-    node.Set(kOpKey, kOpNode);
-    node.Set(kOpIdKey, id);
-    node.Set(kOpStampKey, stamp());
     base::DictValue set;
     set.Set("title", "T" + std::to_string(i));
     set.Set("type", folder ? "folder" : "entry");
     if (!folder) {
       set.Set("url", "https://s" + std::to_string(i) + ".example/");
     }
-    node.Set(kOpSetKey, std::move(set));
-    ops.push_back(std::move(node));
-    SyncOp place;
-    place.Set(kOpKey, kOpPlace);
-    place.Set(kOpIdKey, id);
-    place.Set(kOpStampKey, stamp());
-    place.Set(kOpSpaceKey, "sp_1");
+    add(kOpNode, id, base::DictValue().Set(kOpSetKey, std::move(set)));
     auto parent = kParents.find(id);
-    place.Set(kOpParentKey, parent == kParents.end() ? "" : parent->second);
-    place.Set(kOpPosKey, "V" + std::to_string(i));
-    ops.push_back(std::move(place));
+    add(kOpPlace, id,
+        base::DictValue()
+            .Set(kOpSpaceKey, "sp_1")
+            .Set(kOpParentKey, parent == kParents.end() ? "" : parent->second)
+            .Set(kOpPosKey, "V" + std::to_string(i)));
   }
   const ReplayResult result = ReplayOps(ops, positions_);
   ASSERT_EQ(result.spaces.size(), 1u);
