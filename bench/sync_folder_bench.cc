@@ -8,8 +8,10 @@
 //   feels; the background read and the background half of the merge (the
 //   replay) that precede it are shown apart;
 // - the UI side of the first read of the same operations by a new Mac, and
-//   of the first read by a Mac whose large library the folder lacks.
+//   of the first read by a Mac whose large library the folder lacks (whose
+//   diff, the background half, is shown apart).
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +22,9 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/test/task_environment.h"
 #include "base/time/time.h"
+#include "bench/bench_report.h"
 #include "benchmark/benchmark.h"
+#include "halvex/browser/library/first_upload.h"
 #include "halvex/browser/library/library_diff.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
@@ -293,13 +297,109 @@ BENCHMARK(BM_FirstMergeOnUiSequence)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
+// A Mac over its own user-data folder holding `library_text`, whose
+// location file names `folder`, with its first read of the empty folder
+// prepared as on the background runner. The folder is created.
+struct FirstUploadMac {
+  std::unique_ptr<LibraryModel> model;
+  PreparedFirstSyncRead prepared;
+};
+FirstUploadMac StartFirstUploadMac(base::test::TaskEnvironment& env,
+                                   const base::FilePath& user_data,
+                                   const base::FilePath& folder,
+                                   const std::string& library_text) {
+  const base::FilePath library_folder = user_data.Append(kLibraryFolderName);
+  CHECK(base::CreateDirectory(library_folder));
+  CHECK(base::WriteFile(library_folder.Append(kLibraryFileName), library_text));
+  FirstUploadMac mac;
+  mac.model = CreateModelOverFolder(env, user_data, folder);
+  CHECK(!mac.model->sync_enabled());
+  CHECK(base::CreateDirectory(folder));
+  mac.prepared =
+      mac.model->PrepareFirstSyncReadForTesting(ReadSyncFolder(folder, {}, ""));
+  return mac;
+}
+
+// Drops the Mac after the tasks it posted ran, and empties both folders.
+void EndFirstUploadMac(base::test::TaskEnvironment& env,
+                       FirstUploadMac& mac,
+                       const base::FilePath& user_data,
+                       const base::FilePath& folder) {
+  env.RunUntilIdle();
+  mac.model.reset();
+  env.RunUntilIdle();
+  CHECK(base::DeletePathRecursively(folder));
+  CHECK(base::DeletePathRecursively(user_data));
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now() - start)
+      .count();
+}
+
 // The UI side of the first read by a Mac whose library of 50,000 entries
-// is not in the folder yet: from the reply of the read prepared on the
-// background runner to the local library appended (its diff, the merge base
-// kept, library.json and the merge base posted for writing) and the merge
-// posted. Each iteration starts a new Mac over the same library while the
+// is not in the folder yet, in its two halves: the reply of the read
+// prepared on the background runner, up to the library taken for the diff
+// ("take_ms"), and the reply of the diff, from there to the local library
+// appended (the merge base kept, library.json and the merge base posted for
+// writing) and the merge posted ("adopt_ms"). The diff between them is not
+// timed. Each iteration starts a new Mac over the same library while the
 // folder is away, and empties the folder afterwards.
 void BM_FirstUploadOnUiSequence(benchmark::State& state) {
+  base::test::TaskEnvironment env(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  base::ScopedTempDir dir;
+  CHECK(dir.CreateUniqueTempDir());
+  const base::FilePath folder = dir.GetPath().Append("Cloud");
+  LibraryFixtureBuilder builder;
+  const std::vector<LibrarySpace> spaces = builder.Build(2, 25000, 3);
+  const std::string library_text = LibraryToText(spaces, spaces[0].id, {});
+  int round = 0;
+  double take_ms = 0;
+  double adopt_ms = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const base::FilePath user_data =
+        dir.GetPath().Append("mac" + base::NumberToString(++round));
+    FirstUploadMac mac =
+        StartFirstUploadMac(env, user_data, folder, library_text);
+    state.ResumeTiming();
+
+    auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<FirstUpload> upload =
+        mac.model->OnPreparedFirstSyncReadKeepingUploadForTesting(
+            std::move(mac.prepared));
+    take_ms += MillisecondsSince(start);
+
+    state.PauseTiming();
+    CHECK(upload);
+    upload = DiffFirstUpload(std::move(upload));
+    state.ResumeTiming();
+
+    start = std::chrono::steady_clock::now();
+    mac.model->OnFirstUploadDiffedForTesting(std::move(upload));
+    adopt_ms += MillisecondsSince(start);
+
+    state.PauseTiming();
+    CHECK(mac.model->sync_enabled());
+    EndFirstUploadMac(env, mac, user_data, folder);
+    state.ResumeTiming();
+  }
+  state.counters["entries"] = 50000;
+  state.counters["take_ms"] =
+      benchmark::Counter(take_ms, benchmark::Counter::kAvgIterations);
+  state.counters["adopt_ms"] =
+      benchmark::Counter(adopt_ms, benchmark::Counter::kAvgIterations);
+  halvex_bench::ReportPeakRss(state);
+}
+BENCHMARK(BM_FirstUploadOnUiSequence)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The background half of the same first read: the diff of the library
+// taken, from the empty merge base, and the text of library.json.
+void BM_FirstUploadOnBackground(benchmark::State& state) {
   base::test::TaskEnvironment env(
       base::test::TaskEnvironment::TimeSource::MOCK_TIME);
   base::ScopedTempDir dir;
@@ -313,32 +413,26 @@ void BM_FirstUploadOnUiSequence(benchmark::State& state) {
     state.PauseTiming();
     const base::FilePath user_data =
         dir.GetPath().Append("mac" + base::NumberToString(++round));
-    const base::FilePath library_folder = user_data.Append(kLibraryFolderName);
-    CHECK(base::CreateDirectory(library_folder));
-    CHECK(
-        base::WriteFile(library_folder.Append(kLibraryFileName), library_text));
-    std::unique_ptr<LibraryModel> model =
-        CreateModelOverFolder(env, user_data, folder);
-    CHECK(!model->sync_enabled());
-    CHECK(base::CreateDirectory(folder));
-    PreparedFirstSyncRead prepared =
-        model->PrepareFirstSyncReadForTesting(ReadSyncFolder(folder, {}, ""));
+    FirstUploadMac mac =
+        StartFirstUploadMac(env, user_data, folder, library_text);
+    std::unique_ptr<FirstUpload> upload =
+        mac.model->OnPreparedFirstSyncReadKeepingUploadForTesting(
+            std::move(mac.prepared));
+    CHECK(upload);
     state.ResumeTiming();
 
-    model->OnPreparedFirstSyncReadForTesting(std::move(prepared));
+    upload = DiffFirstUpload(std::move(upload));
 
     state.PauseTiming();
-    CHECK(model->sync_enabled());
-    env.RunUntilIdle();
-    model.reset();
-    env.RunUntilIdle();
-    CHECK(base::DeletePathRecursively(folder));
-    CHECK(base::DeletePathRecursively(user_data));
+    CHECK(!upload->ops.empty());
+    mac.model->OnFirstUploadDiffedForTesting(std::move(upload));
+    EndFirstUploadMac(env, mac, user_data, folder);
     state.ResumeTiming();
   }
   state.counters["entries"] = 50000;
+  halvex_bench::ReportPeakRss(state);
 }
-BENCHMARK(BM_FirstUploadOnUiSequence)
+BENCHMARK(BM_FirstUploadOnBackground)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include "chrome/common/chrome_paths.h"
 #include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/library/device_tabs.h"
+#include "halvex/browser/library/first_upload.h"
 
 namespace halvex {
 

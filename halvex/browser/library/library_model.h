@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,8 +36,10 @@
 namespace halvex {
 
 class DeviceTabsSyncClient;
-struct OwnLogCompaction;
+class SyncClock;
 struct FirstSyncInputs;
+struct FirstUpload;
+struct MergeBase;
 struct OpMaxima;
 struct OwnLogCompaction;
 struct PreparedFirstSyncRead;
@@ -224,6 +227,13 @@ class LibraryModel {
   PreparedFirstSyncRead PrepareFirstSyncReadForTesting(
       SyncFolderRead read) const;
   void OnPreparedFirstSyncReadForTesting(PreparedFirstSyncRead prepared);
+  // The same reply, with the diff of the local changes that it takes for the
+  // background runner returned instead of posted (null when it takes none);
+  // DiffFirstUpload is the background half, and the second call the reply
+  // of the diff.
+  std::unique_ptr<FirstUpload> OnPreparedFirstSyncReadKeepingUploadForTesting(
+      PreparedFirstSyncRead prepared);
+  void OnFirstUploadDiffedForTesting(std::unique_ptr<FirstUpload> upload);
 
  private:
   // A node found for a change, with its space.
@@ -242,19 +252,6 @@ class LibraryModel {
     // Entities are missing for good: the folder was deleted, emptied or
     // lost logs.
     kLost,
-  };
-
-  // A merge base: the library as last merged, and its position keys.
-  struct MergeBase {
-    MergeBase();
-    MergeBase(const MergeBase&) = delete;
-    MergeBase& operator=(const MergeBase&) = delete;
-    MergeBase(MergeBase&&) noexcept;
-    MergeBase& operator=(MergeBase&&) noexcept;
-    ~MergeBase();
-    std::vector<LibrarySpace> spaces;
-    std::vector<LibraryProfile> profiles;
-    std::map<std::string, std::string> positions;
   };
 
   explicit LibraryModel(const base::FilePath& user_data_dir);
@@ -283,7 +280,7 @@ class LibraryModel {
   NodeInSpace FindMutableNode(std::string_view node_id);
 
   // The sync cycle (library_model_sync.cc).
-  void EnableSync(const OpMaxima& maxima);
+  void EnableSync(std::unique_ptr<SyncClock> clock);
   // (Re)starts the repeating read of the sync folder, kSyncPeriod apart.
   void StartSyncTimer();
   // The steps of Save with a sync folder and a merge base, given the
@@ -294,9 +291,12 @@ class LibraryModel {
   void PostLibraryAndMergeBaseWrite(std::string text,
                                     std::string base_text,
                                     std::string fallback_text);
+  // `diff_first_upload_here`: a first read's local changes are diffed on
+  // this sequence, at once, instead of on the background runner.
   void OnSyncRead(int64_t appends_at_post,
                   SyncFolderRead read,
-                  std::unique_ptr<PreparedSyncMerge> merge = nullptr);
+                  std::unique_ptr<PreparedSyncMerge> merge = nullptr,
+                  bool diff_first_upload_here = false);
   void OnPreparedSyncRead(int64_t appends_at_post, PreparedSyncRead prepared);
   // The reply of a first read, prepared on the background runner.
   void OnPreparedFirstSyncRead(PreparedFirstSyncRead prepared);
@@ -320,8 +320,43 @@ class LibraryModel {
   bool PreparedMergeApplies(const PreparedSyncMerge& merge) const;
   // The two halves of OnSyncRead: the first read since the load or since
   // the folder was configured, which turns sync on, and every later read,
-  // which merges.
-  void OnFirstSyncRead(PreparedFirstSyncRead prepared);
+  // which merges. A first read whose local changes must be diffed returns
+  // them taken for the diff, and turns sync on when the diff is adopted.
+  std::unique_ptr<FirstUpload> OnFirstSyncRead(PreparedFirstSyncRead prepared);
+  // What the first read does after its local operations are made: turns
+  // sync on with `clock`, adopts the compaction, appends `local_ops` after
+  // library.json and the merge base before them (the unconfirmed merge
+  // base, when kept) and posts the merge.
+  // `library_text` is library.json's text, made from the library as it is
+  // now when not given.
+  void AppendFirstSyncChanges(PreparedFirstSyncRead prepared,
+                              std::unique_ptr<SyncClock> clock,
+                              SyncOpList local_ops,
+                              std::optional<std::string> library_text);
+  // The library taken for the diff of a first read's local changes from
+  // `base`, which the model lends it; `repair` ops for `missing` first.
+  std::unique_ptr<FirstUpload> TakeFirstUpload(PreparedFirstSyncRead read,
+                                               bool repair,
+                                               MissingEntities missing,
+                                               std::shared_ptr<MergeBase> base);
+  // The diff of `upload` on the background runner (nothing when null), and
+  // on this sequence.
+  void PostFirstUpload(std::unique_ptr<FirstUpload> upload);
+  void DiffFirstUploadHere(std::unique_ptr<FirstUpload> upload);
+  // A new upload taking the library as it is now, for the read, loss and
+  // merge base of `upload`, which is destroyed off this sequence.
+  std::unique_ptr<FirstUpload> RetakeFirstUpload(
+      std::unique_ptr<FirstUpload> upload);
+  // The reply of the diff: adopted when the library, the folder, the
+  // device and the appends are still those it was taken from; else made
+  // again from the library as it is now (at the next SyncNow while a batch
+  // is open or a folder is examined).
+  void OnFirstUploadDiffed(std::unique_ptr<FirstUpload> upload);
+  bool FirstUploadApplies(const FirstUpload& upload) const;
+  void AdoptFirstUpload(std::unique_ptr<FirstUpload> upload);
+  // Forgets the first upload taken, if any (sync off, another folder); its
+  // diff's reply is then ignored.
+  void DropFirstUpload();
   void OnSteadySyncRead(int64_t appends_at_post,
                         SyncFolderRead read,
                         std::unique_ptr<PreparedSyncMerge> merge);
@@ -368,6 +403,9 @@ class LibraryModel {
   // The merge base, when no append is outstanding: what a diff about to be
   // appended starts from.
   std::unique_ptr<MergeBase> SnapshotBaseIfConfirmed() const;
+  // sync_base.json before sync is on, naming library.json's `text`: the
+  // merge base loaded, or the one lent to a first upload.
+  std::string MakeMergeBaseTextBeforeSync(const std::string& text) const;
   // Keeps `prior` as the last confirmed merge base when an append follows.
   void KeepUnconfirmedBase(std::unique_ptr<MergeBase> prior);
 
@@ -423,6 +461,14 @@ class LibraryModel {
   // Shared with the background runner, which makes its text; never changed
   // once kept.
   std::shared_ptr<const MergeBase> unconfirmed_base_;
+  // While the local changes of the first read are diffed off this sequence
+  // or wait to be diffed again: the merge base lent to the diff (the
+  // model's merge base lists and position map stay empty meanwhile),
+  // whether a diff is in flight, and the upload waiting for the next
+  // SyncNow to be diffed again.
+  std::shared_ptr<MergeBase> first_upload_base_;
+  bool first_upload_in_flight_ = false;
+  std::unique_ptr<FirstUpload> parked_first_upload_;
   // A read that lacked merged entities while logs were still downloading
   // has been logged.
   bool folder_loss_logged_ = false;

@@ -23,6 +23,7 @@
 #include "base/time/time.h"
 #include "base/types/cxx23_to_underlying.h"
 #include "halvex/browser/library/device_snapshot_read.h"
+#include "halvex/browser/library/first_upload.h"
 #include "halvex/browser/library/folder_loss.h"
 #include "halvex/browser/library/library_diff.h"
 #include "halvex/browser/library/library_files.h"
@@ -100,12 +101,6 @@ void KeepProfileBindings(const std::vector<LibrarySpace>& from,
 
 }  // namespace
 
-LibraryModel::MergeBase::MergeBase() = default;
-LibraryModel::MergeBase::MergeBase(MergeBase&&) noexcept = default;
-LibraryModel::MergeBase& LibraryModel::MergeBase::operator=(
-    MergeBase&&) noexcept = default;
-LibraryModel::MergeBase::~MergeBase() = default;
-
 base::TimeDelta GetSyncSettleTime() {
   constexpr base::TimeDelta kDefault = base::Seconds(86400);
   if (!base::CommandLine::InitializedForCurrentProcess()) {
@@ -143,7 +138,8 @@ size_t LibraryModel::unconfirmed_op_count_for_testing() const {
 
 void LibraryModel::OnSyncReadForTesting(SyncFolderRead read) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  OnSyncRead(appends_posted_, std::move(read));
+  OnSyncRead(appends_posted_, std::move(read), nullptr,
+             /*diff_first_upload_here=*/true);
 }
 
 PreparedSyncRead LibraryModel::PrepareSyncReadForTesting(
@@ -174,12 +170,28 @@ void LibraryModel::OnPreparedFirstSyncReadForTesting(
   OnPreparedFirstSyncRead(std::move(prepared));
 }
 
+std::unique_ptr<FirstUpload>
+LibraryModel::OnPreparedFirstSyncReadKeepingUploadForTesting(
+    PreparedFirstSyncRead prepared) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  std::unique_ptr<FirstUpload> upload;
+  if (!sync_enabled_ && BeginSyncRead(prepared.read)) {
+    upload = OnFirstSyncRead(std::move(prepared));
+  }
+  first_upload_in_flight_ = upload != nullptr;
+  return upload;
+}
+
+void LibraryModel::OnFirstUploadDiffedForTesting(
+    std::unique_ptr<FirstUpload> upload) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  OnFirstUploadDiffed(std::move(upload));
+}
+
 // --- turning sync on and saving with it ------------------------------------
 
-void LibraryModel::EnableSync(const OpMaxima& maxima) {
-  sync_clock_ = std::make_unique<SyncClock>(device_id_);
-  sync_clock_->Observe(maxima.time);
-  sync_clock_->set_sequence(maxima.own_sequence);
+void LibraryModel::EnableSync(std::unique_ptr<SyncClock> clock) {
+  sync_clock_ = std::move(clock);
   snapshot_path_ = sync_folder_.Append(kSyncLibraryFileName);
   sync_enabled_ = true;
   sync_folder_missing_ = false;
@@ -289,8 +301,7 @@ void LibraryModel::SaveWithSync(std::string text) {
     // the one last merged, and sync_base.json goes on naming this
     // library.json, so that the first read, after a restart too, appends
     // these changes instead of taking the folder's library for a stale one.
-    std::string base_text =
-        MakeMergeBaseText(base_spaces_, base_profiles_, positions_, text);
+    std::string base_text = MakeMergeBaseTextBeforeSync(text);
     PostLibraryAndMergeBaseWrite(std::move(text), std::move(base_text),
                                  std::string());
     merge_base_on_disk_ = true;
@@ -350,6 +361,18 @@ void LibraryModel::SaveWithSync(std::string text) {
                      weak_factory_.GetWeakPtr(), ++saves_posted_));
 }
 
+std::string LibraryModel::MakeMergeBaseTextBeforeSync(
+    const std::string& text) const {
+  // While a first upload is diffed, the merge base it diffs from is lent to
+  // it; it is read here, as it is there, and changed by neither.
+  if (first_upload_base_) {
+    return MakeMergeBaseText(first_upload_base_->spaces,
+                             first_upload_base_->profiles,
+                             first_upload_base_->positions, text);
+  }
+  return MakeMergeBaseText(base_spaces_, base_profiles_, positions_, text);
+}
+
 void LibraryModel::PostLibraryAndMergeBaseWrite(std::string text,
                                                 std::string base_text,
                                                 std::string fallback_text) {
@@ -372,8 +395,7 @@ void LibraryModel::WriteMergeBaseBeforeFirstAppend(std::string text) {
   merge_base_on_disk_ = true;
 }
 
-std::unique_ptr<LibraryModel::MergeBase> LibraryModel::SnapshotBaseIfConfirmed()
-    const {
+std::unique_ptr<MergeBase> LibraryModel::SnapshotBaseIfConfirmed() const {
   if (append_queue_.has_unconfirmed()) {
     return nullptr;
   }
@@ -408,7 +430,12 @@ void LibraryModel::OnAllOpsAppended(bool carried_failed) {
   if (!unconfirmed_base_) {
     return;
   }
-  unconfirmed_base_.reset();
+  // A first upload's base holds a whole library: destroyed off this
+  // sequence.
+  task_runner_->PostTask(
+      PostedBy("OnAllOpsAppended"),
+      base::BindOnce(&Discard<std::shared_ptr<const MergeBase>>,
+                     std::move(unconfirmed_base_)));
   if (carried_failed) {
     // Operations of an earlier failed append are in the log now; record
     // the merge base that includes them.
@@ -439,6 +466,14 @@ void LibraryModel::SyncNow() {
   }
   if (sync_enabled_ && append_queue_.has_failed()) {
     PostOpAppend(SyncOpList(), /*count_in_appends_posted=*/true, "SyncNow");
+  }
+  if (first_upload_base_) {
+    // The first read's local changes are being diffed; once they changed
+    // in a batch, they are diffed again now.
+    if (parked_first_upload_ && !first_upload_in_flight_) {
+      PostFirstUpload(RetakeFirstUpload(std::move(parked_first_upload_)));
+    }
+    return;
   }
   DeviceFileStamps stamps;
   if (device_tabs_) {
@@ -570,7 +605,8 @@ bool LibraryModel::BeginSyncRead(SyncFolderRead& read) {
 
 void LibraryModel::OnSyncRead(int64_t appends_at_post,
                               SyncFolderRead read,
-                              std::unique_ptr<PreparedSyncMerge> merge) {
+                              std::unique_ptr<PreparedSyncMerge> merge,
+                              bool diff_first_upload_here) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (!BeginSyncRead(read)) {
     task_runner_->PostTask(
@@ -588,7 +624,13 @@ void LibraryModel::OnSyncRead(int64_t appends_at_post,
       PostedBy("OnSyncRead"),
       base::BindOnce(&Discard<std::unique_ptr<PreparedSyncMerge>>,
                      std::move(merge)));
-  OnFirstSyncRead(PrepareFirstSyncRead(std::move(read), MakeFirstSyncInputs()));
+  std::unique_ptr<FirstUpload> upload = OnFirstSyncRead(
+      PrepareFirstSyncRead(std::move(read), MakeFirstSyncInputs()));
+  if (diff_first_upload_here) {
+    DiffFirstUploadHere(std::move(upload));
+  } else {
+    PostFirstUpload(std::move(upload));
+  }
 }
 
 void LibraryModel::OnPreparedFirstSyncRead(PreparedFirstSyncRead prepared) {
@@ -608,10 +650,18 @@ void LibraryModel::OnPreparedFirstSyncRead(PreparedFirstSyncRead prepared) {
     }
     return;
   }
-  OnFirstSyncRead(std::move(prepared));
+  PostFirstUpload(OnFirstSyncRead(std::move(prepared)));
 }
 
-void LibraryModel::OnFirstSyncRead(PreparedFirstSyncRead prepared) {
+std::unique_ptr<FirstUpload> LibraryModel::OnFirstSyncRead(
+    PreparedFirstSyncRead prepared) {
+  if (first_upload_base_) {
+    // Another first read's local changes are being appended.
+    task_runner_->PostTask(
+        PostedBy("OnSyncRead"),
+        base::BindOnce(&Discard<PreparedFirstSyncRead>, std::move(prepared)));
+    return nullptr;
+  }
   SyncFolderRead& read = prepared.read;
   // The library was replaced by the folder's, which the merge base equals.
   bool settled = false;
@@ -656,58 +706,82 @@ void LibraryModel::OnFirstSyncRead(PreparedFirstSyncRead prepared) {
     task_runner_->PostTask(
         PostedBy("OnSyncRead"),
         base::BindOnce(&Discard<PreparedFirstSyncRead>, std::move(prepared)));
-    return;
+    return nullptr;
   }
+  if (!settled) {
+    // The whole library is diffed from the merge base on the background
+    // runner, which the merge base is lent to meanwhile.
+    auto base = std::make_shared<MergeBase>();
+    base->spaces = std::move(base_spaces_);
+    base->profiles = std::move(base_profiles_);
+    base->positions = std::move(positions_);
+    base_spaces_.clear();
+    base_profiles_.clear();
+    positions_.clear();
+    return TakeFirstUpload(std::move(prepared), loss == FolderLoss::kLost,
+                           std::move(missing), std::move(base));
+  }
+  // Only the keys to mend are diffed, here.
+  std::unique_ptr<SyncClock> clock = MakeSyncClock(device_id_, prepared.maxima);
+  FormerPositions former_positions;
+  SyncOpList local_ops =
+      DiffSettledLibraryToOps(spaces_, positions_, *clock, &former_positions);
+  if (!local_ops.empty()) {
+    std::unique_ptr<MergeBase> prior = SnapshotBaseIfConfirmed();
+    if (prior) {
+      RestorePositions(former_positions, prior->positions);
+    }
+    KeepUnconfirmedBase(std::move(prior));
+  }
+  const bool appended = !local_ops.empty();
+  AppendFirstSyncChanges(std::move(prepared), std::move(clock),
+                         std::move(local_ops), std::nullopt);
+  if (appended) {
+    // A save before the merge is adopted diffs from what was appended.
+    base_spaces_ = spaces_;
+    base_profiles_ = profiles_;
+  }
+  // The keys the diff noted are freed off this sequence.
+  task_runner_->PostTask(
+      PostedBy("OnSyncRead"),
+      base::BindOnce(&Discard<FormerPositions>, std::move(former_positions)));
+  return nullptr;
+}
+
+void LibraryModel::AppendFirstSyncChanges(
+    PreparedFirstSyncRead prepared,
+    std::unique_ptr<SyncClock> clock,
+    SyncOpList local_ops,
+    std::optional<std::string> library_text) {
   has_merge_base_ = true;
-  EnableSync(prepared.maxima);
+  EnableSync(std::move(clock));
   std::unique_ptr<OwnLogCompaction> compaction;
   if (AdoptOwnLogCompaction(*prepared.compaction)) {
     compaction = std::move(prepared.compaction);
   }
-  // The merge base before the local operations: copied now when a repair
-  // changes the positions, else made only when there are local operations,
-  // from the keys the diff notes it replaced.
-  std::unique_ptr<MergeBase> prior;
-  if (loss == FolderLoss::kLost) {
-    prior = SnapshotBaseIfConfirmed();
-  }
-  SyncOpList local_ops;
-  if (loss == FolderLoss::kLost) {
-    local_ops =
-        MakeRepairOps(missing, spaces_, profiles_, positions_, *sync_clock_);
-  }
-  FormerPositions former_positions;
-  for (SyncOp& op :
-       settled
-           ? DiffSettledLibraryToOps(spaces_, positions_, *sync_clock_,
-                                     &former_positions)
-           : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_, profiles_,
-                              positions_, *sync_clock_, &former_positions)) {
-    local_ops.push_back(std::move(op));
-  }
-  if (!local_ops.empty() && loss != FolderLoss::kLost &&
-      !append_queue_.has_unconfirmed()) {
-    prior = std::make_unique<MergeBase>();
-    prior->positions = positions_;
-    RestorePositions(former_positions, prior->positions);
-  }
   if (!local_ops.empty()) {
-    KeepUnconfirmedBase(std::move(prior));
-    if (!merge_base_on_disk_ && unconfirmed_base_) {
+    // A library nested too deeply has no text: nothing is written, as a
+    // save writes nothing then.
+    if (!merge_base_on_disk_ && unconfirmed_base_ &&
+        !(library_text && library_text->empty())) {
       // The merge base before the first append is written first. Both texts
-      // are made on the background runner: library.json's from a copy of
-      // the library as it is appended (changes made meanwhile go to the next
-      // save), the merge base's from the kept base itself, which stays as it
-      // is.
+      // are made on the background runner: library.json's, unless given,
+      // from a copy of the library as it is appended (changes made
+      // meanwhile go to the next save), the merge base's from the kept base
+      // itself, which stays as it is.
+      base::OnceCallback<std::string()> make_text =
+          library_text
+              ? base::BindOnce([](std::string text) { return text; },
+                               std::move(*library_text))
+              : base::BindOnce(
+                    [](const std::vector<LibrarySpace>& spaces,
+                       const std::string& active_space,
+                       const std::vector<LibraryProfile>& profiles) {
+                      return LibraryToText(spaces, active_space, profiles);
+                    },
+                    spaces_, active_space_, profiles_);
       append_queue_.PostLibraryAndMergeBaseWrite(
-          PostedBy("OnSyncRead"), library_path_,
-          base::BindOnce(
-              [](const std::vector<LibrarySpace>& spaces,
-                 const std::string& active_space,
-                 const std::vector<LibraryProfile>& profiles) {
-                return LibraryToText(spaces, active_space, profiles);
-              },
-              spaces_, active_space_, profiles_),
+          PostedBy("OnSyncRead"), library_path_, std::move(make_text),
           base::BindOnce(
               [](std::shared_ptr<const MergeBase> base,
                  const std::string& active_space, const std::string& text) {
@@ -723,20 +797,157 @@ void LibraryModel::OnFirstSyncRead(PreparedFirstSyncRead prepared) {
     }
     PostOpAppend(std::move(local_ops), /*count_in_appends_posted=*/false,
                  "OnSyncRead");
-    // A save before the merge is adopted diffs from what was appended.
-    base_spaces_ = spaces_;
-    base_profiles_ = profiles_;
   }
   last_sync_time_ = base::Time::Now();
   // The read's operations, those kept of this device's and the appended ones
   // are replayed on the background runner.
-  PostMergeOnBackground(std::move(read), std::move(compaction));
-  // So are the read and the keys the diff noted, a map of every id for a
-  // first upload.
+  PostMergeOnBackground(std::move(prepared.read), std::move(compaction));
+  // So is the rest of the read destroyed.
   task_runner_->PostTask(
       PostedBy("OnSyncRead"),
-      base::BindOnce(&Discard<PreparedFirstSyncRead, FormerPositions>,
-                     std::move(prepared), std::move(former_positions)));
+      base::BindOnce(&Discard<PreparedFirstSyncRead>, std::move(prepared)));
+}
+
+std::unique_ptr<FirstUpload> LibraryModel::TakeFirstUpload(
+    PreparedFirstSyncRead read,
+    bool repair,
+    MissingEntities missing,
+    std::shared_ptr<MergeBase> base) {
+  first_upload_base_ = base;
+  auto upload = std::make_unique<FirstUpload>();
+  upload->folder = sync_folder_;
+  upload->device_id = device_id_;
+  upload->has_merge_base = has_merge_base_;
+  upload->change_stamp = change_stamp_;
+  upload->last_append_id = append_queue_.last_append_id();
+  upload->read = std::move(read);
+  upload->repair = repair;
+  upload->missing = std::move(missing);
+  upload->spaces = spaces_;
+  upload->profiles = profiles_;
+  upload->active_space = active_space_;
+  upload->base = std::move(base);
+  upload->make_library_text = !merge_base_on_disk_;
+  return upload;
+}
+
+void LibraryModel::PostFirstUpload(std::unique_ptr<FirstUpload> upload) {
+  if (!upload) {
+    return;
+  }
+  first_upload_in_flight_ = true;
+  task_runner_->PostTaskAndReplyWithResult(
+      PostedBy("OnSyncRead"),
+      base::BindOnce(&DiffFirstUpload, std::move(upload)),
+      base::BindOnce(&LibraryModel::OnFirstUploadDiffed,
+                     weak_factory_.GetWeakPtr()));
+}
+
+void LibraryModel::DiffFirstUploadHere(std::unique_ptr<FirstUpload> upload) {
+  if (upload) {
+    first_upload_in_flight_ = true;
+    OnFirstUploadDiffed(DiffFirstUpload(std::move(upload)));
+  }
+}
+
+bool LibraryModel::FirstUploadApplies(const FirstUpload& upload) const {
+  return upload.folder == sync_folder_ && upload.device_id == device_id_ &&
+         upload.has_merge_base == has_merge_base_ && !sync_enabled_ &&
+         !switching_folder_ && upload.change_stamp == change_stamp_ &&
+         batch_depth_ == 0 &&
+         upload.last_append_id == append_queue_.last_append_id();
+}
+
+void LibraryModel::OnFirstUploadDiffed(std::unique_ptr<FirstUpload> upload) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (upload->base != first_upload_base_) {
+    // Sync was turned off or moved to another folder meanwhile.
+    task_runner_->PostTask(
+        PostedBy("OnSyncRead"),
+        base::BindOnce(&Discard<std::unique_ptr<FirstUpload>>,
+                       std::move(upload)));
+    return;
+  }
+  first_upload_in_flight_ = false;
+  if (FirstUploadApplies(*upload)) {
+    AdoptFirstUpload(std::move(upload));
+    return;
+  }
+  if (upload->folder != sync_folder_ || upload->device_id != device_id_ ||
+      upload->has_merge_base != has_merge_base_ || sync_enabled_) {
+    // Another folder's or device's: what a folder switch leaves behind.
+    DropFirstUpload();
+    task_runner_->PostTask(
+        PostedBy("OnSyncRead"),
+        base::BindOnce(&Discard<std::unique_ptr<FirstUpload>>,
+                       std::move(upload)));
+    return;
+  }
+  // The library changed after it was taken: it is taken and diffed again,
+  // once no batch is open nor a folder examined.
+  if (batch_depth_ > 0 || switching_folder_) {
+    parked_first_upload_ = std::move(upload);
+    return;
+  }
+  PostFirstUpload(RetakeFirstUpload(std::move(upload)));
+}
+
+std::unique_ptr<FirstUpload> LibraryModel::RetakeFirstUpload(
+    std::unique_ptr<FirstUpload> upload) {
+  // The same read, loss and lent merge base; what the diff made is
+  // destroyed off this sequence.
+  std::unique_ptr<FirstUpload> again =
+      TakeFirstUpload(std::move(upload->read), upload->repair,
+                      std::move(upload->missing), upload->base);
+  task_runner_->PostTask(PostedBy("OnSyncRead"),
+                         base::BindOnce(&Discard<std::unique_ptr<FirstUpload>>,
+                                        std::move(upload)));
+  return again;
+}
+
+void LibraryModel::AdoptFirstUpload(std::unique_ptr<FirstUpload> upload) {
+  std::shared_ptr<MergeBase> base = std::move(first_upload_base_);
+  upload->base.reset();
+  SyncOpList local_ops = std::move(upload->ops);
+  positions_ = std::move(upload->positions);
+  if (local_ops.empty()) {
+    // Nothing to append: the merge base stays as it was. Nothing else holds
+    // it once the diff is back.
+    DCHECK_EQ(base.use_count(), 1);
+    base_spaces_ = std::move(base->spaces);
+    base_profiles_ = std::move(base->profiles);
+  } else {
+    if (!append_queue_.has_unconfirmed()) {
+      // The merge base before these operations, as sync_base.json records
+      // it until the log holds them.
+      unconfirmed_base_ = std::move(base);
+    }
+    // A save before the merge is adopted diffs from what was appended,
+    // which is the library taken.
+    base_spaces_ = std::move(upload->spaces);
+    base_profiles_ = std::move(upload->profiles);
+  }
+  // Its text was made with the diff, unless the merge base was on disk
+  // then, and so still is.
+  DCHECK(local_ops.empty() || merge_base_on_disk_ || upload->make_library_text);
+  AppendFirstSyncChanges(std::move(upload->read), std::move(upload->clock),
+                         std::move(local_ops), std::move(upload->library_text));
+  // The library taken when it was not kept, and the merge base it was
+  // diffed from when that was not either, are destroyed off this sequence.
+  task_runner_->PostTask(
+      PostedBy("OnSyncRead"),
+      base::BindOnce(
+          &Discard<std::unique_ptr<FirstUpload>, std::shared_ptr<MergeBase>>,
+          std::move(upload), std::move(base)));
+}
+
+void LibraryModel::DropFirstUpload() {
+  first_upload_in_flight_ = false;
+  task_runner_->PostTask(
+      PostedBy("MoveTo"),
+      base::BindOnce(
+          &Discard<std::shared_ptr<MergeBase>, std::unique_ptr<FirstUpload>>,
+          std::move(first_upload_base_), std::move(parked_first_upload_)));
 }
 
 void LibraryModel::PostMergeOnBackground(
@@ -973,6 +1184,7 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
     sync_timer_.Stop();
     sync_enabled_ = false;
     sync_clock_.reset();
+    DropFirstUpload();
     folder_fingerprint_.clear();
     sync_folder_.clear();
     snapshot_path_ = library_path_;
@@ -1014,6 +1226,7 @@ void LibraryModel::OnSyncFolderExamined(
   sync_timer_.Stop();
   sync_enabled_ = false;
   sync_clock_.reset();
+  DropFirstUpload();
   folder_fingerprint_.clear();
   sync_folder_ = check.folder;
   sync_folder_missing_ = false;
@@ -1054,7 +1267,7 @@ void LibraryModel::OnSyncFolderExamined(
     active_space_ = spaces_.front().id;
   }
   has_merge_base_ = true;
-  EnableSync(prepared.maxima);
+  EnableSync(MakeSyncClock(device_id_, prepared.maxima));
   task_runner_->PostTask(
       PostedBy("MoveTo"),
       base::BindOnce(&Discard<PreparedFolderSwitch, std::vector<LibrarySpace>,

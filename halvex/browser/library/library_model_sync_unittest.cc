@@ -359,6 +359,277 @@ TEST_F(LibraryModelSyncTest, QuitBeforeTheFirstMergeIsAdoptedLosesNothing) {
   EXPECT_EQ(mac.Describe(), DescribeFolder());
 }
 
+// The local changes of a first read are diffed on the background runner
+// from a copy of the library taken by the read's reply. A change made before
+// the diff comes back is not lost, however it was saved meanwhile: the diff
+// is made again from the library as it is then, and the change reaches the
+// folder and survives a restart.
+TEST_F(LibraryModelSyncTest, ChangeWhileTheFirstUploadIsDiffedSurvives) {
+  enum class Change { kSavedAtOnce, kSaveStillDue, kInsideABatch };
+  const struct {
+    const char* name;
+    bool with_merge_base;
+    Change change;
+  } kCases[] = {
+      {"new Mac, saved at once", false, Change::kSavedAtOnce},
+      {"new Mac, save still due", false, Change::kSaveStillDue},
+      {"new Mac, inside a batch", false, Change::kInsideABatch},
+      {"restart, saved at once", true, Change::kSavedAtOnce},
+      {"restart, inside a batch", true, Change::kInsideABatch},
+  };
+  int round = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    sync_folder_ =
+        temp_dir_.GetPath().Append("Cloud" + base::NumberToString(++round));
+    ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    const base::FilePath away = temp_dir_.GetPath().Append("Away");
+    SyncedDevice& mac = AddDevice(kHomeLibrary);
+    ASSERT_TRUE(mac.model().sync_enabled());
+    if (c.with_merge_base) {
+      mac.Quit();
+      ASSERT_TRUE(base::Move(sync_folder_, away));
+      mac.Start();
+      env_.RunUntilIdle();
+      mac.model().RenameSpace("sp_home", u"Casa");
+      mac.model().Save();
+      env_.RunUntilIdle();
+    } else {
+      // A new Mac on an empty folder: the folder is emptied of the first
+      // one's upload and the Mac starts over.
+      mac.Quit();
+      ASSERT_TRUE(base::DeletePathRecursively(sync_folder_));
+      ASSERT_TRUE(
+          base::DeleteFile(mac.library_folder().Append(kSyncBaseFileName)));
+      mac.Start();
+      env_.RunUntilIdle();
+      ASSERT_TRUE(base::CreateDirectory(away));
+    }
+    ASSERT_FALSE(mac.model().sync_enabled());
+    ASSERT_TRUE(base::Move(away, sync_folder_));
+
+    // The reply takes the library and posts its diff; the change comes
+    // before the diff is back.
+    mac.model().OnPreparedFirstSyncReadForTesting(
+        mac.model().PrepareFirstSyncReadForTesting(
+            ReadSyncFolder(sync_folder_, {}, "")));
+    ASSERT_FALSE(mac.model().sync_enabled());
+    if (c.change == Change::kInsideABatch) {
+      mac.model().BeginBatch();
+    }
+    mac.model().RenameNode("en_news", u"Daily");
+    if (c.change == Change::kSavedAtOnce) {
+      mac.model().Save();
+    }
+    env_.RunUntilIdle();
+    if (c.change == Change::kInsideABatch) {
+      // Nothing is appended while the batch is open.
+      EXPECT_FALSE(mac.model().sync_enabled());
+      mac.model().EndBatch();
+    }
+    Poll(2);
+    ASSERT_TRUE(mac.model().sync_enabled());
+    EXPECT_EQ(mac.model().FindNode("en_news")->title, u"Daily");
+    EXPECT_NE(mac.ReadLibraryFile("library.json").find("Daily"),
+              std::string::npos);
+    EXPECT_NE(DescribeFolder().find("'Daily'"), std::string::npos);
+    EXPECT_EQ(DescribeFolder(), mac.Describe());
+    mac.Quit();
+    mac.Start();
+    env_.RunUntilIdle();
+    Poll();
+    EXPECT_EQ(mac.model().FindNode("en_news")->title, u"Daily");
+    EXPECT_EQ(mac.Describe(), DescribeFolder());
+    mac.Quit();
+    env_.RunUntilIdle();
+  }
+}
+
+// A Mac that quits while its first read's local changes are diffed loses
+// nothing and appends nothing twice: the change it saved on quitting is in
+// library.json, with the merge base as it was, and the next start appends
+// just that change.
+TEST_F(LibraryModelSyncTest, QuitWhileTheFirstUploadIsDiffedLosesNothing) {
+  for (const bool with_merge_base : {false, true}) {
+    SCOPED_TRACE(with_merge_base ? "restart" : "new Mac");
+    sync_folder_ =
+        temp_dir_.GetPath().Append(with_merge_base ? "CloudB" : "CloudA");
+    ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    SyncedDevice& mac = AddDevice(kHomeLibrary);
+    const std::string device_id = mac.model().device_id();
+    mac.Quit();
+    if (!with_merge_base) {
+      ASSERT_TRUE(base::DeletePathRecursively(sync_folder_));
+      ASSERT_TRUE(
+          base::DeleteFile(mac.library_folder().Append(kSyncBaseFileName)));
+    }
+    const base::FilePath away = temp_dir_.GetPath().Append("Away");
+    if (with_merge_base) {
+      ASSERT_TRUE(base::Move(sync_folder_, away));
+    } else {
+      ASSERT_TRUE(base::CreateDirectory(away));
+    }
+    mac.Start();
+    env_.RunUntilIdle();
+    ASSERT_FALSE(mac.model().sync_enabled());
+    ASSERT_TRUE(base::Move(away, sync_folder_));
+    const size_t ops_before = ReadLog(LogOf(mac)).size();
+
+    mac.model().OnPreparedFirstSyncReadForTesting(
+        mac.model().PrepareFirstSyncReadForTesting(
+            ReadSyncFolder(sync_folder_, {}, "")));
+    mac.model().RenameNode("en_news", u"Daily");
+    mac.Quit();
+    // The diff still runs, with no model to reply to.
+    env_.RunUntilIdle();
+    EXPECT_EQ(ReadLog(OpLogPath(sync_folder_, device_id)).size(), ops_before);
+    EXPECT_NE(mac.ReadLibraryFile("library.json").find("Daily"),
+              std::string::npos);
+
+    mac.Start();
+    env_.RunUntilIdle();
+    ASSERT_TRUE(mac.model().sync_enabled());
+    EXPECT_EQ(mac.model().device_id(), device_id);
+    EXPECT_EQ(mac.model().FindNode("en_news")->title, u"Daily");
+    Poll();
+    EXPECT_EQ(mac.Describe(), DescribeFolder());
+    if (with_merge_base) {
+      // Only the rename was appended after the restart.
+      const SyncOpList ops = ReadLog(LogOf(mac));
+      ASSERT_GT(ops.size(), ops_before);
+      for (size_t i = ops_before; i < ops.size(); ++i) {
+        EXPECT_EQ(*ops[i].FindString("id"), "en_news");
+      }
+    }
+    mac.Quit();
+    env_.RunUntilIdle();
+  }
+}
+
+// Sync turned off while the first read's local changes are diffed: the
+// diff's reply is ignored, nothing is appended and the library stays.
+TEST_F(LibraryModelSyncTest, SyncTurnedOffWhileTheFirstUploadIsDiffed) {
+  const base::FilePath away = temp_dir_.GetPath().Append("Away");
+  ASSERT_TRUE(base::Move(sync_folder_, away));
+  SyncedDevice& mac = AddDevice(kHomeLibrary);
+  ASSERT_TRUE(base::Move(away, sync_folder_));
+  const std::string library = mac.Describe();
+  mac.model().OnPreparedFirstSyncReadForTesting(
+      mac.model().PrepareFirstSyncReadForTesting(
+          ReadSyncFolder(sync_folder_, {}, "")));
+  EXPECT_EQ(MoveTo(mac, base::FilePath(), SyncFolderMode::kPicked),
+            SyncFolderResult::kDone);
+  env_.RunUntilIdle();
+  Poll(2);
+  EXPECT_FALSE(mac.model().sync_enabled());
+  EXPECT_EQ(mac.Describe(), library);
+  EXPECT_FALSE(base::PathExists(LogOf(mac)));
+  EXPECT_EQ(mac.ReadLibraryFile(kSyncBaseFileName), "<missing>");
+}
+
+// The files a first read leaves behind: this Mac's log (its device id
+// replaced by "<device>"), library.json, the merge base and the folder's
+// snapshot.
+struct FirstReadFiles {
+  std::string log;
+  std::string library;
+  std::string merge_base;
+  std::string snapshot;
+  bool operator==(const FirstReadFiles&) const = default;
+};
+
+// The first read's local changes give the same operations and files whether
+// they are diffed on the background runner or, as the synchronous path
+// does, on the UI sequence at once.
+TEST_F(LibraryModelSyncTest, FirstUploadOnTheBackgroundRunnerWritesTheSame) {
+  enum class Before { kNothing, kRenamedOffline, kFolderLostTheLog };
+  LibraryFixtureBuilder builder;
+  const std::vector<LibrarySpace> large = builder.Build(2, 200, 3);
+  const std::string large_json = LibraryToText(large, large[0].id, {});
+  const struct {
+    const char* name;
+    const char* library;
+    Before before;
+  } kCases[] = {
+      {"new Mac", kHomeLibrary, Before::kNothing},
+      {"new Mac, nested library", large_json.c_str(), Before::kNothing},
+      {"restart after an offline change", kHomeLibrary,
+       Before::kRenamedOffline},
+      {"folder that lost this Mac's log", kHomeLibrary,
+       Before::kFolderLostTheLog},
+      {"nested library, folder that lost the log", large_json.c_str(),
+       Before::kFolderLostTheLog},
+  };
+  int round = 0;
+  auto first_read = [&](const char* library, Before before, bool here) {
+    const base::FilePath root =
+        temp_dir_.GetPath().Append("run" + base::NumberToString(++round));
+    const base::FilePath folder = root.Append("Cloud");
+    const base::FilePath away = root.Append("Away");
+    CHECK(base::CreateDirectory(folder));
+    SyncedDevice mac(root.Append("mac"), folder, library);
+    if (before != Before::kNothing) {
+      mac.Start();
+      env_.RunUntilIdle();
+      CHECK(mac.model().sync_enabled());
+      const base::FilePath log = OpLogPath(folder, mac.model().device_id());
+      mac.Quit();
+      env_.RunUntilIdle();
+      if (before == Before::kFolderLostTheLog) {
+        CHECK(base::DeleteFile(log));
+      }
+    }
+    CHECK(base::Move(folder, away));
+    mac.Start();
+    env_.RunUntilIdle();
+    CHECK(!mac.model().sync_enabled());
+    if (before == Before::kRenamedOffline) {
+      mac.model().RenameNode("en_mail", u"Post");
+      mac.model().Save();
+      env_.RunUntilIdle();
+    }
+    CHECK(base::Move(away, folder));
+    if (here) {
+      mac.model().OnSyncReadForTesting(ReadSyncFolder(folder, {}, ""));
+    } else {
+      mac.model().SyncNow();
+    }
+    env_.RunUntilIdle();
+    EXPECT_TRUE(mac.model().sync_enabled());
+    // A save after the first read stamps on from the diff's clock.
+    mac.model().RenameSpace(mac.model().spaces()[0].id, u"Later");
+    mac.model().Save();
+    env_.RunUntilIdle();
+    FirstReadFiles files;
+    const std::string device_id = mac.model().device_id();
+    const SyncOpList ops = ReadLog(OpLogPath(folder, device_id));
+    for (size_t i = 0; i < ops.size(); ++i) {
+      EXPECT_EQ(ParseOpStamp(ops[i]).sequence, static_cast<int64_t>(i + 1));
+    }
+    files.log = Read(OpLogPath(folder, device_id));
+    for (size_t at = files.log.find(device_id); at != std::string::npos;
+         at = files.log.find(device_id, at)) {
+      files.log.replace(at, device_id.size(), "<device>");
+    }
+    files.library = mac.ReadLibraryFile(kLibraryFileName);
+    files.merge_base = mac.ReadLibraryFile(kSyncBaseFileName);
+    files.snapshot = Read(folder.Append(kSyncLibraryFileName));
+    mac.Quit();
+    env_.RunUntilIdle();
+    return files;
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const FirstReadFiles on_background = first_read(c.library, c.before, false);
+    const FirstReadFiles here = first_read(c.library, c.before, true);
+    EXPECT_NE(on_background.log.find("<device>"), std::string::npos);
+    EXPECT_EQ(on_background.log, here.log);
+    EXPECT_EQ(on_background.library, here.library);
+    EXPECT_EQ(on_background.merge_base, here.merge_base);
+    EXPECT_EQ(on_background.snapshot, here.snapshot);
+  }
+}
+
 // --- the steady cycle -------------------------------------------------------
 
 TEST_F(LibraryModelSyncTest, TwoMacsSeeEachOthersChangesWithinTwoPolls) {
