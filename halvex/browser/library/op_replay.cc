@@ -59,20 +59,17 @@ bool IsNodeOp(OpKind kind) {
          kind == OpKind::kDel;
 }
 
-// An operation with its stamp, name and entity id read: the device as its
-// rank among the devices of the replay in bytewise order, so that stamps
-// compare as numbers in the order of OpStamp. An operation without a known
-// name or a nonempty id has kind kNone and is not applied.
-struct StampedOp {
-  const SyncOp* op = nullptr;
-  const std::string* id = nullptr;
+// An operation's stamp as a sort key: the device as its rank among the
+// devices of the replay in bytewise order, so that stamps compare as numbers
+// in the order of OpStamp; `record` names the operation's OpRecord.
+struct StampKey {
   int64_t time = 0;
   int64_t sequence = 0;
   uint32_t device = 0;
-  OpKind kind = OpKind::kNone;
+  uint32_t record = 0;
 };
 
-bool StampLess(const StampedOp& a, const StampedOp& b) {
+bool StampLess(const StampKey& a, const StampKey& b) {
   if (a.time != b.time) {
     return a.time < b.time;
   }
@@ -82,87 +79,46 @@ bool StampLess(const StampedOp& a, const StampedOp& b) {
   return a.sequence < b.sequence;
 }
 
-// The operations with their stamps, sorted by stamp and keeping the given
-// order of equal stamps. Logs are read one after another and each is in
-// stamp order already, so the sorted runs of the input are merged: the cost
-// grows with the number of operations times the logarithm of the number of
-// runs.
-std::vector<StampedOp> SortByStamp(const std::vector<const SyncOp*>& ops) {
-  std::vector<StampedOp> stamped;
-  stamped.reserve(ops.size());
-  std::unordered_map<std::string_view, uint32_t> device_numbers;
-  std::vector<std::string_view> devices;
-  for (const SyncOp* op : ops) {
-    StampedOp entry;
-    entry.op = op;
-    const std::string* name = op->FindString(kOpKey);
-    const std::string* id = op->FindString(kOpIdKey);
-    if (name && id && !id->empty()) {
-      entry.kind = KindOfOp(*name);
-      entry.id = id;
-    }
-    std::string_view device;
-    const base::ListValue* c = op->FindList(kOpStampKey);
-    if (c && c->size() == 3) {
-      entry.time = StampNumberToInt64((*c)[0]);
-      if (const std::string* id = (*c)[1].GetIfString()) {
-        device = *id;
-      }
-      entry.sequence = std::max<int64_t>(0, StampNumberToInt64((*c)[2]));
-    }
-    auto [it, inserted] = device_numbers.try_emplace(
-        device, static_cast<uint32_t>(devices.size()));
-    if (inserted) {
-      devices.push_back(device);
-    }
-    entry.device = it->second;
-    stamped.push_back(entry);
-  }
-  std::vector<uint32_t> by_name(devices.size());
-  std::iota(by_name.begin(), by_name.end(), uint32_t{0});
-  std::sort(by_name.begin(), by_name.end(), [&devices](uint32_t a, uint32_t b) {
-    return devices[a] < devices[b];
-  });
-  std::vector<uint32_t> rank(devices.size());
-  for (uint32_t i = 0; i < by_name.size(); ++i) {
-    rank[by_name[i]] = i;
-  }
-  for (StampedOp& entry : stamped) {
-    entry.device = rank[entry.device];
-  }
-
-  // Bottom-up merge of the runs; std::merge takes from the first range on
-  // ties, which keeps the sort stable.
+// Sorts `keys` by stamp, keeping the given order of equal stamps. Logs are
+// read one after another and each is in stamp order already, so the sorted
+// runs of the input are merged: the cost grows with the number of keys times
+// the logarithm of the number of runs.
+void SortByStamp(std::vector<StampKey>& keys) {
   std::vector<size_t> runs = {0};
-  for (size_t i = 1; i < stamped.size(); ++i) {
-    if (StampLess(stamped[i], stamped[i - 1])) {
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (StampLess(keys[i], keys[i - 1])) {
       runs.push_back(i);
     }
   }
-  std::vector<StampedOp> buffer(stamped.size());
+  if (runs.size() <= 1) {
+    return;
+  }
+  // Bottom-up merge of the runs; std::merge takes from the first range on
+  // ties, which keeps the sort stable.
+  std::vector<StampKey> buffer(keys.size());
   while (runs.size() > 1) {
     std::vector<size_t> merged_runs;
     for (size_t r = 0; r < runs.size(); r += 2) {
       const size_t begin = runs[r];
-      const size_t middle = r + 1 < runs.size() ? runs[r + 1] : stamped.size();
-      const size_t end = r + 2 < runs.size() ? runs[r + 2] : stamped.size();
-      std::merge(stamped.begin() + begin, stamped.begin() + middle,
-                 stamped.begin() + middle, stamped.begin() + end,
+      const size_t middle = r + 1 < runs.size() ? runs[r + 1] : keys.size();
+      const size_t end = r + 2 < runs.size() ? runs[r + 2] : keys.size();
+      std::merge(keys.begin() + begin, keys.begin() + middle,
+                 keys.begin() + middle, keys.begin() + end,
                  buffer.begin() + begin, StampLess);
       merged_runs.push_back(begin);
     }
-    stamped.swap(buffer);
+    keys.swap(buffer);
     runs = std::move(merged_runs);
   }
-  return stamped;
 }
 
-// The latest value written to each field of an entity that the replay
-// reads; null where none was.
+// The values an operation or a run of operations wrote to the four fields
+// of an entity that the replay reads; null where none was. Trivial, so that
+// it can share an OpRecord with PlaceTexts: value-initialise it.
 struct ReplayFields {
   // Any field at all was written (an entity without is not listed).
-  bool any = false;
-  const base::Value* values[4] = {};
+  bool any;
+  const base::Value* values[4];
 
   // `keys` names the four fields kept, in the order of `values`.
   void Merge(const base::DictValue* set, const std::string_view (&keys)[4]) {
@@ -180,6 +136,16 @@ struct ReplayFields {
     }
   }
 
+  // Takes what a later write wrote.
+  void Merge(const ReplayFields& later) {
+    any |= later.any;
+    for (size_t i = 0; i < 4; ++i) {
+      if (later.values[i]) {
+        values[i] = later.values[i];
+      }
+    }
+  }
+
   const std::string* String(size_t i) const {
     return values[i] ? values[i]->GetIfString() : nullptr;
   }
@@ -192,17 +158,54 @@ constexpr std::string_view kSpaceFieldKeys[4] = {"name", "icon", "color",
                                                  "profile"};
 enum SpaceField : size_t { kName, kIcon, kColor, kProfileRef };
 
+// What a "place" or "space_pos" writes; a "place" without all three texts
+// writes nothing. The space is its index among the space texts of the
+// replay's places, the parent the index of its node state (kNoIndex for
+// the top level, an empty text).
+struct PlaceTexts {
+  uint32_t space;
+  uint32_t parent;
+  const std::string* parent_text;
+  const std::string* pos;
+
+  bool complete() const { return space != kNoIndex && parent_text && pos; }
+  bool names_parent() const { return parent_text && !parent_text->empty(); }
+};
+
+// What the replay reads of one operation, taken in one pass over its
+// members, so that applying operations in stamp order reads no operation
+// again.
+struct OpRecord {
+  union Written {
+    // kNode and kSpace: the fields of its "set"; kProfile: values[0] is its
+    // name when that is a string.
+    ReplayFields fields;
+    // kPlace; kSpacePos: only `pos`.
+    PlaceTexts place;
+  };
+
+  Written written;
+  // The entity's id, nonempty.
+  const std::string* id;
+  // Node operations: the index of the node's state.
+  uint32_t node;
+  OpKind kind;
+};
+
 struct NodeState {
   const std::string* id = nullptr;
-  ReplayFields fields;
-  // Set by the last applied "place"; the parent is empty for the top level.
-  const std::string* space_id = nullptr;
-  const std::string* parent_id = nullptr;
+  ReplayFields fields = {};
+  // Set by the last applied "place": the parent's state (kNoIndex for the
+  // top level), the position and the space.
+  uint32_t parent = kNoIndex;
   const std::string* position = nullptr;
-  const StampedOp* place_stamp = nullptr;
+  // The place's space text, as PlaceTexts names it.
+  uint32_t space = kNoIndex;
+  // The stamp of the last applied "place", as an index of the sorted stamps.
+  uint32_t place_stamp = kNoIndex;
   bool deleted = false;
 
-  bool placed() const { return place_stamp != nullptr; }
+  bool placed() const { return place_stamp != kNoIndex; }
   bool is_folder() const {
     const std::string* type = fields.String(kType);
     return type && *type == "folder";
@@ -211,7 +214,7 @@ struct NodeState {
 
 struct SpaceState {
   const std::string* id = nullptr;
-  ReplayFields fields;
+  ReplayFields fields = {};
   const std::string* position = nullptr;
   bool deleted = false;
 };
@@ -220,6 +223,11 @@ struct ProfileState {
   const std::string* id = nullptr;
   const std::string* name = nullptr;
   bool deleted = false;
+};
+
+// A text known by its index, such as the space a place names.
+struct NamedText {
+  const std::string* id = nullptr;
 };
 
 const std::string& Text(const std::string* text) {
@@ -239,6 +247,41 @@ uint64_t OrderPrefix(std::string_view text, size_t offset = 0) {
   return prefix;
 }
 
+// Calls `visit(index)` for each node index of [begin, end), in order. The
+// states of a list lie anywhere, and their texts anywhere in the
+// operations, so each state, then its id and position texts, then those
+// texts' bytes are fetched ahead in steps, kStep nodes apart.
+template <typename Visit>
+void VisitNodes(const uint32_t* begin,
+                const uint32_t* end,
+                const std::vector<NodeState>& nodes,
+                Visit visit) {
+  constexpr ptrdiff_t kStep = 8;
+  const ptrdiff_t count = end - begin;
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    if (i + 3 * kStep < count) {
+      __builtin_prefetch(&nodes[begin[i + 3 * kStep]]);
+    }
+    if (i + 2 * kStep < count) {
+      const NodeState& ahead = nodes[begin[i + 2 * kStep]];
+      for (const std::string* text : {ahead.id, ahead.position}) {
+        if (text) {
+          __builtin_prefetch(text);
+        }
+      }
+    }
+    if (i + kStep < count) {
+      const NodeState& ahead = nodes[begin[i + kStep]];
+      for (const std::string* text : {ahead.id, ahead.position}) {
+        if (text) {
+          __builtin_prefetch(text->data());
+        }
+      }
+    }
+    visit(begin[i]);
+  }
+}
+
 // Sorts indices of node states by id, bytewise. The ids' first sixteen bytes
 // decide almost every comparison without reading the ids again.
 void SortByIds(std::vector<uint32_t>& list,
@@ -250,10 +293,11 @@ void SortByIds(std::vector<uint32_t>& list,
   };
   std::vector<Keyed> keyed;
   keyed.reserve(list.size());
-  for (uint32_t index : list) {
-    const std::string& id = *nodes[index].id;
-    keyed.push_back({OrderPrefix(id), OrderPrefix(id, 8), index});
-  }
+  VisitNodes(list.data(), list.data() + list.size(), nodes,
+             [&](uint32_t index) {
+               const std::string& id = *nodes[index].id;
+               keyed.push_back({OrderPrefix(id), OrderPrefix(id, 8), index});
+             });
   std::sort(keyed.begin(), keyed.end(),
             [&nodes](const Keyed& a, const Keyed& b) {
               if (a.head != b.head) {
@@ -283,13 +327,13 @@ void SortSiblings(uint32_t* begin,
   };
   std::vector<Keyed> keyed;
   keyed.reserve(static_cast<size_t>(end - begin));
-  for (const uint32_t* it = begin; it != end; ++it) {
-    const NodeState& node = nodes[*it];
+  VisitNodes(begin, end, nodes, [&](uint32_t index) {
+    const NodeState& node = nodes[index];
     keyed.push_back({OrderPrefix(*node.position), OrderPrefix(*node.id),
                      static_cast<uint32_t>(
                          std::min<size_t>(node.position->size(), UINT32_MAX)),
-                     *it});
-  }
+                     index});
+  });
   std::sort(
       keyed.begin(), keyed.end(), [&nodes](const Keyed& a, const Keyed& b) {
         if (a.position != b.position) {
@@ -312,10 +356,12 @@ void SortSiblings(uint32_t* begin,
 }
 
 // Entity id -> index into a list of states, the state made on first use.
-// The index is an open-addressed table of slots (a part of the id's hash and
-// the state's index), sized for the number of entities expected, so that a
-// lookup reads one slot, one state and its id; callers pass the id's hash
-// and can fetch ahead the memory a later lookup reads.
+// The index is an open-addressed table of slots, sized for the number of
+// entities expected. A slot keeps its id's hash, size and first sixteen
+// bytes, so that ids of up to sixteen bytes are told apart without reading
+// them again (the id texts lie anywhere in the operations) and growing the
+// table reads no id; a longer id is compared where it lies. Callers pass the
+// id's hash and can fetch ahead the memory a later lookup reads.
 template <typename State>
 class StateTable {
  public:
@@ -328,39 +374,51 @@ class StateTable {
     return std::hash<std::string_view>()(id);
   }
 
-  State& Get(const std::string& id, uint64_t hash) {
+  // Whether a lookup of `id` reads the id of a state found, and so gains
+  // from FetchState and the steps after it.
+  static bool ComparesText(std::string_view id) {
+    return id.size() > kKeptBytes;
+  }
+
+  // The index of the state of `id`, made on first use.
+  uint32_t Intern(const std::string& id, uint64_t hash) {
+    const Slot wanted = SlotOf(id, hash, kNoIndex);
     size_t slot = hash & mask_;
-    const uint32_t tag = Tag(hash);
     for (; slots_[slot].index != kNoIndex; slot = (slot + 1) & mask_) {
-      if (slots_[slot].tag == tag && *states_[slots_[slot].index].id == id) {
-        return states_[slots_[slot].index];
+      if (Matches(slots_[slot], wanted, id)) {
+        return slots_[slot].index;
       }
     }
     if ((states_.size() + 1) * 2 > slots_.size()) {
       Resize(states_.size() + 1);
-      return Get(id, hash);
+      return Intern(id, hash);
     }
-    slots_[slot] = {tag, static_cast<uint32_t>(states_.size())};
-    State& state = states_.emplace_back();
-    state.id = &id;
-    return state;
+    const auto index = static_cast<uint32_t>(states_.size());
+    slots_[slot] = wanted;
+    slots_[slot].index = index;
+    states_.emplace_back().id = &id;
+    return index;
+  }
+  State& Get(const std::string& id, uint64_t hash) {
+    return states_[Intern(id, hash)];
   }
   State& Get(const std::string& id) { return Get(id, Hash(id)); }
 
   uint32_t Find(std::string_view id) const {
     const uint64_t hash = Hash(id);
-    const uint32_t tag = Tag(hash);
+    const Slot wanted = SlotOf(id, hash, kNoIndex);
     for (size_t slot = hash & mask_; slots_[slot].index != kNoIndex;
          slot = (slot + 1) & mask_) {
-      if (slots_[slot].tag == tag && *states_[slots_[slot].index].id == id) {
+      if (Matches(slots_[slot], wanted, id)) {
         return slots_[slot].index;
       }
     }
     return kNoIndex;
   }
 
-  // Fetching ahead, in three steps that each read only what the step before
-  // fetched: the slot of a hash, the state it names, that state's id.
+  // Fetching ahead, in four steps that each read only what the step before
+  // fetched: the slot of a hash, the state it names, that state's id, the
+  // id's bytes (apart from the id when they are kept outside it).
   void FetchSlot(uint64_t hash) const {
     __builtin_prefetch(&slots_[hash & mask_]);
   }
@@ -374,20 +432,46 @@ class StateTable {
   // `index` as FetchState gave it; the states may have grown since.
   void FetchId(uint32_t index) const {
     if (index < states_.size()) {
+      __builtin_prefetch(states_[index].id);
+    }
+  }
+  void FetchIdBytes(uint32_t index) const {
+    if (index < states_.size()) {
       __builtin_prefetch(states_[index].id->data());
     }
   }
 
   std::vector<State>& states() { return states_; }
 
+  // Frees the index once no more lookups come; the states stay.
+  void ReleaseIndex() {
+    std::vector<Slot>().swap(slots_);
+    mask_ = 0;
+  }
+
  private:
+  static constexpr size_t kKeptBytes = 16;
+
   struct Slot {
-    uint32_t tag = 0;
+    uint64_t hash = 0;
+    uint64_t head = 0;
+    uint64_t tail = 0;
+    uint32_t size = 0;
     uint32_t index = kNoIndex;
   };
 
-  static uint32_t Tag(uint64_t hash) {
-    return static_cast<uint32_t>(hash >> 32);
+  static Slot SlotOf(std::string_view id, uint64_t hash, uint32_t index) {
+    return {hash, OrderPrefix(id), OrderPrefix(id, 8),
+            static_cast<uint32_t>(std::min<size_t>(id.size(), UINT32_MAX)),
+            index};
+  }
+
+  bool Matches(const Slot& slot,
+               const Slot& wanted,
+               std::string_view id) const {
+    return slot.hash == wanted.hash && slot.size == wanted.size &&
+           slot.head == wanted.head && slot.tail == wanted.tail &&
+           (!ComparesText(id) || *states_[slot.index].id == id);
   }
 
   // At least twice as many slots as `entities`, a power of two; the states
@@ -397,15 +481,18 @@ class StateTable {
     while (count < entities * 2) {
       count *= 2;
     }
-    slots_.assign(count, Slot());
+    std::vector<Slot> old(count, Slot());
+    old.swap(slots_);
     mask_ = count - 1;
-    for (uint32_t i = 0; i < states_.size(); ++i) {
-      const uint64_t hash = Hash(*states_[i].id);
-      size_t slot = hash & mask_;
+    for (const Slot& entry : old) {
+      if (entry.index == kNoIndex) {
+        continue;
+      }
+      size_t slot = entry.hash & mask_;
       while (slots_[slot].index != kNoIndex) {
         slot = (slot + 1) & mask_;
       }
-      slots_[slot] = {Tag(hash), i};
+      slots_[slot] = entry;
     }
   }
 
@@ -418,8 +505,12 @@ class StateTable {
 // parent (kNoIndex at the top level).
 class ReplayTree {
  public:
-  ReplayTree(std::vector<NodeState>& nodes, std::vector<uint32_t> live)
+  // `stamps` are the sorted stamps the nodes' places name.
+  ReplayTree(const std::vector<NodeState>& nodes,
+             const std::vector<StampKey>& stamps,
+             std::vector<uint32_t> live)
       : nodes_(nodes),
+        stamps_(stamps),
         live_(std::move(live)),
         parent_(nodes.size(), kNoIndex),
         is_live_(nodes.size(), false) {
@@ -434,18 +525,12 @@ class ReplayTree {
 
   // Each node's parent as placed, or the top level when the parent is not a
   // live folder of the same space.
-  void LinkParents(const StateTable<NodeState>& table) {
+  void LinkParents() {
     for (uint32_t i : live_) {
       const NodeState& node = nodes_[i];
-      if (node.parent_id->empty()) {
-        continue;
-      }
-      const uint32_t parent = table.Find(*node.parent_id);
-      if (parent == kNoIndex || !is_live_[parent]) {
-        continue;
-      }
-      if (*nodes_[parent].space_id == *node.space_id &&
-          nodes_[parent].is_folder()) {
+      const uint32_t parent = node.parent;
+      if (parent != kNoIndex && is_live_[parent] &&
+          nodes_[parent].space == node.space && nodes_[parent].is_folder()) {
         parent_[i] = parent;
       }
     }
@@ -471,8 +556,8 @@ class ReplayTree {
           if (index_in_path[current] != kNoIndex) {
             size_t chosen = index_in_path[current];
             for (size_t i = chosen + 1; i < path.size(); ++i) {
-              if (StampLess(*nodes_[path[chosen]].place_stamp,
-                            *nodes_[path[i]].place_stamp)) {
+              if (StampLess(stamps_[nodes_[path[chosen]].place_stamp],
+                            stamps_[nodes_[path[i]].place_stamp])) {
                 chosen = i;
               }
             }
@@ -533,7 +618,8 @@ class ReplayTree {
   }
 
  private:
-  std::vector<NodeState>& nodes_;
+  const std::vector<NodeState>& nodes_;
+  const std::vector<StampKey>& stamps_;
   const std::vector<uint32_t> live_;
   std::vector<uint32_t> parent_;
   std::vector<bool> is_live_;
@@ -621,23 +707,29 @@ class ReplayedNodeBuilder {
 
  private:
   // The nodes of a list lie anywhere in the states, and their texts anywhere
-  // in the operations: the states, their field values and the address text
-  // of the nodes a few places ahead are fetched in steps.
+  // in the operations: the states, then their id and field values, then the
+  // texts' bytes of the nodes a few places ahead are fetched in steps.
   void FetchAhead(const uint32_t* it, const uint32_t* end) const {
     constexpr ptrdiff_t kStep = 4;
     if (end - it > 3 * kStep) {
       __builtin_prefetch(&nodes_[it[3 * kStep]]);
     }
     if (end - it > 2 * kStep) {
-      for (const base::Value* value : nodes_[it[2 * kStep]].fields.values) {
+      const NodeState& ahead = nodes_[it[2 * kStep]];
+      __builtin_prefetch(ahead.id);
+      for (const base::Value* value : ahead.fields.values) {
         if (value) {
           __builtin_prefetch(value);
         }
       }
     }
     if (end - it > kStep) {
-      if (const std::string* url = nodes_[it[kStep]].fields.String(kUrl)) {
-        __builtin_prefetch(url->data());
+      const NodeState& ahead = nodes_[it[kStep]];
+      __builtin_prefetch(ahead.id->data());
+      for (size_t field : {kTitle, kCreatedAt, kUrl}) {
+        if (const std::string* text = ahead.fields.String(field)) {
+          __builtin_prefetch(text->data());
+        }
       }
     }
   }
@@ -646,118 +738,375 @@ class ReplayedNodeBuilder {
   const SiblingLists& lists_;
 };
 
-// Applies the operations of the node states in stamp order. A lookup of the
-// node table lands on memory no earlier operation read, so each lookup is
-// fetched ahead in steps, kFetchDistance operations apart.
-class NodeOpApplier {
- public:
-  explicit NodeOpApplier(StateTable<NodeState>& table) : table_(table) {}
+// Where the replay reads a member of an operation.
+enum class OpMember : uint8_t {
+  kOther,
+  kName,
+  kId,
+  kStamp,
+  kSet,
+  kSpace,
+  kParent,
+  kPos,
+};
 
-  void Run(const std::vector<StampedOp>& sorted,
-           StateTable<SpaceState>& spaces,
-           StateTable<ProfileState>& profiles) {
+OpMember MemberOf(std::string_view key) {
+  static constexpr std::pair<std::string_view, OpMember> kMembers[] = {
+      {kOpKey, OpMember::kName},       {kOpIdKey, OpMember::kId},
+      {kOpStampKey, OpMember::kStamp}, {kOpSetKey, OpMember::kSet},
+      {kOpSpaceKey, OpMember::kSpace}, {kOpParentKey, OpMember::kParent},
+      {kOpPosKey, OpMember::kPos},
+  };
+  for (const auto& [known, member] : kMembers) {
+    if (key == known) {
+      return member;
+    }
+  }
+  return OpMember::kOther;
+}
+
+// Reads the operations, in the given order, into OpRecords and their stamps,
+// and gives each node operation's entity, and each place's parent, its
+// state. Each operation's members are read in one pass. A lookup of the node
+// table lands on memory no earlier operation read, so each is fetched ahead
+// in steps, kFetchDistance records apart.
+class OpReader {
+ public:
+  OpReader(StateTable<NodeState>& nodes, StateTable<NamedText>& space_texts)
+      : nodes_(nodes), space_texts_(space_texts) {}
+
+  // Fills `records` and, for each record, `stamps` in record order.
+  void Read(const std::vector<const SyncOp*>& ops,
+            std::vector<OpRecord>& records,
+            std::vector<StampKey>& stamps) {
+    records.reserve(ops.size());
+    stamps.reserve(ops.size());
+    for (const SyncOp* op : ops) {
+      if (ReadOp(*op, records, stamps)) {
+        Advance(records, records.size() - 1);
+      }
+    }
+    for (size_t r = records.size(); r < records.size() + 4 * kFetchDistance;
+         ++r) {
+      Advance(records, r);
+    }
+    RankDevices(stamps);
+  }
+
+ private:
+  static constexpr size_t kFetchDistance = 8;
+  static constexpr size_t kRingSize = 5 * kFetchDistance;
+
+  // A node lookup under way: of a node operation's entity, or of the parent
+  // a "place" names.
+  struct Fetched {
+    uint64_t hash = 0;
+    uint32_t state = kNoIndex;
+    // The lookup reads the id of the state it finds.
+    bool compares_text = false;
+
+    void Start(const std::string& id) {
+      hash = StateTable<NodeState>::Hash(id);
+      state = kNoIndex;
+      compares_text = StateTable<NodeState>::ComparesText(id);
+    }
+  };
+  struct FetchedLookups {
+    Fetched entity;
+    Fetched parent;
+  };
+
+  // Appends the record and stamp of `op`; false when it is not applied (it
+  // has no known name or no nonempty id).
+  bool ReadOp(const SyncOp& op,
+              std::vector<OpRecord>& records,
+              std::vector<StampKey>& stamps) {
+    const base::Value* members[8] = {};
+    for (const auto [key, value] : op) {
+      members[static_cast<size_t>(MemberOf(key))] = &value;
+    }
+    auto string_of = [&members](OpMember member) {
+      const base::Value* value = members[static_cast<size_t>(member)];
+      return value ? value->GetIfString() : nullptr;
+    };
+    const std::string* name = string_of(OpMember::kName);
+    const std::string* id = string_of(OpMember::kId);
+    if (!name || !id || id->empty()) {
+      return false;
+    }
+    OpRecord record{};
+    record.kind = KindOfOp(*name);
+    if (record.kind == OpKind::kNone) {
+      return false;
+    }
+    record.id = id;
+    record.node = kNoIndex;
+    const base::Value* set_value = members[static_cast<size_t>(OpMember::kSet)];
+    const base::DictValue* set = set_value ? set_value->GetIfDict() : nullptr;
+    switch (record.kind) {
+      case OpKind::kNode:
+        record.written.fields.Merge(set, kNodeFieldKeys);
+        break;
+      case OpKind::kSpace:
+        record.written.fields.Merge(set, kSpaceFieldKeys);
+        break;
+      case OpKind::kProfile:
+        if (const base::Value* profile_name = set ? set->Find("name") : nullptr;
+            profile_name && profile_name->is_string()) {
+          record.written.fields.values[0] = profile_name;
+        }
+        break;
+      case OpKind::kPlace: {
+        const std::string* space = string_of(OpMember::kSpace);
+        record.written.place.space =
+            space ? space_texts_.Intern(*space,
+                                        StateTable<NamedText>::Hash(*space))
+                  : kNoIndex;
+        record.written.place.parent = kNoIndex;
+        record.written.place.parent_text = string_of(OpMember::kParent);
+        record.written.place.pos = string_of(OpMember::kPos);
+        break;
+      }
+      case OpKind::kSpacePos:
+        record.written.place.space = kNoIndex;
+        record.written.place.pos = string_of(OpMember::kPos);
+        break;
+      default:
+        break;
+    }
+
+    StampKey stamp;
+    stamp.record = static_cast<uint32_t>(records.size());
+    std::string_view device;
+    const base::Value* c_value = members[static_cast<size_t>(OpMember::kStamp)];
+    const base::ListValue* c = c_value ? c_value->GetIfList() : nullptr;
+    if (c && c->size() == 3) {
+      stamp.time = StampNumberToInt64((*c)[0]);
+      if (const std::string* device_id = (*c)[1].GetIfString()) {
+        device = *device_id;
+      }
+      stamp.sequence = std::max<int64_t>(0, StampNumberToInt64((*c)[2]));
+    }
+    auto [it, inserted] = device_numbers_.try_emplace(
+        device, static_cast<uint32_t>(devices_.size()));
+    if (inserted) {
+      devices_.push_back(device);
+    }
+    stamp.device = it->second;
+
+    if (IsNodeOp(record.kind)) {
+      Fetched& entity = Ring(stamp.record).entity;
+      entity.Start(*id);
+      nodes_.FetchSlot(entity.hash);
+    }
+    if (record.kind == OpKind::kPlace && record.written.place.names_parent()) {
+      Fetched& parent = Ring(stamp.record).parent;
+      parent.Start(*record.written.place.parent_text);
+      nodes_.FetchSlot(parent.hash);
+    }
+    records.push_back(record);
+    stamps.push_back(stamp);
+    return true;
+  }
+
+  // The steps of the node lookups once record `r` is read (or, past the
+  // last record, would be).
+  void Advance(std::vector<OpRecord>& records, size_t r) {
+    Step(records, r, 1, [this](Fetched& lookup) {
+      if (lookup.compares_text) {
+        lookup.state = nodes_.FetchState(lookup.hash);
+      }
+    });
+    Step(records, r, 2,
+         [this](Fetched& lookup) { nodes_.FetchId(lookup.state); });
+    Step(records, r, 3,
+         [this](Fetched& lookup) { nodes_.FetchIdBytes(lookup.state); });
+    if (r >= 4 * kFetchDistance && r - 4 * kFetchDistance < records.size()) {
+      const size_t at = r - 4 * kFetchDistance;
+      OpRecord& record = records[at];
+      if (IsNodeOp(record.kind)) {
+        record.node = nodes_.Intern(*record.id, Ring(at).entity.hash);
+      }
+      if (record.kind == OpKind::kPlace &&
+          record.written.place.names_parent()) {
+        record.written.place.parent = nodes_.Intern(
+            *record.written.place.parent_text, Ring(at).parent.hash);
+      }
+    }
+  }
+
+  // Takes `fetch` a step further for the lookups of the record `steps`
+  // fetch distances before record `r`.
+  template <typename FetchStep>
+  void Step(const std::vector<OpRecord>& records,
+            size_t r,
+            size_t steps,
+            FetchStep fetch) {
+    if (r < steps * kFetchDistance ||
+        r - steps * kFetchDistance >= records.size()) {
+      return;
+    }
+    const size_t at = r - steps * kFetchDistance;
+    const OpRecord& record = records[at];
+    if (IsNodeOp(record.kind)) {
+      fetch(Ring(at).entity);
+    }
+    if (record.kind == OpKind::kPlace && record.written.place.names_parent()) {
+      fetch(Ring(at).parent);
+    }
+  }
+
+  // Replaces each stamp's device number by its rank in bytewise order.
+  void RankDevices(std::vector<StampKey>& stamps) const {
+    std::vector<uint32_t> by_name(devices_.size());
+    std::iota(by_name.begin(), by_name.end(), uint32_t{0});
+    std::sort(by_name.begin(), by_name.end(), [this](uint32_t a, uint32_t b) {
+      return devices_[a] < devices_[b];
+    });
+    std::vector<uint32_t> rank(devices_.size());
+    for (uint32_t i = 0; i < by_name.size(); ++i) {
+      rank[by_name[i]] = i;
+    }
+    for (StampKey& stamp : stamps) {
+      stamp.device = rank[stamp.device];
+    }
+  }
+
+  FetchedLookups& Ring(size_t r) { return ring_[r % kRingSize]; }
+
+  StateTable<NodeState>& nodes_;
+  StateTable<NamedText>& space_texts_;
+  std::unordered_map<std::string_view, uint32_t> device_numbers_;
+  std::vector<std::string_view> devices_;
+  FetchedLookups ring_[kRingSize];
+};
+
+// Applies the operations' records in stamp order. The records lie in the
+// order the operations were read and the node states anywhere, so both are
+// fetched ahead, kFetchDistance operations apart.
+class OpApplier {
+ public:
+  OpApplier(std::vector<NodeState>& nodes,
+            StateTable<SpaceState>& spaces,
+            StateTable<ProfileState>& profiles)
+      : nodes_(nodes), spaces_(spaces), profiles_(profiles) {}
+
+  void Run(const std::vector<StampKey>& sorted,
+           const std::vector<OpRecord>& records) {
     const size_t count = sorted.size();
-    for (size_t i = 0; i < count + 3 * kFetchDistance; ++i) {
-      if (i < count && IsNodeOp(sorted[i].kind)) {
-        Ring(i).hash = StateTable<NodeState>::Hash(*sorted[i].id);
-        table_.FetchSlot(Ring(i).hash);
+    for (size_t i = 0; i < count + 2 * kFetchDistance; ++i) {
+      if (i < count) {
+        __builtin_prefetch(&records[sorted[i].record]);
       }
-      if (i >= kFetchDistance && i - kFetchDistance < count &&
-          IsNodeOp(sorted[i - kFetchDistance].kind)) {
-        Ring(i - kFetchDistance).state =
-            table_.FetchState(Ring(i - kFetchDistance).hash);
+      if (i >= kFetchDistance && i - kFetchDistance < count) {
+        const OpRecord& record = records[sorted[i - kFetchDistance].record];
+        if (IsNodeOp(record.kind)) {
+          const char* state =
+              reinterpret_cast<const char*>(&nodes_[record.node]);
+          __builtin_prefetch(state);
+          __builtin_prefetch(state + sizeof(NodeState) - 1);
+        }
       }
-      if (i >= 2 * kFetchDistance && i - 2 * kFetchDistance < count &&
-          IsNodeOp(sorted[i - 2 * kFetchDistance].kind)) {
-        table_.FetchId(Ring(i - 2 * kFetchDistance).state);
-      }
-      if (i >= 3 * kFetchDistance) {
-        const size_t at = i - 3 * kFetchDistance;
-        Apply(sorted[at], Ring(at).hash, spaces, profiles);
+      if (i >= 2 * kFetchDistance) {
+        const size_t at = i - 2 * kFetchDistance;
+        Apply(static_cast<uint32_t>(at), records[sorted[at].record]);
       }
     }
   }
 
  private:
   static constexpr size_t kFetchDistance = 8;
-  static constexpr size_t kRingSize = 4 * kFetchDistance;
 
-  struct Fetched {
-    uint64_t hash = 0;
-    uint32_t state = kNoIndex;
-  };
-
-  Fetched& Ring(size_t i) { return ring_[i % kRingSize]; }
-
-  void Apply(const StampedOp& stamped,
-             uint64_t hash,
-             StateTable<SpaceState>& spaces,
-             StateTable<ProfileState>& profiles) {
-    if (stamped.kind == OpKind::kNone) {
-      return;
-    }
-    const SyncOp& op = *stamped.op;
-    const std::string& id = *stamped.id;
-    switch (stamped.kind) {
+  // Applies `record`, the operation of sorted stamp `stamp`.
+  void Apply(uint32_t stamp, const OpRecord& record) {
+    const std::string& id = *record.id;
+    switch (record.kind) {
       case OpKind::kNone:
         return;
       case OpKind::kNode: {
-        NodeState& state = table_.Get(id, hash);
+        NodeState& state = nodes_[record.node];
         if (!state.deleted) {
-          state.fields.Merge(op.FindDict(kOpSetKey), kNodeFieldKeys);
+          state.fields.Merge(record.written.fields);
         }
         return;
       }
       case OpKind::kPlace: {
-        NodeState& state = table_.Get(id, hash);
-        const std::string* space = op.FindString(kOpSpaceKey);
-        const std::string* parent = op.FindString(kOpParentKey);
-        const std::string* pos = op.FindString(kOpPosKey);
-        if (!space || !parent || !pos || state.deleted) {
+        NodeState& state = nodes_[record.node];
+        const PlaceTexts& place = record.written.place;
+        if (!place.complete() || state.deleted) {
           return;
         }
-        state.space_id = space;
-        state.parent_id = parent;
-        state.position = pos;
-        state.place_stamp = &stamped;
+        state.space = place.space;
+        state.parent = place.parent;
+        state.position = place.pos;
+        state.place_stamp = stamp;
         return;
       }
       case OpKind::kDel:
-        table_.Get(id, hash).deleted = true;
+        nodes_[record.node].deleted = true;
         return;
       case OpKind::kSpace: {
-        SpaceState& state = spaces.Get(id);
+        SpaceState& state = spaces_.Get(id);
         if (!state.deleted) {
-          state.fields.Merge(op.FindDict(kOpSetKey), kSpaceFieldKeys);
+          state.fields.Merge(record.written.fields);
         }
         return;
       }
       case OpKind::kSpacePos:
-        if (const std::string* pos = op.FindString(kOpPosKey)) {
-          spaces.Get(id).position = pos;
+        if (const std::string* pos = record.written.place.pos) {
+          spaces_.Get(id).position = pos;
         }
         return;
       case OpKind::kSpaceDel:
-        spaces.Get(id).deleted = true;
+        spaces_.Get(id).deleted = true;
         return;
       case OpKind::kProfile: {
-        ProfileState& state = profiles.Get(id);
-        if (const base::DictValue* set = op.FindDict(kOpSetKey)) {
-          if (const std::string* profile_name = set->FindString("name")) {
-            state.name = profile_name;
-          }
+        ProfileState& state = profiles_.Get(id);
+        if (const base::Value* profile_name = record.written.fields.values[0]) {
+          state.name = profile_name->GetIfString();
         }
         return;
       }
       case OpKind::kProfileDel:
-        profiles.Get(id).deleted = true;
+        profiles_.Get(id).deleted = true;
         return;
     }
   }
 
-  StateTable<NodeState>& table_;
-  Fetched ring_[kRingSize];
+  std::vector<NodeState>& nodes_;
+  StateTable<SpaceState>& spaces_;
+  StateTable<ProfileState>& profiles_;
 };
+
+// The sibling lists of the live nodes (in id order) with orphans, cycles and
+// depth repaired; `list_of` gives each live node's space. Refills
+// `positions`.
+SiblingLists RepairedSiblingLists(const std::vector<NodeState>& nodes,
+                                  const std::vector<StampKey>& stamps,
+                                  std::vector<uint32_t> live,
+                                  std::vector<uint32_t> list_of,
+                                  size_t space_count,
+                                  PositionMap& positions) {
+  ReplayTree tree(nodes, stamps, std::move(live));
+  tree.LinkParents();
+  tree.BreakCycles();
+  tree.LimitDepth();
+
+  // Sibling lists: each folder's children, and each space's top level. Ids
+  // come in ascending order, so each position goes in at the end of the
+  // (cleared) position map.
+  const size_t node_count = nodes.size();
+  const std::vector<uint32_t>& in_order = tree.live();
+  VisitNodes(in_order.data(), in_order.data() + in_order.size(), nodes,
+             [&](uint32_t i) {
+               const uint32_t parent = tree.parent(i);
+               list_of[i] =
+                   parent == kNoIndex ? node_count + list_of[i] : parent;
+               positions.emplace_hint(positions.end(), *nodes[i].id,
+                                      *nodes[i].position);
+             });
+  return SiblingLists(nodes, tree.live(), list_of, node_count + space_count);
+}
 
 }  // namespace
 
@@ -797,12 +1146,20 @@ ReplayResult ReplayOps(const SyncOpList& ops, PositionMap& positions) {
 
 ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
                               PositionMap& positions) {
-  const std::vector<StampedOp> sorted = SortByStamp(ops);
-
   StateTable<NodeState> node_table(ops.size() / 2);
+  StateTable<NamedText> space_texts(16);
   StateTable<SpaceState> space_table(16);
   StateTable<ProfileState> profile_table(16);
-  NodeOpApplier(node_table).Run(sorted, space_table, profile_table);
+  std::vector<StampKey> stamps;
+  {
+    std::vector<OpRecord> records;
+    OpReader(node_table, space_texts).Read(ops, records, stamps);
+    // Every node lookup is done.
+    node_table.ReleaseIndex();
+    SortByStamp(stamps);
+    OpApplier(node_table.states(), space_table, profile_table)
+        .Run(stamps, records);
+  }
 
   positions.clear();
   ReplayResult result;
@@ -827,41 +1184,41 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
                                        Text(b->position), *b->id) < 0;
             });
 
-  // Live nodes, in id order; then orphans, cycles and depth repaired.
+  // The space state of each place's space text, if it is a space that is
+  // not deleted.
+  std::vector<uint32_t> space_of_text;
+  space_of_text.reserve(space_texts.states().size());
+  for (const NamedText& text : space_texts.states()) {
+    const uint32_t space = space_table.Find(*text.id);
+    space_of_text.push_back(
+        space != kNoIndex && !space_table.states()[space].deleted ? space
+                                                                  : kNoIndex);
+  }
+
+  // Live nodes, in id order, and each one's space.
   std::vector<NodeState>& nodes = node_table.states();
   std::vector<uint32_t> live;
-  // Each live node's space, then its sibling list.
   std::vector<uint32_t> list_of(nodes.size(), kNoIndex);
   for (uint32_t i = 0; i < nodes.size(); ++i) {
     const NodeState& state = nodes[i];
     if (state.deleted || !state.placed() || !state.fields.any) {
       continue;
     }
-    const uint32_t space = space_table.Find(*state.space_id);
-    if (space == kNoIndex || space_table.states()[space].deleted) {
+    const uint32_t space = space_of_text[state.space];
+    if (space == kNoIndex) {
       continue;
     }
     list_of[i] = space;
     live.push_back(i);
   }
   SortByIds(live, nodes);
-  ReplayTree tree(nodes, std::move(live));
-  tree.LinkParents(node_table);
-  tree.BreakCycles();
-  tree.LimitDepth();
+  const SiblingLists lists =
+      RepairedSiblingLists(nodes, stamps, std::move(live), std::move(list_of),
+                           space_table.states().size(), positions);
+  // Only the lists and the nodes' fields are read from here on.
+  std::vector<StampKey>().swap(stamps);
 
-  // Sibling lists: each folder's children, and each space's top level. Ids
-  // come in ascending order, so each position goes in at the end of the
-  // (cleared) position map.
   const size_t node_count = nodes.size();
-  for (uint32_t i : tree.live()) {
-    const uint32_t parent = tree.parent(i);
-    list_of[i] = parent == kNoIndex ? node_count + list_of[i] : parent;
-    positions.emplace_hint(positions.end(), *nodes[i].id, *nodes[i].position);
-  }
-  const SiblingLists lists(nodes, tree.live(), list_of,
-                           node_count + space_table.states().size());
-
   const ReplayedNodeBuilder builder(nodes, lists);
   for (const SpaceState* state : listed_spaces) {
     LibrarySpace space;

@@ -415,6 +415,89 @@ TEST_F(OpReplayTest, SameResultInAnyOrderAndWithDuplicates) {
   }
 }
 
+// Ids that agree in their first bytes, in their length, or up to zero bytes
+// at the end are different entities, as nodes and as parents.
+TEST_F(OpReplayTest, IdsAlikeInTheirFirstBytesStayApart) {
+  const std::string kIds[] = {
+      "a",
+      std::string("a\0", 2),
+      std::string("a\0\0", 3),
+      "fd_0123456789ab",    // 15 bytes, a folder
+      "fd_0123456789abc",   // 16 bytes, a folder
+      "fd_0123456789abC",   // 16 bytes
+      "fd_0123456789abc0",  // 17 bytes
+      "fd_0123456789abc1",  // 17 bytes
+      std::string("fd_0123456789abc\0", 17),
+      "fd_0123456789abc0123456789",
+      "fd_0123456789abc0123456788",
+  };
+  // Each id's parent; the folders are the 15- and 16-byte "fd_" ids.
+  const std::map<std::string, std::string> kParents = {
+      {std::string("a\0", 2), "fd_0123456789abc"},
+      {"fd_0123456789abc1", "fd_0123456789ab"},
+      {"fd_0123456789abc0123456789", std::string("fd_0123456789abc\0", 17)},
+      {std::string("a\0\0", 3), "fd_0123456789abC"},
+  };
+  // Operations of one device, stamped one after another.
+  SyncOpList ops;
+  auto add = [&ops](const char* name, const std::string& id,
+                    base::DictValue members) {
+    const double time = static_cast<double>(ops.size() + 1);
+    members.Set(kOpKey, name);
+    members.Set(kOpIdKey, id);
+    members.Set(kOpStampKey,
+                base::ListValue().Append(time).Append("dv_a").Append(time));
+    ops.push_back(std::move(members));
+  };
+  add(kOpSpace, "sp_1",
+      base::DictValue().Set(kOpSetKey, base::DictValue().Set("name", "S")));
+  for (size_t i = 0; i < std::size(kIds); ++i) {
+    const std::string& id = kIds[i];
+    const bool folder = id == "fd_0123456789ab" || id == "fd_0123456789abc";
+    base::DictValue set;
+    set.Set("title", "T" + std::to_string(i));
+    set.Set("type", folder ? "folder" : "entry");
+    if (!folder) {
+      set.Set("url", "https://s" + std::to_string(i) + ".example/");
+    }
+    add(kOpNode, id, base::DictValue().Set(kOpSetKey, std::move(set)));
+    auto parent = kParents.find(id);
+    add(kOpPlace, id,
+        base::DictValue()
+            .Set(kOpSpaceKey, "sp_1")
+            .Set(kOpParentKey, parent == kParents.end() ? "" : parent->second)
+            .Set(kOpPosKey, "V" + std::to_string(i)));
+  }
+  const ReplayResult result = ReplayOps(ops, positions_);
+  ASSERT_EQ(result.spaces.size(), 1u);
+
+  // Every id kept its own node and position; titles tell them apart.
+  std::map<std::string, std::string> titles;
+  std::map<std::string, std::string> parents;
+  std::function<void(const std::vector<LibraryNode>&, const std::string&)>
+      walk = [&](const std::vector<LibraryNode>& nodes,
+                 const std::string& parent) {
+        for (const LibraryNode& node : nodes) {
+          titles[node.id] = base::UTF16ToUTF8(node.title);
+          parents[node.id] = parent;
+          walk(node.children, node.id);
+        }
+      };
+  walk(result.spaces[0].nodes, "");
+  ASSERT_EQ(titles.size(), std::size(kIds));
+  for (size_t i = 0; i < std::size(kIds); ++i) {
+    SCOPED_TRACE(testing::Message() << "id " << i);
+    EXPECT_EQ(titles[kIds[i]], "T" + std::to_string(i));
+    EXPECT_EQ(positions_[kIds[i]], "V" + std::to_string(i));
+  }
+  // Only the two folders hold children; a parent that is an entry, or that
+  // no node has, leaves the child at the top level.
+  EXPECT_EQ(parents[std::string("a\0", 2)], "fd_0123456789abc");
+  EXPECT_EQ(parents["fd_0123456789abc1"], "fd_0123456789ab");
+  EXPECT_EQ(parents["fd_0123456789abc0123456789"], "");
+  EXPECT_EQ(parents[std::string("a\0\0", 3)], "");
+}
+
 TEST_F(OpReplayTest, ReplayOfADiffRebuildsTheLibrary) {
   std::vector<LibrarySpace> spaces;
   spaces.push_back(
