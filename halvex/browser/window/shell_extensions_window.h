@@ -28,6 +28,7 @@ class ShellExtensionsWindow {
   // Rebuilds the pane bars and an open extensions menu when `adapter` is
   // the active one.
   virtual void OnExtensionsChanged(ShellBrowserWindow* adapter) = 0;
+  // Closes the window's extensions menu when `adapter` is the active one.
   virtual void CloseExtensionsMenu(ShellBrowserWindow* adapter) = 0;
   virtual void ShowExtensionInstalled(
       ShellBrowserWindow* adapter,

@@ -9,10 +9,13 @@
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/ui/mac/shell_mac_main_menu.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_main_menu.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
+#include "mac/appkit/ns_application.h"
+#include "mac/appkit/ns_menu.h"
 #include "ui/views/widget/widget.h"
 #include "url/gurl.h"
 
@@ -125,6 +128,33 @@ TEST_F(ShellMenuWindowsTest, ChosenEntriesReachTheShellWindow) {
   ASSERT_TRUE(pin->enabled);
   GetShellMainMenuSource()->RunEntry(*pin);
   EXPECT_EQ(!pinned, window_->sidebar_pinned());
+}
+
+TEST_F(ShellMenuWindowsTest, TheNativeMenuBarReachesTheShellWindow) {
+  ResetMacMainMenuForTesting();
+  InstallMacMainMenu(GetShellMainMenuSource());
+  NSMenu* bar = NSApplication::sharedApplication()->mainMenu();
+  ASSERT_TRUE(bar);
+  NSMenuItem* view_item = bar->itemWithTitle(u"View");
+  ASSERT_TRUE(view_item && view_item->submenu());
+  NSMenu* view = view_item->submenu();
+  // The menu is about to open: it reads the focused shell window.
+  UpdateMacTopMenu(view);
+  int hide = -1;
+  for (int i = 0; i < view->numberOfItems(); ++i) {
+    if (view->itemAtIndex(i)->title() == u"Hide Toolbar") {
+      hide = i;
+    }
+  }
+  ASSERT_NE(-1, hide);
+  ASSERT_FALSE(window_->bar_hidden());
+
+  view->performActionForItemAtIndex(hide);
+  EXPECT_TRUE(window_->bar_hidden());
+  // Opened again, the menu offers the way back.
+  UpdateMacTopMenu(view);
+  EXPECT_TRUE(view->itemWithTitle(u"Show Toolbar"));
+  ResetMacMainMenuForTesting();
 }
 
 TEST_F(ShellMenuWindowsTest, AWindowThatWentAnswersEmptyAndRunsNothing) {

@@ -210,8 +210,12 @@ TEST(ShellStoreScriptTest, RewritesStoreLikePagesInJsdom) {
                   "command -v npm >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "Node.js not found";
   }
-  const char* source_root = std::getenv("HALVEX_TEST_DATA_DIR");
-  ASSERT_TRUE(source_root);
+  // The build fixes where the sources are, so the test runs the same from
+  // CTest and on its own.
+  const std::filesystem::path test_script =
+      std::filesystem::path(HALVEX_SOURCE_DIR) /
+      "halvex/browser/window/test/store_page_script_test.mjs";
+  ASSERT_TRUE(std::filesystem::exists(test_script)) << test_script;
   const std::filesystem::path npm_dir = HALVEX_NPM_DIR;
   if (!std::filesystem::exists(npm_dir / "node_modules/jsdom/package.json")) {
     std::filesystem::create_directories(npm_dir);
@@ -246,9 +250,6 @@ TEST(ShellStoreScriptTest, RewritesStoreLikePagesInJsdom) {
   ASSERT_TRUE(base::WriteFile(
       base::FilePath(hostile.string()),
       base::UTF16ToUTF8(BuildStorePageScript(hostile_label, hostile_label))));
-  const std::filesystem::path test_script =
-      std::filesystem::path(source_root) /
-      "halvex/browser/window/test/store_page_script_test.mjs";
   const std::string run = "node " + ShellQuoted(test_script) + " " +
                           ShellQuoted(npm_dir) + " " + ShellQuoted(en) + " " +
                           ShellQuoted(zh) + " " + ShellQuoted(hostile);

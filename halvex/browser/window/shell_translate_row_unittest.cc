@@ -316,6 +316,9 @@ TEST_F(ShellTranslateRowTest, RowSitsAboveThePageAndTheBubbleGrowsForIt) {
   translate_.state = MakeState(1, true, true);
   OpenBubble();
   ASSERT_TRUE(row());
+  EXPECT_STREQ("ShellTranslateRow", row()->GetClassMetaData()->type_name());
+  EXPECT_EQ(views::View::MetaData(),
+            row()->GetClassMetaData()->parent_class_meta_data());
   ASSERT_EQ(2u, bubble()->children().size());
   EXPECT_EQ(bubble()->page_container(), bubble()->children()[1]);
   const gfx::Rect bounds = widget_->GetWindowBoundsInScreen();

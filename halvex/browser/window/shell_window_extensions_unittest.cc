@@ -110,6 +110,32 @@ TEST_F(ShellWindowExtensionsTest, OnlyTheActiveBrowserReachesTheViews) {
   EXPECT_EQ(log_.Matching("toolbar.ShowExtensionInstalled").size(), 0u);
 }
 
+TEST_F(ShellWindowExtensionsTest, OnlyTheActiveBrowserClosesTheMenu) {
+  const auto closes = [&] {
+    return log_.Matching("toolbar.CloseExtensionsMenu").size();
+  };
+  log_.Clear();
+  // Another browser of the window, or none, leaves the menu open.
+  ToolbarOf(other_)->CloseMenus();
+  window_->CloseExtensionsMenu(other_);
+  window_->CloseExtensionsMenu(nullptr);
+  EXPECT_EQ(closes(), 0u);
+
+  // The active browser's container closes it, as the window does for it.
+  ToolbarOf(active_)->CloseMenus();
+  EXPECT_EQ(closes(), 1u);
+  window_->CloseExtensionsMenu(active_);
+  EXPECT_EQ(closes(), 2u);
+
+  // Once the other browser is the active one, only it closes the menu.
+  window_->ActivateBrowser(other_, /*show_active=*/true);
+  log_.Clear();
+  window_->CloseExtensionsMenu(active_);
+  EXPECT_EQ(closes(), 0u);
+  window_->CloseExtensionsMenu(other_);
+  EXPECT_EQ(closes(), 1u);
+}
+
 TEST_F(ShellWindowExtensionsTest, DelegateOperationsNeedALiveTab) {
   ToolbarOf(active_);
   const int tab_id = ShellWindow::TabIdOf(tab_);

@@ -2,12 +2,14 @@
 // a page recording a shortcut gets its keys, the Tab key's time stamp,
 // typing on the placeholder opens the command bar, Esc in the devices
 // layer and with the find bar, the shell shortcuts, extension commands and
-// the toast keys, then the adapter's accelerator table.
+// the toast keys, then the window's command dispatching (the main menu's key
+// equivalents) and the adapter's accelerator table.
 #include "base/time/time.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/input/native_web_keyboard_event.h"
 #include "content/public/browser/web_contents.h"
+#include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_empty_tab.h"
@@ -117,6 +119,11 @@ bool ShellWindow::HandleKeyboardEvent(
         RunShortcut("open.settings")) {
       return true;
     }
+  }
+  // A key-down the page left goes through the window's command dispatching
+  // before the adapter's own table.
+  if (HandlePlatformKeyboardEvent(widget_.get(), event)) {
+    return true;
   }
   return adapter->HandleAccelerator(event);
 }

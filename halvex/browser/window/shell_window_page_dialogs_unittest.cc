@@ -387,9 +387,10 @@ TEST_F(ShellWindowPageDialogsTest, SavePromptsGoThroughTheToolbarBridge) {
   log_.Clear();
   bubbles->ShowPrompt(page, prompt, base::BindOnce(respond));
   const std::string tab = std::to_string(TabIdOf(page));
-  EXPECT_EQ(log_.entries(), (std::vector<std::string>{
-                                "toolbar.CloseSiteInfo",
-                                "toolbar.ShowSavePrompt(" + tab + ", 0)"}));
+  EXPECT_EQ(log_.entries(),
+            (std::vector<std::string>{
+                "toolbar.CloseExtensionsMenu", "toolbar.CloseSiteInfo",
+                "toolbar.ShowSavePrompt(" + tab + ", 0)"}));
   EXPECT_EQ(window->GetShownSavePromptTab(), std::optional<int>(TabIdOf(page)));
 
   // A background page's prompt waits for its pane; the pane refresh moves
@@ -402,7 +403,8 @@ TEST_F(ShellWindowPageDialogsTest, SavePromptsGoThroughTheToolbarBridge) {
   // (The pane refresh also refreshes the find bar over the page.)
   EXPECT_EQ(log_.Matching("toolbar."),
             (std::vector<std::string>{
-                "toolbar.CloseSavePrompt(" + tab + ")", "toolbar.CloseSiteInfo",
+                "toolbar.CloseSavePrompt(" + tab + ")",
+                "toolbar.CloseExtensionsMenu", "toolbar.CloseSiteInfo",
                 "toolbar.ShowSavePrompt(" + background_tab + ", 0)"}));
 
   // The panel's answer reaches the handler of the tab's browser; another

@@ -9,11 +9,9 @@
 #include "chrome/browser/ui/browser.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
-#include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_views.h"
-#include "ui/views/controls/webview/web_view.h"
 
 namespace halvex {
 
@@ -76,20 +74,27 @@ void ShellWindow::SetBarHidden(bool hidden) {
 }
 
 void ShellWindow::UpdateBarShown() {
-  content::WebContents* left =
-      left_page_view_ ? left_page_view_->GetWebContents() : nullptr;
-  // The placeholder page has no bar to float over it.
-  const bool hidden = bar_hidden_ && !(left && IsShellEmptyTab(left));
-  const int pane_bar_height = mac_views_.toolbar->GetPaneBarHeight();
-  mac_views_.toolbar->SetStripShown(!hidden);
-  if (page_column_->bar_hidden() == hidden &&
-      page_column_->pane_bar_height() == pane_bar_height) {
+  // A hidden bar still shows its strip over the empty page.
+  mac_views_.toolbar->SetStripShown(!bar_hidden_ || empty_state_);
+  const bool collapsed = !fullscreen_ && bar_hidden_ && !empty_state_;
+  // The toolbar host is hidden exactly in full screen.
+  const bool host_shown = !fullscreen_;
+  if (toolbar_host_->GetVisible() == host_shown &&
+      page_column_->bar_hidden() == collapsed) {
     return;
   }
+  // The menu would hang from a bar that moves or goes.
+  mac_views_.toolbar->CloseExtensionsMenu();
+  toolbar_host_->SetVisible(host_shown);
+  const int pane_bar_height = mac_views_.toolbar->GetPaneBarHeight();
+  if (page_column_->bar_hidden() != collapsed ||
+      page_column_->pane_bar_height() != pane_bar_height) {
+    page_column_->set_bar_hidden(collapsed);
+    page_column_->set_pane_bar_height(pane_bar_height);
+    page_column_->DeprecatedLayoutImmediately();
+  }
   // The pages move: the bars, the page overlay and the box follow.
-  page_column_->set_bar_hidden(hidden);
-  page_column_->set_pane_bar_height(pane_bar_height);
-  page_column_->DeprecatedLayoutImmediately();
+  root_view_->DeprecatedLayoutImmediately();
   UpdatePanes();
   UpdateTemporaryBox();
 }

@@ -160,6 +160,105 @@ TEST_F(ShellWindowWidgetTest, FullScreenHidesTheSidebarAndTheBars) {
   EXPECT_TRUE(window_->ShouldSaveWindowPlacement());
 }
 
+struct BarCase {
+  const char* name;
+  bool bar_hidden;
+  bool empty;
+  bool full_screen;
+  bool strip_shown;
+  bool host_shown;
+  // The bar floats over the page top instead of taking its own row.
+  bool collapsed;
+  int page_top;
+};
+
+TEST_F(ShellWindowWidgetTest, TheBarFollowsHidingFullScreenAndTheEmptyPage) {
+  content::WebContents* page = Show("https://page.test/");
+  TabStripModel* tabs = adapter_->browser()->tab_strip_model();
+  content::WebContents* placeholder =
+      tabs->GetWebContentsAt(GetOrAddShellEmptyTab(adapter_->browser()));
+  const BarCase cases[] = {
+      {"shown", false, false, false, true, true, false, 24},
+      {"hidden over a page", true, false, false, false, true, true, 0},
+      {"hidden over the empty page", true, true, false, true, true, false, 24},
+      {"shown in full screen", false, false, true, true, false, false, 0},
+      {"hidden in full screen", true, false, true, false, false, false, 0},
+      {"hidden over the empty page in full screen", true, true, true, true,
+       false, false, 0},
+  };
+  for (const BarCase& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    window_->widget()->SetFullscreen(false);
+    window_->SetBarHidden(false);
+    tabs->ActivateTabAt(tabs->GetIndexOfWebContents(page));
+    window_->ShowActiveContents(page);
+    ASSERT_TRUE(window_->toolbar_host()->GetVisible());
+    ASSERT_FALSE(window_->page_column()->bar_hidden());
+
+    window_->SetBarHidden(test_case.bar_hidden);
+    if (test_case.empty) {
+      tabs->ActivateTabAt(tabs->GetIndexOfWebContents(placeholder));
+      window_->ShowActiveContents(placeholder);
+    }
+    window_->widget()->SetFullscreen(test_case.full_screen);
+    ASSERT_EQ(window_->empty_state(), test_case.empty);
+    EXPECT_EQ(bridges_.toolbar->strip_shown(), test_case.strip_shown);
+    EXPECT_EQ(window_->toolbar_host()->GetVisible(), test_case.host_shown);
+    EXPECT_EQ(window_->page_column()->bar_hidden(), test_case.collapsed);
+    EXPECT_EQ(window_->page_area()->y(), test_case.page_top);
+    EXPECT_EQ(window_->page_area()->height(),
+              window_->page_column()->height() - test_case.page_top);
+    if (test_case.collapsed) {
+      EXPECT_EQ(window_->toolbar_host()->height(),
+                bridges_.toolbar->GetPaneBarHeight());
+    }
+  }
+}
+
+TEST_F(ShellWindowWidgetTest, MovingTheBarClosesTheExtensionsMenuOnce) {
+  Show("https://page.test/");
+  const auto closes = [&] {
+    return log_.Matching("toolbar.CloseExtensionsMenu").size();
+  };
+  enum What { kBarHidden, kFullScreen, kApplyAgain };
+  struct Step {
+    const char* name;
+    What what;
+    bool on;
+    // Whether the host or the bar's row changes, closing the menu and
+    // refreshing the panes.
+    bool moves;
+  } steps[] = {
+      {"hide the bar", kBarHidden, true, true},
+      {"apply again", kApplyAgain, false, false},
+      {"enter full screen", kFullScreen, true, true},
+      {"show the bar in full screen", kBarHidden, false, false},
+      {"hide it again in full screen", kBarHidden, true, false},
+      {"leave full screen with the bar hidden", kFullScreen, false, true},
+      {"show the bar", kBarHidden, false, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    log_.Clear();
+    const int panes_sent = bridges_.toolbar->panes_sent();
+    switch (step.what) {
+      case kBarHidden:
+        window_->SetBarHidden(step.on);
+        break;
+      case kFullScreen:
+        window_->widget()->SetFullscreen(step.on);
+        break;
+      case kApplyAgain:
+        window_->UpdateBarShown();
+        break;
+    }
+    EXPECT_EQ(closes(), step.moves ? 1u : 0u);
+    if (step.moves) {
+      EXPECT_GT(bridges_.toolbar->panes_sent(), panes_sent);
+    }
+  }
+}
+
 TEST_F(ShellWindowWidgetTest, HitTestOfTheStripAndTheSidebar) {
   bridges_.toolbar->set_hit(gfx::Rect(300, 0, 100, 24), 1);
   bridges_.sidebar->set_claimed(gfx::Rect(0, 0, 280, 700));

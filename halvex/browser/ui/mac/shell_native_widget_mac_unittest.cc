@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/functional/bind.h"
@@ -9,12 +10,15 @@
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/extensions/global_shortcut_listener.h"
 #include "chrome/browser/prefs/browser_prefs.h"
+#include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/cocoa/browser_window_command_handler.h"
 #include "chrome/browser/ui/cocoa/chrome_command_dispatcher_delegate.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "components/input/native_web_keyboard_event.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/test/testing_pref_service.h"
+#include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/ui/mac/shell_page_dialogs_bridge_mac.h"
@@ -127,6 +131,16 @@ class ShellNativeWidgetMacTest : public ShellWindowTestBase {
   }
 
   NSWindow* ns_window() const { return native_->GetNativeNSWindow(); }
+  // The browser commands the routing saw, in order.
+  std::vector<std::string> BrowserCommands() const {
+    std::vector<std::string> commands;
+    for (const std::string& call : routing_.calls()) {
+      if (call.starts_with("BrowserCommand ")) {
+        commands.push_back(call);
+      }
+    }
+    return commands;
+  }
 
   FakeShellRoutingHandler routing_;
   std::vector<std::string> starts_;
@@ -324,14 +338,23 @@ struct KeyCase {
   bool handled;
 };
 
-TEST_F(ShellNativeWidgetMacTest, UnconsumedKeysAreRedispatched) {
+// A main menu whose one menu sends each command with Command and its key.
+mac::Strong<NSMenu> MenuBarWithKeys(
+    const std::vector<std::pair<int, std::u16string>>& keys) {
   mac::Strong<NSMenu> bar = mac::Make<NSMenu>();
   mac::Strong<NSMenu> view = mac::Make<NSMenu>(u"View");
-  NSMenuItem* reload = view->addItemWithTitle(u"Reload", IDC_RELOAD);
-  reload->setActionSelector(ui::CommandDispatchSelector());
-  reload->setKeyEquivalent(u"r");
-  reload->setKeyEquivalentModifierMask(NSEventModifierFlagCommand);
+  for (const auto& [command, key] : keys) {
+    NSMenuItem* item = view->addItemWithTitle(key, command);
+    item->setActionSelector(ui::CommandDispatchSelector());
+    item->setKeyEquivalent(key);
+    item->setKeyEquivalentModifierMask(NSEventModifierFlagCommand);
+  }
   bar->addItemWithTitle(u"View")->setSubmenu(view);
+  return bar;
+}
+
+TEST_F(ShellNativeWidgetMacTest, UnconsumedKeysAreRedispatched) {
+  mac::Strong<NSMenu> bar = MenuBarWithKeys({{IDC_RELOAD, u"r"}});
   NSApp->setMainMenu(bar);
   window_->widget()->Show();
   routing_.browser_commands = {IDC_RELOAD};
@@ -381,6 +404,135 @@ TEST_F(ShellNativeWidgetMacTest, UnconsumedKeysAreRedispatched) {
   views::Widget plain;
   plain.Init(views::Widget::InitParams());
   EXPECT_FALSE(HandlePlatformKeyboardEvent(&plain, event));
+  NSApp->setMainMenu(nullptr);
+}
+
+struct PageKeyCase {
+  const char* name;
+  input::NativeWebKeyboardEvent::Type type;
+  ui::KeyboardCode key_code;
+  std::u16string characters;
+  bool with_native_event;
+  bool skip_if_unhandled;
+  bool handled;
+  // The browser commands that ran, in order.
+  std::vector<int> commands;
+};
+
+// Keys a page left, through the adapter: the window's own keys first, then
+// the window's command dispatching (the main menu), then the adapter's
+// accelerator table.
+TEST_F(ShellNativeWidgetMacTest, PageKeysTheWindowLeavesReachTheMenu) {
+  // The menu sends Reload with Command-K (no key of the adapter's table),
+  // with Command-T (the table's New Tab key) and with the settings key.
+  mac::Strong<NSMenu> bar = MenuBarWithKeys(
+      {{IDC_RELOAD, u"k"}, {IDC_RELOAD, u"t"}, {IDC_RELOAD, u","}});
+  NSApp->setMainMenu(bar);
+  window_->widget()->Show();
+  routing_.browser_commands = {IDC_RELOAD, IDC_NEW_TAB};
+
+  using Type = input::NativeWebKeyboardEvent::Type;
+  const PageKeyCase cases[] = {
+      {"a menu key",
+       Type::kRawKeyDown,
+       ui::VKEY_K,
+       u"k",
+       true,
+       false,
+       true,
+       {IDC_RELOAD}},
+      {"the menu before the adapter's table",
+       Type::kRawKeyDown,
+       ui::VKEY_T,
+       u"t",
+       true,
+       false,
+       true,
+       {IDC_RELOAD}},
+      {"no native event: the adapter's table",
+       Type::kRawKeyDown,
+       ui::VKEY_T,
+       u"t",
+       false,
+       false,
+       true,
+       {IDC_NEW_TAB}},
+      {"a menu key without a native event",
+       Type::kRawKeyDown,
+       ui::VKEY_K,
+       u"k",
+       false,
+       false,
+       false,
+       {}},
+      {"a menu key to be skipped",
+       Type::kRawKeyDown,
+       ui::VKEY_K,
+       u"k",
+       true,
+       true,
+       false,
+       {}},
+      {"a character event",
+       Type::kChar,
+       ui::VKEY_K,
+       u"k",
+       true,
+       false,
+       false,
+       {}},
+      {"a key neither has",
+       Type::kRawKeyDown,
+       ui::VKEY_J,
+       u"j",
+       true,
+       false,
+       false,
+       {}},
+  };
+  for (const PageKeyCase& test_case : cases) {
+    SCOPED_TRACE(test_case.name);
+    routing_.ClearCalls();
+    mac::Strong<NSEvent> native =
+        mac::Make<NSEvent>(NSEventTypeKeyDown, base::TimeTicks::Now());
+    native->set_modifier_flags(NSEventModifierFlagCommand);
+    native->set_key(0, test_case.characters, test_case.characters);
+    native->SetWindow(ns_window());
+    input::NativeWebKeyboardEvent event(test_case.type,
+                                        input::NativeWebKeyboardEvent::kMetaKey,
+                                        test_case.key_code);
+    if (test_case.with_native_event) {
+      event.os_event = native.get();
+    }
+    event.skip_if_unhandled = test_case.skip_if_unhandled;
+    EXPECT_EQ(adapter_->HandleKeyboardEvent(event), test_case.handled);
+    std::vector<std::string> expected;
+    for (int command : test_case.commands) {
+      expected.push_back("BrowserCommand " + base::NumberToString(command));
+    }
+    EXPECT_EQ(BrowserCommands(), expected);
+  }
+
+  // The settings key is the window's own: it opens the settings page and
+  // never reaches the menu's Reload.
+  routing_.ClearCalls();
+  mac::Strong<NSEvent> native =
+      mac::Make<NSEvent>(NSEventTypeKeyDown, base::TimeTicks::Now());
+  native->set_modifier_flags(NSEventModifierFlagCommand);
+  native->set_key(0, u",", u",");
+  native->SetWindow(ns_window());
+  input::NativeWebKeyboardEvent settings(
+      Type::kRawKeyDown, input::NativeWebKeyboardEvent::kMetaKey,
+      ui::VKEY_OEM_COMMA);
+  settings.os_event = native.get();
+  EXPECT_TRUE(adapter_->HandleKeyboardEvent(settings));
+  EXPECT_EQ(adapter_->browser()
+                ->tab_strip_model()
+                ->GetActiveWebContents()
+                ->GetVisibleURL()
+                .host(),
+            "settings");
+  EXPECT_EQ(BrowserCommands(), std::vector<std::string>());
   NSApp->setMainMenu(nullptr);
 }
 

@@ -36,9 +36,12 @@ TEST(ShellNativeWidgetStartupTest, RunAndQuitLeavesConfirmToQuitOff) {
   std::unique_ptr<base::test::SpawnedProcess> process =
       base::test::SpawnLauncher(user_data, log, {"https://example.com/"});
   ASSERT_TRUE(process->started());
+  // The launch's link opens once the first shell window and its library
+  // are there; quitting before that would leave no window to have run its
+  // first steps.
   process->WaitUntil(
       [&] {
-        return read_log().find("Halvex running with user data") !=
+        return read_log().find("1 waiting link(s) open in the Temporary Box") !=
                std::string::npos;
       },
       base::test::kLauncherTimeout);

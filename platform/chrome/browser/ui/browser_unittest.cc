@@ -13,6 +13,7 @@
 #include "chrome/test/base/testing_profile.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_entry.h"
+#include "content/public/browser/page_navigator.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "url/gurl.h"
@@ -186,6 +187,54 @@ TEST_F(BrowserTest, NewTabsKeepHowTheirNavigationStarted) {
       ui::PAGE_TRANSITION_LINK,
       behind->GetController().GetLastCommittedEntry()->GetTransitionType());
   browser->window()->Close();
+}
+
+TEST_F(BrowserTest, PageRequestsOpenWhereTheirDispositionSays) {
+  const struct {
+    const char* name;
+    WindowOpenDisposition disposition;
+    // The address loads in the page that asked, else in a new tab at the
+    // end; and whether that page is then the active one.
+    bool in_source;
+    bool active;
+  } kCases[] = {
+      {"current tab: the page that asked", WindowOpenDisposition::CURRENT_TAB,
+       true, false},
+      {"foreground tab", WindowOpenDisposition::NEW_FOREGROUND_TAB, false,
+       true},
+      {"singleton tab opens in front", WindowOpenDisposition::SINGLETON_TAB,
+       false, true},
+      {"background tab", WindowOpenDisposition::NEW_BACKGROUND_TAB, false,
+       false},
+  };
+  const GURL target("https://asked.test/");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Browser* browser = CreateBrowser();
+    TabStripModel* tabs = browser->tab_strip_model();
+    content::WebContents* source =
+        chrome::AddTabAt(browser, GURL("https://source.test/"), -1, true);
+    content::WebContents* other =
+        chrome::AddTabAt(browser, GURL("https://other.test/"), -1, true);
+
+    content::WebContents* opened = browser->OpenURLFromTab(
+        source, content::OpenURLParams(target, c.disposition, true));
+
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(target, opened->GetVisibleURL());
+    if (c.in_source) {
+      EXPECT_EQ(source, opened);
+      EXPECT_EQ(2, tabs->count());
+    } else {
+      EXPECT_EQ(3, tabs->count());
+      EXPECT_EQ(2, tabs->GetIndexOfWebContents(opened));
+    }
+    EXPECT_EQ(c.active, tabs->GetActiveWebContents() == opened);
+    if (!c.active) {
+      EXPECT_EQ(other, tabs->GetActiveWebContents());
+    }
+    browser->window()->Close();
+  }
 }
 
 TEST_F(BrowserTest, ActiveTabOfAShownWindowIsShown) {

@@ -255,6 +255,9 @@ void FakeToolbarBridge::ShowExtensionsMenu(int tab_id) {
 void FakeToolbarBridge::RefreshExtensionsMenu() {
   log_->Add("toolbar.RefreshExtensionsMenu");
 }
+void FakeToolbarBridge::CloseExtensionsMenu() {
+  log_->Add("toolbar.CloseExtensionsMenu");
+}
 void FakeToolbarBridge::ShowExtensionInstalled(
     const ShellExtensionInstalledInfo& info) {
   log_->Add("toolbar.ShowExtensionInstalled(" + base::UTF16ToUTF8(info.title) +

@@ -175,6 +175,7 @@ class FakeToolbarBridge : public HeadlessToolbarBridge {
   void CloseSavePrompt(int tab_id) override;
   void RefreshExtensionsMenu() override;
   void ShowExtensionsMenu(int tab_id) override;
+  void CloseExtensionsMenu() override;
   void ShowExtensionInstalled(const ShellExtensionInstalledInfo& info) override;
   // Shown (true) once the bridge has its browser view.
   bool ShowExtensionInstallConfirm(const ShellExtensionConfirm& info) override;
