@@ -312,7 +312,16 @@ class LibraryModel {
   // folder again otherwise.
   void PostMergeOnBackground(SyncFolderRead read,
                              std::unique_ptr<OwnLogCompaction> compaction);
-  void OnBackgroundMerge(int64_t appends_at_post, PreparedSyncRead prepared);
+  // A merge prepared on the background runner after the model appended what
+  // it had to, with what the save after its adoption can know already; made
+  // there by PrepareMergeAndItsSave.
+  struct BackgroundMerge;
+  static std::unique_ptr<BackgroundMerge> PrepareMergeAndItsSave(
+      SyncFolderRead read,
+      SyncMergeInputs inputs,
+      std::unique_ptr<OwnLogCompaction> compaction);
+  void OnBackgroundMerge(int64_t appends_at_post,
+                         std::unique_ptr<BackgroundMerge> background);
   // What the background half of a merge takes of the model, now.
   SyncMergeInputs MakeSyncMergeInputs() const;
   // Whether a merge prepared from the model as it was still holds: the same
@@ -366,7 +375,11 @@ class LibraryModel {
   void MergeSteadySyncRead(int64_t appends_at_post,
                            SyncFolderRead& read,
                            std::unique_ptr<PreparedSyncMerge>& merge);
-  void AdoptMergedLibrary(ReplayResult merged);
+  // `settled_positions_json`: the JSON of the position map, when the merge
+  // found that the save after it has no key to mend.
+  void AdoptMergedLibrary(
+      ReplayResult merged,
+      std::optional<std::string> settled_positions_json = std::nullopt);
   void CompactOwnLog(SyncOpList& ops);
   // Notes the compaction of this device's log and posts the write of the
   // compacted log when it is worth writing (then true).
@@ -431,8 +444,10 @@ class LibraryModel {
   int64_t saves_posted_ = 0;
   bool save_failed_ = false;
   // The save that follows the adoption of a merge is running: the merge base
-  // is a replayed library.
+  // is a replayed library; and the position map's JSON when the merge found
+  // no key to mend.
   bool saving_merged_library_ = false;
+  std::optional<std::string> settled_positions_json_;
   // The merge base loaded or written is on disk for the current folder.
   bool merge_base_on_disk_ = false;
   bool pending_change_ = false;

@@ -316,14 +316,24 @@ void LibraryModel::SaveWithSync(std::string text) {
   // to mend.
   const bool settled = saving_merged_library_ && spaces_ == base_spaces_ &&
                        profiles_ == base_profiles_;
+  // The merge found no key to mend: there is nothing to diff, and the
+  // position map's JSON was made with it.
+  std::optional<std::string> positions_json;
+  if (settled && settled_positions_json_) {
+    positions_json = std::move(settled_positions_json_);
+  }
   FormerPositions former_positions;
   bool base_lists_moved = false;
   SyncOpList ops =
-      settled
+      positions_json ? SyncOpList()
+      : settled
           ? DiffSettledLibraryToOps(spaces_, positions_, *sync_clock_,
                                     &former_positions)
           : DiffLibraryToOps(base_spaces_, base_profiles_, spaces_, profiles_,
                              positions_, *sync_clock_, &former_positions);
+  if (!positions_json) {
+    positions_json = PositionsJson(positions_);
+  }
   if (!ops.empty() || append_queue_.has_failed()) {
     std::unique_ptr<MergeBase> prior;
     if (confirmed) {
@@ -355,7 +365,7 @@ void LibraryModel::SaveWithSync(std::string text) {
   append_queue_.PostLibraryAndMergeBaseWrite(
       PostedBy("Save"), library_path_, std::move(text),
       base::BindOnce(&WriteSnapshotAndMakeMergeBaseText, snapshot_path_,
-                     PositionsJson(positions_)),
+                     std::move(positions_json)),
       std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
                      weak_factory_.GetWeakPtr(), ++saves_posted_));
@@ -950,6 +960,40 @@ void LibraryModel::DropFirstUpload() {
           std::move(first_upload_base_), std::move(parked_first_upload_)));
 }
 
+struct LibraryModel::BackgroundMerge {
+  PreparedSyncRead prepared;
+  // The position map's JSON when no key of the replayed library needs
+  // mending: the save after the adoption then writes it as it is.
+  std::optional<std::string> settled_positions_json;
+};
+
+// PrepareMergeOf, and what the save after its adoption can know already.
+// static
+std::unique_ptr<LibraryModel::BackgroundMerge>
+LibraryModel::PrepareMergeAndItsSave(
+    SyncFolderRead read,
+    SyncMergeInputs inputs,
+    std::unique_ptr<OwnLogCompaction> compaction) {
+  auto merge = std::make_unique<BackgroundMerge>();
+  merge->prepared =
+      PrepareMergeOf(std::move(read), std::move(inputs), std::move(compaction));
+  PreparedSyncMerge* prepared = merge->prepared.merge.get();
+  if (prepared && prepared->merged) {
+    // The keys that the save would mend, found with a clock of no
+    // consequence and put back as they were.
+    SyncClock clock(prepared->inputs.device_id);
+    FormerPositions former;
+    if (DiffSettledLibraryToOps(prepared->result.spaces, prepared->positions,
+                                clock, &former)
+            .empty()) {
+      merge->settled_positions_json = PositionsJson(prepared->positions);
+    } else {
+      RestorePositions(former, prepared->positions);
+    }
+  }
+  return merge;
+}
+
 void LibraryModel::PostMergeOnBackground(
     SyncFolderRead read,
     std::unique_ptr<OwnLogCompaction> compaction) {
@@ -957,15 +1001,17 @@ void LibraryModel::PostMergeOnBackground(
   inputs.checked_by_model = true;
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy("OnSyncRead"),
-      base::BindOnce(&PrepareMergeOf, std::move(read), std::move(inputs),
-                     std::move(compaction)),
+      base::BindOnce(&LibraryModel::PrepareMergeAndItsSave, std::move(read),
+                     std::move(inputs), std::move(compaction)),
       base::BindOnce(&LibraryModel::OnBackgroundMerge,
                      weak_factory_.GetWeakPtr(), appends_posted_));
 }
 
-void LibraryModel::OnBackgroundMerge(int64_t appends_at_post,
-                                     PreparedSyncRead prepared) {
+void LibraryModel::OnBackgroundMerge(
+    int64_t appends_at_post,
+    std::unique_ptr<BackgroundMerge> background) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  PreparedSyncRead& prepared = background->prepared;
   std::unique_ptr<PreparedSyncMerge>& merge = prepared.merge;
   if (sync_enabled_ && !switching_folder_) {
     // A local change since the post is not in the replay, nor is a change
@@ -973,8 +1019,10 @@ void LibraryModel::OnBackgroundMerge(int64_t appends_at_post,
     if (appends_posted_ == appends_at_post && !save_timer_.IsRunning() &&
         batch_depth_ == 0 && PreparedMergeApplies(*merge)) {
       sync_clock_->Observe(merge->max_op_time);
-      positions_ = std::move(merge->positions);
-      AdoptMergedLibrary(std::move(merge->result));
+      // The map replaced goes with the rest, off this sequence.
+      std::swap(positions_, merge->positions);
+      AdoptMergedLibrary(std::move(merge->result),
+                         std::move(background->settled_positions_json));
     } else {
       // The next read merges in full.
       folder_fingerprint_.clear();
@@ -1070,7 +1118,8 @@ void LibraryModel::MergeSteadySyncRead(
   }
   if (merge) {
     sync_clock_->Observe(merge->max_op_time);
-    positions_ = std::move(merge->positions);
+    // The map replaced is destroyed with the merge, off this sequence.
+    std::swap(positions_, merge->positions);
     AdoptMergedLibrary(std::move(merge->result));
     return;
   }
@@ -1090,7 +1139,9 @@ void LibraryModel::MergeSteadySyncRead(
   AdoptMergedLibrary(std::move(merged));
 }
 
-void LibraryModel::AdoptMergedLibrary(ReplayResult merged) {
+void LibraryModel::AdoptMergedLibrary(
+    ReplayResult merged,
+    std::optional<std::string> settled_positions_json) {
   KeepProfileBindings(spaces_, merged.spaces);
   // Compared with what comes out below in place of their texts: the library
   // text is equal exactly when these are.
@@ -1109,8 +1160,10 @@ void LibraryModel::AdoptMergedLibrary(ReplayResult merged) {
     active_space_ = spaces_.front().id;
   }
   saving_merged_library_ = true;
+  settled_positions_json_ = std::move(settled_positions_json);
   Save();
   saving_merged_library_ = false;
+  settled_positions_json_.reset();
   const bool changed = spaces_ != before_spaces ||
                        profiles_ != before_profiles ||
                        active_space_ != before_active;

@@ -630,6 +630,56 @@ TEST_F(LibraryModelSyncTest, FirstUploadOnTheBackgroundRunnerWritesTheSame) {
   }
 }
 
+// The save after a merge made on the background runner writes the position
+// map the model holds: the one the merge found already settled, or the one
+// with the keys it had to mend, when another Mac placed an entry on the key
+// of one of this Mac's.
+TEST_F(LibraryModelSyncTest, SaveAfterABackgroundMergeWritesTheKeysItHolds) {
+  for (const bool same_key : {false, true}) {
+    SCOPED_TRACE(same_key ? "same key" : "key of its own");
+    sync_folder_ = temp_dir_.GetPath().Append(same_key ? "CloudB" : "CloudA");
+    ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    SyncedDevice& mac = AddDevice(kHomeLibrary);
+    const std::string news_key =
+        mac.model().positions_for_testing().at("en_news");
+    mac.Quit();
+    const std::string stamp = R"(,"dv_00000000-000",)";
+    const std::string place_key = same_key ? news_key : news_key + "V";
+    ASSERT_TRUE(base::WriteFile(
+        OpLogPath(sync_folder_, "dv_00000000-000"),
+        R"({"c":[99999999999998.0)" + stamp +
+            R"(1.0],"id":"en_x","op":"node","set":{"type":"entry",)"
+            R"("title":"X","url":"https://x.example/",)"
+            R"("created_at":"2026-01-02T00:00:00.000Z"}})"
+            "\n"
+            R"({"c":[99999999999999.0)" +
+            stamp +
+            R"(2.0],"id":"en_x","op":"place","space":"sp_home",)"
+            R"("parent":"","pos":")" +
+            place_key + "\"}\n"));
+    // The first read after the restart has no local changes to append; the
+    // merge with the other Mac's entry runs on the background runner.
+    mac.Start();
+    env_.RunUntilIdle();
+    ASSERT_TRUE(mac.model().FindNode("en_x"));
+    const std::map<std::string, std::string>& positions =
+        mac.model().positions_for_testing();
+    EXPECT_NE(positions.at("en_x"), positions.at("en_news"));
+    std::optional<base::DictValue> base =
+        base::JSONReader::ReadDict(mac.ReadLibraryFile(kSyncBaseFileName));
+    ASSERT_TRUE(base);
+    std::map<std::string, std::string> written;
+    for (const auto [id, key] : *base->FindDict("positions")) {
+      written[id] = key.GetString();
+    }
+    EXPECT_EQ(written, positions);
+    Poll(2);
+    EXPECT_EQ(DescribeFolder(), mac.Describe());
+    mac.Quit();
+    env_.RunUntilIdle();
+  }
+}
+
 // --- the steady cycle -------------------------------------------------------
 
 TEST_F(LibraryModelSyncTest, TwoMacsSeeEachOthersChangesWithinTwoPolls) {
