@@ -62,9 +62,11 @@ void WriteLibraryBackup(const base::FilePath& path,
                         const std::vector<LibraryProfile>& profiles) {
   std::string text =
       LibraryObjectToText(SerializeLibrary(spaces, active_space, profiles));
-  if (!text.empty()) {
-    WriteBackup(path, text);
+  if (text.empty()) {
+    LogLibraryTooDeepToWrite(path);
+    return;
   }
+  WriteBackup(path, text);
 }
 
 // PrepareSyncMerge of `read`, which it takes, on the background runner.
@@ -771,9 +773,14 @@ void LibraryModel::AppendFirstSyncChanges(
   }
   if (!local_ops.empty()) {
     // A library nested too deeply has no text: nothing is written, as a
-    // save writes nothing then.
-    if (!merge_base_on_disk_ && unconfirmed_base_ &&
-        !(library_text && library_text->empty())) {
+    // save writes nothing then. A text made on the background runner is
+    // checked there, by the ledger.
+    const bool write_due = !merge_base_on_disk_ && unconfirmed_base_;
+    const bool no_text = library_text && library_text->empty();
+    if (write_due && no_text) {
+      LogLibraryTooDeepToWrite(library_path_);
+    }
+    if (write_due && !no_text) {
       // The merge base before the first append is written first. Both texts
       // are made on the background runner: library.json's, unless given,
       // from a copy of the library as it is appended (changes made

@@ -1,8 +1,10 @@
 // The sync cycle and the folder switch of the library model, over real
 // files in a temporary sync folder and mock time.
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -677,6 +679,142 @@ TEST_F(LibraryModelSyncTest, SaveAfterABackgroundMergeWritesTheKeysItHolds) {
     EXPECT_EQ(DescribeFolder(), mac.Describe());
     mac.Quit();
     env_.RunUntilIdle();
+  }
+}
+
+// A first read of a library nested deeper than library.json can hold never
+// writes an empty library.json: whether the folder's library replaces this
+// Mac's and the save after it mends a key (the replay moves folders too deep
+// up), or this Mac's own too deep changes are uploaded (not written then;
+// the merge after it writes the replayed library). The file left holds the
+// library as the model does, each of its folders included.
+TEST_F(LibraryModelSyncTest, FirstReadOfATooDeepLibraryWritesNoEmptyText) {
+  // Operations of another Mac: a chain of folders deeper than library.json
+  // can hold, and an entry on the key of `taken_key`'s entry, which the
+  // first save mends.
+  auto too_deep_ops = [](const std::string& taken_key) {
+    const std::string device = "dv_00000000-000";
+    std::string lines;
+    int64_t counter = 0;
+    auto stamp = [&] {
+      ++counter;
+      return R"({"c":[)" + base::NumberToString(99999999990000 + counter) +
+             R"(.0,")" + device + R"(",)" + base::NumberToString(counter) +
+             ".0],";
+    };
+    std::string parent;
+    for (int level = 1; level <= 120; ++level) {
+      const std::string id = "fd_chain" + base::NumberToString(level);
+      lines += stamp() + R"("id":")" + id +
+               R"(","op":"node","set":{"type":"folder","title":"F"}})"
+               "\n";
+      lines += stamp() + R"("id":")" + id +
+               R"(","op":"place","space":"sp_home","parent":")" + parent +
+               R"(","pos":"V"})"
+               "\n";
+      parent = id;
+    }
+    lines += stamp() +
+             R"("id":"en_x","op":"node","set":{"type":"entry","title":"X",)"
+             R"("url":"https://x.example/"}})"
+             "\n";
+    lines += stamp() +
+             R"("id":"en_x","op":"place","space":"sp_home","parent":"",)"
+             R"("pos":")" +
+             taken_key + "\"}\n";
+    return lines;
+  };
+  enum class Deep { kFolderLibrary, kChangesWhileAway, kNewMacOnEmptyFolder };
+  const struct {
+    const char* name;
+    Deep deep;
+  } kCases[] = {
+      {"the folder's library replaces this Mac's", Deep::kFolderLibrary},
+      {"changes made while the folder was away", Deep::kChangesWhileAway},
+      {"a new Mac on an empty folder", Deep::kNewMacOnEmptyFolder},
+  };
+  int round = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    sync_folder_ =
+        temp_dir_.GetPath().Append("Cloud" + base::NumberToString(++round));
+    const base::FilePath away =
+        temp_dir_.GetPath().Append("Away" + base::NumberToString(round));
+    if (c.deep == Deep::kNewMacOnEmptyFolder) {
+      ASSERT_TRUE(base::CreateDirectory(away));
+    } else {
+      ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    }
+    SyncedDevice* mac = &AddDevice(kHomeLibrary);
+    if (c.deep == Deep::kFolderLibrary) {
+      ASSERT_TRUE(base::WriteFile(
+          OpLogPath(sync_folder_, "dv_00000000-000"),
+          too_deep_ops(mac->model().positions_for_testing().at("en_news"))));
+      mac->Quit();
+      env_.RunUntilIdle();
+      // A new Mac, without a merge base, takes the folder's library.
+      devices_.push_back(std::make_unique<SyncedDevice>(
+          temp_dir_.GetPath().Append("new" + base::NumberToString(round)),
+          sync_folder_, kOfficeLibrary));
+      mac = devices_.back().get();
+    } else {
+      if (c.deep == Deep::kChangesWhileAway) {
+        ASSERT_TRUE(mac->model().sync_enabled());
+        mac->Quit();
+        env_.RunUntilIdle();
+        ASSERT_TRUE(base::Move(sync_folder_, away));
+        mac->Start();
+        env_.RunUntilIdle();
+      }
+      // Sync is off while the folder is away; the library grows too deep
+      // meanwhile, which no save can write.
+      ASSERT_FALSE(mac->model().sync_enabled());
+      std::string parent;
+      for (int level = 0; level < 120; ++level) {
+        parent = mac->model().AddFolder("sp_home", u"F", parent, -1);
+        ASSERT_FALSE(parent.empty());
+      }
+      mac->model().Save();
+      env_.RunUntilIdle();
+    }
+    const std::set<std::string> ids_before =
+        mac->running() ? mac->Ids() : std::set<std::string>();
+    ScopedLogRecorder logs;
+    if (c.deep == Deep::kFolderLibrary) {
+      mac->Start();
+    } else {
+      ASSERT_TRUE(base::Move(away, sync_folder_));
+      mac->model().SyncNow();
+    }
+    env_.RunUntilIdle();
+    ASSERT_TRUE(mac->model().sync_enabled());
+    const std::set<std::string> ids = mac->Ids();
+    std::vector<std::string> lost;
+    std::set_difference(ids_before.begin(), ids_before.end(), ids.begin(),
+                        ids.end(), std::back_inserter(lost));
+    EXPECT_EQ(lost, std::vector<std::string>());
+    if (c.deep == Deep::kFolderLibrary) {
+      EXPECT_TRUE(ids.contains("fd_chain120"));
+      EXPECT_TRUE(ids.contains("en_x"));
+    }
+    // A first upload without a merge base on disk writes library.json: it
+    // had no text to write.
+    EXPECT_EQ(c.deep == Deep::kNewMacOnEmptyFolder,
+              logs.Contains(
+                  logging::LOGGING_ERROR,
+                  "halvex: cannot write " +
+                      mac->library_folder().Append(kLibraryFileName).value()));
+    auto written = [&] {
+      std::optional<ParsedLibrary> parsed =
+          ParseLibraryText(mac->ReadLibraryFile(kLibraryFileName));
+      return parsed ? DescribeLibrary(parsed->spaces, parsed->profiles)
+                    : std::string("<not a library>");
+    };
+    const std::string library = mac->Describe();
+    EXPECT_EQ(written(), library);
+    mac->Quit();
+    env_.RunUntilIdle();
+    EXPECT_EQ(written(), library);
   }
 }
 
