@@ -976,6 +976,58 @@ TEST_F(LibraryModelSyncTest, PreparedMergeEqualsTheMergeOnTheUiSequence) {
             office.ReadLibraryFile(kLibraryFileName));
 }
 
+// The save after a steady merge prepared on the background runner writes
+// the files that the merge of the same read on the UI sequence writes, byte
+// for byte: whether the merge found the position map settled (its JSON made
+// there) or another Mac placed an entry on the key of one of this Mac's.
+TEST_F(LibraryModelSyncTest, PreparedMergeWritesTheFilesOfTheMergeOnTheUi) {
+  for (const bool same_key : {false, true}) {
+    SCOPED_TRACE(same_key ? "same key" : "key of its own");
+    sync_folder_ = temp_dir_.GetPath().Append(same_key ? "CloudB" : "CloudA");
+    ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    SyncedDevice& home = AddDevice(kHomeLibrary);
+    SyncedDevice& office = AddDevice();
+    SyncedDevice& laptop = AddDevice();
+    const std::string news_key =
+        home.model().positions_for_testing().at("en_news");
+    const std::string stamp = R"(,"dv_00000000-000",)";
+    ASSERT_TRUE(base::WriteFile(
+        OpLogPath(sync_folder_, "dv_00000000-000"),
+        R"({"c":[99999999999998.0)" + stamp +
+            R"(1.0],"id":"en_x","op":"node","set":{"type":"entry",)"
+            R"("title":"X","url":"https://x.example/",)"
+            R"("created_at":"2026-01-02T00:00:00.000Z"}})"
+            "\n"
+            R"({"c":[99999999999999.0)" +
+            stamp +
+            R"(2.0],"id":"en_x","op":"place","space":"sp_home",)"
+            R"("parent":"","pos":")" +
+            (same_key ? news_key : news_key + "V") + "\"}\n"));
+
+    office.model().OnSyncReadForTesting(ReadSyncFolder(sync_folder_, {}, ""));
+    PreparedSyncRead prepared = laptop.model().PrepareSyncReadForTesting(
+        ReadSyncFolder(sync_folder_, {}, ""));
+    ASSERT_TRUE(prepared.merge && prepared.merge->merged);
+    EXPECT_EQ(same_key, !prepared.merge->settled_positions_json);
+    laptop.model().OnPreparedSyncReadForTesting(std::move(prepared));
+    env_.RunUntilIdle();
+    ASSERT_TRUE(laptop.model().FindNode("en_x"));
+    EXPECT_EQ(laptop.model().positions_for_testing(),
+              office.model().positions_for_testing());
+    for (const char* file : {kLibraryFileName, kSyncBaseFileName}) {
+      SCOPED_TRACE(file);
+      EXPECT_EQ(laptop.ReadLibraryFile(file), office.ReadLibraryFile(file));
+    }
+    Poll(2);
+    EXPECT_EQ(DescribeFolder(), laptop.Describe());
+    EXPECT_EQ(office.Describe(), laptop.Describe());
+    for (SyncedDevice* mac : {&home, &office, &laptop}) {
+      mac->Quit();
+    }
+    env_.RunUntilIdle();
+  }
+}
+
 // A local change appended after the merge was prepared is not in it: the
 // merge is prepared again on the background runner with it instead of
 // undoing it.
