@@ -852,6 +852,11 @@ void LogLibraryBackup(std::string_view why, const base::FilePath& backup) {
   LOG(WARNING) << "halvex: " << why << "; backup in " << backup.value();
 }
 
+void LogLibraryTooDeepToWrite(const base::FilePath& path) {
+  LOG(ERROR) << "halvex: cannot write " << path.value()
+             << ": the library is nested too deeply to be written";
+}
+
 void SetRetryPauseForTesting(RetryPauseCallback pause) {
   RetryPause() = std::move(pause);
 }

@@ -170,6 +170,11 @@ std::string ReadOrCreateDeviceId(const base::FilePath& library_folder,
 // "; backup in " + the path (warning level).
 void LogLibraryBackup(std::string_view why, const base::FilePath& backup);
 
+// The error logged when `path` is not written because the library's text is
+// empty (a library nested too deeply to be written): "halvex: cannot write "
+// + the path + the reason.
+void LogLibraryTooDeepToWrite(const base::FilePath& path);
+
 // One atomic write of `value` written compact; the result of the write.
 bool WriteCompactJsonFile(const base::FilePath& path,
                           const base::DictValue& value);

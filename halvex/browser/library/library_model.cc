@@ -244,8 +244,7 @@ void LibraryModel::Save() {
   std::string text = LibraryToText(spaces_, active_space_, profiles_);
   if (text.empty()) {
     // Writing nothing would destroy the library already on disk.
-    LOG(ERROR) << "halvex: cannot write " << library_path_.value()
-               << ": the library is nested too deeply to be written";
+    LogLibraryTooDeepToWrite(library_path_);
     return;
   }
   if (sync_enabled_ || (has_merge_base_ && !sync_folder_.empty())) {

@@ -312,16 +312,7 @@ class LibraryModel {
   // folder again otherwise.
   void PostMergeOnBackground(SyncFolderRead read,
                              std::unique_ptr<OwnLogCompaction> compaction);
-  // A merge prepared on the background runner after the model appended what
-  // it had to, with what the save after its adoption can know already; made
-  // there by PrepareMergeAndItsSave.
-  struct BackgroundMerge;
-  static std::unique_ptr<BackgroundMerge> PrepareMergeAndItsSave(
-      SyncFolderRead read,
-      SyncMergeInputs inputs,
-      std::unique_ptr<OwnLogCompaction> compaction);
-  void OnBackgroundMerge(int64_t appends_at_post,
-                         std::unique_ptr<BackgroundMerge> background);
+  void OnBackgroundMerge(int64_t appends_at_post, PreparedSyncRead prepared);
   // What the background half of a merge takes of the model, now.
   SyncMergeInputs MakeSyncMergeInputs() const;
   // Whether a merge prepared from the model as it was still holds: the same

@@ -62,9 +62,11 @@ void WriteLibraryBackup(const base::FilePath& path,
                         const std::vector<LibraryProfile>& profiles) {
   std::string text =
       LibraryObjectToText(SerializeLibrary(spaces, active_space, profiles));
-  if (!text.empty()) {
-    WriteBackup(path, text);
+  if (text.empty()) {
+    LogLibraryTooDeepToWrite(path);
+    return;
   }
+  WriteBackup(path, text);
 }
 
 // PrepareSyncMerge of `read`, which it takes, on the background runner.
@@ -224,22 +226,6 @@ std::string CompactPrettyJson(std::string_view pretty) {
     }
     in_string = c == '"';
     out.push_back(c);
-  }
-  return out;
-}
-
-// The position map as compact JSON: an object of its members in key order.
-std::optional<std::string> PositionsJson(const PositionMap& positions) {
-  std::string out;
-  base::JSONStreamWriter writer(0, &out, kLibraryJsonMaxDepth);
-  writer.BeginDict();
-  for (const auto& [id, key] : positions) {
-    writer.Key(id);
-    writer.String(key);
-  }
-  writer.EndContainer();
-  if (!writer.Finish()) {
-    return std::nullopt;
   }
   return out;
 }
@@ -771,9 +757,14 @@ void LibraryModel::AppendFirstSyncChanges(
   }
   if (!local_ops.empty()) {
     // A library nested too deeply has no text: nothing is written, as a
-    // save writes nothing then.
-    if (!merge_base_on_disk_ && unconfirmed_base_ &&
-        !(library_text && library_text->empty())) {
+    // save writes nothing then. A text made on the background runner is
+    // checked there, by the ledger.
+    const bool write_due = !merge_base_on_disk_ && unconfirmed_base_;
+    const bool no_text = library_text && library_text->empty();
+    if (write_due && no_text) {
+      LogLibraryTooDeepToWrite(library_path_);
+    }
+    if (write_due && !no_text) {
       // The merge base before the first append is written first. Both texts
       // are made on the background runner: library.json's, unless given,
       // from a copy of the library as it is appended (changes made
@@ -960,40 +951,6 @@ void LibraryModel::DropFirstUpload() {
           std::move(first_upload_base_), std::move(parked_first_upload_)));
 }
 
-struct LibraryModel::BackgroundMerge {
-  PreparedSyncRead prepared;
-  // The position map's JSON when no key of the replayed library needs
-  // mending: the save after the adoption then writes it as it is.
-  std::optional<std::string> settled_positions_json;
-};
-
-// PrepareMergeOf, and what the save after its adoption can know already.
-// static
-std::unique_ptr<LibraryModel::BackgroundMerge>
-LibraryModel::PrepareMergeAndItsSave(
-    SyncFolderRead read,
-    SyncMergeInputs inputs,
-    std::unique_ptr<OwnLogCompaction> compaction) {
-  auto merge = std::make_unique<BackgroundMerge>();
-  merge->prepared =
-      PrepareMergeOf(std::move(read), std::move(inputs), std::move(compaction));
-  PreparedSyncMerge* prepared = merge->prepared.merge.get();
-  if (prepared && prepared->merged) {
-    // The keys that the save would mend, found with a clock of no
-    // consequence and put back as they were.
-    SyncClock clock(prepared->inputs.device_id);
-    FormerPositions former;
-    if (DiffSettledLibraryToOps(prepared->result.spaces, prepared->positions,
-                                clock, &former)
-            .empty()) {
-      merge->settled_positions_json = PositionsJson(prepared->positions);
-    } else {
-      RestorePositions(former, prepared->positions);
-    }
-  }
-  return merge;
-}
-
 void LibraryModel::PostMergeOnBackground(
     SyncFolderRead read,
     std::unique_ptr<OwnLogCompaction> compaction) {
@@ -1001,17 +958,15 @@ void LibraryModel::PostMergeOnBackground(
   inputs.checked_by_model = true;
   task_runner_->PostTaskAndReplyWithResult(
       PostedBy("OnSyncRead"),
-      base::BindOnce(&LibraryModel::PrepareMergeAndItsSave, std::move(read),
-                     std::move(inputs), std::move(compaction)),
+      base::BindOnce(&PrepareMergeOf, std::move(read), std::move(inputs),
+                     std::move(compaction)),
       base::BindOnce(&LibraryModel::OnBackgroundMerge,
                      weak_factory_.GetWeakPtr(), appends_posted_));
 }
 
-void LibraryModel::OnBackgroundMerge(
-    int64_t appends_at_post,
-    std::unique_ptr<BackgroundMerge> background) {
+void LibraryModel::OnBackgroundMerge(int64_t appends_at_post,
+                                     PreparedSyncRead prepared) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  PreparedSyncRead& prepared = background->prepared;
   std::unique_ptr<PreparedSyncMerge>& merge = prepared.merge;
   if (sync_enabled_ && !switching_folder_) {
     // A local change since the post is not in the replay, nor is a change
@@ -1022,7 +977,7 @@ void LibraryModel::OnBackgroundMerge(
       // The map replaced goes with the rest, off this sequence.
       std::swap(positions_, merge->positions);
       AdoptMergedLibrary(std::move(merge->result),
-                         std::move(background->settled_positions_json));
+                         std::move(merge->settled_positions_json));
     } else {
       // The next read merges in full.
       folder_fingerprint_.clear();
@@ -1120,7 +1075,8 @@ void LibraryModel::MergeSteadySyncRead(
     sync_clock_->Observe(merge->max_op_time);
     // The map replaced is destroyed with the merge, off this sequence.
     std::swap(positions_, merge->positions);
-    AdoptMergedLibrary(std::move(merge->result));
+    AdoptMergedLibrary(std::move(merge->result),
+                       std::move(merge->settled_positions_json));
     return;
   }
   sync_clock_->Observe(MaxOpTime(read.ops));

@@ -1,8 +1,10 @@
 // The sync cycle and the folder switch of the library model, over real
 // files in a temporary sync folder and mock time.
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -680,6 +682,142 @@ TEST_F(LibraryModelSyncTest, SaveAfterABackgroundMergeWritesTheKeysItHolds) {
   }
 }
 
+// A first read of a library nested deeper than library.json can hold never
+// writes an empty library.json: whether the folder's library replaces this
+// Mac's and the save after it mends a key (the replay moves folders too deep
+// up), or this Mac's own too deep changes are uploaded (not written then;
+// the merge after it writes the replayed library). The file left holds the
+// library as the model does, each of its folders included.
+TEST_F(LibraryModelSyncTest, FirstReadOfATooDeepLibraryWritesNoEmptyText) {
+  // Operations of another Mac: a chain of folders deeper than library.json
+  // can hold, and an entry on the key of `taken_key`'s entry, which the
+  // first save mends.
+  auto too_deep_ops = [](const std::string& taken_key) {
+    const std::string device = "dv_00000000-000";
+    std::string lines;
+    int64_t counter = 0;
+    auto stamp = [&] {
+      ++counter;
+      return R"({"c":[)" + base::NumberToString(99999999990000 + counter) +
+             R"(.0,")" + device + R"(",)" + base::NumberToString(counter) +
+             ".0],";
+    };
+    std::string parent;
+    for (int level = 1; level <= 120; ++level) {
+      const std::string id = "fd_chain" + base::NumberToString(level);
+      lines += stamp() + R"("id":")" + id +
+               R"(","op":"node","set":{"type":"folder","title":"F"}})"
+               "\n";
+      lines += stamp() + R"("id":")" + id +
+               R"(","op":"place","space":"sp_home","parent":")" + parent +
+               R"(","pos":"V"})"
+               "\n";
+      parent = id;
+    }
+    lines += stamp() +
+             R"("id":"en_x","op":"node","set":{"type":"entry","title":"X",)"
+             R"("url":"https://x.example/"}})"
+             "\n";
+    lines += stamp() +
+             R"("id":"en_x","op":"place","space":"sp_home","parent":"",)"
+             R"("pos":")" +
+             taken_key + "\"}\n";
+    return lines;
+  };
+  enum class Deep { kFolderLibrary, kChangesWhileAway, kNewMacOnEmptyFolder };
+  const struct {
+    const char* name;
+    Deep deep;
+  } kCases[] = {
+      {"the folder's library replaces this Mac's", Deep::kFolderLibrary},
+      {"changes made while the folder was away", Deep::kChangesWhileAway},
+      {"a new Mac on an empty folder", Deep::kNewMacOnEmptyFolder},
+  };
+  int round = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    sync_folder_ =
+        temp_dir_.GetPath().Append("Cloud" + base::NumberToString(++round));
+    const base::FilePath away =
+        temp_dir_.GetPath().Append("Away" + base::NumberToString(round));
+    if (c.deep == Deep::kNewMacOnEmptyFolder) {
+      ASSERT_TRUE(base::CreateDirectory(away));
+    } else {
+      ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    }
+    SyncedDevice* mac = &AddDevice(kHomeLibrary);
+    if (c.deep == Deep::kFolderLibrary) {
+      ASSERT_TRUE(base::WriteFile(
+          OpLogPath(sync_folder_, "dv_00000000-000"),
+          too_deep_ops(mac->model().positions_for_testing().at("en_news"))));
+      mac->Quit();
+      env_.RunUntilIdle();
+      // A new Mac, without a merge base, takes the folder's library.
+      devices_.push_back(std::make_unique<SyncedDevice>(
+          temp_dir_.GetPath().Append("new" + base::NumberToString(round)),
+          sync_folder_, kOfficeLibrary));
+      mac = devices_.back().get();
+    } else {
+      if (c.deep == Deep::kChangesWhileAway) {
+        ASSERT_TRUE(mac->model().sync_enabled());
+        mac->Quit();
+        env_.RunUntilIdle();
+        ASSERT_TRUE(base::Move(sync_folder_, away));
+        mac->Start();
+        env_.RunUntilIdle();
+      }
+      // Sync is off while the folder is away; the library grows too deep
+      // meanwhile, which no save can write.
+      ASSERT_FALSE(mac->model().sync_enabled());
+      std::string parent;
+      for (int level = 0; level < 120; ++level) {
+        parent = mac->model().AddFolder("sp_home", u"F", parent, -1);
+        ASSERT_FALSE(parent.empty());
+      }
+      mac->model().Save();
+      env_.RunUntilIdle();
+    }
+    const std::set<std::string> ids_before =
+        mac->running() ? mac->Ids() : std::set<std::string>();
+    ScopedLogRecorder logs;
+    if (c.deep == Deep::kFolderLibrary) {
+      mac->Start();
+    } else {
+      ASSERT_TRUE(base::Move(away, sync_folder_));
+      mac->model().SyncNow();
+    }
+    env_.RunUntilIdle();
+    ASSERT_TRUE(mac->model().sync_enabled());
+    const std::set<std::string> ids = mac->Ids();
+    std::vector<std::string> lost;
+    std::set_difference(ids_before.begin(), ids_before.end(), ids.begin(),
+                        ids.end(), std::back_inserter(lost));
+    EXPECT_EQ(lost, std::vector<std::string>());
+    if (c.deep == Deep::kFolderLibrary) {
+      EXPECT_TRUE(ids.contains("fd_chain120"));
+      EXPECT_TRUE(ids.contains("en_x"));
+    }
+    // A first upload without a merge base on disk writes library.json: it
+    // had no text to write.
+    EXPECT_EQ(c.deep == Deep::kNewMacOnEmptyFolder,
+              logs.Contains(
+                  logging::LOGGING_ERROR,
+                  "halvex: cannot write " +
+                      mac->library_folder().Append(kLibraryFileName).value()));
+    auto written = [&] {
+      std::optional<ParsedLibrary> parsed =
+          ParseLibraryText(mac->ReadLibraryFile(kLibraryFileName));
+      return parsed ? DescribeLibrary(parsed->spaces, parsed->profiles)
+                    : std::string("<not a library>");
+    };
+    const std::string library = mac->Describe();
+    EXPECT_EQ(written(), library);
+    mac->Quit();
+    env_.RunUntilIdle();
+    EXPECT_EQ(written(), library);
+  }
+}
+
 // --- the steady cycle -------------------------------------------------------
 
 TEST_F(LibraryModelSyncTest, TwoMacsSeeEachOthersChangesWithinTwoPolls) {
@@ -836,6 +974,58 @@ TEST_F(LibraryModelSyncTest, PreparedMergeEqualsTheMergeOnTheUiSequence) {
             office.model().base_spaces_for_testing());
   EXPECT_EQ(laptop.ReadLibraryFile(kLibraryFileName),
             office.ReadLibraryFile(kLibraryFileName));
+}
+
+// The save after a steady merge prepared on the background runner writes
+// the files that the merge of the same read on the UI sequence writes, byte
+// for byte: whether the merge found the position map settled (its JSON made
+// there) or another Mac placed an entry on the key of one of this Mac's.
+TEST_F(LibraryModelSyncTest, PreparedMergeWritesTheFilesOfTheMergeOnTheUi) {
+  for (const bool same_key : {false, true}) {
+    SCOPED_TRACE(same_key ? "same key" : "key of its own");
+    sync_folder_ = temp_dir_.GetPath().Append(same_key ? "CloudB" : "CloudA");
+    ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    SyncedDevice& home = AddDevice(kHomeLibrary);
+    SyncedDevice& office = AddDevice();
+    SyncedDevice& laptop = AddDevice();
+    const std::string news_key =
+        home.model().positions_for_testing().at("en_news");
+    const std::string stamp = R"(,"dv_00000000-000",)";
+    ASSERT_TRUE(base::WriteFile(
+        OpLogPath(sync_folder_, "dv_00000000-000"),
+        R"({"c":[99999999999998.0)" + stamp +
+            R"(1.0],"id":"en_x","op":"node","set":{"type":"entry",)"
+            R"("title":"X","url":"https://x.example/",)"
+            R"("created_at":"2026-01-02T00:00:00.000Z"}})"
+            "\n"
+            R"({"c":[99999999999999.0)" +
+            stamp +
+            R"(2.0],"id":"en_x","op":"place","space":"sp_home",)"
+            R"("parent":"","pos":")" +
+            (same_key ? news_key : news_key + "V") + "\"}\n"));
+
+    office.model().OnSyncReadForTesting(ReadSyncFolder(sync_folder_, {}, ""));
+    PreparedSyncRead prepared = laptop.model().PrepareSyncReadForTesting(
+        ReadSyncFolder(sync_folder_, {}, ""));
+    ASSERT_TRUE(prepared.merge && prepared.merge->merged);
+    EXPECT_EQ(same_key, !prepared.merge->settled_positions_json);
+    laptop.model().OnPreparedSyncReadForTesting(std::move(prepared));
+    env_.RunUntilIdle();
+    ASSERT_TRUE(laptop.model().FindNode("en_x"));
+    EXPECT_EQ(laptop.model().positions_for_testing(),
+              office.model().positions_for_testing());
+    for (const char* file : {kLibraryFileName, kSyncBaseFileName}) {
+      SCOPED_TRACE(file);
+      EXPECT_EQ(laptop.ReadLibraryFile(file), office.ReadLibraryFile(file));
+    }
+    Poll(2);
+    EXPECT_EQ(DescribeFolder(), laptop.Describe());
+    EXPECT_EQ(office.Describe(), laptop.Describe());
+    for (SyncedDevice* mac : {&home, &office, &laptop}) {
+      mac->Quit();
+    }
+    env_.RunUntilIdle();
+  }
 }
 
 // A local change appended after the merge was prepared is not in it: the

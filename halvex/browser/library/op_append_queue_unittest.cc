@@ -10,6 +10,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/location.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/task/thread_pool.h"
 #include "base/test/bind.h"
 #include "base/test/file_failure_injector.h"
@@ -18,6 +19,8 @@
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/library/sync_op.h"
+#include "halvex/browser/library/test/library_test_util.h"
+#include "halvex/browser/library/test/sync_test_util.h"
 
 namespace halvex {
 namespace {
@@ -120,13 +123,16 @@ class OpAppendQueueTest : public testing::Test {
     return ids;
   }
 
-  std::string MergeBaseOnDisk() const {
+  static std::string Read(const base::FilePath& path) {
     std::string text;
-    if (!base::ReadFileToString(library_folder_.Append(kSyncBaseFileName),
-                                &text)) {
+    if (!base::ReadFileToString(path, &text)) {
       return "<missing>";
     }
     return text;
+  }
+
+  std::string MergeBaseOnDisk() const {
+    return Read(library_folder_.Append(kSyncBaseFileName));
   }
 
   base::test::TaskEnvironment env_;
@@ -260,6 +266,58 @@ TEST_F(OpAppendQueueTest, QueueDestroyedBeforeItsRepliesIsNotCalled) {
   // The ledger outlived the queue until its tasks had run.
   EXPECT_EQ(LogIds(), std::vector<std::string>{"a1"});
   EXPECT_TRUE(confirmations_.empty());
+}
+
+// A library nested too deeply has no text, whether the UI sequence or the
+// background runner makes it: library.json and the merge base on disk stay,
+// the write reports failure with an error, and the next text is written.
+TEST_F(OpAppendQueueTest, LibraryWithoutTextKeepsTheFilesOnDisk) {
+  const base::FilePath library_path = library_folder_.Append(kLibraryFileName);
+  const base::FilePath base_path = library_folder_.Append(kSyncBaseFileName);
+  auto too_deep = [] {
+    LibraryNode node = test::Folder("fd_150", "F");
+    for (int level = 149; level >= 1; --level) {
+      std::vector<LibraryNode> children;
+      children.push_back(std::move(node));
+      node = test::Folder("fd_" + base::NumberToString(level), "F",
+                          std::move(children));
+    }
+    std::vector<LibraryNode> nodes;
+    nodes.push_back(std::move(node));
+    std::vector<LibrarySpace> spaces;
+    spaces.push_back(test::Space("sp_1", "Deep", std::move(nodes)));
+    return spaces;
+  };
+  auto base_text = [](const std::string& text) { return "base of " + text; };
+  for (const bool on_runner : {false, true}) {
+    SCOPED_TRACE(on_runner ? "text made on the runner" : "text given");
+    ASSERT_TRUE(base::WriteFile(library_path, "old library"));
+    ASSERT_TRUE(base::WriteFile(base_path, "old base"));
+    ScopedLogRecorder logs;
+    std::optional<bool> written;
+    auto reply = base::BindLambdaForTesting([&](bool ok) { written = ok; });
+    if (on_runner) {
+      queue().PostLibraryAndMergeBaseWrite(
+          FROM_HERE, library_path, base::BindLambdaForTesting([&] {
+            return LibraryToText(too_deep(), "sp_1", {});
+          }),
+          base::BindOnce(base_text), std::string(), std::move(reply));
+    } else {
+      queue().PostLibraryAndMergeBaseWrite(
+          FROM_HERE, library_path, LibraryToText(too_deep(), "sp_1", {}),
+          base::BindOnce(base_text), "fallback", std::move(reply));
+    }
+    env_.RunUntilIdle();
+    EXPECT_EQ(written, std::optional<bool>(false));
+    EXPECT_EQ("old library", Read(library_path));
+    EXPECT_EQ("old base", Read(base_path));
+    EXPECT_TRUE(logs.Contains(logging::LOGGING_ERROR,
+                              "halvex: cannot write " + library_path.value() +
+                                  ": the library is nested too deeply"));
+  }
+  EXPECT_TRUE(WriteMergeBase("base", ""));
+  EXPECT_EQ("{}", Read(library_path));
+  EXPECT_EQ("base", Read(base_path));
 }
 
 using OpAppendQueueDeathTest = OpAppendQueueTest;

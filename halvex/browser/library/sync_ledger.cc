@@ -44,6 +44,13 @@ bool SyncLedger::WriteLibraryAndMergeBase(
     const std::string& base_text,
     const std::string& fallback_base_text) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  if (text.empty()) {
+    // What the writer gives a library nested too deeply, as a text made on
+    // this runner can be: library.json and the merge base naming it stay as
+    // they are.
+    LogLibraryTooDeepToWrite(library_path);
+    return false;
+  }
   if (!WriteFileWithRetries(library_path, text)) {
     return false;
   }

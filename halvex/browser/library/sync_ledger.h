@@ -40,7 +40,8 @@ class SyncLedger {
   // some appends have failed, so that the next start appends their
   // operations again. Returns whether library.json was written and, with a
   // merge base to write, whether sync_base.json now holds one for this
-  // folder: until it does, appends wait.
+  // folder: until it does, appends wait. An empty `text`, what the writer
+  // gives a library nested too deeply, writes neither file: false.
   bool WriteLibraryAndMergeBase(const base::FilePath& library_path,
                                 const std::string& text,
                                 const std::string& base_text,

@@ -5,10 +5,45 @@
 #include <vector>
 
 #include "base/json/json_writer.h"
+#include "halvex/browser/library/library_diff.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/op_compaction.h"
 
 namespace halvex {
+
+namespace {
+
+// Notes the position map's JSON when the save after the adoption of the
+// replay has no key to mend. The keys it would mend are found with a clock
+// of no consequence and put back as they were.
+void NoteSettledPositions(PreparedSyncMerge& prepared) {
+  SyncClock clock(prepared.inputs.device_id);
+  FormerPositions former;
+  if (DiffSettledLibraryToOps(prepared.result.spaces, prepared.positions, clock,
+                              &former)
+          .empty()) {
+    prepared.settled_positions_json = PositionsJson(prepared.positions);
+  } else {
+    RestorePositions(former, prepared.positions);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> PositionsJson(const PositionMap& positions) {
+  std::string out;
+  base::JSONStreamWriter writer(0, &out, kLibraryJsonMaxDepth);
+  writer.BeginDict();
+  for (const auto& [id, key] : positions) {
+    writer.Key(id);
+    writer.String(key);
+  }
+  writer.EndContainer();
+  if (!writer.Finish()) {
+    return std::nullopt;
+  }
+  return out;
+}
 
 bool IsOwnOp(const SyncOp& op, std::string_view device_id) {
   const base::ListValue* stamp = op.FindList(kOpStampKey);
@@ -114,6 +149,7 @@ std::unique_ptr<PreparedSyncMerge> PrepareSyncMerge(
   }
   prepared->result = ReplayOpPointers(ops, prepared->positions);
   prepared->merged = true;
+  NoteSettledPositions(*prepared);
   return prepared;
 }
 

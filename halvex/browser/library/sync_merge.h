@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,7 +100,13 @@ struct PreparedSyncMerge {
   int64_t max_op_time = 0;
   ReplayResult result;
   PositionMap positions;
+  // With `result`: the JSON of `positions` when the save after the adoption
+  // has no key to mend, and then writes it as it is.
+  std::optional<std::string> settled_positions_json;
 };
+
+// The position map as compact JSON: an object of its members in key order.
+std::optional<std::string> PositionsJson(const PositionMap& positions);
 
 // Prepares the merge of `read` (which is left as it is) from `inputs`. A
 // `compaction` made already replaces the one made when due.
