@@ -5,6 +5,7 @@
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/important_file_writer.h"
+#include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/time/time.h"
 #include "halvex/browser/library/library_files.h"
@@ -111,7 +112,20 @@ SyncFolderCheck CheckSyncFolderChoice(const base::FilePath& library_path,
   if (check.take_folder_library && holds_library) {
     const base::FilePath backup =
         user_data_folder.Append(MakeBackupName("before-switch"));
-    if (base::ImportantFileWriter::WriteFileAtomically(backup, library_text)) {
+    // An empty text is what the writer gives a library nested too deeply:
+    // the last saved file is then the best copy there is.
+    bool backed_up = false;
+    if (!library_text.empty()) {
+      backed_up =
+          base::ImportantFileWriter::WriteFileAtomically(backup, library_text);
+    } else {
+      LOG(ERROR) << "halvex: cannot back up this Mac's library as it is: it "
+                    "is nested too deeply to be written; backing up its last "
+                    "saved file";
+      backed_up = base::PathExists(library_path) &&
+                  CopySyncFolderFile(library_path, backup);
+    }
+    if (backed_up) {
       LogLibraryBackup("replacing this Mac's library with the folder's",
                        backup);
     }

@@ -213,6 +213,24 @@ TEST_F(SyncFolderSwitchTest, TakingTheFolderLibraryBacksUpTheLocalOne) {
   EXPECT_TRUE(Matching(folder_, "library.replaced-*").empty());
 }
 
+// A library too deep to be written comes as an empty text: the backup is
+// then the last saved library.json, never an empty file.
+TEST_F(SyncFolderSwitchTest, AnUnwritableLibraryIsBackedUpFromItsSavedFile) {
+  const std::string saved = "{\n   \"spaces\": [ { \"id\": \"s\" } ]\n}\n";
+  Write(library_path_, saved);
+  Write(OpLogPath(folder_, "dv_aaaaaaaa-aaa"), kOp);
+  SyncFolderCheck check = CheckSyncFolderChoice(
+      library_path_, folder_, SyncFolderMode::kTakeFolder, std::string());
+  ASSERT_EQ(check.code, SyncFolderResult::kDone);
+  const std::vector<std::string> backups =
+      Matching(user_data_folder_, "library.before-switch-*.json");
+  ASSERT_EQ(backups.size(), 1u);
+  std::string backup;
+  ASSERT_TRUE(
+      base::ReadFileToString(user_data_folder_.Append(backups[0]), &backup));
+  EXPECT_EQ(backup, saved);
+}
+
 TEST_F(SyncFolderSwitchTest, NoBackupForAnEmptyFolder) {
   ASSERT_TRUE(base::CreateDirectory(folder_));
   EXPECT_EQ(Check(SyncFolderMode::kTakeFolder).code, SyncFolderResult::kDone);
