@@ -21,6 +21,7 @@
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 #include "halvex/browser/window/shell_autofill_bubbles.h"
 #include "halvex/browser/window/shell_command_table.h"
+#include "halvex/browser/window/shell_downloads_quit.h"
 #include "halvex/browser/window/shell_exclusive_access_context.h"
 #include "halvex/browser/window/shell_extensions_toolbar.h"
 #include "halvex/browser/window/shell_find_bar.h"
@@ -532,6 +533,10 @@ ShellBrowserWindow* CreateShellBrowserWindow(
 
 void StartShellBrowserWindows() {
   ShellBrowserWindowsStartedFlag() = true;
+  // The windows answer the question before quitting with downloads running.
+  if (IsOneWindowEnabled()) {
+    InstallShellDownloadsQuitConfirmer();
+  }
 }
 
 bool ShellBrowserWindowsStarted() {

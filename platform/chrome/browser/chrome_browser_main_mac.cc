@@ -3,9 +3,8 @@
 #include "chrome/browser/app_controller_mac.h"
 #include "chrome/browser/ui/cocoa/main_menu_builder.h"
 #include "mac/appkit/ns_application.h"
-// Product hooks: the product's main menu and its question on quitting.
+// Product hooks: the product's main menu.
 #include "halvex/browser/core/halvex_features.h"
-#include "halvex/browser/window/shell_downloads_quit.h"
 #include "halvex/browser/window/shell_main_menu.h"
 
 ChromeBrowserMainPartsMac::ChromeBrowserMainPartsMac() = default;
@@ -18,8 +17,6 @@ void ChromeBrowserMainPartsMac::PreCreateMainMessageLoop() {
   // the controller learns that the main menu exists.
   if (halvex::IsOneWindowEnabled()) {
     halvex::InstallShellMainMenu();
-    // The shell window asks before quitting with downloads running.
-    halvex::InstallShellDownloadsQuitConfirmer();
   }
   app_controller_->mainMenuCreated();
 }
