@@ -523,9 +523,9 @@ void ShellWindow::OpenInBoxOnceReady(std::vector<GURL> urls,
     }
     // A link handed to the box opens behind the active tab, as a page the
     // browser opened by itself.
-    NavigateParams params(browser, url, ui::PAGE_TRANSITION_AUTO_TOPLEVEL);
-    params.disposition = WindowOpenDisposition::NEW_BACKGROUND_TAB;
-    content::WebContents* page = Navigate(&params);
+    content::WebContents* page =
+        OpenNewTab(browser, url, ui::PAGE_TRANSITION_AUTO_TOPLEVEL,
+                   /*foreground=*/false);
     if (!page) {
       ++skipped;
       continue;
