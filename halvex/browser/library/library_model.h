@@ -234,6 +234,11 @@ class LibraryModel {
   std::unique_ptr<FirstUpload> OnPreparedFirstSyncReadKeepingUploadForTesting(
       PreparedFirstSyncRead prepared);
   void OnFirstUploadDiffedForTesting(std::unique_ptr<FirstUpload> upload);
+  // Run right before and right after the save that follows the adoption of
+  // a merge (benchmarks time that save with it).
+  void SetMergeSaveProbeForTesting(base::RepeatingClosure probe) {
+    merge_save_probe_ = std::move(probe);
+  }
 
  private:
   // A node found for a change, with its space.
@@ -479,6 +484,7 @@ class LibraryModel {
   // has been logged.
   bool folder_loss_logged_ = false;
   DeviceTabsSyncClient* device_tabs_ = nullptr;
+  base::RepeatingClosure merge_save_probe_;
 
   base::ObserverList<Observer> observers_;
   SEQUENCE_CHECKER(sequence_checker_);

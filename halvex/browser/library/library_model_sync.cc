@@ -1117,7 +1117,13 @@ void LibraryModel::AdoptMergedLibrary(
   }
   saving_merged_library_ = true;
   settled_positions_json_ = std::move(settled_positions_json);
+  if (merge_save_probe_) {
+    merge_save_probe_.Run();
+  }
   Save();
+  if (merge_save_probe_) {
+    merge_save_probe_.Run();
+  }
   saving_merged_library_ = false;
   settled_positions_json_.reset();
   const bool changed = spaces_ != before_spaces ||
