@@ -365,8 +365,16 @@ std::optional<std::string> LibraryModel::TakeAdoptedLibraryText() {
   // It was made for the library adopted, its spaces bound as they were then:
   // it holds while nothing changed since (what Normalize changes included)
   // and the same space is active.
-  if (!adopted || !saving_merged_library_ || change_stamp_ != adopted_stamp_ ||
+  if (!adopted) {
+    return std::nullopt;
+  }
+  if (!saving_merged_library_ || change_stamp_ != adopted_stamp_ ||
       active_space_ != adopted->active_space) {
+    // The text is destroyed off this sequence.
+    task_runner_->PostTask(
+        PostedBy("Save"),
+        base::BindOnce(&Discard<std::unique_ptr<AdoptedLibraryText>>,
+                       std::move(adopted)));
     return std::nullopt;
   }
   return std::move(adopted->text);
