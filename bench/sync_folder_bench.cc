@@ -5,8 +5,8 @@
 //   alone and the whole tick of a model, UI and background);
 // - the merge of 100k operations from 5 devices, as the time spent on the UI
 //   sequence (adoption and the save that follows), which is what a user
-//   feels; the background read and the background half of the merge (the
-//   replay) that precede it are shown apart;
+//   feels, and that save alone; the background read and the background
+//   half of the merge (the replay) that precede it are shown apart;
 // - the UI side of the first read of the same operations by a new Mac, and
 //   of the first read by a Mac whose large library the folder lacks (whose
 //   diff, the background half, is shown apart).
@@ -18,6 +18,7 @@
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/test/task_environment.h"
@@ -221,6 +222,63 @@ void BM_MergeOnUiSequence(benchmark::State& state) {
 }
 BENCHMARK(BM_MergeOnUiSequence)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// The save that follows the adoption of the merge of BM_MergeOnUiSequence
+// (the same folder, each iteration a read with one more change than the
+// last), as the time it keeps the UI sequence busy; the writes it posts run
+// off the UI sequence and are not timed. "ui_total_ms" is the whole reply of
+// the read, the merge's adoption and the save, as BM_MergeOnUiSequence
+// times it.
+void BM_SaveAfterMergeOnUiSequence(benchmark::State& state) {
+  base::test::TaskEnvironment env(
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
+  base::ScopedTempDir dir;
+  CHECK(dir.CreateUniqueTempDir());
+  const base::FilePath folder = dir.GetPath().Append("Cloud");
+  const int64_t ops = WriteLogs(folder, 5, 20000);
+  std::unique_ptr<LibraryModel> model =
+      StartModel(env, dir.GetPath().Append("mac"), folder);
+  const SyncFolderRead full = ReadSyncFolder(folder, {}, "");
+  const std::string space_id = model->spaces().at(0).id;
+  SyncClock other("dv_99999999-bch");
+  other.Observe(MaxOpTime(full.ops) + 1);
+  std::vector<std::chrono::steady_clock::time_point> marks;
+  model->SetMergeSaveProbeForTesting(base::BindRepeating(
+      [](std::vector<std::chrono::steady_clock::time_point>* marks) {
+        marks->push_back(std::chrono::steady_clock::now());
+      },
+      &marks));
+  int round = 0;
+  double ui_total_ms = 0;
+  for (auto _ : state) {
+    PreparedSyncRead prepared = model->PrepareSyncReadForTesting(
+        NextMergeRead(full, folder, space_id, other, ++round));
+    CHECK(prepared.merge);
+    marks.clear();
+    const auto start = std::chrono::steady_clock::now();
+    model->OnPreparedSyncReadForTesting(std::move(prepared));
+    ui_total_ms += MillisecondsSince(start);
+    CHECK_EQ(marks.size(), 2u);
+    state.SetIterationTime(
+        std::chrono::duration<double>(marks[1] - marks[0]).count());
+    env.RunUntilIdle();
+  }
+  model->SetMergeSaveProbeForTesting(base::RepeatingClosure());
+  state.counters["ops_merged"] = static_cast<double>(ops);
+  state.counters["ui_total_ms"] =
+      benchmark::Counter(ui_total_ms, benchmark::Counter::kAvgIterations);
+  halvex_bench::ReportPeakRss(state);
+}
+BENCHMARK(BM_SaveAfterMergeOnUiSequence)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // The background half of the same merge: what the logs hold of each entity,
 // and the replay.
 void BM_MergeOnBackground(benchmark::State& state) {
@@ -330,12 +388,6 @@ void EndFirstUploadMac(base::test::TaskEnvironment& env,
   env.RunUntilIdle();
   CHECK(base::DeletePathRecursively(folder));
   CHECK(base::DeletePathRecursively(user_data));
-}
-
-double MillisecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now() - start)
-      .count();
 }
 
 // The UI side of the first read by a Mac whose library of 50,000 entries

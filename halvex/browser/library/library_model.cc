@@ -241,7 +241,10 @@ void LibraryModel::Save() {
   }
   WriteCurrentSpace();
   Normalize();
-  std::string text = LibraryToText(spaces_, active_space_, profiles_);
+  std::optional<std::string> adopted_text = TakeAdoptedLibraryText();
+  std::string text = adopted_text
+                         ? std::move(*adopted_text)
+                         : LibraryToText(spaces_, active_space_, profiles_);
   if (text.empty()) {
     // Writing nothing would destroy the library already on disk.
     LogLibraryTooDeepToWrite(library_path_);
@@ -717,6 +720,9 @@ bool LibraryModel::Normalize() {
       profile_map_[space.profile_ref] = space.profile;
       map_changed = true;
     }
+  }
+  if (changed) {
+    MarkChanged();
   }
   if (map_changed) {
     SaveProfileMap();

@@ -40,6 +40,7 @@ class SyncClock;
 struct FirstSyncInputs;
 struct FirstUpload;
 struct MergeBase;
+struct AdoptedLibraryText;
 struct OpMaxima;
 struct OwnLogCompaction;
 struct PreparedFirstSyncRead;
@@ -234,6 +235,11 @@ class LibraryModel {
   std::unique_ptr<FirstUpload> OnPreparedFirstSyncReadKeepingUploadForTesting(
       PreparedFirstSyncRead prepared);
   void OnFirstUploadDiffedForTesting(std::unique_ptr<FirstUpload> upload);
+  // Run right before and right after the save that follows the adoption of
+  // a merge (benchmarks time that save with it).
+  void SetMergeSaveProbeForTesting(base::RepeatingClosure probe) {
+    merge_save_probe_ = std::move(probe);
+  }
 
  private:
   // A node found for a change, with its space.
@@ -366,11 +372,15 @@ class LibraryModel {
   void MergeSteadySyncRead(int64_t appends_at_post,
                            SyncFolderRead& read,
                            std::unique_ptr<PreparedSyncMerge>& merge);
-  // `settled_positions_json`: the JSON of the position map, when the merge
-  // found that the save after it has no key to mend.
-  void AdoptMergedLibrary(
-      ReplayResult merged,
-      std::optional<std::string> settled_positions_json = std::nullopt);
+  // `prepared`, when given, is the merge `merged` was made by on the
+  // background runner: the save after the adoption takes the position map's
+  // JSON it made when it found no key to mend, and the library text it made
+  // when the library is still the one it made it for.
+  void AdoptMergedLibrary(ReplayResult merged,
+                          PreparedSyncMerge* prepared = nullptr);
+  // In the save right after a merge's adoption: the library text made with
+  // the merge, when it is the text of the library as it is now.
+  std::optional<std::string> TakeAdoptedLibraryText();
   void CompactOwnLog(SyncOpList& ops);
   // Notes the compaction of this device's log and posts the write of the
   // compacted log when it is worth writing (then true).
@@ -439,6 +449,11 @@ class LibraryModel {
   // no key to mend.
   bool saving_merged_library_ = false;
   std::optional<std::string> settled_positions_json_;
+  // The change stamp right after the adoption of the last merge, when the
+  // library equaled the merge base, and the library text made with that
+  // merge, while its save runs.
+  uint64_t adopted_stamp_ = 0;
+  std::unique_ptr<AdoptedLibraryText> adopted_library_text_;
   // The merge base loaded or written is on disk for the current folder.
   bool merge_base_on_disk_ = false;
   bool pending_change_ = false;
@@ -479,6 +494,7 @@ class LibraryModel {
   // has been logged.
   bool folder_loss_logged_ = false;
   DeviceTabsSyncClient* device_tabs_ = nullptr;
+  base::RepeatingClosure merge_save_probe_;
 
   base::ObserverList<Observer> observers_;
   SEQUENCE_CHECKER(sequence_checker_);

@@ -300,8 +300,10 @@ void LibraryModel::SaveWithSync(std::string text) {
   // Right after a merge the merge base is the replayed library, in which no
   // id repeats; while the library still equals it, the diff has only keys
   // to mend.
-  const bool settled = saving_merged_library_ && spaces_ == base_spaces_ &&
-                       profiles_ == base_profiles_;
+  const bool settled =
+      saving_merged_library_ &&
+      (change_stamp_ == adopted_stamp_ ||
+       (spaces_ == base_spaces_ && profiles_ == base_profiles_));
   // The merge found no key to mend: there is nothing to diff, and the
   // position map's JSON was made with it.
   std::optional<std::string> positions_json;
@@ -355,6 +357,27 @@ void LibraryModel::SaveWithSync(std::string text) {
       std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
                      weak_factory_.GetWeakPtr(), ++saves_posted_));
+}
+
+std::optional<std::string> LibraryModel::TakeAdoptedLibraryText() {
+  std::unique_ptr<AdoptedLibraryText> adopted =
+      std::move(adopted_library_text_);
+  // It was made for the library adopted, its spaces bound as they were then:
+  // it holds while nothing changed since (what Normalize changes included)
+  // and the same space is active.
+  if (!adopted) {
+    return std::nullopt;
+  }
+  if (!saving_merged_library_ || change_stamp_ != adopted_stamp_ ||
+      active_space_ != adopted->active_space) {
+    // The text is destroyed off this sequence.
+    task_runner_->PostTask(
+        PostedBy("Save"),
+        base::BindOnce(&Discard<std::unique_ptr<AdoptedLibraryText>>,
+                       std::move(adopted)));
+    return std::nullopt;
+  }
+  return std::move(adopted->text);
 }
 
 std::string LibraryModel::MakeMergeBaseTextBeforeSync(
@@ -523,6 +546,10 @@ SyncMergeInputs LibraryModel::MakeSyncMergeInputs() const {
       (base::Time::Now() - GetSyncSettleTime()).InMillisecondsSinceUnixEpoch();
   inputs.last_append_id = append_queue_.last_append_id();
   inputs.unconfirmed_ops = append_queue_.SharedUnconfirmedOps();
+  inputs.active_space = active_space_;
+  for (const LibrarySpace& space : spaces_) {
+    inputs.space_profiles.emplace(space.id, space.profile);
+  }
   return inputs;
 }
 
@@ -976,8 +1003,7 @@ void LibraryModel::OnBackgroundMerge(int64_t appends_at_post,
       sync_clock_->Observe(merge->max_op_time);
       // The map replaced goes with the rest, off this sequence.
       std::swap(positions_, merge->positions);
-      AdoptMergedLibrary(std::move(merge->result),
-                         std::move(merge->settled_positions_json));
+      AdoptMergedLibrary(std::move(merge->result), merge.get());
     } else {
       // The next read merges in full.
       folder_fingerprint_.clear();
@@ -1075,8 +1101,7 @@ void LibraryModel::MergeSteadySyncRead(
     sync_clock_->Observe(merge->max_op_time);
     // The map replaced is destroyed with the merge, off this sequence.
     std::swap(positions_, merge->positions);
-    AdoptMergedLibrary(std::move(merge->result),
-                       std::move(merge->settled_positions_json));
+    AdoptMergedLibrary(std::move(merge->result), merge.get());
     return;
   }
   sync_clock_->Observe(MaxOpTime(read.ops));
@@ -1095,10 +1120,17 @@ void LibraryModel::MergeSteadySyncRead(
   AdoptMergedLibrary(std::move(merged));
 }
 
-void LibraryModel::AdoptMergedLibrary(
-    ReplayResult merged,
-    std::optional<std::string> settled_positions_json) {
+void LibraryModel::AdoptMergedLibrary(ReplayResult merged,
+                                      PreparedSyncMerge* prepared) {
   KeepProfileBindings(spaces_, merged.spaces);
+  // The text made with the merge holds the spaces bound as they are now,
+  // or it is not used.
+  std::unique_ptr<AdoptedLibraryText> library_text;
+  if (prepared && prepared->library_text &&
+      std::ranges::equal(merged.spaces, prepared->library_text->space_profiles,
+                         {}, &LibrarySpace::profile)) {
+    library_text = std::move(prepared->library_text);
+  }
   // Compared with what comes out below in place of their texts: the library
   // text is equal exactly when these are.
   MarkChanged();
@@ -1109,6 +1141,8 @@ void LibraryModel::AdoptMergedLibrary(
   const std::string before_active = active_space_;
   base_spaces_ = spaces_;
   base_profiles_ = profiles_;
+  // The library equals the merge base while the stamp stays this one.
+  adopted_stamp_ = change_stamp_;
   if (spaces_.empty()) {
     EnsureSpaceForProfile("Default");
   }
@@ -1116,10 +1150,20 @@ void LibraryModel::AdoptMergedLibrary(
     active_space_ = spaces_.front().id;
   }
   saving_merged_library_ = true;
-  settled_positions_json_ = std::move(settled_positions_json);
+  if (prepared) {
+    settled_positions_json_ = std::move(prepared->settled_positions_json);
+  }
+  adopted_library_text_ = std::move(library_text);
+  if (merge_save_probe_) {
+    merge_save_probe_.Run();
+  }
   Save();
+  if (merge_save_probe_) {
+    merge_save_probe_.Run();
+  }
   saving_merged_library_ = false;
   settled_positions_json_.reset();
+  adopted_library_text_.reset();
   const bool changed = spaces_ != before_spaces ||
                        profiles_ != before_profiles ||
                        active_space_ != before_active;

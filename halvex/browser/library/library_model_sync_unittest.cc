@@ -22,6 +22,7 @@
 #include "base/test/task_environment.h"
 #include "base/types/cxx23_to_underlying.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/library/library_diff.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/op_replay.h"
@@ -1022,6 +1023,168 @@ TEST_F(LibraryModelSyncTest, PreparedMergeWritesTheFilesOfTheMergeOnTheUi) {
     EXPECT_EQ(DescribeFolder(), laptop.Describe());
     EXPECT_EQ(office.Describe(), laptop.Describe());
     for (SyncedDevice* mac : {&home, &office, &laptop}) {
+      mac->Quit();
+    }
+    env_.RunUntilIdle();
+  }
+}
+
+// The save right after the adoption of a merge prepared on the background
+// runner writes the library text made there only while it is the text of the
+// library as the model holds it: a space switched to before the adoption, or
+// a space that the adoption binds to a local profile or gives a profile
+// record, gets the text made afresh, and so does every change that holds the
+// merge back (a rename, saved or not, a move in a batch). Either way
+// library.json and sync_base.json hold the library the model holds, and a
+// restart reads it back.
+TEST_F(LibraryModelSyncTest, SaveAfterAMergeWritesTheTextOfTheLibraryHeld) {
+  enum class Between {
+    kNothing,
+    kSpaceSwitch,
+    kBoundOtherwiseWhenPosted,
+    kRename,
+    kRenameSaved,
+    kMoveInABatch,
+    kSpaceForAMappedProfile,
+    kSpaceForAnUnknownProfile,
+  };
+  const struct {
+    const char* name;
+    Between between;
+    // The text made with the merge is the one written: nothing changed.
+    bool made_text_holds;
+  } kCases[] = {
+      {"nothing", Between::kNothing, true},
+      {"space switch", Between::kSpaceSwitch, false},
+      {"space bound otherwise when the merge was posted",
+       Between::kBoundOtherwiseWhenPosted, false},
+      {"rename", Between::kRename, false},
+      {"rename saved", Between::kRenameSaved, false},
+      {"move in a batch", Between::kMoveInABatch, false},
+      {"another Mac's space for a profile mapped here",
+       Between::kSpaceForAMappedProfile, false},
+      {"another Mac's space for a profile without a record",
+       Between::kSpaceForAnUnknownProfile, false},
+  };
+  int round = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    sync_folder_ =
+        temp_dir_.GetPath().Append("Cloud" + base::NumberToString(++round));
+    ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    SyncedDevice& home = AddDevice(kHomeLibrary);
+    const std::string travel =
+        home.model().CreateSpace(u"Travel", "Work", "", "blue");
+    home.model().Save();
+    env_.RunUntilIdle();
+    SyncedDevice& office = AddDevice();
+    ASSERT_EQ(office.Describe(), home.Describe());
+    ASSERT_EQ(office.model().active_space(), "sp_home");
+
+    if (c.between == Between::kSpaceForAMappedProfile ||
+        c.between == Between::kSpaceForAnUnknownProfile) {
+      // Another Mac adds a space naming a library profile: the one this Mac
+      // maps to its local profile "Default" as it binds a space to it, or
+      // one without a record.
+      office.model().SetSpaceProfile("sp_home", "Default");
+      office.model().Save();
+      env_.RunUntilIdle();
+      const std::string mapped =
+          office.model().FindSpace("sp_home")->profile_ref;
+      ASSERT_EQ(office.model().profile_map_for_testing().count(mapped), 1u);
+      LibrarySpace trip;
+      trip.id = "sp_trip";
+      trip.name = u"Trip";
+      trip.profile_ref =
+          c.between == Between::kSpaceForAMappedProfile ? mapped : "pf_gone";
+      SyncClock clock("dv_00000000-000");
+      PositionMap positions;
+      ASSERT_TRUE(AppendToOpLog(
+          OpLogPath(sync_folder_, "dv_00000000-000"),
+          JoinOpLines(DiffLibraryToOps({}, {}, {trip}, {}, positions, clock))));
+    } else {
+      home.model().RenameNode("en_news", u"Daily");
+      home.model().Save();
+      env_.RunUntilIdle();
+    }
+
+    PreparedSyncRead prepared = office.model().PrepareSyncReadForTesting(
+        ReadSyncFolder(sync_folder_, {}, ""));
+    ASSERT_TRUE(prepared.merge && prepared.merge->merged);
+    if (c.between == Between::kBoundOtherwiseWhenPosted) {
+      SyncMergeInputs inputs = std::move(prepared.merge->inputs);
+      inputs.space_profiles["sp_home"] = "Elsewhere";
+      prepared.merge = PrepareSyncMerge(prepared.read, std::move(inputs));
+    }
+    ASSERT_TRUE(prepared.merge->library_text);
+    const std::string made = prepared.merge->library_text->text;
+    switch (c.between) {
+      case Between::kSpaceSwitch:
+        office.model().SetActiveSpace(travel);
+        break;
+      case Between::kRename:
+        office.model().RenameNode("en_mail", u"Post");
+        break;
+      case Between::kRenameSaved:
+        office.model().RenameNode("en_mail", u"Post");
+        office.model().Save();
+        break;
+      case Between::kMoveInABatch:
+        office.model().BeginBatch();
+        office.model().MoveNode("en_mail", "", 0);
+        break;
+      default:
+        break;
+    }
+    office.model().OnPreparedSyncReadForTesting(std::move(prepared));
+    if (c.between == Between::kMoveInABatch) {
+      // The batch's change is saved, and the folder read again, once it
+      // ends.
+      office.model().EndBatch();
+      Poll();
+    }
+    env_.RunUntilIdle();
+
+    const LibraryModel& model = office.model();
+    if (c.between == Between::kSpaceForAMappedProfile) {
+      ASSERT_TRUE(model.FindSpace("sp_trip"));
+      EXPECT_EQ(model.FindSpace("sp_trip")->profile, "Default");
+    } else if (c.between == Between::kSpaceForAnUnknownProfile) {
+      ASSERT_TRUE(model.FindSpace("sp_trip"));
+      EXPECT_TRUE(std::ranges::any_of(
+          model.profiles(), [](const auto& p) { return p.id == "pf_gone"; }));
+    } else {
+      EXPECT_EQ(model.FindNode("en_news")->title, u"Daily");
+    }
+    const std::string held =
+        LibraryToText(model.spaces(), model.active_space(), model.profiles());
+    const std::string written = office.ReadLibraryFile(kLibraryFileName);
+    EXPECT_EQ(written, held);
+    EXPECT_EQ(made == held, c.made_text_holds);
+    std::optional<base::DictValue> merge_base =
+        base::JSONReader::ReadDict(office.ReadLibraryFile(kSyncBaseFileName));
+    ASSERT_TRUE(merge_base);
+    const std::string* local = merge_base->FindString("local");
+    ASSERT_TRUE(local);
+    EXPECT_EQ(*local, LibraryTextHash(written));
+    std::optional<base::Value> parsed =
+        base::JSONReader::Read(written, base::JSON_PARSE_RFC);
+    ASSERT_TRUE(parsed);
+    const base::DictValue* base_library = merge_base->FindDict("library");
+    ASSERT_TRUE(base_library);
+    EXPECT_EQ(*base_library, parsed->GetDict());
+
+    const std::string library = office.Describe();
+    const std::string active = model.active_space();
+    office.Quit();
+    env_.RunUntilIdle();
+    office.Start();
+    env_.RunUntilIdle();
+    EXPECT_EQ(office.Describe(), library);
+    EXPECT_EQ(office.model().active_space(), active);
+    Poll(2);
+    EXPECT_EQ(DescribeFolder(), office.Describe());
+    for (SyncedDevice* mac : {&home, &office}) {
       mac->Quit();
     }
     env_.RunUntilIdle();

@@ -28,7 +28,46 @@ void NoteSettledPositions(PreparedSyncMerge& prepared) {
   }
 }
 
+// Notes library.json's text of the replayed library as the model has it
+// after adopting it: its spaces bound as the model's spaces of the same ids
+// were when the merge was posted, its active space kept when the replay
+// holds it, else the first space. The replay's own bindings stay as they
+// are: the model binds them again on adoption.
+void NoteAdoptedLibraryText(PreparedSyncMerge& prepared) {
+  std::vector<LibrarySpace>& spaces = prepared.result.spaces;
+  if (spaces.empty()) {
+    // The model adds a default space first.
+    return;
+  }
+  const SyncMergeInputs& in = prepared.inputs;
+  prepared.library_text = std::make_unique<AdoptedLibraryText>();
+  AdoptedLibraryText& adopted = *prepared.library_text;
+  adopted.space_profiles.reserve(spaces.size());
+  bool has_active = false;
+  for (const LibrarySpace& space : spaces) {
+    auto it = in.space_profiles.find(space.id);
+    adopted.space_profiles.push_back(
+        it != in.space_profiles.end() ? it->second : space.profile);
+    has_active = has_active || space.id == in.active_space;
+  }
+  adopted.active_space = has_active ? in.active_space : spaces.front().id;
+  for (size_t i = 0; i < spaces.size(); ++i) {
+    std::swap(spaces[i].profile, adopted.space_profiles[i]);
+  }
+  adopted.text =
+      LibraryToText(spaces, adopted.active_space, prepared.result.profiles);
+  for (size_t i = 0; i < spaces.size(); ++i) {
+    std::swap(spaces[i].profile, adopted.space_profiles[i]);
+  }
+}
+
 }  // namespace
+
+AdoptedLibraryText::AdoptedLibraryText() = default;
+AdoptedLibraryText::AdoptedLibraryText(AdoptedLibraryText&&) noexcept = default;
+AdoptedLibraryText& AdoptedLibraryText::operator=(
+    AdoptedLibraryText&&) noexcept = default;
+AdoptedLibraryText::~AdoptedLibraryText() = default;
 
 std::optional<std::string> PositionsJson(const PositionMap& positions) {
   std::string out;
@@ -150,6 +189,7 @@ std::unique_ptr<PreparedSyncMerge> PrepareSyncMerge(
   prepared->result = ReplayOpPointers(ops, prepared->positions);
   prepared->merged = true;
   NoteSettledPositions(*prepared);
+  NoteAdoptedLibraryText(*prepared);
   return prepared;
 }
 

@@ -7,6 +7,8 @@
 #define HALVEX_BROWSER_LIBRARY_SYNC_MERGE_H_
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,6 +77,25 @@ struct SyncMergeInputs {
   // read is replayed whatever its fingerprint, without noting what it
   // holds.
   bool checked_by_model = false;
+  // The active space and each space's device-local profile binding, by
+  // space id: what the library the replay makes is given on adoption.
+  std::string active_space;
+  std::map<std::string, std::string, std::less<>> space_profiles;
+};
+
+// library.json's text of a replayed library as the model has it right after
+// adopting it: each space bound to `space_profiles` (in the order of the
+// spaces), `active_space` active. Empty when the library is nested too
+// deeply to be written.
+struct AdoptedLibraryText {
+  AdoptedLibraryText();
+  AdoptedLibraryText(AdoptedLibraryText&&) noexcept;
+  AdoptedLibraryText& operator=(AdoptedLibraryText&&) noexcept;
+  ~AdoptedLibraryText();
+
+  std::string text;
+  std::string active_space;
+  std::vector<std::string> space_profiles;
 };
 
 // The prepared merge of one read.
@@ -103,6 +124,9 @@ struct PreparedSyncMerge {
   // With `result`: the JSON of `positions` when the save after the adoption
   // has no key to mend, and then writes it as it is.
   std::optional<std::string> settled_positions_json;
+  // With `result`, when it holds a space: library.json's text after the
+  // adoption, for the save right after it.
+  std::unique_ptr<AdoptedLibraryText> library_text;
 };
 
 // The position map as compact JSON: an object of its members in key order.
