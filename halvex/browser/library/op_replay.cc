@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +26,42 @@ constexpr size_t kMaxReplayedNodeDepth = 64;
 
 // No node: the top level, or an index not yet set.
 constexpr uint32_t kNoIndex = std::numeric_limits<uint32_t>::max();
+
+// Copies of the texts the replay reads again after its first pass over the
+// operations: ids and position keys. Kept together, later passes read a few
+// megabytes instead of the operations' blocks spread over the heap. Copies
+// stay where they are while the arena lives.
+class TextArena {
+ public:
+  TextArena() = default;
+  TextArena(const TextArena&) = delete;
+  TextArena& operator=(const TextArena&) = delete;
+
+  // Never a null view, not even of an empty text.
+  std::string_view Copy(std::string_view text) {
+    if (text.empty()) {
+      return std::string_view("", 0);
+    }
+    if (text.size() > left_) {
+      const size_t size = std::max(kChunkSize, text.size());
+      chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+      next_ = chunks_.back().get();
+      left_ = size;
+    }
+    char* const copy = next_;
+    std::copy(text.begin(), text.end(), copy);
+    next_ += text.size();
+    left_ -= text.size();
+    return {copy, text.size()};
+  }
+
+ private:
+  static constexpr size_t kChunkSize = 256 * 1024;
+
+  std::vector<std::unique_ptr<char[]>> chunks_;
+  char* next_ = nullptr;
+  size_t left_ = 0;
+};
 
 // The operations the replay applies, by name.
 enum class OpKind : uint8_t {
@@ -166,10 +203,14 @@ struct PlaceTexts {
   uint32_t space;
   uint32_t parent;
   const std::string* parent_text;
-  const std::string* pos;
+  // The position key's copy in the replay's TextArena; null when the
+  // operation has none.
+  const char* pos_data;
+  size_t pos_size;
 
-  bool complete() const { return space != kNoIndex && parent_text && pos; }
+  bool complete() const { return space != kNoIndex && parent_text && pos_data; }
   bool names_parent() const { return parent_text && !parent_text->empty(); }
+  std::string_view pos() const { return {pos_data, pos_size}; }
 };
 
 // What the replay reads of one operation, taken in one pass over its
@@ -193,12 +234,14 @@ struct OpRecord {
 };
 
 struct NodeState {
-  const std::string* id = nullptr;
+  // A copy in the replay's TextArena.
+  std::string_view id;
   ReplayFields fields = {};
   // Set by the last applied "place": the parent's state (kNoIndex for the
   // top level), the position and the space.
   uint32_t parent = kNoIndex;
-  const std::string* position = nullptr;
+  // A copy in the replay's TextArena.
+  std::string_view position;
   // The place's space text, as PlaceTexts names it.
   uint32_t space = kNoIndex;
   // The stamp of the last applied "place", as an index of the sorted stamps.
@@ -213,22 +256,30 @@ struct NodeState {
 };
 
 struct SpaceState {
-  const std::string* id = nullptr;
+  std::string_view id;
   ReplayFields fields = {};
-  const std::string* position = nullptr;
+  // Null when no "space_pos" wrote one.
+  const char* position = nullptr;
+  size_t position_size = 0;
   bool deleted = false;
 };
 
 struct ProfileState {
-  const std::string* id = nullptr;
+  std::string_view id;
   const std::string* name = nullptr;
   bool deleted = false;
 };
 
 // A text known by its index, such as the space a place names.
 struct NamedText {
-  const std::string* id = nullptr;
+  std::string_view id;
 };
+
+// A space's position key; empty when none was written.
+std::string_view SpacePosition(const SpaceState& space) {
+  return space.position ? std::string_view(space.position, space.position_size)
+                        : std::string_view();
+}
 
 const std::string& Text(const std::string* text) {
   static const std::string kEmpty;
@@ -248,9 +299,8 @@ uint64_t OrderPrefix(std::string_view text, size_t offset = 0) {
 }
 
 // Calls `visit(index)` for each node index of [begin, end), in order. The
-// states of a list lie anywhere, and their texts anywhere in the
-// operations, so each state, then its id and position texts, then those
-// texts' bytes are fetched ahead in steps, kStep nodes apart.
+// states of a list lie anywhere, so each state, then its id and position
+// texts are fetched ahead in steps, kStep nodes apart.
 template <typename Visit>
 void VisitNodes(const uint32_t* begin,
                 const uint32_t* end,
@@ -259,24 +309,13 @@ void VisitNodes(const uint32_t* begin,
   constexpr ptrdiff_t kStep = 8;
   const ptrdiff_t count = end - begin;
   for (ptrdiff_t i = 0; i < count; ++i) {
-    if (i + 3 * kStep < count) {
-      __builtin_prefetch(&nodes[begin[i + 3 * kStep]]);
-    }
     if (i + 2 * kStep < count) {
-      const NodeState& ahead = nodes[begin[i + 2 * kStep]];
-      for (const std::string* text : {ahead.id, ahead.position}) {
-        if (text) {
-          __builtin_prefetch(text);
-        }
-      }
+      __builtin_prefetch(&nodes[begin[i + 2 * kStep]]);
     }
     if (i + kStep < count) {
       const NodeState& ahead = nodes[begin[i + kStep]];
-      for (const std::string* text : {ahead.id, ahead.position}) {
-        if (text) {
-          __builtin_prefetch(text->data());
-        }
-      }
+      __builtin_prefetch(ahead.id.data());
+      __builtin_prefetch(ahead.position.data());
     }
     visit(begin[i]);
   }
@@ -295,7 +334,7 @@ void SortByIds(std::vector<uint32_t>& list,
   keyed.reserve(list.size());
   VisitNodes(list.data(), list.data() + list.size(), nodes,
              [&](uint32_t index) {
-               const std::string& id = *nodes[index].id;
+               const std::string_view id = nodes[index].id;
                keyed.push_back({OrderPrefix(id), OrderPrefix(id, 8), index});
              });
   std::sort(keyed.begin(), keyed.end(),
@@ -306,7 +345,7 @@ void SortByIds(std::vector<uint32_t>& list,
               if (a.tail != b.tail) {
                 return a.tail < b.tail;
               }
-              return *nodes[a.index].id < *nodes[b.index].id;
+              return nodes[a.index].id < nodes[b.index].id;
             });
   for (size_t i = 0; i < keyed.size(); ++i) {
     list[i] = keyed[i].index;
@@ -329,27 +368,27 @@ void SortSiblings(uint32_t* begin,
   keyed.reserve(static_cast<size_t>(end - begin));
   VisitNodes(begin, end, nodes, [&](uint32_t index) {
     const NodeState& node = nodes[index];
-    keyed.push_back({OrderPrefix(*node.position), OrderPrefix(*node.id),
+    keyed.push_back({OrderPrefix(node.position), OrderPrefix(node.id),
                      static_cast<uint32_t>(
-                         std::min<size_t>(node.position->size(), UINT32_MAX)),
+                         std::min<size_t>(node.position.size(), UINT32_MAX)),
                      index});
   });
-  std::sort(
-      keyed.begin(), keyed.end(), [&nodes](const Keyed& a, const Keyed& b) {
-        if (a.position != b.position) {
-          return a.position < b.position;
-        }
-        // Keys of at most eight bytes with equal prefixes and sizes
-        // are equal.
-        const bool keys_equal =
-            a.position_size <= 8 && a.position_size == b.position_size;
-        if (keys_equal && a.id != b.id) {
-          return a.id < b.id;
-        }
-        const NodeState& x = nodes[a.index];
-        const NodeState& y = nodes[b.index];
-        return PositionIdCompare(*x.position, *x.id, *y.position, *y.id) < 0;
-      });
+  std::sort(keyed.begin(), keyed.end(),
+            [&nodes](const Keyed& a, const Keyed& b) {
+              if (a.position != b.position) {
+                return a.position < b.position;
+              }
+              // Keys of at most eight bytes with equal prefixes and sizes
+              // are equal.
+              const bool keys_equal =
+                  a.position_size <= 8 && a.position_size == b.position_size;
+              if (keys_equal && a.id != b.id) {
+                return a.id < b.id;
+              }
+              const NodeState& x = nodes[a.index];
+              const NodeState& y = nodes[b.index];
+              return PositionIdCompare(x.position, x.id, y.position, y.id) < 0;
+            });
   for (size_t i = 0; i < keyed.size(); ++i) {
     begin[i] = keyed[i].index;
   }
@@ -365,7 +404,10 @@ void SortSiblings(uint32_t* begin,
 template <typename State>
 class StateTable {
  public:
-  explicit StateTable(size_t expected) {
+  // A state's id is copied into `arena` when one is given, else it is a view
+  // of the text looked up, which must outlive the table's states.
+  explicit StateTable(size_t expected, TextArena* arena = nullptr)
+      : arena_(arena) {
     states_.reserve(expected);
     Resize(expected);
   }
@@ -396,7 +438,8 @@ class StateTable {
     const auto index = static_cast<uint32_t>(states_.size());
     slots_[slot] = wanted;
     slots_[slot].index = index;
-    states_.emplace_back().id = &id;
+    states_.emplace_back().id =
+        arena_ ? arena_->Copy(id) : std::string_view(id);
     return index;
   }
   State& Get(const std::string& id, uint64_t hash) {
@@ -416,9 +459,8 @@ class StateTable {
     return kNoIndex;
   }
 
-  // Fetching ahead, in four steps that each read only what the step before
-  // fetched: the slot of a hash, the state it names, that state's id, the
-  // id's bytes (apart from the id when they are kept outside it).
+  // Fetching ahead, in three steps that each read only what the step before
+  // fetched: the slot of a hash, the state it names, that state's id bytes.
   void FetchSlot(uint64_t hash) const {
     __builtin_prefetch(&slots_[hash & mask_]);
   }
@@ -432,12 +474,7 @@ class StateTable {
   // `index` as FetchState gave it; the states may have grown since.
   void FetchId(uint32_t index) const {
     if (index < states_.size()) {
-      __builtin_prefetch(states_[index].id);
-    }
-  }
-  void FetchIdBytes(uint32_t index) const {
-    if (index < states_.size()) {
-      __builtin_prefetch(states_[index].id->data());
+      __builtin_prefetch(states_[index].id.data());
     }
   }
 
@@ -471,7 +508,7 @@ class StateTable {
                std::string_view id) const {
     return slot.hash == wanted.hash && slot.size == wanted.size &&
            slot.head == wanted.head && slot.tail == wanted.tail &&
-           (!ComparesText(id) || *states_[slot.index].id == id);
+           (!ComparesText(id) || states_[slot.index].id == id);
   }
 
   // At least twice as many slots as `entities`, a power of two; the states
@@ -496,6 +533,7 @@ class StateTable {
     }
   }
 
+  TextArena* const arena_;
   std::vector<Slot> slots_;
   size_t mask_ = 0;
   std::vector<State> states_;
@@ -683,7 +721,7 @@ class ReplayedNodeBuilder {
       FetchAhead(it, end);
       const NodeState& state = nodes_[*it];
       LibraryNode node;
-      node.id = *state.id;
+      node.id = std::string(state.id);
       node.kind = state.is_folder() ? LibraryNodeKind::kFolder
                                     : LibraryNodeKind::kEntry;
       if (const std::string* title = state.fields.String(kTitle)) {
@@ -716,7 +754,7 @@ class ReplayedNodeBuilder {
     }
     if (end - it > 2 * kStep) {
       const NodeState& ahead = nodes_[it[2 * kStep]];
-      __builtin_prefetch(ahead.id);
+      __builtin_prefetch(ahead.id.data());
       for (const base::Value* value : ahead.fields.values) {
         if (value) {
           __builtin_prefetch(value);
@@ -725,7 +763,6 @@ class ReplayedNodeBuilder {
     }
     if (end - it > kStep) {
       const NodeState& ahead = nodes_[it[kStep]];
-      __builtin_prefetch(ahead.id->data());
       for (size_t field : {kTitle, kCreatedAt, kUrl}) {
         if (const std::string* text = ahead.fields.String(field)) {
           __builtin_prefetch(text->data());
@@ -772,8 +809,11 @@ OpMember MemberOf(std::string_view key) {
 // in steps, kFetchDistance records apart.
 class OpReader {
  public:
-  OpReader(StateTable<NodeState>& nodes, StateTable<NamedText>& space_texts)
-      : nodes_(nodes), space_texts_(space_texts) {}
+  // Position keys are copied into `texts`.
+  OpReader(StateTable<NodeState>& nodes,
+           StateTable<NamedText>& space_texts,
+           TextArena& texts)
+      : nodes_(nodes), space_texts_(space_texts), texts_(texts) {}
 
   // Fills `records` and, for each record, `stamps` in record order.
   void Read(const std::vector<const SyncOp*>& ops,
@@ -786,7 +826,7 @@ class OpReader {
         Advance(records, records.size() - 1);
       }
     }
-    for (size_t r = records.size(); r < records.size() + 4 * kFetchDistance;
+    for (size_t r = records.size(); r < records.size() + 3 * kFetchDistance;
          ++r) {
       Advance(records, r);
     }
@@ -795,7 +835,7 @@ class OpReader {
 
  private:
   static constexpr size_t kFetchDistance = 8;
-  static constexpr size_t kRingSize = 5 * kFetchDistance;
+  static constexpr size_t kRingSize = 4 * kFetchDistance;
 
   // A node lookup under way: of a node operation's entity, or of the parent
   // a "place" names.
@@ -864,12 +904,12 @@ class OpReader {
                   : kNoIndex;
         record.written.place.parent = kNoIndex;
         record.written.place.parent_text = string_of(OpMember::kParent);
-        record.written.place.pos = string_of(OpMember::kPos);
+        KeepPos(string_of(OpMember::kPos), record.written.place);
         break;
       }
       case OpKind::kSpacePos:
         record.written.place.space = kNoIndex;
-        record.written.place.pos = string_of(OpMember::kPos);
+        KeepPos(string_of(OpMember::kPos), record.written.place);
         break;
       default:
         break;
@@ -909,6 +949,14 @@ class OpReader {
     return true;
   }
 
+  void KeepPos(const std::string* pos, PlaceTexts& place) {
+    if (pos) {
+      const std::string_view copy = texts_.Copy(*pos);
+      place.pos_data = copy.data();
+      place.pos_size = copy.size();
+    }
+  }
+
   // The steps of the node lookups once record `r` is read (or, past the
   // last record, would be).
   void Advance(std::vector<OpRecord>& records, size_t r) {
@@ -919,10 +967,8 @@ class OpReader {
     });
     Step(records, r, 2,
          [this](Fetched& lookup) { nodes_.FetchId(lookup.state); });
-    Step(records, r, 3,
-         [this](Fetched& lookup) { nodes_.FetchIdBytes(lookup.state); });
-    if (r >= 4 * kFetchDistance && r - 4 * kFetchDistance < records.size()) {
-      const size_t at = r - 4 * kFetchDistance;
+    if (r >= 3 * kFetchDistance && r - 3 * kFetchDistance < records.size()) {
+      const size_t at = r - 3 * kFetchDistance;
       OpRecord& record = records[at];
       if (IsNodeOp(record.kind)) {
         record.node = nodes_.Intern(*record.id, Ring(at).entity.hash);
@@ -976,6 +1022,7 @@ class OpReader {
 
   StateTable<NodeState>& nodes_;
   StateTable<NamedText>& space_texts_;
+  TextArena& texts_;
   std::unordered_map<std::string_view, uint32_t> device_numbers_;
   std::vector<std::string_view> devices_;
   FetchedLookups ring_[kRingSize];
@@ -1038,7 +1085,7 @@ class OpApplier {
         }
         state.space = place.space;
         state.parent = place.parent;
-        state.position = place.pos;
+        state.position = place.pos();
         state.place_stamp = stamp;
         return;
       }
@@ -1053,8 +1100,10 @@ class OpApplier {
         return;
       }
       case OpKind::kSpacePos:
-        if (const std::string* pos = record.written.place.pos) {
-          spaces_.Get(id).position = pos;
+        if (const char* pos = record.written.place.pos_data) {
+          SpaceState& state = spaces_.Get(id);
+          state.position = pos;
+          state.position_size = record.written.place.pos_size;
         }
         return;
       case OpKind::kSpaceDel:
@@ -1097,14 +1146,13 @@ SiblingLists RepairedSiblingLists(const std::vector<NodeState>& nodes,
   // (cleared) position map.
   const size_t node_count = nodes.size();
   const std::vector<uint32_t>& in_order = tree.live();
-  VisitNodes(in_order.data(), in_order.data() + in_order.size(), nodes,
-             [&](uint32_t i) {
-               const uint32_t parent = tree.parent(i);
-               list_of[i] =
-                   parent == kNoIndex ? node_count + list_of[i] : parent;
-               positions.emplace_hint(positions.end(), *nodes[i].id,
-                                      *nodes[i].position);
-             });
+  VisitNodes(
+      in_order.data(), in_order.data() + in_order.size(), nodes,
+      [&](uint32_t i) {
+        const uint32_t parent = tree.parent(i);
+        list_of[i] = parent == kNoIndex ? node_count + list_of[i] : parent;
+        positions.emplace_hint(positions.end(), nodes[i].id, nodes[i].position);
+      });
   return SiblingLists(nodes, tree.live(), list_of, node_count + space_count);
 }
 
@@ -1124,10 +1172,10 @@ void MergeDictInto(base::DictValue& target, const base::DictValue* source) {
   }
 }
 
-int PositionIdCompare(const std::string& key_a,
-                      const std::string& id_a,
-                      const std::string& key_b,
-                      const std::string& id_b) {
+int PositionIdCompare(std::string_view key_a,
+                      std::string_view id_a,
+                      std::string_view key_b,
+                      std::string_view id_b) {
   if (const int order = key_a.compare(key_b); order != 0) {
     return order < 0 ? -1 : 1;
   }
@@ -1146,14 +1194,16 @@ ReplayResult ReplayOps(const SyncOpList& ops, PositionMap& positions) {
 
 ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
                               PositionMap& positions) {
-  StateTable<NodeState> node_table(ops.size() / 2);
+  // Ids of nodes and position keys, read again after the first pass.
+  TextArena texts;
+  StateTable<NodeState> node_table(ops.size() / 2, &texts);
   StateTable<NamedText> space_texts(16);
   StateTable<SpaceState> space_table(16);
   StateTable<ProfileState> profile_table(16);
   std::vector<StampKey> stamps;
   {
     std::vector<OpRecord> records;
-    OpReader(node_table, space_texts).Read(ops, records, stamps);
+    OpReader(node_table, space_texts, texts).Read(ops, records, stamps);
     // Every node lookup is done.
     node_table.ReleaseIndex();
     SortByStamp(stamps);
@@ -1167,8 +1217,8 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
   // Profiles in the order they first appear.
   for (const ProfileState& state : profile_table.states()) {
     if (!state.deleted) {
-      result.profiles.push_back(
-          LibraryProfile{*state.id, base::UTF8ToUTF16(Text(state.name))});
+      result.profiles.push_back(LibraryProfile{
+          std::string(state.id), base::UTF8ToUTF16(Text(state.name))});
     }
   }
 
@@ -1180,8 +1230,8 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
   }
   std::sort(listed_spaces.begin(), listed_spaces.end(),
             [](const SpaceState* a, const SpaceState* b) {
-              return PositionIdCompare(Text(a->position), *a->id,
-                                       Text(b->position), *b->id) < 0;
+              return PositionIdCompare(SpacePosition(*a), a->id,
+                                       SpacePosition(*b), b->id) < 0;
             });
 
   // The space state of each place's space text, if it is a space that is
@@ -1189,7 +1239,7 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
   std::vector<uint32_t> space_of_text;
   space_of_text.reserve(space_texts.states().size());
   for (const NamedText& text : space_texts.states()) {
-    const uint32_t space = space_table.Find(*text.id);
+    const uint32_t space = space_table.Find(text.id);
     space_of_text.push_back(
         space != kNoIndex && !space_table.states()[space].deleted ? space
                                                                   : kNoIndex);
@@ -1222,7 +1272,7 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
   const ReplayedNodeBuilder builder(nodes, lists);
   for (const SpaceState* state : listed_spaces) {
     LibrarySpace space;
-    space.id = *state->id;
+    space.id = std::string(state->id);
     if (const std::string* name = state->fields.String(kName)) {
       space.name = base::UTF8ToUTF16(*name);
     }
@@ -1238,7 +1288,7 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
     }
     space.nodes =
         builder.Build(node_count + (state - space_table.states().data()));
-    positions[space.id] = Text(state->position);
+    positions[space.id] = std::string(SpacePosition(*state));
     result.spaces.push_back(std::move(space));
   }
   return result;

@@ -6,6 +6,7 @@
 #define HALVEX_BROWSER_LIBRARY_OP_REPLAY_H_
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/values.h"
@@ -32,10 +33,10 @@ void MergeDictInto(base::DictValue& target, const base::DictValue* source);
 
 // Three-way comparison of (position key, id) pairs: keys bytewise, then ids
 // bytewise. Negative, zero or positive.
-int PositionIdCompare(const std::string& key_a,
-                      const std::string& id_a,
-                      const std::string& key_b,
-                      const std::string& id_b);
+int PositionIdCompare(std::string_view key_a,
+                      std::string_view id_a,
+                      std::string_view key_b,
+                      std::string_view id_b);
 
 // Replays `ops`, in any order, into a merged library, and refills
 // `positions` (cleared first). The operations are only read.

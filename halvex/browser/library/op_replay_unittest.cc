@@ -947,6 +947,68 @@ TEST(OpReplayComparisonTest, EqualsAPlainReplayOnRandomLogs) {
   }
 }
 
+// Ids and position keys of any size, some larger than the blocks the
+// replay copies them into and some holding zero bytes, come out byte for
+// byte and in the plain replay's order.
+TEST(OpReplayComparisonTest, LongIdsAndKeysKeepTheirBytes) {
+  const std::string kIds[] = {
+      "en_" + std::string(300000, 'b'), "en_1",
+      std::string("en_\0\0", 5),        "en_" + std::string(300000, 'b') + "c",
+      "en_" + std::string(20, 'a'),
+  };
+  const std::string kKeys[] = {
+      std::string(270000, 'V') + "a", "V",
+      std::string("V\0b", 3),         std::string(270000, 'V'),
+      std::string(600000, 'z'),
+  };
+  SyncOpList ops;
+  auto add = [&ops](const char* name, const std::string& id,
+                    base::DictValue members) {
+    const double time = static_cast<double>(ops.size() + 1);
+    members.Set(kOpKey, name);
+    members.Set(kOpIdKey, id);
+    members.Set(kOpStampKey,
+                base::ListValue().Append(time).Append("dv_a").Append(time));
+    ops.push_back(std::move(members));
+  };
+  add(kOpSpace, "sp_1",
+      base::DictValue().Set(kOpSetKey, base::DictValue().Set("name", "S")));
+  add(kOpSpacePos, "sp_1", base::DictValue().Set(kOpPosKey, kKeys[4]));
+  for (size_t i = 0; i < std::size(kIds); ++i) {
+    add(kOpNode, kIds[i],
+        base::DictValue().Set(
+            kOpSetKey,
+            base::DictValue()
+                .Set("type", "entry")
+                .Set("title", "T" + std::to_string(i))
+                .Set("url", "https://example.com/" + std::to_string(i))));
+    add(kOpPlace, kIds[i],
+        base::DictValue()
+            .Set(kOpSpaceKey, "sp_1")
+            .Set(kOpParentKey, "")
+            .Set(kOpPosKey, kKeys[i]));
+  }
+
+  PositionMap positions;
+  const ReplayResult result = ReplayOps(ops, positions);
+  PositionMap plain_positions;
+  const ReplayResult plain = PlainReplay(ops).Result(plain_positions);
+  EXPECT_EQ(result.spaces, plain.spaces);
+  EXPECT_EQ(positions, plain_positions);
+
+  ASSERT_EQ(result.spaces.size(), 1u);
+  EXPECT_EQ(positions.at("sp_1"), kKeys[4]);
+  std::vector<std::string> ids;
+  for (const LibraryNode& node : result.spaces[0].nodes) {
+    ids.push_back(node.id);
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{kIds[1], kIds[2], kIds[3], kIds[0],
+                                           kIds[4]}));
+  for (size_t i = 0; i < std::size(kIds); ++i) {
+    EXPECT_EQ(positions.at(kIds[i]), kKeys[i]) << i;
+  }
+}
+
 TEST(PositionIdCompareTest, KeysThenIds) {
   EXPECT_LT(PositionIdCompare("", "b", "V", "a"), 0);
   EXPECT_LT(PositionIdCompare("V", "a", "V", "b"), 0);
