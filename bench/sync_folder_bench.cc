@@ -181,40 +181,67 @@ SyncFolderRead NextMergeRead(const SyncFolderRead& full,
   return read;
 }
 
+// A synced Mac over a folder of 5 devices' logs of about 20000 operations
+// each, and reads of that folder each with one more change than the last.
+class SteadyMergeFolder {
+ public:
+  SteadyMergeFolder()
+      : env_(base::test::TaskEnvironment::TimeSource::MOCK_TIME),
+        other_("dv_99999999-bch") {
+    CHECK(dir_.CreateUniqueTempDir());
+    folder_ = dir_.GetPath().Append("Cloud");
+    ops_ = WriteLogs(folder_, 5, 20000);
+    model_ = StartModel(env_, dir_.GetPath().Append("mac"), folder_);
+    // The other devices' operations and the model's own.
+    full_ = ReadSyncFolder(folder_, {}, "");
+    CHECK_GE(static_cast<int64_t>(full_.ops.size()), ops_);
+    space_id_ = model_->spaces().at(0).id;
+    other_.Observe(MaxOpTime(full_.ops) + 1);
+  }
+
+  SyncFolderRead NextRead() {
+    return NextMergeRead(full_, folder_, space_id_, other_, ++round_);
+  }
+
+  base::test::TaskEnvironment& env() { return env_; }
+  LibraryModel& model() { return *model_; }
+  // The operations written into the logs.
+  int64_t ops() const { return ops_; }
+
+ private:
+  base::test::TaskEnvironment env_;
+  base::ScopedTempDir dir_;
+  base::FilePath folder_;
+  int64_t ops_ = 0;
+  std::unique_ptr<LibraryModel> model_;
+  SyncFolderRead full_;
+  std::string space_id_;
+  SyncClock other_;
+  int round_ = 0;
+};
+
 // The UI side of one merge of 100k operations from 5 devices: from the reply
 // of the read and of the merge prepared on the background runner to the
 // adopted library and the save it posts. Each iteration merges a read with
 // one more change than the last.
 void BM_MergeOnUiSequence(benchmark::State& state) {
-  base::test::TaskEnvironment env(
-      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
-  base::ScopedTempDir dir;
-  CHECK(dir.CreateUniqueTempDir());
-  const base::FilePath folder = dir.GetPath().Append("Cloud");
-  const int64_t ops = WriteLogs(folder, 5, 20000);
-  std::unique_ptr<LibraryModel> model =
-      StartModel(env, dir.GetPath().Append("mac"), folder);
-  // The other devices' operations and the model's own.
-  const SyncFolderRead full = ReadSyncFolder(folder, {}, "");
-  CHECK_GE(static_cast<int64_t>(full.ops.size()), ops);
-  const std::string space_id = model->spaces().at(0).id;
-  SyncClock other("dv_99999999-bch");
-  other.Observe(MaxOpTime(full.ops) + 1);
-  int round = 0;
+  SteadyMergeFolder setup;
+  LibraryModel& model = setup.model();
   for (auto _ : state) {
     state.PauseTiming();
-    PreparedSyncRead prepared = model->PrepareSyncReadForTesting(
-        NextMergeRead(full, folder, space_id, other, ++round));
+    PreparedSyncRead prepared =
+        model.PrepareSyncReadForTesting(setup.NextRead());
     CHECK(prepared.merge);
     state.ResumeTiming();
 
-    model->OnPreparedSyncReadForTesting(std::move(prepared));
+    model.OnPreparedSyncReadForTesting(std::move(prepared));
 
     state.PauseTiming();
     // The writes the merge posted run off the UI sequence.
-    env.RunUntilIdle();
+    setup.env().RunUntilIdle();
     state.ResumeTiming();
   }
+  const int64_t ops = setup.ops();
   state.counters["ops_merged"] = static_cast<double>(ops);
   state.counters["ops_per_s"] =
       benchmark::Counter(static_cast<double>(ops * state.iterations()),
@@ -235,41 +262,30 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 // the read, the merge's adoption and the save, as BM_MergeOnUiSequence
 // times it.
 void BM_SaveAfterMergeOnUiSequence(benchmark::State& state) {
-  base::test::TaskEnvironment env(
-      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
-  base::ScopedTempDir dir;
-  CHECK(dir.CreateUniqueTempDir());
-  const base::FilePath folder = dir.GetPath().Append("Cloud");
-  const int64_t ops = WriteLogs(folder, 5, 20000);
-  std::unique_ptr<LibraryModel> model =
-      StartModel(env, dir.GetPath().Append("mac"), folder);
-  const SyncFolderRead full = ReadSyncFolder(folder, {}, "");
-  const std::string space_id = model->spaces().at(0).id;
-  SyncClock other("dv_99999999-bch");
-  other.Observe(MaxOpTime(full.ops) + 1);
+  SteadyMergeFolder setup;
+  LibraryModel& model = setup.model();
   std::vector<std::chrono::steady_clock::time_point> marks;
-  model->SetMergeSaveProbeForTesting(base::BindRepeating(
+  model.SetMergeSaveProbeForTesting(base::BindRepeating(
       [](std::vector<std::chrono::steady_clock::time_point>* marks) {
         marks->push_back(std::chrono::steady_clock::now());
       },
       &marks));
-  int round = 0;
   double ui_total_ms = 0;
   for (auto _ : state) {
-    PreparedSyncRead prepared = model->PrepareSyncReadForTesting(
-        NextMergeRead(full, folder, space_id, other, ++round));
+    PreparedSyncRead prepared =
+        model.PrepareSyncReadForTesting(setup.NextRead());
     CHECK(prepared.merge);
     marks.clear();
     const auto start = std::chrono::steady_clock::now();
-    model->OnPreparedSyncReadForTesting(std::move(prepared));
+    model.OnPreparedSyncReadForTesting(std::move(prepared));
     ui_total_ms += MillisecondsSince(start);
     CHECK_EQ(marks.size(), 2u);
     state.SetIterationTime(
         std::chrono::duration<double>(marks[1] - marks[0]).count());
-    env.RunUntilIdle();
+    setup.env().RunUntilIdle();
   }
-  model->SetMergeSaveProbeForTesting(base::RepeatingClosure());
-  state.counters["ops_merged"] = static_cast<double>(ops);
+  model.SetMergeSaveProbeForTesting(base::RepeatingClosure());
+  state.counters["ops_merged"] = static_cast<double>(setup.ops());
   state.counters["ui_total_ms"] =
       benchmark::Counter(ui_total_ms, benchmark::Counter::kAvgIterations);
   halvex_bench::ReportPeakRss(state);
@@ -282,31 +298,19 @@ BENCHMARK(BM_SaveAfterMergeOnUiSequence)
 // The background half of the same merge: what the logs hold of each entity,
 // and the replay.
 void BM_MergeOnBackground(benchmark::State& state) {
-  base::test::TaskEnvironment env(
-      base::test::TaskEnvironment::TimeSource::MOCK_TIME);
-  base::ScopedTempDir dir;
-  CHECK(dir.CreateUniqueTempDir());
-  const base::FilePath folder = dir.GetPath().Append("Cloud");
-  const int64_t ops = WriteLogs(folder, 5, 20000);
-  std::unique_ptr<LibraryModel> model =
-      StartModel(env, dir.GetPath().Append("mac"), folder);
-  const SyncFolderRead full = ReadSyncFolder(folder, {}, "");
-  const std::string space_id = model->spaces().at(0).id;
-  SyncClock other("dv_99999999-bch");
-  other.Observe(MaxOpTime(full.ops) + 1);
-  int round = 0;
+  SteadyMergeFolder setup;
   for (auto _ : state) {
     state.PauseTiming();
-    SyncFolderRead read = NextMergeRead(full, folder, space_id, other, ++round);
+    SyncFolderRead read = setup.NextRead();
     state.ResumeTiming();
     PreparedSyncRead prepared =
-        model->PrepareSyncReadForTesting(std::move(read));
+        setup.model().PrepareSyncReadForTesting(std::move(read));
     state.PauseTiming();
     CHECK(prepared.merge && prepared.merge->merged);
     prepared = PreparedSyncRead();
     state.ResumeTiming();
   }
-  state.counters["ops_merged"] = static_cast<double>(ops);
+  state.counters["ops_merged"] = static_cast<double>(setup.ops());
 }
 BENCHMARK(BM_MergeOnBackground)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -258,9 +258,8 @@ struct NodeState {
 struct SpaceState {
   std::string_view id;
   ReplayFields fields = {};
-  // Null when no "space_pos" wrote one.
-  const char* position = nullptr;
-  size_t position_size = 0;
+  // A copy in the replay's TextArena; empty when no "space_pos" wrote one.
+  std::string_view position;
   bool deleted = false;
 };
 
@@ -274,12 +273,6 @@ struct ProfileState {
 struct NamedText {
   std::string_view id;
 };
-
-// A space's position key; empty when none was written.
-std::string_view SpacePosition(const SpaceState& space) {
-  return space.position ? std::string_view(space.position, space.position_size)
-                        : std::string_view();
-}
 
 const std::string& Text(const std::string* text) {
   static const std::string kEmpty;
@@ -1100,10 +1093,8 @@ class OpApplier {
         return;
       }
       case OpKind::kSpacePos:
-        if (const char* pos = record.written.place.pos_data) {
-          SpaceState& state = spaces_.Get(id);
-          state.position = pos;
-          state.position_size = record.written.place.pos_size;
+        if (record.written.place.pos_data) {
+          spaces_.Get(id).position = record.written.place.pos();
         }
         return;
       case OpKind::kSpaceDel:
@@ -1230,8 +1221,8 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
   }
   std::sort(listed_spaces.begin(), listed_spaces.end(),
             [](const SpaceState* a, const SpaceState* b) {
-              return PositionIdCompare(SpacePosition(*a), a->id,
-                                       SpacePosition(*b), b->id) < 0;
+              return PositionIdCompare(a->position, a->id, b->position, b->id) <
+                     0;
             });
 
   // The space state of each place's space text, if it is a space that is
@@ -1288,7 +1279,7 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
     }
     space.nodes =
         builder.Build(node_count + (state - space_table.states().data()));
-    positions[space.id] = std::string(SpacePosition(*state));
+    positions[space.id] = std::string(state->position);
     result.spaces.push_back(std::move(space));
   }
   return result;

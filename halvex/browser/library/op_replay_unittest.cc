@@ -36,6 +36,20 @@ std::string SpaceLine(int time,
       std::string(set_json).c_str());
 }
 
+// Appends to `ops`, the operations of one device, operation `name` of `id`
+// with `members`, stamped after the operations before it.
+void AppendOneDeviceOp(SyncOpList& ops,
+                       const char* name,
+                       const std::string& id,
+                       base::DictValue members) {
+  const double time = static_cast<double>(ops.size() + 1);
+  members.Set(kOpKey, name);
+  members.Set(kOpIdKey, id);
+  members.Set(kOpStampKey,
+              base::ListValue().Append(time).Append("dv_a").Append(time));
+  ops.push_back(std::move(members));
+}
+
 class OpReplayTest : public testing::Test {
  protected:
   // Replays the lines (a log text) and describes the result.
@@ -440,16 +454,8 @@ TEST_F(OpReplayTest, IdsAlikeInTheirFirstBytesStayApart) {
   };
   // Operations of one device, stamped one after another.
   SyncOpList ops;
-  auto add = [&ops](const char* name, const std::string& id,
-                    base::DictValue members) {
-    const double time = static_cast<double>(ops.size() + 1);
-    members.Set(kOpKey, name);
-    members.Set(kOpIdKey, id);
-    members.Set(kOpStampKey,
-                base::ListValue().Append(time).Append("dv_a").Append(time));
-    ops.push_back(std::move(members));
-  };
-  add(kOpSpace, "sp_1",
+  AppendOneDeviceOp(
+      ops, kOpSpace, "sp_1",
       base::DictValue().Set(kOpSetKey, base::DictValue().Set("name", "S")));
   for (size_t i = 0; i < std::size(kIds); ++i) {
     const std::string& id = kIds[i];
@@ -460,9 +466,11 @@ TEST_F(OpReplayTest, IdsAlikeInTheirFirstBytesStayApart) {
     if (!folder) {
       set.Set("url", "https://s" + std::to_string(i) + ".example/");
     }
-    add(kOpNode, id, base::DictValue().Set(kOpSetKey, std::move(set)));
+    AppendOneDeviceOp(ops, kOpNode, id,
+                      base::DictValue().Set(kOpSetKey, std::move(set)));
     auto parent = kParents.find(id);
-    add(kOpPlace, id,
+    AppendOneDeviceOp(
+        ops, kOpPlace, id,
         base::DictValue()
             .Set(kOpSpaceKey, "sp_1")
             .Set(kOpParentKey, parent == kParents.end() ? "" : parent->second)
@@ -962,31 +970,24 @@ TEST(OpReplayComparisonTest, LongIdsAndKeysKeepTheirBytes) {
       std::string(600000, 'z'),
   };
   SyncOpList ops;
-  auto add = [&ops](const char* name, const std::string& id,
-                    base::DictValue members) {
-    const double time = static_cast<double>(ops.size() + 1);
-    members.Set(kOpKey, name);
-    members.Set(kOpIdKey, id);
-    members.Set(kOpStampKey,
-                base::ListValue().Append(time).Append("dv_a").Append(time));
-    ops.push_back(std::move(members));
-  };
-  add(kOpSpace, "sp_1",
+  AppendOneDeviceOp(
+      ops, kOpSpace, "sp_1",
       base::DictValue().Set(kOpSetKey, base::DictValue().Set("name", "S")));
-  add(kOpSpacePos, "sp_1", base::DictValue().Set(kOpPosKey, kKeys[4]));
+  AppendOneDeviceOp(ops, kOpSpacePos, "sp_1",
+                    base::DictValue().Set(kOpPosKey, kKeys[4]));
   for (size_t i = 0; i < std::size(kIds); ++i) {
-    add(kOpNode, kIds[i],
-        base::DictValue().Set(
-            kOpSetKey,
-            base::DictValue()
-                .Set("type", "entry")
-                .Set("title", "T" + std::to_string(i))
-                .Set("url", "https://example.com/" + std::to_string(i))));
-    add(kOpPlace, kIds[i],
-        base::DictValue()
-            .Set(kOpSpaceKey, "sp_1")
-            .Set(kOpParentKey, "")
-            .Set(kOpPosKey, kKeys[i]));
+    AppendOneDeviceOp(ops, kOpNode, kIds[i],
+                      base::DictValue().Set(
+                          kOpSetKey, base::DictValue()
+                                         .Set("type", "entry")
+                                         .Set("title", "T" + std::to_string(i))
+                                         .Set("url", "https://example.com/" +
+                                                         std::to_string(i))));
+    AppendOneDeviceOp(ops, kOpPlace, kIds[i],
+                      base::DictValue()
+                          .Set(kOpSpaceKey, "sp_1")
+                          .Set(kOpParentKey, "")
+                          .Set(kOpPosKey, kKeys[i]));
   }
 
   PositionMap positions;
