@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <random>
 #include <string>
@@ -427,6 +428,82 @@ void BM_ReplayOps(benchmark::State& state) {
   halvex_bench::ReportPeakRss(state);
 }
 BENCHMARK(BM_ReplayOps)
+    ->ArgName("ops")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// For scale beside BM_ReplayOps: the least any replay does, written plainly.
+// One pass keeps each id's latest operation in an open-addressing table, a
+// second reads the title each latest operation wrote. Its op_time shows how
+// the per-operation cost of plain table lookups grows on this machine once
+// the operations and the table outgrow the caches.
+void BM_ReplayLatestWinsPass(benchmark::State& state) {
+  const SyncOpList workload = MakeReplayWorkload(state.range(0));
+  size_t entities = 0;
+  size_t titles = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SyncOpList ops = CloneOps(workload);
+    state.ResumeTiming();
+    struct Latest {
+      std::string_view id;
+      OpStamp stamp;
+      const SyncOp* op = nullptr;
+    };
+    size_t capacity = 16;
+    while (capacity < ops.size()) {
+      capacity *= 2;
+    }
+    std::vector<Latest> table(capacity);
+    entities = 0;
+    for (const SyncOp& op : ops) {
+      const std::string* id = op.FindString(kOpIdKey);
+      if (!id) {
+        continue;
+      }
+      OpStamp stamp = ParseOpStamp(op);
+      size_t slot = std::hash<std::string_view>()(*id) & (capacity - 1);
+      while (table[slot].op && table[slot].id != *id) {
+        slot = (slot + 1) & (capacity - 1);
+      }
+      Latest& latest = table[slot];
+      if (!latest.op) {
+        latest.id = *id;
+        ++entities;
+      }
+      if (!latest.op || latest.stamp < stamp) {
+        latest.stamp = std::move(stamp);
+        latest.op = &op;
+      }
+    }
+    titles = 0;
+    for (const Latest& latest : table) {
+      const base::DictValue* set =
+          latest.op ? latest.op->FindDict(kOpSetKey) : nullptr;
+      if (const std::string* title = set ? set->FindString("title") : nullptr) {
+        titles += title->size();
+      }
+    }
+    benchmark::DoNotOptimize(titles);
+    state.PauseTiming();
+    {
+      std::vector<Latest> discard = std::move(table);
+      SyncOpList discard_ops = std::move(ops);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["entities"] = static_cast<double>(entities);
+  state.counters["op_time"] =
+      benchmark::Counter(static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
+  halvex_bench::ReportPeakRss(state);
+}
+BENCHMARK(BM_ReplayLatestWinsPass)
     ->ArgName("ops")
     ->Arg(10000)
     ->Arg(100000)

@@ -170,10 +170,18 @@ function applyOp(doc, op) {
 // root types (about 1 s for 10k operations, 50 s for 100k here), so larger
 // workloads are skipped unless SYNC_COMPARE_YJS_MAX_OPS allows them.
 const yjsMaxOps = Number(process.env.SYNC_COMPARE_YJS_MAX_OPS ?? 100000);
+const replaySizes = [10000, 100000, 1000000];
+// Time per replayed operation in ns, by replay and size.
+const replayPerOp = { halvex: {}, pass: {}, yjs: {} };
 let lastBuildMs = null;
-for (const count of [10000, 100000, 1000000]) {
+for (const count of replaySizes) {
   const ours = halvexRun(`BM_ReplayOps/ops:${count}/process_time/real_time`) ??
                halvexRun(`BM_ReplayOps/ops:${count}/real_time`);
+  const pass =
+      halvexRun(`BM_ReplayLatestWinsPass/ops:${count}/process_time/real_time`) ??
+      halvexRun(`BM_ReplayLatestWinsPass/ops:${count}/real_time`);
+  if (ours) replayPerOp.halvex[count] = (ours.ms * 1e6) / count;
+  if (pass) replayPerOp.pass[count] = (pass.ms * 1e6) / count;
   const opsPerSec = (ms) => (count / ms) * 1000;
   if (count > yjsMaxOps) {
     const note = `yjs skipped above ${yjsMaxOps} ops (SYNC_COMPARE_YJS_MAX_OPS)` +
@@ -221,6 +229,7 @@ for (const count of [10000, 100000, 1000000]) {
     return { fields, heap };
   };
   const perOp = time(() => merge(updates));
+  replayPerOp.yjs[count] = (perOp.ms * 1e6) / count;
   const perDevice = time(() => merge(states));
   row(`replay ${count} ops of 5 devices: yjs, one update per op`,
       ours && opsPerSec(ours.ms), opsPerSec(perOp.ms), "ops/s");
@@ -249,4 +258,23 @@ for (const r of rows) {
   console.log(
     `${r.workload.padEnd(width)}  ${fmt(r.ours).padStart(14)}  ${fmt(r.theirs).padStart(14)}  ${r.unit.padEnd(6)}  ${ratio}` +
       (r.note ? `  (${r.note})` : ""));
+}
+
+// How the time per operation grows with the replay's size: flat when the
+// cost grows linearly.
+console.log("\nreplay time per operation by size (ns, same run); growth = largest size measured / 10000");
+const replayRows = [
+  ["halvex", replayPerOp.halvex],
+  ["plain latest-wins pass (BM_ReplayLatestWinsPass)", replayPerOp.pass],
+  ["yjs, one update per op", replayPerOp.yjs],
+];
+const labelWidth = Math.max(...replayRows.map(([label]) => label.length));
+console.log(`${"replay".padEnd(labelWidth)}  ${replaySizes.map((n) => String(n).padStart(9)).join("  ")}     growth`);
+for (const [label, perOp] of replayRows) {
+  const cells = replaySizes.map((n) => fmt(perOp[n] ?? null).padStart(9));
+  const measured = replaySizes.filter((n) => perOp[n] != null);
+  const last = measured[measured.length - 1];
+  const growth = perOp[10000] && last && last !== 10000
+      ? `${(perOp[last] / perOp[10000]).toFixed(2)}x to ${last}` : "n/a";
+  console.log(`${label.padEnd(labelWidth)}  ${cells.join("  ")}     ${growth}`);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <span>
 
 #include "base/json/json_writer.h"
 #include "base/logging.h"
@@ -34,17 +35,21 @@ Value::Dict::Dict(Dict&&) noexcept = default;
 Value::Dict& Value::Dict::operator=(Dict&&) noexcept = default;
 Value::Dict::~Dict() = default;
 
-Value::Dict::Dict(std::vector<std::pair<std::string, Value>> members) {
+Value::Dict::Dict(std::vector<std::pair<std::string, Value>> members)
+    : Dict(members.data(), members.data() + members.size()) {}
+
+Value::Dict::Dict(std::pair<std::string, Value>* begin,
+                  std::pair<std::string, Value>* end) {
   // Parsed objects usually arrive sorted already (our own files are written
   // in key order), so the sort is skipped when it would change nothing.
   auto key_less = [](const auto& a, const auto& b) {
     return a.first < b.first;
   };
-  if (!std::is_sorted(members.begin(), members.end(), key_less)) {
-    std::stable_sort(members.begin(), members.end(), key_less);
+  if (!std::is_sorted(begin, end, key_less)) {
+    std::stable_sort(begin, end, key_less);
   }
-  storage_.reserve(members.size());
-  for (auto& [key, value] : members) {
+  storage_.reserve(static_cast<size_t>(end - begin));
+  for (auto& [key, value] : std::span(begin, end)) {
     if (!storage_.empty() && storage_.back().first == key) {
       // A repeated key: the later member wins.
       *storage_.back().second = std::move(value);

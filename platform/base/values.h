@@ -229,6 +229,9 @@ class Value {
 
     // Takes members in any order; of repeated keys the last one wins.
     explicit Dict(std::vector<std::pair<std::string, Value>> members);
+    // The same for the members of [begin, end), which are moved from.
+    Dict(std::pair<std::string, Value>* begin,
+         std::pair<std::string, Value>* end);
 
     Storage::iterator LowerBound(std::string_view key);
     Storage::const_iterator LowerBound(std::string_view key) const;

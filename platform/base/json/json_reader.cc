@@ -326,7 +326,10 @@ class JSONParser {
     if (value.get_array().get(array)) {
       return FailToken(start, kUnexpectedToken);
     }
-    Value::List list;
+    // The items are gathered on the parser's stack, above those of the
+    // lists being read around this one, so that the list is allocated once,
+    // at its final size.
+    const size_t first = item_stack_.size();
     // Always the start of the token after the last one read.
     const char* cursor = start + token.size();
     for (auto result : array) {
@@ -338,8 +341,14 @@ class JSONParser {
       if (!ParseValue(element, depth + 1, &item, &cursor)) {
         return false;
       }
-      list.Append(std::move(item));
+      item_stack_.push_back(std::move(item));
     }
+    Value::List list;
+    list.reserve(item_stack_.size() - first);
+    for (size_t i = first; i < item_stack_.size(); ++i) {
+      list.Append(std::move(item_stack_[i]));
+    }
+    item_stack_.resize(first);
     // `cursor` is at the closing ']'.
     *next = SkipWhitespace(cursor + 1);
     *out = Value(std::move(list));
@@ -359,12 +368,13 @@ class JSONParser {
     if (value.get_object().get(object)) {
       return FailToken(start, kUnexpectedToken);
     }
-    std::vector<std::pair<std::string, Value>> members;
+    // Members are gathered on the parser's stack like list items.
+    const size_t first = member_stack_.size();
     const char* cursor = start + token.size();
     for (auto result : object) {
       ondemand::field field;
       if (std::move(result).get(field)) {
-        return FailInDict(cursor, members.empty());
+        return FailInDict(cursor, member_stack_.size() == first);
       }
       // The raw key must be taken before unescaped_key() consumes it.
       const char* key_start = field.key().raw() - 1;
@@ -379,10 +389,13 @@ class JSONParser {
       if (!ParseValue(field.value(), depth + 1, &item, &cursor)) {
         return false;
       }
-      members.emplace_back(std::move(key), std::move(item));
+      member_stack_.emplace_back(std::move(key), std::move(item));
     }
+    Value::Dict dict(member_stack_.data() + first,
+                     member_stack_.data() + member_stack_.size());
+    member_stack_.resize(first);
     *next = SkipWhitespace(cursor + 1);
-    *out = Value(Value::Dict(std::move(members)));
+    *out = Value(std::move(dict));
     return true;
   }
 
@@ -698,6 +711,10 @@ class JSONParser {
 
   const int options_;
   const size_t max_depth_;
+  // The items and members read so far of the lists and dictionaries being
+  // read, innermost last.
+  std::vector<Value> item_stack_;
+  std::vector<std::pair<std::string, Value>> member_stack_;
   std::string_view original_;
   size_t body_offset_ = 0;
   const char* begin_ = nullptr;

@@ -39,6 +39,21 @@ void PrintTo(const ReadCase& c, std::ostream* out) {
   *out << c.name;
 }
 
+// "[0,[0,1,...,99],1,[0,...,99],...]" with 100 inner lists, compact as the
+// writer writes it.
+std::string LongNestedLists() {
+  std::string inner = "[";
+  for (int i = 0; i < 100; ++i) {
+    inner += (i ? "," : "") + std::to_string(i);
+  }
+  inner += "]";
+  std::string outer = "[";
+  for (int i = 0; i < 100; ++i) {
+    outer += (i ? "," : "") + std::to_string(i) + "," + inner;
+  }
+  return outer + "]";
+}
+
 class JSONReaderCaseTest : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(JSONReaderCaseTest, ReadsOrRefuses) {
@@ -167,6 +182,17 @@ const ReadCase kReadCases[] = {
      R"({"":5,"B":3,"a":2,"ab":4,"é":1})"},
     {"DuplicateKeyLastWins", R"({"b":1,"a":2,"b":3})", kRfc,
      R"({"a":2,"b":3})"},
+    // Containers read inside other containers keep their own members and
+    // items, before and after them, duplicates and key order included.
+    {"NestedMembersStayApart",
+     R"({"z":[{"y":1,"x":[2,{"w":3,"w":4}],"y":5},6,[7,[8]]],"a":{"b":{}},)"
+     R"("m":[[],{},[[9]]]})",
+     kRfc,
+     R"({"a":{"b":{}},"m":[[],{},[[9]]],"z":[{"x":[2,{"w":4}],"y":5},6,)"
+     R"([7,[8]]]})"},
+    // An outer list's items stay in place while inner lists of many items
+    // come and go after them.
+    {"LongListsInsideALongList", LongNestedLists(), kRfc, LongNestedLists()},
     {"DuplicateKeyReplacesContainer", R"({"a":{"x":1},"a":[2]})", kRfc,
      R"({"a":[2]})"},
     {"MissingColon", R"({"a" 1})", kRfc,
