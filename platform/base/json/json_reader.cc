@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -168,6 +169,23 @@ void AppendCodePoint(uint32_t code_point, std::string* out) {
   out->append(buffer, length);
 }
 
+// Texts up to this size (with the two added brackets) are read with a
+// parser and buffer that the thread keeps, so that reading many small texts,
+// such as log lines, makes no new parser each time. About 100 KB per thread.
+constexpr size_t kKeptCapacity = 16 * 1024;
+
+struct KeptParser {
+  ondemand::parser parser;
+  // The levels the parser was last allocated for.
+  size_t max_depth = 0;
+  std::unique_ptr<char[]> buffer;
+};
+
+KeptParser& ThreadParser() {
+  thread_local KeptParser kept;
+  return kept;
+}
+
 }  // namespace
 
 // Parses with simdjson's On-Demand API and builds the values.
@@ -193,11 +211,40 @@ class JSONParser {
       body_offset_ = kByteOrderMark.size();
     }
 
-    simdjson::padded_string buffer(body.size() + 2);
-    char* data = buffer.data();
-    if (!data) {
-      error_message_ = kInputTooLarge;
-      return MakeError();
+    const size_t size = body.size() + 2;
+    simdjson::padded_string own_buffer;
+    ondemand::parser own_parser;
+    ondemand::parser* parser = &own_parser;
+    char* data = nullptr;
+    if (size <= kKeptCapacity) {
+      KeptParser& kept = ThreadParser();
+      if (!kept.buffer) {
+        kept.buffer = std::make_unique<char[]>(kKeptCapacity +
+                                               simdjson::SIMDJSON_PADDING);
+      }
+      // One allocation for every text it takes, so that it is kept.
+      const size_t kept_levels = std::min(max_depth_, kKeptCapacity) + 2;
+      if (kept.max_depth != kept_levels) {
+        if (kept.parser.allocate(kKeptCapacity, kept_levels)) {
+          error_message_ = kInputTooLarge;
+          return MakeError();
+        }
+        kept.max_depth = kept_levels;
+      }
+      parser = &kept.parser;
+      data = kept.buffer.get();
+      // Whatever a longer text left past this one is no padding.
+      std::memset(data + size, 0, simdjson::SIMDJSON_PADDING);
+    } else {
+      own_buffer = simdjson::padded_string(size);
+      data = own_buffer.data();
+      // Room for the added list, the levels allowed and the one refused; no
+      // text nests deeper than it has bytes.
+      if (!data ||
+          own_parser.allocate(size, std::min(max_depth_, body.size()) + 2)) {
+        error_message_ = kInputTooLarge;
+        return MakeError();
+      }
     }
     data[0] = '[';
     if (!body.empty()) {
@@ -214,15 +261,10 @@ class JSONParser {
       }
     }
 
-    // Room for the added list, the levels allowed and the one refused; no
-    // text nests deeper than it has bytes.
-    ondemand::parser parser;
-    if (parser.allocate(buffer.size(), std::min(max_depth_, body.size()) + 2)) {
-      error_message_ = kInputTooLarge;
-      return MakeError();
-    }
     ondemand::document document;
-    if (auto error = parser.iterate(buffer).get(document)) {
+    if (auto error =
+            parser->iterate(data, size, size + simdjson::SIMDJSON_PADDING)
+                .get(document)) {
       FailIterate(error);
       return MakeError();
     }

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "base/json/json_writer.h"
 #include "base/values.h"
@@ -405,6 +407,61 @@ TEST(JSONReaderTest, TruncatedDocumentsAreErrors) {
       EXPECT_GE(result.error().column, 1);
       EXPECT_LE(result.error().column, static_cast<int>(length) + 1);
     }
+  }
+}
+
+// Small texts are read with a parser the thread keeps: each reading must
+// come out as it does on a thread that never read anything, whatever was
+// read before it (longer texts, other nesting limits, errors), on both sides
+// of the size where the kept parser stops.
+TEST(JSONReaderTest, ReadingAfterOtherTextsMatchesAFreshThread) {
+  struct Reading {
+    std::string json;
+    size_t max_depth;
+  };
+  auto long_string = [](size_t json_size) {
+    return "[\"" + std::string(json_size - 4, 'a') + "\"]";
+  };
+  const std::vector<Reading> readings = {
+      {"[[1]]", 2},
+      {"[[[[[[1]]]]]]", 200},
+      {long_string(16000), 200},
+      {"[\"aaa", 200},
+      {"[1,\n2,,3]", 200},
+      {long_string(16382), 200},
+      {long_string(16383), 200},
+      {"{\"k\": tru", 200},
+      {long_string(70000), 200},
+      {"[\"" + std::string(16378, 'b'), 200},
+      {"[[[1]]]", 2},
+      {"[[[1]]]", 200},
+      {"[[[1]]]", 3},
+      {"\"\\u00e9\"", 1},
+      {"", 200},
+      {"   7   ", 200},
+  };
+  auto read = [](const Reading& reading) {
+    JSONReader::Result result = JSONReader::ReadAndReturnValueWithError(
+        reading.json, JSON_PARSE_RFC, reading.max_depth);
+    if (!result.has_value()) {
+      return "error: " + result.error().message;
+    }
+    std::optional<std::string> text = WriteJson(*result);
+    return text ? *text : "unwritable";
+  };
+  // One thread reads them all in turn, each reading also has a thread of
+  // its own.
+  std::vector<std::string> in_turn;
+  std::thread([&] {
+    for (const Reading& reading : readings) {
+      in_turn.push_back(read(reading));
+    }
+  }).join();
+  ASSERT_EQ(in_turn.size(), readings.size());
+  for (size_t i = 0; i < readings.size(); ++i) {
+    std::string fresh;
+    std::thread([&] { fresh = read(readings[i]); }).join();
+    EXPECT_EQ(in_turn[i], fresh) << "reading " << i;
   }
 }
 
