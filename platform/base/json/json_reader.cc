@@ -6,11 +6,13 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/no_destructor.h"
 #include "simdjson.h"
 #include "unicode/utf8.h"
 
@@ -170,21 +172,80 @@ void AppendCodePoint(uint32_t code_point, std::string* out) {
 }
 
 // Texts up to this size (with the two added brackets) are read with a
-// parser and buffer that the thread keeps, so that reading many small texts,
-// such as log lines, makes no new parser each time. About 100 KB per thread.
+// parser and buffer kept from an earlier reading, so that reading many small
+// texts, such as log lines, makes no new parser each time. About 100 KB
+// each.
 constexpr size_t kKeptCapacity = 16 * 1024;
 
 struct KeptParser {
   ondemand::parser parser;
   // The levels the parser was last allocated for.
   size_t max_depth = 0;
-  std::unique_ptr<char[]> buffer;
+  std::unique_ptr<char[]> buffer =
+      std::make_unique<char[]>(kKeptCapacity + simdjson::SIMDJSON_PADDING);
 };
 
-KeptParser& ThreadParser() {
-  thread_local KeptParser kept;
-  return kept;
-}
+// The parsers not in use, for readings on any thread.
+class KeptParsers {
+ public:
+  static KeptParsers& Get() {
+    static NoDestructor<KeptParsers> parsers;
+    return *parsers;
+  }
+
+  // A kept parser, or a new one.
+  std::unique_ptr<KeptParser> Take() {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!kept_.empty()) {
+        std::unique_ptr<KeptParser> parser = std::move(kept_.back());
+        kept_.pop_back();
+        return parser;
+      }
+    }
+    return std::make_unique<KeptParser>();
+  }
+
+  // Keeps `parser` unless enough are kept for the readings that run at once.
+  void Return(std::unique_ptr<KeptParser> parser) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (kept_.size() < kMaxKept) {
+      kept_.push_back(std::move(parser));
+    }
+  }
+
+  void Clear() {
+    std::lock_guard<std::mutex> guard(lock_);
+    kept_.clear();
+  }
+
+ private:
+  static constexpr size_t kMaxKept = 4;
+
+  std::mutex lock_;
+  std::vector<std::unique_ptr<KeptParser>> kept_;
+};
+
+// Returns the parser a reading took when the reading ends.
+class ScopedKeptParser {
+ public:
+  ScopedKeptParser() = default;
+  ScopedKeptParser(const ScopedKeptParser&) = delete;
+  ScopedKeptParser& operator=(const ScopedKeptParser&) = delete;
+  ~ScopedKeptParser() {
+    if (parser_) {
+      KeptParsers::Get().Return(std::move(parser_));
+    }
+  }
+
+  KeptParser& Take() {
+    parser_ = KeptParsers::Get().Take();
+    return *parser_;
+  }
+
+ private:
+  std::unique_ptr<KeptParser> parser_;
+};
 
 }  // namespace
 
@@ -215,13 +276,11 @@ class JSONParser {
     simdjson::padded_string own_buffer;
     ondemand::parser own_parser;
     ondemand::parser* parser = &own_parser;
+    // Outlives the document read from it.
+    ScopedKeptParser kept_parser;
     char* data = nullptr;
     if (size <= kKeptCapacity) {
-      KeptParser& kept = ThreadParser();
-      if (!kept.buffer) {
-        kept.buffer = std::make_unique<char[]>(kKeptCapacity +
-                                               simdjson::SIMDJSON_PADDING);
-      }
+      KeptParser& kept = kept_parser.Take();
       // One allocation for every text it takes, so that it is kept.
       const size_t kept_levels = std::min(max_depth_, kKeptCapacity) + 2;
       if (kept.max_depth != kept_levels) {
@@ -804,6 +863,10 @@ namespace internal {
 int ClampedErrorPosition(size_t position) {
   constexpr size_t kMax = static_cast<size_t>(std::numeric_limits<int>::max());
   return static_cast<int>(std::min(position, kMax));
+}
+
+void ClearKeptParsersForTesting() {
+  KeptParsers::Get().Clear();
 }
 
 }  // namespace internal

@@ -410,10 +410,10 @@ TEST(JSONReaderTest, TruncatedDocumentsAreErrors) {
   }
 }
 
-// Small texts are read with a parser the thread keeps: each reading must
-// come out as it does on a thread that never read anything, whatever was
-// read before it (longer texts, other nesting limits, errors), on both sides
-// of the size where the kept parser stops.
+// Small texts are read with a parser kept from earlier readings: each
+// reading must come out as it does with a new parser, whatever was read
+// before it (longer texts, other nesting limits, errors), on both sides of
+// the size where kept parsers stop.
 TEST(JSONReaderTest, ReadingAfterOtherTextsMatchesAFreshThread) {
   struct Reading {
     std::string json;
@@ -449,20 +449,37 @@ TEST(JSONReaderTest, ReadingAfterOtherTextsMatchesAFreshThread) {
     std::optional<std::string> text = WriteJson(*result);
     return text ? *text : "unwritable";
   };
-  // One thread reads them all in turn, each reading also has a thread of
-  // its own.
+  internal::ClearKeptParsersForTesting();
   std::vector<std::string> in_turn;
-  std::thread([&] {
-    for (const Reading& reading : readings) {
-      in_turn.push_back(read(reading));
-    }
-  }).join();
-  ASSERT_EQ(in_turn.size(), readings.size());
-  for (size_t i = 0; i < readings.size(); ++i) {
-    std::string fresh;
-    std::thread([&] { fresh = read(readings[i]); }).join();
-    EXPECT_EQ(in_turn[i], fresh) << "reading " << i;
+  for (const Reading& reading : readings) {
+    in_turn.push_back(read(reading));
   }
+  for (size_t i = 0; i < readings.size(); ++i) {
+    internal::ClearKeptParsersForTesting();
+    EXPECT_EQ(in_turn[i], read(readings[i])) << "reading " << i;
+  }
+}
+
+// Threads reading small texts at once each get their own values.
+TEST(JSONReaderTest, SmallTextsReadOnSeveralThreadsAtOnce) {
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(6, 0);
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([t, &wrong] {
+      for (int i = 0; i < 300; ++i) {
+        const std::string text = "{\"a\":" + std::to_string(t) + ",\"b\":[" +
+                                 std::to_string(i) + "]}";
+        std::optional<Value> value = JSONReader::Read(text);
+        if (!value || WriteJson(*value) != text) {
+          ++wrong[t];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(wrong, std::vector<int>(6, 0));
 }
 
 }  // namespace
