@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "base/no_destructor.h"
 #include "simdjson.h"
 #include "unicode/utf8.h"
 
@@ -168,6 +171,82 @@ void AppendCodePoint(uint32_t code_point, std::string* out) {
   out->append(buffer, length);
 }
 
+// Texts up to this size (with the two added brackets) are read with a
+// parser and buffer kept from an earlier reading, so that reading many small
+// texts, such as log lines, makes no new parser each time. About 100 KB
+// each.
+constexpr size_t kKeptCapacity = 16 * 1024;
+
+struct KeptParser {
+  ondemand::parser parser;
+  // The levels the parser was last allocated for.
+  size_t max_depth = 0;
+  std::unique_ptr<char[]> buffer =
+      std::make_unique<char[]>(kKeptCapacity + simdjson::SIMDJSON_PADDING);
+};
+
+// The parsers not in use, for readings on any thread.
+class KeptParsers {
+ public:
+  static KeptParsers& Get() {
+    static NoDestructor<KeptParsers> parsers;
+    return *parsers;
+  }
+
+  // A kept parser, or a new one.
+  std::unique_ptr<KeptParser> Take() {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      if (!kept_.empty()) {
+        std::unique_ptr<KeptParser> parser = std::move(kept_.back());
+        kept_.pop_back();
+        return parser;
+      }
+    }
+    return std::make_unique<KeptParser>();
+  }
+
+  // Keeps `parser` unless enough are kept for the readings that run at once.
+  void Return(std::unique_ptr<KeptParser> parser) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (kept_.size() < kMaxKept) {
+      kept_.push_back(std::move(parser));
+    }
+  }
+
+  void Clear() {
+    std::lock_guard<std::mutex> guard(lock_);
+    kept_.clear();
+  }
+
+ private:
+  static constexpr size_t kMaxKept = 4;
+
+  std::mutex lock_;
+  std::vector<std::unique_ptr<KeptParser>> kept_;
+};
+
+// Returns the parser a reading took when the reading ends.
+class ScopedKeptParser {
+ public:
+  ScopedKeptParser() = default;
+  ScopedKeptParser(const ScopedKeptParser&) = delete;
+  ScopedKeptParser& operator=(const ScopedKeptParser&) = delete;
+  ~ScopedKeptParser() {
+    if (parser_) {
+      KeptParsers::Get().Return(std::move(parser_));
+    }
+  }
+
+  KeptParser& Take() {
+    parser_ = KeptParsers::Get().Take();
+    return *parser_;
+  }
+
+ private:
+  std::unique_ptr<KeptParser> parser_;
+};
+
 }  // namespace
 
 // Parses with simdjson's On-Demand API and builds the values.
@@ -193,11 +272,38 @@ class JSONParser {
       body_offset_ = kByteOrderMark.size();
     }
 
-    simdjson::padded_string buffer(body.size() + 2);
-    char* data = buffer.data();
-    if (!data) {
-      error_message_ = kInputTooLarge;
-      return MakeError();
+    const size_t size = body.size() + 2;
+    simdjson::padded_string own_buffer;
+    ondemand::parser own_parser;
+    ondemand::parser* parser = &own_parser;
+    // Outlives the document read from it.
+    ScopedKeptParser kept_parser;
+    char* data = nullptr;
+    if (size <= kKeptCapacity) {
+      KeptParser& kept = kept_parser.Take();
+      // One allocation for every text it takes, so that it is kept.
+      const size_t kept_levels = std::min(max_depth_, kKeptCapacity) + 2;
+      if (kept.max_depth != kept_levels) {
+        if (kept.parser.allocate(kKeptCapacity, kept_levels)) {
+          error_message_ = kInputTooLarge;
+          return MakeError();
+        }
+        kept.max_depth = kept_levels;
+      }
+      parser = &kept.parser;
+      data = kept.buffer.get();
+      // Whatever a longer text left past this one is no padding.
+      std::memset(data + size, 0, simdjson::SIMDJSON_PADDING);
+    } else {
+      own_buffer = simdjson::padded_string(size);
+      data = own_buffer.data();
+      // Room for the added list, the levels allowed and the one refused; no
+      // text nests deeper than it has bytes.
+      if (!data ||
+          own_parser.allocate(size, std::min(max_depth_, body.size()) + 2)) {
+        error_message_ = kInputTooLarge;
+        return MakeError();
+      }
     }
     data[0] = '[';
     if (!body.empty()) {
@@ -214,15 +320,10 @@ class JSONParser {
       }
     }
 
-    // Room for the added list, the levels allowed and the one refused; no
-    // text nests deeper than it has bytes.
-    ondemand::parser parser;
-    if (parser.allocate(buffer.size(), std::min(max_depth_, body.size()) + 2)) {
-      error_message_ = kInputTooLarge;
-      return MakeError();
-    }
     ondemand::document document;
-    if (auto error = parser.iterate(buffer).get(document)) {
+    if (auto error =
+            parser->iterate(data, size, size + simdjson::SIMDJSON_PADDING)
+                .get(document)) {
       FailIterate(error);
       return MakeError();
     }
@@ -762,6 +863,10 @@ namespace internal {
 int ClampedErrorPosition(size_t position) {
   constexpr size_t kMax = static_cast<size_t>(std::numeric_limits<int>::max());
   return static_cast<int>(std::min(position, kMax));
+}
+
+void ClearKeptParsersForTesting() {
+  KeptParsers::Get().Clear();
 }
 
 }  // namespace internal

@@ -91,6 +91,10 @@ namespace internal {
 // one.
 int ClampedErrorPosition(size_t position);
 
+// Drops the parsers kept for small texts, so that the next reading makes a
+// new one.
+void ClearKeptParsersForTesting();
+
 }  // namespace internal
 
 }  // namespace base

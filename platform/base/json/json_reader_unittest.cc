@@ -5,6 +5,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "base/json/json_writer.h"
 #include "base/values.h"
@@ -406,6 +408,78 @@ TEST(JSONReaderTest, TruncatedDocumentsAreErrors) {
       EXPECT_LE(result.error().column, static_cast<int>(length) + 1);
     }
   }
+}
+
+// Small texts are read with a parser kept from earlier readings: each
+// reading must come out as it does with a new parser, whatever was read
+// before it (longer texts, other nesting limits, errors), on both sides of
+// the size where kept parsers stop.
+TEST(JSONReaderTest, ReadingAfterOtherTextsMatchesAFreshThread) {
+  struct Reading {
+    std::string json;
+    size_t max_depth;
+  };
+  auto long_string = [](size_t json_size) {
+    return "[\"" + std::string(json_size - 4, 'a') + "\"]";
+  };
+  const std::vector<Reading> readings = {
+      {"[[1]]", 2},
+      {"[[[[[[1]]]]]]", 200},
+      {long_string(16000), 200},
+      {"[\"aaa", 200},
+      {"[1,\n2,,3]", 200},
+      {long_string(16382), 200},
+      {long_string(16383), 200},
+      {"{\"k\": tru", 200},
+      {long_string(70000), 200},
+      {"[\"" + std::string(16378, 'b'), 200},
+      {"[[[1]]]", 2},
+      {"[[[1]]]", 200},
+      {"[[[1]]]", 3},
+      {"\"\\u00e9\"", 1},
+      {"", 200},
+      {"   7   ", 200},
+  };
+  auto read = [](const Reading& reading) {
+    JSONReader::Result result = JSONReader::ReadAndReturnValueWithError(
+        reading.json, JSON_PARSE_RFC, reading.max_depth);
+    if (!result.has_value()) {
+      return "error: " + result.error().message;
+    }
+    std::optional<std::string> text = WriteJson(*result);
+    return text ? *text : "unwritable";
+  };
+  internal::ClearKeptParsersForTesting();
+  std::vector<std::string> in_turn;
+  for (const Reading& reading : readings) {
+    in_turn.push_back(read(reading));
+  }
+  for (size_t i = 0; i < readings.size(); ++i) {
+    internal::ClearKeptParsersForTesting();
+    EXPECT_EQ(in_turn[i], read(readings[i])) << "reading " << i;
+  }
+}
+
+// Threads reading small texts at once each get their own values.
+TEST(JSONReaderTest, SmallTextsReadOnSeveralThreadsAtOnce) {
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(6, 0);
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([t, &wrong] {
+      for (int i = 0; i < 300; ++i) {
+        const std::string text = "{\"a\":" + std::to_string(t) + ",\"b\":[" +
+                                 std::to_string(i) + "]}";
+        std::optional<Value> value = JSONReader::Read(text);
+        if (!value || WriteJson(*value) != text) {
+          ++wrong[t];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(wrong, std::vector<int>(6, 0));
 }
 
 }  // namespace
