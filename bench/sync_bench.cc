@@ -395,6 +395,26 @@ SyncOpList MakeReplayWorkload(size_t count) {
   return by_device;
 }
 
+// The replay benchmarks' sizes: 10k, 100k and 1M operations.
+void ReplaySizes(benchmark::internal::Benchmark* run) {
+  run->ArgName("ops")
+      ->Arg(10000)
+      ->Arg(100000)
+      ->Arg(1000000)
+      ->Unit(benchmark::kMillisecond)
+      ->MeasureProcessCPUTime()
+      ->UseRealTime();
+}
+
+// Time per operation replayed, as "op_time": flat from size to size when the
+// replay grows linearly.
+void ReportOpTime(benchmark::State& state) {
+  state.counters["op_time"] =
+      benchmark::Counter(static_cast<double>(state.range(0)),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
+}
+
 void BM_ReplayOps(benchmark::State& state) {
   const SyncOpList workload = MakeReplayWorkload(state.range(0));
   int64_t peak = 0;
@@ -418,23 +438,11 @@ void BM_ReplayOps(benchmark::State& state) {
   }
   state.counters["peak_heap_bytes"] = static_cast<double>(peak);
   state.counters["spaces"] = static_cast<double>(spaces);
-  // Time per operation replayed: flat from size to size when the replay
-  // grows linearly.
-  state.counters["op_time"] =
-      benchmark::Counter(static_cast<double>(state.range(0)),
-                         benchmark::Counter::kIsIterationInvariantRate |
-                             benchmark::Counter::kInvert);
+  ReportOpTime(state);
   state.SetItemsProcessed(state.iterations() * state.range(0));
   halvex_bench::ReportPeakRss(state);
 }
-BENCHMARK(BM_ReplayOps)
-    ->ArgName("ops")
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_ReplayOps)->Apply(ReplaySizes);
 
 // For scale beside BM_ReplayOps: the least any replay does, written plainly.
 // One pass keeps each id's latest operation in an open-addressing table, a
@@ -497,20 +505,10 @@ void BM_ReplayLatestWinsPass(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["entities"] = static_cast<double>(entities);
-  state.counters["op_time"] =
-      benchmark::Counter(static_cast<double>(state.range(0)),
-                         benchmark::Counter::kIsIterationInvariantRate |
-                             benchmark::Counter::kInvert);
+  ReportOpTime(state);
   halvex_bench::ReportPeakRss(state);
 }
-BENCHMARK(BM_ReplayLatestWinsPass)
-    ->ArgName("ops")
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime();
+BENCHMARK(BM_ReplayLatestWinsPass)->Apply(ReplaySizes);
 
 // Parsing the same operations from log text, for scale.
 void BM_ParseOpLines(benchmark::State& state) {

@@ -151,6 +151,13 @@ class LibraryModelSyncTest : public testing::Test {
     return static_cast<SyncFolderResult>(code.value_or(-1));
   }
 
+  // Devices added from now on share a sync folder of case `round` of a
+  // table, apart from the other cases' folders.
+  void UseSyncFolderOfCase(int round) {
+    sync_folder_ =
+        temp_dir_.GetPath().Append("Cloud" + base::NumberToString(round));
+  }
+
   TaskEnvironment env_{TaskEnvironment::TimeSource::MOCK_TIME};
   base::ScopedTempDir temp_dir_;
   base::FilePath sync_folder_;
@@ -383,8 +390,7 @@ TEST_F(LibraryModelSyncTest, ChangeWhileTheFirstUploadIsDiffedSurvives) {
   int round = 0;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    sync_folder_ =
-        temp_dir_.GetPath().Append("Cloud" + base::NumberToString(++round));
+    UseSyncFolderOfCase(++round);
     ASSERT_TRUE(base::CreateDirectory(sync_folder_));
     const base::FilePath away = temp_dir_.GetPath().Append("Away");
     SyncedDevice& mac = AddDevice(kHomeLibrary);
@@ -737,8 +743,7 @@ TEST_F(LibraryModelSyncTest, FirstReadOfATooDeepLibraryWritesNoEmptyText) {
   int round = 0;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    sync_folder_ =
-        temp_dir_.GetPath().Append("Cloud" + base::NumberToString(++round));
+    UseSyncFolderOfCase(++round);
     const base::FilePath away =
         temp_dir_.GetPath().Append("Away" + base::NumberToString(round));
     if (c.deep == Deep::kNewMacOnEmptyFolder) {
@@ -1069,8 +1074,7 @@ TEST_F(LibraryModelSyncTest, SaveAfterAMergeWritesTheTextOfTheLibraryHeld) {
   int round = 0;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    sync_folder_ =
-        temp_dir_.GetPath().Append("Cloud" + base::NumberToString(++round));
+    UseSyncFolderOfCase(++round);
     ASSERT_TRUE(base::CreateDirectory(sync_folder_));
     SyncedDevice& home = AddDevice(kHomeLibrary);
     const std::string travel =

@@ -50,6 +50,15 @@ class SyncFolderSwitchTest : public testing::Test {
     return names;
   }
 
+  // Reads the one backup of this Mac's library that a switch left.
+  void ReadOnlyLocalBackup(std::string* backup) const {
+    const std::vector<std::string> backups =
+        Matching(user_data_folder_, "library.before-switch-*.json");
+    ASSERT_EQ(backups.size(), 1u);
+    ASSERT_TRUE(
+        base::ReadFileToString(user_data_folder_.Append(backups[0]), backup));
+  }
+
   SyncFolderCheck Check(SyncFolderMode mode) {
     return CheckSyncFolderChoice(library_path_, folder_, mode, kLocalText);
   }
@@ -203,12 +212,8 @@ TEST_F(SyncFolderSwitchTest, TakingTheFolderLibraryBacksUpTheLocalOne) {
   Write(OpLogPath(folder_, "dv_aaaaaaaa-aaa"), kOp);
   SyncFolderCheck check = Check(SyncFolderMode::kTakeFolder);
   ASSERT_EQ(check.code, SyncFolderResult::kDone);
-  const std::vector<std::string> backups =
-      Matching(user_data_folder_, "library.before-switch-*.json");
-  ASSERT_EQ(backups.size(), 1u);
   std::string backup;
-  ASSERT_TRUE(
-      base::ReadFileToString(user_data_folder_.Append(backups[0]), &backup));
+  ASSERT_NO_FATAL_FAILURE(ReadOnlyLocalBackup(&backup));
   EXPECT_EQ(backup, kLocalText);
   EXPECT_TRUE(Matching(folder_, "library.replaced-*").empty());
 }
@@ -222,12 +227,8 @@ TEST_F(SyncFolderSwitchTest, AnUnwritableLibraryIsBackedUpFromItsSavedFile) {
   SyncFolderCheck check = CheckSyncFolderChoice(
       library_path_, folder_, SyncFolderMode::kTakeFolder, std::string());
   ASSERT_EQ(check.code, SyncFolderResult::kDone);
-  const std::vector<std::string> backups =
-      Matching(user_data_folder_, "library.before-switch-*.json");
-  ASSERT_EQ(backups.size(), 1u);
   std::string backup;
-  ASSERT_TRUE(
-      base::ReadFileToString(user_data_folder_.Append(backups[0]), &backup));
+  ASSERT_NO_FATAL_FAILURE(ReadOnlyLocalBackup(&backup));
   EXPECT_EQ(backup, saved);
 }
 
