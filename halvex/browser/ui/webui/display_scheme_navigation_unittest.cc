@@ -6,11 +6,13 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/test_future.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/startup/startup_browser_creator.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/test/base/test_browser_environment.h"
 #include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/page_navigator.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/webui_config_map.h"
 #include "gtest/gtest.h"
@@ -98,6 +100,60 @@ TEST_F(DisplaySchemeNavigationTest, WebPageMayNotOpenInternalPages) {
       LoadFromPage(tab, GURL("halvex://favorites"), GURL("chrome://settings")));
   EXPECT_EQ("chrome://favorites/", tab->GetLastCommittedURL().spec());
   EXPECT_EQ("halvex://favorites/", tab->GetVisibleURL().spec());
+}
+
+TEST_F(DisplaySchemeNavigationTest, PageRequestsForInternalPagesOpenNothing) {
+  TestBrowserEnvironment env(temp_dir_.GetPath());
+  const GURL web_page("https://a.com/");
+  const WindowOpenDisposition kDispositions[] = {
+      WindowOpenDisposition::CURRENT_TAB,
+      WindowOpenDisposition::NEW_FOREGROUND_TAB,
+      WindowOpenDisposition::NEW_BACKGROUND_TAB,
+      WindowOpenDisposition::SINGLETON_TAB,
+      WindowOpenDisposition::NEW_WINDOW,
+      WindowOpenDisposition::NEW_POPUP,
+      WindowOpenDisposition::OFF_THE_RECORD,
+  };
+  // What the opened page commits; null when nothing opens.
+  const struct {
+    const char* url;
+    bool from_page;
+    const char* commits;
+  } kRequests[] = {
+      {"halvex://settings", true, nullptr},
+      {"chrome://settings", true, nullptr},
+      {"halvex://settings", false, "chrome://settings/"},
+      {"chrome://settings", false, "chrome://settings/"},
+      {"https://b.com/", true, "https://b.com/"},
+  };
+  for (WindowOpenDisposition disposition : kDispositions) {
+    for (const auto& r : kRequests) {
+      SCOPED_TRACE(testing::Message()
+                   << "disposition " << static_cast<int>(disposition) << ", "
+                   << r.url << (r.from_page ? " from the page" : ""));
+      Browser* browser = env.CreateBrowser();
+      content::WebContents* source = env.AddTab(browser, web_page);
+      const size_t browsers = BrowserList::GetInstance()->size();
+      content::OpenURLParams params(GURL(r.url), disposition, r.from_page);
+      if (r.from_page) {
+        params.initiator_origin = url::Origin::Create(web_page);
+        params.user_gesture = true;
+      }
+
+      content::WebContents* opened = browser->OpenURLFromTab(source, params);
+
+      if (r.commits) {
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(r.commits, opened->GetLastCommittedURL().spec());
+        continue;
+      }
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(browsers, BrowserList::GetInstance()->size());
+      EXPECT_EQ(1, browser->tab_strip_model()->count());
+      EXPECT_EQ(web_page, source->GetLastCommittedURL());
+      EXPECT_EQ(1, source->GetController().GetEntryCount());
+    }
+  }
 }
 
 TEST_F(DisplaySchemeNavigationTest, RestoredTabLoadsTheInternalPage) {

@@ -257,6 +257,7 @@ content::WebContents* Browser::OpenURLFromTab(
                                       WindowOpenDisposition::NEW_FOREGROUND_TAB,
                                       params.is_renderer_initiated);
     tab_params.user_gesture = params.user_gesture;
+    tab_params.initiator_origin = params.initiator_origin;
     return target->OpenURLFromTab(nullptr, tab_params);
   }
   // Halvex: a page's new window with a user gesture opens in the Temporary
@@ -268,6 +269,8 @@ content::WebContents* Browser::OpenURLFromTab(
     return nullptr;
   }
   NavigateParams nav(this, params.url, ui::PAGE_TRANSITION_LINK);
+  nav.is_renderer_initiated = params.is_renderer_initiated;
+  nav.initiator_origin = params.initiator_origin;
   switch (params.disposition) {
     case WindowOpenDisposition::CURRENT_TAB:
       nav.disposition = WindowOpenDisposition::CURRENT_TAB;
@@ -291,6 +294,11 @@ content::WebContents* Browser::OpenURLFromTab(
       const Type type = params.disposition == WindowOpenDisposition::NEW_POPUP
                             ? TYPE_POPUP
                             : TYPE_NORMAL;
+      // No window opens for a request its page may not make.
+      if (!content::NavigationController::IsAllowedFromInitiator(
+              content::NavigationController::LoadURLParams(params), profile)) {
+        return nullptr;
+      }
       Browser* browser =
           Browser::Create(CreateParams(type, profile, params.user_gesture));
       content::WebContents* contents =

@@ -13,11 +13,18 @@
 
 namespace {
 
-void LoadInContents(content::WebContents* contents,
-                    const NavigateParams& params) {
+content::NavigationController::LoadURLParams LoadParamsFor(
+    const NavigateParams& params) {
   content::NavigationController::LoadURLParams load(params.url);
   load.transition_type = params.transition;
-  contents->GetController().LoadURLWithParams(load);
+  load.is_renderer_initiated = params.is_renderer_initiated;
+  load.initiator_origin = params.initiator_origin;
+  return load;
+}
+
+void LoadInContents(content::WebContents* contents,
+                    const NavigateParams& params) {
+  contents->GetController().LoadURLWithParams(LoadParamsFor(params));
 }
 
 content::WebContents* InsertTab(const NavigateParams& params, bool foreground) {
@@ -81,6 +88,11 @@ content::WebContents* Navigate(NavigateParams* params) {
   params->navigated_or_inserted_contents = nullptr;
   if (!params->browser) {
     LOG(WARNING) << "Navigate: no browser for " << params->url.spec();
+    return nullptr;
+  }
+  // Refused before a tab is made for it: a page's request opens nothing.
+  if (!content::NavigationController::IsAllowedFromInitiator(
+          LoadParamsFor(*params), params->browser->profile())) {
     return nullptr;
   }
   params->navigated_or_inserted_contents = NavigateNow(*params);

@@ -3,9 +3,12 @@
 #ifndef CHROME_BROWSER_UI_BROWSER_NAVIGATOR_PARAMS_H_
 #define CHROME_BROWSER_UI_BROWSER_NAVIGATOR_PARAMS_H_
 
+#include <optional>
+
 #include "ui/base/page_transition_types.h"
 #include "ui/base/window_open_disposition.h"
 #include "url/gurl.h"
+#include "url/origin.h"
 
 class Browser;
 
@@ -32,6 +35,10 @@ struct NavigateParams {
   content::WebContents* source_contents = nullptr;
   // For a new tab: its place in the strip; -1 puts it at the end.
   int tabstrip_index = -1;
+  // Set for a navigation that a page started, with the origin of the
+  // document that started it.
+  bool is_renderer_initiated = false;
+  std::optional<url::Origin> initiator_origin;
 
   // Set by Navigate: the page that was navigated or inserted; null when
   // nothing was.

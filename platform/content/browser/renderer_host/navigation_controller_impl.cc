@@ -6,6 +6,7 @@
 #include "base/logging.h"
 #include "content/browser/browser_url_handler_impl.h"
 #include "content/browser/web_contents/web_contents_impl.h"
+#include "content/public/browser/page_navigator.h"
 #include "content/public/browser/web_contents_delegate.h"
 #include "content/public/common/url_utils.h"
 
@@ -17,15 +18,19 @@ namespace {
 // may start a navigation to a WebUI page only from a page of that scheme.
 // The address is checked as asked for and as it loads, so a display-scheme
 // address that the handlers turn into a chrome:// one is refused too.
-bool CanInitiatorNavigate(const std::optional<url::Origin>& initiator,
-                          const GURL& requested,
-                          const GURL& loaded) {
-  for (const GURL* url : {&requested, &loaded}) {
+bool IsAllowedToLoad(const NavigationController::LoadURLParams& params,
+                     const GURL& loaded) {
+  if (!params.is_renderer_initiated) {
+    return true;
+  }
+  const std::optional<url::Origin>& initiator = params.initiator_origin;
+  for (const GURL* url : {&params.url, &loaded}) {
     if (!HasWebUIScheme(*url)) {
       continue;
     }
     if (!initiator || initiator->opaque() ||
         initiator->scheme() != url->scheme()) {
+      LOG(WARNING) << "A page may not open " << params.url;
       return false;
     }
   }
@@ -33,6 +38,23 @@ bool CanInitiatorNavigate(const std::optional<url::Origin>& initiator,
 }
 
 }  // namespace
+
+NavigationController::LoadURLParams::LoadURLParams(
+    const OpenURLParams& open_url_params)
+    : url(open_url_params.url),
+      is_renderer_initiated(open_url_params.is_renderer_initiated),
+      initiator_origin(open_url_params.initiator_origin) {}
+
+// static
+bool NavigationController::IsAllowedFromInitiator(
+    const LoadURLParams& params,
+    BrowserContext* browser_context) {
+  if (!params.is_renderer_initiated) {
+    return true;
+  }
+  return IsAllowedToLoad(
+      params, CreateNavigationEntry(params.url, browser_context)->GetURL());
+}
 
 // static
 std::unique_ptr<NavigationEntry> NavigationController::CreateNavigationEntry(
@@ -88,10 +110,7 @@ NavigationEntry* NavigationControllerImpl::GetVisibleEntry() {
 bool NavigationControllerImpl::LoadURLWithParams(const LoadURLParams& params) {
   std::unique_ptr<NavigationEntry> entry =
       CreateNavigationEntry(params.url, web_contents_->GetBrowserContext());
-  if (params.is_renderer_initiated &&
-      !CanInitiatorNavigate(params.initiator_origin, params.url,
-                            entry->GetURL())) {
-    LOG(WARNING) << "A page may not open " << params.url;
+  if (!IsAllowedToLoad(params, entry->GetURL())) {
     return false;
   }
   // A new navigation drops the entries after the current one.

@@ -18,6 +18,7 @@ namespace content {
 class BrowserContext;
 class NavigationEntry;
 class WebContents;
+struct OpenURLParams;
 
 class NavigationController {
  public:
@@ -26,6 +27,8 @@ class NavigationController {
 
   struct LoadURLParams {
     explicit LoadURLParams(const GURL& url) : url(url) {}
+    // The address and the initiator of a request to open it.
+    explicit LoadURLParams(const OpenURLParams& open_url_params);
     GURL url;
     // Set for a navigation that a page started, with the origin of the
     // document that started it.
@@ -40,6 +43,13 @@ class NavigationController {
   static std::unique_ptr<NavigationEntry> CreateNavigationEntry(
       const GURL& url,
       BrowserContext* browser_context);
+
+  // Whether the navigation |params| describe may go ahead: a page may not
+  // reach an internal (WebUI) page unless it is one itself. Logs a refusal.
+  // LoadURLWithParams asks it; so do callers that would make a tab or a
+  // window for the navigation first.
+  static bool IsAllowedFromInitiator(const LoadURLParams& params,
+                                     BrowserContext* browser_context);
 
   // The most entries a tab keeps; the oldest go first.
   static constexpr int kMaxEntryCount = 50;
@@ -58,8 +68,8 @@ class NavigationController {
   virtual NavigationEntry* GetVisibleEntry() = 0;
 
   // Commits a navigation to |params.url| as the URL handler rewrites it.
-  // A page may not reach an internal (WebUI) page unless it is one itself:
-  // such a navigation is refused and false returned.
+  // A navigation IsAllowedFromInitiator refuses commits nothing and
+  // returns false.
   virtual bool LoadURLWithParams(const LoadURLParams& params) = 0;
 
   virtual bool CanGoBack() = 0;

@@ -7,6 +7,7 @@
 
 #include "ui/base/window_open_disposition.h"
 #include "url/gurl.h"
+#include "url/origin.h"
 
 namespace content {
 
@@ -22,6 +23,8 @@ struct OpenURLParams {
   WindowOpenDisposition disposition;
   // The page itself started the navigation (not the browser).
   bool is_renderer_initiated;
+  // The origin of the document that started it, for a page's request.
+  std::optional<url::Origin> initiator_origin;
   // The request came with a user gesture.
   bool user_gesture = false;
   // The body of a POST request; none for other requests.
