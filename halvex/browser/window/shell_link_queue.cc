@@ -6,6 +6,9 @@
 #include "base/logging.h"
 #include "base/no_destructor.h"
 #include "base/task/sequenced_task_runner.h"
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/ui/browser.h"
+#include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/page_navigator.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_browser_window.h"
@@ -134,7 +137,16 @@ bool ShellLinkQueue::OpenNewWindow(Browser* browser,
     return false;
   }
   ShellWindow* window = ShellWindowOf(browser);
-  return window && window->OpenLinkInBox(params.url);
+  if (!window) {
+    return false;
+  }
+  // The box refuses what the platform's own new window refuses.
+  if (!content::NavigationController::IsAllowedFromInitiator(
+          content::NavigationController::LoadURLParams(params),
+          browser->profile())) {
+    return false;
+  }
+  return window->OpenLinkInBox(params.url);
 }
 
 // static

@@ -44,7 +44,8 @@ class ShellLinkQueue {
   // A box page of `browser` asks to come forward.
   static void ActivateContents(Browser* browser, content::WebContents* page);
   // A page of `browser` asks for a link in a new window: true when its
-  // shell window opened it in the box.
+  // shell window opened it in the box. An address the page may not open
+  // (an internal page) is not opened.
   static bool OpenNewWindow(Browser* browser,
                             const content::OpenURLParams& params);
 

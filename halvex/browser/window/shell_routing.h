@@ -23,7 +23,8 @@ bool KeepProfileAlive(Profile* profile);
 
 // A page of |browser| asks for a new window with a user gesture: true when
 // the shell window opened the address in its Temporary Box instead. A
-// request carrying a POST body is never taken.
+// request carrying a POST body is never taken, nor one for an address the
+// page may not open.
 bool OpenNewWindowFromPage(Browser* browser,
                            const content::OpenURLParams& params);
 

@@ -4,6 +4,8 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/bind.h"
 #include "chrome/browser/picture_in_picture/auto_picture_in_picture_tab_helper.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "content/browser/web_contents/web_contents_impl.h"
@@ -22,6 +24,7 @@
 #include "ui/views/controls/webview/web_view.h"
 #include "ui/views/focus/focus_manager.h"
 #include "url/gurl.h"
+#include "url/origin.h"
 
 namespace halvex {
 namespace {
@@ -353,6 +356,36 @@ TEST_F(ShellWindowBoxTest, PageRequestsForNewWindows) {
   params.post_data = "q=1";
   EXPECT_FALSE(OpenNewWindowFromPage(adapter_->browser(), params));
   EXPECT_EQ(1u, box().pages.size());
+}
+
+TEST_F(ShellWindowBoxTest, PageRequestsForNewWindowsMayNotOpenInternalPages) {
+  // The box pages each request adds.
+  const struct {
+    const char* url;
+    size_t box_pages;
+  } kCases[] = {
+      {"halvex://settings", 0},
+      {"chrome://settings", 0},
+      {"https://n.test/", 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.url);
+    const size_t browsers = BrowserList::GetInstance()->size();
+    const int tab_count = tabs()->count();
+    const size_t box_pages = box().pages.size();
+    content::OpenURLParams params(GURL(c.url),
+                                  WindowOpenDisposition::NEW_WINDOW,
+                                  /*is_renderer_initiated=*/true);
+    params.initiator_origin = url::Origin::Create(Page("tab"));
+    params.user_gesture = true;
+
+    EXPECT_FALSE(adapter_->browser()->OpenURLFromTab(tab_, params));
+
+    window_->UpdateTemporaryBox();
+    EXPECT_EQ(box_pages + c.box_pages, box().pages.size());
+    EXPECT_EQ(browsers, BrowserList::GetInstance()->size());
+    EXPECT_EQ(tab_count + static_cast<int>(c.box_pages), tabs()->count());
+  }
 }
 
 TEST_F(ShellWindowBoxTest, SaveToFolderSkipsBlankPagesButEmptiesTheBox) {
