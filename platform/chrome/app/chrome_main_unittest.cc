@@ -203,6 +203,18 @@ TEST_F(LauncherTest, LockOfAKilledBrowserIsTakenOver) {
   EXPECT_NE(session.find("http://later.test/"), std::string::npos);
 }
 
+// A clean quit removes the lock and the socket; a killed browser leaves
+// them (see above).
+TEST_F(LauncherTest, CleanQuitRemovesTheLock) {
+  const base::FilePath log = LogPath("clean");
+  std::unique_ptr<SpawnedProcess> browser = Spawn(log, {});
+  ASSERT_TRUE(WaitUntilRunning(*browser, log)) << Log(log);
+  ASSERT_TRUE(base::PathExists(user_data_.Append("SingletonLock")));
+  EXPECT_TRUE(Quit(*browser)) << Log(log);
+  EXPECT_FALSE(base::PathExists(user_data_.Append("SingletonLock")));
+  EXPECT_FALSE(base::PathExists(user_data_.Append("SingletonSocket")));
+}
+
 // Two starts at the same instant over a fresh folder: one runs, the other
 // hands its address to it.
 TEST_F(LauncherTest, RacingStartsLeaveOneBrowser) {

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -58,6 +59,20 @@ std::string ConnectPath(const base::FilePath& socket_path) {
       readlink(socket_path.value().c_str(), target, sizeof(target) - 1);
   return length > 0 ? std::string(target, static_cast<size_t>(length))
                     : std::string();
+}
+
+// Whether `a` and `b` are the same file.
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the file at `path` is the one open as `fd`.
+bool IsFileAt(int fd, const base::FilePath& path) {
+  struct stat open_file = {};
+  struct stat at_path = {};
+  return fstat(fd, &open_file) == 0 &&
+         stat(path.value().c_str(), &at_path) == 0 &&
+         SameFile(open_file, at_path);
 }
 
 // Waits until `fd` can be read; false on a timeout or an error.
@@ -134,6 +149,12 @@ ProcessSingleton::~ProcessSingleton() {
       base::DeletePathRecursively(socket_dir_);
     }
   }
+  // Removed while held, and only when it is still the file this process
+  // locked; a start that opened it meanwhile finds, once it has the lock,
+  // that its file is gone and opens the path again.
+  if (holds_lock_ && IsFileAt(lock_file_.GetPlatformFile(), lock_path_)) {
+    base::DeleteFile(lock_path_);
+  }
 }
 
 ProcessSingleton::NotifyResult ProcessSingleton::NotifyOtherProcessOrCreate(
@@ -180,6 +201,15 @@ bool ProcessSingleton::TryCreate(NotifyResult* result) {
     *result = LOCK_ERROR;
     return true;
   }
+
+  if (!IsFileAt(lock_file_.GetPlatformFile(), lock_path_)) {
+    // The holder removed the file on its way out after this process opened
+    // it: the lock on it guards nothing, so try again with the file now at
+    // the path.
+    lock_file_.Close();
+    return false;
+  }
+  holds_lock_ = true;
 
   // The folder is this process's now; a socket left by a process that was
   // killed goes.

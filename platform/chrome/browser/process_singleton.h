@@ -4,7 +4,7 @@
 // lock held, hands its command line and current folder to the running
 // process through the socket and ends. The lock is the system's advisory
 // file lock, which the system releases when its holder dies, so the lock of
-// a killed process is simply taken over.
+// a killed process is simply taken over; a clean end removes it.
 #ifndef CHROME_BROWSER_PROCESS_SINGLETON_H_
 #define CHROME_BROWSER_PROCESS_SINGLETON_H_
 
@@ -43,7 +43,7 @@ class ProcessSingleton {
                    NotificationCallback notification_callback);
   ProcessSingleton(const ProcessSingleton&) = delete;
   ProcessSingleton& operator=(const ProcessSingleton&) = delete;
-  // Stops listening and releases the lock.
+  // Stops listening, and removes and releases the lock it holds.
   ~ProcessSingleton();
 
   // Takes the folder, or hands `command_line` to the process that holds it.
@@ -73,6 +73,8 @@ class ProcessSingleton {
   NotificationCallback notification_callback_;
   scoped_refptr<base::SingleThreadTaskRunner> ui_;
   base::File lock_file_;
+  // Whether this process holds the lock on lock_file_.
+  bool holds_lock_ = false;
   int listen_fd_ = -1;
   // Written to wake the watcher when it has to stop.
   int wake_fds_[2] = {-1, -1};
