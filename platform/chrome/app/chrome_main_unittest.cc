@@ -215,6 +215,41 @@ TEST_F(LauncherTest, CleanQuitRemovesTheLock) {
   EXPECT_FALSE(base::PathExists(user_data_.Append("SingletonSocket")));
 }
 
+// A start that the stopped browser does not answer gives up and fails,
+// without sending its addresses a second time: once continued, the
+// browser opens them once, and the next start is answered as usual.
+TEST_F(LauncherTest, StoppedBrowserOpensAHandedAddressOnce) {
+  const base::FilePath first_log = LogPath("first");
+  std::unique_ptr<SpawnedProcess> first = Spawn(first_log, {});
+  ASSERT_TRUE(WaitUntilRunning(*first, first_log)) << Log(first_log);
+
+  first->Signal(SIGSTOP);
+  const base::FilePath unanswered_log = LogPath("unanswered");
+  const std::optional<int> unanswered =
+      Spawn(unanswered_log, {"once.test"})->WaitForExit(kLauncherTimeout);
+  first->Signal(SIGCONT);
+  ASSERT_TRUE(unanswered) << Log(unanswered_log);
+  EXPECT_EQ(ExitCodeOf(*unanswered), 1) << Log(unanswered_log);
+
+  // Taken after everything queued before it.
+  const base::FilePath next_log = LogPath("next");
+  const std::optional<int> next = Spawn(next_log, {"next.test", "next2.test"})
+                                      ->WaitForExit(kLauncherTimeout);
+  ASSERT_TRUE(next) << Log(next_log);
+  EXPECT_EQ(ExitCodeOf(*next), 0) << Log(next_log);
+
+  EXPECT_TRUE(Quit(*first)) << Log(first_log);
+  const std::string log = Log(first_log);
+  const size_t once = log.find("handed over 1 address");
+  ASSERT_NE(once, std::string::npos) << log;
+  EXPECT_EQ(log.find("handed over 1 address", once + 1), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("handed over 2 address"), std::string::npos) << log;
+  const std::string session = SessionBytes();
+  EXPECT_NE(session.find("http://once.test/"), std::string::npos);
+  EXPECT_NE(session.find("http://next.test/"), std::string::npos);
+}
+
 // Two starts at the same instant over a fresh folder: one runs, the other
 // hands its address to it.
 TEST_F(LauncherTest, RacingStartsLeaveOneBrowser) {

@@ -30,8 +30,13 @@ constexpr std::string_view kStartPrefix = "START";
 constexpr std::string_view kAck = "ACK";
 // A command line longer than this is refused.
 constexpr size_t kMaxMessageSize = 64 * 1024;
-// How long one side waits for the other.
-constexpr int kTimeoutMs = 5000;
+// How long the running process gives one connection, all of it: it serves
+// one at a time, so a client that trickles its message in must not hold
+// the starts behind it for ever.
+constexpr auto kConnectionLimit = std::chrono::seconds(5);
+// How long a later start waits for the acknowledgement of its message:
+// long enough for one connection ahead of it to use up its limit.
+constexpr auto kAckTimeout = 2 * kConnectionLimit;
 // How long a start racing another waits for the winner to listen.
 constexpr auto kStartRaceTimeout = std::chrono::seconds(10);
 
@@ -75,12 +80,18 @@ bool IsFileAt(int fd, const base::FilePath& path) {
          SameFile(open_file, at_path);
 }
 
-// Waits until `fd` can be read; false on a timeout or an error.
-bool WaitReadable(int fd, int timeout_ms) {
+// Waits until `fd` can be read, at most until `deadline`; false on a
+// timeout or an error.
+bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
   pollfd entry = {fd, POLLIN, 0};
   int ready = 0;
   do {
-    ready = poll(&entry, 1, timeout_ms);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    ready = poll(&entry, 1, static_cast<int>(left.count()));
   } while (ready == -1 && errno == EINTR);
   return ready == 1;
 }
@@ -99,27 +110,39 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-// Reads until the peer ends the stream, at most `limit` bytes, each read
-// within the timeout.
-bool ReadAll(int fd, size_t limit, std::string* out) {
+enum class ReadEnd {
+  // The peer ended the stream.
+  kComplete,
+  // The peer closed without reading what this side sent.
+  kReset,
+  // Too long, too late, or another error.
+  kFailed,
+};
+
+// Reads until the peer ends the stream, at most `limit` bytes, all of it
+// before `deadline`.
+ReadEnd ReadAll(int fd,
+                size_t limit,
+                std::chrono::steady_clock::time_point deadline,
+                std::string* out) {
   char buffer[4096];
   while (true) {
-    if (!WaitReadable(fd, kTimeoutMs)) {
-      return false;
+    if (!WaitReadable(fd, deadline)) {
+      return ReadEnd::kFailed;
     }
     const ssize_t count = recv(fd, buffer, sizeof(buffer), 0);
     if (count == -1 && errno == EINTR) {
       continue;
     }
     if (count < 0) {
-      return false;
+      return errno == ECONNRESET ? ReadEnd::kReset : ReadEnd::kFailed;
     }
     if (count == 0) {
-      return true;
+      return ReadEnd::kComplete;
     }
     out->append(buffer, static_cast<size_t>(count));
     if (out->size() > limit) {
-      return false;
+      return ReadEnd::kFailed;
     }
   }
 }
@@ -165,8 +188,18 @@ ProcessSingleton::NotifyResult ProcessSingleton::NotifyOtherProcessOrCreate(
     if (TryCreate(&result)) {
       return result;
     }
-    if (TryNotify(command_line)) {
-      return PROCESS_NOTIFIED;
+    switch (TryNotify(command_line)) {
+      case NotifyAttempt::kHandedOver:
+        return PROCESS_NOTIFIED;
+      case NotifyAttempt::kUnanswered:
+        // Sending it again could open its addresses twice.
+        LOG(ERROR) << "The process that holds the user-data folder "
+                   << user_data_dir_
+                   << " did not acknowledge the command line within "
+                   << kAckTimeout.count() << " s; not sending it again";
+        return PROFILE_IN_USE;
+      case NotifyAttempt::kNotTaken:
+        break;
     }
     // The holder is still starting, or is ending: try both again.
     if (std::chrono::steady_clock::now() > deadline) {
@@ -201,7 +234,6 @@ bool ProcessSingleton::TryCreate(NotifyResult* result) {
     *result = LOCK_ERROR;
     return true;
   }
-
   if (!IsFileAt(lock_file_.GetPlatformFile(), lock_path_)) {
     // The holder removed the file on its way out after this process opened
     // it: the lock on it guards nothing, so try again with the file now at
@@ -242,19 +274,22 @@ bool ProcessSingleton::TryCreate(NotifyResult* result) {
   return true;
 }
 
-bool ProcessSingleton::TryNotify(const base::CommandLine& command_line) {
+ProcessSingleton::NotifyAttempt ProcessSingleton::TryNotify(
+    const base::CommandLine& command_line) {
   const std::string path = ConnectPath(socket_path_);
   sockaddr_un address;
   if (path.empty() || !MakeAddress(path, &address)) {
-    return false;
+    return NotifyAttempt::kNotTaken;
   }
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd == -1) {
-    return false;
+    return NotifyAttempt::kNotTaken;
   }
-  bool notified = false;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) ==
-      0) {
+  NotifyAttempt attempt = NotifyAttempt::kNotTaken;
+  // When nobody listens yet, or any more, nothing was taken.
+  const bool connected =
+      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  if (connected) {
     base::FilePath current_dir;
     base::GetCurrentDirectory(&current_dir);
     std::string message(kStartPrefix);
@@ -265,12 +300,31 @@ bool ProcessSingleton::TryNotify(const base::CommandLine& command_line) {
       message += arg;
       message.push_back('\0');
     }
+    // A failed write means the peer closed: it cannot have taken a
+    // message that it never saw end.
     std::string answer;
-    notified = WriteAll(fd, message) && shutdown(fd, SHUT_WR) == 0 &&
-               ReadAll(fd, kAck.size(), &answer) && answer == kAck;
+    if (WriteAll(fd, message) && shutdown(fd, SHUT_WR) == 0) {
+      switch (ReadAll(fd, kAck.size(),
+                      std::chrono::steady_clock::now() + kAckTimeout,
+                      &answer)) {
+        case ReadEnd::kComplete:
+          attempt = answer == kAck ? NotifyAttempt::kHandedOver
+                                   : NotifyAttempt::kUnanswered;
+          break;
+        case ReadEnd::kReset:
+          // Closed before reading all of it (a process that stops
+          // listening drops the connections it has not taken this way):
+          // not handed over.
+          attempt = NotifyAttempt::kNotTaken;
+          break;
+        case ReadEnd::kFailed:
+          attempt = NotifyAttempt::kUnanswered;
+          break;
+      }
+    }
   }
   close(fd);
-  return notified;
+  return attempt;
 }
 
 void ProcessSingleton::StartWatching(
@@ -321,8 +375,12 @@ void ProcessSingleton::HandleConnection(int fd) {
     return;
   }
   std::string message;
-  if (!ReadAll(fd, kMaxMessageSize, &message)) {
-    LOG(WARNING) << "Ignoring an unreadable start request";
+  if (ReadAll(fd, kMaxMessageSize,
+              std::chrono::steady_clock::now() + kConnectionLimit,
+              &message) != ReadEnd::kComplete) {
+    LOG(WARNING) << "Ignoring a start request that is unreadable, too long "
+                    "or not sent within "
+                 << kConnectionLimit.count() << " s";
     return;
   }
   std::vector<std::string> fields;

@@ -2,9 +2,9 @@
 // holds a lock on "SingletonLock" in it and listens on the Unix socket
 // "SingletonSocket" beside it; a later start over the same folder finds the
 // lock held, hands its command line and current folder to the running
-// process through the socket and ends. The lock is the system's advisory
-// file lock, which the system releases when its holder dies, so the lock of
-// a killed process is simply taken over; a clean end removes it.
+// process through the socket and ends. The lock is the system's advisory file
+// lock, which the system releases when its holder dies, so the lock of a killed
+// process is simply taken over; a clean end removes it.
 #ifndef CHROME_BROWSER_PROCESS_SINGLETON_H_
 #define CHROME_BROWSER_PROCESS_SINGLETON_H_
 
@@ -62,8 +62,15 @@ class ProcessSingleton {
  private:
   // One attempt to take the lock and listen; false when another holds it.
   bool TryCreate(NotifyResult* result);
-  // One attempt to hand over the command line; false when nobody answered.
-  bool TryNotify(const base::CommandLine& command_line);
+  enum class NotifyAttempt {
+    // Nobody took the message: trying again cannot open anything twice.
+    kNotTaken,
+    kHandedOver,
+    // Sent, but not acknowledged in time: the listener may still act on it.
+    kUnanswered,
+  };
+  // One attempt to hand over the command line.
+  NotifyAttempt TryNotify(const base::CommandLine& command_line);
   void WatchSocket();
   void HandleConnection(int fd);
 

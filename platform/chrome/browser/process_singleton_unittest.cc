@@ -1,12 +1,15 @@
 #include "chrome/browser/process_singleton.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/command_line.h"
@@ -26,6 +29,21 @@ struct Handed {
   std::vector<std::string> args;
   base::FilePath current_directory;
 };
+
+// A client connected to the socket in `folder`, or -1.
+int ConnectTo(const base::FilePath& folder) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const std::string path = folder.Append("SingletonSocket").value();
+  std::memcpy(address.sun_path, path.data(), path.size());
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) !=
+      0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 class ProcessSingletonTest : public testing::Test {
  protected:
@@ -51,6 +69,16 @@ class ProcessSingletonTest : public testing::Test {
     argv.insert(argv.end(), args.begin(), args.end());
     ProcessSingleton later(folder, base::DoNothing());
     return later.NotifyOtherProcessOrCreate(base::CommandLine(argv));
+  }
+
+  // Takes `folder` for a first instance that listens.
+  std::unique_ptr<ProcessSingleton> StartFirst(const base::FilePath& folder) {
+    auto first = std::make_unique<ProcessSingleton>(folder, Recorder());
+    EXPECT_EQ(first->NotifyOtherProcessOrCreate(
+                  base::CommandLine(base::CommandLine::StringVector{"halvex"})),
+              ProcessSingleton::PROCESS_NONE);
+    first->StartWatching(env_.GetMainThreadTaskRunner());
+    return first;
   }
 
   void WaitForHandOver() {
@@ -111,13 +139,8 @@ TEST_F(ProcessSingletonTest, MalformedRequestsAreIgnored) {
   for (const std::string& message :
        {std::string("GET / HTTP/1.0\r\n\r\n"), std::string("START\0x", 7),
         std::string("START\0/\0", 8)}) {
-    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    const std::string path = folder.Append("SingletonSocket").value();
-    std::memcpy(address.sun_path, path.data(), path.size());
-    ASSERT_EQ(
-        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    const int fd = ConnectTo(folder);
+    ASSERT_NE(fd, -1);
     ASSERT_EQ(send(fd, message.data(), message.size(), 0),
               static_cast<ssize_t>(message.size()));
     shutdown(fd, SHUT_WR);
@@ -130,6 +153,41 @@ TEST_F(ProcessSingletonTest, MalformedRequestsAreIgnored) {
   WaitForHandOver();
   ASSERT_EQ(handed_.size(), 1u);
   EXPECT_EQ(handed_[0].args, std::vector<std::string>{"ok.test"});
+}
+
+// The socket is served one connection at a time; a client that trickles
+// its message in is dropped once its connection has lasted the overall
+// limit, so a start queued behind it still gets through.
+TEST_F(ProcessSingletonTest, SlowClientIsDroppedAndALaterStartGetsThrough) {
+  const base::FilePath folder = temp_dir_.GetPath();
+  std::unique_ptr<ProcessSingleton> first = StartFirst(folder);
+  const int slow = ConnectTo(folder);
+  ASSERT_NE(slow, -1);
+  // Sends a byte, then waits 1 to 4 s for the server to end the connection,
+  // again and again; no single wait comes near a per-read timeout.
+  bool dropped = false;
+  std::thread dribbler([slow, &dropped] {
+    const int pauses_ms[] = {1000, 4000, 2000, 3000};
+    for (int round = 0; round < 8 && !dropped; ++round) {
+      if (send(slow, "S", 1, MSG_NOSIGNAL) != 1) {
+        dropped = true;
+        break;
+      }
+      pollfd entry = {slow, POLLIN, 0};
+      if (poll(&entry, 1, pauses_ms[round % 4]) == 1) {
+        char byte;
+        dropped = recv(slow, &byte, 1, 0) <= 0;
+      }
+    }
+  });
+  EXPECT_EQ(StartAgain(folder, {"later.test"}),
+            ProcessSingleton::PROCESS_NOTIFIED);
+  dribbler.join();
+  close(slow);
+  EXPECT_TRUE(dropped);
+  WaitForHandOver();
+  ASSERT_EQ(handed_.size(), 1u);
+  EXPECT_EQ(handed_[0].args, std::vector<std::string>{"later.test"});
 }
 
 }  // namespace
