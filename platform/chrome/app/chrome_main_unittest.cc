@@ -1,6 +1,7 @@
 // Runs the built launcher as a separate process with a fresh user-data
 // folder, stops it with a signal and checks what it left on disk.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <memory>
@@ -213,6 +214,28 @@ TEST_F(LauncherTest, CleanQuitRemovesTheLock) {
   EXPECT_TRUE(Quit(*browser)) << Log(log);
   EXPECT_FALSE(base::PathExists(user_data_.Append("SingletonLock")));
   EXPECT_FALSE(base::PathExists(user_data_.Append("SingletonSocket")));
+}
+
+// A second start over a folder that others can enter keeps its addresses
+// to itself and fails; the running browser opens nothing.
+TEST_F(LauncherTest, SecondStartRefusesAFolderOthersCanEnter) {
+  const base::FilePath first_log = LogPath("first");
+  std::unique_ptr<SpawnedProcess> first = Spawn(first_log, {});
+  ASSERT_TRUE(WaitUntilRunning(*first, first_log)) << Log(first_log);
+  ASSERT_EQ(chmod(user_data_.value().c_str(), 0755), 0);
+
+  const base::FilePath second_log = LogPath("second");
+  const std::optional<int> status =
+      Spawn(second_log, {"secret.test"})->WaitForExit(kLauncherTimeout);
+  ASSERT_TRUE(status) << Log(second_log);
+  EXPECT_EQ(ExitCodeOf(*status), 1) << Log(second_log);
+  EXPECT_NE(Log(second_log).find("Not handing the command line"),
+            std::string::npos)
+      << Log(second_log);
+
+  EXPECT_TRUE(Quit(*first)) << Log(first_log);
+  EXPECT_EQ(Log(first_log).find("handed over"), std::string::npos)
+      << Log(first_log);
 }
 
 // A start that the stopped browser does not answer gives up and fails,

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -52,18 +53,17 @@ bool MakeAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-// The path to connect to: the socket's own, or the target of the link that
-// stands for it when the folder's path is too long.
-std::string ConnectPath(const base::FilePath& socket_path) {
-  sockaddr_un address;
-  if (MakeAddress(socket_path.value(), &address)) {
-    return socket_path.value();
-  }
+// The socket to connect to: "SingletonSocket" itself, or the target of
+// the link that stands for it when the folder's path is too long.
+base::FilePath ConnectPath(const base::FilePath& socket_path) {
   char target[4096];
   const ssize_t length =
-      readlink(socket_path.value().c_str(), target, sizeof(target) - 1);
-  return length > 0 ? std::string(target, static_cast<size_t>(length))
-                    : std::string();
+      readlink(socket_path.value().c_str(), target, sizeof(target));
+  if (length <= 0 || static_cast<size_t>(length) == sizeof(target)) {
+    return socket_path;
+  }
+  const base::FilePath path(std::string(target, static_cast<size_t>(length)));
+  return path.IsAbsolute() ? path : socket_path.DirName().Append(path.value());
 }
 
 // Whether `a` and `b` are the same file.
@@ -147,6 +147,37 @@ ReadEnd ReadAll(int fd,
   }
 }
 
+// The folder mode as the system lists it, "0755".
+std::string ModeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof(text), "%04o", static_cast<unsigned>(mode & 0777));
+  return text;
+}
+
+// Whether the listener at the other end of `fd`, over a socket in
+// `socket_folder`, may be handed the command line; logs why not.
+bool IsTrustedListener(int fd, const base::FilePath& socket_folder) {
+  ucred peer = {};
+  socklen_t length = sizeof(peer);
+  struct stat folder = {};
+  std::string refusal;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) {
+    refusal = std::string("cannot tell who listens: ") + strerror(errno);
+  } else if (stat(socket_folder.value().c_str(), &folder) != 0) {
+    refusal =
+        std::string("cannot read the socket's folder: ") + strerror(errno);
+  } else {
+    refusal = ProcessSingleton::ListenerRefusal(getuid(), peer.uid,
+                                                folder.st_uid, folder.st_mode);
+  }
+  if (refusal.empty()) {
+    return true;
+  }
+  LOG(ERROR) << "Not handing the command line to the process listening in "
+             << socket_folder << ": " << refusal;
+  return false;
+}
+
 }  // namespace
 
 ProcessSingleton::ProcessSingleton(const base::FilePath& user_data_dir,
@@ -180,6 +211,28 @@ ProcessSingleton::~ProcessSingleton() {
   }
 }
 
+// static
+std::string ProcessSingleton::ListenerRefusal(uid_t own_uid,
+                                              uid_t peer_uid,
+                                              uid_t folder_uid,
+                                              mode_t folder_mode) {
+  if (peer_uid != own_uid) {
+    return "it runs as user " + std::to_string(peer_uid) + ", not as " +
+           std::to_string(own_uid);
+  }
+  if (!S_ISDIR(folder_mode)) {
+    return "the socket's folder is not a folder";
+  }
+  if (folder_uid != own_uid) {
+    return "the socket's folder belongs to user " + std::to_string(folder_uid);
+  }
+  if ((folder_mode & 0777) != 0700) {
+    return "the socket's folder has mode " + ModeText(folder_mode) +
+           ", not 0700";
+  }
+  return std::string();
+}
+
 ProcessSingleton::NotifyResult ProcessSingleton::NotifyOtherProcessOrCreate(
     const base::CommandLine& command_line) {
   const auto deadline = std::chrono::steady_clock::now() + kStartRaceTimeout;
@@ -191,6 +244,8 @@ ProcessSingleton::NotifyResult ProcessSingleton::NotifyOtherProcessOrCreate(
     switch (TryNotify(command_line)) {
       case NotifyAttempt::kHandedOver:
         return PROCESS_NOTIFIED;
+      case NotifyAttempt::kRefused:
+        return PROFILE_IN_USE;
       case NotifyAttempt::kUnanswered:
         // Sending it again could open its addresses twice.
         LOG(ERROR) << "The process that holds the user-data folder "
@@ -276,9 +331,9 @@ bool ProcessSingleton::TryCreate(NotifyResult* result) {
 
 ProcessSingleton::NotifyAttempt ProcessSingleton::TryNotify(
     const base::CommandLine& command_line) {
-  const std::string path = ConnectPath(socket_path_);
+  const base::FilePath path = ConnectPath(socket_path_);
   sockaddr_un address;
-  if (path.empty() || !MakeAddress(path, &address)) {
+  if (!MakeAddress(path.value(), &address)) {
     return NotifyAttempt::kNotTaken;
   }
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -289,7 +344,9 @@ ProcessSingleton::NotifyAttempt ProcessSingleton::TryNotify(
   // When nobody listens yet, or any more, nothing was taken.
   const bool connected =
       connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-  if (connected) {
+  if (connected && !IsTrustedListener(fd, path.DirName())) {
+    attempt = NotifyAttempt::kRefused;
+  } else if (connected) {
     base::FilePath current_dir;
     base::GetCurrentDirectory(&current_dir);
     std::string message(kStartPrefix);

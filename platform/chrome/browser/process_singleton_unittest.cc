@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -153,6 +154,78 @@ TEST_F(ProcessSingletonTest, MalformedRequestsAreIgnored) {
   WaitForHandOver();
   ASSERT_EQ(handed_.size(), 1u);
   EXPECT_EQ(handed_[0].args, std::vector<std::string>{"ok.test"});
+}
+
+// A start hands its command line, addresses and their tokens included, only
+// to a socket in a folder that nobody else can enter: the user-data folder
+// itself, or the temporary folder its link leads to when its path is long.
+TEST_F(ProcessSingletonTest, RefusesASocketInAFolderOthersCanEnter) {
+  struct Case {
+    const char* name;
+    std::string folder_name;
+    mode_t mode;
+  };
+  const Case cases[] = {
+      {"short path, open folder", "short", 0755},
+      {"short path, group folder", "group", 0750},
+      {"long path, open link target", std::string(120, 'l'), 0755},
+      {"long path, passable link target", std::string(120, 'p'), 0711},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const base::FilePath folder = temp_dir_.GetPath().Append(test.folder_name);
+    ASSERT_TRUE(base::CreateDirectory(folder));
+    handed_.clear();
+    std::unique_ptr<ProcessSingleton> first = StartFirst(folder);
+    base::FilePath socket_folder = folder;
+    char target[4096];
+    const ssize_t length =
+        readlink(folder.Append("SingletonSocket").value().c_str(), target,
+                 sizeof(target));
+    if (length > 0) {
+      socket_folder = base::FilePath(std::string(target, length)).DirName();
+    }
+    ASSERT_EQ(chmod(socket_folder.value().c_str(), test.mode), 0);
+    EXPECT_EQ(StartAgain(folder, {"secret.test/?token=1"}),
+              ProcessSingleton::PROFILE_IN_USE);
+    base::RunLoop().RunUntilIdle();
+    EXPECT_TRUE(handed_.empty());
+
+    // Private again: the next start hands over.
+    ASSERT_EQ(chmod(socket_folder.value().c_str(), 0700), 0);
+    EXPECT_EQ(StartAgain(folder, {"ok.test"}),
+              ProcessSingleton::PROCESS_NOTIFIED);
+    WaitForHandOver();
+    ASSERT_EQ(handed_.size(), 1u);
+    EXPECT_EQ(handed_[0].args, std::vector<std::string>{"ok.test"});
+  }
+}
+
+TEST(ProcessSingletonListenerTest, RefusesAnyoneButThisUser) {
+  constexpr uid_t kOwn = 1000;
+  constexpr uid_t kOther = 1001;
+  struct Case {
+    const char* name;
+    uid_t peer_uid;
+    uid_t folder_uid;
+    mode_t folder_mode;
+    bool trusted;
+  };
+  const Case cases[] = {
+      {"ours", kOwn, kOwn, S_IFDIR | 0700, true},
+      {"listener runs as another user", kOther, kOwn, S_IFDIR | 0700, false},
+      {"folder of another user", kOwn, kOther, S_IFDIR | 0700, false},
+      {"folder others may enter", kOwn, kOwn, S_IFDIR | 0755, false},
+      {"folder others may pass", kOwn, kOwn, S_IFDIR | 0701, false},
+      {"folder shut to its owner", kOwn, kOwn, S_IFDIR | 0500, false},
+      {"not a folder", kOwn, kOwn, S_IFREG | 0700, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string refusal = ProcessSingleton::ListenerRefusal(
+        kOwn, test.peer_uid, test.folder_uid, test.folder_mode);
+    EXPECT_EQ(refusal.empty(), test.trusted) << refusal;
+  }
 }
 
 // The socket is served one connection at a time; a client that trickles
