@@ -1,6 +1,7 @@
 // Runs the built launcher as a separate process with a fresh user-data
 // folder, stops it with a signal and checks what it left on disk.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <memory>
@@ -201,6 +202,75 @@ TEST_F(LauncherTest, LockOfAKilledBrowserIsTakenOver) {
   const std::string session = SessionBytes();
   EXPECT_NE(session.find("http://after.test/"), std::string::npos);
   EXPECT_NE(session.find("http://later.test/"), std::string::npos);
+}
+
+// A clean quit removes the lock and the socket; a killed browser leaves
+// them (see above).
+TEST_F(LauncherTest, CleanQuitRemovesTheLock) {
+  const base::FilePath log = LogPath("clean");
+  std::unique_ptr<SpawnedProcess> browser = Spawn(log, {});
+  ASSERT_TRUE(WaitUntilRunning(*browser, log)) << Log(log);
+  ASSERT_TRUE(base::PathExists(user_data_.Append("SingletonLock")));
+  EXPECT_TRUE(Quit(*browser)) << Log(log);
+  EXPECT_FALSE(base::PathExists(user_data_.Append("SingletonLock")));
+  EXPECT_FALSE(base::PathExists(user_data_.Append("SingletonSocket")));
+}
+
+// A second start over a folder that others can enter keeps its addresses
+// to itself and fails; the running browser opens nothing.
+TEST_F(LauncherTest, SecondStartRefusesAFolderOthersCanEnter) {
+  const base::FilePath first_log = LogPath("first");
+  std::unique_ptr<SpawnedProcess> first = Spawn(first_log, {});
+  ASSERT_TRUE(WaitUntilRunning(*first, first_log)) << Log(first_log);
+  ASSERT_EQ(chmod(user_data_.value().c_str(), 0755), 0);
+
+  const base::FilePath second_log = LogPath("second");
+  const std::optional<int> status =
+      Spawn(second_log, {"secret.test"})->WaitForExit(kLauncherTimeout);
+  ASSERT_TRUE(status) << Log(second_log);
+  EXPECT_EQ(ExitCodeOf(*status), 1) << Log(second_log);
+  EXPECT_NE(Log(second_log).find("Not handing the command line"),
+            std::string::npos)
+      << Log(second_log);
+
+  EXPECT_TRUE(Quit(*first)) << Log(first_log);
+  EXPECT_EQ(Log(first_log).find("handed over"), std::string::npos)
+      << Log(first_log);
+}
+
+// A start that the stopped browser does not answer gives up and fails,
+// without sending its addresses a second time: once continued, the
+// browser opens them once, and the next start is answered as usual.
+TEST_F(LauncherTest, StoppedBrowserOpensAHandedAddressOnce) {
+  const base::FilePath first_log = LogPath("first");
+  std::unique_ptr<SpawnedProcess> first = Spawn(first_log, {});
+  ASSERT_TRUE(WaitUntilRunning(*first, first_log)) << Log(first_log);
+
+  first->Signal(SIGSTOP);
+  const base::FilePath unanswered_log = LogPath("unanswered");
+  const std::optional<int> unanswered =
+      Spawn(unanswered_log, {"once.test"})->WaitForExit(kLauncherTimeout);
+  first->Signal(SIGCONT);
+  ASSERT_TRUE(unanswered) << Log(unanswered_log);
+  EXPECT_EQ(ExitCodeOf(*unanswered), 1) << Log(unanswered_log);
+
+  // Taken after everything queued before it.
+  const base::FilePath next_log = LogPath("next");
+  const std::optional<int> next = Spawn(next_log, {"next.test", "next2.test"})
+                                      ->WaitForExit(kLauncherTimeout);
+  ASSERT_TRUE(next) << Log(next_log);
+  EXPECT_EQ(ExitCodeOf(*next), 0) << Log(next_log);
+
+  EXPECT_TRUE(Quit(*first)) << Log(first_log);
+  const std::string log = Log(first_log);
+  const size_t once = log.find("handed over 1 address");
+  ASSERT_NE(once, std::string::npos) << log;
+  EXPECT_EQ(log.find("handed over 1 address", once + 1), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("handed over 2 address"), std::string::npos) << log;
+  const std::string session = SessionBytes();
+  EXPECT_NE(session.find("http://once.test/"), std::string::npos);
+  EXPECT_NE(session.find("http://next.test/"), std::string::npos);
 }
 
 // Two starts at the same instant over a fresh folder: one runs, the other

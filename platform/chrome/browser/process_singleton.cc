@@ -5,10 +5,12 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -29,8 +31,13 @@ constexpr std::string_view kStartPrefix = "START";
 constexpr std::string_view kAck = "ACK";
 // A command line longer than this is refused.
 constexpr size_t kMaxMessageSize = 64 * 1024;
-// How long one side waits for the other.
-constexpr int kTimeoutMs = 5000;
+// How long the running process gives one connection, all of it: it serves
+// one at a time, so a client that trickles its message in must not hold
+// the starts behind it for ever.
+constexpr auto kConnectionLimit = std::chrono::seconds(5);
+// How long a later start waits for the acknowledgement of its message:
+// long enough for one connection ahead of it to use up its limit.
+constexpr auto kAckTimeout = 2 * kConnectionLimit;
 // How long a start racing another waits for the winner to listen.
 constexpr auto kStartRaceTimeout = std::chrono::seconds(10);
 
@@ -46,26 +53,45 @@ bool MakeAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-// The path to connect to: the socket's own, or the target of the link that
-// stands for it when the folder's path is too long.
-std::string ConnectPath(const base::FilePath& socket_path) {
-  sockaddr_un address;
-  if (MakeAddress(socket_path.value(), &address)) {
-    return socket_path.value();
-  }
+// The socket to connect to: "SingletonSocket" itself, or the target of
+// the link that stands for it when the folder's path is too long.
+base::FilePath ConnectPath(const base::FilePath& socket_path) {
   char target[4096];
   const ssize_t length =
-      readlink(socket_path.value().c_str(), target, sizeof(target) - 1);
-  return length > 0 ? std::string(target, static_cast<size_t>(length))
-                    : std::string();
+      readlink(socket_path.value().c_str(), target, sizeof(target));
+  if (length <= 0 || static_cast<size_t>(length) == sizeof(target)) {
+    return socket_path;
+  }
+  const base::FilePath path(std::string(target, static_cast<size_t>(length)));
+  return path.IsAbsolute() ? path : socket_path.DirName().Append(path.value());
 }
 
-// Waits until `fd` can be read; false on a timeout or an error.
-bool WaitReadable(int fd, int timeout_ms) {
+// Whether `a` and `b` are the same file.
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the file at `path` is the one open as `fd`.
+bool IsFileAt(int fd, const base::FilePath& path) {
+  struct stat open_file = {};
+  struct stat at_path = {};
+  return fstat(fd, &open_file) == 0 &&
+         stat(path.value().c_str(), &at_path) == 0 &&
+         SameFile(open_file, at_path);
+}
+
+// Waits until `fd` can be read, at most until `deadline`; false on a
+// timeout or an error.
+bool WaitReadable(int fd, std::chrono::steady_clock::time_point deadline) {
   pollfd entry = {fd, POLLIN, 0};
   int ready = 0;
   do {
-    ready = poll(&entry, 1, timeout_ms);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      return false;
+    }
+    ready = poll(&entry, 1, static_cast<int>(left.count()));
   } while (ready == -1 && errno == EINTR);
   return ready == 1;
 }
@@ -84,29 +110,72 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-// Reads until the peer ends the stream, at most `limit` bytes, each read
-// within the timeout.
-bool ReadAll(int fd, size_t limit, std::string* out) {
+enum class ReadEnd {
+  // The peer ended the stream.
+  kComplete,
+  // The peer closed without reading what this side sent.
+  kReset,
+  // Too long, too late, or another error.
+  kFailed,
+};
+
+// Reads until the peer ends the stream, at most `limit` bytes, all of it
+// before `deadline`.
+ReadEnd ReadAll(int fd,
+                size_t limit,
+                std::chrono::steady_clock::time_point deadline,
+                std::string* out) {
   char buffer[4096];
   while (true) {
-    if (!WaitReadable(fd, kTimeoutMs)) {
-      return false;
+    if (!WaitReadable(fd, deadline)) {
+      return ReadEnd::kFailed;
     }
     const ssize_t count = recv(fd, buffer, sizeof(buffer), 0);
     if (count == -1 && errno == EINTR) {
       continue;
     }
     if (count < 0) {
-      return false;
+      return errno == ECONNRESET ? ReadEnd::kReset : ReadEnd::kFailed;
     }
     if (count == 0) {
-      return true;
+      return ReadEnd::kComplete;
     }
     out->append(buffer, static_cast<size_t>(count));
     if (out->size() > limit) {
-      return false;
+      return ReadEnd::kFailed;
     }
   }
+}
+
+// The folder mode as the system lists it, "0755".
+std::string ModeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof(text), "%04o", static_cast<unsigned>(mode & 0777));
+  return text;
+}
+
+// Whether the listener at the other end of `fd`, over a socket in
+// `socket_folder`, may be handed the command line; logs why not.
+bool IsTrustedListener(int fd, const base::FilePath& socket_folder) {
+  ucred peer = {};
+  socklen_t length = sizeof(peer);
+  struct stat folder = {};
+  std::string refusal;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) {
+    refusal = std::string("cannot tell who listens: ") + strerror(errno);
+  } else if (stat(socket_folder.value().c_str(), &folder) != 0) {
+    refusal =
+        std::string("cannot read the socket's folder: ") + strerror(errno);
+  } else {
+    refusal = ProcessSingleton::ListenerRefusal(getuid(), peer.uid,
+                                                folder.st_uid, folder.st_mode);
+  }
+  if (refusal.empty()) {
+    return true;
+  }
+  LOG(ERROR) << "Not handing the command line to the process listening in "
+             << socket_folder << ": " << refusal;
+  return false;
 }
 
 }  // namespace
@@ -134,6 +203,34 @@ ProcessSingleton::~ProcessSingleton() {
       base::DeletePathRecursively(socket_dir_);
     }
   }
+  // Removed while held, and only when it is still the file this process
+  // locked; a start that opened it meanwhile finds, once it has the lock,
+  // that its file is gone and opens the path again.
+  if (holds_lock_ && IsFileAt(lock_file_.GetPlatformFile(), lock_path_)) {
+    base::DeleteFile(lock_path_);
+  }
+}
+
+// static
+std::string ProcessSingleton::ListenerRefusal(uid_t own_uid,
+                                              uid_t peer_uid,
+                                              uid_t folder_uid,
+                                              mode_t folder_mode) {
+  if (peer_uid != own_uid) {
+    return "it runs as user " + std::to_string(peer_uid) + ", not as " +
+           std::to_string(own_uid);
+  }
+  if (!S_ISDIR(folder_mode)) {
+    return "the socket's folder is not a folder";
+  }
+  if (folder_uid != own_uid) {
+    return "the socket's folder belongs to user " + std::to_string(folder_uid);
+  }
+  if ((folder_mode & 0777) != 0700) {
+    return "the socket's folder has mode " + ModeText(folder_mode) +
+           ", not 0700";
+  }
+  return std::string();
 }
 
 ProcessSingleton::NotifyResult ProcessSingleton::NotifyOtherProcessOrCreate(
@@ -144,8 +241,20 @@ ProcessSingleton::NotifyResult ProcessSingleton::NotifyOtherProcessOrCreate(
     if (TryCreate(&result)) {
       return result;
     }
-    if (TryNotify(command_line)) {
-      return PROCESS_NOTIFIED;
+    switch (TryNotify(command_line)) {
+      case NotifyAttempt::kHandedOver:
+        return PROCESS_NOTIFIED;
+      case NotifyAttempt::kRefused:
+        return PROFILE_IN_USE;
+      case NotifyAttempt::kUnanswered:
+        // Sending it again could open its addresses twice.
+        LOG(ERROR) << "The process that holds the user-data folder "
+                   << user_data_dir_
+                   << " did not acknowledge the command line within "
+                   << kAckTimeout.count() << " s; not sending it again";
+        return PROFILE_IN_USE;
+      case NotifyAttempt::kNotTaken:
+        break;
     }
     // The holder is still starting, or is ending: try both again.
     if (std::chrono::steady_clock::now() > deadline) {
@@ -180,6 +289,14 @@ bool ProcessSingleton::TryCreate(NotifyResult* result) {
     *result = LOCK_ERROR;
     return true;
   }
+  if (!IsFileAt(lock_file_.GetPlatformFile(), lock_path_)) {
+    // The holder removed the file on its way out after this process opened
+    // it: the lock on it guards nothing, so try again with the file now at
+    // the path.
+    lock_file_.Close();
+    return false;
+  }
+  holds_lock_ = true;
 
   // The folder is this process's now; a socket left by a process that was
   // killed goes.
@@ -212,19 +329,24 @@ bool ProcessSingleton::TryCreate(NotifyResult* result) {
   return true;
 }
 
-bool ProcessSingleton::TryNotify(const base::CommandLine& command_line) {
-  const std::string path = ConnectPath(socket_path_);
+ProcessSingleton::NotifyAttempt ProcessSingleton::TryNotify(
+    const base::CommandLine& command_line) {
+  const base::FilePath path = ConnectPath(socket_path_);
   sockaddr_un address;
-  if (path.empty() || !MakeAddress(path, &address)) {
-    return false;
+  if (!MakeAddress(path.value(), &address)) {
+    return NotifyAttempt::kNotTaken;
   }
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd == -1) {
-    return false;
+    return NotifyAttempt::kNotTaken;
   }
-  bool notified = false;
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) ==
-      0) {
+  NotifyAttempt attempt = NotifyAttempt::kNotTaken;
+  // When nobody listens yet, or any more, nothing was taken.
+  const bool connected =
+      connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+  if (connected && !IsTrustedListener(fd, path.DirName())) {
+    attempt = NotifyAttempt::kRefused;
+  } else if (connected) {
     base::FilePath current_dir;
     base::GetCurrentDirectory(&current_dir);
     std::string message(kStartPrefix);
@@ -235,12 +357,31 @@ bool ProcessSingleton::TryNotify(const base::CommandLine& command_line) {
       message += arg;
       message.push_back('\0');
     }
+    // A failed write means the peer closed: it cannot have taken a
+    // message that it never saw end.
     std::string answer;
-    notified = WriteAll(fd, message) && shutdown(fd, SHUT_WR) == 0 &&
-               ReadAll(fd, kAck.size(), &answer) && answer == kAck;
+    if (WriteAll(fd, message) && shutdown(fd, SHUT_WR) == 0) {
+      switch (ReadAll(fd, kAck.size(),
+                      std::chrono::steady_clock::now() + kAckTimeout,
+                      &answer)) {
+        case ReadEnd::kComplete:
+          attempt = answer == kAck ? NotifyAttempt::kHandedOver
+                                   : NotifyAttempt::kUnanswered;
+          break;
+        case ReadEnd::kReset:
+          // Closed before reading all of it (a process that stops
+          // listening drops the connections it has not taken this way):
+          // not handed over.
+          attempt = NotifyAttempt::kNotTaken;
+          break;
+        case ReadEnd::kFailed:
+          attempt = NotifyAttempt::kUnanswered;
+          break;
+      }
+    }
   }
   close(fd);
-  return notified;
+  return attempt;
 }
 
 void ProcessSingleton::StartWatching(
@@ -291,8 +432,12 @@ void ProcessSingleton::HandleConnection(int fd) {
     return;
   }
   std::string message;
-  if (!ReadAll(fd, kMaxMessageSize, &message)) {
-    LOG(WARNING) << "Ignoring an unreadable start request";
+  if (ReadAll(fd, kMaxMessageSize,
+              std::chrono::steady_clock::now() + kConnectionLimit,
+              &message) != ReadEnd::kComplete) {
+    LOG(WARNING) << "Ignoring a start request that is unreadable, too long "
+                    "or not sent within "
+                 << kConnectionLimit.count() << " s";
     return;
   }
   std::vector<std::string> fields;
