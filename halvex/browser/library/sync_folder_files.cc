@@ -115,17 +115,6 @@ base::File OpenRegularFile(const base::FilePath& path) {
                               base::File::FLAG_REGULAR_ONLY);
 }
 
-SyncFileRead OpenError(const base::File& file) {
-  switch (file.error_details()) {
-    case base::File::FILE_ERROR_NOT_FOUND:
-      return SyncFileRead::kMissing;
-    case base::File::FILE_ERROR_NOT_A_FILE:
-      return SyncFileRead::kNotRegular;
-    default:
-      return SyncFileRead::kFailed;
-  }
-}
-
 // Flushes the directory `dir`, so that a new name in it survives a power
 // cut.
 void FlushDirectory(const base::FilePath& dir) {
@@ -205,29 +194,8 @@ std::vector<SyncFolderEntry> ListDeviceFiles(const base::FilePath& dir,
 SyncFileRead ReadSyncFolderFile(const base::FilePath& path,
                                 std::string* contents,
                                 int64_t max_size) {
-  contents->clear();
-  base::File file = OpenRegularFile(path);
-  if (!file.IsValid()) {
-    return OpenError(file);
-  }
-  std::string buffer;
-  while (true) {
-    const size_t size = buffer.size();
-    if (static_cast<int64_t>(size) > max_size) {
-      return SyncFileRead::kTooLarge;
-    }
-    buffer.resize(size + kReadChunk);
-    const int count = file.ReadAtCurrentPos(buffer.data() + size, kReadChunk);
-    if (count < 0) {
-      return SyncFileRead::kFailed;
-    }
-    buffer.resize(size + static_cast<size_t>(count));
-    if (count == 0) {
-      break;
-    }
-  }
-  *contents = std::move(buffer);
-  return SyncFileRead::kRead;
+  return base::ReadRegularFileToString(path, contents,
+                                       static_cast<size_t>(max_size));
 }
 
 OpLogRead::OpLogRead() = default;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/files/file_util.h"
 #include "base/time/time.h"
 #include "halvex/browser/library/sync_op.h"
 
@@ -57,15 +58,7 @@ struct SyncFolderEntry {
 std::vector<SyncFolderEntry> ListDeviceFiles(const base::FilePath& dir,
                                              std::string_view suffix);
 
-enum class SyncFileRead {
-  kRead,
-  kMissing,
-  // A link, FIFO, socket, device or directory.
-  kNotRegular,
-  // Larger than the limit.
-  kTooLarge,
-  kFailed,
-};
+using SyncFileRead = base::RegularFileRead;
 
 // Reads the whole regular file at `path`, of at most `max_size` bytes.
 // `contents` is empty unless the result is kRead.

@@ -2,13 +2,10 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +16,7 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/file_failure_injector.h"
+#include "base/test/special_files.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/library/test/library_test_util.h"
 
@@ -187,17 +185,7 @@ TEST_F(SyncFolderFilesTest, ListingTakesRegularFilesOfDeviceIdsOnly) {
   Link(base::FilePath("/dev/zero"), Log("dv_zero.jsonl"));
   Link(temp_dir_.GetPath().Append("gone"), Log("dv_dangling.jsonl"));
   ASSERT_TRUE(base::CreateDirectory(Log("dv_dir.jsonl")));
-  // A socket, bound in place.
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address = {};
-  address.sun_family = AF_UNIX;
-  const std::string socket_path = Log("dv_sock.jsonl").value();
-  ASSERT_LT(socket_path.size(), sizeof(address.sun_path));
-  std::strcpy(address.sun_path, socket_path.c_str());
-  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)),
-            0);
-  ::close(fd);
+  ASSERT_TRUE(base::test::CreateSocketFile(Log("dv_sock.jsonl")));
 
   ScopedLogRecorder logs;
   std::vector<SyncFolderEntry> entries =

@@ -49,6 +49,41 @@ void CloseKeepingErrno(int fd) {
   errno = saved;
 }
 
+// Reads |fd| from its position to the end into |*buffer|, stopping with
+// kTooLarge after the first |max_size| bytes when there are more.
+RegularFileRead ReadToLimit(int fd,
+                            const FilePath& path,
+                            std::string* buffer,
+                            size_t max_size) {
+  size_t size = 0;
+  RegularFileRead result = RegularFileRead::kRead;
+  while (true) {
+    // Ask for one byte beyond the limit to see whether there is more.
+    const size_t room = max_size - size;
+    const size_t want = room < kReadChunk ? room + 1 : kReadChunk;
+    if (buffer->size() < size + want) {
+      buffer->resize(size + want);
+    }
+    const ssize_t count =
+        file_seam::Read(fd, path, buffer->data() + size, want);
+    if (count < 0) {
+      result = RegularFileRead::kFailed;
+      break;
+    }
+    if (count == 0) {
+      break;
+    }
+    size += static_cast<size_t>(count);
+    if (size > max_size) {
+      size = max_size;
+      result = RegularFileRead::kTooLarge;
+      break;
+    }
+  }
+  buffer->resize(size);
+  return result;
+}
+
 // Copies the bytes of the open |from_fd| into the open |to_fd|.
 bool CopyContents(int from_fd,
                   const FilePath& from,
@@ -225,36 +260,42 @@ bool ReadFileToStringWithMaxSize(const FilePath& path,
     return false;
   }
   std::string buffer;
-  size_t size = 0;
-  bool ok = true;
-  while (true) {
-    // Ask for one byte beyond the limit to see whether there is more.
-    const size_t room = max_size - size;
-    const size_t want = room < kReadChunk ? room + 1 : kReadChunk;
-    if (buffer.size() < size + want) {
-      buffer.resize(size + want);
-    }
-    const ssize_t count = file_seam::Read(fd, path, buffer.data() + size, want);
-    if (count < 0) {
-      ok = false;
-      break;
-    }
-    if (count == 0) {
-      break;
-    }
-    size += static_cast<size_t>(count);
-    if (size > max_size) {
-      size = max_size;
-      ok = false;
-      break;
-    }
-  }
+  const RegularFileRead result = ReadToLimit(fd, path, &buffer, max_size);
   CloseKeepingErrno(fd);
-  buffer.resize(size);
   if (contents) {
     *contents = std::move(buffer);
   }
-  return ok;
+  return result == RegularFileRead::kRead;
+}
+
+RegularFileRead ReadRegularFileToString(const FilePath& path,
+                                        std::string* contents,
+                                        size_t max_size) {
+  File file(path, File::FLAG_OPEN | File::FLAG_READ | File::FLAG_REGULAR_ONLY);
+  return ReadRegularFileToString(file, contents, max_size);
+}
+
+RegularFileRead ReadRegularFileToString(File& file,
+                                        std::string* contents,
+                                        size_t max_size) {
+  contents->clear();
+  if (!file.IsValid()) {
+    switch (file.error_details()) {
+      case File::FILE_ERROR_NOT_FOUND:
+        return RegularFileRead::kMissing;
+      case File::FILE_ERROR_NOT_A_FILE:
+        return RegularFileRead::kNotRegular;
+      default:
+        return RegularFileRead::kFailed;
+    }
+  }
+  std::string buffer;
+  const RegularFileRead result =
+      ReadToLimit(file.GetPlatformFile(), file.path(), &buffer, max_size);
+  if (result == RegularFileRead::kRead) {
+    *contents = std::move(buffer);
+  }
+  return result;
 }
 
 bool WriteFile(const FilePath& path, std::string_view data) {

@@ -23,6 +23,32 @@ bool ReadFileToStringWithMaxSize(const FilePath& path,
                                  std::string* contents,
                                  size_t max_size);
 
+// What ReadRegularFileToString found.
+enum class RegularFileRead {
+  kRead,
+  kMissing,
+  // A symbolic link, FIFO, socket, device or directory.
+  kNotRegular,
+  // Larger than the limit.
+  kTooLarge,
+  kFailed,
+};
+
+// Reads the whole file at |path| when it is a regular file of at most
+// |max_size| bytes, for files that others can put in place. It is opened
+// with File::FLAG_REGULAR_ONLY: a symbolic link at |path| is not followed,
+// and a FIFO, socket or device is refused at once instead of blocking the
+// read. |*contents| is empty unless the result is kRead.
+RegularFileRead ReadRegularFileToString(const FilePath& path,
+                                        std::string* contents,
+                                        size_t max_size);
+// The same for |file|, opened with File::FLAG_REGULAR_ONLY and read from its
+// current position; when it is not valid, the result tells why it did not
+// open.
+RegularFileRead ReadRegularFileToString(File& file,
+                                        std::string* contents,
+                                        size_t max_size);
+
 // Creates or truncates |path| and writes |data| (mode 0666 less the umask).
 // Not atomic: a failure can leave the file empty or partly written; use
 // ImportantFileWriter::WriteFileAtomically when the old content must stay.

@@ -14,6 +14,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/file_failure_injector.h"
 #include "base/test/scoped_environment_variable_override.h"
+#include "base/test/special_files.h"
 #include "base/time/time.h"
 #include "gtest/gtest.h"
 
@@ -94,6 +95,44 @@ TEST_F(FileUtilTest, ReadFailuresAndLimits) {
   EXPECT_FALSE(ReadFileToStringWithMaxSize(file, &contents, 0));
   EXPECT_EQ(contents, "");
   EXPECT_FALSE(ReadFileToStringWithMaxSize(file, nullptr, 3));
+}
+
+// Only a regular file within the limit is read; nothing else is followed,
+// waited on or read, and a refused read leaves no partial contents.
+TEST_F(FileUtilTest, ReadRegularFileRefusesEveryOtherKind) {
+  const FilePath file = Path("f");
+  ASSERT_TRUE(WriteFile(file, "0123456789"));
+  const FilePath fifo = Path("fifo");
+  ASSERT_TRUE(test::CreateFifo(fifo));
+  const FilePath socket = Path("socket");
+  ASSERT_TRUE(test::CreateSocketFile(socket));
+  const FilePath link = Path("link");
+  ASSERT_TRUE(test::CreateLink(file, link));
+  const FilePath device_link = Path("zero");
+  ASSERT_TRUE(test::CreateLink(FilePath("/dev/zero"), device_link));
+
+  struct Case {
+    const char* label;
+    FilePath path;
+    size_t max_size;
+    RegularFileRead result;
+  } cases[] = {
+      {"regular file", file, 10, RegularFileRead::kRead},
+      {"one byte too many", file, 9, RegularFileRead::kTooLarge},
+      {"missing", Path("missing"), 10, RegularFileRead::kMissing},
+      {"FIFO", fifo, 10, RegularFileRead::kNotRegular},
+      {"socket", socket, 10, RegularFileRead::kNotRegular},
+      {"link to a regular file", link, 10, RegularFileRead::kNotRegular},
+      {"link to a device", device_link, 10, RegularFileRead::kNotRegular},
+      {"device", FilePath("/dev/null"), 10, RegularFileRead::kNotRegular},
+      {"directory", temp_dir_.GetPath(), 10, RegularFileRead::kNotRegular},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string contents = "stale";
+    EXPECT_EQ(ReadRegularFileToString(c.path, &contents, c.max_size), c.result);
+    EXPECT_EQ(contents, c.result == RegularFileRead::kRead ? "0123456789" : "");
+  }
 }
 
 TEST_F(FileUtilTest, AppendToFileAddsToTheEndOfAnExistingFileOnly) {

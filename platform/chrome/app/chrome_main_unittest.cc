@@ -16,6 +16,7 @@
 #include "base/json/json_reader.h"
 #include "base/test/launcher_process.h"
 #include "base/test/spawned_process.h"
+#include "base/test/special_files.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -342,6 +343,38 @@ TEST_F(LauncherTest, DisplaySchemeAddressOpensTheInternalPage) {
   const std::string session = SessionBytes();
   EXPECT_NE(session.find("halvex://settings/"), std::string::npos);
   EXPECT_NE(session.find("halvex://gpu/"), std::string::npos);
+}
+
+// Extension folders whose manifest or icon is a FIFO are refused with the
+// loader's error, and no read waits on the FIFO: quitting still ends the
+// browser.
+TEST_F(LauncherTest, ExtensionFilesThatAreFifosAreRefusedAndQuitWorks) {
+  const base::FilePath manifest_fifo = temp_dir_.GetPath().Append("fifo ext");
+  ASSERT_TRUE(base::CreateDirectory(manifest_fifo));
+  ASSERT_TRUE(base::test::CreateFifo(manifest_fifo.Append("manifest.json")));
+  const base::FilePath icon_fifo = temp_dir_.GetPath().Append("icon ext");
+  ASSERT_TRUE(base::CreateDirectory(icon_fifo));
+  ASSERT_TRUE(base::WriteFile(icon_fifo.Append("manifest.json"),
+                              R"({"manifest_version": 3, "name": "I",
+                                  "version": "1", "action": {},
+                                  "icons": {"16": "icon.png"}})"));
+  ASSERT_TRUE(base::test::CreateFifo(icon_fifo.Append("icon.png")));
+
+  std::unique_ptr<SpawnedProcess> browser = Spawn(
+      log_,
+      {"--load-extension=" + manifest_fifo.value() + "," + icon_fifo.value()});
+  for (const base::FilePath& folder : {manifest_fifo, icon_fifo}) {
+    SCOPED_TRACE(folder.value());
+    EXPECT_TRUE(browser->WaitUntil(
+        [&] {
+          return Log().find("Failed to load extension from: " + folder.value() +
+                            ".") != std::string::npos;
+        },
+        kLauncherTimeout))
+        << Log();
+  }
+  EXPECT_NE(Log().find("not a regular file"), std::string::npos) << Log();
+  EXPECT_TRUE(Quit(*browser)) << Log();
 }
 
 }  // namespace

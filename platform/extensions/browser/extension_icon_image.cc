@@ -9,6 +9,7 @@
 #include "base/files/file_util.h"
 #include "base/functional/bind.h"
 #include "base/task/thread_pool.h"
+#include "extensions/common/file_util.h"
 
 namespace extensions {
 
@@ -18,10 +19,12 @@ namespace {
 constexpr size_t kMaxIconFileSize = 4 << 20;
 constexpr unsigned kMaxIconSide = 1024;
 
-gfx::Image LoadIconFile(const base::FilePath& path) {
+gfx::Image LoadIconFile(const base::FilePath& root,
+                        const base::FilePath& path) {
+  base::File file = file_util::OpenExtensionFile(root, path);
   std::string bytes;
-  if (path.empty() ||
-      !base::ReadFileToStringWithMaxSize(path, &bytes, kMaxIconFileSize)) {
+  if (base::ReadRegularFileToString(file, &bytes, kMaxIconFileSize) !=
+      base::RegularFileRead::kRead) {
     return gfx::Image();
   }
   return DecodePngImage(bytes);
@@ -80,7 +83,8 @@ IconImage::IconImage(content::BrowserContext* context,
   }
   base::ThreadPool::PostTaskAndReplyWithResult(
       FROM_HERE, {base::MayBlock()},
-      base::BindOnce(&LoadIconFile, extension->GetResourcePath(relative)),
+      base::BindOnce(&LoadIconFile, extension->path(),
+                     extension->GetResourcePath(relative)),
       base::BindOnce(&IconImage::OnLoaded, weak_factory_.GetWeakPtr()));
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/test/special_files.h"
 #include "base/test/task_environment.h"
 #include "content/public/test/test_browser_context.h"
 #include "extensions/test/test_extension_dir.h"
@@ -66,6 +68,39 @@ TEST_F(IconImageTest, DamagedOrVanishedFilesKeepThePlaceholder) {
   EXPECT_FALSE(vanished.did_load());
   EXPECT_TRUE(damaged.image().SharesRepresentationWith(placeholder_));
   EXPECT_TRUE(vanished.image().SharesRepresentationWith(placeholder_));
+  EXPECT_EQ(observer_.changed, 0);
+}
+
+// An icon file swapped after the extension loaded is read as at load:
+// only a regular file, never through a link, never waiting on a FIFO.
+TEST_F(IconImageTest, AnIconSwappedForALinkOrFifoKeepsThePlaceholder) {
+  base::ScopedTempDir outside;
+  ASSERT_TRUE(outside.CreateUniqueTempDir());
+  const base::FilePath outside_png = outside.GetPath().Append("other.png");
+  ASSERT_TRUE(base::WriteFile(outside_png, EncodeTestPng(48, 48, 0xFF0000FF)));
+  scoped_refptr<const Extension> extension =
+      LoadWithIcon("big.png", EncodeTestPng(48, 48, 0xFF00FF00));
+  const base::FilePath icon = extension->path().Append("big.png");
+  const struct {
+    const char* label;
+    bool (*make)(const base::FilePath& target, const base::FilePath& at);
+  } kSwaps[] = {
+      {"link to a file outside", &base::test::CreateLink},
+      {"FIFO",
+       [](const base::FilePath&, const base::FilePath& at) {
+         return base::test::CreateFifo(at);
+       }},
+  };
+  for (const auto& swap : kSwaps) {
+    SCOPED_TRACE(swap.label);
+    ASSERT_TRUE(base::DeleteFile(icon));
+    ASSERT_TRUE(swap.make(outside_png, icon));
+    IconImage image(&context_, extension.get(), extension->icons(), 32,
+                    placeholder_, &observer_);
+    task_environment_.RunUntilIdle();
+    EXPECT_FALSE(image.did_load());
+    EXPECT_TRUE(image.image().SharesRepresentationWith(placeholder_));
+  }
   EXPECT_EQ(observer_.changed, 0);
 }
 

@@ -1,8 +1,12 @@
 #include "extensions/common/extension.h"
 
+#include <functional>
 #include <string>
 
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_util.h"
+#include "base/test/special_files.h"
 #include "extensions/common/file_util.h"
 #include "extensions/test/test_extension_dir.h"
 #include "gtest/gtest.h"
@@ -187,6 +191,121 @@ TEST(ExtensionManifestTest, ResourcePathsStayInsideTheFolder) {
   EXPECT_TRUE(extension->GetResourcePath("../x").empty());
   EXPECT_TRUE(extension->GetResourcePath("a/../../x").empty());
   EXPECT_TRUE(extension->GetResourcePath("").empty());
+}
+
+// Places a file of the extension at `path` can be: made by a case of the
+// tables below, with `outside` a folder beside the extension's.
+struct FileKind {
+  const char* label;
+  std::function<bool(const base::FilePath& path,
+                     const base::FilePath& root,
+                     const base::FilePath& outside)>
+      make;
+  // Whether `make` puts a link in place of the folder that holds `path`,
+  // which the test then does not create.
+  bool links_the_folder = false;
+};
+
+// Every kind an extension file is refused as: what is not a regular file,
+// and any link, whether it leads out of the folder or stays in it.
+const FileKind kRefusedKinds[] = {
+    {"FIFO",
+     [](const base::FilePath& path,
+        const base::FilePath&,
+        const base::FilePath&) { return base::test::CreateFifo(path); }},
+    {"socket",
+     [](const base::FilePath& path,
+        const base::FilePath&,
+        const base::FilePath&) { return base::test::CreateSocketFile(path); }},
+    {"folder",
+     [](const base::FilePath& path,
+        const base::FilePath&,
+        const base::FilePath&) { return base::CreateDirectory(path); }},
+    {"link to a device",
+     [](const base::FilePath& path,
+        const base::FilePath&,
+        const base::FilePath&) {
+       return base::test::CreateLink(base::FilePath("/dev/zero"), path);
+     }},
+    {"link to a file outside",
+     [](const base::FilePath& path,
+        const base::FilePath&,
+        const base::FilePath& outside) {
+       return base::test::CreateLink(outside.Append(path.BaseName()), path);
+     }},
+    {"link to a file inside",
+     [](const base::FilePath& path,
+        const base::FilePath& root,
+        const base::FilePath& outside) {
+       return base::CopyFile(outside.Append(path.BaseName()),
+                             root.Append("real")) &&
+              base::test::CreateLink(root.Append("real"), path);
+     }},
+    {"in a linked folder",
+     [](const base::FilePath& path,
+        const base::FilePath&,
+        const base::FilePath& outside) {
+       return base::test::CreateLink(outside, path.DirName());
+     },
+     true},
+};
+
+class ExtensionFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(outside_.CreateUniqueTempDir());
+    ASSERT_TRUE(base::WriteFile(outside_.GetPath().Append("manifest.json"),
+                                MinimalManifest("Outside")));
+    ASSERT_TRUE(base::WriteFile(outside_.GetPath().Append("icon.png"),
+                                EncodeTestPng(16, 16, 0xFF00FF00)));
+  }
+
+  base::ScopedTempDir outside_;
+};
+
+TEST_F(ExtensionFilesTest, ManifestIsReadOnlyFromARegularFile) {
+  for (const FileKind& kind : kRefusedKinds) {
+    SCOPED_TRACE(kind.label);
+    if (kind.links_the_folder) {
+      continue;  // The manifest lies in the extension's folder itself.
+    }
+    TestExtensionDir dir;
+    const base::FilePath root = base::MakeAbsoluteFilePath(dir.path());
+    ASSERT_TRUE(
+        kind.make(root.Append("manifest.json"), root, outside_.GetPath()));
+    std::string error;
+    EXPECT_FALSE(dir.Load(&error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  }
+}
+
+TEST_F(ExtensionFilesTest, IconsAreReadOnlyFromRegularFilesInTheFolder) {
+  const std::string manifest = R"({"manifest_version": 3, "name": "X",
+      "version": "1", "icons": {"16": "img/icon.png"}})";
+  {
+    TestExtensionDir plain;
+    plain.WriteManifest(manifest);
+    plain.WriteFile("img/icon.png", EncodeTestPng(16, 16, 0xFF00FF00));
+    std::string error;
+    EXPECT_TRUE(plain.Load(&error)) << error;
+  }
+  for (const FileKind& kind : kRefusedKinds) {
+    SCOPED_TRACE(kind.label);
+    TestExtensionDir dir;
+    dir.WriteManifest(manifest);
+    const base::FilePath root = base::MakeAbsoluteFilePath(dir.path());
+    const base::FilePath icon = root.Append("img").Append("icon.png");
+    if (!kind.links_the_folder) {
+      ASSERT_TRUE(base::CreateDirectory(icon.DirName()));
+    }
+    ASSERT_TRUE(kind.make(icon, root, outside_.GetPath()));
+    std::string error;
+    EXPECT_FALSE(dir.Load(&error));
+    EXPECT_NE(error.find("Could not load icon 'img/icon.png'"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  }
 }
 
 TEST(ExtensionCommandTest, ShortcutTexts) {
