@@ -73,8 +73,11 @@ constexpr IdentifierTables MakeTables() {
 constexpr IdentifierTables kTables = MakeTables();
 
 // Index into the tables, or the table size for identifiers outside them.
+// Unsigned, so identifiers far below the first wrap past the end instead of
+// overflowing.
 size_t TableIndex(int32_t identifier) {
-  const uint32_t index = static_cast<uint32_t>(identifier - kFirstIdentifier);
+  const uint32_t index = static_cast<uint32_t>(identifier) -
+                         static_cast<uint32_t>(kFirstIdentifier);
   return index < kIdentifierTableSize ? index : kIdentifierTableSize;
 }
 

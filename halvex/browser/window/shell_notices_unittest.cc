@@ -1,5 +1,7 @@
 #include "halvex/browser/window/shell_notices.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +194,14 @@ TEST(NoticeClassTest, IdentifierTable) {
     SCOPED_TRACE(c.identifier);
     EXPECT_EQ(c.notice_class, NoticeClassForIdentifier(c.identifier));
     EXPECT_EQ(c.icon, NoticeIconForIdentifier(c.identifier));
+  }
+  // Far outside the table, where "identifier - 12" leaves the int range.
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  for (int32_t identifier :
+       {kMin, kMin + 1, kMin + 11, std::numeric_limits<int32_t>::max()}) {
+    SCOPED_TRACE(identifier);
+    EXPECT_EQ(NoticeClass::kNone, NoticeClassForIdentifier(identifier));
+    EXPECT_EQ(0, NoticeIconForIdentifier(identifier));
   }
 }
 

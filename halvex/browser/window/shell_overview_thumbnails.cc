@@ -36,9 +36,13 @@ SkBitmap CropAndScaleThumbnail(scoped_refptr<ThumbnailImage> stored) {
   if (!stored) {
     return SkBitmap();
   }
+  gfx::JPEGDecodeLimits limits;
+  limits.max_dimension = kMaxStoredPictureSize.width();
+  limits.max_pixels = static_cast<int64_t>(kMaxStoredPictureSize.width()) *
+                      kMaxStoredPictureSize.height();
   std::string error;
   const SkBitmap decoded = gfx::JPEGCodec::Decode(
-      stored->data().data(), stored->data().size(), &error);
+      stored->data().data(), stored->data().size(), &error, limits);
   if (decoded.drawsNothing()) {
     LOG(WARNING) << "halvex: stored page picture skipped (" << error << ", "
                  << stored->data().size() << " bytes)";

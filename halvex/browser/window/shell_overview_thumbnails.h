@@ -17,6 +17,10 @@ namespace halvex {
 // 392 x 244 pixels, shown as 196 x 122 points.
 inline constexpr gfx::Size kOverviewThumbnailSize{392, 244};
 inline constexpr double kOverviewThumbnailRatio = 1.6065573770491803;
+// The largest stored picture: a capture of the largest window surface, a
+// page filling an 8K display, either way round. Larger claims are refused
+// from the picture's header.
+inline constexpr gfx::Size kMaxStoredPictureSize{7680, 4320};
 // How long a capture may take before the next one starts.
 inline constexpr base::TimeDelta kOverviewCaptureLimit =
     base::Milliseconds(300);

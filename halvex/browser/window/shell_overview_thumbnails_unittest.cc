@@ -187,6 +187,34 @@ TEST(ShellOverviewThumbnailsTest,
   EXPECT_FALSE(CropAndScaleThumbnail(Stored(good)).drawsNothing());
 }
 
+TEST(ShellOverviewThumbnailsTest, PicturesLargerThanAWindowAreRefusedEarly) {
+  // Sizes a JPEG may have but no window surface has: refused from the
+  // header, before anything is decoded. The largest surface is an 8K
+  // display's, either way round; it is let through to decoding (where this
+  // short file then fails).
+  const std::vector<uint8_t> good =
+      Jpeg(Picture(400, 300, {0, 0, 170, 300}, kGreen, kRed));
+  const struct {
+    int width;
+    int height;
+    std::string reason;
+  } cases[] = {
+      {8192, 8192, "image too large: 8192x8192"},
+      {7681, 300, "image too large: 7681x300"},
+      {300, 7681, "image too large: 300x7681"},
+      {7680, 4321, "image too large: 7680x4321"},
+      {7680, 4320, "damaged JPEG image"},
+      {4320, 7680, "damaged JPEG image"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ScopedLogLines log;
+    EXPECT_TRUE(CropAndScaleThumbnail(Stored(WithSize(good, c.width, c.height)))
+                    .drawsNothing());
+    EXPECT_TRUE(log.Has("stored page picture skipped (" + c.reason));
+  }
+}
+
 TEST(ShellOverviewThumbnailsTest, ImagesAreStraightRgba) {
   SkBitmap bitmap;
   ASSERT_TRUE(bitmap.tryAllocN32Pixels(2, 1));

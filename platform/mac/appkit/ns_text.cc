@@ -243,20 +243,24 @@ TextLayout WrapLong(const std::u16string& text,
 // Texts are shown up to this length, then end with the ellipsis.
 constexpr size_t kMaxShownUnits = 16384;
 
-}  // namespace
-
-TextLayout LayoutTextUncached(const std::u16string& text,
-                              const NSTextAttributes& attributes,
-                              double width) {
-  std::u16string clean = Sanitize(text);
-  if (clean.size() > kMaxShownUnits) {
-    size_t cut = kMaxShownUnits;
-    if (clean[cut - 1] >= 0xD800 && clean[cut - 1] <= 0xDBFF) {
-      --cut;
-    }
-    clean.resize(cut);
-    clean += kEllipsis;
+// The text as it is laid out: made valid and cut at the length shown. Only
+// the units up to the cut are read.
+std::u16string ShownText(const std::u16string& text) {
+  if (text.size() <= kMaxShownUnits) {
+    return Sanitize(text);
   }
+  // One unit past the cut tells whether the last one kept ends a pair.
+  std::u16string clean =
+      Sanitize(text.substr(0, kMaxShownUnits + 1)).substr(0, kMaxShownUnits);
+  if (clean.back() >= 0xD800 && clean.back() <= 0xDBFF) {
+    clean.pop_back();
+  }
+  return clean + kEllipsis;
+}
+
+TextLayout LayoutShownText(const std::u16string& clean,
+                           const NSTextAttributes& attributes,
+                           double width) {
   if (attributes.lineBreak == NSLineBreakByWordWrapping &&
       clean.size() > kPieceUnits) {
     return WrapLong(clean, attributes.font, width,
@@ -283,27 +287,73 @@ TextLayout LayoutTextUncached(const std::u16string& text,
   return {};
 }
 
+// Layouts keyed by the shown text (at most about 32 KB each) and the
+// attributes. Cleared when it would hold more entries or text bytes than
+// these, so long texts laid out at many widths cannot pin much memory.
+constexpr size_t kMaxCachedLayouts = 4096;
+constexpr size_t kMaxCachedBytes = 4 << 20;
+
+class LayoutCache {
+ public:
+  using Key = std::tuple<std::u16string, double, double, int, int, double>;
+
+  static LayoutCache& Get() {
+    static auto* cache = new LayoutCache();
+    return *cache;
+  }
+
+  const TextLayout* Find(const Key& key) const {
+    auto it = entries_.find(key);
+    return it != entries_.end() ? &it->second : nullptr;
+  }
+
+  void Add(Key key, const TextLayout& layout) {
+    const size_t bytes =
+        (std::get<0>(key).size() + layout.shown.size()) * sizeof(char16_t);
+    if (entries_.size() >= kMaxCachedLayouts ||
+        bytes_ + bytes > kMaxCachedBytes) {
+      entries_.clear();
+      bytes_ = 0;
+    }
+    entries_.emplace(std::move(key), layout);
+    bytes_ += bytes;
+  }
+
+  size_t bytes() const { return bytes_; }
+
+ private:
+  std::map<Key, TextLayout> entries_;
+  size_t bytes_ = 0;
+};
+
+}  // namespace
+
+TextLayout LayoutTextUncached(const std::u16string& text,
+                              const NSTextAttributes& attributes,
+                              double width) {
+  return LayoutShownText(ShownText(text), attributes, width);
+}
+
 TextLayout LayoutText(const std::u16string& text,
                       const NSTextAttributes& attributes,
                       double width) {
-  using Key = std::tuple<std::u16string, double, double, int, int, double>;
-  static auto* cache = new std::map<Key, TextLayout>();
-  Key key{text,
-          attributes.font.pointSize,
-          attributes.font.weight,
-          static_cast<int>(attributes.lineBreak),
-          attributes.maximumNumberOfLines,
-          width};
-  auto it = cache->find(key);
-  if (it != cache->end()) {
-    return it->second;
+  LayoutCache& cache = LayoutCache::Get();
+  LayoutCache::Key key{ShownText(text),
+                       attributes.font.pointSize,
+                       attributes.font.weight,
+                       static_cast<int>(attributes.lineBreak),
+                       attributes.maximumNumberOfLines,
+                       width};
+  if (const TextLayout* found = cache.Find(key)) {
+    return *found;
   }
-  if (cache->size() > 4096) {
-    cache->clear();
-  }
-  TextLayout layout = LayoutTextUncached(text, attributes, width);
-  cache->emplace(std::move(key), layout);
+  TextLayout layout = LayoutShownText(std::get<0>(key), attributes, width);
+  cache.Add(std::move(key), layout);
   return layout;
+}
+
+size_t TextLayoutCacheBytesForTesting() {
+  return LayoutCache::Get().bytes();
 }
 
 NSSize SizeOfText(const std::u16string& text, const NSFont& font) {

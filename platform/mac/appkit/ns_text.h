@@ -4,6 +4,7 @@
 #ifndef MAC_APPKIT_NS_TEXT_H_
 #define MAC_APPKIT_NS_TEXT_H_
 
+#include <cstddef>
 #include <string>
 
 #include "mac/appkit/ns_graphics.h"
@@ -29,6 +30,9 @@ TextLayout LayoutText(const std::u16string& text,
 TextLayout LayoutTextUncached(const std::u16string& text,
                               const NSTextAttributes& attributes,
                               double width);
+
+// The bytes of text the layout cache holds, for tests.
+size_t TextLayoutCacheBytesForTesting();
 
 // The size of `text` on one line (sizeWithAttributes:).
 NSSize SizeOfText(const std::u16string& text, const NSFont& font);

@@ -72,6 +72,12 @@ TEST(NSTextTest, BadTextIsShownSafely) {
   EXPECT_GT(all.lines, 100);
   EXPECT_LT(all.shown.size(), 20000u);
   EXPECT_EQ(u'\u2026', all.shown.back());
+  // A surrogate pair across the cut is left out whole.
+  const std::u16string split =
+      std::u16string(16383, u'x') + u"\U0001F600" + std::u16string(100, u'y');
+  const mac::TextLayout cut =
+      mac::LayoutText(split, Attributes(NSLineBreakByClipping), 0);
+  EXPECT_EQ(std::u16string(16383, u'x') + u"\u2026", cut.shown);
 }
 
 TEST(NSTextTest, WrapsToMoreLinesWhenNarrower) {
@@ -89,6 +95,36 @@ TEST(NSTextTest, WrapsToMoreLinesWhenNarrower) {
   const mac::TextLayout bare =
       mac::LayoutTextUncached(text, Attributes(NSLineBreakByWordWrapping), 120);
   EXPECT_EQ(narrow.size, bare.size);
+}
+
+TEST(NSTextTest, LongTextsAtManyWidthsKeepTheCacheSmall) {
+  // A megabyte of dialog text, laid out as a window is resized.
+  std::u16string big;
+  while (big.size() < (1u << 19)) {
+    big += u"Ein langer Dialogtext, der umbricht. ";
+  }
+  const NSTextAttributes attributes =
+      Attributes(NSLineBreakByWordWrapping, /*max_lines=*/3);
+  for (int width = 100; width < 400; ++width) {
+    const mac::TextLayout cached = mac::LayoutText(big, attributes, width);
+    if (width % 50 == 0) {
+      const mac::TextLayout bare =
+          mac::LayoutTextUncached(big, attributes, width);
+      EXPECT_EQ(bare.shown, cached.shown) << width;
+      EXPECT_EQ(bare.size, cached.size) << width;
+      EXPECT_EQ(bare.lines, cached.lines) << width;
+    }
+    ASSERT_LE(mac::TextLayoutCacheBytesForTesting(), 8u << 20) << width;
+  }
+  // Hits give the same layout as laying out again.
+  for (int width : {100, 250, 399}) {
+    const mac::TextLayout bare =
+        mac::LayoutTextUncached(big, attributes, width);
+    const mac::TextLayout cached = mac::LayoutText(big, attributes, width);
+    EXPECT_EQ(bare.shown, cached.shown) << width;
+    EXPECT_EQ(bare.size, cached.size) << width;
+    EXPECT_EQ(3, cached.lines) << width;
+  }
 }
 
 TEST(NSTextTest, ChineseFallsBackToTheCjkFont) {

@@ -12,20 +12,26 @@
 
 namespace gfx {
 
+// What a JPEG may cost to decode. Larger pictures are refused from their
+// header, before any decoding; a progressive picture stops decoding at the
+// scan after the last allowed (each scan is a pass over the whole picture).
+struct JPEGDecodeLimits {
+  int max_dimension = 16384;
+  int64_t max_pixels = int64_t{8192} * 8192;
+  int max_scans = 100;
+};
+
 class JPEGCodec {
  public:
-  // Larger pictures are refused from their header, before any decoding.
-  static constexpr int kMaxDimension = 16384;
-  static constexpr int64_t kMaxPixels = int64_t{8192} * 8192;
-
   JPEGCodec() = delete;
 
   // The picture in `data`, opaque; empty when it is not a whole, valid JPEG
-  // of a size within the limits (a truncated file is refused too), with the
-  // reason in `error` when given.
+  // within `limits` (a truncated file is refused too), with the reason in
+  // `error` when given.
   static SkBitmap Decode(const uint8_t* data,
                          size_t size,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr,
+                         const JPEGDecodeLimits& limits = JPEGDecodeLimits());
 
   // `bitmap` as a JPEG of `quality` (1 to 100); none for an empty bitmap.
   static std::optional<std::vector<uint8_t>> Encode(const SkBitmap& bitmap,
