@@ -274,4 +274,27 @@ TEST_F(LauncherTest, DisplaySchemeAddressOpensTheInternalPage) {
   EXPECT_NE(session.find("halvex://gpu/"), std::string::npos);
 }
 
+// With HALVEX_SCREEN_DIR set, the running program draws its window into
+// that folder.
+TEST_F(LauncherTest, ScreenFolderShowsTheWindow) {
+  const base::FilePath screen = temp_dir_.GetPath().Append("screen");
+  ASSERT_TRUE(base::CreateDirectory(screen));
+  const base::FilePath picture = screen.Append("window-1.png");
+  std::unique_ptr<SpawnedProcess> browser =
+      base::test::SpawnLauncher(user_data_, log_, {"example.com"},
+                                {{"HALVEX_SCREEN_DIR", screen.value()}});
+  ASSERT_TRUE(browser->started());
+  ASSERT_TRUE(WaitUntilRunning(*browser, log_)) << Log();
+  ASSERT_TRUE(browser->WaitUntil([&] { return base::PathExists(picture); },
+                                 kLauncherTimeout))
+      << Log();
+  EXPECT_TRUE(Quit(*browser)) << Log();
+  std::string png;
+  ASSERT_TRUE(base::ReadFileToString(picture, &png));
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ("\x89PNG\r\n\x1a\n", png.substr(0, 8));
+  // A window's width and height, big-endian, are not zero.
+  EXPECT_NE(std::string(4, '\0'), png.substr(16, 4));
+  EXPECT_NE(std::string(4, '\0'), png.substr(20, 4));
+}
 }  // namespace
