@@ -16,6 +16,8 @@
 #include "base/test/launcher_process.h"
 #include "base/test/spawned_process.h"
 #include "gtest/gtest.h"
+#include "sql/database.h"
+#include "sql/statement.h"
 
 namespace {
 
@@ -274,6 +276,36 @@ TEST_F(LauncherTest, DisplaySchemeAddressOpensTheInternalPage) {
   EXPECT_NE(session.find("halvex://gpu/"), std::string::npos);
 }
 
+// The pages the tabs open are visits in the profile's history file.
+TEST_F(LauncherTest, OpenedAddressesAreVisitsInTheHistoryFile) {
+  const base::FilePath page = temp_dir_.GetPath().Append("page.html");
+  ASSERT_TRUE(base::WriteFile(page, "<title>Page</title>"));
+  std::unique_ptr<SpawnedProcess> browser =
+      Spawn(log_, {"http://example.com/", page.value()});
+  ASSERT_TRUE(browser->WaitUntil(
+      [&] {
+        return Log().find("2 waiting link(s) open in the Temporary Box") !=
+               std::string::npos;
+      },
+      kLauncherTimeout))
+      << Log();
+  EXPECT_TRUE(Quit(*browser)) << Log();
+
+  sql::Database db;
+  ASSERT_TRUE(db.Open(user_data_.Append("Default").Append("History"))) << Log();
+  sql::Statement visits(db,
+                        "SELECT urls.url FROM visits JOIN urls ON "
+                        "urls.id = visits.url ORDER BY visits.id");
+  ASSERT_TRUE(visits.is_valid()) << db.GetErrorMessage();
+  std::vector<std::string> urls;
+  while (visits.Step()) {
+    urls.push_back(visits.ColumnString(0));
+  }
+  EXPECT_EQ(std::vector<std::string>(
+                {"http://example.com/", "file://" + page.value()}),
+            urls)
+      << Log();
+}
 // With HALVEX_SCREEN_DIR set, the running program draws its window into
 // that folder.
 TEST_F(LauncherTest, ScreenFolderShowsTheWindow) {
