@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "content/public/browser/web_contents.h"
@@ -357,6 +358,85 @@ TEST_F(ShellTabCyclingTest, TheCycleTipIsShownOnce) {
   EXPECT_FALSE(window_->cycle_tip_armed());
   ReleaseControl();
   EXPECT_EQ(serial, window_->toasts().current().serial);
+}
+
+// Whatever ends a cycle besides its own keys hides the overlay through the
+// overview's model: the native overview is told once and the model keeps
+// no target or headings of the cycle.
+TEST_F(ShellTabCyclingTest, EveryWayOutOfACycleHidesThroughTheModel) {
+  const struct {
+    const char* name;
+    // Ends the cycle in `window`; `x` is a tab of the second space in
+    // `adapter`'s browser, `other` the window's private browser.
+    void (*end)(ShellWindow* window,
+                ShellBrowserWindow* adapter,
+                ShellBrowserWindow* other,
+                content::WebContents* x,
+                const std::string& second);
+  } kCases[] = {
+      {"escape",
+       [](ShellWindow* window, ShellBrowserWindow*, ShellBrowserWindow*,
+          content::WebContents*, const std::string&) {
+         EXPECT_TRUE(
+             window->AcceleratorPressed(ui::Accelerator(ui::VKEY_ESCAPE, 0)));
+       }},
+      {"the command bar",
+       [](ShellWindow* window, ShellBrowserWindow*, ShellBrowserWindow*,
+          content::WebContents*,
+          const std::string&) { window->ShowCommandBar(0, u"", 0); }},
+      {"another space",
+       [](ShellWindow* window, ShellBrowserWindow* adapter, ShellBrowserWindow*,
+          content::WebContents*, const std::string& second) {
+         window->SetBrowserSpace(adapter, second, true);
+       }},
+      {"a tab of another space comes to front",
+       [](ShellWindow*, ShellBrowserWindow* adapter, ShellBrowserWindow*,
+          content::WebContents* x, const std::string&) {
+         TabStripModel* tabs = adapter->browser()->tab_strip_model();
+         tabs->ActivateTabAt(tabs->GetIndexOfWebContents(x));
+       }},
+      {"the private browser",
+       [](ShellWindow* window, ShellBrowserWindow*, ShellBrowserWindow* other,
+          content::WebContents*,
+          const std::string&) { window->ActivateBrowser(other, true); }},
+      {"full screen",
+       [](ShellWindow* window, ShellBrowserWindow*, ShellBrowserWindow*,
+          content::WebContents*,
+          const std::string&) { window->widget()->SetFullscreen(true); }},
+  };
+  const auto key = [](const char* id) {
+    return ShortcutBindingToAccelerator(LookUpShellShortcut(id)->mac[0]);
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    adapter_ = CreateAdapter(nullptr, first_);
+    window_ = adapter_->GetShellWindow();
+    ShellBrowserWindow* other =
+        CreateAdapter(window_, ShellWindow::kPrivateSpaceId,
+                      profile()->GetPrimaryOTRProfile(true));
+    AddTab(other, GURL("https://private.test/"));
+    content::WebContents* a = Tab("a");
+    Tab("b");
+    content::WebContents* x = Tab("x", second_);
+    Show(a);
+    SetControlKeyDownForTesting(true);
+    ASSERT_TRUE(window_->AcceleratorPressed(key("cycle.all")));
+    ASSERT_TRUE(window_->cycling());
+    ASSERT_NE(0, Target());
+    ASSERT_FALSE(window_->overview()->groups().empty());
+
+    log_.Clear();
+    c.end(window_, adapter_, other, x, second_);
+    EXPECT_FALSE(window_->cycling());
+    EXPECT_FALSE(window_->cycle_timer_running());
+    EXPECT_FALSE(window_->overview()->IsShown());
+    EXPECT_FALSE(OverlayShown());
+    EXPECT_EQ(1u, log_.Matching("overview.Hide").size());
+    EXPECT_EQ(0, Target());
+    EXPECT_TRUE(window_->overview()->groups().empty());
+    EXPECT_TRUE(window_->overview()->thumbnails().empty());
+    SetControlKeyDownForTesting(false);
+  }
 }
 
 TEST_F(ShellTabCyclingTest, GoToTabSwitchesSpacesAndShowsBoxPages) {

@@ -999,9 +999,7 @@ void ShellWindow::OnWidgetVisibilityChanged(views::Widget*, bool) {
 }
 
 void ShellWindow::OnCloseRequested(views::Widget::ClosedReason) {
-  cycling_ = false;
-  cycle_timer_.Stop();
-  mac_views_.overview->Hide();
+  EndCycleAndHideOverview();
   if (ShouldSaveWindowPlacement()) {
     SaveWindowPlacement(widget_->GetRestoredBounds(),
                         widget_->IsMaximized() ? ui::SHOW_STATE_MAXIMIZED

@@ -1010,6 +1010,10 @@ class ShellWindow : public views::WidgetDelegate,
   // Tab cycling and the overview.
   // The window's overview, when it is the product's.
   ShellOverview* overview();
+  // Ends a cycle where it is and hides the overview through its model, so
+  // that the model forgets its target and thumbnails with it (straight on
+  // the native overview when the window has no model).
+  void EndCycleAndHideOverview();
   std::vector<ShellCycleSection> CollectCycleTargets(bool all_spaces);
   // Ends a cycle by going to its target.
   void CommitCycle();

@@ -15,7 +15,6 @@
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
-#include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_devtools_dock.h"
@@ -175,9 +174,7 @@ void ShellWindow::ActivateBrowser(ShellBrowserWindow* adapter,
     }
   }
   if (previous != adapter) {
-    cycling_ = false;
-    cycle_timer_.Stop();
-    mac_views_.overview->Hide();
+    EndCycleAndHideOverview();
     private_reset_armed_ = false;
     private_reset_timer_.Stop();
   }

@@ -24,7 +24,6 @@
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_command_bar_bridge.h"
-#include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
@@ -34,7 +33,6 @@
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_empty_tab.h"
-#include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_tips.h"
 #include "halvex/browser/window/shell_toasts.h"
 #include "halvex/browser/window/shell_translate_state.h"
@@ -151,13 +149,7 @@ void ShellWindow::ShowCommandBar(int mode,
       controller->ExitFullscreenModeForTab(active);
     }
   }
-  cycling_ = false;
-  cycle_timer_.Stop();
-  if (ShellOverview* view = overview()) {
-    view->Hide();
-  } else {
-    mac_views_.overview->Hide();
-  }
+  EndCycleAndHideOverview();
   command_bar_mode_ = mode;
   command_bar_tab_ = tab_id;
   mac_views_.command_bar->Show(mode, text);

@@ -15,6 +15,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_command_bar_bridge.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
+#include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_overview.h"
@@ -39,6 +40,16 @@ int SplitOfTab(int tab_id) {
 
 ShellOverview* ShellWindow::overview() {
   return dynamic_cast<ShellOverview*>(overview_.get());
+}
+
+void ShellWindow::EndCycleAndHideOverview() {
+  cycling_ = false;
+  cycle_timer_.Stop();
+  if (ShellOverview* view = overview()) {
+    view->Hide();
+  } else {
+    mac_views_.overview->Hide();
+  }
 }
 
 std::vector<ShellCycleSection> ShellWindow::CollectCycleTargets(

@@ -13,7 +13,6 @@
 #include "halvex/browser/core/shell_main_menu_source.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/mac/shell_mac_main_menu.h"
-#include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
@@ -142,9 +141,7 @@ bool ShellWindow::HandleShortcutKey(const ui::Accelerator& accelerator) {
   if (is_popup() || !cycling_ || accelerator.key_code() != ui::VKEY_ESCAPE) {
     return false;
   }
-  cycling_ = false;
-  cycle_timer_.Stop();
-  mac_views_.overview->Hide();
+  EndCycleAndHideOverview();
   FocusContents(GetActiveBrowser()->tab_strip_model()->GetActiveWebContents());
   ShowCycleTip();
   return true;

@@ -9,7 +9,6 @@
 #include "components/favicon/core/favicon_service.h"
 #include "components/favicon_base/favicon_types.h"
 #include "halvex/browser/core/internal_url.h"
-#include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_window.h"
@@ -84,9 +83,7 @@ void ShellWindow::UpdateSidebarRows() {
     sidebar->SetEntryRows({}, {});
     entry_rows_.clear();
     tab_rows_.clear();
-    cycling_ = false;
-    cycle_timer_.Stop();
-    mac_views_.overview->Hide();
+    EndCycleAndHideOverview();
     return;
   }
   LibraryModel* library = ShellWindowNeighbours::Get()->GetLibrary();

@@ -26,7 +26,6 @@
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
-#include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_empty_tab.h"
@@ -136,9 +135,7 @@ void ShellWindow::SetBrowserSpace(ShellBrowserWindow* adapter,
   if (adapter == active_browser_window_ && space_id != adapter->space_id()) {
     toasts_.DismissHeld();
     RememberActiveTabOfSpace(adapter);
-    cycling_ = false;
-    cycle_timer_.Stop();
-    mac_views_.overview->Hide();
+    EndCycleAndHideOverview();
     private_reset_armed_ = false;
     private_reset_timer_.Stop();
   }
@@ -232,9 +229,7 @@ void ShellWindow::AdoptSpaceOfActiveTab(ShellBrowserWindow* adapter,
       return;
     }
     adapter->SetSpaceId(page_space);
-    cycling_ = false;
-    cycle_timer_.Stop();
-    mac_views_.overview->Hide();
+    EndCycleAndHideOverview();
   } else {
     if (!tabs::TabInterface::MaybeGetFromContents(page) ||
         FindShellEmptyTab(adapter->browser()->tab_strip_model()) ==

@@ -28,7 +28,6 @@
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
-#include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_pip_window_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
@@ -191,9 +190,7 @@ void ShellWindow::OnWidgetShowStateChanged(views::Widget* widget) {
 
 void ShellWindow::ApplyFullscreenState() {
   if (fullscreen_) {
-    cycling_ = false;
-    cycle_timer_.Stop();
-    mac_views_.overview->Hide();
+    EndCycleAndHideOverview();
   }
   sidebar_host_->SetVisible(!fullscreen_ && !is_popup());
   UpdateBarShown();

@@ -18,6 +18,8 @@
 #include "base/test/spawned_process.h"
 #include "base/test/special_files.h"
 #include "gtest/gtest.h"
+#include "sql/database.h"
+#include "sql/statement.h"
 
 namespace {
 
@@ -377,4 +379,57 @@ TEST_F(LauncherTest, ExtensionFilesThatAreFifosAreRefusedAndQuitWorks) {
   EXPECT_TRUE(Quit(*browser)) << Log();
 }
 
+// The pages the tabs open are visits in the profile's history file.
+TEST_F(LauncherTest, OpenedAddressesAreVisitsInTheHistoryFile) {
+  const base::FilePath page = temp_dir_.GetPath().Append("page.html");
+  ASSERT_TRUE(base::WriteFile(page, "<title>Page</title>"));
+  std::unique_ptr<SpawnedProcess> browser =
+      Spawn(log_, {"http://example.com/", page.value()});
+  ASSERT_TRUE(browser->WaitUntil(
+      [&] {
+        return Log().find("2 waiting link(s) open in the Temporary Box") !=
+               std::string::npos;
+      },
+      kLauncherTimeout))
+      << Log();
+  EXPECT_TRUE(Quit(*browser)) << Log();
+
+  sql::Database db;
+  ASSERT_TRUE(db.Open(user_data_.Append("Default").Append("History"))) << Log();
+  sql::Statement visits(db,
+                        "SELECT urls.url FROM visits JOIN urls ON "
+                        "urls.id = visits.url ORDER BY visits.id");
+  ASSERT_TRUE(visits.is_valid()) << db.GetErrorMessage();
+  std::vector<std::string> urls;
+  while (visits.Step()) {
+    urls.push_back(visits.ColumnString(0));
+  }
+  EXPECT_EQ(std::vector<std::string>(
+                {"http://example.com/", "file://" + page.value()}),
+            urls)
+      << Log();
+}
+// With HALVEX_SCREEN_DIR set, the running program draws its window into
+// that folder.
+TEST_F(LauncherTest, ScreenFolderShowsTheWindow) {
+  const base::FilePath screen = temp_dir_.GetPath().Append("screen");
+  ASSERT_TRUE(base::CreateDirectory(screen));
+  const base::FilePath picture = screen.Append("window-1.png");
+  std::unique_ptr<SpawnedProcess> browser =
+      base::test::SpawnLauncher(user_data_, log_, {"example.com"},
+                                {{"HALVEX_SCREEN_DIR", screen.value()}});
+  ASSERT_TRUE(browser->started());
+  ASSERT_TRUE(WaitUntilRunning(*browser, log_)) << Log();
+  ASSERT_TRUE(browser->WaitUntil([&] { return base::PathExists(picture); },
+                                 kLauncherTimeout))
+      << Log();
+  EXPECT_TRUE(Quit(*browser)) << Log();
+  std::string png;
+  ASSERT_TRUE(base::ReadFileToString(picture, &png));
+  ASSERT_GT(png.size(), 24u);
+  EXPECT_EQ("\x89PNG\r\n\x1a\n", png.substr(0, 8));
+  // A window's width and height, big-endian, are not zero.
+  EXPECT_NE(std::string(4, '\0'), png.substr(16, 4));
+  EXPECT_NE(std::string(4, '\0'), png.substr(20, 4));
+}
 }  // namespace

@@ -49,6 +49,7 @@ std::string NSView::className() const {
 }
 
 void NSView::setFrame(NSRect frame) {
+  const NSRect old_frame = frame_;
   const NSSize old_size = frame_.size;
   frame_ = frame;
   if (old_size != frame.size) {
@@ -56,10 +57,25 @@ void NSView::setFrame(NSRect frame) {
       resizeSubviewsWithOldSize(old_size);
     }
     needs_layout_ = true;
-    needs_display_ = true;
+    setNeedsDisplay(true);
     if (window()) {
       updateTrackingAreas();
     }
+  } else if (old_frame != frame) {
+    MarkWindowNeedsDisplay();
+  }
+}
+
+void NSView::setNeedsDisplay(bool needs) {
+  needs_display_ = needs;
+  if (needs) {
+    MarkWindowNeedsDisplay();
+  }
+}
+
+void NSView::MarkWindowNeedsDisplay() const {
+  if (NSWindow* w = window()) {
+    w->setViewsNeedDisplay(true);
   }
 }
 
@@ -73,7 +89,7 @@ void NSView::setFrameSize(NSSize size) {
 
 void NSView::setBoundsOrigin(NSPoint origin) {
   bounds_origin_ = origin;
-  needs_display_ = true;
+  setNeedsDisplay(true);
 }
 
 void NSView::resizeSubviewsWithOldSize(NSSize old_size) {
@@ -123,6 +139,7 @@ void NSView::addSubview(NSView* view,
   subviews_.insert(at, hold);
   view->superview_ = this;
   view->SetWindow(window());
+  MarkWindowNeedsDisplay();
 }
 
 void NSView::removeFromSuperview() {
@@ -137,6 +154,7 @@ void NSView::removeFromSuperview() {
   superview_ = nullptr;
   if (NSWindow* old = window()) {
     old->ViewLeaving(this);
+    old->setViewsNeedDisplay(true);
   }
   SetWindow(nullptr);
 }
@@ -169,6 +187,9 @@ void NSView::setHidden(bool hidden) {
   hidden_ = hidden;
   if (changed && hidden && window()) {
     window()->ViewLeaving(this);
+  }
+  if (changed) {
+    MarkWindowNeedsDisplay();
   }
   if (hidden_observers_.empty()) {
     return;
@@ -416,7 +437,7 @@ NSAppearance NSView::effectiveAppearance() const {
 
 void NSView::NotifyAppearanceChanged() {
   mac::Strong<NSView> hold(this);
-  needs_display_ = true;
+  setNeedsDisplay(true);
   viewDidChangeEffectiveAppearance();
   for (const auto& sub : std::vector<mac::Strong<NSView>>(subviews_)) {
     if (!sub->appearance_) {

@@ -125,7 +125,8 @@ class NSView : public NSResponder {
 
   // Drawing.
   virtual void drawRect(NSRect dirty) {}
-  void setNeedsDisplay(bool needs) { needs_display_ = needs; }
+  // Marks the view, and its window, as needing to be redisplayed.
+  void setNeedsDisplay(bool needs);
   bool needsDisplay() const { return needs_display_; }
   // The part of the bounds not clipped away by enclosing scroll views.
   NSRect visibleRect() const;
@@ -209,6 +210,9 @@ class NSView : public NSResponder {
   virtual void viewDidMoveToWindow() {}
 
  private:
+  // The window's picture changed with this view.
+  void MarkWindowNeedsDisplay() const;
+
   NSRect frame_;
   NSPoint bounds_origin_;
   mac::Weak<NSView> superview_;

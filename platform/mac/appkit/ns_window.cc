@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/functional/bind.h"
+#include "base/task/sequenced_task_runner.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_frame_view.h"
 #include "mac/appkit/ns_screen.h"
+#include "mac/appkit/screen_files.h"
 #include "mac/foundation/ns_notification_center.h"
 
 const char NSWindowDidBecomeKeyNotification[] =
@@ -157,8 +160,13 @@ NSRect NSWindow::constrainFrameRect(NSRect frame,
 }
 
 void NSWindow::orderFront(NSObject*) {
+  const bool shown = !visible_;
   visible_ = true;
   NSApp->OrderFront(this);
+  // A window coming on screen is drawn there.
+  if (shown && mac::ScreenFiles::Get()) {
+    display();
+  }
 }
 
 void NSWindow::orderOut(NSObject*) {
@@ -177,6 +185,9 @@ void NSWindow::orderOut(NSObject*) {
   NSApp->OrderOut(this);
   for (NSWindow* child : childWindows()) {
     child->orderOut(nullptr);
+  }
+  if (NSWindow* parent = parentWindow()) {
+    parent->setViewsNeedDisplay(true);
   }
 }
 
@@ -214,6 +225,10 @@ void NSWindow::addChildWindow(NSWindow* child, NSWindowOrderingMode) {
     child->visible_ = true;
   }
   NSApp->OrderFront(child);
+  // The parent's picture shows the child.
+  if (child->visible_ && mac::ScreenFiles::Get()) {
+    child->display();
+  }
 }
 
 void NSWindow::removeChildWindow(NSWindow* child) {
@@ -224,6 +239,7 @@ void NSWindow::removeChildWindow(NSWindow* child) {
     child->parent_ = nullptr;
     if (child->visible_) {
       NSApp->OrderFront(child);
+      setViewsNeedDisplay(true);
     }
   }
 }
@@ -426,13 +442,41 @@ void NSWindow::toggleFullScreen(NSObject*) {
 
 void NSWindow::display() {
   display_list_ = NSDisplayList();
-  if (!content_view_) {
+  if (content_view_) {
+    content_view_->layoutSubtreeIfNeeded();
+    NSGraphicsContext::BeginRecording(&display_list_);
+    content_view_->Record(&display_list_, 0);
+    NSGraphicsContext::EndRecording();
+  }
+  // What the layout and the draws changed is in this display.
+  views_need_display_ = false;
+  if (mac::ScreenFiles* screen = mac::ScreenFiles::Get()) {
+    screen->WindowDisplayed(this);
+  }
+}
+
+void NSWindow::setViewsNeedDisplay(bool needs) {
+  views_need_display_ = needs;
+  if (!needs || display_posted_ || !visible_ || !mac::ScreenFiles::Get() ||
+      !base::SequencedTaskRunner::HasCurrentDefault()) {
     return;
   }
-  content_view_->layoutSubtreeIfNeeded();
-  NSGraphicsContext::BeginRecording(&display_list_);
-  content_view_->Record(&display_list_, 0);
-  NSGraphicsContext::EndRecording();
+  display_posted_ = true;
+  base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(
+                     [](mac::Weak<NSWindow> window) {
+                       if (NSWindow* w = window.get()) {
+                         w->display_posted_ = false;
+                         w->displayIfNeeded();
+                       }
+                     },
+                     mac::Weak<NSWindow>(this)));
+}
+
+void NSWindow::displayIfNeeded() {
+  if (views_need_display_ && visible_) {
+    display();
+  }
 }
 
 NSView* NSWindow::MouseTarget(NSEvent* event) const {

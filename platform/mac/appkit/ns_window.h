@@ -178,6 +178,12 @@ class NSWindow : public NSResponder {
   // Records the content view's tree.
   void display();
   const NSDisplayList& displayList() const { return display_list_; }
+  // A view of the window changed. While the stand-in's screen draws the
+  // windows, a shown window then redisplays once the current task is
+  // done, as the display cycle does.
+  void setViewsNeedDisplay(bool needs);
+  bool viewsNeedDisplay() const { return views_need_display_; }
+  void displayIfNeeded();
 
   // Events: routes a mouse event to the view under it (drags and the
   // button-up to the view that took the down), a key event to the first
@@ -265,6 +271,8 @@ class NSWindow : public NSResponder {
   bool full_screen_ = false;
   NSRect frame_before_full_screen_;
   NSDisplayList display_list_;
+  bool views_need_display_ = false;
+  bool display_posted_ = false;
   mac::Weak<NSView> mouse_down_view_;
 };
 

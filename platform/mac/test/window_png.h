@@ -1,5 +1,5 @@
-// Draws a window and its child windows into a PNG with cairo and PangoCairo,
-// from their display lists, so a reader can look at what the tests built.
+// Writes a window and its child windows into a PNG (mac/appkit/
+// window_drawing.h), so a reader can look at what the tests built.
 #ifndef MAC_TEST_WINDOW_PNG_H_
 #define MAC_TEST_WINDOW_PNG_H_
 

@@ -7,9 +7,14 @@
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/footprints_filter.h"
 
+WEB_CONTENTS_USER_DATA_KEY_IMPL(HistoryTabHelper);
+
 HistoryTabHelper::HistoryTabHelper(content::WebContents* web_contents,
                                    history::HistoryService* history)
-    : web_contents_(web_contents), history_(history) {}
+    : content::WebContentsObserver(web_contents),
+      content::WebContentsUserData<HistoryTabHelper>(*web_contents),
+      web_contents_(web_contents),
+      history_(history) {}
 
 HistoryTabHelper::~HistoryTabHelper() = default;
 

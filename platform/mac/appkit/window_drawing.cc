@@ -1,0 +1,185 @@
+#include "mac/appkit/window_drawing.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+#include "base/strings/utf_string_conversions.h"
+#include "mac/appkit/ns_window.h"
+
+namespace mac {
+
+namespace {
+
+void SetColor(cairo_t* cr, const SRGBA& c, double alpha = 1) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
+}
+
+void RoundedRect(cairo_t* cr, const NSRect& r, double radius) {
+  radius = std::min({radius, r.size.width / 2, r.size.height / 2});
+  if (radius <= 0) {
+    cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    return;
+  }
+  const double x0 = r.origin.x, y0 = r.origin.y;
+  const double x1 = x0 + r.size.width, y1 = y0 + r.size.height;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x1 - radius, y0 + radius, radius, -G_PI / 2, 0);
+  cairo_arc(cr, x1 - radius, y1 - radius, radius, 0, G_PI / 2);
+  cairo_arc(cr, x0 + radius, y1 - radius, radius, G_PI / 2, G_PI);
+  cairo_arc(cr, x0 + radius, y0 + radius, radius, G_PI, 3 * G_PI / 2);
+  cairo_close_path(cr);
+}
+
+// A rectangle in a view's coordinates, in the surface's (top-left origin).
+NSRect ToSurface(const NSDisplayGroup& group,
+                 const NSRect& r,
+                 double window_height,
+                 NSPoint offset) {
+  const NSRect& w = group.rectInWindow;
+  const double x = w.origin.x + (r.origin.x - group.boundsOrigin.x);
+  const double dy = r.origin.y - group.boundsOrigin.y;
+  const double top = window_height - NSMaxY(w);
+  const double y = group.flipped
+                       ? top + dy
+                       : window_height - (w.origin.y + dy + r.size.height);
+  return NSMakeRect(x + offset.x, y + offset.y, r.size.width, r.size.height);
+}
+
+void Path(cairo_t* cr,
+          const NSDisplayGroup& group,
+          const NSBezierPath& path,
+          double height,
+          NSPoint offset) {
+  cairo_new_path(cr);
+  for (const NSBezierPath::Shape& shape : path.shapes) {
+    RoundedRect(cr, ToSurface(group, shape.rect, height, offset),
+                shape.x_radius);
+  }
+  cairo_set_fill_rule(cr, path.windingRule == NSWindingRule::kEvenOdd
+                              ? CAIRO_FILL_RULE_EVEN_ODD
+                              : CAIRO_FILL_RULE_WINDING);
+}
+
+void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset) {
+  window->display();
+  const double height = window->frame().size.height;
+  const NSAppearance appearance = window->effectiveAppearance();
+  if (window->isOpaque()) {
+    SetColor(cr, window->backgroundColor().Resolve(appearance));
+    cairo_rectangle(cr, offset.x, offset.y, window->frame().size.width, height);
+    cairo_fill(cr);
+  }
+  for (const NSDisplayGroup& group : window->displayList().groups) {
+    cairo_save(cr);
+    const NSRect bounds =
+        ToSurface(group, NSRect{group.boundsOrigin, group.rectInWindow.size},
+                  height, offset);
+    if (group.layer) {
+      const NSLayerRecord& layer = *group.layer;
+      if (!layer.background.IsNull()) {
+        SetColor(cr, layer.background.Resolve(appearance), group.opacity);
+        RoundedRect(cr, bounds, layer.cornerRadius);
+        cairo_fill(cr);
+      }
+      if (layer.borderWidth > 0 && !layer.border.IsNull()) {
+        SetColor(cr, layer.border.Resolve(appearance), group.opacity);
+        cairo_set_line_width(cr, layer.borderWidth);
+        RoundedRect(cr, bounds, layer.cornerRadius);
+        cairo_stroke(cr);
+      }
+    }
+    const NSRect clip = ToSurface(group, group.clip, height, offset);
+    cairo_rectangle(cr, clip.origin.x, clip.origin.y, clip.size.width,
+                    clip.size.height);
+    cairo_clip(cr);
+    for (const NSDisplayItem& item : group.items) {
+      const double alpha = group.opacity * item.alpha;
+      switch (item.kind) {
+        case NSDisplayItem::Kind::kFill:
+          SetColor(cr, item.rgba, alpha);
+          Path(cr, group, item.path, height, offset);
+          cairo_fill(cr);
+          break;
+        case NSDisplayItem::Kind::kStroke:
+          SetColor(cr, item.rgba, alpha);
+          cairo_set_line_width(cr, item.path.lineWidth);
+          Path(cr, group, item.path, height, offset);
+          cairo_stroke(cr);
+          break;
+        case NSDisplayItem::Kind::kImage: {
+          const NSRect r = ToSurface(group, item.rect, height, offset);
+          cairo_set_source_rgba(cr, 0.6, 0.6, 0.6, alpha);
+          cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width,
+                          r.size.height);
+          cairo_fill(cr);
+          break;
+        }
+        case NSDisplayItem::Kind::kText: {
+          const NSRect r = ToSurface(group, item.rect, height, offset);
+          PangoLayout* layout = pango_cairo_create_layout(cr);
+          PangoFontDescription* font = pango_font_description_from_string(
+              "DejaVu Sans, WenQuanYi Zen Hei");
+          pango_font_description_set_absolute_size(
+              font, std::max(1.0, item.font.pointSize) * PANGO_SCALE);
+          if (item.font.weight >= NSFontWeightSemibold) {
+            pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
+          }
+          pango_layout_set_font_description(layout, font);
+          pango_font_description_free(font);
+          const std::string text = base::UTF16ToUTF8(item.text);
+          pango_layout_set_text(layout, text.data(),
+                                static_cast<int>(text.size()));
+          if (r.size.width > 0) {
+            pango_layout_set_width(
+                layout, static_cast<int>(r.size.width * PANGO_SCALE));
+            pango_layout_set_alignment(
+                layout,
+                item.alignment == NSTextAlignmentCenter  ? PANGO_ALIGN_CENTER
+                : item.alignment == NSTextAlignmentRight ? PANGO_ALIGN_RIGHT
+                                                         : PANGO_ALIGN_LEFT);
+          }
+          if (item.lines != 1 && r.size.width > 0) {
+            pango_layout_set_width(
+                layout, static_cast<int>(r.size.width * PANGO_SCALE));
+            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+          }
+          SetColor(cr, item.rgba, alpha);
+          cairo_move_to(cr, r.origin.x, r.origin.y);
+          pango_cairo_show_layout(cr, layout);
+          g_object_unref(layout);
+          break;
+        }
+      }
+    }
+    cairo_restore(cr);
+  }
+  for (NSWindow* child : window->childWindows()) {
+    if (!child->isVisible()) {
+      continue;
+    }
+    const NSRect pf = window->frame();
+    const NSRect cf = child->frame();
+    DrawWindow(cr, child,
+               {offset.x + cf.origin.x - pf.origin.x,
+                offset.y + (NSMaxY(pf) - NSMaxY(cf))});
+  }
+}
+
+}  // namespace
+
+bool DrawWindowToPng(NSWindow* window, const std::string& path) {
+  const int width = std::max(1, static_cast<int>(window->frame().size.width));
+  const int height = std::max(1, static_cast<int>(window->frame().size.height));
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(surface);
+  DrawWindow(cr, window, {0, 0});
+  cairo_destroy(cr);
+  const bool written =
+      cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(surface);
+  return written;
+}
+
+}  // namespace mac
