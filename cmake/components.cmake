@@ -93,7 +93,42 @@ function(halvex_add_test_executables)
                    ${CMAKE_SOURCE_DIR}/platform/chrome/test/base/run_all_unittests.cc)
     target_link_libraries(${exe} PRIVATE ${libs} base_test_support GTest::gtest GTest::gmock)
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR})
-    gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 120
-                         PROPERTIES ENVIRONMENT "HALVEX_TEST_DATA_DIR=${CMAKE_SOURCE_DIR}")
+    # Nearly every test includes these; parsing them once per executable
+    # cuts the cold build.
+    target_precompile_headers(${exe} PRIVATE
+      <algorithm> <functional> <map> <memory> <optional> <set> <string>
+      <vector> <gmock/gmock.h> <gtest/gtest.h> <base/functional/bind.h>
+      <base/values.h> <base/test/task_environment.h>
+      <chrome/browser/ui/browser.h>)
+    halvex_add_ctest_entries(${exe})
   endforeach()
+endfunction()
+
+# Registers the CTest entries of a test executable: one process per test
+# suite (large suites in several parts), tests that start the browser one
+# process each, and sliced tests in slices (tools/ctest_entries/ctest_entries.py). The
+# entries are listed from the built executable, as test discovery does.
+function(halvex_add_ctest_entries exe)
+  set(entries ${CMAKE_CURRENT_BINARY_DIR}/${exe}_entries.cmake)
+  set(alone ${CMAKE_SOURCE_DIR}/cmake/test_alone.txt)
+  set(slices ${CMAKE_SOURCE_DIR}/cmake/test_slices.txt)
+  set(script ${CMAKE_SOURCE_DIR}/tools/ctest_entries/ctest_entries.py)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_command(
+    OUTPUT ${entries}
+    COMMAND ${Python3_EXECUTABLE} ${script} --exe $<TARGET_FILE:${exe}>
+            --out ${entries} --alone ${alone} --slices ${slices}
+            --env HALVEX_TEST_DATA_DIR=${CMAKE_SOURCE_DIR}
+    DEPENDS ${exe} ${script} ${alone} ${slices}
+    COMMENT "Listing the CTest entries of ${exe}"
+    VERBATIM)
+  add_custom_target(${exe}_ctest_entries ALL DEPENDS ${entries})
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${exe}_include.cmake)
+  file(WRITE ${include_file}
+       "if(EXISTS \"${entries}\")\n"
+       "  include(\"${entries}\")\n"
+       "else()\n"
+       "  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\n"
+       "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
