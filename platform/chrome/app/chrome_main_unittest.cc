@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -219,13 +220,21 @@ TEST_F(LauncherTest, CleanQuitRemovesTheLock) {
   EXPECT_FALSE(base::PathExists(user_data_.Append("SingletonSocket")));
 }
 
-// A second start over a folder that others can enter keeps its addresses
-// to itself and fails; the running browser opens nothing.
+// A second start over a socket in a folder that others can enter keeps its
+// addresses to itself and fails; the running browser opens nothing.
 TEST_F(LauncherTest, SecondStartRefusesAFolderOthersCanEnter) {
   const base::FilePath first_log = LogPath("first");
   std::unique_ptr<SpawnedProcess> first = Spawn(first_log, {});
   ASSERT_TRUE(WaitUntilRunning(*first, first_log)) << Log(first_log);
-  ASSERT_EQ(chmod(user_data_.value().c_str(), 0755), 0);
+  // The socket's own folder, which the link in the user-data folder names.
+  char target[4096];
+  const ssize_t length =
+      readlink(user_data_.Append("SingletonSocket").value().c_str(), target,
+               sizeof(target));
+  ASSERT_GT(length, 0);
+  const base::FilePath socket_folder =
+      base::FilePath(std::string(target, length)).DirName();
+  ASSERT_EQ(chmod(socket_folder.value().c_str(), 0755), 0);
 
   const base::FilePath second_log = LogPath("second");
   const std::optional<int> status =

@@ -53,8 +53,8 @@ bool MakeAddress(const std::string& path, sockaddr_un* address) {
   return true;
 }
 
-// The socket to connect to: "SingletonSocket" itself, or the target of
-// the link that stands for it when the folder's path is too long.
+// The socket to connect to: the target of the link "SingletonSocket", or
+// the file itself when it is no link.
 base::FilePath ConnectPath(const base::FilePath& socket_path) {
   char target[4096];
   const ssize_t length =
@@ -301,20 +301,22 @@ bool ProcessSingleton::TryCreate(NotifyResult* result) {
   // The folder is this process's now; a socket left by a process that was
   // killed goes.
   base::DeleteFile(socket_path_);
-  std::string bind_path = socket_path_.value();
+  // The socket itself lives in a new temporary folder that only this user
+  // may enter (whatever the user-data folder's own mode, and whatever its
+  // path's length), and "SingletonSocket" links to it.
+  if (!base::CreateNewTempDirectory("singleton", &socket_dir_)) {
+    LOG(ERROR) << "Cannot make a folder for " << socket_path_;
+    *result = LOCK_ERROR;
+    return true;
+  }
+  const std::string bind_path =
+      socket_dir_.Append(chrome::kSingletonSocketFilename).value();
   sockaddr_un address;
-  if (!MakeAddress(bind_path, &address)) {
-    if (!base::CreateNewTempDirectory("singleton", &socket_dir_)) {
-      *result = LOCK_ERROR;
-      return true;
-    }
-    bind_path = socket_dir_.Append(chrome::kSingletonSocketFilename).value();
-    if (!MakeAddress(bind_path, &address) ||
-        symlink(bind_path.c_str(), socket_path_.value().c_str()) != 0) {
-      LOG(ERROR) << "Cannot make " << socket_path_;
-      *result = LOCK_ERROR;
-      return true;
-    }
+  if (!MakeAddress(bind_path, &address) ||
+      symlink(bind_path.c_str(), socket_path_.value().c_str()) != 0) {
+    LOG(ERROR) << "Cannot make " << socket_path_;
+    *result = LOCK_ERROR;
+    return true;
   }
   listen_fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listen_fd_ == -1 ||

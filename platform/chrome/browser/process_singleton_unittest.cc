@@ -201,6 +201,32 @@ TEST_F(ProcessSingletonTest, RefusesASocketInAFolderOthersCanEnter) {
   }
 }
 
+// The user-data folder's own mode does not matter: the socket is in a
+// private folder of its own, which the link in the user-data folder names.
+TEST_F(ProcessSingletonTest, HandsOverWhateverTheUserDataFolderAllows) {
+  const base::FilePath folder = temp_dir_.GetPath().Append("made by mkdir");
+  ASSERT_TRUE(base::CreateDirectory(folder));
+  ASSERT_EQ(chmod(folder.value().c_str(), 0755), 0);
+  std::unique_ptr<ProcessSingleton> first = StartFirst(folder);
+  char target[4096];
+  const ssize_t length = readlink(
+      folder.Append("SingletonSocket").value().c_str(), target, sizeof(target));
+  ASSERT_GT(length, 0);
+  struct stat socket_folder = {};
+  ASSERT_EQ(
+      stat(
+          base::FilePath(std::string(target, length)).DirName().value().c_str(),
+          &socket_folder),
+      0);
+  EXPECT_EQ(socket_folder.st_mode & 0777, 0700u);
+
+  EXPECT_EQ(StartAgain(folder, {"ok.test"}),
+            ProcessSingleton::PROCESS_NOTIFIED);
+  WaitForHandOver();
+  ASSERT_EQ(handed_.size(), 1u);
+  EXPECT_EQ(handed_[0].args, std::vector<std::string>{"ok.test"});
+}
+
 TEST(ProcessSingletonListenerTest, RefusesAnyoneButThisUser) {
   constexpr uid_t kOwn = 1000;
   constexpr uid_t kOther = 1001;
