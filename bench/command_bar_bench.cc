@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "base/files/scoped_temp_dir.h"
+#include "base/strings/strcat.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/task_environment.h"
@@ -192,7 +193,8 @@ void BM_CommandBarKeystroke(benchmark::State& state) {
     sql::Statement scan(scan_db,
                         "SELECT count(*) FROM urls WHERE url LIKE ? OR title "
                         "LIKE ?");
-    std::string pattern = "%" + base::UTF16ToUTF8(text) + "%";
+    const std::string pattern =
+        base::StrCat({"%", base::UTF16ToUTF8(text), "%"});
     scan.BindString(0, pattern);
     scan.BindString(1, pattern);
     CHECK(scan.Step());

@@ -21,9 +21,22 @@ function argument(name) {
   return process.argv[i + 1];
 }
 
+// The benchmark's results; none when its file is empty (nothing ran).
+function results(path) {
+  const text = readFileSync(path, 'utf8');
+  return text.trim() ? JSON.parse(text).benchmarks ?? [] : [];
+}
+
+const cppRuns = results(argument('--cpp'));
+if (cppRuns.length === 0) {
+  console.log('command_bar_match_compare: no benchmark ran, comparison skipped');
+  process.exit(0);
+}
 const corpus = JSON.parse(readFileSync(argument('--corpus'), 'utf8'));
-const cpp = JSON.parse(readFileSync(argument('--cpp'), 'utf8'));
 const npmDir = argument('--npm');
+// Only the cases that ran (a --benchmark_filter may leave some out) are
+// compared.
+const ran = new Set(cppRuns.map(b => b.name));
 
 // Imports an installed package by its ES module entry when it has one (some
 // of them mark their UMD build as a module, which then exports nothing).
@@ -55,7 +68,7 @@ function rate(fn, seconds = 0.3) {
 }
 
 const cppRates = new Map();
-for (const b of cpp.benchmarks) {
+for (const b of cppRuns) {
   if (b.items_per_second) cppRates.set(b.name, b.items_per_second);
 }
 
@@ -91,6 +104,7 @@ for (const size of corpus.sizes) {
   for (const query of corpus.queries) {
     const tokens = query.text.split(/\s+/).filter(Boolean).length;
     const name = `Rank/${query.kind}/${tokens}/${size}`;
+    if (!ran.has(name)) continue;
     const ours = cppRates.get(name);
     const theirs = {
       fuzzysort: size * rate(() => fuzzysort.go(query.text, candidates, {
@@ -110,6 +124,7 @@ for (const size of corpus.sizes) {
 }
 
 function print(header, table) {
+  if (table.length === 0) return;
   const widths = header.map(
       (h, i) => Math.max(h.length, ...table.map(r => r[i].length)));
   const line = r => r.map((c, i) => c.padEnd(widths[i])).join('  ');
@@ -118,8 +133,10 @@ function print(header, table) {
   console.log();
 }
 
-console.log(
-    'Candidates per second (ours / theirs in brackets; above 1 is faster)\n');
+if (rows.length > 0) {
+  console.log(
+      'Candidates per second (ours / theirs in brackets; above 1 is faster)\n');
+}
 print(['case', 'halvex', 'fuzzysort', 'fzf', 'ufuzzy'], rows);
 
 // Pinyin: every title of the corpus against one typed token.
@@ -128,6 +145,7 @@ for (const size of corpus.sizes) {
   const titles = corpus.candidates.slice(0, size).map(c => c.title);
   for (const query of corpus.pinyin_queries) {
     const name = `PinyinTitles/${query}/${size}`;
+    if (!ran.has(name)) continue;
     const ours = cppRates.get(name);
     let matched = 0;
     const theirs = size * rate(() => {
@@ -137,20 +155,22 @@ for (const size of corpus.sizes) {
       }
     });
     const cppMatched =
-        cpp.benchmarks.find(b => b.name === name)?.matched ?? NaN;
+        cppRuns.find(b => b.name === name)?.matched ?? NaN;
     pinyinRows.push([
       name, format(ours ?? 0), `${format(theirs)} (${ratio(ours, theirs)})`,
       `${cppMatched} / ${matched}`,
     ]);
   }
 }
-const worstTitle = '哪'.repeat(25);
-const worstToken = 'n'.repeat(24) + 'x';
-const worstOurs = cppRates.get('PinyinWorstCase/MatchPinyin');
-const worstTheirs = rate(() => PinyinMatch.match(worstTitle, worstToken));
-pinyinRows.push([
-  'PinyinWorstCase (calls)', format(worstOurs ?? 0),
-  `${format(worstTheirs)} (${ratio(worstOurs, worstTheirs)})`, '-',
-]);
+if (ran.has('PinyinWorstCase/MatchPinyin')) {
+  const worstTitle = '哪'.repeat(25);
+  const worstToken = 'n'.repeat(24) + 'x';
+  const worstOurs = cppRates.get('PinyinWorstCase/MatchPinyin');
+  const worstTheirs = rate(() => PinyinMatch.match(worstTitle, worstToken));
+  pinyinRows.push([
+    'PinyinWorstCase (calls)', format(worstOurs ?? 0),
+    `${format(worstTheirs)} (${ratio(worstOurs, worstTheirs)})`, '-',
+  ]);
+}
 print(['case', 'halvex', 'pinyin-match', 'matched (ours / theirs)'],
       pinyinRows);

@@ -11,6 +11,8 @@ build=$(cd "$1" && pwd)
 shift
 bench="$build/bench/command_bar_match_bench"
 work="$build/command_bar_match"
+source "$here/compare_support.sh"
+benchmarks_selected "$bench" "$@" || exit 0
 mkdir -p "$work"
 
 "$bench" --corpus_out="$work/corpus.json" \

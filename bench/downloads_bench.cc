@@ -8,6 +8,8 @@
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/strings/strcat.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/test/task_environment.h"
 #include "benchmark/benchmark.h"
 #include "chrome/test/base/testing_profile.h"
@@ -43,7 +45,7 @@ struct DownloadsFixture {
     model = halvex::ShellDownloadsModel::CreateForTesting(library.get());
     for (int p = 0; p < kProfiles; ++p) {
       profiles.push_back(std::make_unique<TestingProfile>(
-          dir.GetPath().Append("P" + std::to_string(p))));
+          dir.GetPath().Append(base::StrCat({"P", base::NumberToString(p)}))));
       model->WatchProfile(profiles.back().get());
     }
     const base::Time start = base::Time::Now();
@@ -51,8 +53,9 @@ struct DownloadsFixture {
       Profile* profile = profiles[i % kProfiles].get();
       content::DownloadManager* manager = profile->GetDownloadManager();
       auto item = std::make_unique<FakeDownloadItem>(manager->GetNextId());
-      item->url_chain = {GURL("https://files.test/f" + std::to_string(i))};
-      item->target_path = dir.GetPath().Append("f" + std::to_string(i));
+      const std::string name = base::StrCat({"f", base::NumberToString(i)});
+      item->url_chain = {GURL(base::StrCat({"https://files.test/", name}))};
+      item->target_path = dir.GetPath().Append(name);
       item->start_time = start + base::Seconds((i * 7919) % kDownloads);
       item->state = download::DownloadItem::COMPLETE;
       item->total_bytes = 1000 + i;

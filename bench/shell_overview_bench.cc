@@ -141,13 +141,20 @@ class CountingBridge : public ShellOverviewBridge {
   bool shown_ = false;
 };
 
-// An overview over 20 background pages, each with a stored picture.
+// An overview over 20 background pages, each with a stored picture. The
+// window shows one more page in front of them, left out of the reported
+// cards: a shown page is copied live from its surface, which no test view
+// answers, and the fill would wait on it and convert nothing.
 class OverviewHarness : public ShellAdapterHarness {
  public:
   OverviewHarness() {
     space_ = neighbours_->library()->CreateSpace(u"Pages", "Default", "", "");
     adapter_ = CreateAdapterInNewWindow();
     adapter_->SetSpaceId(space_);
+    SetTabSpaceId(
+        chrome::AddTabAt(adapter_->browser(), GURL("https://front.test/"), -1,
+                         /*foreground=*/true),
+        space_);
     for (int i = 0; i < kCards; ++i) {
       content::WebContents* page = chrome::AddTabAt(
           adapter_->browser(),
@@ -208,6 +215,12 @@ void BM_OverviewFillTwentyStoredCards(benchmark::State& state) {
     fill += Seconds(std::chrono::steady_clock::now() - start);
     state.PauseTiming();
     cards = harness->bridge().pictures;
+    if (cards != kCards) {
+      // Without its pictures the fill measures nothing, and the benchmark
+      // would run ever more iterations of its set-up.
+      state.SkipWithError("the fill left cards without their pictures");
+      break;
+    }
     const auto convert_start = std::chrono::steady_clock::now();
     for (const auto& stored : harness->stored()) {
       benchmark::DoNotOptimize(CropAndScaleThumbnail(stored).getPixels());
@@ -226,6 +239,9 @@ BENCHMARK(BM_OverviewFillTwentyStoredCards)->Unit(benchmark::kMillisecond);
 void BM_OverviewRecaptureOnScrollBack(benchmark::State& state) {
   auto harness = std::make_unique<OverviewHarness>();
   harness->Fill();
+  if (harness->bridge().pictures != kCards) {
+    state.SkipWithError("the fill left cards without their pictures");
+  }
   for (auto _ : state) {
     harness->ScrollAway();
     harness->Fill();

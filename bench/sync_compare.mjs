@@ -33,6 +33,24 @@ async function importPackage(name) {
   return import(pathToFileURL(join(dir, entry)).href);
 }
 
+// ---- halvex figures --------------------------------------------------------
+
+// sync_bench's results; none when the file is empty (nothing ran). Only the
+// workloads whose benchmark ran (a --benchmark_filter may leave some out)
+// are compared.
+const halvexText = readFileSync(join(workDir, "halvex.json"), "utf8");
+const halvexRuns = halvexText.trim() ? JSON.parse(halvexText).benchmarks ?? [] : [];
+if (halvexRuns.length === 0) {
+  console.log("sync_compare: no benchmark ran, comparison skipped");
+  process.exit(0);
+}
+const toMs = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 };
+function halvexRun(name) {
+  const run = halvexRuns.find((b) => b.name === name || b.run_name === name);
+  if (!run) return null;
+  return { ms: run.real_time * toMs[run.time_unit], run };
+}
+
 const { generateKeyBetween } = await importPackage("fractional-indexing");
 const Y = await importPackage("yjs");
 
@@ -63,16 +81,6 @@ function keyStats(keys) {
   return { longest, total };
 }
 
-// ---- halvex figures --------------------------------------------------------
-
-const halvex = JSON.parse(readFileSync(join(workDir, "halvex.json"), "utf8"));
-const toMs = { ns: 1e-6, us: 1e-3, ms: 1, s: 1e3 };
-function halvexRun(name) {
-  const run = halvex.benchmarks.find((b) => b.name === name || b.run_name === name);
-  if (!run) return null;
-  return { ms: run.real_time * toMs[run.time_unit], run };
-}
-
 // ---- Position keys ---------------------------------------------------------
 
 function appendSequence(count) {
@@ -101,7 +109,8 @@ function row(workload, ours, theirs, unit, note = "") {
   rows.push({ workload, ours, theirs, unit, note });
 }
 
-{
+const keyBetween = halvexRun("BM_KeyBetween");
+if (keyBetween) {
   const places = readFileSync(join(workDir, "insert_places.txt"), "utf8")
     .trim()
     .split("\n")
@@ -122,8 +131,7 @@ function row(workload, ours, theirs, unit, note = "") {
     }
     return sink;
   });
-  const ours = halvexRun("BM_KeyBetween");
-  row("key between neighbours (per call)", ours && ours.ms * 1e6, (t.ms / calls) * 1e6, "ns");
+  row("key between neighbours (per call)", keyBetween.ms * 1e6, (t.ms / calls) * 1e6, "ns");
 }
 
 for (const [name, make, count] of [
@@ -131,9 +139,10 @@ for (const [name, make, count] of [
   ["BM_KeyAppend/10000", appendSequence, 10000],
   ["BM_KeyInsertIntoOneGap/1000", insertSequence, 1000],
 ]) {
+  const ours = halvexRun(name);
+  if (!ours) continue;
   const t = time(() => make(count));
   const stats = keyStats(t.result);
-  const ours = halvexRun(name);
   const label = make === appendSequence ? `${count} appends` : `${count} inserts into one gap`;
   row(`${label}: time`, ours && ours.ms, t.ms, "ms");
   row(`${label}: longest key`, ours && ours.run.longest_key, stats.longest, "chars");
@@ -180,6 +189,7 @@ for (const count of replaySizes) {
   const pass =
       halvexRun(`BM_ReplayLatestWinsPass/ops:${count}/process_time/real_time`) ??
       halvexRun(`BM_ReplayLatestWinsPass/ops:${count}/real_time`);
+  if (!ours && !pass) continue;
   if (ours) replayPerOp.halvex[count] = (ours.ms * 1e6) / count;
   if (pass) replayPerOp.pass[count] = (pass.ms * 1e6) / count;
   const opsPerSec = (ms) => (count / ms) * 1000;
@@ -245,36 +255,40 @@ for (const count of replaySizes) {
 const fmt = (v) =>
   v == null ? "n/a" : Math.abs(v) >= 100 ? Math.round(v).toLocaleString("en-US")
                                           : v.toPrecision(3);
-console.log("\nhalvex sync engine vs npm packages (same machine, same run)");
-console.log("ratio = npm / halvex (for ops/s: halvex / npm), above 1 means halvex is ahead\n");
-const width = Math.max(...rows.map((r) => r.workload.length));
-console.log(
-  `${"workload".padEnd(width)}  ${"halvex".padStart(14)}  ${"npm".padStart(14)}  unit    ratio`);
-for (const r of rows) {
-  let ratio = "n/a";
-  if (r.ours != null && r.theirs) {
-    ratio = (r.unit === "ops/s" ? r.ours / r.theirs : r.theirs / r.ours).toFixed(2);
-  }
+if (rows.length > 0) {
+  console.log("\nhalvex sync engine vs npm packages (same machine, same run)");
+  console.log("ratio = npm / halvex (for ops/s: halvex / npm), above 1 means halvex is ahead\n");
+  const width = Math.max(...rows.map((r) => r.workload.length));
   console.log(
-    `${r.workload.padEnd(width)}  ${fmt(r.ours).padStart(14)}  ${fmt(r.theirs).padStart(14)}  ${r.unit.padEnd(6)}  ${ratio}` +
-      (r.note ? `  (${r.note})` : ""));
+    `${"workload".padEnd(width)}  ${"halvex".padStart(14)}  ${"npm".padStart(14)}  unit    ratio`);
+  for (const r of rows) {
+    let ratio = "n/a";
+    if (r.ours != null && r.theirs) {
+      ratio = (r.unit === "ops/s" ? r.ours / r.theirs : r.theirs / r.ours).toFixed(2);
+    }
+    console.log(
+      `${r.workload.padEnd(width)}  ${fmt(r.ours).padStart(14)}  ${fmt(r.theirs).padStart(14)}  ${r.unit.padEnd(6)}  ${ratio}` +
+        (r.note ? `  (${r.note})` : ""));
+  }
 }
 
 // How the time per operation grows with the replay's size: flat when the
 // cost grows linearly.
-console.log("\nreplay time per operation by size (ns, same run); growth = largest size measured / 10000");
-const replayRows = [
-  ["halvex", replayPerOp.halvex],
-  ["plain latest-wins pass (BM_ReplayLatestWinsPass)", replayPerOp.pass],
-  ["yjs, one update per op", replayPerOp.yjs],
-];
-const labelWidth = Math.max(...replayRows.map(([label]) => label.length));
-console.log(`${"replay".padEnd(labelWidth)}  ${replaySizes.map((n) => String(n).padStart(9)).join("  ")}     growth`);
-for (const [label, perOp] of replayRows) {
-  const cells = replaySizes.map((n) => fmt(perOp[n] ?? null).padStart(9));
-  const measured = replaySizes.filter((n) => perOp[n] != null);
-  const last = measured[measured.length - 1];
-  const growth = perOp[10000] && last && last !== 10000
-      ? `${(perOp[last] / perOp[10000]).toFixed(2)}x to ${last}` : "n/a";
-  console.log(`${label.padEnd(labelWidth)}  ${cells.join("  ")}     ${growth}`);
+if (Object.keys(replayPerOp.halvex).length + Object.keys(replayPerOp.pass).length > 0) {
+  console.log("\nreplay time per operation by size (ns, same run); growth = largest size measured / 10000");
+  const replayRows = [
+    ["halvex", replayPerOp.halvex],
+    ["plain latest-wins pass (BM_ReplayLatestWinsPass)", replayPerOp.pass],
+    ["yjs, one update per op", replayPerOp.yjs],
+  ];
+  const labelWidth = Math.max(...replayRows.map(([label]) => label.length));
+  console.log(`${"replay".padEnd(labelWidth)}  ${replaySizes.map((n) => String(n).padStart(9)).join("  ")}     growth`);
+  for (const [label, perOp] of replayRows) {
+    const cells = replaySizes.map((n) => fmt(perOp[n] ?? null).padStart(9));
+    const measured = replaySizes.filter((n) => perOp[n] != null);
+    const last = measured[measured.length - 1];
+    const growth = perOp[10000] && last && last !== 10000
+        ? `${(perOp[last] / perOp[10000]).toFixed(2)}x to ${last}` : "n/a";
+    console.log(`${label.padEnd(labelWidth)}  ${cells.join("  ")}     ${growth}`);
+  }
 }

@@ -10,6 +10,8 @@ set -euo pipefail
 build=$(cd "${1:?usage: sync_compare.sh <build dir> [benchmark flags]}" && pwd)
 shift
 root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/bench/compare_support.sh"
+benchmarks_selected "$build/bench/sync_bench" "$@" || exit 0
 
 work="$build/sync_workloads"
 mkdir -p "$work"

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "base/strings/strcat.h"
+#include "base/strings/string_number_conversions.h"
 #include "url/url_constants.h"
 #include "url/url_util.h"
 
@@ -39,9 +41,9 @@ std::string Origin::Serialize() const {
   if (opaque_) {
     return "null";
   }
-  std::string text = scheme_ + "://" + host_;
+  std::string text = base::StrCat({scheme_, "://", host_});
   if (port_ != 0 && port_ != DefaultPortForScheme(scheme_)) {
-    text += ":" + std::to_string(port_);
+    base::StrAppend(&text, {":", base::NumberToString(port_)});
   }
   return text;
 }

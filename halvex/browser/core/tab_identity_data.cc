@@ -209,7 +209,7 @@ TabSessionData BuildTabSessionData(content::WebContents* contents) {
     data[kTabUidKey] = *uid;
   }
   if (IsTabInBox(contents)) {
-    data[kTabBoxKey] = "1";
+    data.emplace(kTabBoxKey, "1");
   }
   return data;
 }

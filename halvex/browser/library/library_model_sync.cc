@@ -105,6 +105,9 @@ void KeepProfileBindings(const std::vector<LibrarySpace>& from,
 
 base::TimeDelta GetSyncSettleTime() {
   constexpr base::TimeDelta kDefault = base::Seconds(86400);
+#if !defined(HALVEX_SYNC_SETTLE_FOR_TESTING)
+  return kDefault;
+#else
   if (!base::CommandLine::InitializedForCurrentProcess()) {
     return kDefault;
   }
@@ -121,6 +124,7 @@ base::TimeDelta GetSyncSettleTime() {
     return kDefault;
   }
   return base::Seconds(seconds);
+#endif
 }
 
 void LibraryModel::SetDeviceTabsSyncClient(DeviceTabsSyncClient* client) {

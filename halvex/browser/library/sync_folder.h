@@ -122,9 +122,9 @@ bool WriteSnapshotWithRetries(const base::FilePath& path,
                               std::string_view text);
 
 // How long other devices' operations must have aged before they count as
-// evidence in the compaction of this device's log: the value of
-// --halvex-sync-settle-seconds when it is a whole number of seconds, 0 or
-// more; else one day.
+// evidence in the compaction of this device's log: one day; in test builds
+// the value of --halvex-sync-settle-seconds instead when it is a whole number
+// of seconds, 0 or more.
 base::TimeDelta GetSyncSettleTime();
 
 // The proposed sync folder: "Halvex" in the iCloud Drive directory (the

@@ -839,7 +839,7 @@ void RunTextSearch(ShellCommandBarModel& model,
     row.title = PickUiText(u"在" + offer->second + u"里搜索",
                            u"Search in " + offer->second);
     row.hint = PickUiText(u"输入要搜的内容", u"Type What to Search For");
-    row.key = u"\u21e5";
+    row.key = std::u16string(u"\u21e5");
     row.icon = "search";
     row.command = base::UTF16ToUTF8(offer->first);
     results.insert(results.begin() + (results.empty() ? 0 : 1), std::move(row));

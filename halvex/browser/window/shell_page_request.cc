@@ -42,8 +42,9 @@ ShellPromptChangedList& ChangedCallbacks() {
   return *callbacks;
 }
 
-// The state that the environment forces by its name; none for an unset
-// variable or any other value.
+#if defined(HALVEX_PAGE_REQUEST_VARIANT_FOR_TESTING)
+// Test builds only: the state that the environment forces by its name; none
+// for an unset variable or any other value.
 std::optional<int> ForcedState() {
   const char* value =
       std::getenv(ShellPageRequest::kVariantEnvironmentVariable);
@@ -68,6 +69,7 @@ std::optional<int> ForcedState() {
   }
   return std::nullopt;
 }
+#endif
 
 std::vector<ContentSettingsType> RequestTypes(
     const std::vector<PermissionRequest*>& requests) {
@@ -264,7 +266,11 @@ std::optional<ShellPageRequestCard> ShellPageRequest::GetCard(
   const std::u16string permission_name =
       requests.size() == 2 ? GetPromptString(PromptString::kCameraAndMicrophone)
                            : requests.front()->GetPermissionNameTextFragment();
+#if defined(HALVEX_PAGE_REQUEST_VARIANT_FOR_TESTING)
   const int state = ForcedState().value_or(request->state());
+#else
+  const int state = request->state();
+#endif
   switch (static_cast<Variant>(state)) {
     case Variant::kAsk: {
       card.title =

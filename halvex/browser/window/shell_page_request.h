@@ -68,7 +68,8 @@ class ShellPageRequest : public permissions::PermissionPrompt,
   static constexpr int kOpenSystemSettings = 4;
   static constexpr int kClosed = 5;
 
-  // The environment variable that forces the card's state by its name.
+  // The environment variable that forces the card's state by its name; read
+  // by test builds only.
   static constexpr char kVariantEnvironmentVariable[] =
       "HALVEX_PAGE_REQUEST_VARIANT";
 

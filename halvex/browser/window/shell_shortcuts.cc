@@ -6,6 +6,8 @@
 
 #include "base/memory/weak_ptr.h"
 #include "base/no_destructor.h"
+#include "base/strings/strcat.h"
+#include "base/strings/string_number_conversions.h"
 #include "content/public/browser/web_contents.h"
 #include "ui/events/event_constants.h"
 #include "ui/events/keycodes/keyboard_codes.h"
@@ -77,10 +79,6 @@ ui::KeyboardCode KeyCodeForName(std::string_view key) {
 
 bool IsFunctionKey(ui::KeyboardCode code) {
   return code >= ui::VKEY_F1 && code <= ui::VKEY_F24;
-}
-
-std::u16string Ascii(std::string_view text) {
-  return std::u16string(text.begin(), text.end());
 }
 
 }  // namespace
@@ -185,7 +183,8 @@ std::u16string ShortcutAcceleratorText(const ui::Accelerator& accelerator,
   ui::KeyboardCode code = accelerator.key_code();
   if (IsFunctionKey(code)) {
     // Make sure the function key's name ends the text, once.
-    std::u16string name = u"F" + Ascii(std::to_string(code - ui::VKEY_F1 + 1));
+    const std::u16string name =
+        base::StrCat({u"F", base::NumberToString16(code - ui::VKEY_F1 + 1)});
     if (text.size() < name.size() ||
         text.compare(text.size() - name.size(), name.size(), name) != 0) {
       text += name;
@@ -195,7 +194,8 @@ std::u16string ShortcutAcceleratorText(const ui::Accelerator& accelerator,
     // A spelled-out comma key after the last "+" reads as ",".
     size_t plus = text.rfind(u'+');
     if (plus != std::u16string::npos) {
-      text.replace(plus + 1, std::u16string::npos, u",");
+      text.resize(plus + 1);
+      text.push_back(u',');
     }
   }
   return text;

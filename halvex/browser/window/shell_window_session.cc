@@ -33,7 +33,7 @@ std::map<std::string, std::string> ShellWindow::GetSessionData() const {
   std::map<std::string, std::string> data = {
       {kShellWindowSessionKey, window_key_}};
   if (bar_hidden_) {
-    data[kShellBarHiddenSessionKey] = "1";
+    data.emplace(kShellBarHiddenSessionKey, "1");
   }
   return data;
 }

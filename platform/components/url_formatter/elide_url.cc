@@ -1,5 +1,7 @@
 #include "components/url_formatter/elide_url.h"
 
+#include "base/strings/strcat.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "url/url_constants.h"
 #include "url/url_util.h"
@@ -33,12 +35,12 @@ std::u16string FormatOriginForSecurityDisplay(const url::Origin& origin,
   }
   std::string text;
   if (!OmitsScheme(scheme, scheme_display)) {
-    text = scheme + "://";
+    text = base::StrCat({scheme, "://"});
   }
   text += origin.host();
   if (origin.port() != 0 &&
       origin.port() != url::DefaultPortForScheme(scheme)) {
-    text += ":" + std::to_string(origin.port());
+    base::StrAppend(&text, {":", base::NumberToString(origin.port())});
   }
   return base::UTF8ToUTF16(text);
 }

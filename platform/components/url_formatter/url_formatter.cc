@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/strings/strcat.h"
 #include "base/strings/utf_string_conversions.h"
 #include "unicode/uidna.h"
 #include "url/gurl.h"
@@ -38,25 +39,25 @@ std::u16string FormatUrl(const GURL& url,
       ((types & kFormatUrlOmitHTTP) && url.scheme() == "http") ||
       ((types & kFormatUrlOmitHTTPS) && url.scheme() == "https");
   if (!omit_scheme) {
-    out = url.scheme() + "://";
+    out = base::StrCat({url.scheme(), "://"});
   }
   if (!(types & kFormatUrlOmitUsernamePassword) && url.has_username()) {
     out += url.username();
     if (url.has_password()) {
-      out += ":" + url.password();
+      base::StrAppend(&out, {":", url.password()});
     }
     out += "@";
   }
   out += url.host();
   if (url.has_port()) {
-    out += ":" + url.port();
+    base::StrAppend(&out, {":", url.port()});
   }
   std::string rest = url.path();
   if (url.has_query()) {
-    rest += "?" + url.query();
+    base::StrAppend(&rest, {"?", url.query()});
   }
   if (url.has_ref()) {
-    rest += "#" + url.ref();
+    base::StrAppend(&rest, {"#", url.ref()});
   }
   if ((types & kFormatUrlOmitTrailingSlashOnBareHostname) && rest == "/") {
     rest.clear();

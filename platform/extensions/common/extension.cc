@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/strings/strcat.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/strings/string_util.h"
@@ -277,8 +278,8 @@ bool Extension::LoadAction(std::string* error) {
     }
     if (key.manifest_version != manifest_version_) {
       install_warnings_.push_back(
-          "'" + std::string(key.key) + "' is not used in manifest version " +
-          base::NumberToString(manifest_version_) + ".");
+          base::StrCat({"'", key.key, "' is not used in manifest version ",
+                        base::NumberToString(manifest_version_), "."}));
       continue;
     }
     if (!value->is_dict()) {

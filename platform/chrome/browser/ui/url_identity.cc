@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/strings/strcat.h"
 #include "base/strings/utf_string_conversions.h"
 #include "components/url_formatter/url_formatter.h"
 #include "url/gurl.h"
@@ -11,7 +12,7 @@ namespace {
 std::u16string HostAndPort(const GURL& url) {
   std::u16string text = url_formatter::IDNToUnicode(url.host());
   if (url.has_port()) {
-    text += u":" + base::UTF8ToUTF16(url.port());
+    base::StrAppend(&text, {u":", base::UTF8ToUTF16(url.port())});
   }
   return text;
 }

@@ -1,5 +1,6 @@
 #include "chrome/browser/webauthn/sheet_models.h"
 
+#include "base/strings/strcat.h"
 #include "base/strings/utf_string_conversions.h"
 
 namespace {
@@ -208,9 +209,11 @@ void AuthenticatorClientPinSheetModel::OnAccept() {
     }
   }
   local_error_.clear();
-  dialog_model()->actions().push_back(
-      "pin:" + base::UTF16ToUTF8(pin_) +
-      (mode_ == Mode::kPinEntry ? "" : "/" + base::UTF16ToUTF8(confirmation_)));
+  std::string action = base::StrCat({"pin:", base::UTF16ToUTF8(pin_)});
+  if (mode_ != Mode::kPinEntry) {
+    base::StrAppend(&action, {"/", base::UTF16ToUTF8(confirmation_)});
+  }
+  dialog_model()->actions().push_back(std::move(action));
   Wipe(pin_);
   Wipe(confirmation_);
 }

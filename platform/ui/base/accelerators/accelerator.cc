@@ -2,13 +2,12 @@
 
 #include <string>
 
+#include "base/strings/strcat.h"
+#include "base/strings/string_number_conversions.h"
+
 namespace ui {
 
 namespace {
-
-std::u16string AsciiText(const std::string& text) {
-  return std::u16string(text.begin(), text.end());
-}
 
 std::u16string KeyText(KeyboardCode code, bool mac_form) {
   if ((code >= VKEY_0 && code <= VKEY_9) ||
@@ -16,7 +15,7 @@ std::u16string KeyText(KeyboardCode code, bool mac_form) {
     return std::u16string(1, static_cast<char16_t>(code));
   }
   if (code >= VKEY_F1 && code <= VKEY_F24) {
-    return u"F" + AsciiText(std::to_string(code - VKEY_F1 + 1));
+    return base::StrCat({u"F", base::NumberToString16(code - VKEY_F1 + 1)});
   }
   switch (code) {
     case VKEY_OEM_COMMA:

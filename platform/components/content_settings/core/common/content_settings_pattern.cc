@@ -39,7 +39,7 @@ ContentSettingsPattern::ContentSettingsPattern() = default;
 ContentSettingsPattern ContentSettingsPattern::Wildcard() {
   ContentSettingsPattern pattern;
   pattern.valid_ = true;
-  pattern.text_ = "*";
+  pattern.text_ = std::string("*");
   return pattern;
 }
 

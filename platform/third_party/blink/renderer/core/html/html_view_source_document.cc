@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/strings/strcat.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_split.h"
 #include "base/strings/utf_string_conversions.h"
@@ -582,9 +583,9 @@ void HTMLViewSourceDocument::SelectLines(int line, bool extend) {
   if (!has_window_) {
     return;
   }
-  std::string fragment = "L" + base::NumberToString(first);
+  std::string fragment = base::StrCat({"L", base::NumberToString(first)});
   if (last != first) {
-    fragment += "-L" + base::NumberToString(last);
+    base::StrAppend(&fragment, {"-L", base::NumberToString(last)});
   }
   GURL::Replacements replacements;
   replacements.SetRefStr(fragment);
