@@ -17,7 +17,7 @@ namespace halvex {
 // 32-bit ARGB, alpha in the top byte.
 using ArgbColor = uint32_t;
 
-struct SpaceColor {
+struct SpaceColorEntry {
   const char* key;
   ArgbColor light_argb;
   ArgbColor dark_argb;
@@ -30,7 +30,7 @@ inline constexpr int kSpaceColorCount = 8;
 inline constexpr int kNoSpaceColorIndex = 8;
 
 // Indexed 0 to 7, in the order the colour pickers list them.
-inline constexpr std::array<SpaceColor, kSpaceColorCount> kSpaceColors = {{
+inline constexpr std::array<SpaceColorEntry, kSpaceColorCount> kSpaceColors = {{
     {"amber", 0xFFD97706, 0xFFD97706, u"Amber", u"琥珀色"},
     {"cyan", 0xFF0891B2, 0xFF0C98BA, u"Cyan", u"青色"},
     {"blue", 0xFF3D7BE0, 0xFF4B8BF0, u"Blue", u"蓝色"},
@@ -40,6 +40,36 @@ inline constexpr std::array<SpaceColor, kSpaceColorCount> kSpaceColors = {{
     {"pink", 0xFFDB2777, 0xFFE64A8B, u"Pink", u"粉色"},
     {"teal", 0xFF0D9488, 0xFF0F9B8E, u"Teal", u"蓝绿色"},
 }};
+
+// The symbols a space's icon may name, in the order the new-space form
+// offers them (its icon cells 1 to 23).
+inline constexpr int kSpaceSymbolCount = 23;
+inline constexpr std::array<std::string_view, kSpaceSymbolCount>
+    kSpaceSymbolNames = {
+        "house",
+        "briefcase",
+        "book",
+        "graduationcap",
+        "cart",
+        "gamecontroller",
+        "music.note",
+        "film",
+        "airplane",
+        "heart",
+        "star",
+        "leaf",
+        "chevron.left.forwardslash.chevron.right",
+        "paintbrush",
+        "globe",
+        "person.2",
+        "bag",
+        "cup.and.saucer",
+        "chart.bar",
+        "bolt",
+        "moon",
+        "sun",
+        "flag",
+};
 
 // True when the application locale is exactly "zh-CN". Every bilingual text
 // is chosen by this answer alone. False, and not remembered, while the

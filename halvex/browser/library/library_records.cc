@@ -73,7 +73,7 @@ ConstLibraryNodeLocation FindNodeInList(const std::vector<LibraryNode>& nodes,
 }
 
 bool IsValidSpaceColor(std::string_view color) {
-  for (const SpaceColor& entry : kSpaceColors) {
+  for (const SpaceColorEntry& entry : kSpaceColors) {
     if (color == entry.key) {
       return true;
     }

@@ -1,7 +1,6 @@
 // The New Space and Edit Space forms of the sidebar: what the form opens
 // with, and what the shell window does with its answer.
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -28,32 +27,6 @@
 namespace halvex {
 
 namespace {
-
-constexpr std::array<std::string_view, 23> kSpaceSymbols = {
-    "house",
-    "briefcase",
-    "book",
-    "graduationcap",
-    "cart",
-    "gamecontroller",
-    "music.note",
-    "film",
-    "airplane",
-    "heart",
-    "star",
-    "leaf",
-    "chevron.left.forwardslash.chevron.right",
-    "paintbrush",
-    "globe",
-    "person.2",
-    "bag",
-    "cup.and.saucer",
-    "chart.bar",
-    "bolt",
-    "moon",
-    "sun",
-    "flag",
-};
 
 constexpr std::string_view kSymbolPrefix = "symbol:";
 
@@ -86,8 +59,8 @@ bool ShellWindow::IsValidSpaceIconSpec(std::string_view icon) {
     return false;
   }
   icon.remove_prefix(kSymbolPrefix.size());
-  return std::find(kSpaceSymbols.begin(), kSpaceSymbols.end(), icon) !=
-         kSpaceSymbols.end();
+  return std::find(kSpaceSymbolNames.begin(), kSpaceSymbolNames.end(), icon) !=
+         kSpaceSymbolNames.end();
 }
 
 // static

@@ -1,6 +1,79 @@
 #include "mac/appkit/ns_graphics.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The system symbols the stand-in knows, with the glyph each is drawn as.
+constexpr std::array<std::pair<std::string_view, const char*>, 23>
+    kSystemSymbols = {{
+        {"house", "\u2302"},
+        {"briefcase", "\u229f"},
+        {"book", "\u25a5"},
+        {"graduationcap", "\u2655"},
+        {"cart", "\u22bb"},
+        {"gamecontroller", "\u271c"},
+        {"music.note", "\u266a"},
+        {"film", "\u25a6"},
+        {"airplane", "\u2708"},
+        {"heart", "\u2665"},
+        {"star", "\u2605"},
+        {"leaf", "\u2766"},
+        {"chevron.left.forwardslash.chevron.right", "</>"},
+        {"paintbrush", "\u270e"},
+        {"globe", "\u2295"},
+        {"person.2", "\u2687"},
+        {"bag", "\u25d8"},
+        {"cup.and.saucer", "\u2615"},
+        {"chart.bar", "\u2585"},
+        {"bolt", "\u26a1"},
+        {"moon", "\u263e"},
+        {"sun.max", "\u2600"},
+        {"flag", "\u2691"},
+    }};
+
+// Grows `rect` to hold `point`.
+NSRect Including(NSRect rect, NSPoint point) {
+  const double x0 = std::min(NSMinX(rect), point.x);
+  const double y0 = std::min(NSMinY(rect), point.y);
+  const double x1 = std::max(NSMaxX(rect), point.x);
+  const double y1 = std::max(NSMaxY(rect), point.y);
+  return NSMakeRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
+namespace mac {
+
+const char* SystemSymbolGlyph(std::string_view name) {
+  for (const auto& [symbol, glyph] : kSystemSymbols) {
+    if (symbol == name) {
+      return glyph;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace mac
+
+// static
+NSImage NSImage::imageWithSystemSymbolName(
+    const std::string& name,
+    const NSImageSymbolConfiguration& configuration) {
+  if (!mac::SystemSymbolGlyph(name) ||
+      !std::isfinite(configuration.pointSize) || configuration.pointSize <= 0) {
+    return NSImage();
+  }
+  const double side = configuration.pointSize;
+  NSImage image(NSSize{side, side}, std::make_shared<const std::string>(name),
+                name);
+  image.template_ = configuration.paletteColor.IsNull();
+  image.symbol_ = configuration;
+  return image;
+}
 
 NSBezierPath NSBezierPath::bezierPathWithRect(NSRect rect) {
   NSBezierPath path;
@@ -29,6 +102,22 @@ NSBezierPath NSBezierPath::bezierPathWithOvalInRect(NSRect rect) {
 
 void NSBezierPath::appendPath(const NSBezierPath& other) {
   shapes.insert(shapes.end(), other.shapes.begin(), other.shapes.end());
+}
+
+void NSBezierPath::moveToPoint(NSPoint point) {
+  Shape line;
+  line.rect = NSMakeRect(point.x, point.y, 0, 0);
+  line.points.push_back(point);
+  shapes.push_back(std::move(line));
+}
+
+void NSBezierPath::lineToPoint(NSPoint point) {
+  if (shapes.empty() || shapes.back().points.empty()) {
+    moveToPoint(NSPoint{});
+  }
+  Shape& line = shapes.back();
+  line.rect = Including(line.rect, point);
+  line.points.push_back(point);
 }
 
 NSRect NSBezierPath::bounds() const {
@@ -168,6 +257,10 @@ void NSGraphicsContext::DrawImage(const NSImage& image, NSRect rect) {
   NSDisplayItem item;
   item.kind = NSDisplayItem::Kind::kImage;
   item.image = image;
+  if (const auto& symbol = image.symbolConfiguration()) {
+    item.color = symbol->paletteColor.IsNull() ? NSColor::labelColor()
+                                               : symbol->paletteColor;
+  }
   item.rect = rect;
   Add(std::move(item));
 }

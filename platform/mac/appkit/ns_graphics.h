@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mac/appkit/ns_appearance.h"
@@ -31,12 +32,32 @@ struct NSFont {
   friend bool operator==(const NSFont&, const NSFont&) = default;
 };
 
+// How a system symbol image is made: its point size and weight, and the
+// one colour it is drawn in (none: a template, drawn in the label colour).
+struct NSImageSymbolConfiguration {
+  double pointSize = 13;
+  NSFontWeight weight = NSFontWeightRegular;
+  NSColor paletteColor;
+  friend bool operator==(const NSImageSymbolConfiguration&,
+                         const NSImageSymbolConfiguration&) = default;
+};
+
 // A picture: its size in points; copies share the pixels.
 class NSImage {
  public:
   NSImage() = default;
   NSImage(NSSize size, std::shared_ptr<const void> pixels, std::string name)
       : size_(size), pixels_(std::move(pixels)), name_(std::move(name)) {}
+
+  // The system symbol `name` (its name becomes the image's), a square of
+  // the point size; a null image when the system has no such symbol.
+  static NSImage imageWithSystemSymbolName(
+      const std::string& name,
+      const NSImageSymbolConfiguration& configuration);
+  // What a symbol image was made with; none for other images.
+  const std::optional<NSImageSymbolConfiguration>& symbolConfiguration() const {
+    return symbol_;
+  }
   NSSize size() const { return size_; }
   bool IsNull() const { return !pixels_; }
   const std::string& name() const { return name_; }
@@ -49,7 +70,14 @@ class NSImage {
   std::shared_ptr<const void> pixels_;
   std::string name_;
   bool template_ = false;
+  std::optional<NSImageSymbolConfiguration> symbol_;
 };
+
+namespace mac {
+// The glyph (UTF-8) a system symbol is drawn with; null for a name the
+// system has no symbol for.
+const char* SystemSymbolGlyph(std::string_view name);
+}  // namespace mac
 
 enum NSCompositingOperation {
   NSCompositingOperationCopy,
@@ -58,13 +86,28 @@ enum NSCompositingOperation {
 
 enum class NSWindingRule { kNonZero, kEvenOdd };
 
-// Rectangles, rounded rectangles and ovals, with a winding rule.
+enum NSLineCapStyle {
+  NSLineCapStyleButt,
+  NSLineCapStyleRound,
+  NSLineCapStyleSquare,
+};
+
+enum NSLineJoinStyle {
+  NSLineJoinStyleMiter,
+  NSLineJoinStyleRound,
+  NSLineJoinStyleBevel,
+};
+
+// Rectangles, rounded rectangles, ovals and open lines, with a winding
+// rule and the line's width, caps and joins.
 struct NSBezierPath {
   struct Shape {
     NSRect rect;
     double x_radius = 0;
     double y_radius = 0;
     bool oval = false;
+    // An open line through these points instead; `rect` bounds them.
+    std::vector<NSPoint> points;
     friend bool operator==(const Shape&, const Shape&) = default;
   };
 
@@ -74,6 +117,10 @@ struct NSBezierPath {
                                                 double y_radius);
   static NSBezierPath bezierPathWithOvalInRect(NSRect rect);
   void appendPath(const NSBezierPath& other);
+  // Starts a line at `point`; `lineToPoint` extends it (starting one at
+  // the origin when none has been started).
+  void moveToPoint(NSPoint point);
+  void lineToPoint(NSPoint point);
   NSRect bounds() const;
 
   void fill() const;
@@ -84,6 +131,8 @@ struct NSBezierPath {
   std::vector<Shape> shapes;
   NSWindingRule windingRule = NSWindingRule::kNonZero;
   double lineWidth = 1;
+  NSLineCapStyle lineCapStyle = NSLineCapStyleButt;
+  NSLineJoinStyle lineJoinStyle = NSLineJoinStyleMiter;
 };
 
 enum NSTextAlignment {
@@ -118,7 +167,8 @@ struct NSDisplayItem {
   // Fill and stroke.
   NSBezierPath path;
   NSCompositingOperation operation = NSCompositingOperationSourceOver;
-  // Fill, stroke and text: the colour's name and its sRGB value.
+  // Fill, stroke, text and symbol images: the colour's name and its sRGB
+  // value.
   NSColor color;
   SRGBA rgba;
   // Text as shown (after truncation), its font and lines; images.

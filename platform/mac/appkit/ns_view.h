@@ -125,6 +125,10 @@ class NSView : public NSResponder {
 
   // Drawing.
   virtual void drawRect(NSRect dirty) {}
+  // The focus ring's shape, drawn as a mask, and the bounds it lies in
+  // (empty: no ring).
+  virtual void drawFocusRingMask() {}
+  virtual NSRect focusRingMaskBounds() const { return NSRect{}; }
   // Marks the view, and its window, as needing to be redisplayed.
   void setNeedsDisplay(bool needs);
   bool needsDisplay() const { return needs_display_; }

@@ -11,6 +11,19 @@ namespace mac {
 
 namespace {
 
+// A layout in the stand-in's fonts at `size` points.
+PangoLayout* NewLayout(cairo_t* cr, double size, PangoWeight weight) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* font =
+      pango_font_description_from_string("DejaVu Sans, WenQuanYi Zen Hei");
+  pango_font_description_set_absolute_size(font,
+                                           std::max(1.0, size) * PANGO_SCALE);
+  pango_font_description_set_weight(font, weight);
+  pango_layout_set_font_description(layout, font);
+  pango_font_description_free(font);
+  return layout;
+}
+
 void SetColor(cairo_t* cr, const SRGBA& c, double alpha = 1) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha);
 }
@@ -53,12 +66,67 @@ void Path(cairo_t* cr,
           NSPoint offset) {
   cairo_new_path(cr);
   for (const NSBezierPath::Shape& shape : path.shapes) {
+    if (!shape.points.empty()) {
+      cairo_new_sub_path(cr);
+      for (const NSPoint& point : shape.points) {
+        const NSRect at =
+            ToSurface(group, NSRect{point, NSSize{}}, height, offset);
+        cairo_line_to(cr, at.origin.x, at.origin.y);
+      }
+      continue;
+    }
     RoundedRect(cr, ToSurface(group, shape.rect, height, offset),
                 shape.x_radius);
   }
   cairo_set_fill_rule(cr, path.windingRule == NSWindingRule::kEvenOdd
                               ? CAIRO_FILL_RULE_EVEN_ODD
                               : CAIRO_FILL_RULE_WINDING);
+}
+
+cairo_line_cap_t CapOf(NSLineCapStyle cap) {
+  switch (cap) {
+    case NSLineCapStyleButt:
+      return CAIRO_LINE_CAP_BUTT;
+    case NSLineCapStyleRound:
+      return CAIRO_LINE_CAP_ROUND;
+    case NSLineCapStyleSquare:
+      return CAIRO_LINE_CAP_SQUARE;
+  }
+  return CAIRO_LINE_CAP_BUTT;
+}
+
+cairo_line_join_t JoinOf(NSLineJoinStyle join) {
+  switch (join) {
+    case NSLineJoinStyleMiter:
+      return CAIRO_LINE_JOIN_MITER;
+    case NSLineJoinStyleRound:
+      return CAIRO_LINE_JOIN_ROUND;
+    case NSLineJoinStyleBevel:
+      return CAIRO_LINE_JOIN_BEVEL;
+  }
+  return CAIRO_LINE_JOIN_MITER;
+}
+
+// A symbol image: its glyph centred in `r`, in the draw's colour.
+void DrawSymbol(cairo_t* cr,
+                const NSDisplayItem& item,
+                const NSRect& r,
+                double alpha) {
+  const NSImageSymbolConfiguration& symbol = *item.image.symbolConfiguration();
+  PangoLayout* layout =
+      NewLayout(cr, r.size.height * 0.8,
+                symbol.weight >= NSFontWeightSemibold ? PANGO_WEIGHT_BOLD
+                : symbol.weight >= NSFontWeightMedium ? PANGO_WEIGHT_MEDIUM
+                                                      : PANGO_WEIGHT_NORMAL);
+  const char* glyph = mac::SystemSymbolGlyph(item.image.name());
+  pango_layout_set_text(layout, glyph ? glyph : "?", -1);
+  int width = 0, glyph_height = 0;
+  pango_layout_get_pixel_size(layout, &width, &glyph_height);
+  SetColor(cr, item.rgba, alpha);
+  cairo_move_to(cr, r.origin.x + (r.size.width - width) / 2,
+                r.origin.y + (r.size.height - glyph_height) / 2);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
 }
 
 void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset) {
@@ -104,11 +172,17 @@ void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset) {
         case NSDisplayItem::Kind::kStroke:
           SetColor(cr, item.rgba, alpha);
           cairo_set_line_width(cr, item.path.lineWidth);
+          cairo_set_line_cap(cr, CapOf(item.path.lineCapStyle));
+          cairo_set_line_join(cr, JoinOf(item.path.lineJoinStyle));
           Path(cr, group, item.path, height, offset);
           cairo_stroke(cr);
           break;
         case NSDisplayItem::Kind::kImage: {
           const NSRect r = ToSurface(group, item.rect, height, offset);
+          if (item.image.symbolConfiguration()) {
+            DrawSymbol(cr, item, r, alpha);
+            break;
+          }
           cairo_set_source_rgba(cr, 0.6, 0.6, 0.6, alpha);
           cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width,
                           r.size.height);
@@ -117,16 +191,10 @@ void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset) {
         }
         case NSDisplayItem::Kind::kText: {
           const NSRect r = ToSurface(group, item.rect, height, offset);
-          PangoLayout* layout = pango_cairo_create_layout(cr);
-          PangoFontDescription* font = pango_font_description_from_string(
-              "DejaVu Sans, WenQuanYi Zen Hei");
-          pango_font_description_set_absolute_size(
-              font, std::max(1.0, item.font.pointSize) * PANGO_SCALE);
-          if (item.font.weight >= NSFontWeightSemibold) {
-            pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
-          }
-          pango_layout_set_font_description(layout, font);
-          pango_font_description_free(font);
+          PangoLayout* layout = NewLayout(
+              cr, item.font.pointSize,
+              item.font.weight >= NSFontWeightSemibold ? PANGO_WEIGHT_BOLD
+                                                       : PANGO_WEIGHT_NORMAL);
           const std::string text = base::UTF16ToUTF8(item.text);
           pango_layout_set_text(layout, text.data(),
                                 static_cast<int>(text.size()));

@@ -29,6 +29,8 @@ class SEL {
 
 class NSObject;
 
+using NSInteger = long;
+
 namespace mac {
 namespace internal {
 // Shared by an object and its weak references; cleared when the object goes.
