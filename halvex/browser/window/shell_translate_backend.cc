@@ -26,13 +26,6 @@ PrefService* ProfilePrefs(content::BrowserContext* context) {
   return Profile::FromBrowserContext(context)->GetPrefs();
 }
 
-// Every text left as it is.
-void AnswerUntranslated(size_t count, ShellTranslateDone done) {
-  ShellTranslateResult result;
-  result.texts.resize(count);
-  std::move(done).Run(std::move(result));
-}
-
 }  // namespace
 
 ShellTranslateResult::ShellTranslateResult() = default;
@@ -87,6 +80,17 @@ void ShellEchoTranslateBackend::Translate(content::BrowserContext* context,
   std::move(done).Run(std::move(result));
 }
 
+void ShellUntranslatedBackend::Translate(content::BrowserContext* context,
+                                         const url::Origin& origin,
+                                         const std::string& source_language,
+                                         const std::string& target_language,
+                                         std::vector<std::string> texts,
+                                         ShellTranslateDone done) {
+  ShellTranslateResult result;
+  result.texts.resize(texts.size());
+  std::move(done).Run(std::move(result));
+}
+
 std::string ShellOnDeviceTranslateBackend::Id() const {
   return "on_device";
 }
@@ -94,16 +98,6 @@ std::string ShellOnDeviceTranslateBackend::Id() const {
 std::u16string ShellOnDeviceTranslateBackend::Name(
     content::BrowserContext* context) {
   return u"TranslateKit";
-}
-
-void ShellOnDeviceTranslateBackend::Translate(
-    content::BrowserContext* context,
-    const url::Origin& origin,
-    const std::string& source_language,
-    const std::string& target_language,
-    std::vector<std::string> texts,
-    ShellTranslateDone done) {
-  AnswerUntranslated(texts.size(), std::move(done));
 }
 
 std::string ShellOpenAITranslateBackend::Id() const {
@@ -118,16 +112,6 @@ std::u16string ShellOpenAITranslateBackend::Name(
     return base::UTF8ToUTF16(model);
   }
   return PickUiText(u"OpenAI 兼容服务", u"OpenAI-compatible service");
-}
-
-void ShellOpenAITranslateBackend::Translate(
-    content::BrowserContext* context,
-    const url::Origin& origin,
-    const std::string& source_language,
-    const std::string& target_language,
-    std::vector<std::string> texts,
-    ShellTranslateDone done) {
-  AnswerUntranslated(texts.size(), std::move(done));
 }
 
 ShellTranslateBackend* SelectTranslateBackend(

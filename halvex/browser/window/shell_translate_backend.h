@@ -82,12 +82,9 @@ class ShellEchoTranslateBackend : public ShellTranslateBackend {
                  ShellTranslateDone done) override;
 };
 
-// The platform's on-device translation. For now it translates nothing:
-// every text stays as it is.
-class ShellOnDeviceTranslateBackend : public ShellTranslateBackend {
+// A backend that is not connected yet: every text stays as it is.
+class ShellUntranslatedBackend : public ShellTranslateBackend {
  public:
-  std::string Id() const override;
-  std::u16string Name(content::BrowserContext* context) override;
   void Translate(content::BrowserContext* context,
                  const url::Origin& origin,
                  const std::string& source_language,
@@ -96,19 +93,19 @@ class ShellOnDeviceTranslateBackend : public ShellTranslateBackend {
                  ShellTranslateDone done) override;
 };
 
-// The user's chat-completions service. For now it translates nothing:
-// every text stays as it is.
-class ShellOpenAITranslateBackend : public ShellTranslateBackend {
+// The platform's on-device translation; it translates nothing yet.
+class ShellOnDeviceTranslateBackend : public ShellUntranslatedBackend {
+ public:
+  std::string Id() const override;
+  std::u16string Name(content::BrowserContext* context) override;
+};
+
+// The user's chat-completions service; it translates nothing yet.
+class ShellOpenAITranslateBackend : public ShellUntranslatedBackend {
  public:
   std::string Id() const override;
   // The model setting when there is one, else the service's generic name.
   std::u16string Name(content::BrowserContext* context) override;
-  void Translate(content::BrowserContext* context,
-                 const url::Origin& origin,
-                 const std::string& source_language,
-                 const std::string& target_language,
-                 std::vector<std::string> texts,
-                 ShellTranslateDone done) override;
 };
 
 // The backend for the profile, chosen afresh at every call: echo when the

@@ -62,20 +62,13 @@ TEST_F(ShellTranslateBackendTest, SelectionBySwitchThenPreference) {
     const char* pref;
     const char* id;
   } kCases[] = {
-      {nullptr, "on_device", "on_device"},
-      {nullptr, "openai", "openai"},
-      {nullptr, "off", "on_device"},
-      {nullptr, "OpenAI", "on_device"},
-      {nullptr, "openai ", "on_device"},
-      {nullptr, "", "on_device"},
-      {nullptr, "echo", "on_device"},
-      {"echo", "on_device", "echo"},
-      {"echo", "openai", "echo"},
-      {"echo", "off", "echo"},
-      {"Echo", "openai", "openai"},
-      {"ECHO", "on_device", "on_device"},
-      {"echo ", "on_device", "on_device"},
-      {"", "openai", "openai"},
+      {nullptr, "on_device", "on_device"},  {nullptr, "openai", "openai"},
+      {nullptr, "off", "on_device"},        {nullptr, "OpenAI", "on_device"},
+      {nullptr, "openai ", "on_device"},    {nullptr, "", "on_device"},
+      {nullptr, "echo", "on_device"},       {"echo", "on_device", "echo"},
+      {"echo", "openai", "echo"},           {"echo", "off", "echo"},
+      {"Echo", "openai", "openai"},         {"ECHO", "on_device", "on_device"},
+      {"echo ", "on_device", "on_device"},  {"", "openai", "openai"},
       {"openai", "on_device", "on_device"},
   };
   for (const auto& c : kCases) {
@@ -160,7 +153,8 @@ TEST_F(ShellTranslateBackendTest, EveryBackendsNameLimitsAndPlaceholders) {
   EXPECT_EQ(openai->Name(&profile_), u"OpenAI-compatible service");
   ui_locale_.Use("zh-CN");
   EXPECT_EQ(openai->Name(&profile_), u"OpenAI 兼容服务");
-  prefs()->SetString(prefs::kTranslateOpenAiModel, "gpt-\xE6\xA8\xA1\xE5\x9E\x8B");
+  prefs()->SetString(prefs::kTranslateOpenAiModel,
+                     "gpt-\xE6\xA8\xA1\xE5\x9E\x8B");
   EXPECT_EQ(openai->Name(&profile_), u"gpt-模型");
 
   for (ShellTranslateBackend* backend : {echo, on_device, openai}) {
@@ -182,9 +176,8 @@ TEST_F(ShellTranslateBackendTest, EveryBackendsNameLimitsAndPlaceholders) {
         TranslateAtOnce(backend, &profile_, {"un", "deux"});
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->error.empty());
-    EXPECT_EQ(result->texts,
-              (std::vector<std::optional<std::string>>{std::nullopt,
-                                                       std::nullopt}));
+    EXPECT_EQ(result->texts, (std::vector<std::optional<std::string>>{
+                                 std::nullopt, std::nullopt}));
   }
 }
 
@@ -195,16 +188,11 @@ TEST_F(ShellTranslateBackendTest, DefaultTargetFollowsRecentTargetThenModel) {
     const char* recent_target;
     const char* target;
   } kCases[] = {
-      {"en-US", "en-US,en", "", "en"},
-      {"zh-CN", "zh-CN", "", "zh-CN"},
-      {"zh-TW", "", "", "zh-TW"},
-      {"de-CH", "fr", "", "de"},
-      {"xx-YY", "fr-FR,de", "", "fr"},
-      {"xx-YY", "yy, iw", "", "he"},
-      {"xx-YY", "", "", "en"},
-      {"en-US", "en-US", "ja", "ja"},
-      {"en-US", "de", "und", "en"},
-      {"fr-FR", "de", "bogus", "fr"},
+      {"en-US", "en-US,en", "", "en"}, {"zh-CN", "zh-CN", "", "zh-CN"},
+      {"zh-TW", "", "", "zh-TW"},      {"de-CH", "fr", "", "de"},
+      {"xx-YY", "fr-FR,de", "", "fr"}, {"xx-YY", "yy, iw", "", "he"},
+      {"xx-YY", "", "", "en"},         {"en-US", "en-US", "ja", "ja"},
+      {"en-US", "de", "und", "en"},    {"fr-FR", "de", "bogus", "fr"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.locale << " / " << c.accept_languages
@@ -213,8 +201,8 @@ TEST_F(ShellTranslateBackendTest, DefaultTargetFollowsRecentTargetThenModel) {
     TestingProfile profile;
     profile.GetPrefs()->SetString(language::prefs::kAcceptLanguages,
                                   c.accept_languages);
-    profile.GetPrefs()->SetString(
-        translate::prefs::kPrefTranslateRecentTarget, c.recent_target);
+    profile.GetPrefs()->SetString(translate::prefs::kPrefTranslateRecentTarget,
+                                  c.recent_target);
     EXPECT_EQ(DefaultTranslateTargetLanguage(&profile), c.target);
   }
   test::ScopedUiLocale::UseOnCurrentProcess("en-US");

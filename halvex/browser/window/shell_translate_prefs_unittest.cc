@@ -78,13 +78,13 @@ class ShellTranslatePrefsTest : public testing::Test {
   std::string Read() {
     int calls = 0;
     std::string read;
-    GetTranslateApiKey(prefs(), base::BindOnce(
-                                    [](int* calls, std::string* read,
-                                       std::string key) {
-                                      ++*calls;
-                                      *read = std::move(key);
-                                    },
-                                    &calls, &read));
+    GetTranslateApiKey(prefs(),
+                       base::BindOnce(
+                           [](int* calls, std::string* read, std::string key) {
+                             ++*calls;
+                             *read = std::move(key);
+                           },
+                           &calls, &read));
     task_environment_.RunUntilIdle();
     EXPECT_EQ(calls, 1);
     return read;
@@ -185,13 +185,12 @@ TEST_F(ShellTranslatePrefsTest, AnEmptyKeyClearsKeyAndHintAtOnce) {
   EXPECT_FALSE(prefs()->HasPrefPath(prefs::kTranslateOpenAiKeyHint));
 
   int calls = 0;
-  GetTranslateApiKey(prefs(),
-                     base::BindOnce(
-                         [](int* calls, std::string key) {
-                           ++*calls;
-                           EXPECT_EQ(key, "");
-                         },
-                         &calls));
+  GetTranslateApiKey(prefs(), base::BindOnce(
+                                  [](int* calls, std::string key) {
+                                    ++*calls;
+                                    EXPECT_EQ(key, "");
+                                  },
+                                  &calls));
   EXPECT_EQ(calls, 1);
 }
 
@@ -202,7 +201,9 @@ TEST_F(ShellTranslatePrefsTest, WithoutAnEncryptorTheOldKeyStaysAndDoneSaysSo) {
   } kCases[] = {
       {"no encryption service", [](ShellTranslatePrefsTest*) {}},
       {"no browser process",
-       [](ShellTranslatePrefsTest*) { TestingBrowserProcess::DeleteInstance(); }},
+       [](ShellTranslatePrefsTest*) {
+         TestingBrowserProcess::DeleteInstance();
+       }},
       {"a key file others can read",
        [](ShellTranslatePrefsTest* t) {
          ASSERT_TRUE(base::WriteFile(t->KeyPath(), std::string(32, 'k')));
@@ -312,8 +313,8 @@ TEST_F(ShellTranslatePrefsTest, UnreadableStoredKeysReadAsEmpty) {
       {"changed ciphertext", base::Base64Encode(flipped)},
       {"cut ciphertext", base::Base64Encode(flipped.substr(0, 20))},
       {"not Base64", "not base64!"},
-      {"Base64 with a line break", genuine.substr(0, 8) + "\n" +
-                                       genuine.substr(8)},
+      {"Base64 with a line break",
+       genuine.substr(0, 8) + "\n" + genuine.substr(8)},
       {"Base64 without padding", "c2stZ2VudWluZQ"},
       {"plain text", "sk-genuine"},
   };

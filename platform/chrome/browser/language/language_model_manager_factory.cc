@@ -27,8 +27,8 @@ LanguageModelManagerFactory::GetForBrowserContext(
   if (!context) {
     return nullptr;
   }
-  auto* holder =
-      static_cast<ManagerHolder*>(context->GetUserData(kLanguageModelManagerKey));
+  auto* holder = static_cast<ManagerHolder*>(
+      context->GetUserData(kLanguageModelManagerKey));
   if (!holder) {
     std::string locale =
         g_browser_process ? g_browser_process->GetApplicationLocale() : "";

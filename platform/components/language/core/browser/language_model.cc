@@ -18,15 +18,15 @@ std::vector<LanguageModel::LanguageDetails>
 BaselineLanguageModel::GetLanguages() {
   std::vector<std::string> codes;
   auto add = [&codes](std::string code) {
-    if (!code.empty() && std::find(codes.begin(), codes.end(), code) ==
-                             codes.end()) {
+    if (!code.empty() &&
+        std::find(codes.begin(), codes.end(), code) == codes.end()) {
       codes.push_back(std::move(code));
     }
   };
   add(ui_language_);
   for (std::string& code :
-       base::SplitString(prefs_->GetString(prefs::kAcceptLanguages), ",", base::TRIM_WHITESPACE,
-                         base::SPLIT_WANT_NONEMPTY)) {
+       base::SplitString(prefs_->GetString(prefs::kAcceptLanguages), ",",
+                         base::TRIM_WHITESPACE, base::SPLIT_WANT_NONEMPTY)) {
     add(std::move(code));
   }
   std::vector<LanguageDetails> languages;

@@ -33,8 +33,9 @@ bool WriteAll(int fd, const std::string& data) {
 }
 
 std::optional<std::string> CreateKeyFile(const std::string& path) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW |
-                                  O_CLOEXEC, S_IRUSR | S_IWUSR);
+  int fd =
+      open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+           S_IRUSR | S_IWUSR);
   if (fd < 0) {
     return std::nullopt;
   }

@@ -111,7 +111,9 @@ TEST_F(OSCryptAsyncTest, AnUnsafeOrDamagedKeyFileIsRefusedAndLeftAsItIs) {
       {"writable by the group",
        [](OSCryptAsyncTest* t) { t->WriteKeyFile(kGoodKey, 0620); }},
       {"truncated",
-       [](OSCryptAsyncTest* t) { t->WriteKeyFile(kGoodKey.substr(0, 16), 0600); }},
+       [](OSCryptAsyncTest* t) {
+         t->WriteKeyFile(kGoodKey.substr(0, 16), 0600);
+       }},
       {"empty", [](OSCryptAsyncTest* t) { t->WriteKeyFile("", 0600); }},
       {"too long",
        [](OSCryptAsyncTest* t) { t->WriteKeyFile(kGoodKey + "x", 0600); }},
@@ -120,8 +122,8 @@ TEST_F(OSCryptAsyncTest, AnUnsafeOrDamagedKeyFileIsRefusedAndLeftAsItIs) {
          base::FilePath target = t->temp_dir_.GetPath().Append("target");
          ASSERT_TRUE(base::WriteFile(target, kGoodKey));
          ASSERT_EQ(chmod(target.value().c_str(), 0600), 0);
-         ASSERT_EQ(symlink(target.value().c_str(), t->KeyPath().value().c_str()),
-                   0);
+         ASSERT_EQ(
+             symlink(target.value().c_str(), t->KeyPath().value().c_str()), 0);
        }},
       {"a dangling symbolic link",
        [](OSCryptAsyncTest* t) {
@@ -132,7 +134,8 @@ TEST_F(OSCryptAsyncTest, AnUnsafeOrDamagedKeyFileIsRefusedAndLeftAsItIs) {
        [](OSCryptAsyncTest* t) {
          t->WriteKeyFile(kGoodKey, 0600);
          base::FilePath other = t->temp_dir_.GetPath().Append("other");
-         ASSERT_EQ(link(t->KeyPath().value().c_str(), other.value().c_str()), 0);
+         ASSERT_EQ(link(t->KeyPath().value().c_str(), other.value().c_str()),
+                   0);
        }},
       {"a folder",
        [](OSCryptAsyncTest* t) {

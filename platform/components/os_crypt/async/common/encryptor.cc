@@ -49,8 +49,8 @@ bool Encryptor::EncryptString(std::string_view plaintext,
   base::RandBytes(nonce, kNonceSize);
   int written = 0;
   int final_written = 0;
-  if (EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr,
-                         Bytes(key_), nonce) != 1 ||
+  if (EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key_),
+                         nonce) != 1 ||
       EVP_EncryptUpdate(context.get(), nonce + kNonceSize, &written,
                         Bytes(plaintext),
                         static_cast<int>(plaintext.size())) != 1 ||
@@ -80,17 +80,15 @@ bool Encryptor::DecryptString(std::string_view ciphertext,
   std::string tag(ciphertext.substr(kNonceSize + size));
   int written = 0;
   int final_written = 0;
-  if (EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr,
-                         Bytes(key_), Bytes(ciphertext)) != 1 ||
-      EVP_DecryptUpdate(context.get(),
-                        reinterpret_cast<unsigned char*>(out.data()), &written,
-                        Bytes(ciphertext) + kNonceSize,
-                        static_cast<int>(size)) != 1 ||
+  if (EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, Bytes(key_),
+                         Bytes(ciphertext)) != 1 ||
+      EVP_DecryptUpdate(
+          context.get(), reinterpret_cast<unsigned char*>(out.data()), &written,
+          Bytes(ciphertext) + kNonceSize, static_cast<int>(size)) != 1 ||
       EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize,
                           tag.data()) != 1 ||
       EVP_DecryptFinal_ex(
-          context.get(),
-          reinterpret_cast<unsigned char*>(out.data()) + written,
+          context.get(), reinterpret_cast<unsigned char*>(out.data()) + written,
           &final_written) != 1 ||
       static_cast<size_t>(written + final_written) != size) {
     return false;

@@ -13,12 +13,12 @@ namespace {
 
 // Sorted, for the binary search.
 constexpr std::array<std::string_view, 56> kSupportedLanguages = {
-    "af", "ar",    "bg",    "bn", "ca", "cs", "cy", "da", "de", "el",
-    "en", "es",    "et",    "fa", "fi", "fil", "fr", "ga", "gu", "he",
-    "hi", "hr",    "hu",    "id", "is", "it", "ja", "jv", "kn", "ko",
-    "lt", "lv",    "ml",    "mr", "ms", "nl", "no", "pl", "pt", "ro",
-    "ru", "sk",    "sl",    "sr", "sv", "sw", "ta", "te", "th", "tr",
-    "uk", "ur",    "vi",    "zh-CN", "zh-TW", "zu",
+    "af", "ar", "bg", "bn",    "ca",    "cs",  "cy", "da", "de", "el",
+    "en", "es", "et", "fa",    "fi",    "fil", "fr", "ga", "gu", "he",
+    "hi", "hr", "hu", "id",    "is",    "it",  "ja", "jv", "kn", "ko",
+    "lt", "lv", "ml", "mr",    "ms",    "nl",  "no", "pl", "pt", "ro",
+    "ru", "sk", "sl", "sr",    "sv",    "sw",  "ta", "te", "th", "tr",
+    "uk", "ur", "vi", "zh-CN", "zh-TW", "zu",
 };
 
 }  // namespace
