@@ -45,9 +45,6 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   registry->RegisterIntegerPref(prefs::kRestoreOnStartup,
                                 kRestoreOnStartupNewTab, Flags::SYNCABLE_PREF);
   ExitTypeService::RegisterProfilePrefs(registry);
-  // Languages and translation.
-  registry->RegisterStringPref(language::prefs::kAcceptLanguages, locale);
-  translate::TranslatePrefs::RegisterProfilePrefs(registry);
   // Where the last browser window was, with its display's work area.
   registry->RegisterDictionaryPref(prefs::kBrowserWindowPlacement);
   registry->RegisterIntegerPref(prefs::kIncognitoModeAvailability, 0);
@@ -84,6 +81,9 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   content_settings::CookieSettings::RegisterProfilePrefs(registry);
   // Links opened in outside applications.
   ExternalProtocolHandler::RegisterPrefs(registry);
+  // Languages and translation.
+  registry->RegisterStringPref(language::prefs::kAcceptLanguages, locale);
+  translate::TranslatePrefs::RegisterProfilePrefs(registry);
 
   // Halvex: the last registration step.
   halvex::RegisterProductProfilePrefs(registry);
