@@ -92,6 +92,9 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"protocol_handler.allowed_origin_protocol_pairs", Dict()});
   prefs.push_back({"external_protocol_dialog.show_always_open_checkbox",
                    base::Value(true)});
+  prefs.push_back({"intl.accept_languages", base::Value("en-US")});
+  prefs.push_back({"translate.enabled", base::Value(true)});
+  prefs.push_back({"translate_recent_target", base::Value("")});
   // Halvex's own.
   prefs.push_back({"halvex.translate.backend", base::Value("on_device")});
   prefs.push_back({"halvex.translate.openai.endpoint", base::Value("")});

@@ -4,3 +4,7 @@ BrowserProcess* g_browser_process = nullptr;
 
 BrowserProcess::BrowserProcess() = default;
 BrowserProcess::~BrowserProcess() = default;
+
+os_crypt_async::OSCryptAsync* BrowserProcess::os_crypt_async() {
+  return nullptr;
+}

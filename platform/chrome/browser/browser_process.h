@@ -9,6 +9,10 @@
 class PrefService;
 class ProfileManager;
 
+namespace os_crypt_async {
+class OSCryptAsync;
+}
+
 class BrowserProcess {
  public:
   BrowserProcess();
@@ -25,6 +29,9 @@ class BrowserProcess {
   // The UI locale, such as "en-US" or "zh-CN".
   virtual const std::string& GetApplicationLocale() = 0;
   virtual void SetApplicationLocale(const std::string& locale) = 0;
+
+  // The encryption service of the installation; null when there is none.
+  virtual os_crypt_async::OSCryptAsync* os_crypt_async();
 };
 
 extern BrowserProcess* g_browser_process;

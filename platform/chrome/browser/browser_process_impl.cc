@@ -4,6 +4,7 @@
 #include "chrome/browser/prefs/browser_prefs.h"
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/common/chrome_constants.h"
+#include "components/os_crypt/async/browser/os_crypt_async.h"
 #include "components/prefs/json_pref_store.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
@@ -55,4 +56,12 @@ const std::string& BrowserProcessImpl::GetApplicationLocale() {
 
 void BrowserProcessImpl::SetApplicationLocale(const std::string& locale) {
   locale_ = locale;
+}
+
+os_crypt_async::OSCryptAsync* BrowserProcessImpl::os_crypt_async() {
+  if (!os_crypt_async_) {
+    os_crypt_async_ = std::make_unique<os_crypt_async::OSCryptAsync>(
+        user_data_dir_.Append(os_crypt_async::OSCryptAsync::kKeyFileName));
+  }
+  return os_crypt_async_.get();
 }

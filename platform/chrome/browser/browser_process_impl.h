@@ -33,12 +33,15 @@ class BrowserProcessImpl : public BrowserProcess {
   ProfileManager* profile_manager() override;
   const std::string& GetApplicationLocale() override;
   void SetApplicationLocale(const std::string& locale) override;
+  // Made on first use, over "<user-data>/Encryption Key".
+  os_crypt_async::OSCryptAsync* os_crypt_async() override;
 
  private:
   const base::FilePath user_data_dir_;
   std::string locale_;
   std::unique_ptr<PrefService> local_state_;
   std::unique_ptr<ProfileManager> profile_manager_;
+  std::unique_ptr<os_crypt_async::OSCryptAsync> os_crypt_async_;
 };
 
 #endif  // CHROME_BROWSER_BROWSER_PROCESS_IMPL_H_

@@ -15,6 +15,7 @@
 #include "base/files/file_path.h"
 #include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/memory/weak_ptr.h"
 #include "base/time/time.h"
 #include "base/values.h"
 #include "components/prefs/persistent_pref_store.h"
@@ -105,6 +106,9 @@ class PrefService {
   PrefRegistry* DeprecatedGetPrefRegistry() { return registry_.get(); }
   PersistentPrefStore* user_pref_store() { return user_pref_store_.get(); }
 
+  // For answers that arrive after the profile may be gone.
+  base::WeakPtr<PrefService> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
  private:
   friend class PrefChangeRegistrar;
   friend class subtle::ScopedUserPrefUpdateBase;
@@ -127,6 +131,7 @@ class PrefService {
   mutable std::map<std::string, std::unique_ptr<Preference>, std::less<>>
       preferences_;
   std::map<std::string, std::vector<PrefObserver*>, std::less<>> observers_;
+  base::WeakPtrFactory<PrefService> weak_factory_{this};
 };
 
 #endif  // COMPONENTS_PREFS_PREF_SERVICE_H_

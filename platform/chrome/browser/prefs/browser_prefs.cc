@@ -9,9 +9,11 @@
 #include "components/content_settings/core/browser/content_settings_default_provider.h"
 #include "components/content_settings/core/browser/cookie_settings.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
+#include "components/language/core/browser/language_model.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
+#include "components/translate/core/browser/translate_prefs.h"
 #include "halvex/browser/core/halvex_prefs.h"
 
 namespace {
@@ -79,6 +81,9 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   content_settings::CookieSettings::RegisterProfilePrefs(registry);
   // Links opened in outside applications.
   ExternalProtocolHandler::RegisterPrefs(registry);
+  // Languages and translation.
+  registry->RegisterStringPref(language::prefs::kAcceptLanguages, locale);
+  translate::TranslatePrefs::RegisterProfilePrefs(registry);
 
   // Halvex: the last registration step.
   halvex::RegisterProductProfilePrefs(registry);

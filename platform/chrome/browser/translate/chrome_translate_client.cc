@@ -1,5 +1,6 @@
 #include "chrome/browser/translate/chrome_translate_client.h"
 
+#include "components/translate/core/browser/translate_prefs.h"
 // Halvex: its translate row in place of the bubble.
 #include "halvex/browser/window/shell_translate_step.h"
 
@@ -7,6 +8,12 @@ ChromeTranslateClient::ChromeTranslateClient(content::WebContents* contents)
     : content::WebContentsUserData<ChromeTranslateClient>(*contents) {}
 
 ChromeTranslateClient::~ChromeTranslateClient() = default;
+
+// static
+std::unique_ptr<translate::TranslatePrefs>
+ChromeTranslateClient::CreateTranslatePrefs(PrefService* prefs) {
+  return std::make_unique<translate::TranslatePrefs>(prefs);
+}
 
 bool ChromeTranslateClient::ShowTranslateUI(
     translate::TranslateStep step,

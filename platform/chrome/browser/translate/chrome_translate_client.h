@@ -3,16 +3,27 @@
 #ifndef CHROME_BROWSER_TRANSLATE_CHROME_TRANSLATE_CLIENT_H_
 #define CHROME_BROWSER_TRANSLATE_CHROME_TRANSLATE_CLIENT_H_
 
+#include <memory>
 #include <string>
 
 #include "components/translate/core/browser/translate_step.h"
 #include "components/translate/core/common/translate_errors.h"
 #include "content/public/browser/web_contents_user_data.h"
 
+class PrefService;
+
+namespace translate {
+class TranslatePrefs;
+}
+
 class ChromeTranslateClient
     : public content::WebContentsUserData<ChromeTranslateClient> {
  public:
   ~ChromeTranslateClient() override;
+
+  // The translation preferences over a profile's `prefs`.
+  static std::unique_ptr<translate::TranslatePrefs> CreateTranslatePrefs(
+      PrefService* prefs);
 
   // Shows the step: the platform's translate bubble unless Halvex takes
   // the step. False when the tab has no translate manager.

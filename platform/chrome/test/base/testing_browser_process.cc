@@ -32,6 +32,15 @@ void TestingBrowserProcess::SetProfileManager(
   profile_manager_ = std::move(profile_manager);
 }
 
+os_crypt_async::OSCryptAsync* TestingBrowserProcess::os_crypt_async() {
+  return os_crypt_async_.get();
+}
+
+void TestingBrowserProcess::SetOSCryptAsync(
+    std::unique_ptr<os_crypt_async::OSCryptAsync> service) {
+  os_crypt_async_ = std::move(service);
+}
+
 PrefService* TestingBrowserProcess::local_state() {
   return local_state_;
 }

@@ -9,6 +9,7 @@
 
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile_manager.h"
+#include "components/os_crypt/async/browser/os_crypt_async.h"
 
 class TestingBrowserProcess : public BrowserProcess {
  public:
@@ -23,16 +24,20 @@ class TestingBrowserProcess : public BrowserProcess {
   ProfileManager* profile_manager() override;
   const std::string& GetApplicationLocale() override;
   void SetApplicationLocale(const std::string& locale) override;
+  os_crypt_async::OSCryptAsync* os_crypt_async() override;
 
   // Not owned; the test keeps it alive while it is set.
   void SetLocalState(PrefService* local_state);
   // Owned; replaces (and destroys) the previous one. Null removes it.
   void SetProfileManager(std::unique_ptr<ProfileManager> profile_manager);
+  // Owned; null (the default) leaves the process without one.
+  void SetOSCryptAsync(std::unique_ptr<os_crypt_async::OSCryptAsync> service);
 
  private:
   std::string locale_ = "en-US";
   PrefService* local_state_ = nullptr;
   std::unique_ptr<ProfileManager> profile_manager_;
+  std::unique_ptr<os_crypt_async::OSCryptAsync> os_crypt_async_;
 };
 
 // Creates the testing browser process for the scope of a test.
