@@ -600,7 +600,10 @@ LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
 }
 
 bool LibraryModel::BeginSyncRead(SyncFolderRead& read) {
-  if (sync_folder_.empty() || switching_folder_) {
+  // A read of a folder left since it was posted is dropped, whichever path
+  // merges it.
+  if (sync_folder_.empty() || switching_folder_ ||
+      read.folder != sync_folder_) {
     return false;
   }
   if (!read.exists) {

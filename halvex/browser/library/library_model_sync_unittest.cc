@@ -1237,6 +1237,49 @@ TEST_F(LibraryModelSyncTest, ReadArrivingDuringABatchIsNotMerged) {
   EXPECT_EQ(home.Describe(), office.Describe());
 }
 
+// A read of the folder that was left before its reply came is dropped,
+// whether its merge was prepared on the background runner or is made on the
+// UI sequence: the other folder's library never reaches the new one.
+TEST_F(LibraryModelSyncTest, ReadOfTheFolderLeftIsNotMerged) {
+  const base::FilePath other = temp_dir_.GetPath().Append("Other");
+  int round = 0;
+  for (const bool prepared : {false, true}) {
+    SCOPED_TRACE(prepared ? "prepared on the background runner"
+                          : "merged on the UI sequence");
+    UseSyncFolderOfCase(++round);
+    ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    SyncedDevice& home = AddDevice(kHomeLibrary);
+    SyncedDevice& office = AddDevice();
+    office.model().RenameSpace("sp_home", u"Office");
+    office.model().Save();
+    env_.RunUntilIdle();
+
+    SyncFolderRead read = ReadSyncFolder(sync_folder_, {}, "");
+    PreparedSyncRead merge;
+    if (prepared) {
+      merge = home.model().PrepareSyncReadForTesting(std::move(read));
+      ASSERT_TRUE(merge.merge);
+    }
+    const base::FilePath moved_to =
+        other.Append("Halvex" + base::NumberToString(round));
+    ASSERT_TRUE(base::CreateDirectory(moved_to));
+    ASSERT_EQ(MoveTo(home, moved_to, SyncFolderMode::kPicked),
+              SyncFolderResult::kDone);
+    const std::string before = home.Describe();
+    if (prepared) {
+      home.model().OnPreparedSyncReadForTesting(std::move(merge));
+    } else {
+      home.model().OnSyncReadForTesting(std::move(read));
+    }
+    env_.RunUntilIdle();
+    EXPECT_EQ(home.model().FindSpace("sp_home")->name, u"Home");
+    EXPECT_EQ(home.Describe(), before);
+    sync_folder_ = moved_to;
+    EXPECT_EQ(DescribeFolder(), before);
+    devices_.clear();
+  }
+}
+
 TEST_F(LibraryModelSyncTest, FolderMissingAtStartIsReportedOnce) {
   ASSERT_TRUE(base::DeletePathRecursively(sync_folder_));
   SyncedDevice& mac = AddDevice(kHomeLibrary);

@@ -92,6 +92,7 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
                               DeviceFileStamps previous_stamps,
                               const std::string& previous_fingerprint) {
   SyncFolderRead read;
+  read.folder = folder;
   if (!base::DirectoryExists(folder)) {
     return read;
   }

@@ -39,6 +39,8 @@ struct SyncFolderRead {
   SyncFolderRead& operator=(SyncFolderRead&&) noexcept;
   ~SyncFolderRead();
 
+  // The folder read, whether it exists or not.
+  base::FilePath folder;
   // The folder is an existing directory; when false nothing else is set.
   bool exists = false;
   // The operations of every log read: logs in ascending byte order of their
