@@ -31,6 +31,13 @@ inline constexpr char kDeviceFileName[] = "device.json";
 // Nesting limit of every library file, read and written.
 inline constexpr size_t kLibraryJsonMaxDepth = 200;
 
+// The deepest node (the top level is depth 1) that both library.json and
+// sync_base.json hold within that limit. A node at depth d opens 4 + 2d
+// containers in sync_base.json (the object, "library", "spaces", the space,
+// then a node list and a node object per level), a folder one more for its
+// "children".
+inline constexpr size_t kMaxLibraryNodeDepth = (kLibraryJsonMaxDepth - 5) / 2;
+
 // The value of "schema_version" written to library.json.
 inline constexpr int kLibrarySchemaVersion = 2;
 

@@ -824,6 +824,48 @@ TEST_F(LibraryModelSyncTest, FirstReadOfATooDeepLibraryWritesNoEmptyText) {
   }
 }
 
+// The deepest nesting of `nodes`, the top level being 1; 0 when empty.
+size_t DeepestNesting(const std::vector<LibraryNode>& nodes) {
+  size_t deepest = 0;
+  for (const LibraryNode& node : nodes) {
+    deepest = std::max(deepest, 1 + DeepestNesting(node.children));
+  }
+  return deepest;
+}
+
+// A chain of folders 70 deep, made while sync was off, keeps its structure
+// through the first merge and a steady one, on this Mac, on a Mac that
+// takes the folder's library and in the folder's logs.
+TEST_F(LibraryModelSyncTest, DeepChainOfFoldersKeepsItsStructure) {
+  constexpr size_t kChain = 70;
+  const base::FilePath away = temp_dir_.GetPath().Append("Away");
+  ASSERT_TRUE(base::Move(sync_folder_, away));
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  ASSERT_FALSE(home.model().sync_enabled());
+  std::string parent;
+  for (size_t level = 0; level < kChain; ++level) {
+    parent = home.model().AddFolder("sp_home", u"F", parent, -1);
+    ASSERT_FALSE(parent.empty());
+  }
+  ASSERT_EQ(DeepestNesting(home.model().FindSpace("sp_home")->nodes), kChain);
+  const std::string made = home.Describe();
+  ASSERT_TRUE(base::Move(away, sync_folder_));
+
+  Poll();
+  ASSERT_TRUE(home.model().sync_enabled());
+  EXPECT_EQ(home.Describe(), made);
+  EXPECT_EQ(DescribeFolder(), made);
+
+  SyncedDevice& office = AddDevice(kOfficeLibrary);
+  EXPECT_EQ(office.Describe(), made);
+  office.model().RenameSpace("sp_home", u"Shared");
+  Poll(2);
+  EXPECT_EQ(home.model().FindSpace("sp_home")->name, u"Shared");
+  EXPECT_EQ(DeepestNesting(home.model().FindSpace("sp_home")->nodes), kChain);
+  EXPECT_EQ(home.Describe(), office.Describe());
+  EXPECT_EQ(DescribeFolder(), home.Describe());
+}
+
 // --- the steady cycle -------------------------------------------------------
 
 TEST_F(LibraryModelSyncTest, TwoMacsSeeEachOthersChangesWithinTwoPolls) {
