@@ -128,6 +128,13 @@ struct LibraryLocation {
   bool pending_upload = false;
 };
 
+// Reads location.json in `library_folder`, converting a file of the older
+// layout, and logs an error when the file names no usable folder:
+// "halvex: sync is off: <location.json> <reason>". With the older layout the
+// subfolder "Halvex" of the folder named is created when that folder
+// exists. No file: no folder, nothing logged.
+LibraryLocation LoadLocationFile(const base::FilePath& library_folder);
+
 // Reads the library folder beside `library_path`
 // (<user-data>/Halvex/library.json), moving a former-name folder into place
 // and a damaged library.json aside first.
@@ -136,8 +143,13 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path);
 // location.json's text in memory: the folder and the upload mark of an
 // object; nothing for other text. A folder of an older layout (no "layout"
 // above 1) names the sync folder's parent: "Halvex" is appended, and
-// `*converted` says the file should be written again in the new layout.
-LibraryLocation ParseLocationFile(std::string_view text, bool* converted);
+// `*converted` says the file should be written again in the new layout. A
+// folder that is not an absolute path is not taken. When no folder is
+// taken and `why` is given, it receives the reason: "is not a JSON object",
+// "names no folder" or "names the folder \"<path>\", not an absolute path".
+LibraryLocation ParseLocationFile(std::string_view text,
+                                  bool* converted,
+                                  std::string* why = nullptr);
 
 // Moves <parent>/Norvik to `library_folder` when `library_folder` does not
 // exist and the former-name folder is a directory.

@@ -198,6 +198,7 @@ void LibraryModel::EnableSync(std::unique_ptr<SyncClock> clock) {
   sync_enabled_ = true;
   sync_folder_missing_ = false;
   StartSyncTimer();
+  LOG(INFO) << "halvex: syncing the library with " << sync_folder_.value();
 }
 
 namespace {
@@ -613,6 +614,8 @@ bool LibraryModel::BeginSyncRead(SyncFolderRead& read) {
     if (sync_enabled_ || sync_folder_missing_) {
       return false;
     }
+    LOG(ERROR) << "halvex: the sync folder " << sync_folder_.value()
+               << " does not exist; sync starts when it does";
     sync_folder_missing_ = true;
     NotifyLibraryChanged();
     return false;
