@@ -22,8 +22,6 @@ namespace halvex {
 
 namespace {
 
-constexpr int kWriteAttempts = 5;
-
 RetryPauseCallback& RetryPause() {
   static base::NoDestructor<RetryPauseCallback> pause;
   return *pause;
@@ -867,12 +865,14 @@ bool WriteCompactJsonFile(const base::FilePath& path,
   return base::ImportantFileWriter::WriteFileAtomically(path, *text);
 }
 
-bool WriteFileWithRetries(const base::FilePath& path, std::string_view text) {
-  for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+bool WriteFileWithRetries(const base::FilePath& path,
+                          std::string_view text,
+                          int attempts) {
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (base::ImportantFileWriter::WriteFileAtomically(path, text)) {
       return true;
     }
-    if (attempt < kWriteAttempts) {
+    if (attempt < attempts) {
       PauseBeforeRetry(base::Milliseconds(200 * attempt));
     }
   }

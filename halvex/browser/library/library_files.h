@@ -198,10 +198,16 @@ void LogLibraryTooDeepToWrite(const base::FilePath& path);
 bool WriteCompactJsonFile(const base::FilePath& path,
                           const base::DictValue& value);
 
-// Up to five atomic writes of `text` to `path`, pausing 200, 400, 600 and
-// 800 ms after the first four failures. Logs "halvex: cannot write <path>"
-// and returns false when all five fail.
-bool WriteFileWithRetries(const base::FilePath& path, std::string_view text);
+// How many times a write with retries tries at most.
+inline constexpr int kFileWriteAttempts = 5;
+
+// Up to `attempts` atomic writes of `text` to `path`, pausing 200, 400, 600
+// and 800 ms after the first four failures. Logs "halvex: cannot write
+// <path>" and returns false when all fail. A caller that retries later
+// itself, instead of pausing here, gives 1.
+bool WriteFileWithRetries(const base::FilePath& path,
+                          std::string_view text,
+                          int attempts = kFileWriteAttempts);
 
 // Replaces the pause between attempts of WriteFileWithRetries (the thread
 // sleeps otherwise); a null callback restores the sleep.

@@ -253,8 +253,9 @@ std::string MergeBaseText(std::string_view library_json,
 std::string WriteSnapshotAndMakeMergeBaseText(
     const base::FilePath& snapshot_path,
     const std::optional<std::string>& positions_json,
+    int attempts,
     const std::string& text) {
-  WriteSnapshotWithRetries(snapshot_path, text);
+  WriteSnapshotWithRetries(snapshot_path, text, attempts);
   return MergeBaseText(CompactPrettyJson(text), positions_json, text);
 }
 
@@ -354,10 +355,11 @@ void LibraryModel::SaveWithSync(std::string text) {
   append_queue_.PostLibraryAndMergeBaseWrite(
       PostedBy("Save"), library_path_, std::move(text),
       base::BindOnce(&WriteSnapshotAndMakeMergeBaseText, snapshot_path_,
-                     std::move(positions_json)),
+                     std::move(positions_json), save_write_attempts_),
       std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
-                     weak_factory_.GetWeakPtr(), ++saves_posted_));
+                     weak_factory_.GetWeakPtr(), ++saves_posted_),
+      save_write_attempts_);
 }
 
 std::optional<std::string> LibraryModel::TakeAdoptedLibraryText() {
@@ -400,7 +402,8 @@ void LibraryModel::PostLibraryAndMergeBaseWrite(std::string text,
       PostedBy("Save"), library_path_, std::move(text), std::move(base_text),
       std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
-                     weak_factory_.GetWeakPtr(), ++saves_posted_));
+                     weak_factory_.GetWeakPtr(), ++saves_posted_),
+      save_write_attempts_);
 }
 
 void LibraryModel::WriteMergeBaseBeforeFirstAppend(std::string text) {
@@ -480,8 +483,10 @@ void LibraryModel::SyncNow() {
     return;
   }
   // A pending save goes first, so that its file tasks are queued ahead of
-  // the read of the folder; so does a save whose write failed.
-  if (save_timer_.IsRunning() || save_failed_) {
+  // the read of the folder; so does a save whose write failed, unless its
+  // retry is scheduled.
+  if (save_timer_.IsRunning() ||
+      (save_failed_ && !save_retry_timer_.IsRunning())) {
     Save();
   }
   if (sync_enabled_ && append_queue_.has_failed()) {

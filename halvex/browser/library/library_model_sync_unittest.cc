@@ -17,6 +17,7 @@
 #include "base/json/json_writer.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/bind.h"
 #include "base/test/file_failure_injector.h"
 #include "base/test/scoped_command_line.h"
 #include "base/test/task_environment.h"
@@ -1613,11 +1614,12 @@ TEST_F(LibraryModelSyncTest, FailedLibraryWriteIsWrittenAgain) {
     LibraryModel& model = home.model();
     const base::FilePath library = model.library_path_for_testing();
     {
-      // The save's five attempts fail; later ones succeed.
+      // The save's five attempts fail (the first after 1 s, the retries
+      // 200, 400, 800 and 1600 ms apart); later ones succeed.
       ScopedFileFailureInjector injector;
       injector.FailOperationsMatching(FileOperation::kRename, library.value());
       model.RenameSpace("sp_home", u"Casa");
-      env_.FastForwardBy(base::Seconds(1));
+      env_.FastForwardBy(base::Seconds(4));
       env_.RunUntilIdle();
       EXPECT_EQ(injector.failure_count(), 5);
     }
@@ -1645,6 +1647,48 @@ TEST_F(LibraryModelSyncTest, FailedLibraryWriteIsWrittenAgain) {
       EXPECT_FALSE(home.model().save_failed_for_testing());
     }
   }
+}
+
+// A library.json that keeps failing to be written is tried again by later
+// saves, each a single attempt: the background runner never waits between
+// them, its other tasks run in between, and the sync polls go on.
+TEST_F(LibraryModelSyncTest, FailingSaveDoesNotBlockTheRunner) {
+  std::vector<base::TimeDelta> pauses;
+  SetRetryPauseForTesting(base::BindRepeating(
+      [](std::vector<base::TimeDelta>* pauses, base::TimeDelta pause) {
+        pauses->push_back(pause);
+      },
+      &pauses));
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  LibraryModel& model = home.model();
+  const base::FilePath library = model.library_path_for_testing();
+  std::optional<ScopedFileFailureInjector> injector(std::in_place);
+  injector->FailOperationsMatching(FileOperation::kRename, library.value());
+  model.RenameSpace("sp_home", u"Casa");
+  env_.FastForwardBy(base::Seconds(1));
+  // A task posted after the save runs right after its one attempt.
+  int failures_seen = -1;
+  model.task_runner()->PostTask(FROM_HERE, base::BindLambdaForTesting([&] {
+                                  failures_seen = injector->failure_count();
+                                }));
+  env_.RunUntilIdle();
+  EXPECT_EQ(failures_seen, 1);
+  EXPECT_TRUE(model.save_failed_for_testing());
+  // Meanwhile the other Mac's changes still arrive.
+  office.model().RenameNode("en_news", u"Daily");
+  Poll(3);
+  EXPECT_EQ(model.FindNode("en_news")->title, u"Daily");
+  EXPECT_TRUE(pauses.empty());
+  EXPECT_EQ(Read(library).find("Casa"), std::string::npos);
+
+  // Once the disk takes it, a retry writes it.
+  injector.reset();
+  env_.FastForwardBy(base::Minutes(1));
+  EXPECT_NE(Read(library).find("Casa"), std::string::npos);
+  EXPECT_FALSE(model.save_failed_for_testing());
+  EXPECT_TRUE(pauses.empty());
+  SetRetryPauseForTesting(base::BindRepeating([](base::TimeDelta) {}));
 }
 
 // The first sync over a folder without this Mac's merge base writes

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -1434,9 +1435,10 @@ TEST_F(LibraryModelTest, LibraryFileIsOldWhenEveryAttemptFails) {
     pauses_.clear();
     ScopedLogRecorder log;
     {
+      // The save at quit retries in place, pausing between its attempts.
       base::test::ScopedFileFailureInjector injector;
       injector.FailOperationsMatching(c.kind, "");
-      model.Save();
+      model.SaveIfPending();
       env_.RunUntilIdle();
     }
     EXPECT_EQ(kTwoSpaces, ReadFolderFile(kLibraryFileName));
@@ -1453,6 +1455,42 @@ TEST_F(LibraryModelTest, LibraryFileIsOldWhenEveryAttemptFails) {
   model.RenameSpace("sp_a", u"Again");
   FlushSaves();
   EXPECT_EQ(SavedLibraryText(), ReadFolderFile(kLibraryFileName));
+}
+
+// A save whose write fails is tried again after 200 ms, each later retry
+// after twice the delay before, up to a minute; no attempt pauses on the
+// background runner. The first that succeeds ends the retries.
+TEST_F(LibraryModelTest, FailingSaveIsRetriedLaterAndLater) {
+  WriteFolderFile(kLibraryFileName, kTwoSpaces);
+  LibraryModel& model = Load();
+  std::optional<base::test::ScopedFileFailureInjector> injector(std::in_place);
+  injector->FailOperationsMatching(base::FileOperation::kRename,
+                                   file(kLibraryFileName).value());
+  model.RenameSpace("sp_a", u"Renamed");
+  model.Save();
+  env_.RunUntilIdle();
+  EXPECT_EQ(injector->failure_count(), 1);
+  base::TimeDelta delay = base::Milliseconds(200);
+  for (int attempt = 2; attempt <= 12; ++attempt) {
+    SCOPED_TRACE(attempt);
+    env_.FastForwardBy(delay - base::Milliseconds(1));
+    EXPECT_EQ(injector->failure_count(), attempt - 1);
+    env_.FastForwardBy(base::Milliseconds(1));
+    EXPECT_EQ(injector->failure_count(), attempt);
+    delay = std::min(delay * 2, base::Minutes(1));
+  }
+  EXPECT_TRUE(pauses_.empty());
+  EXPECT_EQ(kTwoSpaces, ReadFolderFile(kLibraryFileName));
+  EXPECT_TRUE(model.save_failed_for_testing());
+
+  injector.reset();
+  env_.FastForwardBy(delay);
+  EXPECT_EQ(SavedLibraryText(), ReadFolderFile(kLibraryFileName));
+  EXPECT_FALSE(model.save_failed_for_testing());
+  // Nothing is tried again after that.
+  base::test::ScopedFileFailureInjector counter;
+  env_.FastForwardBy(base::Minutes(5));
+  EXPECT_EQ(counter.operation_count(), 0);
 }
 
 TEST_F(LibraryModelTest, TooDeepLibraryIsNotWrittenOverTheOldOne) {
