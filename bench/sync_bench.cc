@@ -524,6 +524,28 @@ BENCHMARK(BM_ParseOpLines)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
 
+// Reading the same log as it comes off the disk, in pieces of the given
+// size (the log reader's 64 KB, and small ones that split every line): the
+// cost of the streamed reader over BM_ParseOpLines.
+void BM_ReadOpLogInPieces(benchmark::State& state) {
+  const std::string text = JoinOpLines(MakeReplayWorkload(100000));
+  const size_t piece = static_cast<size_t>(state.range(0));
+  for (auto _ : state) {
+    OpLineReader reader;
+    for (size_t at = 0; at < text.size(); at += piece) {
+      reader.Add(std::string_view(text).substr(at, piece));
+    }
+    reader.Finish();
+    benchmark::DoNotOptimize(reader.TakeOps());
+  }
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_ReadOpLogInPieces)
+    ->ArgName("piece")
+    ->Arg(13)
+    ->Arg(64 * 1024)
+    ->Unit(benchmark::kMillisecond);
+
 bool WriteWorkloads(const std::string& dir) {
   {
     const std::string path = dir + "/insert_places.txt";

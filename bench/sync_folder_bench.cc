@@ -164,6 +164,7 @@ SyncFolderRead NextMergeRead(const SyncFolderRead& full,
                              SyncClock& other,
                              int round) {
   SyncFolderRead read;
+  read.folder = folder;
   read.exists = true;
   read.fingerprint = "round " + base::NumberToString(round);
   read.snapshots.folder = folder;

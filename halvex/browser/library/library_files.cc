@@ -22,8 +22,6 @@ namespace halvex {
 
 namespace {
 
-constexpr int kWriteAttempts = 5;
-
 RetryPauseCallback& RetryPause() {
   static base::NoDestructor<RetryPauseCallback> pause;
   return *pause;
@@ -656,17 +654,7 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path) {
   // A failure shows later as files that cannot be found.
   base::CreateDirectory(folder);
 
-  LibraryLocation location;
-  std::string location_text;
-  if (base::ReadFileToString(folder.Append(kLocationFileName),
-                             &location_text)) {
-    bool converted = false;
-    location = ParseLocationFile(location_text, &converted);
-    if (converted) {
-      WriteLocationFile(folder, location);
-    }
-  }
-  loaded.sync_folder = location.folder;
+  loaded.sync_folder = LoadLocationFile(folder).folder;
 
   if (!loaded.sync_folder.empty()) {
     loaded.device_id = ReadOrCreateDeviceId(folder);
@@ -712,23 +700,65 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path) {
   return loaded;
 }
 
-LibraryLocation ParseLocationFile(std::string_view text, bool* converted) {
-  *converted = false;
-  LibraryLocation location;
-  std::optional<base::DictValue> object = ParseLibraryJsonObject(text);
-  if (!object) {
+LibraryLocation LoadLocationFile(const base::FilePath& library_folder) {
+  const base::FilePath path = library_folder.Append(kLocationFileName);
+  std::string text;
+  if (!base::ReadFileToString(path, &text)) {
+    return LibraryLocation();
+  }
+  bool converted = false;
+  std::string why;
+  LibraryLocation location = ParseLocationFile(text, &converted, &why);
+  if (location.folder.empty()) {
+    LOG(ERROR) << "halvex: sync is off: " << path.value() << " " << why;
     return location;
   }
-  if (const std::string* path = object->FindString("folder")) {
+  if (converted) {
+    // The folder named holds the library in its subfolder, made here when
+    // the folder is there; a missing one is reported by the first read.
+    if (base::DirectoryExists(location.folder.DirName()) &&
+        !base::DirectoryExists(location.folder)) {
+      if (base::CreateDirectory(location.folder)) {
+        LOG(INFO) << "halvex: created the sync folder "
+                  << location.folder.value();
+      } else {
+        LOG(ERROR) << "halvex: cannot create the sync folder "
+                   << location.folder.value();
+      }
+    }
+    WriteLocationFile(library_folder, location);
+  }
+  return location;
+}
+
+LibraryLocation ParseLocationFile(std::string_view text,
+                                  bool* converted,
+                                  std::string* why) {
+  *converted = false;
+  LibraryLocation location;
+  std::string reason;
+  std::optional<base::DictValue> object = ParseLibraryJsonObject(text);
+  if (!object) {
+    reason = "is not a JSON object";
+  } else if (const std::string* path = object->FindString("folder");
+             !path || path->empty()) {
+    reason = "names no folder";
+  } else if (!base::FilePath(*path).IsAbsolute()) {
+    reason = "names the folder \"" + *path + "\", not an absolute path";
+  } else {
     location.folder = base::FilePath(*path);
   }
-  location.pending_upload = object->FindBool("pending_upload").value_or(false);
-  if (!location.folder.empty()) {
-    std::optional<double> layout = object->FindDouble("layout");
-    if (!layout || !(*layout > 1)) {
-      location.folder = location.folder.Append(kLibraryFolderName);
-      *converted = true;
+  if (location.folder.empty()) {
+    if (why) {
+      *why = std::move(reason);
     }
+    return location;
+  }
+  location.pending_upload = object->FindBool("pending_upload").value_or(false);
+  std::optional<double> layout = object->FindDouble("layout");
+  if (!layout || !(*layout > 1)) {
+    location.folder = location.folder.Append(kLibraryFolderName);
+    *converted = true;
   }
   return location;
 }
@@ -835,12 +865,14 @@ bool WriteCompactJsonFile(const base::FilePath& path,
   return base::ImportantFileWriter::WriteFileAtomically(path, *text);
 }
 
-bool WriteFileWithRetries(const base::FilePath& path, std::string_view text) {
-  for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+bool WriteFileWithRetries(const base::FilePath& path,
+                          std::string_view text,
+                          int attempts) {
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (base::ImportantFileWriter::WriteFileAtomically(path, text)) {
       return true;
     }
-    if (attempt < kWriteAttempts) {
+    if (attempt < attempts) {
       PauseBeforeRetry(base::Milliseconds(200 * attempt));
     }
   }

@@ -31,6 +31,13 @@ inline constexpr char kDeviceFileName[] = "device.json";
 // Nesting limit of every library file, read and written.
 inline constexpr size_t kLibraryJsonMaxDepth = 200;
 
+// The deepest node (the top level is depth 1) that both library.json and
+// sync_base.json hold within that limit. A node at depth d opens 4 + 2d
+// containers in sync_base.json (the object, "library", "spaces", the space,
+// then a node list and a node object per level), a folder one more for its
+// "children".
+inline constexpr size_t kMaxLibraryNodeDepth = (kLibraryJsonMaxDepth - 5) / 2;
+
 // The value of "schema_version" written to library.json.
 inline constexpr int kLibrarySchemaVersion = 2;
 
@@ -121,6 +128,13 @@ struct LibraryLocation {
   bool pending_upload = false;
 };
 
+// Reads location.json in `library_folder`, converting a file of the older
+// layout, and logs an error when the file names no usable folder:
+// "halvex: sync is off: <location.json> <reason>". With the older layout the
+// subfolder "Halvex" of the folder named is created when that folder
+// exists. No file: no folder, nothing logged.
+LibraryLocation LoadLocationFile(const base::FilePath& library_folder);
+
 // Reads the library folder beside `library_path`
 // (<user-data>/Halvex/library.json), moving a former-name folder into place
 // and a damaged library.json aside first.
@@ -129,8 +143,13 @@ LoadedLibraryFiles LoadLibraryFiles(const base::FilePath& library_path);
 // location.json's text in memory: the folder and the upload mark of an
 // object; nothing for other text. A folder of an older layout (no "layout"
 // above 1) names the sync folder's parent: "Halvex" is appended, and
-// `*converted` says the file should be written again in the new layout.
-LibraryLocation ParseLocationFile(std::string_view text, bool* converted);
+// `*converted` says the file should be written again in the new layout. A
+// folder that is not an absolute path is not taken. When no folder is
+// taken and `why` is given, it receives the reason: "is not a JSON object",
+// "names no folder" or "names the folder \"<path>\", not an absolute path".
+LibraryLocation ParseLocationFile(std::string_view text,
+                                  bool* converted,
+                                  std::string* why = nullptr);
 
 // Moves <parent>/Norvik to `library_folder` when `library_folder` does not
 // exist and the former-name folder is a directory.
@@ -179,10 +198,16 @@ void LogLibraryTooDeepToWrite(const base::FilePath& path);
 bool WriteCompactJsonFile(const base::FilePath& path,
                           const base::DictValue& value);
 
-// Up to five atomic writes of `text` to `path`, pausing 200, 400, 600 and
-// 800 ms after the first four failures. Logs "halvex: cannot write <path>"
-// and returns false when all five fail.
-bool WriteFileWithRetries(const base::FilePath& path, std::string_view text);
+// How many times a write with retries tries at most.
+inline constexpr int kFileWriteAttempts = 5;
+
+// Up to `attempts` atomic writes of `text` to `path`, pausing 200, 400, 600
+// and 800 ms after the first four failures. Logs "halvex: cannot write
+// <path>" and returns false when all fail. A caller that retries later
+// itself, instead of pausing here, gives 1.
+bool WriteFileWithRetries(const base::FilePath& path,
+                          std::string_view text,
+                          int attempts = kFileWriteAttempts);
 
 // Replaces the pause between attempts of WriteFileWithRetries (the thread
 // sleeps otherwise); a null callback restores the sleep.

@@ -20,6 +20,8 @@ namespace halvex {
 namespace {
 
 constexpr base::TimeDelta kSaveDelay = base::Seconds(1);
+constexpr base::TimeDelta kFirstSaveRetryDelay = base::Milliseconds(200);
+constexpr base::TimeDelta kMaxSaveRetryDelay = base::Minutes(1);
 
 base::FilePath UserDataDir() {
   base::FilePath user_data_dir;
@@ -27,8 +29,10 @@ base::FilePath UserDataDir() {
   return user_data_dir;
 }
 
-bool WriteLibraryText(const base::FilePath& path, const std::string& text) {
-  return WriteFileWithRetries(path, text);
+bool WriteLibraryText(const base::FilePath& path,
+                      const std::string& text,
+                      int attempts) {
+  return WriteFileWithRetries(path, text, attempts);
 }
 
 void WriteSmallFile(const base::FilePath& path, base::DictValue value) {
@@ -215,7 +219,10 @@ void LibraryModel::RequestSave() {
 void LibraryModel::SaveIfPending() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (save_timer_.IsRunning() || save_failed_) {
+    // At quit: no later retry would run.
+    save_write_attempts_ = kFileWriteAttempts;
     Save();
+    save_write_attempts_ = 1;
   }
 }
 
@@ -236,6 +243,7 @@ void LibraryModel::WriteCurrentSpace() {
 void LibraryModel::Save() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   save_timer_.Stop();
+  save_retry_timer_.Stop();
   if (!loaded_) {
     return;
   }
@@ -256,7 +264,8 @@ void LibraryModel::Save() {
   }
   task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE,
-      base::BindOnce(&WriteLibraryText, library_path_, std::move(text)),
+      base::BindOnce(&WriteLibraryText, library_path_, std::move(text),
+                     save_write_attempts_),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
                      weak_factory_.GetWeakPtr(), ++saves_posted_));
 }
@@ -264,8 +273,30 @@ void LibraryModel::Save() {
 void LibraryModel::OnLibraryWritten(int64_t save_id, bool written) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   // A later save writes the whole library again; only its outcome counts.
-  if (save_id == saves_posted_) {
-    save_failed_ = !written;
+  if (save_id != saves_posted_) {
+    return;
+  }
+  save_failed_ = !written;
+  if (written) {
+    save_retry_delay_ = base::TimeDelta();
+    return;
+  }
+  // Tried again later, never by waiting on the background runner, which
+  // has the sync folder's reads and the appends to run meanwhile.
+  save_retry_delay_ = save_retry_delay_.is_zero()
+                          ? kFirstSaveRetryDelay
+                          : std::min(save_retry_delay_ * 2, kMaxSaveRetryDelay);
+  save_retry_timer_.Start(
+      FROM_HERE, save_retry_delay_,
+      base::BindOnce(&LibraryModel::RetryFailedSave, base::Unretained(this)));
+}
+
+void LibraryModel::RetryFailedSave() {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // Left to the next save or poll while a batch is open; a save since may
+  // have succeeded.
+  if (batch_depth_ == 0 && save_failed_) {
+    Save();
   }
 }
 

@@ -265,6 +265,7 @@ class LibraryModel {
   void OnLoaded(LoadedLibraryFiles files);
   // The reply of the library.json write of save number `save_id`.
   void OnLibraryWritten(int64_t save_id, bool written);
+  void RetryFailedSave();
   // Posts the write of library.json and of sync_base.json holding the
   // unconfirmed merge base (the one before the appends about to be posted),
   // ahead of the first append to a folder whose merge base is not on disk.
@@ -444,6 +445,13 @@ class LibraryModel {
   // failed (the save is then still pending).
   int64_t saves_posted_ = 0;
   bool save_failed_ = false;
+  // A failed save is tried again by `save_retry_timer_`, each time after
+  // twice the delay before, up to a minute; a save at quit retries in place
+  // instead, since nothing runs after it. The attempts each save's writes
+  // get follow from that.
+  base::OneShotTimer save_retry_timer_;
+  base::TimeDelta save_retry_delay_;
+  int save_write_attempts_ = 1;
   // The save that follows the adoption of a merge is running: the merge base
   // is a replayed library; and the position map's JSON when the merge found
   // no key to mend.

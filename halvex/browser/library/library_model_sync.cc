@@ -202,6 +202,7 @@ void LibraryModel::EnableSync(std::unique_ptr<SyncClock> clock) {
   sync_enabled_ = true;
   sync_folder_missing_ = false;
   StartSyncTimer();
+  LOG(INFO) << "halvex: syncing the library with " << sync_folder_.value();
 }
 
 namespace {
@@ -256,8 +257,9 @@ std::string MergeBaseText(std::string_view library_json,
 std::string WriteSnapshotAndMakeMergeBaseText(
     const base::FilePath& snapshot_path,
     const std::optional<std::string>& positions_json,
+    int attempts,
     const std::string& text) {
-  WriteSnapshotWithRetries(snapshot_path, text);
+  WriteSnapshotWithRetries(snapshot_path, text, attempts);
   return MergeBaseText(CompactPrettyJson(text), positions_json, text);
 }
 
@@ -357,10 +359,11 @@ void LibraryModel::SaveWithSync(std::string text) {
   append_queue_.PostLibraryAndMergeBaseWrite(
       PostedBy("Save"), library_path_, std::move(text),
       base::BindOnce(&WriteSnapshotAndMakeMergeBaseText, snapshot_path_,
-                     std::move(positions_json)),
+                     std::move(positions_json), save_write_attempts_),
       std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
-                     weak_factory_.GetWeakPtr(), ++saves_posted_));
+                     weak_factory_.GetWeakPtr(), ++saves_posted_),
+      save_write_attempts_);
 }
 
 std::optional<std::string> LibraryModel::TakeAdoptedLibraryText() {
@@ -403,7 +406,8 @@ void LibraryModel::PostLibraryAndMergeBaseWrite(std::string text,
       PostedBy("Save"), library_path_, std::move(text), std::move(base_text),
       std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
-                     weak_factory_.GetWeakPtr(), ++saves_posted_));
+                     weak_factory_.GetWeakPtr(), ++saves_posted_),
+      save_write_attempts_);
 }
 
 void LibraryModel::WriteMergeBaseBeforeFirstAppend(std::string text) {
@@ -483,8 +487,10 @@ void LibraryModel::SyncNow() {
     return;
   }
   // A pending save goes first, so that its file tasks are queued ahead of
-  // the read of the folder; so does a save whose write failed.
-  if (save_timer_.IsRunning() || save_failed_) {
+  // the read of the folder; so does a save whose write failed, unless its
+  // retry is scheduled.
+  if (save_timer_.IsRunning() ||
+      (save_failed_ && !save_retry_timer_.IsRunning())) {
     Save();
   }
   if (sync_enabled_ && append_queue_.has_failed()) {
@@ -604,7 +610,10 @@ LibraryModel::FolderLoss LibraryModel::CheckFolderLoss(
 }
 
 bool LibraryModel::BeginSyncRead(SyncFolderRead& read) {
-  if (sync_folder_.empty() || switching_folder_) {
+  // A read of a folder left since it was posted is dropped, whichever path
+  // merges it.
+  if (sync_folder_.empty() || switching_folder_ ||
+      read.folder != sync_folder_) {
     return false;
   }
   if (!read.exists) {
@@ -614,6 +623,8 @@ bool LibraryModel::BeginSyncRead(SyncFolderRead& read) {
     if (sync_enabled_ || sync_folder_missing_) {
       return false;
     }
+    LOG(ERROR) << "halvex: the sync folder " << sync_folder_.value()
+               << " does not exist; sync starts when it does";
     sync_folder_missing_ = true;
     NotifyLibraryChanged();
     return false;

@@ -17,6 +17,7 @@
 #include "base/json/json_writer.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/bind.h"
 #include "base/test/file_failure_injector.h"
 #include "base/test/scoped_command_line.h"
 #include "base/test/task_environment.h"
@@ -824,6 +825,48 @@ TEST_F(LibraryModelSyncTest, FirstReadOfATooDeepLibraryWritesNoEmptyText) {
   }
 }
 
+// The deepest nesting of `nodes`, the top level being 1; 0 when empty.
+size_t DeepestNesting(const std::vector<LibraryNode>& nodes) {
+  size_t deepest = 0;
+  for (const LibraryNode& node : nodes) {
+    deepest = std::max(deepest, 1 + DeepestNesting(node.children));
+  }
+  return deepest;
+}
+
+// A chain of folders 70 deep, made while sync was off, keeps its structure
+// through the first merge and a steady one, on this Mac, on a Mac that
+// takes the folder's library and in the folder's logs.
+TEST_F(LibraryModelSyncTest, DeepChainOfFoldersKeepsItsStructure) {
+  constexpr size_t kChain = 70;
+  const base::FilePath away = temp_dir_.GetPath().Append("Away");
+  ASSERT_TRUE(base::Move(sync_folder_, away));
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  ASSERT_FALSE(home.model().sync_enabled());
+  std::string parent;
+  for (size_t level = 0; level < kChain; ++level) {
+    parent = home.model().AddFolder("sp_home", u"F", parent, -1);
+    ASSERT_FALSE(parent.empty());
+  }
+  ASSERT_EQ(DeepestNesting(home.model().FindSpace("sp_home")->nodes), kChain);
+  const std::string made = home.Describe();
+  ASSERT_TRUE(base::Move(away, sync_folder_));
+
+  Poll();
+  ASSERT_TRUE(home.model().sync_enabled());
+  EXPECT_EQ(home.Describe(), made);
+  EXPECT_EQ(DescribeFolder(), made);
+
+  SyncedDevice& office = AddDevice(kOfficeLibrary);
+  EXPECT_EQ(office.Describe(), made);
+  office.model().RenameSpace("sp_home", u"Shared");
+  Poll(2);
+  EXPECT_EQ(home.model().FindSpace("sp_home")->name, u"Shared");
+  EXPECT_EQ(DeepestNesting(home.model().FindSpace("sp_home")->nodes), kChain);
+  EXPECT_EQ(home.Describe(), office.Describe());
+  EXPECT_EQ(DescribeFolder(), home.Describe());
+}
+
 // --- the steady cycle -------------------------------------------------------
 
 TEST_F(LibraryModelSyncTest, TwoMacsSeeEachOthersChangesWithinTwoPolls) {
@@ -1237,6 +1280,49 @@ TEST_F(LibraryModelSyncTest, ReadArrivingDuringABatchIsNotMerged) {
   EXPECT_EQ(home.Describe(), office.Describe());
 }
 
+// A read of the folder that was left before its reply came is dropped,
+// whether its merge was prepared on the background runner or is made on the
+// UI sequence: the other folder's library never reaches the new one.
+TEST_F(LibraryModelSyncTest, ReadOfTheFolderLeftIsNotMerged) {
+  const base::FilePath other = temp_dir_.GetPath().Append("Other");
+  int round = 0;
+  for (const bool prepared : {false, true}) {
+    SCOPED_TRACE(prepared ? "prepared on the background runner"
+                          : "merged on the UI sequence");
+    UseSyncFolderOfCase(++round);
+    ASSERT_TRUE(base::CreateDirectory(sync_folder_));
+    SyncedDevice& home = AddDevice(kHomeLibrary);
+    SyncedDevice& office = AddDevice();
+    office.model().RenameSpace("sp_home", u"Office");
+    office.model().Save();
+    env_.RunUntilIdle();
+
+    SyncFolderRead read = ReadSyncFolder(sync_folder_, {}, "");
+    PreparedSyncRead merge;
+    if (prepared) {
+      merge = home.model().PrepareSyncReadForTesting(std::move(read));
+      ASSERT_TRUE(merge.merge);
+    }
+    const base::FilePath moved_to =
+        other.Append("Halvex" + base::NumberToString(round));
+    ASSERT_TRUE(base::CreateDirectory(moved_to));
+    ASSERT_EQ(MoveTo(home, moved_to, SyncFolderMode::kPicked),
+              SyncFolderResult::kDone);
+    const std::string before = home.Describe();
+    if (prepared) {
+      home.model().OnPreparedSyncReadForTesting(std::move(merge));
+    } else {
+      home.model().OnSyncReadForTesting(std::move(read));
+    }
+    env_.RunUntilIdle();
+    EXPECT_EQ(home.model().FindSpace("sp_home")->name, u"Home");
+    EXPECT_EQ(home.Describe(), before);
+    sync_folder_ = moved_to;
+    EXPECT_EQ(DescribeFolder(), before);
+    devices_.clear();
+  }
+}
+
 TEST_F(LibraryModelSyncTest, FolderMissingAtStartIsReportedOnce) {
   ASSERT_TRUE(base::DeletePathRecursively(sync_folder_));
   SyncedDevice& mac = AddDevice(kHomeLibrary);
@@ -1528,11 +1614,12 @@ TEST_F(LibraryModelSyncTest, FailedLibraryWriteIsWrittenAgain) {
     LibraryModel& model = home.model();
     const base::FilePath library = model.library_path_for_testing();
     {
-      // The save's five attempts fail; later ones succeed.
+      // The save's five attempts fail (the first after 1 s, the retries
+      // 200, 400, 800 and 1600 ms apart); later ones succeed.
       ScopedFileFailureInjector injector;
       injector.FailOperationsMatching(FileOperation::kRename, library.value());
       model.RenameSpace("sp_home", u"Casa");
-      env_.FastForwardBy(base::Seconds(1));
+      env_.FastForwardBy(base::Seconds(4));
       env_.RunUntilIdle();
       EXPECT_EQ(injector.failure_count(), 5);
     }
@@ -1560,6 +1647,48 @@ TEST_F(LibraryModelSyncTest, FailedLibraryWriteIsWrittenAgain) {
       EXPECT_FALSE(home.model().save_failed_for_testing());
     }
   }
+}
+
+// A library.json that keeps failing to be written is tried again by later
+// saves, each a single attempt: the background runner never waits between
+// them, its other tasks run in between, and the sync polls go on.
+TEST_F(LibraryModelSyncTest, FailingSaveDoesNotBlockTheRunner) {
+  std::vector<base::TimeDelta> pauses;
+  SetRetryPauseForTesting(base::BindRepeating(
+      [](std::vector<base::TimeDelta>* pauses, base::TimeDelta pause) {
+        pauses->push_back(pause);
+      },
+      &pauses));
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  LibraryModel& model = home.model();
+  const base::FilePath library = model.library_path_for_testing();
+  std::optional<ScopedFileFailureInjector> injector(std::in_place);
+  injector->FailOperationsMatching(FileOperation::kRename, library.value());
+  model.RenameSpace("sp_home", u"Casa");
+  env_.FastForwardBy(base::Seconds(1));
+  // A task posted after the save runs right after its one attempt.
+  int failures_seen = -1;
+  model.task_runner()->PostTask(FROM_HERE, base::BindLambdaForTesting([&] {
+                                  failures_seen = injector->failure_count();
+                                }));
+  env_.RunUntilIdle();
+  EXPECT_EQ(failures_seen, 1);
+  EXPECT_TRUE(model.save_failed_for_testing());
+  // Meanwhile the other Mac's changes still arrive.
+  office.model().RenameNode("en_news", u"Daily");
+  Poll(3);
+  EXPECT_EQ(model.FindNode("en_news")->title, u"Daily");
+  EXPECT_TRUE(pauses.empty());
+  EXPECT_EQ(Read(library).find("Casa"), std::string::npos);
+
+  // Once the disk takes it, a retry writes it.
+  injector.reset();
+  env_.FastForwardBy(base::Minutes(1));
+  EXPECT_NE(Read(library).find("Casa"), std::string::npos);
+  EXPECT_FALSE(model.save_failed_for_testing());
+  EXPECT_TRUE(pauses.empty());
+  SetRetryPauseForTesting(base::BindRepeating([](base::TimeDelta) {}));
 }
 
 // The first sync over a folder without this Mac's merge base writes

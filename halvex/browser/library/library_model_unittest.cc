@@ -3,8 +3,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/thread_pool.h"
 #include "base/test/bind.h"
@@ -25,6 +28,7 @@
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/library/test/library_test_util.h"
 
 namespace halvex {
@@ -1182,6 +1186,90 @@ TEST_F(LibraryModelTest, LocationLayouts) {
   }
 }
 
+// Every reason sync cannot start is one error in the log, and a start that
+// syncs says so; both name the folder.
+TEST_F(LibraryModelTest, SyncStartAndEachReasonItCannotAreLogged) {
+  enum class Folder { kNone, kParent, kBoth };
+  struct Case {
+    const char* name;
+    // location.json, with FOLDER standing for the folder it names.
+    std::string location;
+    // What exists of the folder named and its subfolder "Halvex".
+    Folder exists;
+    // The line logged, with FOLDER and LOCATION standing for the paths.
+    std::string line;
+    logging::LogSeverity severity;
+    bool syncing;
+  } cases[] = {
+      {"missing folder", R"({"folder":"FOLDER","layout":2})", Folder::kNone,
+       "halvex: the sync folder FOLDER does not exist; sync starts when it "
+       "does",
+       logging::LOGGING_ERROR, false},
+      {"unparsable", R"({"folder":"FOLDER",)", Folder::kBoth,
+       "halvex: sync is off: LOCATION is not a JSON object",
+       logging::LOGGING_ERROR, false},
+      {"no folder", R"({"layout":2})", Folder::kBoth,
+       "halvex: sync is off: LOCATION names no folder", logging::LOGGING_ERROR,
+       false},
+      {"not absolute", R"({"folder":"Cloud/Halvex","layout":2})", Folder::kBoth,
+       "halvex: sync is off: LOCATION names the folder \"Cloud/Halvex\", not "
+       "an absolute path",
+       logging::LOGGING_ERROR, false},
+      {"layout 1 with the subfolder", R"({"folder":"PARENT","layout":1})",
+       Folder::kBoth, "halvex: syncing the library with FOLDER",
+       logging::LOGGING_INFO, true},
+      {"layout 1 without the subfolder", R"({"folder":"PARENT","layout":1})",
+       Folder::kParent, "halvex: syncing the library with FOLDER",
+       logging::LOGGING_INFO, true},
+      {"layout 1 without the folder named", R"({"folder":"PARENT"})",
+       Folder::kNone,
+       "halvex: the sync folder FOLDER does not exist; sync starts when it "
+       "does",
+       logging::LOGGING_ERROR, false},
+      {"layout 2", R"({"folder":"FOLDER","layout":2})", Folder::kBoth,
+       "halvex: syncing the library with FOLDER", logging::LOGGING_INFO, true},
+  };
+  int round = 0;
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const base::FilePath parent =
+        temp_dir_.GetPath().Append("Cloud" + base::NumberToString(++round));
+    const base::FilePath sync_folder = parent.Append("Halvex");
+    if (c.exists != Folder::kNone) {
+      ASSERT_TRUE(base::CreateDirectory(c.exists == Folder::kBoth ? sync_folder
+                                                                  : parent));
+    }
+    auto fill = [&](std::string text) {
+      for (const auto& [word, path] :
+           {std::pair("FOLDER", sync_folder), std::pair("PARENT", parent),
+            std::pair("LOCATION", file(kLocationFileName))}) {
+        for (size_t at = text.find(word); at != std::string::npos;
+             at = text.find(word)) {
+          text.replace(at, std::string_view(word).size(), path.value());
+        }
+      }
+      return text;
+    };
+    WriteFolderFile(kLocationFileName, fill(c.location));
+    ScopedLogRecorder log;
+    LibraryModel& model = Load();
+    EXPECT_TRUE(log.Contains(c.severity, fill(c.line)));
+    EXPECT_EQ(log.CountAtLeast(logging::LOGGING_ERROR), c.syncing ? 0 : 1);
+    EXPECT_EQ(model.sync_enabled(), c.syncing);
+    if (c.syncing) {
+      EXPECT_EQ(model.sync_folder(), sync_folder);
+      EXPECT_TRUE(base::PathExists(sync_folder.Append(kSyncMarkerFileName)));
+    }
+    if (c.exists == Folder::kNone) {
+      EXPECT_FALSE(base::PathExists(parent));
+    }
+    DestroyModel();
+    ASSERT_TRUE(base::DeleteFile(file(kLocationFileName)));
+    ASSERT_TRUE(!base::PathExists(file(kSyncBaseFileName)) ||
+                base::DeleteFile(file(kSyncBaseFileName)));
+  }
+}
+
 TEST_F(LibraryModelTest, DeviceIdIsCreatedWithASyncFolder) {
   WriteFolderFile(kLocationFileName, "{\"folder\":\"/sync\",\"layout\":2}");
   LibraryModel& model = Load();
@@ -1347,9 +1435,10 @@ TEST_F(LibraryModelTest, LibraryFileIsOldWhenEveryAttemptFails) {
     pauses_.clear();
     ScopedLogRecorder log;
     {
+      // The save at quit retries in place, pausing between its attempts.
       base::test::ScopedFileFailureInjector injector;
       injector.FailOperationsMatching(c.kind, "");
-      model.Save();
+      model.SaveIfPending();
       env_.RunUntilIdle();
     }
     EXPECT_EQ(kTwoSpaces, ReadFolderFile(kLibraryFileName));
@@ -1366,6 +1455,42 @@ TEST_F(LibraryModelTest, LibraryFileIsOldWhenEveryAttemptFails) {
   model.RenameSpace("sp_a", u"Again");
   FlushSaves();
   EXPECT_EQ(SavedLibraryText(), ReadFolderFile(kLibraryFileName));
+}
+
+// A save whose write fails is tried again after 200 ms, each later retry
+// after twice the delay before, up to a minute; no attempt pauses on the
+// background runner. The first that succeeds ends the retries.
+TEST_F(LibraryModelTest, FailingSaveIsRetriedLaterAndLater) {
+  WriteFolderFile(kLibraryFileName, kTwoSpaces);
+  LibraryModel& model = Load();
+  std::optional<base::test::ScopedFileFailureInjector> injector(std::in_place);
+  injector->FailOperationsMatching(base::FileOperation::kRename,
+                                   file(kLibraryFileName).value());
+  model.RenameSpace("sp_a", u"Renamed");
+  model.Save();
+  env_.RunUntilIdle();
+  EXPECT_EQ(injector->failure_count(), 1);
+  base::TimeDelta delay = base::Milliseconds(200);
+  for (int attempt = 2; attempt <= 12; ++attempt) {
+    SCOPED_TRACE(attempt);
+    env_.FastForwardBy(delay - base::Milliseconds(1));
+    EXPECT_EQ(injector->failure_count(), attempt - 1);
+    env_.FastForwardBy(base::Milliseconds(1));
+    EXPECT_EQ(injector->failure_count(), attempt);
+    delay = std::min(delay * 2, base::Minutes(1));
+  }
+  EXPECT_TRUE(pauses_.empty());
+  EXPECT_EQ(kTwoSpaces, ReadFolderFile(kLibraryFileName));
+  EXPECT_TRUE(model.save_failed_for_testing());
+
+  injector.reset();
+  env_.FastForwardBy(delay);
+  EXPECT_EQ(SavedLibraryText(), ReadFolderFile(kLibraryFileName));
+  EXPECT_FALSE(model.save_failed_for_testing());
+  // Nothing is tried again after that.
+  base::test::ScopedFileFailureInjector counter;
+  env_.FastForwardBy(base::Minutes(5));
+  EXPECT_EQ(counter.operation_count(), 0);
 }
 
 TEST_F(LibraryModelTest, TooDeepLibraryIsNotWrittenOverTheOldOne) {

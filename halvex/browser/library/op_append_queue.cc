@@ -139,14 +139,15 @@ void OpAppendQueue::PostLibraryAndMergeBaseWrite(
     std::string text,
     std::string base_text,
     std::string fallback_text,
-    base::OnceCallback<void(bool)> reply) {
+    base::OnceCallback<void(bool)> reply,
+    int attempts) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   task_runner_->PostTaskAndReplyWithResult(
       from,
       base::BindOnce(&SyncLedger::WriteLibraryAndMergeBase,
                      base::Unretained(ledger_.get()), library_path,
                      std::move(text), std::move(base_text),
-                     std::move(fallback_text)),
+                     std::move(fallback_text), attempts),
       std::move(reply));
 }
 
@@ -156,11 +157,13 @@ void OpAppendQueue::PostLibraryAndMergeBaseWrite(
     std::string text,
     base::OnceCallback<std::string(const std::string&)> make_base_text,
     std::string fallback_text,
-    base::OnceCallback<void(bool)> reply) {
+    base::OnceCallback<void(bool)> reply,
+    int attempts) {
   PostLibraryAndMergeBaseWrite(
       from, library_path,
       base::BindOnce([](std::string text) { return text; }, std::move(text)),
-      std::move(make_base_text), std::move(fallback_text), std::move(reply));
+      std::move(make_base_text), std::move(fallback_text), std::move(reply),
+      attempts);
 }
 
 void OpAppendQueue::PostLibraryAndMergeBaseWrite(
@@ -169,7 +172,8 @@ void OpAppendQueue::PostLibraryAndMergeBaseWrite(
     base::OnceCallback<std::string()> make_text,
     base::OnceCallback<std::string(const std::string&)> make_base_text,
     std::string fallback_text,
-    base::OnceCallback<void(bool)> reply) {
+    base::OnceCallback<void(bool)> reply,
+    int attempts) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   task_runner_->PostTaskAndReplyWithResult(
       from,
@@ -177,14 +181,14 @@ void OpAppendQueue::PostLibraryAndMergeBaseWrite(
           [](SyncLedger* ledger, const base::FilePath& library_path,
              base::OnceCallback<std::string()> make_text,
              base::OnceCallback<std::string(const std::string&)> make_base_text,
-             const std::string& fallback_text) {
+             const std::string& fallback_text, int attempts) {
             const std::string text = std::move(make_text).Run();
             const std::string base_text = std::move(make_base_text).Run(text);
-            return ledger->WriteLibraryAndMergeBase(library_path, text,
-                                                    base_text, fallback_text);
+            return ledger->WriteLibraryAndMergeBase(
+                library_path, text, base_text, fallback_text, attempts);
           },
           base::Unretained(ledger_.get()), library_path, std::move(make_text),
-          std::move(make_base_text), std::move(fallback_text)),
+          std::move(make_base_text), std::move(fallback_text), attempts),
       std::move(reply));
 }
 

@@ -26,6 +26,7 @@
 #include "base/memory/weak_ptr.h"
 #include "base/sequence_checker.h"
 #include "base/task/sequenced_task_runner.h"
+#include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/sync_op.h"
 
 namespace halvex {
@@ -67,13 +68,15 @@ class OpAppendQueue {
             SyncOpList ops,
             const base::Location& from);
 
-  // Posts SyncLedger::WriteLibraryAndMergeBase; `reply` gets its result.
+  // Posts SyncLedger::WriteLibraryAndMergeBase, with `attempts` for
+  // library.json; `reply` gets its result.
   void PostLibraryAndMergeBaseWrite(const base::Location& from,
                                     const base::FilePath& library_path,
                                     std::string text,
                                     std::string base_text,
                                     std::string fallback_text,
-                                    base::OnceCallback<void(bool)> reply);
+                                    base::OnceCallback<void(bool)> reply,
+                                    int attempts = kFileWriteAttempts);
   // The same with the merge base made on the background runner:
   // `make_base_text` runs there before the writes, given the library text,
   // and returns the merge base text.
@@ -83,7 +86,8 @@ class OpAppendQueue {
       std::string text,
       base::OnceCallback<std::string(const std::string&)> make_base_text,
       std::string fallback_text,
-      base::OnceCallback<void(bool)> reply);
+      base::OnceCallback<void(bool)> reply,
+      int attempts = kFileWriteAttempts);
   // The same with library.json's text made there too: `make_text` runs
   // first.
   void PostLibraryAndMergeBaseWrite(
@@ -92,7 +96,8 @@ class OpAppendQueue {
       base::OnceCallback<std::string()> make_text,
       base::OnceCallback<std::string(const std::string&)> make_base_text,
       std::string fallback_text,
-      base::OnceCallback<void(bool)> reply);
+      base::OnceCallback<void(bool)> reply,
+      int attempts = kFileWriteAttempts);
   // Posts SyncLedger::TurnOffSync.
   void PostTurnOffSync(const base::Location& from,
                        const base::FilePath& library_folder);

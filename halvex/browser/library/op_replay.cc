@@ -18,12 +18,6 @@ namespace halvex {
 
 namespace {
 
-// Folders nest at most this deep in a replayed library (the top level is
-// depth 1). A log can place folders inside each other without bound, and a
-// tree that deep could neither be walked recursively nor written to the
-// library file; deeper nodes start again at the top level of their space.
-constexpr size_t kMaxReplayedNodeDepth = 64;
-
 // No node: the top level, or an index not yet set.
 constexpr uint32_t kNoIndex = std::numeric_limits<uint32_t>::max();
 

@@ -5,16 +5,27 @@
 #ifndef HALVEX_BROWSER_LIBRARY_OP_REPLAY_H_
 #define HALVEX_BROWSER_LIBRARY_OP_REPLAY_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/values.h"
+#include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_records.h"
 #include "halvex/browser/library/position_keys.h"
 #include "halvex/browser/library/sync_op.h"
 
 namespace halvex {
+
+// Nodes nest at most this deep in a replayed library (the top level is
+// depth 1): as deep as the library files hold, so that a library that could
+// be saved keeps its structure through the replay. A log can place folders
+// inside each other without bound, and a tree deeper could neither be
+// walked recursively nor written to the library file; a node at depth
+// kMaxReplayedNodeDepth * k + 1 (k >= 1) starts again at the top level of
+// its space.
+inline constexpr size_t kMaxReplayedNodeDepth = kMaxLibraryNodeDepth;
 
 struct ReplayResult {
   ReplayResult();

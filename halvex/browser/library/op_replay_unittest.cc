@@ -392,8 +392,11 @@ TEST_F(OpReplayTest, DeepFolderChainsAreCut) {
     }
   }
   EXPECT_EQ(total, static_cast<size_t>(kChain));
-  EXPECT_EQ(max_depth, 64u);
-  EXPECT_EQ(result.spaces[0].nodes.size(), (kChain + 63) / 64u);
+  EXPECT_EQ(max_depth, kMaxReplayedNodeDepth);
+  EXPECT_EQ(result.spaces[0].nodes.size(),
+            (kChain + kMaxReplayedNodeDepth - 1) / kMaxReplayedNodeDepth);
+  // As deep as the library files can hold.
+  EXPECT_FALSE(LibraryToText(result.spaces, "", result.profiles).empty());
 }
 
 TEST_F(OpReplayTest, SameResultInAnyOrderAndWithDuplicates) {
@@ -580,7 +583,7 @@ class PlainReplay {
       depths[id] = depth;
     }
     for (const auto& [id, depth] : depths) {
-      if (depth > 1 && (depth - 1) % 64 == 0) {
+      if (depth > 1 && (depth - 1) % kMaxReplayedNodeDepth == 0) {
         parents[id].clear();
       }
     }

@@ -24,19 +24,18 @@ namespace halvex {
 
 namespace {
 
-constexpr int kWriteAttempts = 5;
 constexpr char kPlaceholderPrefix[] = ".";
 constexpr char kPlaceholderSuffix[] = ".icloud";
 
-// Runs `write` up to five times, pausing 200, 400, 600 and 800 ms after the
-// first four failures.
+// Runs `write` up to `attempts` times, pausing 200, 400, 600 and 800 ms
+// after the first four failures.
 template <typename Write>
-bool WithRetries(const base::FilePath& path, Write write) {
-  for (int attempt = 1; attempt <= kWriteAttempts; ++attempt) {
+bool WithRetries(const base::FilePath& path, int attempts, Write write) {
+  for (int attempt = 1; attempt <= attempts; ++attempt) {
     if (write()) {
       return true;
     }
-    if (attempt < kWriteAttempts) {
+    if (attempt < attempts) {
       PauseBeforeWriteRetry(base::Milliseconds(200 * attempt));
     }
   }
@@ -92,6 +91,7 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
                               DeviceFileStamps previous_stamps,
                               const std::string& previous_fingerprint) {
   SyncFolderRead read;
+  read.folder = folder;
   if (!base::DirectoryExists(folder)) {
     return read;
   }
@@ -166,7 +166,7 @@ bool ReplaceOpLog(const base::FilePath& path, std::string_view text) {
                  << ": the log is not downloaded";
     return false;
   }
-  return WithRetries(path, [&] {
+  return WithRetries(path, kFileWriteAttempts, [&] {
     return base::ImportantFileWriter::WriteFileAtomically(path, text);
   });
 }
@@ -177,11 +177,12 @@ bool IsCompactionWorthWriting(uint64_t old_size, uint64_t new_size) {
 }
 
 bool WriteSnapshotWithRetries(const base::FilePath& path,
-                              std::string_view text) {
+                              std::string_view text,
+                              int attempts) {
   if (path.empty()) {
     return false;
   }
-  return WithRetries(path, [&] {
+  return WithRetries(path, attempts, [&] {
     return base::ImportantFileWriter::WriteFileAtomically(path, text);
   });
 }

@@ -18,6 +18,7 @@
 #include "base/files/file_path.h"
 #include "base/time/time.h"
 #include "halvex/browser/library/device_snapshot_read.h"
+#include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/sync_op.h"
 
 namespace halvex {
@@ -39,6 +40,8 @@ struct SyncFolderRead {
   SyncFolderRead& operator=(SyncFolderRead&&) noexcept;
   ~SyncFolderRead();
 
+  // The folder read, whether it exists or not.
+  base::FilePath folder;
   // The folder is an existing directory; when false nothing else is set.
   bool exists = false;
   // The operations of every log read: logs in ascending byte order of their
@@ -114,12 +117,13 @@ bool ReplaceOpLog(const base::FilePath& path, std::string_view text);
 bool IsCompactionWorthWriting(uint64_t old_size, uint64_t new_size);
 
 // Writes `text` to `path` through a temporary file renamed over it (a link
-// there is replaced), up to five attempts with pauses of 200, 400, 600 and
-// 800 ms; logs "halvex: cannot write <path>" when all fail. For the files
-// of the sync folder that other Macs read: the library snapshot and the tab
-// snapshots. An empty `path` (no valid device id) writes nothing.
+// there is replaced), up to `attempts` attempts with pauses of 200, 400, 600
+// and 800 ms; logs "halvex: cannot write <path>" when all fail. For the
+// files of the sync folder that other Macs read: the library snapshot and
+// the tab snapshots. An empty `path` (no valid device id) writes nothing.
 bool WriteSnapshotWithRetries(const base::FilePath& path,
-                              std::string_view text);
+                              std::string_view text,
+                              int attempts = kFileWriteAttempts);
 
 // How long other devices' operations must have aged before they count as
 // evidence in the compaction of this device's log: one day; in test builds

@@ -38,11 +38,11 @@ bool SyncLedger::AppendOps(const base::FilePath& path,
   return appended;
 }
 
-bool SyncLedger::WriteLibraryAndMergeBase(
-    const base::FilePath& library_path,
-    const std::string& text,
-    const std::string& base_text,
-    const std::string& fallback_base_text) {
+bool SyncLedger::WriteLibraryAndMergeBase(const base::FilePath& library_path,
+                                          const std::string& text,
+                                          const std::string& base_text,
+                                          const std::string& fallback_base_text,
+                                          int attempts) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (text.empty()) {
     // What the writer gives a library nested too deeply, as a text made on
@@ -51,7 +51,7 @@ bool SyncLedger::WriteLibraryAndMergeBase(
     LogLibraryTooDeepToWrite(library_path);
     return false;
   }
-  if (!WriteFileWithRetries(library_path, text)) {
+  if (!WriteFileWithRetries(library_path, text, attempts)) {
     return false;
   }
   const std::string& chosen =

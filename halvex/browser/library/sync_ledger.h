@@ -16,6 +16,7 @@
 
 #include "base/files/file_path.h"
 #include "base/sequence_checker.h"
+#include "halvex/browser/library/library_files.h"
 
 namespace halvex {
 
@@ -42,10 +43,12 @@ class SyncLedger {
   // merge base to write, whether sync_base.json now holds one for this
   // folder: until it does, appends wait. An empty `text`, what the writer
   // gives a library nested too deeply, writes neither file: false.
+  // library.json gets up to `attempts` attempts (WriteFileWithRetries).
   bool WriteLibraryAndMergeBase(const base::FilePath& library_path,
                                 const std::string& text,
                                 const std::string& base_text,
-                                const std::string& fallback_base_text);
+                                const std::string& fallback_base_text,
+                                int attempts = kFileWriteAttempts);
 
   // Turns sync off in `library_folder`: location.json names no folder and
   // sync_base.json is gone.

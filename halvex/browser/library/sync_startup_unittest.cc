@@ -137,6 +137,41 @@ TEST_F(SyncStartupTest, RunningBrowserSyncsWithTheFolderOfLocationJson) {
             std::string::npos);
 }
 
+// The log says whether sync started, with which folder, or why not. A
+// location.json of the older layout names the parent of the sync folder,
+// whose subfolder "Halvex" is made when missing.
+TEST_F(SyncStartupTest, LogSaysWhetherSyncStarted) {
+  const base::FilePath parent = sync_folder_.DirName();
+  const struct {
+    const char* name;
+    std::string location;
+    std::string line;
+    // The sync folder exists once the line is logged.
+    bool made;
+  } kCases[] = {
+      {"layout 1 without the subfolder",
+       R"({"folder":")" + parent.value() + R"(","layout":1})",
+       "halvex: syncing the library with " + sync_folder_.value(), true},
+      {"missing folder",
+       R"({"folder":")" + sync_folder_.value() + R"(","layout":2})",
+       "halvex: the sync folder " + sync_folder_.value() +
+           " does not exist; sync starts when it does",
+       false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(base::DeletePathRecursively(sync_folder_));
+    ASSERT_TRUE(base::WriteFile(folder_.Append(kLocationFileName), c.location));
+    Start();
+    EXPECT_TRUE(WaitFor([&] {
+      return Log().find(c.line) != std::string::npos;
+    })) << Log();
+    EXPECT_EQ(base::DirectoryExists(sync_folder_), c.made);
+    Stop();
+    ASSERT_TRUE(base::DeleteFile(log_));
+  }
+}
+
 TEST_F(SyncStartupTest, FifoAndDeviceLinkAmongTheLogsNeitherHangNorStopSync) {
   // What another device or the folder's service may leave among the logs:
   // a FIFO no one writes to, and a link to an endless device.
