@@ -203,5 +203,50 @@ TEST_F(FileFailureInjectorTest, ExitActionEndsTheProcessAtTheNthWatchedCall) {
   EXPECT_TRUE(WriteFile(file, "kept"));
 }
 
+// The count the exit action reports for a run that it did not stop is the
+// last kill point of that run: a run stopped there stops at its last
+// watched call, and one past it ends by itself.
+TEST_F(FileFailureInjectorTest, ExitActionCountsTheKillPointsOfARun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const FilePath watched = Path("watched");
+  const FilePath other = Path("other");
+  ASSERT_TRUE(CreateDirectory(watched));
+  ASSERT_TRUE(CreateDirectory(other));
+  const FilePath file = watched.Append("library.json");
+  auto run = [&] {
+    WriteFile(other.Append("x"), "x");
+    WriteFile(file, "whole");
+    AppendToFile(file, "more");
+    Move(other.Append("x"), watched.Append("x"));
+  };
+  internal::ExitAtFileOperationForTesting(1000, {watched}, 41);
+  EXPECT_EQ(internal::FileOperationsSeenByExitForTesting(), 0);
+  run();
+  const int64_t seen = internal::FileOperationsSeenByExitForTesting();
+  internal::SetFileOperationHookForTesting(nullptr);
+  ASSERT_GE(seen, 5);
+  ASSERT_TRUE(DeletePathRecursively(watched));
+  ASSERT_TRUE(CreateDirectory(watched));
+
+  EXPECT_EXIT(
+      {
+        internal::ExitAtFileOperationForTesting(seen, {watched}, 42);
+        run();
+        _exit(0);
+      },
+      testing::ExitedWithCode(42), "exit before rename");
+  EXPECT_EXIT(
+      {
+        internal::ExitAtFileOperationForTesting(seen + 1, {watched}, 43);
+        run();
+        _exit(internal::FileOperationsSeenByExitForTesting() == seen ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  // A new exit action counts from zero.
+  internal::ExitAtFileOperationForTesting(1000, {watched}, 44);
+  EXPECT_EQ(internal::FileOperationsSeenByExitForTesting(), 0);
+  internal::SetFileOperationHookForTesting(nullptr);
+}
+
 }  // namespace
 }  // namespace base
