@@ -25,7 +25,19 @@ class FileFailureInjectorTest : public testing::Test {
     return temp_dir_.GetPath().Append(name);
   }
 
+  // The exit action's tests: a watched folder and one beside it, the
+  // death tests re-run in a new process.
+  void MakeExitActionFolders() {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    watched_ = Path("watched");
+    other_ = Path("other");
+    ASSERT_TRUE(CreateDirectory(watched_));
+    ASSERT_TRUE(CreateDirectory(other_));
+  }
+
   ScopedTempDir temp_dir_;
+  FilePath watched_;
+  FilePath other_;
 };
 
 TEST_F(FileFailureInjectorTest, RecordsEachCallWithItsPath) {
@@ -153,11 +165,9 @@ TEST_F(FileFailureInjectorTest, RemovedHookLetsEverythingThrough) {
 // The kill action ends the process before the counted call runs: what the
 // file holds afterwards is what a kill at that instant would have left.
 TEST_F(FileFailureInjectorTest, ExitActionEndsTheProcessAtTheNthWatchedCall) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const FilePath watched = Path("watched");
-  const FilePath other = Path("other");
-  ASSERT_TRUE(CreateDirectory(watched));
-  ASSERT_TRUE(CreateDirectory(other));
+  ASSERT_NO_FATAL_FAILURE(MakeExitActionFolders());
+  const FilePath& watched = watched_;
+  const FilePath& other = other_;
   const FilePath file = watched.Append("library.json");
   const FilePath outside = other.Append("library.json");
   EXPECT_EXIT(
@@ -207,11 +217,9 @@ TEST_F(FileFailureInjectorTest, ExitActionEndsTheProcessAtTheNthWatchedCall) {
 // last kill point of that run: a run stopped there stops at its last
 // watched call, and one past it ends by itself.
 TEST_F(FileFailureInjectorTest, ExitActionCountsTheKillPointsOfARun) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const FilePath watched = Path("watched");
-  const FilePath other = Path("other");
-  ASSERT_TRUE(CreateDirectory(watched));
-  ASSERT_TRUE(CreateDirectory(other));
+  ASSERT_NO_FATAL_FAILURE(MakeExitActionFolders());
+  const FilePath& watched = watched_;
+  const FilePath& other = other_;
   const FilePath file = watched.Append("library.json");
   auto run = [&] {
     WriteFile(other.Append("x"), "x");
