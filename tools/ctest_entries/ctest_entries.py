@@ -8,7 +8,8 @@ GoogleTest's own sharding. Tests that must run in a process of their own
 (they start the browser, kill it, or time it) are listed in --alone as suite
 names and keep one entry per test, `<Suite>.<Test>`. A test listed in
 --slices with a count n runs as n entries `<Suite>.<Test>/<k>of<n>`, each with
-HALVEX_TEST_SLICE=<k-1>/<n> set, for tests whose steps are independent.
+HALVEX_TEST_SLICE=<k-1>/<n> set, for tests whose steps are independent; a
+sliced test of a suite this executable does not have belongs to another one.
 
 Usage: ctest_entries.py --exe EXE --out FILE [--alone FILE] [--slices FILE]
                         [--max-tests N] [--env NAME=VALUE ...]
@@ -113,7 +114,11 @@ def make_entries(suites, alone, slices, max_tests):
                                  {"GTEST_TOTAL_SHARDS": str(parts),
                                   "GTEST_SHARD_INDEX": str(k)},
                                  cost=float(len(rest)) / parts))
-    unknown = sorted(set(slices) - listed)
+    # One slices file serves every executable: only a test of one of this
+    # executable's suites must be found here.
+    own_suites = {suite for suite, _ in suites}
+    unknown = sorted(name for name in set(slices) - listed
+                     if name.split(".", 1)[0] in own_suites)
     if unknown:
         sys.exit("sliced tests that the executable does not have: " +
                  ", ".join(unknown))

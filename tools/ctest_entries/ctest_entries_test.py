@@ -128,6 +128,17 @@ class CTestEntriesTest(unittest.TestCase):
             self.assertNotEqual(folder.listing.returncode, 0)
             self.assertIn("FixtureSlicedSuite.Gone", folder.listing.stderr)
 
+    def test_a_sliced_test_of_a_suite_the_executable_lacks_is_left_alone(self):
+        # One slices file serves every test executable: a test of another
+        # executable's suite is that executable's.
+        with tempfile.TemporaryDirectory() as other:
+            folder = CTestFolder(
+                other, slices="FixtureSlicedSuite.Steps 2\n"
+                "OtherSuite.Elsewhere 4\n")
+            self.assertEqual(folder.listing.returncode, 0,
+                             folder.listing.stderr)
+            self.assertIn("FixtureSlicedSuite.Steps/2of2", folder.names())
+
     def test_a_malformed_slice_line_is_an_error(self):
         with tempfile.TemporaryDirectory() as other:
             folder = CTestFolder(other, slices="FixtureSlicedSuite.Steps x\n")

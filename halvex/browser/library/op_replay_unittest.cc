@@ -10,6 +10,7 @@
 
 #include "base/strings/stringprintf.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/test_slice.h"
 
 #include "gtest/gtest.h"
 #include "halvex/browser/library/library_diff.h"
@@ -540,15 +541,16 @@ TEST_F(OpReplayTest, ReplayOfADiffRebuildsTheLibrary) {
 class PlainReplay {
  public:
   explicit PlainReplay(const SyncOpList& ops) {
-    std::vector<const SyncOp*> sorted;
+    // Each stamp read once, not at every comparison.
+    std::vector<std::pair<OpStamp, const SyncOp*>> sorted;
+    sorted.reserve(ops.size());
     for (const SyncOp& op : ops) {
-      sorted.push_back(&op);
+      sorted.emplace_back(ParseOpStamp(op), &op);
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const SyncOp* a, const SyncOp* b) {
-                       return ParseOpStamp(*a) < ParseOpStamp(*b);
-                     });
-    for (const SyncOp* op : sorted) {
+    std::stable_sort(
+        sorted.begin(), sorted.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [stamp, op] : sorted) {
       Apply(*op);
     }
   }
@@ -943,8 +945,15 @@ TEST(OpReplayComparisonTest, EqualsAPlainReplayOnRandomLogs) {
     size_t ids;
   };
   constexpr Case kCases[] = {{300, 40, 8}, {150, 400, 60}, {2, 30000, 3000}};
+  // HALVEX_TEST_SLICE shares the logs out among processes.
+  const base::test::TestSlice slice =
+      base::test::TestSliceFromEnvironment().value_or(base::test::TestSlice());
+  size_t step = 0;
   for (const Case& c : kCases) {
     for (uint32_t seed = 1; seed <= c.seeds; ++seed) {
+      if (!slice.Contains(step++)) {
+        continue;
+      }
       SCOPED_TRACE(testing::Message() << c.ops << " ops, seed " << seed);
       const SyncOpList ops = RandomLog(seed).Make(c.ops, c.ids);
       PositionMap positions;

@@ -6,6 +6,8 @@
 // HALVEX_SYNC_SEEDS sets the number of seeds (300 by default) and
 // HALVEX_SYNC_FIRST_SEED the first one, for longer runs or to replay one
 // failing seed: HALVEX_SYNC_SEEDS=1 HALVEX_SYNC_FIRST_SEED=<seed>.
+// HALVEX_TEST_SLICE=<k>/<n> runs every n-th of those seeds, from the k-th,
+// so that the seeds can run as n processes side by side.
 
 #include <cstdlib>
 #include <map>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/test_slice.h"
 #include "base/time/time.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/library/library_diff.h"
@@ -31,7 +34,6 @@ namespace {
 
 using test::DescribeLibrary;
 
-constexpr int kShards = 10;
 constexpr int64_t kSettleMs = 400;
 
 int64_t EnvInt(const char* name, int64_t fallback) {
@@ -521,19 +523,23 @@ class World {
   std::set<std::string> deleted_entries_;
 };
 
-class SyncConvergenceTest : public testing::TestWithParam<int> {
+class SyncConvergenceTest : public testing::Test {
  protected:
   SyncConvergenceTest() : overrides_(&MockNow, nullptr) {}
   base::subtle::ScopedTimeClockOverrides overrides_;
 };
 
-TEST_P(SyncConvergenceTest, DevicesAgree) {
+TEST_F(SyncConvergenceTest, DevicesAgree) {
   const int64_t seeds = EnvInt("HALVEX_SYNC_SEEDS", 300);
   const int64_t first_seed = EnvInt("HALVEX_SYNC_FIRST_SEED", 1);
+  const base::test::TestSlice slice =
+      base::test::TestSliceFromEnvironment().value_or(base::test::TestSlice());
   Stats stats;
   size_t runs = 0;
-  for (int64_t seed = first_seed + GetParam(); seed < first_seed + seeds;
-       seed += kShards) {
+  for (int64_t seed = first_seed; seed < first_seed + seeds; ++seed) {
+    if (!slice.Contains(static_cast<size_t>(seed - first_seed))) {
+      continue;
+    }
     SCOPED_TRACE("seed " + std::to_string(seed));
     World world(static_cast<uint32_t>(seed), stats);
     world.Run();
@@ -549,10 +555,6 @@ TEST_P(SyncConvergenceTest, DevicesAgree) {
     EXPECT_GT(stats.shared_fields, 0u);
   }
 }
-
-INSTANTIATE_TEST_SUITE_P(Shards,
-                         SyncConvergenceTest,
-                         testing::Range(0, kShards));
 
 }  // namespace
 }  // namespace halvex

@@ -5,6 +5,8 @@
 // Every file operation is a kill point by default; HALVEX_CRASH_POINTS=<n>
 // spreads n kill points over the workload instead (a quicker run).
 // HALVEX_CRASH_RANDOM_KILLS=<n> makes n random kills (3 by default).
+// HALVEX_TEST_SLICE=<k>/<n> runs only the kill points whose index i has
+// i % n == k, so that the sweep can run as n processes side by side.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -26,6 +28,7 @@
 #include "base/strings/string_split.h"
 #include "base/test/launcher_process.h"
 #include "base/test/spawned_process.h"
+#include "base/test/test_slice.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/library/library_files.h"
@@ -43,7 +46,9 @@ using base::test::SpawnedProcess;
 constexpr int kKilledExitCode = 86;
 constexpr base::TimeDelta kRunTimeout = base::Seconds(60);
 constexpr char kRemoteDevice[] = "dv_0000beef-001";
-// How many file operations fewer than the counted run a run may make.
+// Kill points the sweep tries past the end of the counted run: background
+// work (a merge prepared off the UI sequence that no longer applies and is
+// redone) changes a run's count by a few operations from run to run.
 constexpr int64_t kOperationCountSlack = 8;
 
 // The first sync of a library of 40 entries over an empty folder, and an
@@ -71,6 +76,21 @@ constexpr char kSteadyWorkload[] =
     "quit\n";
 // The start after a kill: sync once more and quit.
 constexpr char kRecovery[] = "wait-sync\nsync\nsync\nquit\n";
+
+// The count a run that ended before its kill point reported.
+std::optional<int64_t> OperationsSeen(const std::string& log) {
+  constexpr std::string_view kSeen = "file operations seen: ";
+  const size_t at = log.rfind(kSeen);
+  int64_t operations = 0;
+  if (at == std::string::npos ||
+      !base::StringToInt64(
+          std::string_view(log).substr(at + kSeen.size(),
+                                       log.find('\n', at) - at - kSeen.size()),
+          &operations)) {
+    return std::nullopt;
+  }
+  return operations;
+}
 
 void CopyTree(const base::FilePath& from, const base::FilePath& to) {
   ASSERT_TRUE(base::CreateDirectory(to));
@@ -395,45 +415,50 @@ class SyncCrashTest : public testing::Test {
     return chosen;
   }
 
-  // The number of watched file operations of a clean run of the workload:
-  // the first kill point at which the run ends by itself.
+  // The number of watched file operations of a clean run of the workload,
+  // as the exit action reports it when the run ends before its kill point.
   int64_t CountOperations(const std::string& workload) {
     Scratch scratch(temp_dir_.GetPath().Append("count"));
-    int64_t low = 1;
-    int64_t high = 1;
-    // Doubles until a run finishes, then bisects.
-    auto finishes = [&](int64_t n) {
-      Restore(scratch);
-      const std::optional<int> status =
-          scratch.Run("count", workload, n, std::nullopt);
-      EXPECT_TRUE(status) << scratch.Log();
-      return status && ExitCodeOf(*status) == 0;
-    };
-    while (!finishes(high)) {
-      low = high;
-      high *= 2;
-      if (high > 100000) {
-        ADD_FAILURE() << "the workload never ends";
-        return 0;
-      }
+    Restore(scratch);
+    constexpr int64_t kNeverReached = int64_t{1} << 40;
+    const std::optional<int> status =
+        scratch.Run("count", workload, kNeverReached, std::nullopt);
+    const std::string log = scratch.Log();
+    if (!status || ExitCodeOf(*status) != 0) {
+      ADD_FAILURE() << "the clean run did not end by itself\n" << log;
+      return 0;
     }
-    while (low + 1 < high) {
-      const int64_t middle = (low + high) / 2;
-      (finishes(middle) ? high : low) = middle;
+    const std::optional<int64_t> operations = OperationsSeen(log);
+    if (!operations) {
+      ADD_FAILURE() << "the clean run reported no operation count\n" << log;
+      return 0;
     }
-    return low;
+    return *operations;
   }
 
-  // Kills a run of `workload` at every kill point in turn, on a few
-  // workers each in its own scratch place, and checks each restart.
+  // Kills a run of `workload` at every kill point in turn (those of this
+  // process's HALVEX_TEST_SLICE), on a few workers each in its own scratch
+  // place, and checks each restart.
   void SweepKillPoints(const std::string& workload) {
+    const base::test::TestSlice slice =
+        base::test::TestSliceFromEnvironment().value_or(
+            base::test::TestSlice());
+    ASSERT_FALSE(HasFailure());
     const int64_t operations = CountOperations(workload);
     ASSERT_GT(operations, 10);
-    const std::vector<int64_t> points = KillPoints(operations);
+    std::vector<int64_t> points;
+    const std::vector<int64_t> all_points =
+        KillPoints(operations + kOperationCountSlack);
+    for (size_t i = 0; i < all_points.size(); ++i) {
+      if (slice.Contains(i)) {
+        points.push_back(all_points[i]);
+      }
+    }
     std::atomic<size_t> next{0};
     // Kill points after a saved edit: the workload's acknowledged entries
     // are checked at those.
     std::atomic<size_t> with_acknowledged{0};
+    std::atomic<size_t> ended_first{0};
     auto worker = [&](int index) {
       Scratch scratch(
           temp_dir_.GetPath().Append("w" + base::NumberToString(index)));
@@ -445,12 +470,12 @@ class SyncCrashTest : public testing::Test {
         Restore(scratch);
         const std::optional<int> status =
             scratch.Run("killed", workload, n, std::nullopt);
-        // The last few points may lie past the end of this run: background
-        // work (a merge prepared off the UI sequence that no longer applies
-        // and is redone) changes the count by a few operations from run to
-        // run. A run that ended by itself must have lost nothing either.
+        // The last few points may lie past the end of this run, which then
+        // ends by itself having made fewer operations; it must have lost
+        // nothing either.
         if (status && ExitCodeOf(*status) == 0 &&
-            n > operations - kOperationCountSlack) {
+            OperationsSeen(scratch.Log()).value_or(n) < n) {
+          ++ended_first;
           CheckRecovered(scratch, what + " (the run ended first)");
           continue;
         }
@@ -475,6 +500,9 @@ class SyncCrashTest : public testing::Test {
       thread.join();
     }
     EXPECT_GT(with_acknowledged.load(), points.size() / 4);
+    // Only points near the end may lie past it.
+    EXPECT_LE(ended_first.load(), points.size() / 4)
+        << "runs ended before their kill point: the count is off";
   }
 
   base::ScopedTempDir temp_dir_;

@@ -6,6 +6,8 @@
 //
 // HALVEX_SYNC_RELIABILITY_SEEDS sets the number of seeds per device count
 // (6 by default) and HALVEX_SYNC_RELIABILITY_FIRST_SEED the first one.
+// HALVEX_TEST_SLICE=<k>/<n> runs only every n-th seed (and every n-th step
+// of the every-step-fails tests), from the k-th.
 
 #include <cstdlib>
 #include <map>
@@ -24,6 +26,7 @@
 #include "base/test/file_failure_injector.h"
 #include "base/test/scoped_command_line.h"
 #include "base/test/task_environment.h"
+#include "base/test/test_slice.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
@@ -434,6 +437,8 @@ class SyncReliabilityTest : public testing::TestWithParam<int> {
   void TearDown() override { SetRetryPauseForTesting(RetryPauseCallback()); }
 
   TaskEnvironment env_{TaskEnvironment::TimeSource::MOCK_TIME};
+  const base::test::TestSlice slice_ =
+      base::test::TestSliceFromEnvironment().value_or(base::test::TestSlice());
 };
 
 TEST_P(SyncReliabilityTest, MacsConvergeAndLoseNothing) {
@@ -442,6 +447,9 @@ TEST_P(SyncReliabilityTest, MacsConvergeAndLoseNothing) {
   const int64_t first = EnvInt("HALVEX_SYNC_RELIABILITY_FIRST_SEED", 1);
   ScopedLogRecorder logs;  // keeps the expected error lines out of the output
   for (int64_t seed = first; seed < first + seeds; ++seed) {
+    if (!slice_.Contains(static_cast<size_t>(seed - first))) {
+      continue;
+    }
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     base::test::ScopedCommandLine command_line;
     if (seed % 2 == 0) {
@@ -465,6 +473,9 @@ TEST_P(SyncReliabilityTest, MacsConvergeAndLoseNothing) {
 TEST_P(SyncReliabilityTest, NoLossIsSeenInAWholeFolder) {
   ScopedLogRecorder logs;
   for (uint32_t seed = 100; seed < 104; ++seed) {
+    if (!slice_.Contains(seed - 100)) {
+      continue;
+    }
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     base::ScopedTempDir root;
     ASSERT_TRUE(root.CreateUniqueTempDir());
@@ -574,7 +585,13 @@ class SyncEveryStepFailsTest : public testing::Test {
     ASSERT_GT(steps, 3);
     // The clean run compacted the first Mac's log.
     EXPECT_TRUE(compacted_);
+    const base::test::TestSlice slice =
+        base::test::TestSliceFromEnvironment().value_or(
+            base::test::TestSlice());
     for (int n = 1; n <= steps && !HasFailure(); ++n) {
+      if (!slice.Contains(static_cast<size_t>(n - 1))) {
+        continue;
+      }
       SCOPED_TRACE(n);
       RunExchange(kind, n);
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string_view>
 
 #include "base/strings/utf_string_conversions.h"
 #include "base/time/time.h"
@@ -106,10 +108,18 @@ void RecordCommandBarChoice(Profile* profile,
   for (const auto [entry_text, value] : choices) {
     entries.emplace_back(entry_text, EntryTime(value));
   }
-  for (const std::string& oldest :
-       OldestTexts(entries, kMaxCommandBarChoices)) {
-    choices.Remove(oldest);
+  // The newest are kept in one pass: removing the thousands of entries of
+  // a damaged preference one by one would move the rest each time.
+  const std::vector<std::string> oldest =
+      OldestTexts(entries, kMaxCommandBarChoices);
+  const std::set<std::string_view> dropped(oldest.begin(), oldest.end());
+  base::Value::Dict kept;
+  for (auto [entry_text, value] : choices) {
+    if (!dropped.contains(entry_text)) {
+      kept.Set(entry_text, std::move(value));
+    }
   }
+  choices = std::move(kept);
 }
 
 void PruneCommandBarChoices(Profile* profile,

@@ -19,6 +19,9 @@ namespace {
 
 std::atomic<bool> g_hook_installed{false};
 
+// The watched operations the exit action has seen.
+std::atomic<int64_t> g_exit_action_count{0};
+
 // Set by the exit action when it stops the process at a write: the write
 // then puts half its bytes on disk before the process ends with this code.
 thread_local int t_exit_after_partial_write = 0;
@@ -129,14 +132,14 @@ void ExitAtFileOperationForTesting(int64_t n,
                          return path == folder || folder.IsParent(path);
                        });
   };
-  auto count = std::make_shared<int64_t>(0);
+  g_exit_action_count.store(0);
   SetFileOperationHookForTesting([=](FileOperation operation,
                                      const FilePath& path,
                                      const FilePath& target) {
     if (!inside(path) && (target.empty() || !inside(target))) {
       return 0;
     }
-    if (++*count < n) {
+    if (++g_exit_action_count < n) {
       return 0;
     }
     // One unbuffered line for the test's log, then nothing is flushed
@@ -156,6 +159,10 @@ void ExitAtFileOperationForTesting(int64_t n,
     }
     ::_exit(exit_code);
   });
+}
+
+int64_t FileOperationsSeenByExitForTesting() {
+  return g_exit_action_count.load();
 }
 
 }  // namespace internal

@@ -70,6 +70,11 @@ void ExitAtFileOperationForTesting(int64_t n,
                                    std::vector<FilePath> folders,
                                    int exit_code);
 
+// How many watched file operations the exit action installed last has seen
+// (0 before one is installed). A run that ends by itself made that many:
+// the sweep of a crash test has one kill point for each.
+int64_t FileOperationsSeenByExitForTesting();
+
 }  // namespace internal
 
 // The wrapped calls. Each behaves as the system call it names (retrying on

@@ -25,7 +25,19 @@ class FileFailureInjectorTest : public testing::Test {
     return temp_dir_.GetPath().Append(name);
   }
 
+  // The exit action's tests: a watched folder and one beside it, the
+  // death tests re-run in a new process.
+  void MakeExitActionFolders() {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    watched_ = Path("watched");
+    other_ = Path("other");
+    ASSERT_TRUE(CreateDirectory(watched_));
+    ASSERT_TRUE(CreateDirectory(other_));
+  }
+
   ScopedTempDir temp_dir_;
+  FilePath watched_;
+  FilePath other_;
 };
 
 TEST_F(FileFailureInjectorTest, RecordsEachCallWithItsPath) {
@@ -153,11 +165,9 @@ TEST_F(FileFailureInjectorTest, RemovedHookLetsEverythingThrough) {
 // The kill action ends the process before the counted call runs: what the
 // file holds afterwards is what a kill at that instant would have left.
 TEST_F(FileFailureInjectorTest, ExitActionEndsTheProcessAtTheNthWatchedCall) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  const FilePath watched = Path("watched");
-  const FilePath other = Path("other");
-  ASSERT_TRUE(CreateDirectory(watched));
-  ASSERT_TRUE(CreateDirectory(other));
+  ASSERT_NO_FATAL_FAILURE(MakeExitActionFolders());
+  const FilePath& watched = watched_;
+  const FilePath& other = other_;
   const FilePath file = watched.Append("library.json");
   const FilePath outside = other.Append("library.json");
   EXPECT_EXIT(
@@ -201,6 +211,49 @@ TEST_F(FileFailureInjectorTest, ExitActionEndsTheProcessAtTheNthWatchedCall) {
   internal::ExitAtFileOperationForTesting(1, {watched}, 39);
   internal::SetFileOperationHookForTesting(nullptr);
   EXPECT_TRUE(WriteFile(file, "kept"));
+}
+
+// The count the exit action reports for a run that it did not stop is the
+// last kill point of that run: a run stopped there stops at its last
+// watched call, and one past it ends by itself.
+TEST_F(FileFailureInjectorTest, ExitActionCountsTheKillPointsOfARun) {
+  ASSERT_NO_FATAL_FAILURE(MakeExitActionFolders());
+  const FilePath& watched = watched_;
+  const FilePath& other = other_;
+  const FilePath file = watched.Append("library.json");
+  auto run = [&] {
+    WriteFile(other.Append("x"), "x");
+    WriteFile(file, "whole");
+    AppendToFile(file, "more");
+    Move(other.Append("x"), watched.Append("x"));
+  };
+  internal::ExitAtFileOperationForTesting(1000, {watched}, 41);
+  EXPECT_EQ(internal::FileOperationsSeenByExitForTesting(), 0);
+  run();
+  const int64_t seen = internal::FileOperationsSeenByExitForTesting();
+  internal::SetFileOperationHookForTesting(nullptr);
+  ASSERT_GE(seen, 5);
+  ASSERT_TRUE(DeletePathRecursively(watched));
+  ASSERT_TRUE(CreateDirectory(watched));
+
+  EXPECT_EXIT(
+      {
+        internal::ExitAtFileOperationForTesting(seen, {watched}, 42);
+        run();
+        _exit(0);
+      },
+      testing::ExitedWithCode(42), "exit before rename");
+  EXPECT_EXIT(
+      {
+        internal::ExitAtFileOperationForTesting(seen + 1, {watched}, 43);
+        run();
+        _exit(internal::FileOperationsSeenByExitForTesting() == seen ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  // A new exit action counts from zero.
+  internal::ExitAtFileOperationForTesting(1000, {watched}, 44);
+  EXPECT_EQ(internal::FileOperationsSeenByExitForTesting(), 0);
+  internal::SetFileOperationHookForTesting(nullptr);
 }
 
 }  // namespace

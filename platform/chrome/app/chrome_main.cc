@@ -1,6 +1,7 @@
 // The framework's entry point.
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -22,11 +23,23 @@
 namespace {
 
 #if defined(CHROME_FILE_OPERATION_EXIT_FOR_TESTING)
+// Written when a run with the exit action ends by itself: the number of
+// kill points it offered.
+void ReportFileOperationsSeen() {
+  const std::string line =
+      "file operations seen: " +
+      std::to_string(base::internal::FileOperationsSeenByExitForTesting()) +
+      "\n";
+  [[maybe_unused]] ssize_t written =
+      ::write(STDERR_FILENO, line.data(), line.size());
+}
+
 // Test builds only: CHROME_EXIT_AT_FILE_OPERATION=<n> ends the process
 // (exit code 86) at the n-th file operation inside the folders listed in
 // CHROME_EXIT_FILE_OPERATION_FOLDERS (separated by ":"; every operation
 // counts when it is unset), so that a crash test can stop the browser at
-// every write in turn.
+// every write in turn. A run that ends before the n-th writes "file
+// operations seen: <count>" to standard error as it exits.
 void InstallFileOperationExitForTesting() {
   const char* at = getenv("CHROME_EXIT_AT_FILE_OPERATION");
   int64_t n = 0;
@@ -43,6 +56,7 @@ void InstallFileOperationExitForTesting() {
   constexpr int kExitCode = 86;
   base::internal::ExitAtFileOperationForTesting(n, std::move(folders),
                                                 kExitCode);
+  atexit(&ReportFileOperationsSeen);
 }
 #endif
 
