@@ -23,11 +23,12 @@ TEST(NSImageTest, SystemSymbolsByName) {
     std::string name;
     bool found;
   } cases[] = {
-      {"house", true},      {"sun.max", true},     {"flag", true},
-      {"person.2", true},   {"cup.and.saucer", true},
-      {"sun", false},       {"House", false},      {"", false},
-      {"house ", false},    {"sunset", false},     {"\xFF", false},
-      {std::string("house\0", 6), false},
+      {"house", true},          {"sun.max", true},
+      {"flag", true},           {"person.2", true},
+      {"cup.and.saucer", true}, {"sun", false},
+      {"House", false},         {"", false},
+      {"house ", false},        {"sunset", false},
+      {"\xFF", false},          {std::string("house\0", 6), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -92,8 +93,7 @@ TEST(NSGraphicsPictureTest, SymbolsAndLines) {
   mac::test::ResetAppKitForTesting();
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
-  mac::Strong<NSWindow> window =
-      mac::Make<NSWindow>(NSMakeRect(0, 0, 120, 60));
+  mac::Strong<NSWindow> window = mac::Make<NSWindow>(NSMakeRect(0, 0, 120, 60));
   window->setBackgroundColor(NSColor::whiteColor());
   mac::Strong<Drawn> view = mac::Make<Drawn>(NSMakeRect(0, 0, 120, 60));
   window->contentView()->addSubview(view.get());

@@ -186,19 +186,17 @@ class ColorSwatchTest : public testing::Test {
   void TearDown() override { mac::test::ResetAppKitForTesting(); }
 
   void CountSteps() {
-    swatch_->setStepped(base::BindRepeating(
-        [](std::vector<NSInteger>* steps, NSInteger step) {
-          steps->push_back(step);
-        },
-        &steps_));
+    swatch_->setStepped(
+        base::BindRepeating([](std::vector<NSInteger>* steps,
+                               NSInteger step) { steps->push_back(step); },
+                            &steps_));
   }
 
   // The swatch's draws, recorded as the window displays it.
   std::vector<NSDisplayItem> Draws() {
     window_->display();
     const auto groups = window_->displayList().GroupsOf(swatch_->className());
-    return groups.size() == 1 ? groups[0]->items
-                              : std::vector<NSDisplayItem>();
+    return groups.size() == 1 ? groups[0]->items : std::vector<NSDisplayItem>();
   }
 
   base::test::TaskEnvironment task_environment_{
@@ -220,12 +218,10 @@ TEST_F(ColorSwatchTest, Keys) {
     NSInteger step;
   } cases[] = {
       {"up", kVK_UpArrow, std::u16string(1, NSUpArrowFunctionKey), 0, -1},
-      {"left", kVK_LeftArrow, std::u16string(1, NSLeftArrowFunctionKey), 0,
-       -1},
-      {"down", kVK_DownArrow, std::u16string(1, NSDownArrowFunctionKey), 0,
+      {"left", kVK_LeftArrow, std::u16string(1, NSLeftArrowFunctionKey), 0, -1},
+      {"down", kVK_DownArrow, std::u16string(1, NSDownArrowFunctionKey), 0, 1},
+      {"right", kVK_RightArrow, std::u16string(1, NSRightArrowFunctionKey), 0,
        1},
-      {"right", kVK_RightArrow, std::u16string(1, NSRightArrowFunctionKey),
-       0, 1},
       {"shift left", kVK_LeftArrow, std::u16string(1, NSLeftArrowFunctionKey),
        NSEventModifierFlagShift, -1},
       {"right then more", kVK_RightArrow,
@@ -235,8 +231,8 @@ TEST_F(ColorSwatchTest, Keys) {
       {"tab", kVK_Tab, u"\t", 0, 0},
       {"dead key", 33, u"", 0, 0},
       {"dead key with option", 33, u"", NSEventModifierFlagOption, 0},
-      {"letter then arrow", 0,
-       u"a" + std::u16string(1, NSLeftArrowFunctionKey), 0, 0},
+      {"letter then arrow", 0, u"a" + std::u16string(1, NSLeftArrowFunctionKey),
+       0, 0},
   };
   CountSteps();
   for (const Case& c : cases) {
