@@ -200,7 +200,9 @@ TEST(EncryptorTest, RoundTripsWithAFreshNonceEachTime) {
     ASSERT_TRUE(encryptor.EncryptString(plaintext, &second));
     EXPECT_NE(first, second);
     EXPECT_EQ(first.size(), plaintext.size() + 28);
-    if (!plaintext.empty()) {
+    // A short plaintext may turn up in random ciphertext bytes by chance;
+    // a longer one appearing means it was not encrypted.
+    if (plaintext.size() >= 8) {
       EXPECT_EQ(first.find(plaintext), std::string::npos);
     }
     std::string decrypted;
