@@ -92,6 +92,7 @@ function(halvex_add_test_executables)
     add_executable(${exe} ${sources}
                    ${CMAKE_SOURCE_DIR}/platform/chrome/test/base/run_all_unittests.cc)
     target_link_libraries(${exe} PRIVATE ${libs} base_test_support GTest::gtest GTest::gmock)
+    halvex_link_fixed_address(${exe})
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/platform ${CMAKE_SOURCE_DIR})
     # Nearly every test includes these; parsing them once per executable
     # cuts the cold build.
@@ -131,4 +132,12 @@ function(halvex_add_ctest_entries exe)
        "  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\n"
        "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# Links an executable that starts many times (once per CTest entry) at a
+# fixed address: a sanitized position-independent executable spends half of
+# its start applying millions of relative relocations to the sanitizers'
+# static data; a fixed-address one has them resolved by the linker.
+function(halvex_link_fixed_address target)
+  target_link_options(${target} PRIVATE -no-pie)
 endfunction()
