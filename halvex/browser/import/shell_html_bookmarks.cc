@@ -107,6 +107,21 @@ bool DecodeReference(std::string_view name, std::string* out) {
   return true;
 }
 
+std::string_view ReadFailure(base::RegularFileRead read) {
+  switch (read) {
+    case base::RegularFileRead::kMissing:
+      return "missing";
+    case base::RegularFileRead::kNotRegular:
+      return "not a regular file";
+    case base::RegularFileRead::kTooLarge:
+      return "too large";
+    case base::RegularFileRead::kRead:
+    case base::RegularFileRead::kFailed:
+      break;
+  }
+  return "read failed";
+}
+
 struct Scanner {
   explicit Scanner(ShellImportData* data) : data(data) {
     root.is_folder = true;
@@ -259,8 +274,8 @@ void ReadHtmlBookmarkFile(const base::FilePath& path, ShellImportData* data) {
                      : base::ReadRegularFileToString(target, &text,
                                                      kMaxHtmlBookmarkFileSize);
   if (read != base::RegularFileRead::kRead) {
-    LOG(WARNING) << "halvex: bookmark file not read ("
-                 << static_cast<int>(read) << "): " << path.value();
+    LOG(WARNING) << "halvex: bookmark file not read (" << ReadFailure(read)
+                 << "): " << path.value();
   }
   if (read != base::RegularFileRead::kRead ||
       !ReadHtmlBookmarkText(text, data)) {
