@@ -31,28 +31,6 @@ std::string LowerAscii(std::string_view text) {
   return lowered;
 }
 
-void AppendUtf8(uint32_t code_point, std::string* out) {
-  if (code_point > 0x10FFFF ||
-      (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    code_point = 0xFFFD;
-  }
-  if (code_point < 0x80) {
-    out->push_back(static_cast<char>(code_point));
-  } else if (code_point < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (code_point >> 6)));
-    out->push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  } else if (code_point < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (code_point >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (code_point >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((code_point >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code_point & 0x3F)));
-  }
-}
-
 bool IsDigits(std::string_view text, bool hex) {
   if (text.empty()) {
     return false;
@@ -102,7 +80,8 @@ bool DecodeReference(std::string_view name, std::string* out) {
   if (value < 0x80) {
     out->push_back(static_cast<char>(value));
   } else {
-    AppendUtf8(value > 0x10FFFF ? 0xFFFD : static_cast<uint32_t>(value), out);
+    base::AppendCodePointAsUTF8(
+        value > 0x10FFFF ? 0xFFFD : static_cast<char32_t>(value), out);
   }
   return true;
 }
@@ -183,8 +162,8 @@ struct Scanner {
 }  // namespace
 
 bool IsImportableUrl(const GURL& url) {
-  return url.is_valid() &&
-         (url.SchemeIs("http") || url.SchemeIs("https") || url.SchemeIs("file"));
+  return url.is_valid() && (url.SchemeIs("http") || url.SchemeIs("https") ||
+                            url.SchemeIs("file"));
 }
 
 std::u16string DecodeHtmlText(std::string_view text) {
@@ -220,9 +199,9 @@ bool ReadHtmlBookmarkText(std::string_view text, ShellImportData* data) {
   // titles, and a missing closing tag then cannot make it run to the end.
   auto text_after = [&](size_t from) {
     const size_t end = text.find('<', from);
-    return text.substr(
-        from, end == std::string_view::npos ? std::string_view::npos
-                                            : end - from);
+    return text.substr(from, end == std::string_view::npos
+                                 ? std::string_view::npos
+                                 : end - from);
   };
   size_t position = 0;
   while (true) {
@@ -279,9 +258,9 @@ void ReadHtmlBookmarkFile(const base::FilePath& path, ShellImportData* data) {
   }
   if (read != base::RegularFileRead::kRead ||
       !ReadHtmlBookmarkText(text, data)) {
-    data->message = Localized(
-        u"This file could not be opened, or is not a bookmarks file.",
-        u"这个文件打不开，或者不是书签文件。");
+    data->message =
+        Localized(u"This file could not be opened, or is not a bookmarks file.",
+                  u"这个文件打不开，或者不是书签文件。");
     data->detail = std::string(kNoListDetail) + "\n" + path.value();
   }
 }

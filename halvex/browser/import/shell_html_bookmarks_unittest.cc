@@ -81,7 +81,8 @@ TEST(ShellHtmlBookmarksTest, Structures) {
        "C<file:///tmp/c.html>",
        ""},
       {"lower-case tags",
-       "<dl><dt><h3>F</h3><dl><dt><a href=\"http://x.example/\">x</a></dl></dl>",
+       "<dl><dt><h3>F</h3><dl><dt><a "
+       "href=\"http://x.example/\">x</a></dl></dl>",
        "F[x<http://x.example/>]", ""},
       {"extra closes never pop the root",
        "<DL></DL></DL></DL><A HREF=\"http://x.example/\">x</A>",
@@ -137,13 +138,13 @@ TEST(ShellHtmlBookmarksTest, Structures) {
        "two</A><H3>open heading<DL></DL></DL>",
        "one<http://a.example/>,two<http://b.example/>,open heading[]", ""},
       {"a link without a closing tag at the end of the file",
-       "<DL><A HREF=\"http://a.example/\">rest of file", "rest of file<"
-       "http://a.example/>",
+       "<DL><A HREF=\"http://a.example/\">rest of file",
+       "rest of file<http://a.example/>", ""},
+      {"a tag without its end is not read", "<DL><A HREF=\"http://a.example/\"",
+       "", ""},
+      {"short tags are ignored",
+       "<DL><><a></DL><A HREF=\"http://x.example/\">x", "x<http://x.example/>",
        ""},
-      {"a tag without its end is not read",
-       "<DL><A HREF=\"http://a.example/\"", "", ""},
-      {"short tags are ignored", "<DL><><a></DL><A HREF=\"http://x.example/\">x",
-       "x<http://x.example/>", ""},
   };
   for (const StructureCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -155,8 +156,8 @@ TEST(ShellHtmlBookmarksTest, Structures) {
 }
 
 TEST(ShellHtmlBookmarksTest, TextWithoutListIsNoBookmarkFile) {
-  for (const char* html : {"", "plain text",
-                           "<A HREF=\"http://x.example/\">x</A>", "<D L>"}) {
+  for (const char* html :
+       {"", "plain text", "<A HREF=\"http://x.example/\">x</A>", "<D L>"}) {
     SCOPED_TRACE(html);
     ShellImportData data;
     EXPECT_FALSE(ReadHtmlBookmarkText(html, &data));
@@ -183,8 +184,8 @@ TEST(ShellHtmlBookmarksTest, Addresses) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.url.substr(0, 40));
     ShellImportData data;
-    ASSERT_TRUE(ReadHtmlBookmarkText(
-        "<DL><A HREF=\"" + c.url + "\">t</A></DL>", &data));
+    ASSERT_TRUE(ReadHtmlBookmarkText("<DL><A HREF=\"" + c.url + "\">t</A></DL>",
+                                     &data));
     if (c.kept) {
       ASSERT_EQ(data.nodes.size(), 1u);
       EXPECT_TRUE(data.nodes[0].url.is_valid());
@@ -290,8 +291,8 @@ std::vector<ShellImportNode> TreeFromTokens(const std::string& html) {
     tokens.push_back(std::move(token));
   }
   auto text = [&](blink::HTMLToken::Range range) {
-    return base::UTF16ToUTF8(
-        std::u16string_view(source).substr(range.start, range.end - range.start));
+    return base::UTF16ToUTF8(std::u16string_view(source).substr(
+        range.start, range.end - range.start));
   };
   ShellImportNode root;
   std::vector<ShellImportNode*> stack;
@@ -325,8 +326,8 @@ std::vector<ShellImportNode> TreeFromTokens(const std::string& html) {
         ShellImportNode entry;
         for (const auto& attribute : token.attributes) {
           if (attribute.lower_name == u"href") {
-            entry.url = GURL(base::UTF16ToUTF8(
-                DecodeHtmlText(text(attribute.value))));
+            entry.url =
+                GURL(base::UTF16ToUTF8(DecodeHtmlText(text(attribute.value))));
           }
         }
         entry.title = title_until(u"a");
@@ -360,9 +361,18 @@ class ExportWriter {
   int Pick(int n) { return static_cast<int>(random_() % n); }
 
   std::string Title() {
-    static constexpr const char* kPieces[] = {
-        "News", " ", "&amp;", "&lt;b&gt;", "&quot;q&quot;", "&#39;",
-        "\xe4\xb8\xad\xe6\x96\x87", "caf\xc3\xa9", "\n", "  ", "x", "&#169;"};
+    static constexpr const char* kPieces[] = {"News",
+                                              " ",
+                                              "&amp;",
+                                              "&lt;b&gt;",
+                                              "&quot;q&quot;",
+                                              "&#39;",
+                                              "\xe4\xb8\xad\xe6\x96\x87",
+                                              "caf\xc3\xa9",
+                                              "\n",
+                                              "  ",
+                                              "x",
+                                              "&#169;"};
     std::string title;
     for (int n = Pick(5); n >= 0; --n) {
       title += kPieces[Pick(std::size(kPieces))];
@@ -384,8 +394,8 @@ class ExportWriter {
       } else {
         static constexpr const char* kUrls[] = {
             "https://a.example/", "http://b.example/p?x=1&amp;y=2",
-            "file:///tmp/f.html", "javascript:void(0)", "place:sort=8",
-            "https://c.example/%E4%B8%AD#frag"};
+            "file:///tmp/f.html", "javascript:void(0)",
+            "place:sort=8",       "https://c.example/%E4%B8%AD#frag"};
         *html += indent + "    <DT><A HREF=\"" + kUrls[Pick(std::size(kUrls))] +
                  "\" ADD_DATE=\"3\"" + (Pick(2) ? " ICON=\"data:,\"" : "") +
                  ">" + Title() + "</A>\n";
@@ -464,7 +474,8 @@ TEST_F(ShellHtmlBookmarkFileTest, ReadsThroughALink) {
 
 TEST_F(ShellHtmlBookmarkFileTest, UnreadableFiles) {
   const base::FilePath missing = dir_.GetPath().Append("missing.html");
-  const base::FilePath no_list = Write("links.html", "<A HREF=\"http://x/\">x</A>");
+  const base::FilePath no_list =
+      Write("links.html", "<A HREF=\"http://x/\">x</A>");
   const base::FilePath fifo = dir_.GetPath().Append("fifo.html");
   ASSERT_EQ(mkfifo(fifo.value().c_str(), 0600), 0);
   const base::FilePath fifo_link = dir_.GetPath().Append("fifo-link.html");

@@ -50,13 +50,13 @@ std::u16string LastImportSummaryText(Profile* profile) {
     return month + u" 月 " + day + u" 日从 " + from + u" 导入 " + count +
            u" 个收藏";
   }
-  static constexpr const char16_t* kMonths[] = {
-      u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
-      u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+  static constexpr const char16_t* kMonths[] = {u"Jan", u"Feb", u"Mar", u"Apr",
+                                                u"May", u"Jun", u"Jul", u"Aug",
+                                                u"Sep", u"Oct", u"Nov", u"Dec"};
   const bool valid_month = date.month >= 1 && date.month <= 12;
   return count + (*bookmarks == 1 ? u" favorite" : u" favorites") + u" from " +
-         from + u" on " + (valid_month ? kMonths[date.month - 1] : u"") +
-         u" " + day;
+         from + u" on " + (valid_month ? kMonths[date.month - 1] : u"") + u" " +
+         day;
 }
 
 }  // namespace halvex
