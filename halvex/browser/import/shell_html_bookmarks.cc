@@ -229,10 +229,13 @@ bool ReadHtmlBookmarkText(std::string_view text, ShellImportData* data) {
       std::string address;
       const size_t href = tag.find("href=\"");
       if (href != std::string_view::npos) {
+        // The closing quote is looked for in the tag only, so that tags
+        // without one do not each search the rest of the file.
         const size_t value = open + href + 6;
-        const size_t quote = text.find('"', value);
-        if (quote != std::string_view::npos && quote < close) {
-          address = std::string(text.substr(value, quote - value));
+        const std::string_view rest = text.substr(value, close - value);
+        const size_t quote = rest.find('"');
+        if (quote != std::string_view::npos) {
+          address = std::string(rest.substr(0, quote));
         }
       }
       scanner.AddLink(DecodeHtmlText(text_after(position)), address);
