@@ -35,28 +35,6 @@ size_t FindAnyOf(std::u16string_view text, std::u16string_view marks) {
   return text.find_first_of(marks);
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-  // A lone surrogate half cannot be written as UTF-8.
-  if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-    c = 0xFFFD;
-  }
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 }  // namespace
 
 void TypedTextTracker::Reset() {
@@ -258,7 +236,7 @@ std::u32string NormalizeJoined(std::u16string_view text) {
 std::string NormalizedQueryKey(std::u16string_view text) {
   std::string key;
   for (char32_t c : NormalizeJoined(text)) {
-    AppendUtf8(c, key);
+    base::AppendCodePointAsUTF8(c, &key);
   }
   return key;
 }

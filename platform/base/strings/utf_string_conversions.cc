@@ -15,6 +15,17 @@ constexpr UChar32 kReplacementCharacter = 0xFFFD;
 
 }  // namespace
 
+void AppendCodePointAsUTF8(char32_t code_point, std::string* output) {
+  UChar32 c = static_cast<UChar32>(code_point);
+  if (code_point > 0x10FFFF || U_IS_SURROGATE(c)) {
+    c = kReplacementCharacter;
+  }
+  char bytes[U8_MAX_LENGTH];
+  int32_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, c);
+  output->append(bytes, static_cast<size_t>(length));
+}
+
 bool UTF8ToUTF16(const char* src, size_t src_len, std::u16string* output) {
   // Never more UTF-16 units than bytes: write in place, then trim.
   output->resize(src_len);

@@ -16,6 +16,10 @@ std::u16string UTF8ToUTF16(std::string_view utf8);
 bool UTF16ToUTF8(const char16_t* src, size_t src_len, std::string* output);
 std::string UTF16ToUTF8(std::u16string_view utf16);
 
+// Appends the UTF-8 form of |code_point| to |*output|; a surrogate half or
+// a value above U+10FFFF is written as U+FFFD.
+void AppendCodePointAsUTF8(char32_t code_point, std::string* output);
+
 // The input must be ASCII (checked); each byte becomes one UTF-16 unit.
 std::u16string ASCIIToUTF16(std::string_view ascii);
 // The input must be ASCII (checked).

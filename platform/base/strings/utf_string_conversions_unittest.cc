@@ -85,5 +85,33 @@ TEST(UtfStringConversionsDeathTest, AsciiConversionsRefuseOtherText) {
   EXPECT_DEATH((void)UTF16ToASCII(u"\u00e4"), "non-ASCII");
 }
 
+TEST(UtfStringConversionsTest, AppendCodePointAsUTF8) {
+  const struct {
+    char32_t code_point;
+    std::string_view utf8;
+  } kCases[] = {
+      {0, std::string_view("\0", 1)},
+      {U'A', "A"},
+      {0x7F, "\x7f"},
+      {0x80, "\xc2\x80"},
+      {0x7FF, "\xdf\xbf"},
+      {0x800, "\xe0\xa0\x80"},
+      {0x4E2D, "\xe4\xb8\xad"},
+      {0xFFFF, "\xef\xbf\xbf"},
+      {0x10000, "\xf0\x90\x80\x80"},
+      {0x10FFFF, "\xf4\x8f\xbf\xbf"},
+      {0xD800, "\xef\xbf\xbd"},
+      {0xDFFF, "\xef\xbf\xbd"},
+      {0x110000, "\xef\xbf\xbd"},
+      {0xFFFFFFFF, "\xef\xbf\xbd"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<uint32_t>(c.code_point));
+    std::string out = "x";
+    AppendCodePointAsUTF8(c.code_point, &out);
+    EXPECT_EQ(out, "x" + std::string(c.utf8));
+  }
+}
+
 }  // namespace
 }  // namespace base
