@@ -11,6 +11,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "halvex/browser/core/halvex_ui_util.h"
+#include "halvex/browser/import/import_file_reader.h"
 
 namespace halvex {
 
@@ -249,12 +250,8 @@ void ReadHtmlBookmarkFile(const base::FilePath& path, ShellImportData* data) {
   data->file_name = base::UTF8ToUTF16(path.BaseName().value());
   // The user may pick a link to the file; what it leads to must be a
   // regular file.
-  const base::FilePath target = base::MakeAbsoluteFilePath(path);
   std::string text;
-  const base::RegularFileRead read =
-      target.empty() ? base::RegularFileRead::kMissing
-                     : base::ReadRegularFileToString(target, &text,
-                                                     kMaxHtmlBookmarkFileSize);
+  const base::RegularFileRead read = ReadImportFile(path, &text);
   if (read != base::RegularFileRead::kRead) {
     LOG(WARNING) << "halvex: bookmark file not read (" << ReadFailure(read)
                  << "): " << path.value();

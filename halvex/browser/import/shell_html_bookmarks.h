@@ -43,8 +43,6 @@ struct ShellImportData {
   std::u16string file_name;
 };
 
-// Larger files are refused unread; a 50,000-bookmark export is ~15 MB.
-inline constexpr size_t kMaxHtmlBookmarkFileSize = 256u * 1024 * 1024;
 // Lists nested deeper than this make no folder of their own: their links
 // land in the folder at this depth (the top list is depth 1).
 inline constexpr int kMaxHtmlBookmarkListDepth = 64;

@@ -15,6 +15,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/import/import_file_reader.h"
 #include "third_party/blink/renderer/core/html/parser/html_source_tokenizer.h"
 #include "third_party/blink/renderer/core/html/parser/html_token.h"
 
@@ -505,7 +506,7 @@ TEST_F(ShellHtmlBookmarkFileTest, FileOverTheLimitIsUnreadable) {
   const base::FilePath path =
       Write("huge.html", "<DL><A HREF=\"http://x.example/\">x</A></DL>");
   ASSERT_EQ(truncate(path.value().c_str(),
-                     static_cast<off_t>(kMaxHtmlBookmarkFileSize + 1)),
+                     static_cast<off_t>(kMaxImportFileSize + 1)),
             0);
   ShellImportData data;
   ReadHtmlBookmarkFile(path, &data);
