@@ -82,7 +82,8 @@ class ShellEchoTranslateBackend : public ShellTranslateBackend {
                  ShellTranslateDone done) override;
 };
 
-// A backend that is not connected yet: every text stays as it is.
+// A backend that is not connected yet: it answers every text with an
+// absent (empty) translation.
 class ShellUntranslatedBackend : public ShellTranslateBackend {
  public:
   void Translate(content::BrowserContext* context,
