@@ -13,8 +13,8 @@
 #include "base/files/file_enumerator.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/test/file_failure_injector.h"
+#include "base/test/non_regular_files.h"
 #include "base/test/scoped_environment_variable_override.h"
-#include "base/test/special_files.h"
 #include "base/time/time.h"
 #include "gtest/gtest.h"
 

@@ -4,7 +4,7 @@
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
-#include "base/test/special_files.h"
+#include "base/test/non_regular_files.h"
 #include "base/test/task_environment.h"
 #include "content/public/test/test_browser_context.h"
 #include "extensions/test/test_extension_dir.h"

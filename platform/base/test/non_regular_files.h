@@ -1,7 +1,7 @@
 // Entries that are not regular files, for tests of code that must refuse
 // them: FIFOs, sockets and symbolic links.
-#ifndef BASE_TEST_SPECIAL_FILES_H_
-#define BASE_TEST_SPECIAL_FILES_H_
+#ifndef BASE_TEST_NON_REGULAR_FILES_H_
+#define BASE_TEST_NON_REGULAR_FILES_H_
 
 #include "base/files/file_path.h"
 
@@ -17,4 +17,4 @@ bool CreateLink(const FilePath& target, const FilePath& link);
 
 }  // namespace base::test
 
-#endif  // BASE_TEST_SPECIAL_FILES_H_
+#endif  // BASE_TEST_NON_REGULAR_FILES_H_

@@ -1,4 +1,4 @@
-#include "base/test/special_files.h"
+#include "base/test/non_regular_files.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
