@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -336,6 +337,17 @@ bool IsLink(const FilePath& path) {
   struct stat info;
   return !path.empty() && file_seam::LinkStat(path, &info) == 0 &&
          S_ISLNK(info.st_mode);
+}
+
+bool ReadSymbolicLink(const FilePath& symlink, FilePath* target) {
+  char buffer[PATH_MAX];
+  const ssize_t length =
+      readlink(symlink.value().c_str(), buffer, sizeof(buffer));
+  if (length <= 0 || static_cast<size_t>(length) == sizeof(buffer)) {
+    return false;
+  }
+  *target = FilePath(std::string(buffer, static_cast<size_t>(length)));
+  return true;
 }
 
 bool CreateDirectory(const FilePath& path) {

@@ -63,6 +63,9 @@ bool DirectoryExists(const FilePath& path);
 bool PathIsWritable(const FilePath& path);
 // Whether |path| itself is a symbolic link (dangling or not).
 bool IsLink(const FilePath& path);
+// The target of the symbolic link |symlink|, as the link holds it (possibly
+// relative); false when |symlink| is no link or cannot be read.
+bool ReadSymbolicLink(const FilePath& symlink, FilePath* target);
 
 // Creates |path| and its missing parents (mode 0700). True when the
 // directory exists afterwards; false when a file is in the way.

@@ -379,6 +379,17 @@ TEST_F(FileUtilTest, ExistenceChecks) {
   EXPECT_FALSE(IsLink(temp_dir_.GetPath()));
   EXPECT_FALSE(IsLink(Path("missing")));
   EXPECT_FALSE(IsLink(FilePath()));
+
+  // ReadSymbolicLink gives the target as the link holds it.
+  const FilePath relative = Path("relative");
+  ASSERT_TRUE(test::CreateLink(FilePath("sub/target"), relative));
+  FilePath target;
+  ASSERT_TRUE(ReadSymbolicLink(dangling, &target));
+  EXPECT_EQ(target, Path("nowhere"));
+  ASSERT_TRUE(ReadSymbolicLink(relative, &target));
+  EXPECT_EQ(target, FilePath("sub/target"));
+  EXPECT_FALSE(ReadSymbolicLink(file, &target));
+  EXPECT_FALSE(ReadSymbolicLink(Path("missing"), &target));
 }
 
 TEST_F(FileUtilTest, TemporaryFilesAndDirectories) {

@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -227,13 +226,10 @@ TEST_F(LauncherTest, SecondStartRefusesAFolderOthersCanEnter) {
   std::unique_ptr<SpawnedProcess> first = Spawn(first_log, {});
   ASSERT_TRUE(WaitUntilRunning(*first, first_log)) << Log(first_log);
   // The socket's own folder, which the link in the user-data folder names.
-  char target[4096];
-  const ssize_t length =
-      readlink(user_data_.Append("SingletonSocket").value().c_str(), target,
-               sizeof(target));
-  ASSERT_GT(length, 0);
-  const base::FilePath socket_folder =
-      base::FilePath(std::string(target, length)).DirName();
+  base::FilePath socket;
+  ASSERT_TRUE(
+      base::ReadSymbolicLink(user_data_.Append("SingletonSocket"), &socket));
+  const base::FilePath socket_folder = socket.DirName();
   ASSERT_EQ(chmod(socket_folder.value().c_str(), 0755), 0);
 
   const base::FilePath second_log = LogPath("second");

@@ -56,14 +56,12 @@ bool MakeAddress(const std::string& path, sockaddr_un* address) {
 // The socket to connect to: the target of the link "SingletonSocket", or
 // the file itself when it is no link.
 base::FilePath ConnectPath(const base::FilePath& socket_path) {
-  char target[4096];
-  const ssize_t length =
-      readlink(socket_path.value().c_str(), target, sizeof(target));
-  if (length <= 0 || static_cast<size_t>(length) == sizeof(target)) {
+  base::FilePath target;
+  if (!base::ReadSymbolicLink(socket_path, &target)) {
     return socket_path;
   }
-  const base::FilePath path(std::string(target, static_cast<size_t>(length)));
-  return path.IsAbsolute() ? path : socket_path.DirName().Append(path.value());
+  return target.IsAbsolute() ? target
+                             : socket_path.DirName().Append(target.value());
 }
 
 // Whether `a` and `b` are the same file.

@@ -1,8 +1,9 @@
 // One browser process per user-data folder. The first process over a folder
-// holds a lock on "SingletonLock" in it and listens on the Unix socket
-// "SingletonSocket" beside it; a later start over the same folder finds the
-// lock held, hands its command line and current folder to the running
-// process through the socket and ends. It hands it over only to a listener
+// holds a lock on "SingletonLock" in it and listens on a Unix socket in a
+// private temporary folder, which the link "SingletonSocket" beside the lock
+// names; a later start over the same folder finds the lock held, hands its
+// command line and current folder to the running process through the socket
+// and ends. It hands it over only to a listener
 // that runs as the same user, over a socket in a folder that only this user
 // can enter. The lock is the system's advisory file lock, which the system
 // releases when its holder dies, so the lock of a killed process is simply
@@ -99,9 +100,8 @@ class ProcessSingleton {
   int listen_fd_ = -1;
   // Written to wake the watcher when it has to stop.
   int wake_fds_[2] = {-1, -1};
-  // The short folder that holds the socket when the user-data folder's path
-  // is too long for a socket address; "SingletonSocket" is then a link to
-  // it.
+  // The private temporary folder that holds the socket; "SingletonSocket"
+  // links to the socket in it.
   base::FilePath socket_dir_;
   std::thread watcher_;
 };

@@ -178,12 +178,9 @@ TEST_F(ProcessSingletonTest, RefusesASocketInAFolderOthersCanEnter) {
     handed_.clear();
     std::unique_ptr<ProcessSingleton> first = StartFirst(folder);
     base::FilePath socket_folder = folder;
-    char target[4096];
-    const ssize_t length =
-        readlink(folder.Append("SingletonSocket").value().c_str(), target,
-                 sizeof(target));
-    if (length > 0) {
-      socket_folder = base::FilePath(std::string(target, length)).DirName();
+    base::FilePath socket;
+    if (base::ReadSymbolicLink(folder.Append("SingletonSocket"), &socket)) {
+      socket_folder = socket.DirName();
     }
     ASSERT_EQ(chmod(socket_folder.value().c_str(), test.mode), 0);
     EXPECT_EQ(StartAgain(folder, {"secret.test/?token=1"}),
@@ -208,16 +205,11 @@ TEST_F(ProcessSingletonTest, HandsOverWhateverTheUserDataFolderAllows) {
   ASSERT_TRUE(base::CreateDirectory(folder));
   ASSERT_EQ(chmod(folder.value().c_str(), 0755), 0);
   std::unique_ptr<ProcessSingleton> first = StartFirst(folder);
-  char target[4096];
-  const ssize_t length = readlink(
-      folder.Append("SingletonSocket").value().c_str(), target, sizeof(target));
-  ASSERT_GT(length, 0);
+  base::FilePath socket;
+  ASSERT_TRUE(
+      base::ReadSymbolicLink(folder.Append("SingletonSocket"), &socket));
   struct stat socket_folder = {};
-  ASSERT_EQ(
-      stat(
-          base::FilePath(std::string(target, length)).DirName().value().c_str(),
-          &socket_folder),
-      0);
+  ASSERT_EQ(stat(socket.DirName().value().c_str(), &socket_folder), 0);
   EXPECT_EQ(socket_folder.st_mode & 0777, 0700u);
 
   EXPECT_EQ(StartAgain(folder, {"ok.test"}),
