@@ -220,9 +220,7 @@ void LibraryModel::SaveIfPending() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   if (save_timer_.IsRunning() || save_failed_) {
     // At quit: no later retry would run.
-    save_write_attempts_ = kFileWriteAttempts;
-    Save();
-    save_write_attempts_ = 1;
+    SaveWithAttempts(kFileWriteAttempts);
   }
 }
 
@@ -241,6 +239,10 @@ void LibraryModel::WriteCurrentSpace() {
 }
 
 void LibraryModel::Save() {
+  SaveWithAttempts(1);
+}
+
+void LibraryModel::SaveWithAttempts(int write_attempts) {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
   save_timer_.Stop();
   save_retry_timer_.Stop();
@@ -259,13 +261,13 @@ void LibraryModel::Save() {
     return;
   }
   if (sync_enabled_ || (has_merge_base_ && !sync_folder_.empty())) {
-    SaveWithSync(std::move(text));
+    SaveWithSync(std::move(text), write_attempts);
     return;
   }
   task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE,
       base::BindOnce(&WriteLibraryText, library_path_, std::move(text),
-                     save_write_attempts_),
+                     write_attempts),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
                      weak_factory_.GetWeakPtr(), ++saves_posted_));
 }

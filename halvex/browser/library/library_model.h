@@ -290,14 +290,17 @@ class LibraryModel {
   void EnableSync(std::unique_ptr<SyncClock> clock);
   // (Re)starts the repeating read of the sync folder, kSyncPeriod apart.
   void StartSyncTimer();
+  // Save, each write made up to `write_attempts` times in place.
+  void SaveWithAttempts(int write_attempts);
   // The steps of Save with a sync folder and a merge base, given the
   // library text.
-  void SaveWithSync(std::string text);
+  void SaveWithSync(std::string text, int write_attempts);
   // Posts the write of library.json and then, when that succeeds, of
   // sync_base.json (`fallback_text` while appends have failed).
   void PostLibraryAndMergeBaseWrite(std::string text,
                                     std::string base_text,
-                                    std::string fallback_text);
+                                    std::string fallback_text,
+                                    int write_attempts);
   // `diff_first_upload_here`: a first read's local changes are diffed on
   // this sequence, at once, instead of on the background runner.
   void OnSyncRead(int64_t appends_at_post,
@@ -447,11 +450,9 @@ class LibraryModel {
   bool save_failed_ = false;
   // A failed save is tried again by `save_retry_timer_`, each time after
   // twice the delay before, up to a minute; a save at quit retries in place
-  // instead, since nothing runs after it. The attempts each save's writes
-  // get follow from that.
+  // instead, since nothing runs after it (SaveWithAttempts).
   base::OneShotTimer save_retry_timer_;
   base::TimeDelta save_retry_delay_;
-  int save_write_attempts_ = 1;
   // The save that follows the adoption of a merge is running: the merge base
   // is a replayed library; and the position map's JSON when the merge found
   // no key to mend.

@@ -287,7 +287,7 @@ std::string LibraryModel::MakeMergeBaseText(
   return MakeMergeBaseTextOf(spaces, active_space_, profiles, positions, text);
 }
 
-void LibraryModel::SaveWithSync(std::string text) {
+void LibraryModel::SaveWithSync(std::string text, int write_attempts) {
   if (!sync_enabled_) {
     // The first read of the folder is still to come. The merge base stays
     // the one last merged, and sync_base.json goes on naming this
@@ -295,7 +295,7 @@ void LibraryModel::SaveWithSync(std::string text) {
     // these changes instead of taking the folder's library for a stale one.
     std::string base_text = MakeMergeBaseTextBeforeSync(text);
     PostLibraryAndMergeBaseWrite(std::move(text), std::move(base_text),
-                                 std::string());
+                                 std::string(), write_attempts);
     merge_base_on_disk_ = true;
     return;
   }
@@ -359,11 +359,11 @@ void LibraryModel::SaveWithSync(std::string text) {
   append_queue_.PostLibraryAndMergeBaseWrite(
       PostedBy("Save"), library_path_, std::move(text),
       base::BindOnce(&WriteSnapshotAndMakeMergeBaseText, snapshot_path_,
-                     std::move(positions_json), save_write_attempts_),
+                     std::move(positions_json), write_attempts),
       std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
                      weak_factory_.GetWeakPtr(), ++saves_posted_),
-      save_write_attempts_);
+      write_attempts);
 }
 
 std::optional<std::string> LibraryModel::TakeAdoptedLibraryText() {
@@ -401,13 +401,14 @@ std::string LibraryModel::MakeMergeBaseTextBeforeSync(
 
 void LibraryModel::PostLibraryAndMergeBaseWrite(std::string text,
                                                 std::string base_text,
-                                                std::string fallback_text) {
+                                                std::string fallback_text,
+                                                int write_attempts) {
   append_queue_.PostLibraryAndMergeBaseWrite(
       PostedBy("Save"), library_path_, std::move(text), std::move(base_text),
       std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
                      weak_factory_.GetWeakPtr(), ++saves_posted_),
-      save_write_attempts_);
+      write_attempts);
 }
 
 void LibraryModel::WriteMergeBaseBeforeFirstAppend(std::string text) {
@@ -418,7 +419,7 @@ void LibraryModel::WriteMergeBaseBeforeFirstAppend(std::string text) {
       MakeMergeBaseText(unconfirmed_base_->spaces, unconfirmed_base_->profiles,
                         unconfirmed_base_->positions, text);
   PostLibraryAndMergeBaseWrite(std::move(text), std::move(base_text),
-                               std::string());
+                               std::string(), /*write_attempts=*/1);
   merge_base_on_disk_ = true;
 }
 
