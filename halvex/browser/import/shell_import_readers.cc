@@ -30,21 +30,6 @@ constexpr double kAppleEpochDeltaSeconds = 978307200.0;
 // Bytes copied at a time from a database file.
 constexpr int kCopyChunkSize = 1 << 20;
 
-constexpr char kChromiumHistorySql[] =
-    "SELECT url, title, visit_count, last_visit_time FROM urls WHERE hidden = "
-    "0 AND last_visit_time >= ? ORDER BY last_visit_time DESC LIMIT ?";
-constexpr char kFirefoxBookmarksSql[] =
-    "SELECT b.id, b.type, b.parent, b.title, p.url, b.guid FROM moz_bookmarks "
-    "b LEFT JOIN moz_places p ON b.fk = p.id ORDER BY b.parent, b.position";
-constexpr char kFirefoxHistorySql[] =
-    "SELECT url, title, visit_count, last_visit_date FROM moz_places WHERE "
-    "visit_count > 0 AND hidden = 0 AND last_visit_date >= ? ORDER BY "
-    "last_visit_date DESC LIMIT ?";
-constexpr char kSafariHistorySql[] =
-    "SELECT i.url, v.title, i.visit_count, MAX(v.visit_time) AS last FROM "
-    "history_items i JOIN history_visits v ON v.history_item = i.id GROUP BY "
-    "i.id HAVING last >= ? ORDER BY last DESC LIMIT ?";
-
 std::string WithPath(std::string_view prefix, const base::FilePath& path) {
   return std::string(prefix) + "\n" + path.value();
 }

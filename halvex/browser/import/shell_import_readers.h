@@ -95,6 +95,23 @@ inline constexpr int kMaxImportHistoryRows = 50000;
 // (Safari).
 inline constexpr int kMaxImportFolderDepth = 64;
 
+// The queries the readers run on their copies, with the cutoff as
+// parameter 0 and the row limit as parameter 1 for the histories.
+inline constexpr char kChromiumHistorySql[] =
+    "SELECT url, title, visit_count, last_visit_time FROM urls WHERE hidden = "
+    "0 AND last_visit_time >= ? ORDER BY last_visit_time DESC LIMIT ?";
+inline constexpr char kFirefoxBookmarksSql[] =
+    "SELECT b.id, b.type, b.parent, b.title, p.url, b.guid FROM moz_bookmarks "
+    "b LEFT JOIN moz_places p ON b.fk = p.id ORDER BY b.parent, b.position";
+inline constexpr char kFirefoxHistorySql[] =
+    "SELECT url, title, visit_count, last_visit_date FROM moz_places WHERE "
+    "visit_count > 0 AND hidden = 0 AND last_visit_date >= ? ORDER BY "
+    "last_visit_date DESC LIMIT ?";
+inline constexpr char kSafariHistorySql[] =
+    "SELECT i.url, v.title, i.visit_count, MAX(v.visit_time) AS last FROM "
+    "history_items i JOIN history_visits v ON v.history_item = i.id GROUP BY "
+    "i.id HAVING last >= ? ORDER BY last DESC LIMIT ?";
+
 // True for a valid http, https or file URL.
 bool IsImportableUrl(const GURL& url);
 
