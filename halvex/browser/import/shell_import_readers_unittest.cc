@@ -11,8 +11,11 @@
 #include "base/files/file_operation_seam.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/task/thread_pool.h"
 #include "base/test/file_failure_injector.h"
 #include "base/test/non_regular_files.h"
 #include "base/test/scoped_command_line.h"
@@ -953,6 +956,45 @@ TEST_F(ShellImportReadersTest, GeneratedProfilesReadAsWritten) {
     EXPECT_EQ(expected, DescribeImportNodes(data.nodes[0].children));
     EXPECT_EQ(500, data.favorites);
     EXPECT_EQ(300, data.history);
+  }
+}
+
+// An inspection (counts) and an import (rows) of one profile at once on the
+// thread pool, as the import page and the importer post them: each has its
+// own copy and its texts in the UI language, chosen on the pool's thread.
+TEST_F(ShellImportReadersTest, ReadingsAtOnceOnThePool) {
+  test::ScopedUiLocale chinese("zh-CN");
+  ChromiumRoots roots;
+  roots.other = test::MakeBookmarkTree(200);
+  ASSERT_TRUE(tree().WriteChromiumBookmarks(Kind::kChrome, "Default", roots));
+  ASSERT_TRUE(tree().WriteChromiumHistory(Kind::kChrome, "Default",
+                                          test::MakeHistory(500, 10, now_)));
+  std::vector<ShellImportData> results;
+  base::RunLoop run_loop;
+  for (bool rows : {false, true, false, true}) {
+    base::ThreadPool::PostTaskAndReplyWithResult(
+        FROM_HERE, {base::MayBlock(), base::TaskPriority::USER_VISIBLE},
+        base::BindOnce(&ReadImportSource, kChrome, std::string(), rows,
+                       base::FilePath()),
+        base::BindOnce(
+            [](std::vector<ShellImportData>* results, base::OnceClosure done,
+               ShellImportData data) {
+              results->push_back(std::move(data));
+              if (results->size() == 4) {
+                std::move(done).Run();
+              }
+            },
+            &results, run_loop.QuitClosure()));
+  }
+  run_loop.Run();
+  ASSERT_EQ(4u, results.size());
+  for (const ShellImportData& data : results) {
+    EXPECT_EQ(u"", data.message);
+    ASSERT_EQ(1u, data.nodes.size());
+    EXPECT_EQ(u"其他书签", data.nodes[0].title);
+    EXPECT_EQ(200, data.favorites);
+    EXPECT_EQ(500, data.history);
+    EXPECT_TRUE(data.history_rows.empty() || data.history_rows.size() == 500);
   }
 }
 
