@@ -30,6 +30,26 @@ constexpr double kAppleEpochDeltaSeconds = 978307200.0;
 // Bytes copied at a time from a database file.
 constexpr int kCopyChunkSize = 1 << 20;
 
+// A browser's bookmark root: its key or guid in the file and its title.
+struct ImportRoot {
+  const char* key;
+  const char16_t* english;
+  const char16_t* chinese;
+};
+
+// Appends |folder| read from |root| as a root folder when it holds anything.
+void AppendRootFolder(ShellImportNode folder,
+                      const ImportRoot& root,
+                      ShellImportData* data) {
+  if (folder.children.empty()) {
+    return;
+  }
+  folder.is_folder = true;
+  folder.url = GURL();
+  folder.title = Localized(root.english, root.chinese);
+  data->nodes.push_back(std::move(folder));
+}
+
 std::string WithPath(std::string_view prefix, const base::FilePath& path) {
   return std::string(prefix) + "\n" + path.value();
 }
@@ -187,11 +207,7 @@ void ReadChromiumBookmarks(const base::FilePath& path, ShellImportData* data) {
     data->detail = WithPath("Bookmarks: " + reason, path);
     return;
   }
-  const struct {
-    const char* key;
-    const char16_t* english;
-    const char16_t* chinese;
-  } kRoots[] = {
+  const ImportRoot kRoots[] = {
       {"bookmark_bar", u"Bookmarks Bar", u"书签栏"},
       {"other", u"Other Bookmarks", u"其他书签"},
       {"synced", u"Mobile Bookmarks", u"移动设备书签"},
@@ -201,14 +217,7 @@ void ReadChromiumBookmarks(const base::FilePath& path, ShellImportData* data) {
     if (!node) {
       continue;
     }
-    ShellImportNode folder = ReadChromiumBookmarkNode(*node, data);
-    if (folder.children.empty()) {
-      continue;
-    }
-    folder.is_folder = true;
-    folder.url = GURL();
-    folder.title = Localized(root.english, root.chinese);
-    data->nodes.push_back(std::move(folder));
+    AppendRootFolder(ReadChromiumBookmarkNode(*node, data), root, data);
   }
 }
 
@@ -319,27 +328,18 @@ void ReadFirefox(const std::string& profile,
       return;
     }
   }
-  const struct {
-    const char* guid;
-    const char16_t* english;
-    const char16_t* chinese;
-  } kRoots[] = {
+  const ImportRoot kRoots[] = {
       {"toolbar_____", u"Bookmarks Toolbar", u"书签工具栏"},
       {"menu________", u"Bookmarks Menu", u"书签菜单"},
       {"unfiled_____", u"Other Bookmarks", u"其他书签"},
       {"mobile______", u"Mobile Bookmarks", u"移动设备书签"},
   };
   for (const auto& root : kRoots) {
-    auto it = ids_by_guid.find(root.guid);
-    if (it == ids_by_guid.end()) {
-      continue;
+    auto it = ids_by_guid.find(root.key);
+    if (it != ids_by_guid.end()) {
+      AppendRootFolder(BuildFirefoxFolder(by_parent, it->second, 0, data), root,
+                       data);
     }
-    ShellImportNode folder = BuildFirefoxFolder(by_parent, it->second, 0, data);
-    if (folder.children.empty()) {
-      continue;
-    }
-    folder.title = Localized(root.english, root.chinese);
-    data->nodes.push_back(std::move(folder));
   }
   const base::Time cutoff_time = HistoryCutoff();
   const int64_t cutoff =

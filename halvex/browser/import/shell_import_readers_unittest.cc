@@ -361,6 +361,22 @@ TEST_F(ShellImportReadersTest, HistoryWindowRowsAndCounts) {
   }
 }
 
+TEST_F(ShellImportReadersTest, DamagedTextInDatabases) {
+  std::vector<ImportHistoryEntry> history = {
+      Visit("https://a.example/", base::Days(1)),
+      Visit("https://b.example/", base::Days(2))};
+  history[0].title = "bad \xff byte";
+  history[1].title = std::string("nul\0inside", 10);
+  for (int32_t kind : {kChrome, kFirefox, kSafari}) {
+    SCOPED_TRACE(kind);
+    AddHistory(kind, history);
+    ShellImportData data = ReadImportSource(kind, "", true, {});
+    ASSERT_EQ(2u, data.history_rows.size());
+    EXPECT_EQ(u"bad \ufffd byte", data.history_rows[0].title);
+    EXPECT_EQ(std::u16string(u"nul\0inside", 10), data.history_rows[1].title);
+  }
+}
+
 TEST_F(ShellImportReadersTest, HiddenPagesAreNotRead) {
   std::vector<ImportHistoryEntry> history = {
       Visit("https://shown.example/", base::Days(1)),
@@ -448,8 +464,8 @@ TEST_F(ShellImportReadersTest, SafariTitlesDropsAndDepth) {
         "List[read<http://r.example/>]",
         DescribeImportNodes({data.nodes.begin(), data.nodes.begin() + 3}));
     EXPECT_EQ(u"Deep", data.nodes[3].title);
-    // The top list is at depth 0, level n at depth n: level 65 is dropped
-    // with what it holds, level 64 is the deepest kept.
+    // The top folder is at depth 0: the folder at depth 65 is dropped with
+    // what it holds, the one at depth 64 is the deepest kept.
     EXPECT_EQ(64, DeepestFolder(data.nodes[3]).first);
     EXPECT_EQ("js", DescribeSkipped(data.skipped));
   }

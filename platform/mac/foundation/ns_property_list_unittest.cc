@@ -42,21 +42,20 @@ plist_t MakeEveryKind() {
   return root;
 }
 
-std::string ToXml(plist_t root) {
-  char* text = nullptr;
-  uint32_t length = 0;
-  plist_to_xml(root, &text, &length);
-  std::string result(text, length);
-  plist_to_xml_free(text);
-  return result;
-}
-
-std::string ToBinary(plist_t root) {
+std::string Serialize(plist_t root, bool binary) {
   char* bytes = nullptr;
   uint32_t length = 0;
-  plist_to_bin(root, &bytes, &length);
+  if (binary) {
+    plist_to_bin(root, &bytes, &length);
+  } else {
+    plist_to_xml(root, &bytes, &length);
+  }
   std::string result(bytes, length);
-  plist_to_bin_free(bytes);
+  if (binary) {
+    plist_to_bin_free(bytes);
+  } else {
+    plist_to_xml_free(bytes);
+  }
   return result;
 }
 
@@ -167,8 +166,8 @@ void ExpectEveryKind(const Parsed& parsed) {
 
 TEST(NSPropertyListSerializationTest, ReadsXmlAndBinary) {
   plist_t root = MakeEveryKind();
-  const std::string xml = ToXml(root);
-  const std::string binary = ToBinary(root);
+  const std::string xml = Serialize(root, false);
+  const std::string binary = Serialize(root, true);
   plist_free(root);
 
   Parsed from_xml = Parse(xml);
@@ -186,7 +185,7 @@ TEST(NSPropertyListSerializationTest, ReadsXmlAndBinary) {
 TEST(NSPropertyListSerializationTest, TopLevelOfAnyKind) {
   plist_t list = plist_new_array();
   plist_array_append_item(list, plist_new_uint(7));
-  Parsed parsed = Parse(ToBinary(list));
+  Parsed parsed = Parse(Serialize(list, true));
   plist_free(list);
   const auto* array = mac::ObjCCast<NSArray>(parsed.object.get());
   ASSERT_TRUE(array);
@@ -224,7 +223,7 @@ TEST(NSPropertyListSerializationTest, RefusesWhatCannotBeRead) {
   }
   shared.push_back({});
   plist_t string = plist_new_string("x");
-  std::string truncated = ToBinary(string);
+  std::string truncated = Serialize(string, true);
   plist_free(string);
 
   const struct {
