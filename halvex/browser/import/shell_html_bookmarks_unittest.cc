@@ -417,6 +417,16 @@ TEST(ShellHtmlBookmarksTest, WellFormedExportsReadAsTheTokenizerSeesThem) {
   }
 }
 
+// The fixtures' exports (as the benchmarks read them) give back the tree
+// they were written from.
+TEST(ShellHtmlBookmarksTest, FixtureExportsReadAsWritten) {
+  std::vector<ShellImportNode> nodes = test::MakeBookmarkTree(300, 5);
+  nodes.push_back(test::Entry(u"a < b & \"c\"", "https://x.example/?a=1&b=2"));
+  ShellImportData data;
+  ASSERT_TRUE(ReadHtmlBookmarkText(test::HtmlBookmarksText(nodes), &data));
+  EXPECT_EQ(DescribeImportNodes(nodes), DescribeImportNodes(data.nodes));
+}
+
 class ShellHtmlBookmarkFileTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir_.CreateUniqueTempDir()); }
