@@ -731,23 +731,38 @@ TEST_F(ShellImportReadersTest, NonRegularFilesAreUnreadable) {
 }
 
 TEST_F(ShellImportReadersTest, RefusedOpensThroughTheFileSeam) {
+  const std::vector<ImportHistoryEntry> history = {
+      Visit("https://h.example/", base::Days(1))};
   ChromiumRoots roots;
   roots.other = {Entry(u"o", "https://o.example/")};
   ASSERT_TRUE(tree().WriteChromiumBookmarks(Kind::kChrome, "Default", roots));
-  ASSERT_TRUE(tree().WriteChromiumHistory(
-      Kind::kChrome, "Default", {Visit("https://h.example/", base::Days(1))}));
+  ASSERT_TRUE(tree().WriteChromiumHistory(Kind::kChrome, "Default", history));
+  AddFirefox({}, history);
+  ASSERT_TRUE(tree().WriteSafariBookmarks({}));
+  ASSERT_TRUE(tree().WriteSafariHistory(history));
   const struct {
+    int32_t kind;
     const char* file;
-    bool stops;
-  } kCases[] = {{"/Bookmarks", true}, {"/History", false}};
+    const char* detail_start;
+    bool history_unreadable;
+  } kCases[] = {
+      {kChrome, "/Bookmarks", "Bookmarks: cannot read\n", false},
+      {kChrome, "/History", "", true},
+      {kFirefox, "/places.sqlite", "places.sqlite: cannot copy or open\n",
+       false},
+      // Refused Safari data is the missing permission.
+      {kSafari, "/Bookmarks.plist", "Safari: access denied", false},
+      {kSafari, "/History.db", "", true},
+  };
   for (const auto& test : kCases) {
     SCOPED_TRACE(test.file);
     base::test::ScopedFileFailureInjector injector;
     injector.FailOperationsMatching(base::FileOperation::kOpen, test.file,
                                     EACCES);
-    ShellImportData data = ReadImportSource(kChrome, "", true, {});
-    EXPECT_EQ(test.stops, !data.message.empty());
-    EXPECT_EQ(!test.stops, data.history_unreadable);
+    ShellImportData data = ReadImportSource(test.kind, "", true, {});
+    EXPECT_TRUE(data.detail.starts_with(test.detail_start)) << data.detail;
+    EXPECT_EQ(*test.detail_start == 0, data.message.empty());
+    EXPECT_EQ(test.history_unreadable, data.history_unreadable);
   }
 }
 
