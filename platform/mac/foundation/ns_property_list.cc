@@ -305,15 +305,24 @@ mac::Strong<NSObject> Convert(plist_t node) {
     }
     case PLIST_ARRAY: {
       std::vector<mac::Strong<NSObject>> objects;
-      const uint32_t count = plist_array_get_size(node);
-      objects.reserve(count);
-      for (uint32_t i = 0; i < count; ++i) {
-        mac::Strong<NSObject> object = Convert(plist_array_get_item(node, i));
+      objects.reserve(plist_array_get_size(node));
+      // Walked with an iterator: looking items up by index is linear each.
+      plist_array_iter iter = nullptr;
+      plist_array_new_iter(node, &iter);
+      for (;;) {
+        plist_t item = nullptr;
+        plist_array_next_item(node, iter, &item);
+        if (!item) {
+          break;
+        }
+        mac::Strong<NSObject> object = Convert(item);
         if (!object) {
+          free(iter);
           return nullptr;
         }
         objects.push_back(std::move(object));
       }
+      free(iter);
       return mac::Make<NSArray>(std::move(objects));
     }
     case PLIST_DICT: {
