@@ -296,9 +296,17 @@ TEST_F(ShellImportReadersTest, ChromiumProfileChoice) {
   EXPECT_EQ(1, named.history);
   ASSERT_EQ(1u, named.history_rows.size());
 
-  ShellImportData unknown = ReadImportSource(kChrome, "Nope", false, {});
-  EXPECT_EQ(u"This profile's data could not be found.", unknown.message);
-  EXPECT_EQ("", unknown.detail);
+  // Only a listed folder's own name finds it: no path leads elsewhere.
+  for (const std::string& name :
+       {std::string("Nope"), std::string(".."), std::string("../Default"),
+        std::string("Default/"), std::string("./Default"),
+        tree().ChromiumProfileDir(Kind::kChrome, "Default").value(),
+        std::string("Default\0", 8), std::string("default")}) {
+    SCOPED_TRACE(name);
+    ShellImportData unknown = ReadImportSource(kChrome, name, false, {});
+    EXPECT_EQ(u"This profile's data could not be found.", unknown.message);
+    EXPECT_EQ("", unknown.detail);
+  }
   ShellImportData no_edge = ReadImportSource(kEdge, "", false, {});
   EXPECT_EQ(u"This profile's data could not be found.", no_edge.message);
   ShellImportData no_firefox = ReadImportSource(kFirefox, "", false, {});
