@@ -103,6 +103,22 @@ struct DatabaseCopy {
   sql::Database db;
 };
 
+// Opens a copy of the history database |path| when there is one; a copy
+// that fails marks the history unreadable. False when there is nothing to
+// query.
+bool OpenHistoryCopy(const base::FilePath& path,
+                     DatabaseCopy* copy,
+                     ShellImportData* data) {
+  if (!base::PathExists(path)) {
+    return false;
+  }
+  if (!copy->Open(path)) {
+    data->history_unreadable = true;
+    return false;
+  }
+  return true;
+}
+
 int32_t VisitCount(int64_t count) {
   return static_cast<int32_t>(
       std::clamp<int64_t>(count, 1, std::numeric_limits<int32_t>::max()));
@@ -242,13 +258,8 @@ void ReadChromium(int32_t kind,
   if (!data->message.empty()) {
     return;
   }
-  const base::FilePath history = folder->Append("History");
-  if (!base::PathExists(history)) {
-    return;
-  }
   DatabaseCopy copy;
-  if (!copy.Open(history)) {
-    data->history_unreadable = true;
+  if (!OpenHistoryCopy(folder->Append("History"), &copy, data)) {
     return;
   }
   const int64_t cutoff_unix =
@@ -368,13 +379,8 @@ void ReadSafari(bool with_rows, ShellImportData* data) {
   if (!ReadSafariBookmarksPlist(dir.Append("Bookmarks.plist"), data)) {
     return;
   }
-  const base::FilePath history = dir.Append("History.db");
-  if (!base::PathExists(history)) {
-    return;
-  }
   DatabaseCopy copy;
-  if (!copy.Open(history)) {
-    data->history_unreadable = true;
+  if (!OpenHistoryCopy(dir.Append("History.db"), &copy, data)) {
     return;
   }
   const double cutoff =

@@ -10,6 +10,7 @@
 
 #include "base/files/file_util.h"
 #include "base/json/json_writer.h"
+#include "base/strings/escape.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/values.h"
@@ -114,30 +115,6 @@ plist_t SafariNode(const ShellImportNode& node) {
   return dict;
 }
 
-std::string EscapeHtml(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
-
 void WriteHtmlList(const std::vector<ShellImportNode>& nodes,
                    int depth,
                    std::string* html) {
@@ -146,13 +123,13 @@ void WriteHtmlList(const std::vector<ShellImportNode>& nodes,
   for (const ShellImportNode& node : nodes) {
     if (node.is_folder) {
       *html += indent + "    <DT><H3 ADD_DATE=\"1700000000\">" +
-               EscapeHtml(base::UTF16ToUTF8(node.title)) + "</H3>\n";
+               base::EscapeForHTML(base::UTF16ToUTF8(node.title)) + "</H3>\n";
       WriteHtmlList(node.children, depth + 1, html);
     } else {
       *html += indent + "    <DT><A HREF=\"" +
-               EscapeHtml(node.url.possibly_invalid_spec()) +
+               base::EscapeForHTML(node.url.possibly_invalid_spec()) +
                "\" ADD_DATE=\"1700000000\">" +
-               EscapeHtml(base::UTF16ToUTF8(node.title)) + "</A>\n";
+               base::EscapeForHTML(base::UTF16ToUTF8(node.title)) + "</A>\n";
     }
   }
   *html += indent + "</DL><p>\n";
