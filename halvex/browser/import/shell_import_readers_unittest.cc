@@ -385,6 +385,45 @@ TEST_F(ShellImportReadersTest, DamagedTextInDatabases) {
   }
 }
 
+// A history database of another schema: Chrome and Edge report it
+// unreadable, Safari and Firefox have no rows; the favorites are read.
+TEST_F(ShellImportReadersTest, HistoryOfAnotherSchema) {
+  ChromiumRoots roots;
+  roots.other = {Entry(u"o", "https://o.example/")};
+  ASSERT_TRUE(tree().WriteChromiumBookmarks(Kind::kChrome, "Default", roots));
+  FirefoxRoots firefox_roots;
+  firefox_roots.menu = {Entry(u"m", "https://m.example/")};
+  const base::FilePath places = AddFirefox(firefox_roots, {});
+  ASSERT_TRUE(tree().WriteSafariBookmarks(
+      {Folder(u"BookmarksBar", {Entry(u"s", "https://s.example/")})}));
+  const struct {
+    int32_t kind;
+    base::FilePath database;
+    const char* change;
+    bool unreadable;
+  } kCases[] = {
+      {kChrome,
+       tree().ChromiumProfileDir(Kind::kChrome, "Default").Append("History"),
+       "CREATE TABLE visits (id)", true},
+      {kSafari, tree().SafariDir().Append("History.db"),
+       "CREATE TABLE history_items (id, url)", false},
+      {kFirefox, places, "ALTER TABLE moz_places DROP COLUMN hidden", false},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.kind);
+    {
+      sql::Database db;
+      ASSERT_TRUE(db.Open(test.database));
+      ASSERT_TRUE(db.Execute(test.change));
+    }
+    ShellImportData data = ReadImportSource(test.kind, "", true, {});
+    EXPECT_EQ(u"", data.message);
+    EXPECT_EQ(1, data.favorites);
+    EXPECT_EQ(0, data.history);
+    EXPECT_EQ(test.unreadable, data.history_unreadable);
+  }
+}
+
 TEST_F(ShellImportReadersTest, HiddenPagesAreNotRead) {
   std::vector<ImportHistoryEntry> history = {
       Visit("https://shown.example/", base::Days(1)),
