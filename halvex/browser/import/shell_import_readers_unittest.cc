@@ -1,13 +1,11 @@
 #include "halvex/browser/import/shell_import_readers.h"
 
-#include <sys/stat.h>
-
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "base/files/file_enumerator.h"
+#include "base/files/file.h"
 #include "base/files/file_operation_seam.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
@@ -23,6 +21,7 @@
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/import/import_file_reader.h"
 #include "halvex/browser/import/test/import_source_tree.h"
 #include "sql/database.h"
 #include "sql/statement.h"
@@ -775,6 +774,29 @@ TEST_F(ShellImportReadersTest, NonRegularFilesAreUnreadable) {
     base::DeletePathRecursively(base::FilePath(history.value() + "-wal"));
     base::DeleteFile(history);
   }
+}
+
+// Sparse files larger than the cap are refused before a byte is read; the
+// database copies have no cap.
+TEST_F(ShellImportReadersTest, FilesOverTheCapAreUnreadable) {
+  ChromiumRoots roots;
+  roots.other = {Entry(u"o", "https://o.example/")};
+  ASSERT_TRUE(tree().WriteChromiumBookmarks(Kind::kChrome, "Default", roots));
+  ASSERT_TRUE(tree().WriteSafariBookmarks({}));
+  const base::FilePath bookmarks =
+      tree().ChromiumProfileDir(Kind::kChrome, "Default").Append("Bookmarks");
+  const base::FilePath plist = tree().SafariDir().Append("Bookmarks.plist");
+  for (const base::FilePath& path : {bookmarks, plist}) {
+    base::File file(path, base::File::FLAG_OPEN | base::File::FLAG_WRITE);
+    ASSERT_TRUE(file.IsValid());
+    ASSERT_TRUE(file.SetLength(kMaxImportFileSize + 1));
+  }
+  base::test::ScopedFileFailureInjector injector;
+  ShellImportData chrome = ReadImportSource(kChrome, "", false, {});
+  EXPECT_EQ("Bookmarks: cannot read\n" + bookmarks.value(), chrome.detail);
+  ShellImportData safari = ReadImportSource(kSafari, "", false, {});
+  EXPECT_EQ(u"Safari's bookmarks could not be read.", safari.message);
+  EXPECT_EQ(0, injector.operation_count(base::FileOperation::kRead));
 }
 
 TEST_F(ShellImportReadersTest, RefusedOpensThroughTheFileSeam) {
