@@ -27,8 +27,14 @@ struct NSFont {
   static NSFont boldSystemFontOfSize(double size) {
     return NSFont{size, NSFontWeightBold};
   }
+  // Digits all as wide as each other.
+  static NSFont monospacedDigitSystemFontOfSize(double size,
+                                                NSFontWeight weight) {
+    return NSFont{size, weight, true};
+  }
   double pointSize = 13;
   NSFontWeight weight = NSFontWeightRegular;
+  bool monospacedDigits = false;
   friend bool operator==(const NSFont&, const NSFont&) = default;
 };
 
@@ -77,6 +83,19 @@ namespace mac {
 // The glyph (UTF-8) a system symbol is drawn with; null for a name the
 // system has no symbol for.
 const char* SystemSymbolGlyph(std::string_view name);
+
+// While it lives the system has no symbol `name`.
+class ScopedMissingSymbolForTesting {
+ public:
+  explicit ScopedMissingSymbolForTesting(std::string name);
+  ScopedMissingSymbolForTesting(const ScopedMissingSymbolForTesting&) = delete;
+  ScopedMissingSymbolForTesting& operator=(
+      const ScopedMissingSymbolForTesting&) = delete;
+  ~ScopedMissingSymbolForTesting();
+
+ private:
+  const std::string name_;
+};
 }  // namespace mac
 
 enum NSCompositingOperation {
