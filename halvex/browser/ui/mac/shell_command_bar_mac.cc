@@ -621,7 +621,7 @@ bool HalvexCommandBar::performKeyEquivalent(NSEvent* event) {
   return NSView::performKeyEquivalent(event);
 }
 
-void HalvexCommandBar::controlTextDidChange(NSTextField*) {
+void HalvexCommandBar::controlTextDidChange(const NSNotification&) {
   mac::Strong<HalvexCommandBar> hold(this);
   dropCompletion();
   restore_selection_ = -1;
@@ -631,7 +631,7 @@ void HalvexCommandBar::controlTextDidChange(NSTextField*) {
   }
 }
 
-void HalvexCommandBar::controlTextDidEndEditing(NSTextField*) {
+void HalvexCommandBar::controlTextDidEndEditing(const NSNotification&) {
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
       FROM_HERE,
       base::BindOnce(

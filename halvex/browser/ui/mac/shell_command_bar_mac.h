@@ -108,8 +108,8 @@ class HalvexCommandBar : public NSView, public NSTextFieldDelegate {
   bool performKeyEquivalent(NSEvent* event) override;
 
   // NSTextFieldDelegate:
-  void controlTextDidChange(NSTextField* field) override;
-  void controlTextDidEndEditing(NSTextField* field) override;
+  void controlTextDidChange(const NSNotification& note) override;
+  void controlTextDidEndEditing(const NSNotification& note) override;
   bool controlTextViewDoCommandBySelector(NSControl* control,
                                           NSTextView* text_view,
                                           SEL command) override;
