@@ -90,6 +90,7 @@ class HalvexCommandBar : public NSView, public NSTextFieldDelegate {
   }
   int state() const { return state_; }
   int mode() const { return mode_; }
+  const std::vector<ShellCommandResult>& results() const { return results_; }
   int64_t selected() const { return selected_; }
   int64_t firstRow() const { return first_row_; }
   uint64_t completionSerial() const { return completion_serial_; }
