@@ -14,7 +14,9 @@
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_text.h"
+#include "mac/appkit/ns_visual_effect_view.h"
 #include "mac/appkit/ns_window.h"
+#include "mac/appkit/ns_workspace.h"
 #include "mac/test/event_generator.h"
 
 namespace halvex {
@@ -662,9 +664,7 @@ TEST_F(CommandBarTest, CommandReturnDispositions) {
     EXPECT_EQ(c.log, delegate_.log);
     bar_->dismiss();
   }
-  // Closed, the bar takes no key equivalent.
-  generator_.PressKey(kVK_Return, u"\r", NSEventModifierFlagCommand);
-  EXPECT_TRUE(delegate_.log.empty() || delegate_.log.back() == "chosen r0 0 3");
+  // Closed, the bar chooses nothing.
   delegate_.log.clear();
   generator_.PressKey(kVK_Return, u"\r", NSEventModifierFlagCommand);
   EXPECT_TRUE(delegate_.log.empty());
@@ -1018,6 +1018,43 @@ TEST_F(CommandBarTest, BridgeForwards) {
   bridge->Dismiss();
   EXPECT_FALSE(bridge->IsShown());
   bar->removeFromSuperview();
+}
+
+TEST_F(CommandBarTest, PanelLookBySystem) {
+  struct Case {
+    int version;
+    bool glass;
+  } cases[] = {{15, false}, {26, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    mac::SetMacOSMajorVersionForTesting(c.version);
+    mac::Strong<HalvexCommandBar> bar = mac::Make<HalvexCommandBar>(nullptr);
+    EXPECT_TRUE(bar->panel()->isHidden()) << "made closed";
+    if (c.glass) {
+      auto* glass = dynamic_cast<NSGlassEffectView*>(bar->panel());
+      ASSERT_TRUE(glass);
+      EXPECT_EQ(16, glass->cornerRadius());
+      EXPECT_EQ(NSGlassEffectViewStyle::kRegular, glass->style());
+      EXPECT_TRUE(glass->contentView());
+    } else {
+      auto* effect = dynamic_cast<NSVisualEffectView*>(bar->panel());
+      ASSERT_TRUE(effect);
+      EXPECT_EQ(NSVisualEffectMaterial::kPopover, effect->material());
+      EXPECT_EQ(NSVisualEffectBlendingMode::kWithinWindow,
+                effect->blendingMode());
+      EXPECT_EQ(NSVisualEffectState::kActive, effect->state());
+      ASSERT_TRUE(effect->layer());
+      EXPECT_EQ(16, effect->layer()->cornerRadius);
+      EXPECT_TRUE(effect->layer()->masksToBounds);
+    }
+    EXPECT_EQ(17, bar->input()->font().pointSize);
+    EXPECT_TRUE(bar->input()->usesSingleLineMode());
+    EXPECT_FALSE(bar->input()->isBezeled());
+    EXPECT_FALSE(bar->input()->drawsBackground());
+    EXPECT_EQ("magnifyingglass", bar->searchIcon()->image().name());
+    EXPECT_EQ(NSColor::secondaryLabelColor(), bar->footer()->textColor());
+  }
+  mac::SetMacOSMajorVersionForTesting(0);
 }
 
 }  // namespace
