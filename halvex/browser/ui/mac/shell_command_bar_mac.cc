@@ -386,16 +386,15 @@ void HalvexCommandBar::updateFooter() {
 
 void HalvexCommandBar::fitFooter() {
   if (!tip_.empty()) {
-    std::vector<NSTextFieldRun> runs;
+    std::vector<NSTextRun> runs;
     NSImage bulb = NSImage::imageWithSystemSymbolName(
         "lightbulb",
         NSImageSymbolConfiguration{10, NSFontWeightRegular,
                                    NSColor::secondaryLabelColor()});
     if (!bulb.IsNull()) {
-      runs.push_back({u"", FooterFont(), NSColor::secondaryLabelColor(), bulb});
+      runs.push_back({u"", NSColor::secondaryLabelColor(), bulb});
     }
-    runs.push_back(
-        {u" " + tip_, FooterFont(), NSColor::secondaryLabelColor(), NSImage()});
+    runs.push_back({u" " + tip_, NSColor::secondaryLabelColor(), NSImage()});
     footer_->setAttributedStringValue(std::move(runs));
     footer_->setToolTip(tip_);
     return;
