@@ -887,6 +887,18 @@ TEST_F(CommandBarTest, FooterAndPlaceholdersInBothLanguages) {
   EXPECT_NE(std::u16string::npos, bar_->footer()->stringValue().find(u"↩"));
 }
 
+TEST_F(CommandBarTest, ALargePasteIsReportedWhole) {
+  Show();
+  std::u16string reported;
+  delegate_.on_text = base::BindLambdaForTesting(
+      [&](const std::u16string& text) { reported = text; });
+  const std::u16string big(1 << 20, u'p');
+  Editor()->insertText(big);
+  EXPECT_EQ(big, reported);
+  EXPECT_EQ(big, bar_->input()->stringValue());
+  EXPECT_EQ(NSMakeRange(big.size(), 0), Editor()->selectedRange());
+}
+
 TEST_F(CommandBarTest, CallsWhileClosedAreIgnored) {
   bar_->setResults(Results(3), {});
   bar_->setState(99, u"x");
