@@ -35,8 +35,8 @@ Version::Version() = default;
 
 Version::Version(std::string_view version_str) {
   std::vector<uint32_t> parsed;
-  for (std::string_view part : SplitStringPiece(
-           version_str, ".", KEEP_WHITESPACE, SPLIT_WANT_ALL)) {
+  for (std::string_view part :
+       SplitStringPiece(version_str, ".", KEEP_WHITESPACE, SPLIT_WANT_ALL)) {
     uint32_t value = 0;
     if (!ParseComponent(part, &value)) {
       return;

@@ -88,8 +88,8 @@ void ShellUpdate::RegisterDriver(std::unique_ptr<ShellUpdateDriver> driver) {
   PrefService* local_state =
       g_browser_process ? g_browser_process->local_state() : nullptr;
   if (local_state) {
-    just_updated_ =
-        IsFirstRunAfterUpdate(local_state->GetString(prefs::kUpdateLastVersion));
+    just_updated_ = IsFirstRunAfterUpdate(
+        local_state->GetString(prefs::kUpdateLastVersion));
     local_state->SetString(prefs::kUpdateLastVersion, kProductVersion);
   }
   NotifyObservers();
@@ -281,10 +281,10 @@ void ShellUpdate::OnDownloadProgress(int64_t received, int64_t expected) {
   if (!was_downloading) {
     download_start_ = base::TimeTicks::Now();
   }
-  const double elapsed = (base::TimeTicks::Now() - download_start_).InSecondsF();
-  status.seconds_left = EstimateSecondsLeft(elapsed, received,
-                                            status.expected_bytes,
-                                            status.seconds_left);
+  const double elapsed =
+      (base::TimeTicks::Now() - download_start_).InSecondsF();
+  status.seconds_left = EstimateSecondsLeft(
+      elapsed, received, status.expected_bytes, status.seconds_left);
   // At most one change per whole percent.
   const int64_t size = status.expected_bytes;
   if (was_downloading && size > received && size > 0 &&
@@ -324,8 +324,7 @@ void ShellUpdate::OnDownloadFailed() {
   SetStatus(status);
   base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
       FROM_HERE,
-      base::BindOnce(&ShellUpdate::OnRetryDownload,
-                     weak_factory_.GetWeakPtr()),
+      base::BindOnce(&ShellUpdate::OnRetryDownload, weak_factory_.GetWeakPtr()),
       kDownloadRetryDelay);
 }
 

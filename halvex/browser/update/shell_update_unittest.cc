@@ -311,8 +311,8 @@ TEST_F(ShellUpdateTest, JustUpdatedOnlyAfterAnOlderVersion) {
     const char* stored;
     bool just_updated;
   } cases[] = {
-      {"", false},     {"x", false},    {"0.0.9", true},  {"0.1.0", false},
-      {"0.2", false},  {"0.1", false},  {"0.0.9.9", true}, {"0.1.0.", false},
+      {"", false},    {"x", false},   {"0.0.9", true},   {"0.1.0", false},
+      {"0.2", false}, {"0.1", false}, {"0.0.9.9", true}, {"0.1.0.", false},
   };
   for (const auto& c : cases) {
     for (bool with_driver : {true, false}) {
@@ -463,7 +463,9 @@ TEST_F(ShellUpdateTest, BadSizesKeepAStatusTheWindowsCanShow) {
     int64_t expected;
     int64_t want_expected;
   } reports[] = {
-      {0, 0, 0},       {-1, -1, 0},  {5, kMegabyte, kMegabyte},
+      {0, 0, 0},
+      {-1, -1, 0},
+      {5, kMegabyte, kMegabyte},
       {-1, 0, kMegabyte},
       {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(),
        std::numeric_limits<int64_t>::max()},
@@ -614,8 +616,7 @@ TEST_F(ShellUpdateTest, DownloadsAreCancelledOnlyForAnInstallation) {
     EXPECT_EQ(Downloads()->GetDownload(id)->GetState(),
               c.cancelled ? download::DownloadItem::CANCELLED
                           : download::DownloadItem::IN_PROGRESS);
-    EXPECT_EQ(calls_,
-              c.cancelled ? Calls{"InstallAndRelaunch"} : Calls());
+    EXPECT_EQ(calls_, c.cancelled ? Calls{"InstallAndRelaunch"} : Calls());
   }
 }
 

@@ -372,4 +372,5 @@ void NSApplication::ResetForTesting() {
   queue_.clear();
   current_event_.reset();
   mouse_down_window_ = nullptr;
+  icon_image_ = NSImage();
 }

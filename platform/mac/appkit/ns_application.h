@@ -7,6 +7,7 @@
 #define MAC_APPKIT_NS_APPLICATION_H_
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "base/functional/callback.h"
@@ -14,6 +15,7 @@
 #include "base/time/time.h"
 #include "mac/appkit/ns_appearance.h"
 #include "mac/appkit/ns_event.h"
+#include "mac/appkit/ns_graphics.h"
 #include "mac/appkit/ns_menu.h"
 #include "mac/foundation/ns_object.h"
 #include "mac/foundation/ns_run_loop.h"
@@ -48,6 +50,12 @@ class NSApplication {
   void deactivate();
   NSAppearance effectiveAppearance() const { return appearance_; }
   void setAppearance(NSAppearance appearance) { appearance_ = appearance; }
+
+  // The Dock icon; a null image shows the bundle's own icon.
+  const NSImage& applicationIconImage() const { return icon_image_; }
+  void setApplicationIconImage(NSImage image) {
+    icon_image_ = std::move(image);
+  }
 
   // The menu bar's menu; null until one is set.
   NSMenu* mainMenu() const { return main_menu_.get(); }
@@ -118,6 +126,7 @@ class NSApplication {
   std::deque<mac::Strong<NSEvent>> queue_;
   EventClock clock_;
   mac::Strong<NSMenu> main_menu_;
+  NSImage icon_image_;
 };
 
 #define NSApp (NSApplication::sharedApplication())

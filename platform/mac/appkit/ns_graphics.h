@@ -65,9 +65,16 @@ class NSImage {
   bool isTemplate() const { return template_; }
   void setTemplate(bool is_template) { template_ = is_template; }
 
+  // An image read from icns data (initWithData:), `size` its largest
+  // member's; the data stays with it.
+  static NSImage imageWithIcnsData(std::string data, NSSize size);
+  // The icns data of such an image; null for other images.
+  const std::string* icnsData() const { return icns_.get(); }
+
  private:
   NSSize size_;
   std::shared_ptr<const void> pixels_;
+  std::shared_ptr<const std::string> icns_;
   std::string name_;
   bool template_ = false;
   std::optional<NSImageSymbolConfiguration> symbol_;
