@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kIconIds[] = {"dark", "light", "crimson", "ring",
+constexpr const char* kIconIds[] = {"dark",    "light", "crimson", "ring",
                                     "horizon", "orbit", "dial"};
 constexpr int kSizes[] = {16, 32, 64, 128, 256, 512, 1024};
 // The sizes the Windows icon carries.
@@ -133,8 +133,8 @@ void DrawOrbit(cairo_t* cr) {
   cairo_set_line_width(cr, 28);
   cairo_stroke(cr);
   SetColor(cr, 0xf0f4ff);
-  cairo_arc(cr, 512 + 330 * std::cos(-0.35), 512 + 330 * std::sin(-0.35), 50,
-            0, 2 * M_PI);
+  cairo_arc(cr, 512 + 330 * std::cos(-0.35), 512 + 330 * std::sin(-0.35), 50, 0,
+            2 * M_PI);
   cairo_fill(cr);
 }
 
@@ -151,8 +151,7 @@ void DrawDial(cairo_t* cr) {
     cairo_set_line_width(cr, i % 3 == 0 ? 30 : 16);
     cairo_move_to(cr, 512 + inner * std::cos(angle),
                   512 + inner * std::sin(angle));
-    cairo_line_to(cr, 512 + 265 * std::cos(angle),
-                  512 + 265 * std::sin(angle));
+    cairo_line_to(cr, 512 + 265 * std::cos(angle), 512 + 265 * std::sin(angle));
     cairo_stroke(cr);
   }
   SetColor(cr, 0xd94f4f);
@@ -295,9 +294,9 @@ int main(int argc, char** argv) {
           ico_pngs.emplace_back(size, png);
         }
       }
-      files.emplace_back(std::string(id) + "/appicon_" +
-                             std::to_string(size) + ".png",
-                         std::move(png));
+      files.emplace_back(
+          std::string(id) + "/appicon_" + std::to_string(size) + ".png",
+          std::move(png));
     }
     files.emplace_back(std::string(id) + "/app.ico", MakeIco(ico_pngs));
   }

@@ -101,8 +101,9 @@ AppIconManifest& AppIconManifest::operator=(const AppIconManifest&) = default;
 AppIconManifest::~AppIconManifest() = default;
 
 bool AppIconManifest::HasIcon(std::string_view id) const {
-  return std::any_of(icons.begin(), icons.end(),
-                     [id](const AppIconEntry& entry) { return entry.id == id; });
+  return std::any_of(
+      icons.begin(), icons.end(),
+      [id](const AppIconEntry& entry) { return entry.id == id; });
 }
 
 AppIconImages::AppIconImages() = default;
@@ -170,10 +171,9 @@ AppIconManifest ReadAppIconManifestText(std::string_view text) {
   const std::string* default_id = root.FindString("default");
   m.default_id =
       default_id && m.HasIcon(*default_id) ? *default_id : m.icons.front().id;
-  std::stable_partition(m.icons.begin(), m.icons.end(),
-                        [&m](const AppIconEntry& entry) {
-                          return entry.id == m.default_id;
-                        });
+  std::stable_partition(
+      m.icons.begin(), m.icons.end(),
+      [&m](const AppIconEntry& entry) { return entry.id == m.default_id; });
 
   m.light_id = m.default_id;
   m.dark_id = m.default_id;
@@ -227,7 +227,7 @@ void SetAppIconSettings(PrefService* local_state,
 }
 
 scoped_refptr<base::RefCountedBytes> LoadAppIconImage(const std::string& id,
-                                                     int size) {
+                                                      int size) {
   if (!GetAppIconManifest().HasIcon(id)) {
     return nullptr;
   }
@@ -276,9 +276,9 @@ void AppIconWatcher::ApplyAppIcon() {
       }
     }
   }
-  applier_.Run(images, local_state_->GetString(prefs::kAppIconApplied),
-               base::BindOnce(&AppIconWatcher::OnApplied,
-                              weak_factory_.GetWeakPtr()));
+  applier_.Run(
+      images, local_state_->GetString(prefs::kAppIconApplied),
+      base::BindOnce(&AppIconWatcher::OnApplied, weak_factory_.GetWeakPtr()));
 }
 
 void AppIconWatcher::OnNativeThemeUpdated(ui::NativeTheme* observed_theme) {

@@ -100,11 +100,10 @@ void SetAppIconSettings(PrefService* local_state,
 
 // The PNG of icon `id` at `size` pixels; null for an unknown id or size.
 scoped_refptr<base::RefCountedBytes> LoadAppIconImage(const std::string& id,
-                                                     int size);
+                                                      int size);
 // The bytes of an icon-set file by its relative path; null when the path is
 // not in kAppIconResources or the pack lacks it.
-scoped_refptr<base::RefCountedBytes> LoadAppIconResource(
-    std::string_view path);
+scoped_refptr<base::RefCountedBytes> LoadAppIconResource(std::string_view path);
 
 // Applies `images`: the Dock icon at once, the bundle's Finder icon in the
 // background; `done` gets the id the Finder icon then carries.

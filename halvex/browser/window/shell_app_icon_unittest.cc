@@ -76,9 +76,9 @@ TEST(AppIconResourcesTest, PathsMatchExactly) {
     const char* path;
     bool found;
   } cases[] = {
-      {"manifest.json", true},       {"manifest.json ", false},
-      {"manifest.jso", false},       {"/manifest.json", false},
-      {"dark/appicon_16.png", true}, {"Dark/appicon_16.png", false},
+      {"manifest.json", true},        {"manifest.json ", false},
+      {"manifest.jso", false},        {"/manifest.json", false},
+      {"dark/appicon_16.png", true},  {"Dark/appicon_16.png", false},
       {"dark/appicon_17.png", false}, {"", false},
       {"dark/app.ico", true},
   };
@@ -93,8 +93,8 @@ TEST(AppIconResourcesTest, PathsMatchExactly) {
 
 TEST(AppIconManifestTest, TheShippedManifest) {
   const AppIconManifest& manifest = GetAppIconManifest();
-  EXPECT_EQ(IconIds(manifest), Ids(std::begin(kIconOrder),
-                                   std::end(kIconOrder)));
+  EXPECT_EQ(IconIds(manifest),
+            Ids(std::begin(kIconOrder), std::end(kIconOrder)));
   EXPECT_EQ(manifest.default_id, "dark");
   EXPECT_EQ(manifest.light_id, "light");
   EXPECT_EQ(manifest.dark_id, "dark");
@@ -240,8 +240,8 @@ class AppIconWatcherTest : public AppIconSettingsTest {
   void Apply(const AppIconImages& images,
              const std::string& applied,
              base::OnceCallback<void(std::string)> done) {
-    calls_.push_back({images.id, images.is_default, images.pngs.size(),
-                      applied});
+    calls_.push_back(
+        {images.id, images.is_default, images.pngs.size(), applied});
     done_.push_back(std::move(done));
   }
 
@@ -272,23 +272,27 @@ TEST_F(AppIconWatcherTest, FollowsPreferencesAndTheTheme) {
     void (*run)(AppIconWatcherTest*);
     Ids applied;
   } script[] = {
-      {"start", [](AppIconWatcherTest* t) { t->watcher_->ApplyAppIcon(); },
+      {"start",
+       [](AppIconWatcherTest* t) { t->watcher_->ApplyAppIcon(); },
        {"dark"}},
-      {"same again", [](AppIconWatcherTest* t) { t->watcher_->ApplyAppIcon(); },
+      {"same again",
+       [](AppIconWatcherTest* t) { t->watcher_->ApplyAppIcon(); },
        {}},
       {"choose crimson",
        [](AppIconWatcherTest* t) {
          t->local_state_.SetString(prefs::kAppIconIcon, "crimson");
        },
        {"crimson"}},
-      {"light system, no follow", [](AppIconWatcherTest* t) { t->SetDark(false); },
+      {"light system, no follow",
+       [](AppIconWatcherTest* t) { t->SetDark(false); },
        {}},
       {"follow while light",
        [](AppIconWatcherTest* t) {
          t->local_state_.SetBoolean(prefs::kAppIconFollowSystem, true);
        },
        {"light"}},
-      {"system dark", [](AppIconWatcherTest* t) { t->SetDark(true); },
+      {"system dark",
+       [](AppIconWatcherTest* t) { t->SetDark(true); },
        {"dark"}},
       {"dark icon changed",
        [](AppIconWatcherTest* t) {

@@ -56,6 +56,8 @@ class RecordingUpdateDriver : public ShellUpdateDriver {
 class ShellWindowOwnNoticesTest : public ShellWindowTestBase {
  protected:
   void SetUp() override {
+    // An earlier test may have registered a driver on the process's model.
+    ShellUpdate::ResetForTesting();
     ShellWindowTestBase::SetUp();
     ShellTips::StartNewRunForTesting();
     RegisterShellUpdatePrefs(local_state_.registry());

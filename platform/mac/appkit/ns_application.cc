@@ -362,6 +362,13 @@ void NSApplication::SetMainWindow(NSWindow* window) {
   main_window_ = window;
 }
 
+void NSApplication::terminate(NSObject* sender) {
+  ++terminate_count_;
+  if (termination_handler_) {
+    termination_handler_.Run();
+  }
+}
+
 void NSApplication::ResetForTesting() {
   key_window_ = nullptr;
   main_window_ = nullptr;
@@ -373,4 +380,6 @@ void NSApplication::ResetForTesting() {
   current_event_.reset();
   mouse_down_window_ = nullptr;
   icon_image_ = NSImage();
+  terminate_count_ = 0;
+  termination_handler_.Reset();
 }

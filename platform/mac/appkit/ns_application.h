@@ -51,6 +51,14 @@ class NSApplication {
   NSAppearance effectiveAppearance() const { return appearance_; }
   void setAppearance(NSAppearance appearance) { appearance_ = appearance; }
 
+  // terminate: ends the application: runs the termination handler (the
+  // running browser's quit) when one is set; counted either way.
+  void terminate(NSObject* sender);
+  int terminate_count() const { return terminate_count_; }
+  void SetTerminationHandler(base::RepeatingClosure handler) {
+    termination_handler_ = std::move(handler);
+  }
+
   // The Dock icon; a null image shows the bundle's own icon.
   const NSImage& applicationIconImage() const { return icon_image_; }
   void setApplicationIconImage(NSImage image) {
@@ -127,6 +135,8 @@ class NSApplication {
   EventClock clock_;
   mac::Strong<NSMenu> main_menu_;
   NSImage icon_image_;
+  int terminate_count_ = 0;
+  base::RepeatingClosure termination_handler_;
 };
 
 #define NSApp (NSApplication::sharedApplication())

@@ -45,7 +45,8 @@ void PutBe32(std::string* out, uint32_t value) {
 }
 
 bool IsPng(std::string_view data) {
-  return data.size() >= 8 && data.substr(0, 8) == std::string_view(kPngSignature, 8);
+  return data.size() >= 8 &&
+         data.substr(0, 8) == std::string_view(kPngSignature, 8);
 }
 
 std::shared_ptr<const CGImage> DecodePng(std::string_view data) {
@@ -154,8 +155,8 @@ bool CGImageDestination::Finalize() {
   }
   std::string body;
   for (const auto& image : images_) {
-    const char* type = image->width == image->height ? IcnsType(image->width)
-                                                     : nullptr;
+    const char* type =
+        image->width == image->height ? IcnsType(image->width) : nullptr;
     std::string png;
     if (!type || !EncodePng(*image, &png)) {
       return false;

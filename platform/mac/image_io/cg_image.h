@@ -41,10 +41,8 @@ class CGImageSource {
 class CGImageDestination {
  public:
   // Writes into `*out` on Finalize; null for a type other than icns.
-  static std::unique_ptr<CGImageDestination> CreateWithData(
-      std::string* out,
-      std::string_view type,
-      size_t count);
+  static std::unique_ptr<CGImageDestination>
+  CreateWithData(std::string* out, std::string_view type, size_t count);
   ~CGImageDestination();
 
   void AddImage(std::shared_ptr<const CGImage> image);

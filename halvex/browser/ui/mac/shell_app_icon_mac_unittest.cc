@@ -87,12 +87,11 @@ class ShellAppIconMacTest : public testing::Test {
   // Runs the step and waits for its answer.
   std::string Apply(const AppIconImages& images, const std::string& applied) {
     std::string result = "(none)";
-    ApplyShellAppIcon(images, applied,
-                      base::BindOnce(
-                          [](std::string* out, std::string id) {
-                            *out = std::move(id);
-                          },
-                          &result));
+    ApplyShellAppIcon(
+        images, applied,
+        base::BindOnce(
+            [](std::string* out, std::string id) { *out = std::move(id); },
+            &result));
     task_environment_.RunUntilIdle();
     return result;
   }
@@ -166,10 +165,9 @@ TEST_F(ShellAppIconMacTest, FinderSteps) {
     if (c.error) {
       ASSERT_EQ(errors.size(), 1u);
       const std::string expected =
-          std::string(c.error) +
-          (std::string(c.id) == "dark"
-               ? bundle_.value()
-               : bundle_.value() + " the icon " + c.id);
+          std::string(c.error) + (std::string(c.id) == "dark"
+                                      ? bundle_.value()
+                                      : bundle_.value() + " the icon " + c.id);
       EXPECT_NE(errors[0].find(expected), std::string::npos) << errors[0];
     } else {
       EXPECT_TRUE(errors.empty());
@@ -219,12 +217,11 @@ TEST_F(ShellAppIconMacTest, QuickChoicesFinishInOrderFromEachResult) {
   ASSERT_TRUE(base::ReadFileToString(IconFile(), &crimson));
   std::vector<std::string> results;
   for (const char* id : {"ring", "crimson"}) {
-    ApplyShellAppIcon(Images(id), "crimson",
-                      base::BindOnce(
-                          [](std::vector<std::string>* out, std::string id) {
-                            out->push_back(std::move(id));
-                          },
-                          &results));
+    ApplyShellAppIcon(
+        Images(id), "crimson",
+        base::BindOnce([](std::vector<std::string>* out,
+                          std::string id) { out->push_back(std::move(id)); },
+                       &results));
   }
   task_environment_.RunUntilIdle();
   EXPECT_EQ(results, (std::vector<std::string>{"ring", "crimson"}));
