@@ -299,9 +299,15 @@ void AppIconWatcher::OnApplied(std::string applied) {
   local_state_->SetString(prefs::kAppIconApplied, applied);
 }
 
+namespace {
+
+// The process-wide watcher; never destroyed outside tests.
+AppIconWatcher* g_watcher = nullptr;
+
+}  // namespace
+
 void StartAppIconUpdates() {
-  static bool started = false;
-  if (started) {
+  if (g_watcher) {
     return;
   }
   PrefService* local_state =
@@ -309,11 +315,15 @@ void StartAppIconUpdates() {
   if (!local_state) {
     return;
   }
-  started = true;
-  static base::NoDestructor<AppIconWatcher> watcher(
-      local_state, ui::NativeTheme::GetInstanceForNativeUi(),
-      base::BindRepeating(&ApplyShellAppIcon));
-  watcher->ApplyAppIcon();
+  g_watcher =
+      new AppIconWatcher(local_state, ui::NativeTheme::GetInstanceForNativeUi(),
+                         base::BindRepeating(&ApplyShellAppIcon));
+  g_watcher->ApplyAppIcon();
+}
+
+void ResetAppIconUpdatesForTesting() {
+  delete g_watcher;
+  g_watcher = nullptr;
 }
 
 }  // namespace halvex

@@ -151,6 +151,10 @@ class AppIconWatcher : public ui::NativeThemeObserver {
 // ApplyShellAppIcon on the first call; later calls do nothing.
 void StartAppIconUpdates();
 
+// Destroys the process-wide watcher, so the next StartAppIconUpdates starts
+// one over the local state of then.
+void ResetAppIconUpdatesForTesting();
+
 }  // namespace halvex
 
 #endif  // HALVEX_BROWSER_WINDOW_SHELL_APP_ICON_H_

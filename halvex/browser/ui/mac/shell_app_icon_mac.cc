@@ -32,11 +32,17 @@ struct FinderSequence {
 
 FinderSequence& Finder() {
   static base::NoDestructor<FinderSequence> finder;
-  if (!finder->runner) {
-    finder->runner = base::ThreadPool::CreateSequencedTaskRunner(
+  return *finder;
+}
+
+// The sequence, made on first use.
+base::SequencedTaskRunner* FinderRunner() {
+  FinderSequence& finder = Finder();
+  if (!finder.runner) {
+    finder.runner = base::ThreadPool::CreateSequencedTaskRunner(
         {base::MayBlock(), base::TaskPriority::USER_VISIBLE});
   }
-  return *finder;
+  return finder.runner.get();
 }
 
 NSImage IcnsImage(const std::vector<AppIconPng>& pngs) {
@@ -123,7 +129,7 @@ void ApplyShellAppIcon(const AppIconImages& images,
                        base::OnceCallback<void(std::string)> done) {
   NSApp->setApplicationIconImage(images.is_default ? NSImage()
                                                    : IcnsImage(images.pngs));
-  Finder().runner->PostTaskAndReplyWithResult(
+  FinderRunner()->PostTaskAndReplyWithResult(
       FROM_HERE, base::BindOnce(&ApplyFinderIcon, images, applied),
       std::move(done));
 }

@@ -199,31 +199,51 @@ TEST_F(ShellUpdaterMacTest, RequestScripts) {
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) {
          u->UpdateFound("2.0.0", kSize);
        },
-       4, {}, {}, true, false},
+       4,
+       {},
+       {},
+       true,
+       false},
       {"Download answers the kept reply",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) {
          u->UpdateFound("2.0.0", kSize);
          ShellUpdate::Get()->Download();
        },
-       5, {kInstall}, {}, false, false},
+       5,
+       {kInstall},
+       {},
+       false,
+       false},
       {"Later dismisses it",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) {
          u->UpdateFound("2.0.0", kSize);
          ShellUpdate::Get()->Later();
        },
-       4, {kDismiss}, {}, false, false},
+       4,
+       {kDismiss},
+       {},
+       false,
+       false},
       {"automatic download answers at once",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) {
          u->auto_download = true;
          u->UpdateFound("2.0.0", kSize);
        },
-       5, {kInstall}, {}, false, false},
+       5,
+       {kInstall},
+       {},
+       false,
+       false},
       {"user check shows checking",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) {
          ShellUpdate::Get()->CheckNow();
          u->UserCheckBegan();
        },
-       1, {}, {}, false, false},
+       1,
+       {},
+       {},
+       false,
+       false},
       {"Download without a found update checks and downloads",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver* d) {
          ShellUpdate::Get()->Download();
@@ -235,18 +255,30 @@ TEST_F(ShellUpdaterMacTest, RequestScripts) {
          u->UpdateFound("2.0.0", kSize);
          EXPECT_FALSE(d->has_cancel_check());
        },
-       5, {kInstall}, {}, false, false},
+       5,
+       {kInstall},
+       {},
+       false,
+       false},
       {"already downloaded, nothing asked",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) {
          u->UpdateFound("2.0.0", kSize, APCUserUpdateStageReadyToInstall);
        },
-       7, {kDismiss}, {}, false, false},
+       7,
+       {kDismiss},
+       {},
+       false,
+       false},
       {"nothing found",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) {
          u->UserCheckBegan();
          u->UpdateNotFound();
        },
-       2, {}, {"acknowledged"}, false, false},
+       2,
+       {},
+       {"acknowledged"},
+       false,
+       false},
       {"download, progress, unpacking, ready",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver* d) {
          u->UpdateFound("2.0.0", kSize);
@@ -263,7 +295,11 @@ TEST_F(ShellUpdaterMacTest, RequestScripts) {
          EXPECT_FALSE(d->has_cancel_download());
          u->ReadyToInstall();
        },
-       7, {kInstall}, {}, false, true},
+       7,
+       {kInstall},
+       {},
+       false,
+       true},
       {"cancel while downloading",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver* d) {
          u->DownloadStarted();
@@ -271,23 +307,39 @@ TEST_F(ShellUpdaterMacTest, RequestScripts) {
          ShellUpdate::Get()->CancelDownload();
          u->Dismissed();
        },
-       0, {}, {"cancel download"}, false, false},
+       0,
+       {},
+       {"cancel download"},
+       false,
+       false},
       {"data before the download start",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) {
          u->Received(10);
          u->Received(UINT64_MAX);
          EXPECT_EQ(ShellUpdate::Get()->status().received_bytes, INT64_MAX);
        },
-       5, {}, {}, false, false},
+       5,
+       {},
+       {},
+       false,
+       false},
       {"ready without found",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) { u->ReadyToInstall(); },
-       7, {}, {}, false, true},
+       7,
+       {},
+       {},
+       false,
+       true},
       {"a dismissed installation leaves ready alone",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) {
          u->ReadyToInstall();
          u->Dismissed();
        },
-       7, {}, {}, false, false},
+       7,
+       {},
+       {},
+       false,
+       false},
       {"a background cycle ending returns downloading to idle",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) {
          u->DownloadStarted();
@@ -295,7 +347,11 @@ TEST_F(ShellUpdaterMacTest, RequestScripts) {
          EXPECT_EQ(ShellUpdate::Get()->status().state, 5);
          u->CycleFinished(APCUpdateCheckBackground);
        },
-       0, {}, {}, false, false},
+       0,
+       {},
+       {},
+       false,
+       false},
       {"an aborted cycle with a rejected update",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver*) {
          u->UpdateFound("2.0.0", kSize);
@@ -303,7 +359,11 @@ TEST_F(ShellUpdaterMacTest, RequestScripts) {
          EXPECT_EQ(ShellUpdate::Get()->status().state, 4);
          u->Aborted({1, 3001});
        },
-       9, {}, {}, true, false},
+       9,
+       {},
+       {},
+       true,
+       false},
       {"two versions: the last one counts",
        [](FakeAppcastUpdater* u, HalvexUpdaterDriver* d) {
          u->UpdateFound("2.0.0", kSize);
@@ -311,7 +371,11 @@ TEST_F(ShellUpdaterMacTest, RequestScripts) {
          EXPECT_EQ(d->version(), "2.1.0");
          EXPECT_EQ(ShellUpdate::Get()->status().version, "2.1.0");
        },
-       4, {}, {}, true, false},
+       4,
+       {},
+       {},
+       true,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -340,20 +404,40 @@ TEST_F(ShellUpdaterMacTest, ErrorsMapOntoStates) {
     const char* domain;
     int32_t state;
   } cases[] = {
-      {"download error after a found update", true, true, {2001},
-       APCErrorDomain, 0},
-      {"download error before any update", false, false, {2001},
-       APCErrorDomain, 3},
+      {"download error after a found update",
+       true,
+       true,
+       {2001},
+       APCErrorDomain,
+       0},
+      {"download error before any update",
+       false,
+       false,
+       {2001},
+       APCErrorDomain,
+       3},
       {"small code", true, false, {1999}, APCErrorDomain, 3},
       {"postponed while downloading", true, true, {4007}, APCErrorDomain, 0},
-      {"postponed with nothing running", false, false, {4007}, APCErrorDomain,
+      {"postponed with nothing running",
+       false,
+       false,
+       {4007},
+       APCErrorDomain,
        0},
-      {"rejected under another code", true, true, {2001, 3001},
-       APCErrorDomain, 9},
+      {"rejected under another code",
+       true,
+       true,
+       {2001, 3001},
+       APCErrorDomain,
+       9},
       {"rejected outer", false, false, {3002}, APCErrorDomain, 9},
       {"rejected 100 deep", true, true, deep, APCErrorDomain, 9},
-      {"not rejected in another domain", false, false, {3000},
-       "NSURLErrorDomain", 3},
+      {"not rejected in another domain",
+       false,
+       false,
+       {3000},
+       "NSURLErrorDomain",
+       3},
       {"100 deep without a rejection", true, true, deep_outer, APCErrorDomain,
        0},
   };
@@ -377,9 +461,9 @@ TEST_F(ShellUpdaterMacTest, ErrorsMapOntoStates) {
     EXPECT_FALSE(Driver()->has_cancel_download());
     const std::vector<std::string> errors = TakeErrors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Update: Error " +
-                             std::to_string(c.codes.front())),
-              std::string::npos)
+    EXPECT_NE(
+        errors[0].find("Update: Error " + std::to_string(c.codes.front())),
+        std::string::npos)
         << errors[0];
   }
 }
@@ -409,11 +493,14 @@ TEST_F(ShellUpdaterMacTest, InstallTerminatesTwoSecondsAfterTheChoice) {
     Choices choices;
     Blocks blocks;
   } cases[] = {
-      {"ready reply", [](FakeAppcastUpdater* u) { u->ReadyToInstall(); },
-       {kInstall}, {}},
+      {"ready reply",
+       [](FakeAppcastUpdater* u) { u->ReadyToInstall(); },
+       {kInstall},
+       {}},
       {"install on quit",
        [](FakeAppcastUpdater* u) { u->WillInstallOnQuit("2.0.0"); },
-       {}, {"install now"}},
+       {},
+       {"install now"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -96,8 +96,7 @@ class APCUserDriver {
   virtual void showUpdatePermissionRequest(
       base::OnceCallback<void(bool automatic_checks, bool send_profile)>
           reply) = 0;
-  virtual void showUserInitiatedUpdateCheck(
-      base::OnceClosure cancellation) = 0;
+  virtual void showUserInitiatedUpdateCheck(base::OnceClosure cancellation) = 0;
   virtual void showUpdateFound(APCAppcastItem* item,
                                APCUserUpdateState* state,
                                APCChoiceReply reply) = 0;

@@ -14,6 +14,7 @@ constexpr char kExecutable[] = "Appcast";
 constexpr char kRegisteredExecutable[] = "fake-appcast-framework";
 
 FakeAppcastUpdater* g_last = nullptr;
+int g_made = 0;
 std::optional<std::string> g_start_error;
 
 mac::Strong<APCUpdater> CreateUpdater(NSBundle* host_bundle,
@@ -68,8 +69,8 @@ void InstallFakeAppcastFramework(const base::FilePath& bundle, bool loadable) {
   CHECK(base::CreateDirectory(framework));
   CHECK(base::WriteFile(
       framework.Append("Info.plist"),
-      Plist(std::string("<key>CFBundleExecutable</key><string>") +
-            kExecutable + "</string>")));
+      Plist(std::string("<key>CFBundleExecutable</key><string>") + kExecutable +
+            "</string>")));
   CHECK(base::WriteFile(framework.Append(kExecutable),
                         loadable ? kRegisteredExecutable : "not-registered"));
 }
@@ -80,8 +81,12 @@ FakeAppcastUpdater* FakeAppcastUpdater::last() {
 }
 
 // static
-void FakeAppcastUpdater::SetStartError(
-    std::optional<std::string> description) {
+int FakeAppcastUpdater::made_count() {
+  return g_made;
+}
+
+// static
+void FakeAppcastUpdater::SetStartError(std::optional<std::string> description) {
   g_start_error = std::move(description);
 }
 
@@ -94,6 +99,7 @@ FakeAppcastUpdater::FakeAppcastUpdater(NSBundle* host_bundle,
       user_driver_(user_driver),
       delegate_(delegate) {
   g_last = this;
+  ++g_made;
 }
 
 FakeAppcastUpdater::~FakeAppcastUpdater() {
@@ -137,8 +143,7 @@ base::RepeatingClosure FakeAppcastUpdater::RepeatingBlock(
 void FakeAppcastUpdater::UpdateFound(const std::string& version,
                                      uint64_t length,
                                      APCUserUpdateStage stage) {
-  mac::Strong<APCAppcastItem> item =
-      mac::Make<APCAppcastItem>(version, length);
+  mac::Strong<APCAppcastItem> item = mac::Make<APCAppcastItem>(version, length);
   mac::Strong<APCUserUpdateState> state =
       mac::Make<APCUserUpdateState>(stage, false);
   delegate_->updaterDidFindValidUpdate(this, item.get());

@@ -30,6 +30,8 @@ class FakeAppcastUpdater : public APCUpdater {
  public:
   // The updater made last; null before any.
   static FakeAppcastUpdater* last();
+  // How many were made in the process.
+  static int made_count();
   // An error startUpdater gives from now on; none by default.
   static void SetStartError(std::optional<std::string> description);
 
