@@ -89,8 +89,7 @@ class ShellUpdateWindowMacTest : public ShellWindowTestBase {
   }
 
   static NSWindow* NativeWindow(ShellWindow* window) {
-    return static_cast<ShellNativeWidgetMac*>(
-               window->widget()->native_widget())
+    return static_cast<ShellNativeWidgetMac*>(window->widget()->native_widget())
         ->GetNativeNSWindow();
   }
 
