@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/files/scoped_temp_dir.h"
-#include "base/test/scoped_command_line.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/download/download_core_service.h"
 #include "chrome/browser/profiles/profile.h"
@@ -17,6 +16,8 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/update/test/recording_update_driver.h"
+#include "halvex/browser/update/test/update_test_switches.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -30,41 +31,7 @@ constexpr int32_t S(ShellUpdateState state) {
   return static_cast<int32_t>(state);
 }
 
-// Records what the model asks of the platform's update framework.
-class RecordingDriver : public ShellUpdateDriver {
- public:
-  explicit RecordingDriver(Calls* calls, bool* destroyed = nullptr)
-      : calls_(calls), destroyed_(destroyed) {}
-  ~RecordingDriver() override {
-    if (destroyed_) {
-      *destroyed_ = true;
-    }
-  }
-
-  void CheckNow() override { calls_->push_back("CheckNow"); }
-  void Download() override { calls_->push_back("Download"); }
-  void CancelDownload() override { calls_->push_back("CancelDownload"); }
-  void Dismiss() override { calls_->push_back("Dismiss"); }
-  bool InstallAndRelaunch() override {
-    calls_->push_back("InstallAndRelaunch");
-    return install_answer;
-  }
-  bool AutoDownloadEnabled() override { return auto_download; }
-  void SetAutoDownloadEnabled(bool enabled) override {
-    calls_->push_back(enabled ? "SetAutoDownloadEnabled(1)"
-                              : "SetAutoDownloadEnabled(0)");
-    auto_download = enabled;
-  }
-  base::Time LastCheckTime() override { return last_check; }
-
-  bool install_answer = true;
-  bool auto_download = false;
-  base::Time last_check;
-
- private:
-  Calls* const calls_;
-  bool* const destroyed_;
-};
+using RecordingDriver = RecordingUpdateDriver;
 
 class CountingObserver : public ShellUpdateObserver {
  public:
@@ -686,15 +653,7 @@ TEST(ShellUpdateFunctionsTest, SwitchesDecideFeedAndRelaunch) {
       {"", false, "", false},
   };
   for (const auto& c : cases) {
-    base::test::ScopedCommandLine command_line;
-    if (c.feed) {
-      command_line.GetProcessCommandLine()->AppendSwitchASCII(
-          switches::kHalvexUpdateFeedForTesting, c.feed);
-    }
-    if (c.user_data_dir) {
-      command_line.GetProcessCommandLine()->AppendSwitchASCII("user-data-dir",
-                                                              "/tmp/x");
-    }
+    ScopedUpdateSwitches switches(c.feed, c.user_data_dir);
     EXPECT_EQ(UpdateFeedOverride(), c.override_feed);
     EXPECT_EQ(ShouldRelaunchAfterUpdate(), c.relaunch);
   }

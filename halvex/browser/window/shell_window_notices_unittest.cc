@@ -18,6 +18,7 @@
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/update/shell_update.h"
+#include "halvex/browser/update/test/recording_update_driver.h"
 #include "halvex/browser/window/shell_browser_importer.h"
 #include "halvex/browser/window/shell_sync_notices.h"
 #include "halvex/browser/window/shell_tips.h"
@@ -29,29 +30,6 @@ namespace halvex {
 namespace {
 
 using Ids = std::vector<std::string>;
-
-// The platform's update driver, as far as the notices' buttons reach it.
-class RecordingUpdateDriver : public ShellUpdateDriver {
- public:
-  explicit RecordingUpdateDriver(std::vector<std::string>* calls)
-      : calls_(calls) {}
-  void CheckNow() override { calls_->push_back("CheckNow"); }
-  void Download() override { calls_->push_back("Download"); }
-  void CancelDownload() override { calls_->push_back("CancelDownload"); }
-  void Dismiss() override { calls_->push_back("Dismiss"); }
-  bool InstallAndRelaunch() override {
-    calls_->push_back("InstallAndRelaunch");
-    return true;
-  }
-  bool AutoDownloadEnabled() override { return false; }
-  void SetAutoDownloadEnabled(bool) override {
-    calls_->push_back("SetAutoDownloadEnabled");
-  }
-  base::Time LastCheckTime() override { return base::Time(); }
-
- private:
-  std::vector<std::string>* const calls_;
-};
 
 class ShellWindowOwnNoticesTest : public ShellWindowTestBase {
  protected:

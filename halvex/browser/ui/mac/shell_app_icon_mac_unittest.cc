@@ -1,7 +1,6 @@
 #include "halvex/browser/ui/mac/shell_app_icon_mac.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "base/logging.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/ui/mac/test/error_log_capture.h"
 #include "halvex/browser/window/shell_app_icon.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_workspace.h"
@@ -62,18 +62,12 @@ class ShellAppIconMacTest : public testing::Test {
     NSBundle::mainBundle()->SetBundlePathForTesting(bundle_.value());
     NSWorkspace::sharedWorkspace()->ResetForTesting();
     ResetShellAppIconForTesting();
-    previous_handler_ = logging::SetLogMessageHandler(
-        [this](logging::LogSeverity severity, const std::string& message) {
-          if (severity == logging::LOGGING_ERROR) {
-            std::lock_guard<std::mutex> hold(log_lock_);
-            errors_.push_back(message);
-          }
-        });
+    errors_ = std::make_unique<ScopedErrorLogCapture>();
   }
 
   void TearDown() override {
     task_environment_.RunUntilIdle();
-    logging::SetLogMessageHandler(previous_handler_);
+    errors_.reset();
     ResetShellAppIconForTesting();
     NSWorkspace::sharedWorkspace()->ResetForTesting();
     NSBundle::mainBundle()->SetBundlePathForTesting(std::string());
@@ -96,17 +90,12 @@ class ShellAppIconMacTest : public testing::Test {
     return result;
   }
 
-  std::vector<std::string> TakeErrors() {
-    std::lock_guard<std::mutex> hold(log_lock_);
-    return std::exchange(errors_, {});
-  }
+  std::vector<std::string> TakeErrors() { return errors_->Take(); }
 
   base::test::TaskEnvironment task_environment_;
   base::ScopedTempDir temp_;
   base::FilePath bundle_;
-  logging::LogMessageHandler previous_handler_;
-  std::mutex log_lock_;
-  std::vector<std::string> errors_;
+  std::unique_ptr<ScopedErrorLogCapture> errors_;
 };
 
 TEST_F(ShellAppIconMacTest, FinderSteps) {

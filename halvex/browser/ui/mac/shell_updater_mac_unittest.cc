@@ -1,20 +1,21 @@
 #include "halvex/browser/ui/mac/shell_updater_mac.h"
 
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/logging.h"
-#include "base/test/scoped_command_line.h"
 #include "base/test/task_environment.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "components/prefs/test/testing_pref_service.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_prefs.h"
+#include "halvex/browser/ui/mac/test/error_log_capture.h"
 #include "halvex/browser/ui/mac/test/fake_appcast_framework.h"
 #include "halvex/browser/update/shell_update.h"
+#include "halvex/browser/update/test/update_test_switches.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/foundation/ns_bundle.h"
 #include "url/gurl.h"
@@ -45,17 +46,11 @@ class ShellUpdaterMacTest : public testing::Test {
     ResetShellUpdaterForTesting();
     FakeAppcastUpdater::SetStartError(std::nullopt);
     NSApp->ResetForTesting();
-    previous_handler_ = logging::SetLogMessageHandler(
-        [this](logging::LogSeverity severity, const std::string& message) {
-          if (severity == logging::LOGGING_ERROR) {
-            std::lock_guard<std::mutex> hold(log_lock_);
-            errors_.push_back(message);
-          }
-        });
+    errors_ = std::make_unique<ScopedErrorLogCapture>();
   }
 
   void TearDown() override {
-    logging::SetLogMessageHandler(previous_handler_);
+    errors_.reset();
     ShellUpdate::ResetForTesting();
     ResetShellUpdaterForTesting();
     FakeAppcastUpdater::SetStartError(std::nullopt);
@@ -80,10 +75,7 @@ class ShellUpdaterMacTest : public testing::Test {
 
   int32_t State() { return ShellUpdate::Get()->status().state; }
 
-  std::vector<std::string> TakeErrors() {
-    std::lock_guard<std::mutex> hold(log_lock_);
-    return std::exchange(errors_, {});
-  }
+  std::vector<std::string> TakeErrors() { return errors_->Take(); }
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
@@ -91,9 +83,7 @@ class ShellUpdaterMacTest : public testing::Test {
   base::FilePath bundle_;
   ScopedTestingBrowserProcess process_;
   TestingPrefServiceSimple local_state_;
-  logging::LogMessageHandler previous_handler_;
-  std::mutex log_lock_;
-  std::vector<std::string> errors_;
+  std::unique_ptr<ScopedErrorLogCapture> errors_;
 };
 
 TEST_F(ShellUpdaterMacTest, StartsOnceAndOnlyWithAKeyAndAFramework) {
@@ -559,15 +549,7 @@ TEST_F(ShellUpdaterMacTest, DelegateAnswers) {
   };
   FakeAppcastUpdater* updater = Start();
   for (const auto& c : cases) {
-    base::test::ScopedCommandLine command_line;
-    if (c.feed) {
-      command_line.GetProcessCommandLine()->AppendSwitchASCII(
-          switches::kHalvexUpdateFeedForTesting, c.feed);
-    }
-    if (c.user_data_dir) {
-      command_line.GetProcessCommandLine()->AppendSwitchASCII("user-data-dir",
-                                                              "/tmp/u");
-    }
+    ScopedUpdateSwitches switches(c.feed, c.user_data_dir);
     const std::string feed = Driver()->feedURLStringForUpdater(updater);
     if (c.feed) {
       EXPECT_EQ(feed, c.answer);
