@@ -49,7 +49,9 @@ class NSApplication {
   void activate();
   void deactivate();
   NSAppearance effectiveAppearance() const { return appearance_; }
-  void setAppearance(NSAppearance appearance) { appearance_ = appearance; }
+  // Posts kNSApplicationEffectiveAppearanceChanged when the appearance
+  // changes (the effectiveAppearance key-value observation).
+  void setAppearance(NSAppearance appearance);
 
   // terminate: ends the application: runs the termination handler (the
   // running browser's quit) when one is set; counted either way.
@@ -140,5 +142,9 @@ class NSApplication {
 };
 
 #define NSApp (NSApplication::sharedApplication())
+
+// Posted by NSApp after its effective appearance changed.
+inline constexpr char kNSApplicationEffectiveAppearanceChanged[] =
+    "NSApplicationEffectiveAppearanceChanged";
 
 #endif  // MAC_APPKIT_NS_APPLICATION_H_

@@ -1,10 +1,12 @@
 // The theme of native UI: whether it prefers the dark colour scheme, and
-// observers told when that changes.
+// observers told when that changes. The native-UI instance follows the
+// application's effective appearance.
 #ifndef UI_NATIVE_THEME_NATIVE_THEME_H_
 #define UI_NATIVE_THEME_NATIVE_THEME_H_
 
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
+#include "mac/foundation/ns_object.h"
 
 namespace ui {
 
@@ -32,8 +34,7 @@ class NativeTheme {
     return use_dark_colors_ ? PreferredColorScheme::kDark
                             : PreferredColorScheme::kLight;
   }
-  // Set by the system's appearance; observers hear of it through
-  // NotifyOnNativeThemeUpdated.
+  // Observers hear of it through NotifyOnNativeThemeUpdated.
   void set_use_dark_colors(bool dark) { use_dark_colors_ = dark; }
 
   void AddObserver(NativeThemeObserver* observer);
@@ -43,6 +44,8 @@ class NativeTheme {
  private:
   bool use_dark_colors_ = false;
   base::ObserverList<NativeThemeObserver> observers_;
+  // The observation of the application's appearance (native-UI instance).
+  mac::Strong<NSObject> appearance_observation_;
 };
 
 }  // namespace ui

@@ -187,6 +187,17 @@ TEST_F(ShellUpdateWindowMacTest, TheChosenIconReachesTheBundle) {
   EXPECT_FALSE(base::PathExists(bundle_.Append(kNSCustomIconFileName)));
   EXPECT_EQ(local_state_.GetString(prefs::kAppIconApplied), "");
   EXPECT_TRUE(NSApp->applicationIconImage().IsNull());
+
+  // Following the system: dark, then light without a preference change.
+  NSApp->setAppearance(NSAppearance::DarkAqua());
+  local_state_.SetString(prefs::kAppIconLight, "horizon");
+  local_state_.SetString(prefs::kAppIconDark, "orbit");
+  local_state_.SetBoolean(prefs::kAppIconFollowSystem, true);
+  RunUntilIdle();
+  EXPECT_EQ(local_state_.GetString(prefs::kAppIconApplied), "orbit");
+  NSApp->setAppearance(NSAppearance::Aqua());
+  RunUntilIdle();
+  EXPECT_EQ(local_state_.GetString(prefs::kAppIconApplied), "horizon");
 }
 
 }  // namespace
