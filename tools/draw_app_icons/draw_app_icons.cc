@@ -83,15 +83,17 @@ void LetterMark(cairo_t* cr, uint32_t color, double scale = 1.0) {
 
 void DrawRing(cairo_t* cr) {
   FillBody(cr, 0x243b55, 0x141e30);
-  SetColor(cr, 0xf5c542);
-  cairo_set_line_width(cr, 84);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  // A gold ring around the letter mark, lit from the upper left.
+  cairo_pattern_t* gold = cairo_pattern_create_linear(250, 250, 774, 774);
+  cairo_pattern_add_color_stop_rgb(gold, 0, 1.0, 0.87, 0.45);
+  cairo_pattern_add_color_stop_rgb(gold, 1, 0.85, 0.6, 0.15);
+  cairo_set_source(cr, gold);
+  cairo_set_line_width(cr, 64);
   cairo_new_path(cr);
-  cairo_arc(cr, 512, 512, 270, -M_PI / 2 + 0.5, 3 * M_PI / 2 - 0.5);
+  cairo_arc(cr, 512, 512, 280, 0, 2 * M_PI);
   cairo_stroke(cr);
-  cairo_arc(cr, 512, 242, 42, 0, 2 * M_PI);
-  cairo_fill(cr);
-  LetterMark(cr, 0xf3f4f8, 0.45);
+  cairo_pattern_destroy(gold);
+  LetterMark(cr, 0xf3f4f8, 0.5);
 }
 
 void DrawHorizon(cairo_t* cr) {

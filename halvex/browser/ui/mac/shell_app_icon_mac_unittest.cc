@@ -132,6 +132,20 @@ TEST_F(ShellAppIconMacTest, FinderSteps) {
       {"no image loads", "crimson", false, "", false, true, "", false, false,
        "Could not give "},
   };
+  // Bundles that cannot carry an icon: gone, or a file where it should be.
+  const struct {
+    const char* name;
+    bool a_file;
+    const char* id;
+    const char* applied;
+    const char* result;
+    const char* error;
+  } unusable[] = {
+      {"gone, new icon", false, "crimson", "", "", "Could not give "},
+      {"gone, default after an icon", false, "dark", "ring", "ring",
+       "Could not take the custom icon off "},
+      {"a file, new icon", true, "crimson", "", "", "Could not give "},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ResetShellAppIconForTesting();
@@ -161,6 +175,22 @@ TEST_F(ShellAppIconMacTest, FinderSteps) {
     } else {
       EXPECT_TRUE(errors.empty());
     }
+  }
+  for (const auto& c : unusable) {
+    SCOPED_TRACE(c.name);
+    ResetShellAppIconForTesting();
+    const base::FilePath bundle = temp_.GetPath().Append("Other.app");
+    base::DeletePathRecursively(bundle);
+    if (c.a_file) {
+      ASSERT_TRUE(base::WriteFile(bundle, "not a folder"));
+    }
+    NSBundle::mainBundle()->SetBundlePathForTesting(bundle.value());
+    EXPECT_EQ(Apply(Images(c.id), c.applied), c.result);
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(std::string(c.error) + bundle.value()),
+              std::string::npos)
+        << errors[0];
   }
 }
 
