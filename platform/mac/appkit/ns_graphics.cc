@@ -139,6 +139,13 @@ ScopedMissingSymbolForTesting::~ScopedMissingSymbolForTesting() {
 }  // namespace mac
 
 // static
+NSImage NSImage::imageWithIcnsData(std::string data, NSSize size) {
+  auto icns = std::make_shared<const std::string>(std::move(data));
+  NSImage image(size, icns, "icns");
+  image.icns_ = std::move(icns);
+  return image;
+}
+
 NSImage NSImage::imageWithSystemSymbolName(
     const std::string& name,
     const NSImageSymbolConfiguration& configuration) {

@@ -98,6 +98,11 @@ class NSImage {
   // Runs the drawing handler and returns what it drew; empty for images
   // without one.
   std::vector<NSDisplayItem> DrawnItems() const;
+  // An image read from icns data (initWithData:), `size` its largest
+  // member's; the data stays with it.
+  static NSImage imageWithIcnsData(std::string data, NSSize size);
+  // The icns data of such an image; null for other images.
+  const std::string* icnsData() const { return icns_.get(); }
 
  private:
   std::shared_ptr<const DrawingHandler> handler_;
@@ -106,6 +111,7 @@ class NSImage {
   bool flipped_ = false;
   NSSize size_;
   std::shared_ptr<const void> pixels_;
+  std::shared_ptr<const std::string> icns_;
   std::string name_;
   bool template_ = false;
   std::optional<NSImageSymbolConfiguration> symbol_;

@@ -13,6 +13,10 @@ inline constexpr char NSCocoaErrorDomain[] = "NSCocoaErrorDomain";
 
 // Codes of NSCocoaErrorDomain.
 enum : NSInteger {
+  // The file or bundle is not there.
+  NSFileNoSuchFileError = 4,
+  // The bundle's executable cannot be loaded.
+  NSExecutableNotLoadableError = 3584,
   // The data is not a property list or cannot be read as one.
   NSPropertyListReadCorruptError = 3840,
 };
@@ -25,20 +29,35 @@ class NSError : public NSObject {
                                               std::string description) {
     return mac::Make<NSError>(std::move(domain), code, std::move(description));
   }
-  NSError(std::string domain, NSInteger code, std::string description)
+  // The same with NSUnderlyingErrorKey.
+  static mac::Strong<NSError> errorWithDomain(std::string domain,
+                                              NSInteger code,
+                                              std::string description,
+                                              mac::Strong<NSError> underlying) {
+    return mac::Make<NSError>(std::move(domain), code, std::move(description),
+                              std::move(underlying));
+  }
+  NSError(std::string domain,
+          NSInteger code,
+          std::string description,
+          mac::Strong<NSError> underlying = nullptr)
       : domain_(std::move(domain)),
         code_(code),
-        description_(std::move(description)) {}
+        description_(std::move(description)),
+        underlying_(std::move(underlying)) {}
 
   const std::string& domain() const { return domain_; }
   NSInteger code() const { return code_; }
   // Never empty: one sentence in English.
   const std::string& localizedDescription() const { return description_; }
+  // userInfo[NSUnderlyingErrorKey]: the error that caused this one, or null.
+  NSError* underlyingError() const { return underlying_.get(); }
 
  private:
   const std::string domain_;
   const NSInteger code_;
   const std::string description_;
+  const mac::Strong<NSError> underlying_;
 };
 
 #endif  // MAC_FOUNDATION_NS_ERROR_H_
