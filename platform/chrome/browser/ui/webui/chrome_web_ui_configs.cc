@@ -1,13 +1,10 @@
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 
-#include <algorithm>
-#include <iterator>
 #include <memory>
 
 #include "chrome/browser/ui/webui/accessibility/accessibility_ui.h"
 #include "chrome/browser/ui/webui/print_preview/print_preview_ui.h"
 #include "chrome/common/webui_url_constants.h"
-#include "content/public/browser/internal_webui_config.h"
 #include "content/public/browser/webui_config.h"
 #include "content/public/browser/webui_config_map.h"
 #include "content/public/common/url_constants.h"
@@ -16,22 +13,15 @@
 
 namespace {
 
-// The platform's internal debugging pages among them.
-constexpr std::string_view kInternalDebuggingHosts[] = {
-    "device-log",     "media-internals",  "net-internals",
-    "sync-internals", "webrtc-internals",
-};
-
-template <typename Base>
-class ChromePageUIConfig : public Base {
+class ChromePageUIConfig : public content::WebUIConfig {
  public:
   explicit ChromePageUIConfig(std::string_view host)
-      : Base(content::kChromeUIScheme, host) {}
+      : content::WebUIConfig(content::kChromeUIScheme, host) {}
 
   std::unique_ptr<content::WebUIController> CreateWebUIController(
       content::WebUI* web_ui,
       const GURL& url) override {
-    return std::make_unique<ChromePageUI>(web_ui, this->host());
+    return std::make_unique<ChromePageUI>(web_ui, host());
   }
 };
 
@@ -53,15 +43,8 @@ void RegisterChromeWebUIConfigs() {
       map.AddWebUIConfig(
           std::make_unique<content::DefaultWebUIConfig<PrintPreviewUI>>(
               content::kChromeUIScheme, host));
-    } else if (std::find(std::begin(kInternalDebuggingHosts),
-                         std::end(kInternalDebuggingHosts),
-                         host) != std::end(kInternalDebuggingHosts)) {
-      map.AddWebUIConfig(
-          std::make_unique<ChromePageUIConfig<content::InternalWebUIConfig>>(
-              host));
     } else {
-      map.AddWebUIConfig(
-          std::make_unique<ChromePageUIConfig<content::WebUIConfig>>(host));
+      map.AddWebUIConfig(std::make_unique<ChromePageUIConfig>(host));
     }
   }
   // Halvex: the very last step, so its configs replace the platform's.
