@@ -96,6 +96,25 @@ TEST_F(PagePipeTest, UrlsThatCannotTravelArriveEmpty) {
   }
 }
 
+// Fields may be named like the bindings' own variables.
+TEST_F(PagePipeTest, FieldNamesNeverMeetTheBindingsNames) {
+  RecordingPageHandler handler;
+  Remote<test::PageHandler> remote;
+  Receiver<test::PageHandler> receiver(&handler,
+                                       remote.BindNewPipeAndPassReceiver());
+  std::vector<std::string> got;
+  remote->Collide(
+      "p", "m", "c",
+      base::BindOnce(
+          [](std::vector<std::string>* out, std::string reply,
+             std::string connection, uint64_t request_id, std::string error) {
+            *out = {reply, connection, std::to_string(request_id), error};
+          },
+          &got));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"p", "m", "42", "c"}), got);
+}
+
 TEST_F(PagePipeTest, PipeEndsTravelInMessages) {
   RecordingPageHandler handler;
   RecordingPageHandlerFactory factory(&handler);

@@ -199,6 +199,14 @@ void RecordingPageHandler::Attach(
   calls_.push_back("Attach");
 }
 
+void RecordingPageHandler::Collide(const std::string& params,
+                                   const std::string& message,
+                                   const std::string& callback,
+                                   CollideCallback reply) {
+  calls_.push_back("Collide");
+  std::move(reply).Run(params, message, 42, callback);
+}
+
 RecordingPage::RecordingPage() = default;
 RecordingPage::~RecordingPage() = default;
 
