@@ -199,6 +199,12 @@ void RecordingPageHandler::Attach(
   calls_.push_back("Attach");
 }
 
+void RecordingPageHandler::CountVisits(std::vector<test_mojom::VisitPtr> visits,
+                                       CountVisitsCallback callback) {
+  calls_.push_back("CountVisits");
+  std::move(callback).Run(static_cast<uint32_t>(visits.size()));
+}
+
 void RecordingPageHandler::Collide(const std::string& params,
                                    const std::string& message,
                                    const std::string& callback,
