@@ -31,6 +31,9 @@ class NSColor {
   static NSColor secondaryLabelColor() { return Named("secondaryLabelColor"); }
   static NSColor controlAccentColor() { return Named("controlAccentColor"); }
   static NSColor systemRedColor() { return Named("systemRedColor"); }
+  static NSColor tertiaryLabelColor() { return Named("tertiaryLabelColor"); }
+  static NSColor systemIndigoColor() { return Named("systemIndigoColor"); }
+  static NSColor textBackgroundColor() { return Named("textBackgroundColor"); }
   static NSColor windowBackgroundColor() {
     return Named("windowBackgroundColor");
   }

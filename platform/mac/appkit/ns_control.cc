@@ -115,7 +115,29 @@ NSSize NSTextField::fittingSize() const {
 }
 
 void NSTextField::drawRect(NSRect) {
+  if (!runs_.empty()) {
+    const NSTextAttributes attributes = Attributes();
+    const mac::TextLayout layout =
+        mac::LayoutText(DisplayedText(), attributes, bounds().size.width);
+    NSGraphicsContext::currentContext()->DrawTextRuns(
+        runs_, layout.shown, attributes, bounds(), layout.lines);
+    return;
+  }
   mac::DrawTextInRect(DisplayedText(), Attributes(), bounds());
+}
+
+void NSTextField::setAttributedStringValue(std::vector<NSTextRun> runs) {
+  std::u16string joined;
+  for (const NSTextRun& run : runs) {
+    joined += run.text;
+  }
+  NSControl::setStringValue(joined);
+  runs_ = std::move(runs);
+}
+
+void NSTextField::setStringValue(const std::u16string& value) {
+  runs_.clear();
+  NSControl::setStringValue(value);
 }
 
 bool NSTextField::becomeFirstResponder() {
@@ -405,6 +427,15 @@ void NSButton::mouseDown(NSEvent* event) {
 }
 
 void NSButton::drawRect(NSRect) {
+  if (!image_.IsNull()) {
+    NSGraphicsContext::currentContext()->DrawTintedImage(
+        image_, FitImageRect(image_.size(), bounds()), tint_);
+    if (image_only_ || title_.empty()) {
+      return;
+    }
+  } else if (image_only_) {
+    return;
+  }
   NSTextAttributes attributes;
   attributes.font = font();
   attributes.color =
@@ -538,8 +569,8 @@ void NSImageView::drawRect(NSRect) {
   if (image_.IsNull()) {
     return;
   }
-  NSGraphicsContext::currentContext()->DrawImage(
-      image_, FitImageRect(image_.size(), bounds()));
+  NSGraphicsContext::currentContext()->DrawTintedImage(
+      image_, FitImageRect(image_.size(), bounds()), tint_);
 }
 
 void NSProgressIndicator::drawRect(NSRect) {

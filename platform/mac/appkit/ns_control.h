@@ -99,6 +99,11 @@ class NSTextField : public NSControl {
   NSSize cellSizeForBounds(NSRect bounds) const;
   // The text as drawn (a secure field shows bullets).
   virtual std::u16string DisplayedText() const { return string_value_; }
+  // An attributed value: the runs' texts joined are the string value, each
+  // drawn in its own colour. Setting a plain value drops the runs.
+  void setAttributedStringValue(std::vector<NSTextRun> runs);
+  const std::vector<NSTextRun>& attributedRuns() const { return runs_; }
+  void setStringValue(const std::u16string& value) override;
 
   // NSView:
   void drawRect(NSRect dirty) override;
@@ -122,6 +127,7 @@ class NSTextField : public NSControl {
   int max_lines_ = 0;
   bool scrollable_ = false;
   NSTextFieldDelegate* delegate_ = nullptr;
+  std::vector<NSTextRun> runs_;
 };
 
 // Its value is shown as bullets and overwritten before it is replaced or
@@ -199,6 +205,20 @@ class NSButton : public NSControl {
   void setKeyEquivalent(const std::u16string& key) { key_equivalent_ = key; }
   NSControlStateValue state() const { return state_; }
   void setState(NSControlStateValue state) { state_ = state; }
+  // An image drawn centred in the button, template images in the tint.
+  const NSImage& image() const { return image_; }
+  void setImage(NSImage image) {
+    image_ = std::move(image);
+    setNeedsDisplay(true);
+  }
+  const NSColor& contentTintColor() const { return tint_; }
+  void setContentTintColor(NSColor tint) {
+    tint_ = std::move(tint);
+    setNeedsDisplay(true);
+  }
+  // Only the image shows, never the title.
+  bool imageOnly() const { return image_only_; }
+  void setImageOnly(bool image_only) { image_only_ = image_only; }
 
   // Toggles a checkbox, then sends the action; nothing while disabled.
   void performClick(NSObject* sender);
@@ -225,6 +245,9 @@ class NSButton : public NSControl {
   bool bordered_ = true;
   std::u16string key_equivalent_;
   NSControlStateValue state_ = NSControlStateValueOff;
+  NSImage image_;
+  NSColor tint_;
+  bool image_only_ = false;
 };
 
 enum class NSSegmentSwitchTracking { kSelectOne, kSelectAny, kMomentary };
@@ -279,9 +302,13 @@ class NSImageView : public NSControl {
   void setImage(NSImage image) { image_ = std::move(image); }
   NSImageScaling imageScaling() const { return scaling_; }
   void setImageScaling(NSImageScaling scaling) { scaling_ = scaling; }
+  // Template images are drawn in it.
+  const NSColor& contentTintColor() const { return tint_; }
+  void setContentTintColor(NSColor tint) { tint_ = std::move(tint); }
   void drawRect(NSRect dirty) override;
 
  private:
+  NSColor tint_;
   NSImage image_;
   NSImageScaling scaling_ = NSImageScaling::kProportionallyDown;
 };

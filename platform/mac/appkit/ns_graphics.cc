@@ -35,6 +35,22 @@ constexpr std::array<std::pair<std::string_view, const char*>, 23>
         {"flag", "\u2691"},
     }};
 
+// The symbols of the sidebar's cells and buttons, with their glyphs.
+constexpr std::array<std::pair<std::string_view, const char*>, 11>
+    kSidebarSymbols = {{
+        {"sidebar.left", "\u25eb"},
+        {"chevron.right", "\u203a"},
+        {"chevron.down", "\u2304"},
+        {"star.slash", "\u2606"},
+        {"xmark", "\u2715"},
+        {"record.circle", "\u25c9"},
+        {"pip", "\u29c9"},
+        {"eye.slash", "\u25cc"},
+        {"plus", "+"},
+        {"folder", "\u25ad"},
+        {"doc", "\u25af"},
+    }};
+
 // Grows `rect` to hold `point`.
 NSRect Including(NSRect rect, NSPoint point) {
   const double x0 = std::min(NSMinX(rect), point.x);
@@ -50,6 +66,11 @@ namespace mac {
 
 const char* SystemSymbolGlyph(std::string_view name) {
   for (const auto& [symbol, glyph] : kSystemSymbols) {
+    if (symbol == name) {
+      return glyph;
+    }
+  }
+  for (const auto& [symbol, glyph] : kSidebarSymbols) {
     if (symbol == name) {
       return glyph;
     }
@@ -73,6 +94,51 @@ NSImage NSImage::imageWithSystemSymbolName(
   image.template_ = configuration.paletteColor.IsNull();
   image.symbol_ = configuration;
   return image;
+}
+
+// static
+NSImage NSImage::imageWithSize(NSSize size,
+                               bool flipped,
+                               DrawingHandler handler) {
+  if (!handler) {
+    return NSImage();
+  }
+  auto shared = std::make_shared<const DrawingHandler>(std::move(handler));
+  NSImage image(size, shared, std::string());
+  image.handler_ = std::move(shared);
+  image.flipped_ = flipped;
+  return image;
+}
+
+// static
+NSImage NSImage::imageWithRGBA(
+    int width,
+    int height,
+    std::shared_ptr<const std::vector<uint8_t>> rgba) {
+  if (width <= 0 || height <= 0 || !rgba ||
+      rgba->size() != static_cast<size_t>(width) * height * 4) {
+    return NSImage();
+  }
+  NSImage image(NSSize{static_cast<double>(width), static_cast<double>(height)},
+                rgba, std::string());
+  image.rgba_ = std::move(rgba);
+  image.pixel_width_ = width;
+  return image;
+}
+
+std::vector<NSDisplayItem> NSImage::DrawnItems() const {
+  std::vector<NSDisplayItem> items;
+  if (!handler_) {
+    return items;
+  }
+  NSGraphicsContext* context = NSGraphicsContext::currentContext();
+  std::vector<NSDisplayItem>* outer = context->capture_;
+  context->saveGraphicsState();
+  context->capture_ = &items;
+  handler_->Run(NSRect{{0, 0}, size_});
+  context->capture_ = outer;
+  context->restoreGraphicsState();
+  return items;
 }
 
 NSBezierPath NSBezierPath::bezierPathWithRect(NSRect rect) {
@@ -118,6 +184,66 @@ void NSBezierPath::lineToPoint(NSPoint point) {
   Shape& line = shapes.back();
   line.rect = Including(line.rect, point);
   line.points.push_back(point);
+}
+
+void NSBezierPath::curveToPoint(NSPoint point,
+                                NSPoint control1,
+                                NSPoint control2) {
+  if (shapes.empty() || shapes.back().points.empty()) {
+    moveToPoint(NSPoint{});
+  }
+  const NSPoint p0 = shapes.back().points.back();
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) {
+    const double t = static_cast<double>(i) / kSteps;
+    const double u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t,
+                 d = t * t * t;
+    lineToPoint({a * p0.x + b * control1.x + c * control2.x + d * point.x,
+                 a * p0.y + b * control1.y + c * control2.y + d * point.y});
+  }
+}
+
+void NSBezierPath::appendBezierPathWithArcWithCenter(NSPoint center,
+                                                     double radius,
+                                                     double start,
+                                                     double end,
+                                                     bool clockwise) {
+  if (!std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end)) {
+    return;
+  }
+  // Degrees swept, in the arc's direction (counter-clockwise positive).
+  double sweep = end - start;
+  if (clockwise) {
+    while (sweep > 0) {
+      sweep -= 360;
+    }
+  } else {
+    while (sweep < 0) {
+      sweep += 360;
+    }
+  }
+  const int steps =
+      std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 15)));
+  auto at = [&](double degrees) {
+    const double r = degrees * M_PI / 180;
+    return NSPoint{center.x + radius * std::cos(r),
+                   center.y + radius * std::sin(r)};
+  };
+  if (shapes.empty() || shapes.back().points.empty()) {
+    moveToPoint(at(start));
+  } else {
+    lineToPoint(at(start));
+  }
+  for (int i = 1; i <= steps; ++i) {
+    lineToPoint(at(start + sweep * i / steps));
+  }
+}
+
+void NSBezierPath::closePath() {
+  if (!shapes.empty() && !shapes.back().points.empty()) {
+    shapes.back().closed = true;
+  }
 }
 
 NSRect NSBezierPath::bounds() const {
@@ -202,6 +328,8 @@ void NSGraphicsContext::BeginGroup(NSDisplayGroup group,
   appearance_ = appearance;
   alpha_ = 1;
   operation_ = NSCompositingOperationSourceOver;
+  shadow_.reset();
+  saved_.clear();
   if (list_) {
     list_->groups.push_back(std::move(group));
   }
@@ -212,11 +340,24 @@ NSDisplayGroup* NSGraphicsContext::group() {
 }
 
 void NSGraphicsContext::Add(NSDisplayItem item) {
-  if (NSDisplayGroup* target = group()) {
-    item.alpha = alpha_;
-    item.rgba = item.color.Resolve(appearance_);
-    target->items.push_back(std::move(item));
+  std::vector<NSDisplayItem>* items = capture_;
+  if (!items) {
+    NSDisplayGroup* target = group();
+    if (!target) {
+      return;
+    }
+    items = &target->items;
   }
+  item.alpha = alpha_;
+  item.rgba = item.color.Resolve(appearance_);
+  for (const NSTextRun& run : item.runs) {
+    item.runRgba.push_back(run.color.Resolve(appearance_));
+  }
+  if (shadow_ && item.kind != NSDisplayItem::Kind::kText) {
+    item.shadow = shadow_;
+    item.shadowRgba = shadow_->shadowColor.Resolve(appearance_);
+  }
+  items->push_back(std::move(item));
 }
 
 void NSGraphicsContext::Fill(const NSBezierPath& path) {
@@ -254,6 +395,10 @@ void NSGraphicsContext::DrawText(const std::u16string& shown,
 }
 
 void NSGraphicsContext::DrawImage(const NSImage& image, NSRect rect) {
+  if (image.hasDrawingHandler()) {
+    DrawTintedImage(image, rect, NSColor());
+    return;
+  }
   NSDisplayItem item;
   item.kind = NSDisplayItem::Kind::kImage;
   item.image = image;
@@ -263,6 +408,77 @@ void NSGraphicsContext::DrawImage(const NSImage& image, NSRect rect) {
   }
   item.rect = rect;
   Add(std::move(item));
+}
+
+void NSGraphicsContext::DrawTintedImage(const NSImage& image,
+                                        NSRect rect,
+                                        const NSColor& tint) {
+  NSDisplayItem item;
+  item.kind = NSDisplayItem::Kind::kImage;
+  item.image = image;
+  const auto& symbol = image.symbolConfiguration();
+  const bool tintable =
+      image.isTemplate() && (!symbol || symbol->paletteColor.IsNull());
+  if (tintable && !tint.IsNull()) {
+    item.color = tint;
+  } else if (symbol) {
+    item.color = symbol->paletteColor.IsNull() ? NSColor::labelColor()
+                                               : symbol->paletteColor;
+  }
+  item.rect = rect;
+  if (image.hasDrawingHandler() && (list_ || capture_)) {
+    item.contents = image.DrawnItems();
+  }
+  Add(std::move(item));
+}
+
+void NSGraphicsContext::DrawTextRuns(const std::vector<NSTextRun>& runs,
+                                     const std::u16string& shown,
+                                     const NSTextAttributes& attributes,
+                                     NSRect rect,
+                                     int lines) {
+  NSDisplayItem item;
+  item.kind = NSDisplayItem::Kind::kText;
+  item.text = shown;
+  item.font = attributes.font;
+  item.alignment = attributes.alignment;
+  item.color = attributes.color;
+  item.rect = rect;
+  item.lines = lines;
+  // The runs cover the text as shown: a truncated text keeps the colours
+  // of what it still shows, and its ellipsis takes the last run's.
+  size_t at = 0;
+  for (const NSTextRun& run : runs) {
+    if (at >= shown.size()) {
+      break;
+    }
+    const size_t length = std::min(run.text.size(), shown.size() - at);
+    item.runs.push_back({shown.substr(at, length), run.color});
+    at += length;
+  }
+  if (at < shown.size() && !item.runs.empty()) {
+    item.runs.back().text += shown.substr(at);
+  }
+  Add(std::move(item));
+}
+
+void NSGraphicsContext::saveGraphicsState() {
+  saved_.push_back({fill_, stroke_, alpha_, shadow_});
+}
+
+void NSGraphicsContext::restoreGraphicsState() {
+  if (saved_.empty()) {
+    return;
+  }
+  fill_ = saved_.back().fill;
+  stroke_ = saved_.back().stroke;
+  alpha_ = saved_.back().alpha;
+  shadow_ = saved_.back().shadow;
+  saved_.pop_back();
+}
+
+void NSShadow::set() const {
+  NSGraphicsContext::currentContext()->setShadow(*this);
 }
 
 void NSGraphicsContext::Clip(NSRect rect) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/no_destructor.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_event.h"
+#include "mac/appkit/ns_view.h"
 #include "mac/appkit/ns_window.h"
 
 namespace {
@@ -181,4 +183,38 @@ bool NSMenu::performKeyEquivalent(NSEvent* event) {
     }
   }
   return false;
+}
+
+namespace {
+
+std::vector<NSMenu::PopUp>& PopUps() {
+  static base::NoDestructor<std::vector<NSMenu::PopUp>> popups;
+  return *popups;
+}
+
+}  // namespace
+
+bool NSMenu::popUpMenuPositioningItem(NSMenuItem* item,
+                                      NSPoint location,
+                                      NSView* view) {
+  if (items_.empty()) {
+    return false;
+  }
+  PopUp popup;
+  popup.location = location;
+  popup.viewClass = view ? view->className() : std::string();
+  popup.positioned = item != nullptr;
+  popup.titles = itemTitles();
+  PopUps().push_back(std::move(popup));
+  return true;
+}
+
+// static
+const std::vector<NSMenu::PopUp>& NSMenu::PopUpsForTesting() {
+  return PopUps();
+}
+
+// static
+void NSMenu::ResetPopUpsForTesting() {
+  PopUps().clear();
 }

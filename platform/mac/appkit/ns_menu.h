@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "mac/foundation/ns_geometry.h"
 #include "mac/foundation/ns_object.h"
 
 class NSEvent;
 class NSMenu;
+class NSView;
 
 class NSMenuItem : public NSObject {
  public:
@@ -123,6 +125,23 @@ class NSMenu : public NSObject {
 
   // The item that holds the menu as its submenu; null for a top menu.
   NSMenuItem* supermenuItem() const { return supermenu_item_; }
+
+  // popUpMenuPositioningItem:atLocation:inView: opens the menu at
+  // `location` in `view`'s coordinates with `item` (null: none) under the
+  // pointer; false, and nothing opens, for a menu without items. The
+  // stand-in's menu closes at once with nothing chosen.
+  bool popUpMenuPositioningItem(NSMenuItem* item,
+                                NSPoint location,
+                                NSView* view);
+  struct PopUp {
+    NSPoint location;
+    std::string viewClass;
+    bool positioned = false;
+    std::vector<std::u16string> titles;
+  };
+  // The pop-ups opened so far, oldest first.
+  static const std::vector<PopUp>& PopUpsForTesting();
+  static void ResetPopUpsForTesting();
 
  private:
   friend class NSMenuItem;

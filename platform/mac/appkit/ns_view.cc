@@ -10,6 +10,7 @@
 
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_window.h"
+#include "mac/foundation/ns_notification_center.h"
 
 namespace {
 
@@ -88,8 +89,14 @@ void NSView::setFrameSize(NSSize size) {
 }
 
 void NSView::setBoundsOrigin(NSPoint origin) {
+  const bool moved = origin != bounds_origin_;
   bounds_origin_ = origin;
   setNeedsDisplay(true);
+  if (moved && posts_bounds_) {
+    mac::Strong<NSView> hold(this);
+    NSNotificationCenter::defaultCenter()->postNotificationName(
+        NSViewBoundsDidChangeNotification, this);
+  }
 }
 
 void NSView::resizeSubviewsWithOldSize(NSSize old_size) {

@@ -4,6 +4,7 @@
 
 #include "base/functional/bind.h"
 #include "mac/appkit/ns_animation_context.h"
+#include "mac/appkit/ns_menu.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/appkit/ns_workspace.h"
@@ -140,6 +141,7 @@ void ResetAppKitForTesting() {
   NSScreen::ResetForTesting();
   NSEvent::SetMouseLocation({0, 0});
   NSAnimationContext::ResetForTesting();
+  NSMenu::ResetPopUpsForTesting();
   NSWorkspace::sharedWorkspace()->ResetForTesting();
   mac::SetMacOSMajorVersionForTesting(0);
   mac::SetEventSourceFlagsState(0);
