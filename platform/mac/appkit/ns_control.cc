@@ -228,8 +228,13 @@ void NSTextView::insertText(const std::u16string& text) {
 }
 
 bool NSTextView::resignFirstResponder() {
+  mac::Strong<NSTextField> field = field_.Lock();
   marked_.clear();
   field_ = nullptr;
+  if (field && field->delegate()) {
+    field->delegate()->controlTextDidEndEditing(NSNotification{
+        NSControlTextDidEndEditingNotification, field.get(), {}});
+  }
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "mac/appkit/ns_graphics.h"
 #include "mac/appkit/ns_view.h"
+#include "mac/foundation/ns_notification_center.h"
 
 class NSTextView;
 
@@ -63,6 +64,9 @@ class NSTextFieldDelegate {
   virtual bool controlTextViewDoCommandBySelector(NSControl* control,
                                                   NSTextView* text_view,
                                                   SEL command) = 0;
+  // The field editor stopped editing the field (the notification's
+  // object): it gave up first responder.
+  virtual void controlTextDidEndEditing(const NSNotification& note) {}
 
  protected:
   virtual ~NSTextFieldDelegate() = default;
@@ -142,6 +146,9 @@ class NSSecureTextField : public NSTextField {
   // Overwrites and empties the value.
   void Wipe();
 };
+
+inline constexpr char NSControlTextDidEndEditingNotification[] =
+    "NSControlTextDidEndEditingNotification";
 
 // The field editor: edits the text field that holds the keys. Keys become
 // commands (Return insertNewline:, Escape cancelOperation:, Tab insertTab:)
