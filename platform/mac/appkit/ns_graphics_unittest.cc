@@ -18,6 +18,26 @@
 
 namespace {
 
+// A PNG's pixels, read back as 0xRRGGBB.
+class Png {
+ public:
+  explicit Png(const std::string& path)
+      : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
+  ~Png() { cairo_surface_destroy(surface_); }
+  bool ok() const {
+    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  }
+  uint32_t pixel(int x, int y) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) &
+           0xFFFFFF;
+  }
+
+ private:
+  cairo_surface_t* surface_;
+};
+
 TEST(NSImageTest, SystemSymbolsByName) {
   NSImageSymbolConfiguration configuration;
   configuration.pointSize = 9;
@@ -103,14 +123,9 @@ TEST(NSGraphicsPictureTest, SymbolsAndLines) {
   window->orderFront(nullptr);
   const std::string path = dir.GetPath().Append("drawn.png").value();
   ASSERT_TRUE(mac::test::WriteWindowPng(window.get(), path));
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(surface));
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  auto pixel = [&](int x, int y) {
-    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) &
-           0xFFFFFF;
-  };
+  const Png png(path);
+  ASSERT_TRUE(png.ok());
+  auto pixel = [&png](int x, int y) { return png.pixel(x, y); };
   int red = 0;
   for (int y = 10; y < 50; ++y) {
     for (int x = 10; x < 50; ++x) {
@@ -125,7 +140,6 @@ TEST(NSGraphicsPictureTest, SymbolsAndLines) {
   EXPECT_EQ(0x0000FFu, pixel(85, 32));
   EXPECT_EQ(0xFFFFFFu, pixel(85, 36));
   EXPECT_EQ(0xFFFFFFu, pixel(85, 24));
-  cairo_surface_destroy(surface);
   mac::test::ResetAppKitForTesting();
 }
 
@@ -322,18 +336,12 @@ TEST(NSGraphicsPictureTest, BitmapsHandlerImagesAndSublayers) {
   window->orderFront(nullptr);
   const std::string path = dir.GetPath().Append("layers.png").value();
   ASSERT_TRUE(mac::test::WriteWindowPng(window.get(), path));
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(surface));
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  auto pixel = [&](int x, int y) {
-    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) &
-           0xFFFFFF;
-  };
+  const Png png(path);
+  ASSERT_TRUE(png.ok());
+  auto pixel = [&png](int x, int y) { return png.pixel(x, y); };
   EXPECT_EQ(0x00FF00u, pixel(10, 10));
   EXPECT_EQ(0xFF0000u, pixel(30, 10));
   EXPECT_EQ(0x0000FFu, pixel(50, 10));
-  cairo_surface_destroy(surface);
   mac::test::ResetAppKitForTesting();
 }
 

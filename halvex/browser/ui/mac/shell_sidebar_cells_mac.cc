@@ -23,13 +23,6 @@ constexpr double kMenuOffset = 18;
 constexpr double kIndent = 8;
 constexpr double kFirstIndent = 18;
 
-NSImage Symbol(const char* name, double size) {
-  NSImageSymbolConfiguration configuration;
-  configuration.pointSize = size;
-  configuration.weight = NSFontWeightRegular;
-  return NSImage::imageWithSystemSymbolName(name, configuration);
-}
-
 mac::Strong<NSTextField> Label(double size, NSFontWeight weight) {
   mac::Strong<NSTextField> label = NSTextField::labelWithString(u"");
   label->setFont(NSFont::systemFontOfSize(size, weight));
@@ -49,7 +42,7 @@ mac::Strong<NSButton> SymbolButton(const char* name,
   mac::Strong<NSButton> button = mac::Make<NSButton>();
   button->setBordered(false);
   button->setTitle(u"");
-  button->setImage(Symbol(name, size));
+  button->setImage(SidebarSymbol(name, size));
   button->setImageOnly(true);
   button->setContentTintColor(tint);
   return button;
@@ -90,6 +83,13 @@ bool ShowMenuForRowOf(NSView* view) {
 }
 
 }  // namespace
+
+NSImage SidebarSymbol(const char* name, double size) {
+  NSImageSymbolConfiguration configuration;
+  configuration.pointSize = size;
+  configuration.weight = NSFontWeightRegular;
+  return NSImage::imageWithSystemSymbolName(name, configuration);
+}
 
 NSImage SidebarFolderImage(bool open) {
   NSImage image = NSImage::imageWithSize(
@@ -417,9 +417,9 @@ void HalvexStarButton::setFilled(bool filled) {
 
 void HalvexStarButton::showStar(bool show) {
   if (show) {
-    NSImage star = filled_ ? Symbol("star.slash", 13) : NSImage();
+    NSImage star = filled_ ? SidebarSymbol("star.slash", 13) : NSImage();
     if (star.IsNull()) {
-      star = Symbol("star", 13);
+      star = SidebarSymbol("star", 13);
     }
     setImage(star);
   } else {
@@ -527,7 +527,7 @@ void HalvexSidebarCell::setHelperIcon(const NSImage& icon) {
 void HalvexSidebarCell::setShared(bool shared) {
   if (shared && !sharing_) {
     sharing_ = ImageView();
-    sharing_->setImage(Symbol("record.circle", 11));
+    sharing_->setImage(SidebarSymbol("record.circle", 11));
     sharing_->setContentTintColor(NSColor::systemRedColor());
     sharing_->setToolTip(
         Localized(u"This tab is being shared", u"正在分享这个标签页"));
@@ -764,7 +764,7 @@ void HalvexSidebarHeader::viewDidChangeEffectiveAppearance() {
 
 HalvexNewTabCell::HalvexNewTabCell(NSRect frame) : NSTableCellView(frame) {
   plus_ = ImageView();
-  plus_->setImage(Symbol("plus", 12));
+  plus_->setImage(SidebarSymbol("plus", 12));
   plus_->setContentTintColor(NSColor::secondaryLabelColor());
   addSubview(plus_.get());
   const std::u16string text = Localized(u"New Tab", u"新标签页");

@@ -18,6 +18,8 @@
 
 namespace halvex {
 
+// A system symbol at `size` points, regular weight.
+NSImage SidebarSymbol(const char* name, double size);
 // The folder glyph, 16 x 16, flipped, a template drawn on demand: open or
 // closed.
 NSImage SidebarFolderImage(bool open);

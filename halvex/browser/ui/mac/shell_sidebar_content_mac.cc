@@ -26,15 +26,14 @@ constexpr char kNewTabIdentifier[] = "newtab";
 constexpr char kUrlType[] = "public.url";
 constexpr char kStringType[] = "public.utf8-plain-text";
 
-NSImage Symbol(const char* name, double size) {
-  NSImageSymbolConfiguration configuration;
-  configuration.pointSize = size;
-  configuration.weight = NSFontWeightRegular;
-  return NSImage::imageWithSystemSymbolName(name, configuration);
-}
-
 HalvexSidebarItem* AsItem(NSObject* item) {
   return static_cast<HalvexSidebarItem*>(item);
+}
+
+// The item an expand or collapse notification is about; null for none.
+HalvexSidebarItem* ItemOf(const NSNotification& note) {
+  auto it = note.userInfo.find(NSOutlineViewItemKey);
+  return it == note.userInfo.end() ? nullptr : AsItem(it->second.get());
 }
 
 // The number of rows that are not folders, through every folder.
@@ -69,7 +68,7 @@ HalvexSidebarContent::HalvexSidebarContent(ShellSidebarDelegate* delegate)
   pin_button_ = mac::Make<NSButton>();
   pin_button_->setBordered(false);
   pin_button_->setTitle(u"");
-  pin_button_->setImage(Symbol("sidebar.left", 14));
+  pin_button_->setImage(SidebarSymbol("sidebar.left", 14));
   pin_button_->setImageOnly(true);
   pin_button_->setTarget(this);
   pin_button_->setAction(SEL("pinClicked:"));
@@ -561,7 +560,7 @@ NSImage HalvexSidebarContent::IconFor(const std::string& key,
     return SidebarLetterImage(letter,
                               NSColor::colorWithARGB(GetIconColor(title, url)));
   }
-  return Symbol("globe", 13);
+  return SidebarSymbol("globe", 13);
 }
 
 mac::Strong<NSView> HalvexSidebarContent::HeaderCell() {
@@ -584,7 +583,7 @@ mac::Strong<NSView> HalvexSidebarContent::HeaderCell() {
           ? base::NumberToString16(CountEntries(entry_rows_))
           : std::u16string());
   header->chevron()->setImage(
-      Symbol(library_collapsed_ ? "chevron.right" : "chevron.down", 10));
+      SidebarSymbol(library_collapsed_ ? "chevron.right" : "chevron.down", 10));
   header->chevron()->setHidden(private_mode_.active ||
                                outline_->rowForItem(library_section_.get()) !=
                                    hovered_row_);
@@ -951,18 +950,12 @@ void HalvexSidebarContent::outlineViewSelectionDidChange(
 
 void HalvexSidebarContent::outlineViewItemDidExpand(
     const NSNotification& note) {
-  auto it = note.userInfo.find(NSOutlineViewItemKey);
-  if (it != note.userInfo.end()) {
-    rememberFolder(AsItem(it->second.get()), true);
-  }
+  rememberFolder(ItemOf(note), true);
 }
 
 void HalvexSidebarContent::outlineViewItemDidCollapse(
     const NSNotification& note) {
-  auto it = note.userInfo.find(NSOutlineViewItemKey);
-  if (it != note.userInfo.end()) {
-    rememberFolder(AsItem(it->second.get()), false);
-  }
+  rememberFolder(ItemOf(note), false);
 }
 
 void HalvexSidebarContent::outlineViewDidAddRowViewForRow(
