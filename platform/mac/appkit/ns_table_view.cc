@@ -537,15 +537,8 @@ NSObject* NSOutlineView::itemAtRow(NSInteger row) const {
 }
 
 NSInteger NSOutlineView::rowForItem(const NSObject* item) const {
-  if (!item) {
-    return -1;
-  }
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].item.get() == item) {
-      return static_cast<NSInteger>(i);
-    }
-  }
-  return -1;
+  auto it = item ? rows_of_.find(item) : rows_of_.end();
+  return it == rows_of_.end() ? -1 : it->second;
 }
 
 NSInteger NSOutlineView::levelForRow(NSInteger row) const {
@@ -706,7 +699,12 @@ void NSOutlineView::RowViewAdded(NSTableRowView* row_view, NSInteger row) {
 
 void NSOutlineView::Flatten() {
   items_.clear();
+  rows_of_.clear();
   AddChildren(nullptr, 0);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    // An item shown twice answers with its first row.
+    rows_of_.emplace(items_[i].item.get(), static_cast<NSInteger>(i));
+  }
 }
 
 void NSOutlineView::AddChildren(NSObject* parent, NSInteger level) {
@@ -739,19 +737,13 @@ void NSOutlineView::Restructure() {
     before.push_back(item.item.get());
   }
   Flatten();
-  std::map<const NSObject*, NSInteger> after;
-  for (size_t i = 0; i < items_.size(); ++i) {
-    after.emplace(items_[i].item.get(), static_cast<NSInteger>(i));
-  }
   // The rows move: the selection stays with its items, and so do the
   // views of rows still shown.
   SetSelection(NSIndexSet(), /*notify=*/false);
-  RebuildRows([&before, &after](NSInteger row) -> NSInteger {
-    if (row < 0 || row >= static_cast<NSInteger>(before.size())) {
-      return -1;
-    }
-    auto it = after.find(before[row]);
-    return it == after.end() ? -1 : it->second;
+  RebuildRows([this, &before](NSInteger row) -> NSInteger {
+    return row >= 0 && row < static_cast<NSInteger>(before.size())
+               ? rowForItem(before[row])
+               : -1;
   });
   NSMutableIndexSet rows;
   for (const auto& item : selected) {

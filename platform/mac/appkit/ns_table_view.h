@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "mac/appkit/ns_control.h"
@@ -471,6 +472,8 @@ class NSOutlineView : public NSTableView {
   double indentation_ = 16;
   bool autoresizes_outline_ = true;
   std::vector<Item> items_;
+  // The row of every shown item.
+  std::unordered_map<const NSObject*, NSInteger> rows_of_;
   // Expanded items, held so that their addresses stay theirs.
   std::map<const NSObject*, mac::Strong<NSObject>> expanded_;
 };
