@@ -742,7 +742,14 @@ TEST_F(SidebarContentTest, KeysAndControls) {
 
 TEST_F(SidebarContentTest, TheOutlineOutlivesTheContent) {
   Push({Entry("a")}, Tabs(3, 1));
+  // A flash, and a title edit, still running when the content goes.
   content_->revealEntry("a");
+  int edits = 0;
+  CellOf("t:2")->beginEditingTitle(
+      u"Tab 2",
+      base::BindOnce([](int* edits, const std::u16string&, bool) { ++*edits; },
+                     &edits));
+  ASSERT_TRUE(CellOf("t:2")->editing());
   mac::Strong<HalvexSidebarOutline> outline(content_->outline());
   mac::Strong<NSScrollView> scroll(content_->scrollView());
   content_->removeFromSuperview();
@@ -750,6 +757,7 @@ TEST_F(SidebarContentTest, TheOutlineOutlivesTheContent) {
   task_environment_.FastForwardBy(base::Seconds(2));
   window_->contentView()->addSubview(scroll.get());
   window_->makeFirstResponder(outline.get());
+  EXPECT_EQ(1, edits);
   outline->reloadData();
   EXPECT_EQ(0, outline->numberOfRows());
   generator_.PressKey(kVK_Escape, u"\x1b");
