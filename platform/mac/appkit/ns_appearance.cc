@@ -30,6 +30,7 @@ const std::map<std::string_view, SystemColor>& SystemColors() {
       {"controlBackgroundColor", {{1, 1, 1, 1}, {0.118, 0.118, 0.118, 1}}},
       {"separatorColor", {{0, 0, 0, 0.1}, {1, 1, 1, 0.1}}},
       {"linkColor", {{0, 0.408, 0.855, 1}, {0.255, 0.612, 1, 1}}},
+      {"placeholderTextColor", {{0, 0, 0, 0.25}, {1, 1, 1, 0.25}}},
       {"alternateSelectedControlTextColor", {{1, 1, 1, 1}, {1, 1, 1, 1}}},
       {"keyboardFocusIndicatorColor",
        {{0, 0.403, 0.957, 0.5}, {0.102, 0.663, 1, 0.5}}},

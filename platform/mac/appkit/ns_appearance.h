@@ -42,6 +42,9 @@ class NSColor {
   }
   static NSColor separatorColor() { return Named("separatorColor"); }
   static NSColor linkColor() { return Named("linkColor"); }
+  static NSColor placeholderTextColor() {
+    return Named("placeholderTextColor");
+  }
   static NSColor alternateSelectedControlTextColor() {
     return Named("alternateSelectedControlTextColor");
   }

@@ -4,6 +4,7 @@
 
 #include "base/functional/bind.h"
 #include "mac/appkit/ns_animation_context.h"
+#include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_menu.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/appkit/ns_window.h"
@@ -119,6 +120,40 @@ void EventGenerator::Wait(base::TimeDelta delay) {
 
 void EventGenerator::Run() {
   NSApp->RunQueuedEvents();
+}
+
+namespace {
+
+// The field editor of the key window while it edits a field.
+mac::Strong<NSTextView> KeyFieldEditor() {
+  NSWindow* window = NSApp->keyWindow();
+  auto* editor =
+      window ? dynamic_cast<NSTextView*>(window->firstResponder()) : nullptr;
+  return mac::Strong<NSTextView>(editor && editor->editedField() ? editor
+                                                                 : nullptr);
+}
+
+}  // namespace
+
+void EventGenerator::Compose(const std::u16string& text) {
+  Run();
+  if (mac::Strong<NSTextView> editor = KeyFieldEditor()) {
+    editor->setMarkedText(text);
+  }
+}
+
+void EventGenerator::CommitComposition() {
+  Run();
+  if (mac::Strong<NSTextView> editor = KeyFieldEditor()) {
+    editor->unmarkText();
+  }
+}
+
+void EventGenerator::AbandonComposition() {
+  Run();
+  if (mac::Strong<NSTextView> editor = KeyFieldEditor()) {
+    editor->AbandonMarkedText();
+  }
 }
 
 void EventGenerator::ClickView(const NSView* view, uint64_t modifiers) {

@@ -45,6 +45,14 @@ class EventGenerator {
   // Dispatches the queued events in order.
   void Run();
 
+  // An input method's composition in the key window's field editor,
+  // after the queued events: `Compose` marks `text` (replacing the marked
+  // text, or the selection), `CommitComposition` commits it as typed,
+  // `AbandonComposition` drops it. Nothing without a field editor.
+  void Compose(const std::u16string& text);
+  void CommitComposition();
+  void AbandonComposition();
+
   // A whole click (or Control-click) at the middle of `view`, dispatched.
   void ClickView(const NSView* view, uint64_t modifiers = 0);
   void PressKey(uint16_t key_code,
