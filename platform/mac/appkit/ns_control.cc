@@ -383,7 +383,8 @@ void NSTextView::Replace(NSRange range, const std::u16string& text) {
   selection_ = NSMakeRange(range.location + text.size(), 0);
   field->SetStringFromEditor(value);
   if (NSTextFieldDelegate* delegate = field->delegate()) {
-    delegate->controlTextDidChange(field.get());
+    delegate->controlTextDidChange(
+        NSNotification{NSControlTextDidChangeNotification, field.get()});
   }
 }
 
@@ -434,7 +435,8 @@ void NSTextView::EndEditing() {
   field_ = nullptr;
   selection_ = NSRange{};
   if (NSTextFieldDelegate* delegate = field->delegate()) {
-    delegate->controlTextDidEndEditing(field.get());
+    delegate->controlTextDidEndEditing(
+        NSNotification{NSControlTextDidEndEditingNotification, field.get()});
   }
 }
 

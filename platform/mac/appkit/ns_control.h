@@ -70,15 +70,21 @@ inline NSRange NSMakeRange(size_t location, size_t length) {
   return NSRange{location, length};
 }
 
+inline constexpr char NSControlTextDidChangeNotification[] =
+    "NSControlTextDidChangeNotification";
+inline constexpr char NSControlTextDidEndEditingNotification[] =
+    "NSControlTextDidEndEditingNotification";
+
 // The delegate of a text field. `controlTextDidChange` follows every edit
 // made through the field editor (marked text included; setStringValue
 // never reports); `controlTextDidEndEditing` follows the editor giving the
-// field up. `doCommandBySelector` is the field editor's command while the
-// field is edited; true handles it.
+// field up. The notification's object is the field. `doCommandBySelector`
+// is the field editor's command while the field is edited; true handles
+// it.
 class NSTextFieldDelegate {
  public:
-  virtual void controlTextDidChange(NSTextField* field) {}
-  virtual void controlTextDidEndEditing(NSTextField* field) {}
+  virtual void controlTextDidChange(const NSNotification& note) {}
+  virtual void controlTextDidEndEditing(const NSNotification& note) {}
   virtual bool controlTextViewDoCommandBySelector(NSControl* control,
                                                   NSTextView* text_view,
                                                   SEL command) = 0;

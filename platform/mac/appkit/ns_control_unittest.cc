@@ -15,12 +15,16 @@ namespace {
 // Logs what the field editor tells the field's delegate.
 class EditRecorder : public NSTextFieldDelegate {
  public:
-  void controlTextDidChange(NSTextField* field) override {
+  void controlTextDidChange(const NSNotification& note) override {
+    EXPECT_EQ(NSControlTextDidChangeNotification, note.name);
+    auto* field = static_cast<NSTextField*>(note.object);
     NSTextView* editor = field->currentEditor();
     log.push_back("change " + base::UTF16ToUTF8(field->stringValue()) +
                   (editor && editor->hasMarkedText() ? " composing" : ""));
   }
-  void controlTextDidEndEditing(NSTextField* field) override {
+  void controlTextDidEndEditing(const NSNotification& note) override {
+    EXPECT_EQ(NSControlTextDidEndEditingNotification, note.name);
+    auto* field = static_cast<NSTextField*>(note.object);
     log.push_back("end " + base::UTF16ToUTF8(field->stringValue()));
   }
   bool controlTextViewDoCommandBySelector(NSControl*,
