@@ -634,7 +634,7 @@ TEST_F(SidebarCellsTest, TitleEditing) {
     auto* editor = dynamic_cast<NSTextView*>(window_->firstResponder());
     ASSERT_NE(nullptr, editor);
     EXPECT_EQ(field, editor->editedField());
-    EXPECT_TRUE(editor->allSelected());
+    EXPECT_EQ(NSMakeRange(0, 4), editor->selectedRange());
     generator_.Type(u"New");
     generator_.PressKey(c.key, c.characters);
     EXPECT_FALSE(cell->editing());
