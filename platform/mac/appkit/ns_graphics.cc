@@ -350,6 +350,9 @@ void NSGraphicsContext::Add(NSDisplayItem item) {
   }
   item.alpha = alpha_;
   item.rgba = item.color.Resolve(appearance_);
+  for (const NSTextRun& run : item.runs) {
+    item.runRgba.push_back(run.color.Resolve(appearance_));
+  }
   if (shadow_ && item.kind != NSDisplayItem::Kind::kText) {
     item.shadow = shadow_;
     item.shadowRgba = shadow_->shadowColor.Resolve(appearance_);
@@ -424,6 +427,29 @@ void NSGraphicsContext::DrawTintedImage(const NSImage& image,
   item.rect = rect;
   if (image.hasDrawingHandler() && (list_ || capture_)) {
     item.contents = image.DrawnItems();
+  }
+  Add(std::move(item));
+}
+
+void NSGraphicsContext::DrawTextRuns(const std::vector<NSTextRun>& runs,
+                                     const std::u16string& shown,
+                                     const NSTextAttributes& attributes,
+                                     NSRect rect,
+                                     int lines) {
+  NSDisplayItem item = TextItem(shown, attributes, rect, lines);
+  // The runs cover the text as shown: a truncated text keeps the colours
+  // of what it still shows, and its ellipsis takes the last run's.
+  size_t at = 0;
+  for (const NSTextRun& run : runs) {
+    if (at >= shown.size()) {
+      break;
+    }
+    const size_t length = std::min(run.text.size(), shown.size() - at);
+    item.runs.push_back({shown.substr(at, length), run.color});
+    at += length;
+  }
+  if (at < shown.size() && !item.runs.empty()) {
+    item.runs.back().text += shown.substr(at);
   }
   Add(std::move(item));
 }

@@ -222,6 +222,13 @@ struct NSShadow {
   friend bool operator==(const NSShadow&, const NSShadow&) = default;
 };
 
+// A part of a text drawn in a colour of its own.
+struct NSTextRun {
+  std::u16string text;
+  NSColor color;
+  friend bool operator==(const NSTextRun&, const NSTextRun&) = default;
+};
+
 // One draw of a view.
 struct NSDisplayItem {
   enum class Kind { kFill, kStroke, kText, kImage };
@@ -242,6 +249,10 @@ struct NSDisplayItem {
   NSImage image;
   // The draw's opacity within its view (a transparency layer).
   double alpha = 1;
+  // A text in several colours: its runs as shown, each with its colour
+  // resolved.
+  std::vector<NSTextRun> runs;
+  std::vector<SRGBA> runRgba;
   // The shadow the draw casts.
   std::optional<NSShadow> shadow;
   SRGBA shadowRgba;
@@ -323,6 +334,12 @@ class NSGraphicsContext {
   // A template image (or a symbol without a palette colour) in `tint`; a
   // null tint draws it as DrawImage does.
   void DrawTintedImage(const NSImage& image, NSRect rect, const NSColor& tint);
+  // A text whose runs have their own colours.
+  void DrawTextRuns(const std::vector<NSTextRun>& runs,
+                    const std::u16string& shown,
+                    const NSTextAttributes& attributes,
+                    NSRect rect,
+                    int lines);
   void Clip(NSRect rect);
   // saveGraphicsState / restoreGraphicsState: the colours, alpha and
   // shadow.

@@ -186,7 +186,7 @@ TEST(NSBezierPathTest, ArcsAndCurves) {
   EXPECT_NEAR(7.5, NSMaxY(curve.bounds()), 1e-9);
 }
 
-// Draws a handler image, a tinted template and a shadowed fill.
+// Draws a handler image, a tinted template, runs and a shadowed fill.
 class Recorded : public NSView {
  public:
   using NSView::NSView;
@@ -209,6 +209,11 @@ class Recorded : public NSView {
     context->DrawImage(drawn, NSMakeRect(0, 0, 16, 16));
     context->DrawTintedImage(tinted, NSMakeRect(20, 0, 16, 16),
                              NSColor::systemRedColor());
+    NSTextAttributes attributes;
+    context->DrawTextRuns({{u"› ", NSColor::tertiaryLabelColor()},
+                           {u"Title", NSColor::labelColor()}},
+                          u"› Title", attributes, NSMakeRect(0, 20, 100, 20),
+                          1);
     context->saveGraphicsState();
     NSShadow shadow;
     shadow.shadowBlurRadius = 3;
@@ -220,7 +225,7 @@ class Recorded : public NSView {
   }
 };
 
-TEST(NSGraphicsContextTest, HandlerImagesTintsAndShadows) {
+TEST(NSGraphicsContextTest, HandlerImagesTintsRunsAndShadows) {
   mac::test::ResetAppKitForTesting();
   int runs = 0;
   const NSImage lazy = NSImage::imageWithSize({16, 16}, false,
@@ -248,17 +253,49 @@ TEST(NSGraphicsContextTest, HandlerImagesTintsAndShadows) {
       window->displayList().GroupsOf(view->className());
   ASSERT_EQ(1u, groups.size());
   const std::vector<NSDisplayItem>& items = groups[0]->items;
-  ASSERT_EQ(4u, items.size());
+  ASSERT_EQ(5u, items.size());
   ASSERT_EQ(1u, items[0].contents.size());
   EXPECT_EQ(NSDisplayItem::Kind::kFill, items[0].contents[0].kind);
   EXPECT_EQ(NSMakeRect(0, 0, 16, 16), items[0].contents[0].rect);
   EXPECT_TRUE(items[0].color.IsNull());
   EXPECT_EQ(NSColor::systemRedColor(), items[1].color);
-  ASSERT_TRUE(items[2].shadow);
-  EXPECT_EQ(3, items[2].shadow->shadowBlurRadius);
+  ASSERT_EQ(2u, items[2].runs.size());
+  EXPECT_EQ(u"› ", items[2].runs[0].text);
+  EXPECT_EQ(NSColor::tertiaryLabelColor(), items[2].runs[0].color);
+  EXPECT_EQ(2u, items[2].runRgba.size());
+  ASSERT_TRUE(items[3].shadow);
+  EXPECT_EQ(3, items[3].shadow->shadowBlurRadius);
   // Restoring the state drops the shadow.
-  EXPECT_FALSE(items[3].shadow);
+  EXPECT_FALSE(items[4].shadow);
   mac::test::ResetAppKitForTesting();
+}
+
+TEST(NSGraphicsContextTest, RunsFollowTheShownText) {
+  struct Case {
+    std::u16string shown;
+    std::vector<std::u16string> runs;
+  } cases[] = {
+      {u"› Title", {u"› ", u"Title"}},
+      {u"› Ti…", {u"› ", u"Ti…"}},
+      {u"›…", {u"›…"}},
+      {u"", {}},
+  };
+  for (const Case& c : cases) {
+    NSDisplayList list;
+    NSGraphicsContext::BeginRecording(&list);
+    NSGraphicsContext::currentContext()->BeginGroup(NSDisplayGroup(),
+                                                    NSAppearance::Aqua());
+    NSGraphicsContext::currentContext()->DrawTextRuns(
+        {{u"› ", NSColor::tertiaryLabelColor()},
+         {u"Title", NSColor::labelColor()}},
+        c.shown, NSTextAttributes(), NSRect{}, 1);
+    NSGraphicsContext::EndRecording();
+    std::vector<std::u16string> runs;
+    for (const NSTextRun& run : list.groups[0].items[0].runs) {
+      runs.push_back(run.text);
+    }
+    EXPECT_EQ(c.runs, runs);
+  }
 }
 
 TEST(NSGraphicsPictureTest, BitmapsHandlerImagesAndSublayers) {

@@ -164,6 +164,34 @@ void DrawShadow(cairo_t* cr,
   }
 }
 
+// The colours of a text's runs, as Pango attributes over its bytes.
+void ColorRuns(PangoLayout* layout, const NSDisplayItem& item, double alpha) {
+  if (item.runs.empty()) {
+    return;
+  }
+  PangoAttrList* list = pango_attr_list_new();
+  guint start = 0;
+  for (size_t i = 0; i < item.runs.size() && i < item.runRgba.size(); ++i) {
+    const guint end =
+        start + static_cast<guint>(base::UTF16ToUTF8(item.runs[i].text).size());
+    const SRGBA& c = item.runRgba[i];
+    PangoAttribute* color = pango_attr_foreground_new(
+        static_cast<guint16>(c.r * 65535), static_cast<guint16>(c.g * 65535),
+        static_cast<guint16>(c.b * 65535));
+    color->start_index = start;
+    color->end_index = end;
+    pango_attr_list_insert(list, color);
+    PangoAttribute* a = pango_attr_foreground_alpha_new(
+        static_cast<guint16>(std::clamp(c.a * alpha, 0.0, 1.0) * 65535));
+    a->start_index = start;
+    a->end_index = end;
+    pango_attr_list_insert(list, a);
+    start = end;
+  }
+  pango_layout_set_attributes(layout, list);
+  pango_attr_list_unref(list);
+}
+
 // A drawing-handler image: what its handler drew, scaled into `r`; a
 // template image takes the draw's colour.
 void DrawHandlerImage(cairo_t* cr,
@@ -288,6 +316,7 @@ void DrawItem(cairo_t* cr,
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
       }
       SetColor(cr, rgba, alpha);
+      ColorRuns(layout, item, alpha);
       cairo_move_to(cr, r.origin.x, r.origin.y);
       pango_cairo_show_layout(cr, layout);
       g_object_unref(layout);
