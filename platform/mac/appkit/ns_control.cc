@@ -115,8 +115,18 @@ NSSize NSTextField::fittingSize() const {
 }
 
 void NSTextField::drawRect(NSRect) {
+  if (std::any_of(runs_.begin(), runs_.end(), [](const NSTextRun& run) {
+        return !run.attachment.IsNull();
+      })) {
+    DrawRunsWithAttachments();
+    return;
+  }
   if (!runs_.empty()) {
-    DrawRuns();
+    const NSTextAttributes attributes = Attributes();
+    const mac::TextLayout layout =
+        mac::LayoutText(DisplayedText(), attributes, bounds().size.width);
+    NSGraphicsContext::currentContext()->DrawTextRuns(
+        runs_, layout.shown, attributes, bounds(), layout.lines);
     return;
   }
   if (string_value_.empty() && !placeholder_.empty()) {
@@ -126,6 +136,15 @@ void NSTextField::drawRect(NSRect) {
     return;
   }
   mac::DrawTextInRect(DisplayedText(), Attributes(), bounds());
+}
+
+void NSTextField::setAttributedStringValue(std::vector<NSTextRun> runs) {
+  std::u16string joined;
+  for (const NSTextRun& run : runs) {
+    joined += run.attachment.IsNull() ? run.text : std::u16string(1, u'\ufffc');
+  }
+  setStringValue(joined);
+  runs_ = std::move(runs);
 }
 
 bool NSTextField::becomeFirstResponder() {
@@ -191,19 +210,10 @@ NSTextView* NSTextField::currentEditor() const {
   return editor && editor->editedField() == this ? editor : nullptr;
 }
 
-void NSTextField::setAttributedStringValue(std::vector<NSTextFieldRun> runs) {
-  std::u16string plain;
-  for (const NSTextFieldRun& run : runs) {
-    plain += run.attachment.IsNull() ? run.text : std::u16string(1, u'\ufffc');
-  }
-  setStringValue(plain);
-  runs_ = std::move(runs);
-}
-
-void NSTextField::DrawRuns() const {
+void NSTextField::DrawRunsWithAttachments() const {
   double x = 0;
   const double height = bounds().size.height;
-  for (const NSTextFieldRun& run : runs_) {
+  for (const NSTextRun& run : runs_) {
     if (!run.attachment.IsNull()) {
       const NSSize size = run.attachment.size();
       NSGraphicsContext::currentContext()->DrawImage(
@@ -213,13 +223,14 @@ void NSTextField::DrawRuns() const {
       continue;
     }
     NSTextAttributes attributes = Attributes();
-    attributes.font = run.font;
-    attributes.color = run.color;
+    if (!run.color.IsNull()) {
+      attributes.color = run.color;
+    }
     attributes.lineBreak = NSLineBreakByTruncatingTail;
     attributes.maximumNumberOfLines = 1;
     const double width = std::max(0.0, bounds().size.width - x);
     mac::DrawTextInRect(run.text, attributes, NSMakeRect(x, 0, width, height));
-    x += mac::SizeOfText(run.text, run.font).width;
+    x += mac::SizeOfText(run.text, attributes.font).width;
   }
 }
 
@@ -845,17 +856,8 @@ void NSImageView::drawRect(NSRect) {
   if (image_.IsNull()) {
     return;
   }
-  NSImage shown = image_;
-  // A template symbol takes the tint as its one colour.
-  if (const auto& symbol = image_.symbolConfiguration();
-      symbol && image_.isTemplate() && !tint_.IsNull()) {
-    NSImageSymbolConfiguration tinted = *symbol;
-    tinted.paletteColor = tint_;
-    shown = NSImage::imageWithSystemSymbolName(image_.name(), tinted);
-  }
-  // Other template images (drawing handlers) are drawn in the tint.
   NSGraphicsContext::currentContext()->DrawTintedImage(
-      shown, FitImageRect(shown.size(), bounds()), tint_);
+      image_, FitImageRect(image_.size(), bounds()), tint_);
 }
 
 void NSProgressIndicator::drawRect(NSRect) {

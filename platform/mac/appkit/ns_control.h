@@ -93,15 +93,6 @@ class NSTextFieldDelegate {
   virtual ~NSTextFieldDelegate() = default;
 };
 
-// One part of an attributed field value: a run of text in its own font and
-// colour, or an image standing inline as a text attachment.
-struct NSTextFieldRun {
-  std::u16string text;
-  NSFont font;
-  NSColor color = NSColor::labelColor();
-  NSImage attachment;
-};
-
 class NSTextField : public NSControl {
  public:
   explicit NSTextField(NSRect frame = NSRect{});
@@ -134,12 +125,6 @@ class NSTextField : public NSControl {
   void setUsesSingleLineMode(bool on) { single_line_ = on; }
   // The field editor while it edits this field and holds the keys.
   NSTextView* currentEditor() const;
-  // The value in runs; its string holds U+FFFC for each attachment. A
-  // later setStringValue makes the value plain again.
-  void setAttributedStringValue(std::vector<NSTextFieldRun> runs);
-  const std::vector<NSTextFieldRun>& attributedStringValue() const {
-    return runs_;
-  }
 
   // Makes the field first responder and selects its whole text.
   void selectText(NSObject* sender);
@@ -147,6 +132,11 @@ class NSTextField : public NSControl {
   NSSize cellSizeForBounds(NSRect bounds) const;
   // The text as drawn (a secure field shows bullets).
   virtual std::u16string DisplayedText() const { return string_value_; }
+  // An attributed value: the runs' texts joined are the string value, each
+  // drawn in its own colour; an attachment stands in it as U+FFFC and is
+  // drawn inline. Setting a plain value drops the runs.
+  void setAttributedStringValue(std::vector<NSTextRun> runs);
+  const std::vector<NSTextRun>& attributedRuns() const { return runs_; }
 
   // NSView:
   void drawRect(NSRect dirty) override;
@@ -165,7 +155,8 @@ class NSTextField : public NSControl {
 
  private:
   NSTextAttributes Attributes() const;
-  void DrawRuns() const;
+  // Draws the runs in a line, attachments inline.
+  void DrawRunsWithAttachments() const;
 
   bool editable_ = true;
   bool selectable_ = true;
@@ -177,7 +168,7 @@ class NSTextField : public NSControl {
   NSTextFieldDelegate* delegate_ = nullptr;
   std::u16string placeholder_;
   bool single_line_ = false;
-  std::vector<NSTextFieldRun> runs_;
+  std::vector<NSTextRun> runs_;
   bool from_editor_ = false;
 };
 
@@ -391,17 +382,16 @@ class NSImageView : public NSControl {
   using NSControl::NSControl;
   const NSImage& image() const { return image_; }
   void setImage(NSImage image) { image_ = std::move(image); }
-  // Template images (symbols and drawing-handler images) are drawn in this
-  // colour when it is set.
-  const NSColor& contentTintColor() const { return tint_; }
-  void setContentTintColor(NSColor color) { tint_ = std::move(color); }
   NSImageScaling imageScaling() const { return scaling_; }
   void setImageScaling(NSImageScaling scaling) { scaling_ = scaling; }
+  // Template images are drawn in it.
+  const NSColor& contentTintColor() const { return tint_; }
+  void setContentTintColor(NSColor tint) { tint_ = std::move(tint); }
   void drawRect(NSRect dirty) override;
 
  private:
-  NSImage image_;
   NSColor tint_;
+  NSImage image_;
   NSImageScaling scaling_ = NSImageScaling::kProportionallyDown;
 };
 

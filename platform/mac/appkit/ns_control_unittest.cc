@@ -371,10 +371,10 @@ TEST_F(FieldEditorTest, PlaceholderAndAttributedValueDraw) {
   EXPECT_EQ(NSColor::placeholderTextColor(), placeholder->color);
 
   NSImage bulb = NSImage::imageWithSystemSymbolName("star", {10});
+  field_->setFont(NSFont::systemFontOfSize(11));
   field_->setAttributedStringValue(
-      {{u"", NSFont::systemFontOfSize(11), NSColor::labelColor(), bulb},
-       {u" tip", NSFont::systemFontOfSize(11),
-        NSColor::secondaryLabelColor()}});
+      {{u"", NSColor::labelColor(), bulb},
+       {u" tip", NSColor::secondaryLabelColor(), NSImage()}});
   EXPECT_EQ(u"\ufffc tip", field_->stringValue());
   window_->display();
   EXPECT_FALSE(window_->displayList().FindText(u"Search"));
@@ -383,7 +383,7 @@ TEST_F(FieldEditorTest, PlaceholderAndAttributedValueDraw) {
   EXPECT_EQ(NSColor::secondaryLabelColor(), tip->color);
   EXPECT_EQ(10, tip->rect.origin.x) << "the text follows the image";
   field_->setStringValue(u"plain");
-  EXPECT_TRUE(field_->attributedStringValue().empty());
+  EXPECT_TRUE(field_->attributedRuns().empty());
 }
 
 TEST_F(FieldEditorTest, TintedSymbolsDrawInTheTint) {

@@ -1,39 +1,81 @@
 #include "mac/appkit/ns_graphics.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // The system symbols the stand-in knows, with the glyph each is drawn as.
-constexpr std::array<std::pair<std::string_view, const char*>, 23>
-    kSystemSymbols = {{
-        {"house", "\u2302"},
-        {"briefcase", "\u229f"},
-        {"book", "\u25a5"},
-        {"graduationcap", "\u2655"},
-        {"cart", "\u22bb"},
-        {"gamecontroller", "\u271c"},
-        {"music.note", "\u266a"},
-        {"film", "\u25a6"},
-        {"airplane", "\u2708"},
-        {"heart", "\u2665"},
-        {"star", "\u2605"},
-        {"leaf", "\u2766"},
-        {"chevron.left.forwardslash.chevron.right", "</>"},
-        {"paintbrush", "\u270e"},
-        {"globe", "\u2295"},
-        {"person.2", "\u2687"},
-        {"bag", "\u25d8"},
-        {"cup.and.saucer", "\u2615"},
-        {"chart.bar", "\u2585"},
-        {"bolt", "\u26a1"},
-        {"moon", "\u263e"},
-        {"sun.max", "\u2600"},
-        {"flag", "\u2691"},
-    }};
+constexpr std::pair<std::string_view, const char*> kSystemSymbols[] = {
+    {"house", "\u2302"},
+    {"briefcase", "\u229f"},
+    {"book", "\u25a5"},
+    {"graduationcap", "\u2655"},
+    {"cart", "\u22bb"},
+    {"gamecontroller", "\u271c"},
+    {"music.note", "\u266a"},
+    {"film", "\u25a6"},
+    {"airplane", "\u2708"},
+    {"heart", "\u2665"},
+    {"star", "\u2605"},
+    {"leaf", "\u2766"},
+    {"chevron.left.forwardslash.chevron.right", "</>"},
+    {"paintbrush", "\u270e"},
+    {"globe", "\u2295"},
+    {"person.2", "\u2687"},
+    {"bag", "\u25d8"},
+    {"cup.and.saucer", "\u2615"},
+    {"chart.bar", "\u2585"},
+    {"bolt", "\u26a1"},
+    {"moon", "\u263e"},
+    {"sun.max", "\u2600"},
+    {"flag", "\u2691"},
+    // The command bar's rows, field and footer, and the save prompt.
+    {"arrow.right.square", "\u21e8"},
+    {"macwindow.on.rectangle", "\u29c9"},
+    {"speaker.slash", "\u2298"},
+    {"xmark", "\u2715"},
+    {"square.grid.2x2", "\u229e"},
+    {"arrow.uturn.backward", "\u21b6"},
+    {"pip", "\u25f2"},
+    {"command", "\u2318"},
+    {"printer", "\u2399"},
+    {"doc.on.doc", "\u2750"},
+    {"eye.slash", "\u2300"},
+    {"hammer", "\u2692"},
+    {"arrow.clockwise", "\u21bb"},
+    {"laptopcomputer.and.iphone", "\u2395"},
+    {"magnifyingglass", "\u2315"},
+    {"arrow.down.circle", "\u21e9"},
+    {"gearshape", "\u2699"},
+    {"sidebar.left", "\u25e7"},
+    {"puzzlepiece.extension", "\u2756"},
+    {"arrow.up.left.and.arrow.down.right", "\u2922"},
+    {"square.stack", "\u2750"},
+    {"clock", "\u25f7"},
+    {"rectangle.split.2x1", "\u25eb"},
+    {"square.on.square", "\u29c9"},
+    {"menubar.rectangle", "\u2630"},
+    {"translate", "\u6587"},
+    {"speaker.wave.2", "\u266b"},
+    {"macwindow", "\u25a3"},
+    {"plus.magnifyingglass", "\u2295"},
+    {"minus.magnifyingglass", "\u2296"},
+    {"1.magnifyingglass", "\u2460"},
+    {"lightbulb", "\u2600"},
+    {"chevron.left", "\u2039"},
+    {"pencil", "\u270e"},
+    {"creditcard", "\u25ad"},
+};
+
+// Names a test took away from the system.
+std::vector<std::string>& MissingSymbols() {
+  static std::vector<std::string>* missing = new std::vector<std::string>();
+  return *missing;
+}
 
 // The symbols of the sidebar's cells and buttons, with their glyphs.
 constexpr std::array<std::pair<std::string_view, const char*>, 11>
@@ -65,6 +107,10 @@ NSRect Including(NSRect rect, NSPoint point) {
 namespace mac {
 
 const char* SystemSymbolGlyph(std::string_view name) {
+  if (std::find(MissingSymbols().begin(), MissingSymbols().end(), name) !=
+      MissingSymbols().end()) {
+    return nullptr;
+  }
   for (const auto& [symbol, glyph] : kSystemSymbols) {
     if (symbol == name) {
       return glyph;
@@ -78,9 +124,28 @@ const char* SystemSymbolGlyph(std::string_view name) {
   return nullptr;
 }
 
+ScopedMissingSymbolForTesting::ScopedMissingSymbolForTesting(std::string name)
+    : name_(std::move(name)) {
+  MissingSymbols().push_back(name_);
+}
+
+ScopedMissingSymbolForTesting::~ScopedMissingSymbolForTesting() {
+  auto it = std::find(MissingSymbols().begin(), MissingSymbols().end(), name_);
+  if (it != MissingSymbols().end()) {
+    MissingSymbols().erase(it);
+  }
+}
+
 }  // namespace mac
 
 // static
+NSImage NSImage::imageWithIcnsData(std::string data, NSSize size) {
+  auto icns = std::make_shared<const std::string>(std::move(data));
+  NSImage image(size, icns, "icns");
+  image.icns_ = std::move(icns);
+  return image;
+}
+
 NSImage NSImage::imageWithSystemSymbolName(
     const std::string& name,
     const NSImageSymbolConfiguration& configuration) {

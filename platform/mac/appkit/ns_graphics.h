@@ -98,6 +98,11 @@ class NSImage {
   // Runs the drawing handler and returns what it drew; empty for images
   // without one.
   std::vector<NSDisplayItem> DrawnItems() const;
+  // An image read from icns data (initWithData:), `size` its largest
+  // member's; the data stays with it.
+  static NSImage imageWithIcnsData(std::string data, NSSize size);
+  // The icns data of such an image; null for other images.
+  const std::string* icnsData() const { return icns_.get(); }
 
  private:
   std::shared_ptr<const DrawingHandler> handler_;
@@ -106,6 +111,7 @@ class NSImage {
   bool flipped_ = false;
   NSSize size_;
   std::shared_ptr<const void> pixels_;
+  std::shared_ptr<const std::string> icns_;
   std::string name_;
   bool template_ = false;
   std::optional<NSImageSymbolConfiguration> symbol_;
@@ -115,6 +121,19 @@ namespace mac {
 // The glyph (UTF-8) a system symbol is drawn with; null for a name the
 // system has no symbol for.
 const char* SystemSymbolGlyph(std::string_view name);
+
+// While it lives the system has no symbol `name`.
+class ScopedMissingSymbolForTesting {
+ public:
+  explicit ScopedMissingSymbolForTesting(std::string name);
+  ScopedMissingSymbolForTesting(const ScopedMissingSymbolForTesting&) = delete;
+  ScopedMissingSymbolForTesting& operator=(
+      const ScopedMissingSymbolForTesting&) = delete;
+  ~ScopedMissingSymbolForTesting();
+
+ private:
+  const std::string name_;
+};
 }  // namespace mac
 
 enum NSCompositingOperation {
@@ -226,7 +245,13 @@ struct NSShadow {
 struct NSTextRun {
   std::u16string text;
   NSColor color;
-  friend bool operator==(const NSTextRun&, const NSTextRun&) = default;
+  // An image standing in the text (a text attachment) in place of `text`.
+  NSImage attachment;
+  friend bool operator==(const NSTextRun& a, const NSTextRun& b) {
+    return a.text == b.text && a.color == b.color &&
+           a.attachment.pixels() == b.attachment.pixels() &&
+           a.attachment.name() == b.attachment.name();
+  }
 };
 
 // One draw of a view.

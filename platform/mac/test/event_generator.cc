@@ -65,6 +65,7 @@ void EventGenerator::MoveTo(NSPoint screen_point) {
 
 void EventGenerator::PressLeft(uint64_t modifiers, int click_count) {
   left_down_ = true;
+  left_modifiers_ = modifiers;
   mac::Strong<NSEvent> event = Make(NSEventTypeLeftMouseDown);
   event->set_modifier_flags(modifiers);
   event->set_click_count(click_count);
@@ -72,7 +73,9 @@ void EventGenerator::PressLeft(uint64_t modifiers, int click_count) {
 
 void EventGenerator::ReleaseLeft() {
   left_down_ = false;
-  Make(NSEventTypeLeftMouseUp);
+  // The keys held for the press are still held when the button goes up.
+  Make(NSEventTypeLeftMouseUp)->set_modifier_flags(left_modifiers_);
+  left_modifiers_ = 0;
 }
 
 void EventGenerator::PressRight() {

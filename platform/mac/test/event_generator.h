@@ -66,6 +66,7 @@ class EventGenerator {
   base::TimeTicks script_time_;
   NSPoint pointer_;
   bool left_down_ = false;
+  uint64_t left_modifiers_ = 0;
 };
 
 // Puts the toolkit back as a fresh process has it: no key window, no

@@ -4,6 +4,7 @@
 
 #include "base/no_destructor.h"
 #include "halvex/browser/ui/mac/shell_command_bar_bridge.h"
+#include "halvex/browser/ui/mac/shell_command_bar_mac.h"
 #include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
@@ -72,9 +73,7 @@ ShellMacViewsMakers DefaultShellMacViewsMakers() {
   makers.toolbar = base::BindRepeating(
       &MakeHeadless<ShellToolbarBridge, HeadlessToolbarBridge,
                     ShellToolbarDelegate>);
-  makers.command_bar = base::BindRepeating(
-      &MakeHeadless<ShellCommandBarBridge, HeadlessCommandBarBridge,
-                    ShellCommandBarDelegate>);
+  makers.command_bar = base::BindRepeating(&CreateShellCommandBarBridgeMac);
   makers.page_overlay = base::BindRepeating(
       &MakeHeadless<ShellPageOverlayBridge, HeadlessPageOverlayBridge,
                     ShellPageOverlayDelegate>);

@@ -644,16 +644,14 @@ mac::Strong<NSView> HalvexSidebarContent::RowCell(HalvexSidebarItem* item) {
       folder ? hasActiveRow(row) : row.kind == kShellRowTab || row.tab_id != 0;
   const std::u16string title = row.title.empty() ? row.url : row.title;
   NSTextField* field = cell->textField();
-  const NSFont font = NSFont::systemFontOfSize(15);
-  field->setFont(font);
+  field->setFont(NSFont::systemFontOfSize(15));
   field->setLineBreakMode(NSLineBreakByTruncatingTail);
   const NSColor color =
       alive ? NSColor::labelColor() : NSColor::secondaryLabelColor();
   field->setTextColor(color);
   if (row.kind == kShellRowEntry && row.diverged) {
     field->setAttributedStringValue(
-        {{u"\u203a ", font, NSColor::tertiaryLabelColor()},
-         {title, font, color}});
+        {{u"\u203a ", NSColor::tertiaryLabelColor()}, {title, color}});
   } else {
     field->setStringValue(title);
   }

@@ -569,7 +569,7 @@ TEST_F(SidebarContentTest, Cells) {
               cell->imageView()->contentTintColor());
   }
   // The divergence mark is a run of its own colour.
-  const auto& runs = CellOf("n:diverged")->textField()->attributedStringValue();
+  const auto& runs = CellOf("n:diverged")->textField()->attributedRuns();
   ASSERT_EQ(2u, runs.size());
   EXPECT_EQ(NSColor::tertiaryLabelColor(), runs[0].color);
   // The split's second half shows the partner's address without a title.
