@@ -444,10 +444,12 @@ void NSGraphicsContext::Stroke(const NSBezierPath& path) {
   Add(std::move(item));
 }
 
-void NSGraphicsContext::DrawText(const std::u16string& shown,
-                                 const NSTextAttributes& attributes,
-                                 NSRect rect,
-                                 int lines) {
+namespace {
+
+NSDisplayItem TextItem(const std::u16string& shown,
+                       const NSTextAttributes& attributes,
+                       NSRect rect,
+                       int lines) {
   NSDisplayItem item;
   item.kind = NSDisplayItem::Kind::kText;
   item.text = shown;
@@ -456,23 +458,20 @@ void NSGraphicsContext::DrawText(const std::u16string& shown,
   item.color = attributes.color;
   item.rect = rect;
   item.lines = lines;
-  Add(std::move(item));
+  return item;
+}
+
+}  // namespace
+
+void NSGraphicsContext::DrawText(const std::u16string& shown,
+                                 const NSTextAttributes& attributes,
+                                 NSRect rect,
+                                 int lines) {
+  Add(TextItem(shown, attributes, rect, lines));
 }
 
 void NSGraphicsContext::DrawImage(const NSImage& image, NSRect rect) {
-  if (image.hasDrawingHandler()) {
-    DrawTintedImage(image, rect, NSColor());
-    return;
-  }
-  NSDisplayItem item;
-  item.kind = NSDisplayItem::Kind::kImage;
-  item.image = image;
-  if (const auto& symbol = image.symbolConfiguration()) {
-    item.color = symbol->paletteColor.IsNull() ? NSColor::labelColor()
-                                               : symbol->paletteColor;
-  }
-  item.rect = rect;
-  Add(std::move(item));
+  DrawTintedImage(image, rect, NSColor());
 }
 
 void NSGraphicsContext::DrawTintedImage(const NSImage& image,
@@ -502,14 +501,7 @@ void NSGraphicsContext::DrawTextRuns(const std::vector<NSTextRun>& runs,
                                      const NSTextAttributes& attributes,
                                      NSRect rect,
                                      int lines) {
-  NSDisplayItem item;
-  item.kind = NSDisplayItem::Kind::kText;
-  item.text = shown;
-  item.font = attributes.font;
-  item.alignment = attributes.alignment;
-  item.color = attributes.color;
-  item.rect = rect;
-  item.lines = lines;
+  NSDisplayItem item = TextItem(shown, attributes, rect, lines);
   // The runs cover the text as shown: a truncated text keeps the colours
   // of what it still shows, and its ellipsis takes the last run's.
   size_t at = 0;

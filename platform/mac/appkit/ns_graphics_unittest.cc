@@ -4,19 +4,42 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "gtest/gtest.h"
+#include "mac/appkit/ns_box.h"
 #include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_text.h"
+#include "mac/appkit/ns_visual_effect_view.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/test/event_generator.h"
 #include "mac/test/window_png.h"
 
 namespace {
+
+// A PNG's pixels, read back as 0xRRGGBB.
+class Png {
+ public:
+  explicit Png(const std::string& path)
+      : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
+  ~Png() { cairo_surface_destroy(surface_); }
+  bool ok() const {
+    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  }
+  uint32_t pixel(int x, int y) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) &
+           0xFFFFFF;
+  }
+
+ private:
+  cairo_surface_t* surface_;
+};
 
 TEST(NSImageTest, SystemSymbolsByName) {
   NSImageSymbolConfiguration configuration;
@@ -103,14 +126,9 @@ TEST(NSGraphicsPictureTest, SymbolsAndLines) {
   window->orderFront(nullptr);
   const std::string path = dir.GetPath().Append("drawn.png").value();
   ASSERT_TRUE(mac::test::WriteWindowPng(window.get(), path));
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(surface));
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  auto pixel = [&](int x, int y) {
-    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) &
-           0xFFFFFF;
-  };
+  const Png png(path);
+  ASSERT_TRUE(png.ok());
+  auto pixel = [&png](int x, int y) { return png.pixel(x, y); };
   int red = 0;
   for (int y = 10; y < 50; ++y) {
     for (int x = 10; x < 50; ++x) {
@@ -125,7 +143,6 @@ TEST(NSGraphicsPictureTest, SymbolsAndLines) {
   EXPECT_EQ(0x0000FFu, pixel(85, 32));
   EXPECT_EQ(0xFFFFFFu, pixel(85, 36));
   EXPECT_EQ(0xFFFFFFu, pixel(85, 24));
-  cairo_surface_destroy(surface);
   mac::test::ResetAppKitForTesting();
 }
 
@@ -322,18 +339,12 @@ TEST(NSGraphicsPictureTest, BitmapsHandlerImagesAndSublayers) {
   window->orderFront(nullptr);
   const std::string path = dir.GetPath().Append("layers.png").value();
   ASSERT_TRUE(mac::test::WriteWindowPng(window.get(), path));
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(surface));
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  auto pixel = [&](int x, int y) {
-    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) &
-           0xFFFFFF;
-  };
+  const Png png(path);
+  ASSERT_TRUE(png.ok());
+  auto pixel = [&png](int x, int y) { return png.pixel(x, y); };
   EXPECT_EQ(0x00FF00u, pixel(10, 10));
   EXPECT_EQ(0xFF0000u, pixel(30, 10));
   EXPECT_EQ(0x0000FFu, pixel(50, 10));
-  cairo_surface_destroy(surface);
   mac::test::ResetAppKitForTesting();
 }
 
@@ -349,6 +360,66 @@ TEST(NSTextTest, FirstGrapheme) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.first, mac::FirstGrapheme(c.text));
   }
+}
+
+TEST(NSGraphicsPictureTest, PanelsAndSeparatorsFillTheirBounds) {
+  mac::test::ResetAppKitForTesting();
+  mac::Strong<NSWindow> window =
+      mac::Make<NSWindow>(NSMakeRect(0, 0, 200, 100));
+  mac::Strong<NSVisualEffectView> effect =
+      mac::Make<NSVisualEffectView>(NSMakeRect(0, 0, 50, 100));
+  effect->setMaterial(NSVisualEffectMaterial::kSidebar);
+  mac::Strong<NSGlassEffectView> glass =
+      mac::Make<NSGlassEffectView>(NSMakeRect(50, 0, 50, 100));
+  glass->setCornerRadius(12);
+  mac::Strong<NSBox> line = mac::Make<NSBox>(NSMakeRect(100, 0, 1, 100));
+  line->setBoxType(NSBoxType::kSeparator);
+  mac::Strong<NSBox> plain = mac::Make<NSBox>(NSMakeRect(120, 0, 10, 100));
+  for (NSView* v :
+       {static_cast<NSView*>(effect.get()), static_cast<NSView*>(glass.get()),
+        static_cast<NSView*>(line.get()), static_cast<NSView*>(plain.get())}) {
+    window->contentView()->addSubview(v);
+  }
+  window->orderFront(nullptr);
+  for (const NSAppearance& appearance :
+       {NSAppearance::Aqua(), NSAppearance::DarkAqua()}) {
+    window->setAppearance(appearance);
+    window->display();
+    const NSDisplayList& list = window->displayList();
+    auto only_fill = [&list](const char* view_class) {
+      const std::vector<const NSDisplayGroup*> groups =
+          list.GroupsOf(view_class);
+      EXPECT_EQ(1u, groups.size()) << view_class;
+      return groups.size() == 1 && groups[0]->items.size() == 1
+                 ? groups[0]->items[0]
+                 : NSDisplayItem();
+    };
+    const NSDisplayItem panel = only_fill("NSVisualEffectView");
+    EXPECT_EQ(NSVisualEffectView::FillOf(NSVisualEffectMaterial::kSidebar,
+                                         appearance),
+              panel.color);
+    EXPECT_EQ(NSMakeRect(0, 0, 50, 100), panel.rect);
+    const NSDisplayItem pane = only_fill("NSGlassEffectView");
+    EXPECT_EQ(12, pane.path.shapes[0].x_radius);
+    ASSERT_EQ(2u, list.GroupsOf("NSBox").size());
+    ASSERT_EQ(1u, list.GroupsOf("NSBox")[0]->items.size());
+    EXPECT_EQ(NSColor::separatorColor(),
+              list.GroupsOf("NSBox")[0]->items[0].color);
+    // A box of another kind draws nothing.
+    EXPECT_TRUE(list.GroupsOf("NSBox")[1]->items.empty());
+  }
+  // Each material is told apart from the others and by appearance.
+  std::set<std::string> fills;
+  for (NSVisualEffectMaterial material :
+       {NSVisualEffectMaterial::kMenu, NSVisualEffectMaterial::kPopover,
+        NSVisualEffectMaterial::kHUDWindow, NSVisualEffectMaterial::kSidebar}) {
+    for (const NSAppearance& appearance :
+         {NSAppearance::Aqua(), NSAppearance::DarkAqua()}) {
+      fills.insert(NSVisualEffectView::FillOf(material, appearance).name());
+    }
+  }
+  EXPECT_EQ(8u, fills.size());
+  mac::test::ResetAppKitForTesting();
 }
 
 }  // namespace

@@ -360,14 +360,31 @@ void NSTableView::RowViewAdded(NSTableRowView* row_view, NSInteger row) {
   }
 }
 
-void NSTableView::RebuildRows() {
+void NSTableView::RebuildRows(
+    const std::function<NSInteger(NSInteger)>& new_row_of) {
   mac::Strong<NSTableView> hold(this);
+  std::vector<std::pair<NSInteger, Row>> moved;
   for (NSInteger row : std::set<NSInteger>(with_views_)) {
-    DropViews(row);
+    const NSInteger to = new_row_of ? new_row_of(row) : -1;
+    if (to >= 0) {
+      moved.emplace_back(to, std::move(rows_[row]));
+      rows_[row] = Row();
+    } else {
+      DropViews(row);
+    }
   }
   with_views_.clear();
   rows_.clear();
   rows_.resize(static_cast<size_t>(CountRows()));
+  for (auto& [to, row] : moved) {
+    if (to < numberOfRows() && !rows_[to].view) {
+      rows_[to].view = std::move(row.view);
+      rows_[to].cells = std::move(row.cells);
+      with_views_.insert(to);
+    } else {
+      PoolViews(row);
+    }
+  }
   double y = 0;
   for (size_t i = 0; i < rows_.size(); ++i) {
     rows_[i].y = y;
@@ -420,7 +437,11 @@ void NSTableView::MakeViews(NSInteger row) {
 }
 
 void NSTableView::DropViews(NSInteger row) {
-  Row& r = rows_[row];
+  PoolViews(rows_[row]);
+  with_views_.erase(row);
+}
+
+void NSTableView::PoolViews(Row& r) {
   for (mac::Strong<NSView>& cell : r.cells) {
     if (!cell) {
       continue;
@@ -434,7 +455,6 @@ void NSTableView::DropViews(NSInteger row) {
   if (mac::Strong<NSTableRowView> view = std::move(r.view)) {
     view->removeFromSuperview();
   }
-  with_views_.erase(row);
 }
 
 void NSTableView::PlaceCells(NSInteger row) {
@@ -517,15 +537,8 @@ NSObject* NSOutlineView::itemAtRow(NSInteger row) const {
 }
 
 NSInteger NSOutlineView::rowForItem(const NSObject* item) const {
-  if (!item) {
-    return -1;
-  }
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i].item.get() == item) {
-      return static_cast<NSInteger>(i);
-    }
-  }
-  return -1;
+  auto it = item ? rows_of_.find(item) : rows_of_.end();
+  return it == rows_of_.end() ? -1 : it->second;
 }
 
 NSInteger NSOutlineView::levelForRow(NSInteger row) const {
@@ -686,7 +699,12 @@ void NSOutlineView::RowViewAdded(NSTableRowView* row_view, NSInteger row) {
 
 void NSOutlineView::Flatten() {
   items_.clear();
+  rows_of_.clear();
   AddChildren(nullptr, 0);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    // An item shown twice answers with its first row.
+    rows_of_.emplace(items_[i].item.get(), static_cast<NSInteger>(i));
+  }
 }
 
 void NSOutlineView::AddChildren(NSObject* parent, NSInteger level) {
@@ -713,10 +731,20 @@ void NSOutlineView::Restructure() {
   for (NSInteger row : selectedRowIndexes()) {
     selected.push_back(items_[row].item);
   }
+  std::vector<const NSObject*> before;
+  before.reserve(items_.size());
+  for (const Item& item : items_) {
+    before.push_back(item.item.get());
+  }
   Flatten();
-  // The rows move: the selection stays with its items.
+  // The rows move: the selection stays with its items, and so do the
+  // views of rows still shown.
   SetSelection(NSIndexSet(), /*notify=*/false);
-  RebuildRows();
+  RebuildRows([this, &before](NSInteger row) -> NSInteger {
+    return row >= 0 && row < static_cast<NSInteger>(before.size())
+               ? rowForItem(before[row])
+               : -1;
+  });
   NSMutableIndexSet rows;
   for (const auto& item : selected) {
     const NSInteger row = rowForItem(item.get());

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "mac/appkit/ns_control.h"
@@ -292,9 +293,11 @@ class NSTableView : public NSControl {
   virtual void SelectionChanged();
   virtual void RowViewAdded(NSTableRowView* row_view, NSInteger row);
 
-  // Measures every row again and drops every row view (their cells go to
-  // the reuse pool), then lays out.
-  void RebuildRows();
+  // Measures every row again, then lays out. Row views move with
+  // `new_row_of` (old row to new row, -1: gone); without it every row view
+  // is dropped (their cells go to the reuse pool).
+  void RebuildRows(
+      const std::function<NSInteger(NSInteger)>& new_row_of = nullptr);
   // The selection changed to `rows`; tells the row views and the delegate
   // when it is new.
   void SetSelection(const NSIndexSet& rows, bool notify);
@@ -311,6 +314,7 @@ class NSTableView : public NSControl {
   void MakeViews(NSInteger row);
   // Drops the views of `row`; its cells go to the reuse pool.
   void DropViews(NSInteger row);
+  void PoolViews(Row& row);
   // Places row views and cells, and sizes the table to its rows.
   void Tile();
   void PlaceCells(NSInteger row);
@@ -468,6 +472,8 @@ class NSOutlineView : public NSTableView {
   double indentation_ = 16;
   bool autoresizes_outline_ = true;
   std::vector<Item> items_;
+  // The row of every shown item.
+  std::unordered_map<const NSObject*, NSInteger> rows_of_;
   // Expanded items, held so that their addresses stay theirs.
   std::map<const NSObject*, mac::Strong<NSObject>> expanded_;
 };

@@ -256,7 +256,13 @@ TEST_F(OutlineViewTest, ExpandAndCollapseNotifyWithTheItem) {
   outline_->expandItem(outline_->itemAtRow(2));
   EXPECT_TRUE(source_->events.empty());
 
+  // Only the rows that came into view are asked for; the others keep
+  // their cells.
+  source_->asked_names.clear();
+  NSView* after_cell = outline_->viewAtColumn(0, 2, false);
   outline_->expandItem(inner);
+  EXPECT_EQ((std::vector<std::string>{"leaf"}), source_->asked_names);
+  EXPECT_EQ(after_cell, outline_->viewAtColumn(0, 3, false));
   EXPECT_EQ(4, outline_->numberOfRows());
   EXPECT_EQ(2, outline_->levelForRow(2));
   outline_->collapseItem(folder);

@@ -105,7 +105,7 @@ class NSView : public NSResponder {
 
   bool isHidden() const { return hidden_; }
   // Every set tells the observers of "hidden".
-  void setHidden(bool hidden);
+  virtual void setHidden(bool hidden);
   // Key-value observation of the view's "hidden"; observers are held
   // weakly.
   void addObserver(NSObject* observer, std::string_view key_path);
