@@ -63,8 +63,8 @@ ShellToolbarPanelMakers DefaultShellToolbarPanelMakers() {
   makers.popup_bar = base::BindRepeating([](ShellToolbarDelegate* delegate) {
     return mac::Make<HalvexPopupBar>(delegate);
   });
-  makers.extensions_menu = base::BindRepeating(
-      [] { return mac::Make<HalvexExtensionsMenu>(); });
+  makers.extensions_menu =
+      base::BindRepeating([] { return mac::Make<HalvexExtensionsMenu>(); });
   makers.installed_bubble = base::BindRepeating(
       [] { return mac::Make<HalvexExtensionInstalledBubble>(); });
   makers.site_info_panel =
@@ -388,9 +388,7 @@ void ShellToolbarBridgeMac::SetPanes(const std::vector<ShellPaneBar>& panes) {
         weak));
     bar->setKeepRevealed(base::BindRepeating(
         [](const base::WeakPtr<ShellToolbarBridgeMac>& bridge,
-           HalvexPaneBar* bar) {
-          return bridge && bridge->KeepRevealed(bar);
-        },
+           HalvexPaneBar* bar) { return bridge && bridge->KeepRevealed(bar); },
         weak));
     bar->setBarShown(strip_shown_);
     strip_->addSubview(bar.get());
