@@ -6,6 +6,7 @@
 
 #include "base/strings/string_split.h"
 #include "halvex/browser/core/halvex_ui_util.h"
+#include "halvex/browser/ui/mac/shell_panel_primitives_mac.h"
 #include "halvex/browser/ui/mac/shell_traffic_lights_mac.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_event.h"
@@ -142,21 +143,12 @@ void HalvexBarButton::showMenu() {
 }
 
 NSView* HalvexBarButton::hitTest(NSPoint point) {
-  NSView* hit = NSView::hitTest(point);
-  return hit && hit->isDescendantOf(this) ? this : nullptr;
+  return HitAsWhole(this, NSView::hitTest(point));
 }
 
 void HalvexBarButton::updateTrackingAreas() {
   NSView::updateTrackingAreas();
-  if (tracking_) {
-    removeTrackingArea(tracking_.get());
-  }
-  tracking_ = mac::Make<NSTrackingArea>(NSRect{},
-                                        NSTrackingMouseEnteredAndExited |
-                                            NSTrackingActiveInKeyWindow |
-                                            NSTrackingInVisibleRect,
-                                        this);
-  addTrackingArea(tracking_.get());
+  ReplaceHoverTracking(this, &tracking_, NSTrackingActiveInKeyWindow);
 }
 
 void HalvexBarButton::mouseEntered(NSEvent*) {
@@ -354,21 +346,12 @@ void HalvexBarAddress::drawRect(NSRect) {
 }
 
 NSView* HalvexBarAddress::hitTest(NSPoint point) {
-  NSView* hit = NSView::hitTest(point);
-  return hit && hit->isDescendantOf(this) ? this : nullptr;
+  return HitAsWhole(this, NSView::hitTest(point));
 }
 
 void HalvexBarAddress::updateTrackingAreas() {
   NSView::updateTrackingAreas();
-  if (tracking_) {
-    removeTrackingArea(tracking_.get());
-  }
-  tracking_ = mac::Make<NSTrackingArea>(NSRect{},
-                                        NSTrackingMouseEnteredAndExited |
-                                            NSTrackingActiveInKeyWindow |
-                                            NSTrackingInVisibleRect,
-                                        this);
-  addTrackingArea(tracking_.get());
+  ReplaceHoverTracking(this, &tracking_, NSTrackingActiveInKeyWindow);
 }
 
 void HalvexBarAddress::mouseEntered(NSEvent*) {
