@@ -9,6 +9,7 @@
 
 #include "base/test/task_environment.h"
 #include "benchmark/benchmark.h"
+#include "halvex/browser/ui/mac/shell_bar_controls_mac.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
