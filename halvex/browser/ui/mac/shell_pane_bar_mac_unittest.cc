@@ -582,5 +582,31 @@ TEST_F(PaneBarTest, FloatingBarKeepsItsClusterVisible) {
   EXPECT_TRUE(bar_->glass()->isHidden());
 }
 
+TEST_F(PaneBarTest, BadInput) {
+  ShellPaneBar pane = Pane(0);
+  pane.address = std::u16string(1 << 20, u'\u202E') + u"\xD800\n\t";
+  pane.extensions.resize(200);
+  pane.notice = 7;
+  bar_->setPane(pane);
+  bar_->layoutSubtreeIfNeeded();
+  EXPECT_EQ(bar_->pinned().size(), 200u);
+  EXPECT_LE(NSWidth(bar_->address()->frame()), 460);
+  EXPECT_GE(NSWidth(bar_->address()->frame()), 0);
+  for (double width : {-10.0, 0.0, 1e6}) {
+    bar_->setFrameSize(NSSize{width, 44});
+    bar_->setNeedsLayout(true);
+    bar_->layoutSubtreeIfNeeded();
+    EXPECT_GE(NSWidth(bar_->address()->frame()), 0);
+  }
+  ShellHistoryMenuItem huge;
+  huge.label = std::u16string(1 << 20, u'&');
+  ShellHistoryMenuItem ampersands;
+  ampersands.label = u"&&&";
+  delegate_.set_history({huge, ampersands});
+  mac::Strong<NSMenu> menu = bar_->historyMenuForward(false);
+  EXPECT_EQ(menu->itemAtIndex(0)->title().size(), size_t{1 << 19});
+  EXPECT_EQ(menu->itemAtIndex(1)->title(), u"&&");
+}
+
 }  // namespace
 }  // namespace halvex

@@ -354,5 +354,56 @@ TEST_F(ToolbarBridgeMacTest, BarsOutlivingTheBridgeReportNothing) {
   EXPECT_FALSE(bar->keepRevealed());
 }
 
+// Closes its pane (the bridge drops the bar) when a pane action comes.
+class ClosingDelegate : public FakeShellToolbarDelegate {
+ public:
+  void OnPaneAction(int tab_id, int action) override {
+    FakeShellToolbarDelegate::OnPaneAction(tab_id, action);
+    bridge->SetPanes({});
+  }
+  ShellToolbarBridgeMac* bridge = nullptr;
+};
+
+TEST_F(ToolbarBridgeMacTest, ABarRemovedByItsOwnClick) {
+  ClosingDelegate closing;
+  auto bridge = std::make_unique<ShellToolbarBridgeMac>(
+      &closing, DefaultShellToolbarPanelMakers());
+  closing.bridge = bridge.get();
+  bridge->SetPanes({Pane(2, gfx::Rect(0, 0, 1000, 44), true)});
+  mac::Strong<HalvexPaneBar> bar = bridge->bars()[0];
+  // The split button's own action removes its bar on the way.
+  const base::RepeatingClosure close = bar->splitButton()->action();
+  bar.reset();
+  close.Run();
+  EXPECT_TRUE(bridge->bars().empty());
+  EXPECT_EQ(closing.calls(), (Names{"pane 2 3"}));
+  // Tab ids of no bar do nothing.
+  bridge->ShowExtensionsMenu(0);
+  bridge->CloseSavePrompt(0);
+  EXPECT_FALSE(bridge->TakeKeys(0));
+  EXPECT_TRUE(bridge->GetActionAnchor(0, 0).IsEmpty());
+}
+
+TEST_F(ToolbarBridgeMacTest, DestroyedWithLightsRevealedAndPanelsUp) {
+  AddHost();
+  ShellPaneBar first = Pane(1, gfx::Rect(0, 20, 1000, 44), true);
+  first.sidebar_button = true;
+  bridge_->SetPanes({first});
+  bridge_->SetStripShown(false);
+  mac::Strong<HalvexBarStrip> strip(bridge_->strip());
+  ASSERT_TRUE(strip->lightsArea());
+  strip->setLightsRevealed(true);
+  bridge_->ShowSiteInfoCentered(Info(1, u"a"), gfx::Rect(0, 64, 100, 100));
+  bridge_->ShowSiteInfo(Info(1, u"a"), gfx::Rect(0, 0, 10, 10));
+  bridge_.reset();
+  // The lights are hidden and the panels closed without a report.
+  EXPECT_FALSE(strip->lightsRevealed());
+  EXPECT_FALSE(strip->lightsArea());
+  EXPECT_FALSE(anchored()->isShown());
+  EXPECT_FALSE(centered()->isShown());
+  EXPECT_TRUE(delegate_.calls().empty());
+  strip->removeFromSuperview();
+}
+
 }  // namespace
 }  // namespace halvex
