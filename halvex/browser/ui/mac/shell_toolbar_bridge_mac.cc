@@ -65,10 +65,6 @@ ShellToolbarPanelMakers DefaultShellToolbarPanelMakers() {
   });
   makers.extensions_menu =
       base::BindRepeating([] { return mac::Make<HalvexExtensionsMenu>(); });
-  makers.installed_bubble = base::BindRepeating(
-      [] { return mac::Make<HalvexExtensionInstalledBubble>(); });
-  makers.site_info_panel =
-      base::BindRepeating([] { return mac::Make<HalvexSiteInfoPanel>(); });
   makers.save_prompt =
       base::BindRepeating([] { return mac::Make<HalvexSavePrompt>(); });
   return makers;
@@ -490,7 +486,7 @@ void ShellToolbarBridgeMac::ShowExtensionInstalled(
 bool ShellToolbarBridgeMac::ShowExtensionInstallConfirm(
     const ShellExtensionConfirm& info) {
   NSView* anchor = InstalledAnchor();
-  if (!anchor) {
+  if (!anchor || !makers_.installed_bubble) {
     return false;
   }
   extensions_menu_->close();
@@ -546,7 +542,7 @@ void ShellToolbarBridgeMac::CloseSiteInfo() {
 }
 
 bool ShellToolbarBridgeMac::CanShowSiteInfo() {
-  return true;
+  return static_cast<bool>(makers_.site_info_panel);
 }
 
 bool ShellToolbarBridgeMac::ShowSiteInfoCentered(const ShellSiteInfo& info,

@@ -33,7 +33,10 @@ class HalvexSiteInfoPanel;
 class ShellNativeViewMac;
 class ShellToolbarDelegate;
 
-// How the bridge makes its panels; tests put recording fakes in.
+// How the bridge makes its panels; tests put recording fakes in. Without a
+// maker the bridge makes the class itself; without a site information or
+// installed-bubble maker it also answers that it cannot show those, so that
+// the window keeps the platform's prompts.
 struct ShellToolbarPanelMakers {
   ShellToolbarPanelMakers();
   ShellToolbarPanelMakers(const ShellToolbarPanelMakers&);
@@ -50,6 +53,8 @@ struct ShellToolbarPanelMakers {
   base::RepeatingCallback<mac::Strong<HalvexSavePrompt>()> save_prompt;
 };
 
+// The running program's makers. The site information panel and the
+// installed bubble show nothing yet, so they have no maker.
 ShellToolbarPanelMakers DefaultShellToolbarPanelMakers();
 
 // Hosts the strip in the views tree: attaches it once in a widget and

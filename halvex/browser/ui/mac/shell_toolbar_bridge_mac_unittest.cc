@@ -94,7 +94,6 @@ TEST_F(ToolbarBridgeMacTest, HeightsAndPanels) {
   EXPECT_TRUE(bridge_->EnsurePopupBar());
   EXPECT_EQ(bridge_->GetStripHeight(), 28);
   EXPECT_EQ(bridge_->GetPaneBarHeight(), 44);
-  EXPECT_TRUE(bridge_->CanShowSiteInfo());
   EXPECT_EQ(bridge_->GetKeysTab(), 0);
   EXPECT_FALSE(bridge_->TakeKeys(1));
 }
@@ -403,6 +402,24 @@ TEST_F(ToolbarBridgeMacTest, DestroyedWithLightsRevealedAndPanelsUp) {
   EXPECT_FALSE(centered()->isShown());
   EXPECT_TRUE(delegate_.calls().empty());
   strip->removeFromSuperview();
+}
+
+TEST_F(ToolbarBridgeMacTest, WithoutPanelsTheWindowKeepsThePlatformPrompts) {
+  ShellToolbarBridgeMac bridge(&delegate_, DefaultShellToolbarPanelMakers());
+  views::View* host = bridge.CreateHostView();
+  widget_->GetRootView()->AddChildView(std::unique_ptr<views::View>(host));
+  host->SetBoundsRect(gfx::Rect(0, 20, 1000, 44));
+  bridge.strip()->setFrame(NSMakeRect(0, 536, 1000, 44));
+  window_->contentView()->addSubview(bridge.strip());
+  bridge.SetPanes({Pane(1, gfx::Rect(0, 20, 1000, 44), true)});
+  EXPECT_FALSE(bridge.CanShowSiteInfo());
+  EXPECT_FALSE(bridge.ShowSiteInfo(Info(1, u"a"), gfx::Rect(0, 0, 10, 10)));
+  EXPECT_FALSE(
+      bridge.ShowSiteInfoCentered(Info(1, u"a"), gfx::Rect(0, 0, 10, 10)));
+  EXPECT_FALSE(bridge.ShowExtensionInstallConfirm(ShellExtensionConfirm()));
+  // With panels that show, it can.
+  EXPECT_TRUE(bridge_->CanShowSiteInfo());
+  bridge.strip()->removeFromSuperview();
 }
 
 }  // namespace
