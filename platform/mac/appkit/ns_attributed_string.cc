@@ -11,7 +11,7 @@ NSAttributedString::NSAttributedString(std::u16string text,
                                        NSParagraphStyle style) {
   if (!text.empty()) {
     runs_.push_back(
-        NSTextRun{std::move(text), font, std::move(color), std::move(style)});
+        NSAttributedStringRun{std::move(text), font, std::move(color), std::move(style)});
   }
 }
 
@@ -30,7 +30,7 @@ void NSAttributedString::SplitAt(size_t offset) {
   for (size_t i = 0; i < runs_.size(); ++i) {
     const size_t size = runs_[i].text.size();
     if (offset > start && offset < start + size) {
-      NSTextRun tail = runs_[i];
+      NSAttributedStringRun tail = runs_[i];
       tail.text = runs_[i].text.substr(offset - start);
       runs_[i].text.resize(offset - start);
       runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1,
@@ -53,7 +53,7 @@ void NSAttributedString::addColor(const NSColor& color,
   SplitAt(begin);
   SplitAt(end);
   size_t start = 0;
-  for (NSTextRun& run : runs_) {
+  for (NSAttributedStringRun& run : runs_) {
     if (start >= begin && start + run.text.size() <= end) {
       run.color = color;
     }
@@ -63,7 +63,7 @@ void NSAttributedString::addColor(const NSColor& color,
 
 std::u16string NSAttributedString::string() const {
   std::u16string text;
-  for (const NSTextRun& run : runs_) {
+  for (const NSAttributedStringRun& run : runs_) {
     text += run.text;
   }
   return text;
@@ -71,7 +71,7 @@ std::u16string NSAttributedString::string() const {
 
 size_t NSAttributedString::length() const {
   size_t total = 0;
-  for (const NSTextRun& run : runs_) {
+  for (const NSAttributedStringRun& run : runs_) {
     total += run.text.size();
   }
   return total;

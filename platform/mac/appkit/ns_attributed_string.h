@@ -22,12 +22,12 @@ struct NSParagraphStyle {
                          const NSParagraphStyle&) = default;
 };
 
-struct NSTextRun {
+struct NSAttributedStringRun {
   std::u16string text;
   NSFont font;
   NSColor color = NSColor::labelColor();
   NSParagraphStyle paragraphStyle;
-  friend bool operator==(const NSTextRun&, const NSTextRun&) = default;
+  friend bool operator==(const NSAttributedStringRun&, const NSAttributedStringRun&) = default;
 };
 
 class NSAttributedString {
@@ -50,7 +50,7 @@ class NSAttributedString {
   std::u16string string() const;
   size_t length() const;
   bool empty() const { return runs_.empty(); }
-  const std::vector<NSTextRun>& runs() const { return runs_; }
+  const std::vector<NSAttributedStringRun>& runs() const { return runs_; }
 
   friend bool operator==(const NSAttributedString&,
                          const NSAttributedString&) = default;
@@ -59,7 +59,7 @@ class NSAttributedString {
   // Splits the run holding `offset` so that a run starts there.
   void SplitAt(size_t offset);
 
-  std::vector<NSTextRun> runs_;
+  std::vector<NSAttributedStringRun> runs_;
 };
 
 #endif  // MAC_APPKIT_NS_ATTRIBUTED_STRING_H_

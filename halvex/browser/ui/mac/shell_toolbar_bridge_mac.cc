@@ -599,7 +599,7 @@ void ShellToolbarBridgeMac::ShowSavePrompt(const ShellSavePrompt& prompt,
   extensions_menu_->close();
   installed_bubble_->close();
   site_info_->close();
-  save_prompt_->showUnderRect(WidgetToScreen(anchor), window, prompt);
+  save_prompt_->showUnderRect(WidgetToScreen(anchor), window, &prompt);
 }
 
 void ShellToolbarBridgeMac::CloseSavePrompt(int tab_id) {

@@ -72,7 +72,7 @@ class ToolbarBridgeMacTest : public testing::Test {
   FakeInstalledBubble* bubble() { return panels_.bubbles[0].get(); }
   FakeSiteInfoPanel* anchored() { return panels_.site_infos[0].get(); }
   FakeSiteInfoPanel* centered() { return panels_.site_infos[1].get(); }
-  FakeSavePrompt* prompt() { return panels_.prompts[0].get(); }
+  HalvexSavePrompt* prompt() { return panels_.prompts[0].get(); }
 
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
@@ -280,13 +280,14 @@ TEST_F(ToolbarBridgeMacTest, SiteInfoAndSavePrompt) {
   EXPECT_EQ(bridge_->GetShownSavePromptTab(), 4);
   bridge_->CloseSavePrompt(5);
   EXPECT_EQ(bridge_->GetShownSavePromptTab(), 4);
-  prompt()->Answer(1, 2);
+  // A chosen row comes with its answer, tab first.
+  prompt()->answer(static_cast<int>(ShellSavePromptAnswer::kRow), 2);
   EXPECT_FALSE(bridge_->GetShownSavePromptTab());
   bridge_->ShowSavePrompt(record, gfx::Rect(10, 30, 20, 10));
   bridge_->CloseSavePrompt(4);
   EXPECT_FALSE(bridge_->GetShownSavePromptTab());
   EXPECT_EQ(delegate_.calls(), (Names{"site info 4 row 2 3 1",
-                                      "site info closed 4", "save 4 1 2"}));
+                                      "site info closed 4", "save 4 5 2"}));
 }
 
 TEST_F(ToolbarBridgeMacTest, CentredCard) {

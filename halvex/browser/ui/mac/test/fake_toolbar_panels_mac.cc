@@ -2,7 +2,6 @@
 
 #include "base/functional/bind.h"
 #include "halvex/browser/ui/mac/shell_popup_bar_mac.h"
-#include "halvex/browser/window/shell_autofill_bubbles.h"
 
 namespace halvex {
 
@@ -106,22 +105,6 @@ void FakeSiteInfoPanel::Act(const std::string& row,
   }
 }
 
-void FakeSavePrompt::showUnderRect(NSRect screen_anchor,
-                                   NSWindow* window,
-                                   const ShellSavePrompt& prompt) {
-  shown_ = window != nullptr;
-  rect = screen_anchor;
-  tab_id_ = prompt.tab_id;
-}
-
-void FakeSavePrompt::Answer(int answer, int row) {
-  shown_ = false;
-  const Answered run = answered();
-  if (run) {
-    run.Run(tab_id_, answer, row);
-  }
-}
-
 FakeToolbarPanels::FakeToolbarPanels() = default;
 FakeToolbarPanels::~FakeToolbarPanels() = default;
 
@@ -151,7 +134,7 @@ ShellToolbarPanelMakers FakeToolbarPanels::Makers() {
       base::Unretained(this));
   makers.save_prompt = base::BindRepeating(
       [](FakeToolbarPanels* panels) -> mac::Strong<HalvexSavePrompt> {
-        panels->prompts.push_back(mac::Make<FakeSavePrompt>());
+        panels->prompts.push_back(mac::Make<HalvexSavePrompt>());
         return panels->prompts.back();
       },
       base::Unretained(this));

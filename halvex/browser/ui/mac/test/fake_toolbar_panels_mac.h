@@ -1,7 +1,7 @@
-// Recording stand-ins for the toolbar's panels: each shows when asked (in a
-// window, with its record's tab), records what it was asked, and can be
-// closed or answered as the user would through the callbacks the bridge
-// set.
+// Recording stand-ins for the toolbar's panels not built yet: each shows
+// when asked (in a window, with its record's tab), records what it was
+// asked, and can be closed or answered as the user would through the
+// callbacks the bridge set. The save prompt is the real one.
 #ifndef HALVEX_BROWSER_UI_MAC_TEST_FAKE_TOOLBAR_PANELS_MAC_H_
 #define HALVEX_BROWSER_UI_MAC_TEST_FAKE_TOOLBAR_PANELS_MAC_H_
 
@@ -84,25 +84,6 @@ class FakeSiteInfoPanel : public HalvexSiteInfoPanel {
   ShellSiteInfo info_;
 };
 
-class FakeSavePrompt : public HalvexSavePrompt {
- public:
-  void showUnderRect(NSRect screen_anchor,
-                     NSWindow* window,
-                     const ShellSavePrompt& prompt) override;
-  bool isShown() const override { return shown_; }
-  int tabId() const override { return tab_id_; }
-  void closeQuietly() override { shown_ = false; }
-
-  // As the user would: answers and closes.
-  void Answer(int answer, int row);
-
-  NSRect rect;
-
- private:
-  bool shown_ = false;
-  int tab_id_ = 0;
-};
-
 // The makers of a bridge whose panels are these fakes; each panel made is
 // kept in `made` for the test to reach.
 struct FakeToolbarPanels {
@@ -115,7 +96,7 @@ struct FakeToolbarPanels {
   std::vector<mac::Strong<FakeInstalledBubble>> bubbles;
   // The anchored panel first, then the centred one.
   std::vector<mac::Strong<FakeSiteInfoPanel>> site_infos;
-  std::vector<mac::Strong<FakeSavePrompt>> prompts;
+  std::vector<mac::Strong<HalvexSavePrompt>> prompts;
 };
 
 }  // namespace halvex
