@@ -10,8 +10,8 @@ NSAttributedString::NSAttributedString(std::u16string text,
                                        NSColor color,
                                        NSParagraphStyle style) {
   if (!text.empty()) {
-    runs_.push_back(
-        NSAttributedStringRun{std::move(text), font, std::move(color), std::move(style)});
+    runs_.push_back(NSAttributedStringRun{std::move(text), font,
+                                          std::move(color), std::move(style)});
   }
 }
 

@@ -27,7 +27,8 @@ struct NSAttributedStringRun {
   NSFont font;
   NSColor color = NSColor::labelColor();
   NSParagraphStyle paragraphStyle;
-  friend bool operator==(const NSAttributedStringRun&, const NSAttributedStringRun&) = default;
+  friend bool operator==(const NSAttributedStringRun&,
+                         const NSAttributedStringRun&) = default;
 };
 
 class NSAttributedString {

@@ -224,9 +224,11 @@ TEST(NativeMenuTest, ShortcutColumnsAndDestructiveTitles) {
       menu->itemAtIndex(0)->attributedTitle();
   ASSERT_EQ(copy_title.runs().size(), 2u);
   EXPECT_EQ(copy_title.runs()[0],
-            (NSAttributedStringRun{u"Copy Link\t", font, NSColor::labelColor(), column}));
+            (NSAttributedStringRun{u"Copy Link\t", font, NSColor::labelColor(),
+                                   column}));
   EXPECT_EQ(copy_title.runs()[1],
-            (NSAttributedStringRun{u"⌘C", font, NSColor::tertiaryLabelColor(), column}));
+            (NSAttributedStringRun{u"⌘C", font, NSColor::tertiaryLabelColor(),
+                                   column}));
   EXPECT_TRUE(menu->itemAtIndex(0)->keyEquivalent().empty());
 
   // Red covers the title only: the tab and the shortcut keep theirs.
@@ -234,17 +236,21 @@ TEST(NativeMenuTest, ShortcutColumnsAndDestructiveTitles) {
       menu->itemAtIndex(1)->attributedTitle();
   ASSERT_EQ(close_title.runs().size(), 3u);
   EXPECT_EQ(close_title.runs()[0],
-            (NSAttributedStringRun{u"Close", font, NSColor::systemRedColor(), column}));
-  EXPECT_EQ(close_title.runs()[1],
-            (NSAttributedStringRun{u"\t", font, NSColor::labelColor(), column}));
+            (NSAttributedStringRun{u"Close", font, NSColor::systemRedColor(),
+                                   column}));
+  EXPECT_EQ(
+      close_title.runs()[1],
+      (NSAttributedStringRun{u"\t", font, NSColor::labelColor(), column}));
   EXPECT_EQ(close_title.runs()[2],
-            (NSAttributedStringRun{u"⌘W", font, NSColor::tertiaryLabelColor(), column}));
+            (NSAttributedStringRun{u"⌘W", font, NSColor::tertiaryLabelColor(),
+                                   column}));
 
   const NSAttributedString& remove_title =
       menu->itemAtIndex(2)->attributedTitle();
   ASSERT_EQ(remove_title.runs().size(), 1u);
-  EXPECT_EQ(remove_title.runs()[0],
-            (NSAttributedStringRun{u"Remove", font, NSColor::systemRedColor()}));
+  EXPECT_EQ(
+      remove_title.runs()[0],
+      (NSAttributedStringRun{u"Remove", font, NSColor::systemRedColor()}));
 
   // The submenu measures its own level.
   const NSAttributedString& inner_title =
