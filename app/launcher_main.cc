@@ -22,6 +22,14 @@ std::string ExecutableDir() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Text is measured with Pango over fontconfig, which keeps its font caches
+// for the life of the process; neither frees them at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango\n";
+}
+#endif
+
 int main(int argc, char** argv) {
   const std::string framework = ExecutableDir() + "/libhalvex_framework.so";
   void* library = dlopen(framework.c_str(), RTLD_NOW | RTLD_LOCAL);

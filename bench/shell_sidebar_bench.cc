@@ -1,7 +1,8 @@
 // Benchmarks of the Mac sidebar: making and tearing down a window's bridges
 // (100 windows a round), the sidebar's hit test over a column of 1,000
-// controls, pinned and unpinned, and one frame of a slide (the panel moved
-// and the window's display list recorded, with the content never resized).
+// controls, pinned and unpinned, beside the toolbar's over a strip of two
+// pane bars, and one frame of a slide (the panel moved and the window's
+// display list recorded, with the content never resized).
 // Then the rows list: an equal push of 2,000 rows (beside a plain vector
 // comparison), a push that renames one tab (in place) and one that adds a
 // tab (a reload) at 100, 1,000 and 2,000 rows, the favicon map compared at
@@ -16,13 +17,18 @@
 #include "base/test/task_environment.h"
 #include "bench/allocation_counter.h"
 #include "benchmark/benchmark.h"
+#include "halvex/browser/ui/mac/shell_bar_controls_mac.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
 #include "halvex/browser/ui/mac/test/fake_shell_sidebar_delegate.h"
+#include "halvex/browser/ui/mac/test/fake_shell_toolbar_delegate.h"
+#include "halvex/browser/window/shell_view_records.h"
 #include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/test/event_generator.h"
+#include "ui/views/widget/widget.h"
 
 namespace halvex {
 namespace {
@@ -97,6 +103,44 @@ void BM_SidebarHitTest(benchmark::State& state) {
   benchmark::DoNotOptimize(taken);
 }
 BENCHMARK(BM_SidebarHitTest)->ArgName("pinned")->Arg(1)->Arg(0);
+
+// The toolbar's hit test across a strip of two 600-point pane bars, from
+// the left edge to the right one, over buttons, pills and backgrounds.
+void BM_ToolbarHitTest(benchmark::State& state) {
+  base::test::TaskEnvironment task_environment;
+  mac::test::ResetAppKitForTesting();
+  FakeShellToolbarDelegate delegate;
+  {
+    ShellToolbarBridgeMac bridge(&delegate, DefaultShellToolbarPanelMakers());
+    views::Widget widget;
+    views::Widget::InitParams params;
+    params.bounds = gfx::Rect(0, 0, 1200, 800);
+    widget.Init(std::move(params));
+    views::View* host = bridge.CreateHostView();
+    widget.GetRootView()->AddChildView(std::unique_ptr<views::View>(host));
+    host->SetBoundsRect(gfx::Rect(0, 0, 1200, 44));
+    mac::Strong<NSWindow> window =
+        mac::Make<NSWindow>(NSMakeRect(0, 0, 1200, 800));
+    bridge.strip()->setFrame(NSMakeRect(0, 756, 1200, 44));
+    window->contentView()->addSubview(bridge.strip());
+    std::vector<ShellPaneBar> panes(2);
+    for (int i = 0; i < 2; ++i) {
+      panes[i].tab_id = i + 1;
+      panes[i].rect = gfx::Rect(i * 600, 0, 600, 44);
+      panes[i].address = u"example.com";
+      panes[i].url = u"https://example.com/";
+    }
+    bridge.SetPanes(panes);
+    int i = 0;
+    int codes = 0;
+    for (auto _ : state) {
+      codes += bridge.HitTest(gfx::Point(i++ % 1200, 22));
+    }
+    benchmark::DoNotOptimize(codes);
+  }
+  mac::test::ResetAppKitForTesting();
+}
+BENCHMARK(BM_ToolbarHitTest);
 
 void BM_SlideFrame(benchmark::State& state) {
   base::test::TaskEnvironment task_environment;

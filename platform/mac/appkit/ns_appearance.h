@@ -34,6 +34,7 @@ class NSColor {
   static NSColor tertiaryLabelColor() { return Named("tertiaryLabelColor"); }
   static NSColor systemIndigoColor() { return Named("systemIndigoColor"); }
   static NSColor textBackgroundColor() { return Named("textBackgroundColor"); }
+  static NSColor systemYellowColor() { return Named("systemYellowColor"); }
   static NSColor windowBackgroundColor() {
     return Named("windowBackgroundColor");
   }

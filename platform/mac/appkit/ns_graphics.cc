@@ -69,6 +69,12 @@ constexpr std::pair<std::string_view, const char*> kSystemSymbols[] = {
     {"chevron.left", "\u2039"},
     {"pencil", "\u270e"},
     {"creditcard", "\u25ad"},
+    // The toolbar's buttons.
+    {"info.circle", "\u24d8"},
+    {"exclamationmark.circle", "\u2757"},
+    {"arrow.down.right.square", "\u2198"},
+    {"ellipsis", "\u2026"},
+    {"lock.fill", "\u2310"},
 };
 
 // Names a test took away from the system.

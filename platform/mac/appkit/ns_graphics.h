@@ -34,6 +34,10 @@ struct NSFont {
                                                 NSFontWeight weight) {
     return NSFont{size, weight, true};
   }
+  // The font of menu items; 0 or less gives the menus' own size, 14.
+  static NSFont menuFontOfSize(double size) {
+    return NSFont{size > 0 ? size : 14, NSFontWeightRegular};
+  }
   double pointSize = 13;
   NSFontWeight weight = NSFontWeightRegular;
   bool monospacedDigits = false;

@@ -168,6 +168,9 @@ void NSView::removeFromSuperview() {
 
 void NSView::SetWindow(NSWindow* window) {
   const bool changed = window_.get() != window;
+  if (changed) {
+    viewWillMoveToWindow(window);
+  }
   window_ = window;
   for (const auto& sub : std::vector<mac::Strong<NSView>>(subviews_)) {
     sub->SetWindow(window);

@@ -231,6 +231,8 @@ class NSView : public NSResponder {
 
   // Called by the window when the view joins or leaves it.
   void SetWindow(NSWindow* window);
+  // Before the view joins another window or leaves its own (`window` null).
+  virtual void viewWillMoveToWindow(NSWindow* window) {}
   virtual void viewDidMoveToWindow() {}
 
  private:

@@ -11,6 +11,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
+#include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_window_frame_bridge.h"
 
 namespace halvex {
@@ -70,9 +71,7 @@ ShellMacViewsMakers::~ShellMacViewsMakers() = default;
 ShellMacViewsMakers DefaultShellMacViewsMakers() {
   ShellMacViewsMakers makers;
   makers.sidebar = base::BindRepeating(&CreateShellSidebarBridgeMac);
-  makers.toolbar = base::BindRepeating(
-      &MakeHeadless<ShellToolbarBridge, HeadlessToolbarBridge,
-                    ShellToolbarDelegate>);
+  makers.toolbar = base::BindRepeating(&CreateShellToolbarBridgeMac);
   makers.command_bar = base::BindRepeating(&CreateShellCommandBarBridgeMac);
   makers.page_overlay = base::BindRepeating(
       &MakeHeadless<ShellPageOverlayBridge, HeadlessPageOverlayBridge,
