@@ -52,10 +52,14 @@ def main():
     parser.add_argument("--source", required=True)
     parser.add_argument("--include", required=True,
                         help="include path of the header")
+    parser.add_argument("--exclude", action="append", default=[],
+                        help="a folder under --root that is left out")
     args = parser.parse_args()
 
     files = []
-    for folder, _, names in os.walk(args.root):
+    excluded = {os.path.join(args.root, folder) for folder in args.exclude}
+    for folder, dirs, names in os.walk(args.root):
+        dirs[:] = [d for d in dirs if os.path.join(folder, d) not in excluded]
         for name in names:
             if name.startswith("."):
                 continue
