@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
+#include "base/no_destructor.h"
 #include "base/strings/string_util.h"
 #include "components/language/core/browser/language_model.h"
 #include "components/translate/core/browser/translate_prefs.h"
@@ -21,7 +23,30 @@ constexpr std::array<std::string_view, 56> kSupportedLanguages = {
     "uk", "ur", "vi", "zh-CN", "zh-TW", "zu",
 };
 
+std::string& ElementScriptOverride() {
+  static base::NoDestructor<std::string> script;
+  return *script;
+}
+
+bool g_ignore_missing_key = false;
+
 }  // namespace
+
+void SetTranslateElementScriptOverride(std::string script) {
+  ElementScriptOverride() = std::move(script);
+}
+
+const std::string& GetTranslateElementScriptOverride() {
+  return ElementScriptOverride();
+}
+
+void SetTranslateIgnoreMissingKey(bool ignore) {
+  g_ignore_missing_key = ignore;
+}
+
+bool GetTranslateIgnoreMissingKey() {
+  return g_ignore_missing_key;
+}
 
 std::string ToTranslateLanguageSynonym(std::string_view language) {
   std::string lower = base::ToLowerASCII(language);

@@ -22,6 +22,17 @@ std::string ToTranslateLanguageSynonym(std::string_view language);
 // Whether pages can be translated into `language` (a translate code).
 bool IsSupportedLanguage(std::string_view language);
 
+// Keeps `script` for the rest of the process as the translate element
+// script: while it is not empty, the element script is never downloaded and
+// no language list is fetched.
+void SetTranslateElementScriptOverride(std::string script);
+const std::string& GetTranslateElementScriptOverride();
+
+// When set, translation is offered without a key of the platform's own
+// translation service; only the user's "translate.enabled" counts.
+void SetTranslateIgnoreMissingKey(bool ignore);
+bool GetTranslateIgnoreMissingKey();
+
 class TranslateManager {
  public:
   // The language a page in `source_language` is translated into: the
