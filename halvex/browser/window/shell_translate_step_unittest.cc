@@ -541,6 +541,9 @@ TEST(ShellTranslateInstallTest, HandsOverTheScriptAndKeepsAGivenOrigin) {
   };
   for (const auto& c : kCases) {
     base::test::ScopedCommandLine command_line;
+    // An earlier window of this process may have installed it already.
+    command_line.GetProcessCommandLine()->RemoveSwitch(
+        "translate-security-origin");
     if (c.given) {
       command_line.GetProcessCommandLine()->AppendSwitchASCII(
           "translate-security-origin", c.given);

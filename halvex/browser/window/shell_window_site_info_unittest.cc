@@ -223,7 +223,7 @@ TEST_F(ShellWindowSiteInfoTest, PlatformBubbleCarriesTheTranslateRow) {
   // The row acts on the window's page.
   static_cast<RichHoverButton*>(bubble->children().front()->children().front())
       ->NotifyClick();
-  EXPECT_EQ(std::vector<int32_t>{kShellTranslate}, translate.actions);
+  EXPECT_EQ(std::vector<int32_t>{kTranslate}, translate.actions);
   EXPECT_EQ(std::vector<content::WebContents*>{page_}, translate.action_pages);
   EXPECT_TRUE(bubble_widget->IsClosed());
 }
