@@ -404,6 +404,10 @@
         }
       }
       var root;
+      if (owner && nodeToSegment.get(owner) >= before) {
+        // Made in this pass: it holds the content as it is now.
+        continue;
+      }
       if (owner) {
         var segment = segments[nodeToSegment.get(owner)];
         if (segment) {

@@ -170,19 +170,24 @@ const cases = {
       item.id = 'feed';
       item.textContent = 'A later item';
       document.body.appendChild(item);
+      // Filled after it was added, in the same task.
+      const late = document.body.appendChild(document.createElement('li'));
+      late.id = 'late';
+      late.textContent = 'Filled later';
       document.querySelector('#p').textContent = 'Rewritten by the page';
       document.querySelector('#run').firstChild.data = 'Changed run text';
     });
     await settle(p);
     const batch = JSON.parse(await p.next());
     assert.deepEqual(batch.s.map(([, t]) => t).sort(),
-                     ['A later item', 'Changed run text',
+                     ['A later item', 'Changed run text', 'Filled later',
                       'Rewritten by the page']);
     await p.deliver(answer(batch));
     assert.equal((await p.progress()).length, reports);
     assert.equal(await p.next(), 'done');
     await p.world(() => service.restore());
     assert.equal(await html(p, '#feed'), 'A later item');
+    assert.equal(await html(p, '#late'), 'Filled later');
     assert.equal(await html(p, '#p'), 'Rewritten by the page');
     assert.equal(await p.main(() => document.querySelector('#run').firstChild.data),
                  'Changed run text');
