@@ -35,10 +35,10 @@ std::string MakeBatch() {
 // World 2 answers every batch request with nothing and drops deliveries.
 class QuietWorld : public content::IsolatedWorldScriptRunner {
  public:
-  void Run(content::RenderFrameHost* frame,
-           const std::u16string& javascript,
-           content::RenderFrameHost::JavaScriptResultCallback callback)
-      override {
+  void Run(
+      content::RenderFrameHost* frame,
+      const std::u16string& javascript,
+      content::RenderFrameHost::JavaScriptResultCallback callback) override {
     if (callback) {
       std::move(callback).Run(base::Value(std::string()));
     }

@@ -43,15 +43,11 @@ constexpr char kPage[] = R"html(<!doctype html>
 </body></html>)html";
 
 // World 2 of every frame, answered by the page in Chromium.
-class ChromiumWorld : public content::IsolatedWorldScriptRunner {
+class ChromiumWorld : public content::ScopedIsolatedWorldScriptRunner {
  public:
   explicit ChromiumWorld(base::test::NodeScriptSession* bridge)
-      : bridge_(bridge) {
-    content::SetIsolatedWorldScriptRunner(kShellTranslateWorldId, this);
-  }
-  ~ChromiumWorld() override {
-    content::SetIsolatedWorldScriptRunner(kShellTranslateWorldId, nullptr);
-  }
+      : content::ScopedIsolatedWorldScriptRunner(kShellTranslateWorldId),
+        bridge_(bridge) {}
 
   void Run(
       content::RenderFrameHost* frame,

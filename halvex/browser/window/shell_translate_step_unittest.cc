@@ -41,14 +41,10 @@ constexpr char kAbort[] = "window.__halvex && __halvex.abort(1)";
 // The page script's side of world 2: each batch request takes the next
 // scripted answer (the empty string once they run out), answered in a
 // later task as a renderer would.
-class ScriptedPage : public content::IsolatedWorldScriptRunner {
+class ScriptedPage : public content::ScopedIsolatedWorldScriptRunner {
  public:
-  ScriptedPage() {
-    content::SetIsolatedWorldScriptRunner(kShellTranslateWorldId, this);
-  }
-  ~ScriptedPage() override {
-    content::SetIsolatedWorldScriptRunner(kShellTranslateWorldId, nullptr);
-  }
+  ScriptedPage()
+      : content::ScopedIsolatedWorldScriptRunner(kShellTranslateWorldId) {}
 
   void Run(
       content::RenderFrameHost* frame,

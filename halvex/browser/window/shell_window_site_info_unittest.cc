@@ -235,14 +235,10 @@ TEST_F(ShellWindowSiteInfoTest, PlatformBubbleCarriesTheTranslateRow) {
 
 // The translate surfaces of a real window over the platform's translate
 // state: world 2 answers every status poll with a finished page.
-class FinishedTranslateWorld : public content::IsolatedWorldScriptRunner {
+class FinishedTranslateWorld : public content::ScopedIsolatedWorldScriptRunner {
  public:
-  FinishedTranslateWorld() {
-    content::SetIsolatedWorldScriptRunner(kShellTranslateWorldId, this);
-  }
-  ~FinishedTranslateWorld() override {
-    content::SetIsolatedWorldScriptRunner(kShellTranslateWorldId, nullptr);
-  }
+  FinishedTranslateWorld()
+      : content::ScopedIsolatedWorldScriptRunner(kShellTranslateWorldId) {}
   void Run(
       content::RenderFrameHost* frame,
       const std::u16string& javascript,

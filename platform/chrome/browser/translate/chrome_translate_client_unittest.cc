@@ -26,16 +26,11 @@ namespace {
 // World 2 of every frame: status polls take the scripted answers in order
 // (the empty string once they run out), answered in a later task; other
 // scripts there (the product's own) get the empty string.
-class ScriptedDriver : public content::IsolatedWorldScriptRunner {
+class ScriptedDriver : public content::ScopedIsolatedWorldScriptRunner {
  public:
-  ScriptedDriver() {
-    content::SetIsolatedWorldScriptRunner(translate::TranslateManager::kWorldId,
-                                          this);
-  }
-  ~ScriptedDriver() override {
-    content::SetIsolatedWorldScriptRunner(translate::TranslateManager::kWorldId,
-                                          nullptr);
-  }
+  ScriptedDriver()
+      : content::ScopedIsolatedWorldScriptRunner(
+            translate::TranslateManager::kWorldId) {}
   void Run(
       content::RenderFrameHost* frame,
       const std::u16string& javascript,

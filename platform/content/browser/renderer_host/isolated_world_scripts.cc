@@ -27,6 +27,16 @@ void SetIsolatedWorldScriptRunner(int32_t world_id,
   }
 }
 
+ScopedIsolatedWorldScriptRunner::ScopedIsolatedWorldScriptRunner(
+    int32_t world_id)
+    : world_id_(world_id) {
+  SetIsolatedWorldScriptRunner(world_id_, this);
+}
+
+ScopedIsolatedWorldScriptRunner::~ScopedIsolatedWorldScriptRunner() {
+  SetIsolatedWorldScriptRunner(world_id_, nullptr);
+}
+
 void IsolatedWorldScripts::Run(
     RenderFrameHost* frame,
     const std::u16string& javascript,

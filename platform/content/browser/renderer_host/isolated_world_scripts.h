@@ -30,6 +30,20 @@ class IsolatedWorldScriptRunner {
                    RenderFrameHost::JavaScriptResultCallback callback) = 0;
 };
 
+// A runner that runs `world_id` while it lives.
+class ScopedIsolatedWorldScriptRunner : public IsolatedWorldScriptRunner {
+ public:
+  explicit ScopedIsolatedWorldScriptRunner(int32_t world_id);
+  ScopedIsolatedWorldScriptRunner(const ScopedIsolatedWorldScriptRunner&) =
+      delete;
+  ScopedIsolatedWorldScriptRunner& operator=(
+      const ScopedIsolatedWorldScriptRunner&) = delete;
+  ~ScopedIsolatedWorldScriptRunner() override;
+
+ private:
+  const int32_t world_id_;
+};
+
 // Sets the runner of `world_id` (not owned; null returns the world to
 // recording only).
 void SetIsolatedWorldScriptRunner(int32_t world_id,
