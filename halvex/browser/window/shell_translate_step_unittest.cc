@@ -234,6 +234,20 @@ TEST_F(ShellTranslatePumpTest, BudgetAndConcurrencyAreReadAtStart) {
   EXPECT_EQ(1, pump().concurrency());
 }
 
+TEST_F(ShellTranslatePumpTest, TheBackendIsChosenAgainForEveryBatch) {
+  backend_.concurrency = 1;
+  page_.answers = {R"({"b":1,"s":[[0,"a"]]})", R"({"b":2,"s":[[1,"b"]]})"};
+  StartAndSettle();
+  ASSERT_EQ(1u, backend_.calls.size());
+  ManualBackend other;
+  SetTranslateBackendForTesting(&other);
+  backend_.Answer(0, {std::string("A")});
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(1u, backend_.calls.size());
+  EXPECT_EQ(1u, other.calls.size()) << "the second batch went to the new one";
+  SetTranslateBackendForTesting(&backend_);
+}
+
 TEST_F(ShellTranslatePumpTest, IgnoresBatchesOfTheWrongShape) {
   std::string deep(201, '[');
   deep += std::string(201, ']');
