@@ -330,13 +330,21 @@ const cases = {
       document.body.appendChild(box);
     });
     await settle(p);
-    let count = 0;
-    for (let batch; (batch = await p.next()) !== 'done';) {
-      const parsed = JSON.parse(batch);
-      count += parsed.s.length;
-      await p.deliver(answer(parsed));
-    }
+    // Drained inside the page: a round trip per batch would time the
+    // test's channel, not the script.
+    const count = await p.world(() => {
+      let n = 0;
+      for (let batch; (batch = __halvex.next(3000)) !== 'done';) {
+        const parsed = JSON.parse(batch);
+        n += parsed.s.length;
+        __halvex.deliver({b: parsed.b,
+                          t: parsed.s.map(([id, text]) => [id, 'T ' + text])});
+      }
+      return n;
+    });
     assert.equal(count, 100000);
+    assert.equal(await p.main(() => document.querySelector('div p:last-child')
+                                        .textContent), 'T Item 99999');
   },
   async aPageRewritingEvery10msKeepsBeingCollected(p) {
     await translateAll(p);
@@ -401,10 +409,11 @@ try {
     if (only && name !== only) {
       continue;
     }
+    const started = performance.now();
     const p = await open(browser, pages[name] ?? '');
     try {
       await test(p);
-      console.log(`ok ${name}`);
+      console.log(`ok ${name} (${Math.round(performance.now() - started)} ms)`);
     } catch (error) {
       ++failed;
       console.log(`FAILED ${name}: ${error.stack}`);
