@@ -58,7 +58,10 @@ class NSDraggingItem : public NSObject {
 using NSDragOperation = uint64_t;
 inline constexpr NSDragOperation NSDragOperationNone = 0;
 inline constexpr NSDragOperation NSDragOperationCopy = 1;
+inline constexpr NSDragOperation NSDragOperationLink = 2;
+inline constexpr NSDragOperation NSDragOperationGeneric = 4;
 inline constexpr NSDragOperation NSDragOperationMove = 16;
+inline constexpr NSDragOperation NSDragOperationDelete = 32;
 
 enum class NSDraggingContext { kOutsideApplication, kWithinApplication };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_dragging.h"
 #include "mac/appkit/ns_view.h"
 #include "mac/foundation/ns_index_set.h"
 #include "mac/foundation/ns_notification_center.h"
@@ -54,15 +55,6 @@ enum class NSTableViewDraggingDestinationFeedbackStyle {
   kRegular,
   kSourceList,
   kGap,
-};
-
-enum NSDragOperation : unsigned {
-  NSDragOperationNone = 0,
-  NSDragOperationCopy = 1,
-  NSDragOperationLink = 2,
-  NSDragOperationGeneric = 4,
-  NSDragOperationMove = 16,
-  NSDragOperationDelete = 32,
 };
 
 class NSTableColumn : public NSObject {
