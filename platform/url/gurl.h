@@ -39,6 +39,10 @@ class GURL {
   explicit GURL(std::string_view url_string);
   explicit GURL(std::u16string_view url_string);
 
+  // A URL of a spec and its components as another GURL holds them, taken
+  // as they are: no parsing.
+  GURL(std::string canonical_spec, const url::Parsed& parsed, bool is_valid);
+
   // A shared empty GURL, for functions that return a reference.
   static const GURL& EmptyGURL();
 
@@ -145,8 +149,6 @@ class GURL {
   }
 
  private:
-  GURL(std::string canonical_spec, const url::Parsed& parsed, bool is_valid);
-
   std::string_view Piece(const url::Component& component) const;
 
   std::string spec_;

@@ -28,6 +28,7 @@ std::unique_ptr<FirstUpload> DiffFirstUpload(
     std::unique_ptr<FirstUpload> upload) {
   FirstUpload& diff = *upload;
   CHECK(diff.base);
+  diff.spaces = diff.snapshot.TakeSpaces();
   diff.clock = MakeSyncClock(diff.device_id, diff.read.maxima);
   diff.positions = diff.base->positions;
   if (diff.repair) {

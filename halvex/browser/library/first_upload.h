@@ -15,6 +15,7 @@
 #include "base/files/file_path.h"
 #include "halvex/browser/library/folder_loss.h"
 #include "halvex/browser/library/library_records.h"
+#include "halvex/browser/library/library_snapshot.h"
 #include "halvex/browser/library/position_keys.h"
 #include "halvex/browser/library/sync_merge.h"
 #include "halvex/browser/library/sync_op.h"
@@ -60,8 +61,10 @@ struct FirstUpload {
   bool repair = false;
   MissingEntities missing;
 
-  // The library as taken on the UI sequence, and the merge base it is
-  // diffed from, which the model lends and does not change meanwhile.
+  // The library as taken on the UI sequence, as a snapshot that DiffFirstUpload
+  // turns into `spaces`, and the merge base it is diffed from, which the
+  // model lends and does not change meanwhile.
+  LibrarySnapshot snapshot;
   std::vector<LibrarySpace> spaces;
   std::vector<LibraryProfile> profiles;
   std::string active_space;

@@ -881,7 +881,9 @@ std::unique_ptr<FirstUpload> LibraryModel::TakeFirstUpload(
   upload->read = std::move(read);
   upload->repair = repair;
   upload->missing = std::move(missing);
-  upload->spaces = spaces_;
+  // Taken in few allocations; the node records are made again off this
+  // sequence.
+  upload->snapshot = LibrarySnapshot(spaces_);
   upload->profiles = profiles_;
   upload->active_space = active_space_;
   upload->base = std::move(base);

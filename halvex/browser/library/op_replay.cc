@@ -7,11 +7,13 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "base/strings/utf_string_conversions.h"
+#include "halvex/browser/library/prefix_order.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -273,18 +275,6 @@ const std::string& Text(const std::string* text) {
   return text ? *text : kEmpty;
 }
 
-// The first eight bytes of `text` from `offset` on as a big-endian number,
-// zeros past its end: numbers in the order of the texts, equal when those
-// bytes are.
-uint64_t OrderPrefix(std::string_view text, size_t offset = 0) {
-  uint64_t prefix = 0;
-  for (size_t i = offset; i < offset + 8; ++i) {
-    prefix = (prefix << 8) |
-             (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
-  }
-  return prefix;
-}
-
 // Calls `visit(index)` for each node index of [begin, end), in order. The
 // states of a list lie anywhere, so each state, then its id and position
 // texts are fetched ahead in steps, kStep nodes apart.
@@ -308,76 +298,32 @@ void VisitNodes(const uint32_t* begin,
   }
 }
 
-// Sorts indices of node states by id, bytewise. The ids' first sixteen bytes
-// decide almost every comparison without reading the ids again.
+// Sorts indices of node states by id, bytewise: by the ids' first sixteen
+// bytes, then the ids themselves where those bytes do not tell them apart.
+// `records` and `scratch` are working space.
 void SortByIds(std::vector<uint32_t>& list,
-               const std::vector<NodeState>& nodes) {
-  struct Keyed {
-    uint64_t head;
-    uint64_t tail;
-    uint32_t index;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(list.size());
-  VisitNodes(list.data(), list.data() + list.size(), nodes,
-             [&](uint32_t index) {
-               const std::string_view id = nodes[index].id;
-               keyed.push_back({OrderPrefix(id), OrderPrefix(id, 8), index});
-             });
-  std::sort(keyed.begin(), keyed.end(),
-            [&nodes](const Keyed& a, const Keyed& b) {
-              if (a.head != b.head) {
-                return a.head < b.head;
-              }
-              if (a.tail != b.tail) {
-                return a.tail < b.tail;
-              }
-              return nodes[a.index].id < nodes[b.index].id;
-            });
-  for (size_t i = 0; i < keyed.size(); ++i) {
-    list[i] = keyed[i].index;
-  }
-}
-
-// Sorts a sibling list of node indices by (position key, id). The first
-// eight bytes of each key and id, taken once per node, decide almost every
-// comparison.
-void SortSiblings(uint32_t* begin,
-                  uint32_t* end,
-                  const std::vector<NodeState>& nodes) {
-  struct Keyed {
-    uint64_t position;
-    uint64_t id;
-    uint32_t position_size;
-    uint32_t index;
-  };
-  std::vector<Keyed> keyed;
-  keyed.reserve(static_cast<size_t>(end - begin));
-  VisitNodes(begin, end, nodes, [&](uint32_t index) {
-    const NodeState& node = nodes[index];
-    keyed.push_back({OrderPrefix(node.position), OrderPrefix(node.id),
-                     static_cast<uint32_t>(
-                         std::min<size_t>(node.position.size(), UINT32_MAX)),
-                     index});
+               const std::vector<NodeState>& nodes,
+               std::vector<PrefixRecord>& records,
+               std::vector<PrefixRecord>& scratch) {
+  records.clear();
+  records.reserve(list.size());
+  VisitNodes(
+      list.data(), list.data() + list.size(), nodes, [&](uint32_t index) {
+        const std::string_view id = nodes[index].id;
+        records.push_back(
+            {OrderPrefix(id), OrderPrefix(id, 8),
+             static_cast<uint32_t>(std::min<size_t>(id.size(), UINT32_MAX)),
+             index});
+      });
+  SortByPrefix(records, scratch);
+  OrderUndecidedRuns(records, 16, [&nodes](std::span<PrefixRecord> run) {
+    std::sort(run.begin(), run.end(),
+              [&nodes](const PrefixRecord& a, const PrefixRecord& b) {
+                return nodes[a.index].id < nodes[b.index].id;
+              });
   });
-  std::sort(keyed.begin(), keyed.end(),
-            [&nodes](const Keyed& a, const Keyed& b) {
-              if (a.position != b.position) {
-                return a.position < b.position;
-              }
-              // Keys of at most eight bytes with equal prefixes and sizes
-              // are equal.
-              const bool keys_equal =
-                  a.position_size <= 8 && a.position_size == b.position_size;
-              if (keys_equal && a.id != b.id) {
-                return a.id < b.id;
-              }
-              const NodeState& x = nodes[a.index];
-              const NodeState& y = nodes[b.index];
-              return PositionIdCompare(x.position, x.id, y.position, y.id) < 0;
-            });
-  for (size_t i = 0; i < keyed.size(); ++i) {
-    begin[i] = keyed[i].index;
+  for (size_t i = 0; i < records.size(); ++i) {
+    list[i] = records[i].index;
   }
 }
 
@@ -655,27 +601,44 @@ class ReplayTree {
 // space's top level. They lie one after another in a single array.
 class SiblingLists {
  public:
-  // `list_of` gives each live node's list.
+  // `live` is in id order and `list_of` gives each live node's list.
+  // `records` and `scratch` are working space. All lists are ordered at
+  // once, by (list, the position key's first eight bytes) and then, as the
+  // order is stable, by id; runs whose keys those bytes do not tell apart
+  // are ordered by their keys and ids.
   SiblingLists(const std::vector<NodeState>& nodes,
                const std::vector<uint32_t>& live,
                const std::vector<uint32_t>& list_of,
-               size_t list_count)
+               size_t list_count,
+               std::vector<PrefixRecord>& records,
+               std::vector<PrefixRecord>& scratch)
       : starts_(list_count + 1, 0), members_(live.size()) {
-    for (uint32_t node : live) {
-      ++starts_[list_of[node] + 1];
-    }
+    records.clear();
+    records.reserve(live.size());
+    VisitNodes(
+        live.data(), live.data() + live.size(), nodes, [&](uint32_t node) {
+          const std::string_view position = nodes[node].position;
+          records.push_back({list_of[node], OrderPrefix(position),
+                             static_cast<uint32_t>(
+                                 std::min<size_t>(position.size(), UINT32_MAX)),
+                             node});
+          ++starts_[list_of[node] + 1];
+        });
+    SortByPrefix(records, scratch);
+    OrderUndecidedRuns(records, 8, [&nodes](std::span<PrefixRecord> run) {
+      std::sort(run.begin(), run.end(),
+                [&nodes](const PrefixRecord& a, const PrefixRecord& b) {
+                  const NodeState& x = nodes[a.index];
+                  const NodeState& y = nodes[b.index];
+                  return PositionIdCompare(x.position, x.id, y.position, y.id) <
+                         0;
+                });
+    });
     for (size_t i = 1; i < starts_.size(); ++i) {
       starts_[i] += starts_[i - 1];
     }
-    std::vector<uint32_t> next(starts_.begin(), starts_.end() - 1);
-    for (uint32_t node : live) {
-      members_[next[list_of[node]]++] = node;
-    }
-    for (size_t list = 0; list < list_count; ++list) {
-      if (starts_[list + 1] - starts_[list] > 1) {
-        SortSiblings(members_.data() + starts_[list],
-                     members_.data() + starts_[list + 1], nodes);
-      }
+    for (size_t i = 0; i < records.size(); ++i) {
+      members_[i] = records[i].index;
     }
   }
 
@@ -1114,13 +1077,15 @@ class OpApplier {
 
 // The sibling lists of the live nodes (in id order) with orphans, cycles and
 // depth repaired; `list_of` gives each live node's space. Refills
-// `positions`.
+// `positions`. `records` and `scratch` are working space.
 SiblingLists RepairedSiblingLists(const std::vector<NodeState>& nodes,
                                   const std::vector<StampKey>& stamps,
                                   std::vector<uint32_t> live,
                                   std::vector<uint32_t> list_of,
                                   size_t space_count,
-                                  PositionMap& positions) {
+                                  PositionMap& positions,
+                                  std::vector<PrefixRecord>& records,
+                                  std::vector<PrefixRecord>& scratch) {
   ReplayTree tree(nodes, stamps, std::move(live));
   tree.LinkParents();
   tree.BreakCycles();
@@ -1138,7 +1103,8 @@ SiblingLists RepairedSiblingLists(const std::vector<NodeState>& nodes,
         list_of[i] = parent == kNoIndex ? node_count + list_of[i] : parent;
         positions.emplace_hint(positions.end(), nodes[i].id, nodes[i].position);
       });
-  return SiblingLists(nodes, tree.live(), list_of, node_count + space_count);
+  return SiblingLists(nodes, tree.live(), list_of, node_count + space_count,
+                      records, scratch);
 }
 
 }  // namespace
@@ -1246,12 +1212,17 @@ ReplayResult ReplayOpPointers(const std::vector<const SyncOp*>& ops,
     list_of[i] = space;
     live.push_back(i);
   }
-  SortByIds(live, nodes);
-  const SiblingLists lists =
-      RepairedSiblingLists(nodes, stamps, std::move(live), std::move(list_of),
-                           space_table.states().size(), positions);
+  // The orders' working space, sized once for both.
+  std::vector<PrefixRecord> order_records;
+  std::vector<PrefixRecord> order_scratch;
+  SortByIds(live, nodes, order_records, order_scratch);
+  const SiblingLists lists = RepairedSiblingLists(
+      nodes, stamps, std::move(live), std::move(list_of),
+      space_table.states().size(), positions, order_records, order_scratch);
   // Only the lists and the nodes' fields are read from here on.
   std::vector<StampKey>().swap(stamps);
+  std::vector<PrefixRecord>().swap(order_records);
+  std::vector<PrefixRecord>().swap(order_scratch);
 
   const size_t node_count = nodes.size();
   const ReplayedNodeBuilder builder(nodes, lists);
