@@ -230,11 +230,10 @@ void DrawSymbolGlyph(cairo_t* cr,
                      const NSRect& r,
                      const SRGBA& color,
                      double alpha) {
-  const PangoWeight pango_weight = weight >= NSFontWeightSemibold
-                                       ? PANGO_WEIGHT_BOLD
-                                   : weight >= NSFontWeightMedium
-                                       ? PANGO_WEIGHT_MEDIUM
-                                       : PANGO_WEIGHT_NORMAL;
+  const PangoWeight pango_weight =
+      weight >= NSFontWeightSemibold ? PANGO_WEIGHT_BOLD
+      : weight >= NSFontWeightMedium ? PANGO_WEIGHT_MEDIUM
+                                     : PANGO_WEIGHT_NORMAL;
   const char* glyph = SystemSymbolGlyph(name);
   double size = r.size.height * 0.8;
   PangoLayout* layout = NewLayout(cr, size, pango_weight);

@@ -15,8 +15,7 @@ std::optional<PngPixels> DecodePng(const std::vector<uint8_t>& png) {
   pixels.width = static_cast<int>(image.width);
   pixels.height = static_cast<int>(image.height);
   pixels.rgba.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0,
-                             nullptr)) {
+  if (!png_image_finish_read(&image, nullptr, pixels.rgba.data(), 0, nullptr)) {
     png_image_free(&image);
     return std::nullopt;
   }

@@ -56,8 +56,7 @@ std::optional<std::vector<uint8_t>> RenderSpaceSymbolPng(
                             kSymbolFill * size / std::max(w, 1.0));
   NSBitmapImageRep bitmap(size, size);
   bitmap.drawImageFilledWithColor(
-      image,
-      NSMakeRect((size - w * k) / 2, (size - h * k) / 2, w * k, h * k),
+      image, NSMakeRect((size - w * k) / 2, (size - h * k) / 2, w * k, h * k),
       NSColor::blackColor());
   std::vector<uint8_t> png = bitmap.representationUsingPNG();
   if (png.empty()) {
@@ -67,7 +66,8 @@ std::optional<std::vector<uint8_t>> RenderSpaceSymbolPng(
 }
 
 std::string GetOSVersionText() {
-  return "macOS " + NSProcessInfo::processInfo()->operatingSystemVersionString();
+  return "macOS " +
+         NSProcessInfo::processInfo()->operatingSystemVersionString();
 }
 
 }  // namespace halvex

@@ -142,7 +142,8 @@ TEST(RenderSpaceSymbolPngTest, NamesAndSizes) {
 }
 
 TEST(RenderSpaceSymbolPngTest, SunDrawsSunMax) {
-  EXPECT_EQ(RenderSpaceSymbolPng("sun.max", 64), RenderSpaceSymbolPng("sun", 64));
+  EXPECT_EQ(RenderSpaceSymbolPng("sun.max", 64),
+            RenderSpaceSymbolPng("sun", 64));
   EXPECT_NE(RenderSpaceSymbolPng("moon", 64), RenderSpaceSymbolPng("sun", 64));
 }
 
@@ -155,8 +156,8 @@ TEST(RenderSpaceSymbolPngTest, EverySpaceSymbolIsDrawnDistinctly) {
     ASSERT_TRUE(png);
     EXPECT_EQ(seen.end(), std::find(seen.begin(), seen.end(), *png));
     seen.push_back(*png);
-    EXPECT_TRUE(mac::test::MaybeWritePng(
-        *png, "space-symbol-" + std::string(name)));
+    EXPECT_TRUE(
+        mac::test::MaybeWritePng(*png, "space-symbol-" + std::string(name)));
   }
 }
 

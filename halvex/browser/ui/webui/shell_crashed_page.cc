@@ -9,6 +9,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/sequenced_task_runner.h"
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/ui/webui/shell_page_data_source.h"
 #include "halvex/browser/ui/webui/shell_page_look.h"
 #include "halvex/grit/halvex_resources.h"
 #include "ui/base/resource/resource_bundle.h"
@@ -28,7 +29,8 @@ void ShowInContents(base::WeakPtr<content::WebContents> contents,
 }
 
 std::string BuildHtml(const ShellCrashedPageTexts& texts) {
-  base::Value::Dict data = GetSharedPageStrings();
+  base::Value::Dict data;
+  AddPageLook(&data);
   data.Set("title", base::UTF16ToUTF8(texts.title));
   data.Set("message", base::UTF16ToUTF8(texts.message));
   base::Value::List sub_messages;

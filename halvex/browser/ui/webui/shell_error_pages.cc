@@ -10,6 +10,7 @@
 #include "components/security_interstitials/content/security_interstitial_page.h"
 #include "content/public/browser/navigation_handle.h"
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/ui/webui/shell_page_data_source.h"
 #include "halvex/browser/ui/webui/shell_page_look.h"
 #include "halvex/grit/halvex_resources.h"
 #include "ui/base/resource/resource_bundle.h"
@@ -34,7 +35,7 @@ std::optional<std::string> BuildInterstitialPage(
   }
   EnsureShellResources();
   base::Value::Dict data = load_time_data.Clone();
-  data.Merge(GetSharedPageStrings());
+  AddPageLook(&data);
   // The JSON writer escapes "<", so no text of the data can end the script
   // element it goes into.
   std::string json = base::WriteJson(data).value_or("{}");
@@ -59,10 +60,7 @@ std::unique_ptr<content::AlternativeErrorPageOverrideInfo> BuildNetErrorPage(
   base::Value::Dict params = error_page::LocalizedError::GetPageStrings(
       error_code, error_page::kNetErrorDomain, navigation->GetURL(),
       ApplicationLocale());
-  base::Value::Dict shared = GetSharedPageStrings();
-  params.Set("platform", *shared.FindString("platform"));
-  params.Set("language", *shared.FindString("language"));
-  params.Set("accent", *shared.FindString("accent"));
+  AddPageLook(&params);
   params.Set("override_error_page", true);
   info->alternative_error_page_params = std::move(params);
   info->resource_id = IDR_HALVEX_NET_ERROR_INDEX_HTML;

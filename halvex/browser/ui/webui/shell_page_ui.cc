@@ -8,6 +8,7 @@
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/common/url_constants.h"
+#include "halvex/browser/ui/webui/shell_page_data_source.h"
 #include "halvex/browser/ui/webui/shell_page_look.h"
 #include "halvex/grit/halvex_resources.h"
 
@@ -35,8 +36,12 @@ ShellPageUI::ShellPageUI(content::WebUI* web_ui, const std::string& host)
       }
     }
   }
-  source->AddLocalizedStrings(GetSharedPageStrings());
   source->UseStringsJs();
+  SetupPageDataSource(source);
+  // The favorites and import pages never open halvex:// addresses.
+  if (host != "favorites" && host != "import") {
+    AllowDisplayScheme(web_ui);
+  }
 }
 
 ShellPageUI::~ShellPageUI() = default;

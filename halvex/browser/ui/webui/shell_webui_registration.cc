@@ -5,9 +5,11 @@
 
 #include "base/functional/bind.h"
 #include "chrome/browser/chrome_browser_interface_binders_webui.h"
+#include "chrome/common/webui_url_constants.h"
 #include "content/public/browser/web_ui_controller.h"
 #include "content/public/browser/webui_config_map.h"
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 
 namespace halvex {
@@ -60,6 +62,10 @@ void RegisterWebUIConfigs() {
     return;
   }
   for (std::string_view host : kReplacedPageHosts) {
+    if (host == chrome::kChromeUIChromeURLsHost) {
+      map.ReplaceWebUIConfig(std::make_unique<ChromeUrlsUIConfig>());
+      continue;
+    }
     map.ReplaceWebUIConfig(
         std::make_unique<ShellPageUIConfig>(std::string(host)));
   }

@@ -15,6 +15,7 @@
 #include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
+#include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 
 namespace halvex {
@@ -62,7 +63,9 @@ TEST_P(ShellWebUIRegistrationTest, ConfigsReplacedOnlyWithTheFeatureOn) {
     SCOPED_TRACE(host);
     auto frame = LoadFrame(std::string(host));
     ASSERT_TRUE(frame->GetWebUI());
-    if (enabled) {
+    if (enabled && host == "chrome-urls") {
+      EXPECT_TRUE(frame->GetWebUI()->GetController()->GetAs<ChromeUrlsUI>());
+    } else if (enabled) {
       EXPECT_TRUE(ShellPage(frame.get()));
     } else {
       EXPECT_TRUE(frame->GetWebUI()->GetController()->GetAs<ChromePageUI>());

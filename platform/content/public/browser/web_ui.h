@@ -4,7 +4,11 @@
 #define CONTENT_PUBLIC_BROWSER_WEB_UI_H_
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
+
+class GURL;
 
 namespace content {
 
@@ -24,6 +28,15 @@ class WebUI {
   void SetController(std::unique_ptr<WebUIController> controller);
 
   void AddMessageHandler(std::unique_ptr<WebUIMessageHandler> handler);
+
+  // Lets the page request URLs of `scheme` (its links and loads) beside
+  // its own chrome:// pages.
+  void AddRequestableScheme(std::string_view scheme);
+  const std::vector<std::string>& GetRequestableSchemes() const {
+    return requestable_schemes_;
+  }
+  // Whether the page may request `url`: chrome:// or a requestable scheme.
+  bool CanRequestURL(const GURL& url) const;
   const std::vector<std::unique_ptr<WebUIMessageHandler>>&
   GetHandlersForTesting() const {
     return handlers_;
@@ -33,6 +46,7 @@ class WebUI {
   WebContents* const web_contents_;
   std::vector<std::unique_ptr<WebUIMessageHandler>> handlers_;
   std::unique_ptr<WebUIController> controller_;
+  std::vector<std::string> requestable_schemes_;
 };
 
 }  // namespace content

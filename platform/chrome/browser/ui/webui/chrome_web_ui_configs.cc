@@ -1,6 +1,8 @@
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 
 #include <memory>
+#include <set>
+#include <string_view>
 
 #include "chrome/browser/ui/webui/accessibility/accessibility_ui.h"
 #include "chrome/browser/ui/webui/print_preview/print_preview_ui.h"
@@ -34,7 +36,13 @@ ChromePageUI::~ChromePageUI() = default;
 
 void RegisterChromeWebUIConfigs() {
   content::WebUIConfigMap& map = content::WebUIConfigMap::GetInstance();
-  for (std::string_view host : chrome::kChromeHostURLs) {
+  std::set<std::string_view> hosts;
+  for (std::string_view entry : chrome::kChromeHostURLs) {
+    // A page is registered once, by its host.
+    const std::string_view host = entry.substr(0, entry.find('/'));
+    if (!hosts.insert(host).second) {
+      continue;
+    }
     if (host == chrome::kChromeUIAccessibilityHost) {
       map.AddWebUIConfig(
           std::make_unique<content::DefaultWebUIConfig<AccessibilityUI>>(
@@ -47,6 +55,9 @@ void RegisterChromeWebUIConfigs() {
       map.AddWebUIConfig(std::make_unique<ChromePageUIConfig>(host));
     }
   }
+  // The first-run page is not listed on chrome://chrome-urls.
+  map.AddWebUIConfig(
+      std::make_unique<ChromePageUIConfig>(chrome::kChromeUIWelcomeHost));
   // Halvex: the very last step, so its configs replace the platform's.
   halvex::RegisterWebUIConfigs();
 }

@@ -1,0 +1,45 @@
+// The list of Halvex's internal pages, each a halvex:// link with its name
+// in the UI language.
+'use strict';
+
+(function() {
+const PAGES = [
+  ['settings', 'Settings', '设置'],
+  ['extensions', 'Extensions', '扩展程序'],
+  ['favorites', 'Favorites', '收藏'],
+  ['footprints', 'Footprints', '足迹'],
+  ['sites', 'Sites', '网站'],
+  ['developer', 'Developer', '开发者'],
+  ['version', 'Version', '版本'],
+  ['flags', 'Flags', '实验功能'],
+  ['components', 'Components', '组件'],
+  ['credits', 'Credits', '致谢'],
+];
+
+function render(data) {
+  const chinese = data.language === 'zh-CN';
+  document.documentElement.lang = chinese ? 'zh-CN' : 'en';
+  if (data.accent && /^#[0-9a-f]{6}$/.test(data.accent)) {
+    document.documentElement.style.setProperty('--accent', data.accent);
+  }
+  document.getElementById('title').textContent =
+      chinese ? 'Halvex 页面' : 'Halvex pages';
+  const list = document.getElementById('pages');
+  list.textContent = '';
+  for (const [host, english, chineseName] of PAGES) {
+    const row = document.createElement('li');
+    const link = document.createElement('a');
+    link.href = 'halvex://' + host + '/';
+    link.textContent = chinese ? chineseName : english;
+    const address = document.createElement('span');
+    address.className = 'note';
+    address.textContent = 'halvex://' + host;
+    row.append(link, address);
+    list.appendChild(row);
+  }
+}
+
+window.addEventListener('DOMContentLoaded', () => {
+  render((window.loadTimeData && loadTimeData.data) || {});
+});
+})();
