@@ -1,7 +1,5 @@
 #include "halvex/browser/window/shell_store_page_rewriter.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +7,7 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/node_script.h"
 #include "chrome/test/base/testing_profile.h"
 #include "content/browser/renderer_host/render_frame_host_impl.h"
 #include "content/browser/web_contents/web_contents_impl.h"
@@ -194,66 +193,30 @@ TEST(ShellStoreScriptTest, HostileLabelsCannotBreakOutOfTheirLiterals) {
   EXPECT_EQ(2u, count);
 }
 
-// Quotes `path` for the shell.
-std::string ShellQuoted(const std::filesystem::path& path) {
-  std::string quoted = "'";
-  for (char c : path.string()) {
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return quoted + "'";
-}
-
-// The script itself, run on fixture pages under Node with jsdom (installed
-// into the build folder on first use).
+// The script itself, run on fixture pages under Node with jsdom.
 TEST(ShellStoreScriptTest, RewritesStoreLikePagesInJsdom) {
-  if (std::system("command -v node >/dev/null 2>&1 && "
-                  "command -v npm >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "Node.js not found";
-  }
-  // The build fixes where the sources are, so the test runs the same from
-  // CTest and on its own.
-  const std::filesystem::path test_script =
-      std::filesystem::path(HALVEX_SOURCE_DIR) /
-      "halvex/browser/window/test/store_page_script_test.mjs";
-  ASSERT_TRUE(std::filesystem::exists(test_script)) << test_script;
-  const std::filesystem::path npm_dir = HALVEX_NPM_DIR;
-  if (!std::filesystem::exists(npm_dir / "node_modules/jsdom/package.json")) {
-    std::filesystem::create_directories(npm_dir);
-    if (!std::filesystem::exists(npm_dir / "package.json")) {
-      ASSERT_TRUE(
-          base::WriteFile(base::FilePath((npm_dir / "package.json").string()),
-                          "{\"private\": true}\n"));
-    }
-    const std::string install =
-        "npm install --prefix " + ShellQuoted(npm_dir) +
-        " --no-audit --no-fund --loglevel=error jsdom@26 >/dev/null 2>&1";
-    if (std::system(install.c_str()) != 0) {
-      GTEST_SKIP() << "npm could not install jsdom";
-    }
-  }
+  const base::FilePath test_script = base::test::SourceDir().Append(
+      "halvex/browser/window/test/store_page_script_test.mjs");
+  ASSERT_TRUE(base::PathExists(test_script)) << test_script.value();
 
   base::ScopedTempDir dir;
   ASSERT_TRUE(dir.CreateUniqueTempDir());
-  const std::filesystem::path en = dir.GetPath().value() + "/store_en.js";
-  const std::filesystem::path zh = dir.GetPath().value() + "/store_zh.js";
-  ASSERT_TRUE(base::WriteFile(base::FilePath(en.string()),
-                              base::UTF16ToUTF8(BuildStorePageScript(
-                                  u"Add to Halvex", u"Remove from Halvex"))));
-  ASSERT_TRUE(base::WriteFile(base::FilePath(zh.string()),
-                              base::UTF16ToUTF8(BuildStorePageScript(
-                                  u"添加到 Halvex", u"从 Halvex 中移除"))));
+  const base::FilePath en = dir.GetPath().Append("store_en.js");
+  const base::FilePath zh = dir.GetPath().Append("store_zh.js");
+  ASSERT_TRUE(
+      base::WriteFile(en, base::UTF16ToUTF8(BuildStorePageScript(
+                              u"Add to Halvex", u"Remove from Halvex"))));
+  ASSERT_TRUE(base::WriteFile(zh, base::UTF16ToUTF8(BuildStorePageScript(
+                                      u"添加到 Halvex", u"从 Halvex 中移除"))));
   // A label that would end its literal, were it not escaped.
-  const std::filesystem::path hostile =
-      dir.GetPath().value() + "/store_hostile.js";
+  const base::FilePath hostile = dir.GetPath().Append("store_hostile.js");
   const std::u16string hostile_label =
       u"x'); window.pwned = 1; ('\\ \"</script>\u2028\n";
-  ASSERT_TRUE(base::WriteFile(
-      base::FilePath(hostile.string()),
-      base::UTF16ToUTF8(BuildStorePageScript(hostile_label, hostile_label))));
-  const std::string run = "node " + ShellQuoted(test_script) + " " +
-                          ShellQuoted(npm_dir) + " " + ShellQuoted(en) + " " +
-                          ShellQuoted(zh) + " " + ShellQuoted(hostile);
-  EXPECT_EQ(0, std::system(run.c_str()));
+  ASSERT_TRUE(base::WriteFile(hostile, base::UTF16ToUTF8(BuildStorePageScript(
+                                           hostile_label, hostile_label))));
+  const base::test::NodeScriptResult run = base::test::RunNodeScript(
+      test_script, {en.value(), zh.value(), hostile.value()});
+  EXPECT_TRUE(run.ok()) << run.output << run.errors;
 }
 
 }  // namespace

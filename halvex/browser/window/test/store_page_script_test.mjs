@@ -1,16 +1,15 @@
 // Runs the store page script on store-like fixture pages in jsdom and checks
 // what it relabels, hides and leaves alone.
-//   node store_page_script_test.mjs NPM_DIR SCRIPT_EN SCRIPT_ZH SCRIPT_HOSTILE
+//   node store_page_script_test.mjs SCRIPT_EN SCRIPT_ZH SCRIPT_HOSTILE
 // SCRIPT_HOSTILE carries the labels of kHostileLabel below.
-import {createRequire} from 'node:module';
 import {readFileSync} from 'node:fs';
 import assert from 'node:assert/strict';
 
-const [npmDir, scriptEnPath, scriptZhPath, scriptHostilePath] =
-    process.argv.slice(2);
+import {requirePackage} from '../../../../test/browser/packages.mjs';
+
+const [scriptEnPath, scriptZhPath, scriptHostilePath] = process.argv.slice(2);
 const kHostileLabel = 'x\'); window.pwned = 1; (\'\\ "</script>\u2028\n';
-const require = createRequire(`${npmDir}/package.json`);
-const {JSDOM} = require('jsdom');
+const {JSDOM} = requirePackage('jsdom');
 const scriptEn = readFileSync(scriptEnPath, 'utf8');
 const scriptZh = readFileSync(scriptZhPath, 'utf8');
 const scriptHostile = readFileSync(scriptHostilePath, 'utf8');
