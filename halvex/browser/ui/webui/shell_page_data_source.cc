@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/strings/string_util.h"
+#include "base/strings/utf_string_conversions.h"
 #include "content/public/browser/web_ui.h"
 #include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/ui/mac/shell_page_helpers_mac.h"
@@ -78,6 +80,13 @@ void ServeSpaceSymbol(const std::string& path,
     }
   }
   std::move(callback).Run(std::nullopt);
+}
+
+std::string ToValidUTF8(std::string_view text) {
+  if (base::IsStringUTF8(text)) {
+    return std::string(text);
+  }
+  return base::UTF16ToUTF8(base::UTF8ToUTF16(text));
 }
 
 void SetupAccessibilityDataSource(content::WebUIDataSource* source) {

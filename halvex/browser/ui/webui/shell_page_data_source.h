@@ -5,6 +5,7 @@
 #define HALVEX_BROWSER_UI_WEBUI_SHELL_PAGE_DATA_SOURCE_H_
 
 #include <string>
+#include <string_view>
 
 #include "base/values.h"
 #include "content/public/browser/web_ui_data_source.h"
@@ -39,6 +40,10 @@ bool IsSpaceSymbolRequest(const std::string& path);
 // Replies once: the 64-pixel PNG of a name of kSpaceSymbols, or nothing.
 void ServeSpaceSymbol(const std::string& path,
                       content::WebUIDataSource::GotDataCallback callback);
+
+// `text` with every ill-formed UTF-8 sequence as U+FFFD: the form every
+// text a page receives must have.
+std::string ToValidUTF8(std::string_view text);
 
 // Gives the accessibility page Halvex's files, its default file and the
 // shared strings, whatever the feature says.

@@ -67,6 +67,25 @@ TEST(SetupPageDataSourceTest, AccentWithoutSRGBFormIsUnset) {
   EXPECT_EQ("unset", *source.GetLocalizedStrings().FindString("accent"));
 }
 
+TEST(ToValidUTF8Test, IllFormedSequencesBecomeReplacementCharacters) {
+  struct Case {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"plain", "plain"},
+      {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+      {"\xC3", "\xEF\xBF\xBD"},
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in);
+    EXPECT_EQ(c.out, ToValidUTF8(c.in));
+  }
+}
+
 TEST(SpaceSymbolRequestTest, WhichPathsTheFilterTakes) {
   struct Case {
     std::string path;
