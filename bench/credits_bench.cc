@@ -18,10 +18,9 @@ namespace {
 const std::string& CreditsPage() {
   static const std::string* const page = [] {
     ui::ResourceBundle::AddDataResources(GetChromeCreditsDataResources());
-    return new std::string(
-        std::string(
-            ui::ResourceBundle::GetRawDataResource(IDR_ABOUT_CREDITS_HTML)) +
-        "</body>\n</html>\n");
+    return new std::string(std::string(ui::ResourceBundle::GetRawDataResource(
+                               IDR_ABOUT_CREDITS_HTML)) +
+                           "</body>\n</html>\n");
   }();
   return *page;
 }
@@ -50,8 +49,8 @@ BENCHMARK(BM_ParseCreditsHtml)->Unit(benchmark::kMillisecond);
 void BM_GumboTokeniseCredits(benchmark::State& state) {
   const std::string& page = CreditsPage();
   for (auto _ : state) {
-    GumboOutput* output = gumbo_parse_with_options(
-        &kGumboDefaultOptions, page.data(), page.size());
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions,
+                                                   page.data(), page.size());
     benchmark::DoNotOptimize(output->root);
     gumbo_destroy_output(&kGumboDefaultOptions, output);
   }

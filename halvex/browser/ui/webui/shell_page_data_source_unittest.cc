@@ -48,9 +48,9 @@ TEST(SetupPageDataSourceTest, TheFourStringsInBothLanguages) {
     content::WebUIDataSource source("version");
     SetupPageDataSource(&source);
     const base::Value::Dict& strings = source.GetLocalizedStrings();
-    EXPECT_EQ((std::vector<std::string>{"accent", "language", "platform",
-                                        "symbols"}),
-              KeysOf(strings));
+    EXPECT_EQ(
+        (std::vector<std::string>{"accent", "language", "platform", "symbols"}),
+        KeysOf(strings));
     EXPECT_EQ("mac", *strings.FindString("platform"));
     EXPECT_EQ("native-symbols", *strings.FindString("symbols"));
     EXPECT_EQ(c.language, *strings.FindString("language"));
@@ -75,7 +75,10 @@ TEST(ToValidUTF8Test, IllFormedSequencesBecomeReplacementCharacters) {
       {"plain", "plain"},
       {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},
       {std::string("a\0b", 3), std::string("a\0b", 3)},
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},
       {"\xC3", "\xEF\xBF\xBD"},
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"", ""},
@@ -145,8 +148,8 @@ TEST_F(SpaceSymbolServeTest, EverySpaceSymbolIsA64PixelPng) {
     EXPECT_EQ(64, pixels->width);
     EXPECT_EQ(64, pixels->height);
     EXPECT_EQ(RenderSpaceSymbolPng(std::string(name), 64), bytes);
-    EXPECT_TRUE(
-        mac::test::MaybeWritePng(bytes, "page-space-symbol-" + std::string(name)));
+    EXPECT_TRUE(mac::test::MaybeWritePng(
+        bytes, "page-space-symbol-" + std::string(name)));
   }
   // "sun" is drawn as the system's "sun.max".
   auto sun = Serve("space-symbol/sun.png");
@@ -159,9 +162,8 @@ TEST_F(SpaceSymbolServeTest, EverySpaceSymbolIsA64PixelPng) {
 TEST_F(SpaceSymbolServeTest, NamesOutsideTheListFail) {
   for (const char* path :
        {"space-symbol/rocket.png", "space-symbol/.png",
-        "space-symbol/house.png.png",
-        "space-symbol/sun.max.png", "space-symbol/House.png",
-        "space-symbol/house%2Epng.png"}) {
+        "space-symbol/house.png.png", "space-symbol/sun.max.png",
+        "space-symbol/House.png", "space-symbol/house%2Epng.png"}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(Serve(path));
   }
@@ -191,13 +193,14 @@ TEST(ServeSpaceSymbolTest, RepliesOnceWithBytesOrNothing) {
     SCOPED_TRACE(c.path);
     int replies = 0;
     std::optional<std::string> answer;
-    ServeSpaceSymbol(c.path, base::BindOnce(
-                                 [](int* replies, std::optional<std::string>* out,
-                                    std::optional<std::string> data) {
-                                   ++*replies;
-                                   *out = std::move(data);
-                                 },
-                                 &replies, &answer));
+    ServeSpaceSymbol(c.path,
+                     base::BindOnce(
+                         [](int* replies, std::optional<std::string>* out,
+                            std::optional<std::string> data) {
+                           ++*replies;
+                           *out = std::move(data);
+                         },
+                         &replies, &answer));
     EXPECT_EQ(1, replies);
     EXPECT_EQ(c.bytes, answer.has_value());
   }
@@ -226,11 +229,8 @@ TEST_F(DisplaySchemeRequestTest, WhichPagesMayRequestHalvexAddresses) {
     const char* host;
     bool granted;
   } cases[] = {
-      {"chrome-urls", true},
-      {"settings", true},
-      {"version", true},
-      {"favorites", false},
-      {"import", false},
+      {"chrome-urls", true}, {"settings", true}, {"version", true},
+      {"favorites", false},  {"import", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.host);
@@ -253,12 +253,13 @@ TEST_F(DisplaySchemeRequestTest, ChromeUrlsPageServesItsFiles) {
       content::WebUIDataSource::Get(&context_, "chrome-urls");
   ASSERT_TRUE(source);
   EXPECT_EQ(IDR_HALVEX_CHROME_URLS_INDEX_HTML, source->default_resource());
-  EXPECT_EQ(IDR_HALVEX_CHROME_URLS_INDEX_CSS, source->GetResourceId("index.css"));
+  EXPECT_EQ(IDR_HALVEX_CHROME_URLS_INDEX_CSS,
+            source->GetResourceId("index.css"));
   EXPECT_EQ(IDR_HALVEX_CHROME_URLS_INDEX_JS, source->GetResourceId("index.js"));
   EXPECT_EQ(3u, source->resource_count());
-  EXPECT_EQ((std::vector<std::string>{"accent", "language", "platform",
-                                      "symbols"}),
-            KeysOf(source->GetLocalizedStrings()));
+  EXPECT_EQ(
+      (std::vector<std::string>{"accent", "language", "platform", "symbols"}),
+      KeysOf(source->GetLocalizedStrings()));
   auto strings = content::WebUIDataSource::ServeRequest(
       &context_, GURL("chrome://chrome-urls/strings.js"));
   ASSERT_TRUE(strings);

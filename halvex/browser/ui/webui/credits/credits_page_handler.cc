@@ -86,9 +86,9 @@ std::optional<std::string_view> FindTextBetween(std::string_view text,
 
 std::string UnescapeHtml(std::string_view text) {
   std::string out(text);
-  static constexpr std::pair<std::string_view, std::string_view> kEntities[] =
-      {{"&lt;", "<"},    {"&gt;", ">"},   {"&quot;", "\""},
-       {"&#x27;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+  static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
+      {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+      {"&#x27;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
   for (const auto& [entity, character] : kEntities) {
     base::ReplaceSubstringsAfterOffset(&out, 0, entity, character);
   }

@@ -31,7 +31,8 @@ TEST(ParseCreditsHtmlTest, EntryBlocks) {
   } cases[] = {
       {"empty", "", {}},
       {"no block start", "<span class=\"title\">a</span><pre>b</pre>", {}},
-      {"one entry", Block(kFull),
+      {"one entry",
+       Block(kFull),
        {{"zlib", "https://zlib.net/", "Copyright (C) 1995\n  Jean-loup"}}},
       {"no link",
        Block("<span class=\"title\">a</span><pre>l</pre>"),
@@ -67,7 +68,8 @@ TEST(ParseCreditsHtmlTest, EntryBlocks) {
        "<pre>n</pre>",
        {}},
       {"unterminated",
-       "<div class=\"product\"><span class=\"title\">a</span><pre>lic", {}},
+       "<div class=\"product\"><span class=\"title\">a</span><pre>lic",
+       {}},
       {"escapes undone once",
        Block("<span class=\"title\">a &amp; b</span>"
              "<a href=\"https://x/?a=1&amp;b=&quot;2&quot;\">"
