@@ -36,6 +36,8 @@ class NavigationController {
     std::optional<url::Origin> initiator_origin;
     // Kept with the committed entry.
     ui::PageTransition transition_type = ui::PAGE_TRANSITION_LINK;
+    // The new entry takes the current entry's place in the history.
+    bool should_replace_current_entry = false;
   };
 
   // A new entry for `url`: the URL handler's forward pass gives the

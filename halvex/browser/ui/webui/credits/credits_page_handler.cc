@@ -22,17 +22,6 @@ constexpr std::string_view kLinkEnd = "\"";
 constexpr std::string_view kLicenceStart = "<pre>";
 constexpr std::string_view kLicenceEnd = "</pre>";
 
-// Every text a page receives is UTF-8; a credits file that is not keeps
-// its entries, with U+FFFD for what cannot be read.
-std::vector<Credit> ToValidCredits(std::vector<Credit> credits) {
-  for (Credit& credit : credits) {
-    credit.title = ToValidUTF8(credit.title);
-    credit.homepage = ToValidUTF8(credit.homepage);
-    credit.license = ToValidUTF8(credit.license);
-  }
-  return credits;
-}
-
 }  // namespace
 
 std::vector<Credit> LoadAndParseCredits() {
@@ -95,7 +84,9 @@ std::string UnescapeHtml(std::string_view text) {
   return out;
 }
 
-CreditsPageHandler::CreditsPageHandler() = default;
+CreditsPageHandler::CreditsPageHandler(
+    mojo::PendingReceiver<credits::mojom::PageHandler> receiver)
+    : receiver_(this, std::move(receiver)) {}
 CreditsPageHandler::~CreditsPageHandler() = default;
 
 void CreditsPageHandler::GetCredits(GetCreditsCallback callback) {
@@ -108,7 +99,24 @@ void CreditsPageHandler::GetCredits(GetCreditsCallback callback) {
 
 void CreditsPageHandler::Reply(GetCreditsCallback callback,
                                std::vector<Credit> credits) {
-  std::move(callback).Run(ToValidCredits(std::move(credits)));
+  std::move(callback).Run(ToRecords(credits));
+}
+
+// static
+std::vector<credits::mojom::CreditPtr> CreditsPageHandler::ToRecords(
+    const std::vector<Credit>& credits) {
+  // A credits file that is not UTF-8 keeps its entries, with U+FFFD for
+  // what cannot be read.
+  std::vector<credits::mojom::CreditPtr> records;
+  records.reserve(credits.size());
+  for (const Credit& credit : credits) {
+    credits::mojom::CreditPtr record = credits::mojom::Credit::New();
+    record->title = ToValidUTF8(credit.title);
+    record->homepage = ToValidUTF8(credit.homepage);
+    record->license = ToValidUTF8(credit.license);
+    records.push_back(std::move(record));
+  }
+  return records;
 }
 
 }  // namespace halvex

@@ -11,6 +11,9 @@
 
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "halvex/browser/ui/webui/credits/credits.mojom.h"
+#include "mojo/public/cpp/bindings/pending_receiver.h"
+#include "mojo/public/cpp/bindings/receiver.h"
 
 namespace halvex {
 
@@ -47,20 +50,25 @@ std::string UnescapeHtml(std::string_view text);
 
 // Answers the credits page: every call loads and parses the credits again
 // in the thread pool. A reply due after the handler has gone is dropped.
-class CreditsPageHandler {
+class CreditsPageHandler : public credits::mojom::PageHandler {
  public:
-  using GetCreditsCallback = base::OnceCallback<void(std::vector<Credit>)>;
-
-  CreditsPageHandler();
+  explicit CreditsPageHandler(
+      mojo::PendingReceiver<credits::mojom::PageHandler> receiver);
   CreditsPageHandler(const CreditsPageHandler&) = delete;
   CreditsPageHandler& operator=(const CreditsPageHandler&) = delete;
-  virtual ~CreditsPageHandler();
+  ~CreditsPageHandler() override;
 
-  virtual void GetCredits(GetCreditsCallback callback);
+  // credits::mojom::PageHandler:
+  void GetCredits(GetCreditsCallback callback) override;
+
+  // The records the page receives for `credits`, every text UTF-8.
+  static std::vector<credits::mojom::CreditPtr> ToRecords(
+      const std::vector<Credit>& credits);
 
  private:
   void Reply(GetCreditsCallback callback, std::vector<Credit> credits);
 
+  mojo::Receiver<credits::mojom::PageHandler> receiver_;
   base::WeakPtrFactory<CreditsPageHandler> weak_factory_{this};
 };
 

@@ -165,11 +165,21 @@ class CreditsPageHandlerTest : public testing::Test {
   base::test::TaskEnvironment task_environment_;
 };
 
+// The records as plain entries, to compare.
+std::vector<Credit> FromRecords(
+    const std::vector<credits::mojom::CreditPtr>& records) {
+  std::vector<Credit> credits;
+  for (const credits::mojom::CreditPtr& record : records) {
+    credits.push_back({record->title, record->homepage, record->license});
+  }
+  return credits;
+}
+
 TEST_F(CreditsPageHandlerTest, EveryCallGetsTheWholeList) {
-  CreditsPageHandler handler;
+  CreditsPageHandler handler({});
   std::vector<std::vector<Credit>> replies;
-  auto record = [&replies](std::vector<Credit> credits) {
-    replies.push_back(std::move(credits));
+  auto record = [&replies](std::vector<credits::mojom::CreditPtr> credits) {
+    replies.push_back(FromRecords(credits));
   };
   handler.GetCredits(base::BindLambdaForTesting(record));
   handler.GetCredits(base::BindLambdaForTesting(record));
@@ -181,13 +191,23 @@ TEST_F(CreditsPageHandlerTest, EveryCallGetsTheWholeList) {
 }
 
 TEST_F(CreditsPageHandlerTest, AReplyAfterTheHandlerWentIsDropped) {
-  auto handler = std::make_unique<CreditsPageHandler>();
+  auto handler = std::make_unique<CreditsPageHandler>(
+      mojo::PendingReceiver<credits::mojom::PageHandler>());
   bool replied = false;
   handler->GetCredits(base::BindLambdaForTesting(
-      [&replied](std::vector<Credit>) { replied = true; }));
+      [&replied](std::vector<credits::mojom::CreditPtr>) { replied = true; }));
   handler.reset();
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(replied);
+}
+
+TEST(CreditsRecordsTest, TextsThatAreNotUTF8GetReplacementCharacters) {
+  const std::vector<Credit> credits = {
+      {"a\xFF", "https://x/\xC3", "\xED\xA0\x80"}, {"ok", "", "text"}};
+  EXPECT_EQ((std::vector<Credit>{{"a\xEF\xBF\xBD", "https://x/\xEF\xBF\xBD",
+                                  "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+                                 {"ok", "", "text"}}),
+            FromRecords(CreditsPageHandler::ToRecords(credits)));
 }
 
 }  // namespace

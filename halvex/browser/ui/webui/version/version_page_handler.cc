@@ -31,8 +31,10 @@ std::string ResolvedPath(const base::FilePath& path) {
 
 }  // namespace
 
-VersionPageHandler::VersionPageHandler(const base::FilePath& profile_dir)
-    : profile_dir_(profile_dir) {}
+VersionPageHandler::VersionPageHandler(
+    mojo::PendingReceiver<version::mojom::PageHandler> receiver,
+    const base::FilePath& profile_dir)
+    : receiver_(this, std::move(receiver)), profile_dir_(profile_dir) {}
 
 VersionPageHandler::~VersionPageHandler() = default;
 
@@ -71,7 +73,25 @@ VersionInfo VersionPageHandler::FillVersionPaths(
 
 void VersionPageHandler::Reply(GetVersionInfoCallback callback,
                                VersionInfo info) {
-  std::move(callback).Run(std::move(info));
+  std::move(callback).Run(ToRecord(info));
+}
+
+// static
+version::mojom::VersionInfoPtr VersionPageHandler::ToRecord(
+    const VersionInfo& info) {
+  version::mojom::VersionInfoPtr record = version::mojom::VersionInfo::New();
+  record->product_name = info.product_name;
+  record->product_version = info.product_version;
+  record->chromium_version = info.chromium_version;
+  record->revision = info.revision;
+  record->official_build = info.official_build;
+  record->os = ToValidUTF8(info.os);
+  record->architecture = info.architecture;
+  record->user_data_dir = info.user_data_dir;
+  record->profile_path = info.profile_path;
+  record->executable_path = info.executable_path;
+  record->command_line = info.command_line;
+  return record;
 }
 
 }  // namespace halvex

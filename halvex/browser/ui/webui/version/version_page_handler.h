@@ -8,6 +8,9 @@
 #include "base/files/file_path.h"
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "halvex/browser/ui/webui/version/version.mojom.h"
+#include "mojo/public/cpp/bindings/pending_receiver.h"
+#include "mojo/public/cpp/bindings/receiver.h"
 
 namespace halvex {
 
@@ -28,20 +31,23 @@ struct VersionInfo {
   friend bool operator==(const VersionInfo&, const VersionInfo&) = default;
 };
 
-class VersionPageHandler {
+class VersionPageHandler : public version::mojom::PageHandler {
  public:
-  using GetVersionInfoCallback = base::OnceCallback<void(VersionInfo)>;
-
   // `profile_dir`: the directory of the page's profile.
-  explicit VersionPageHandler(const base::FilePath& profile_dir);
+  VersionPageHandler(
+      mojo::PendingReceiver<version::mojom::PageHandler> receiver,
+      const base::FilePath& profile_dir);
   VersionPageHandler(const VersionPageHandler&) = delete;
   VersionPageHandler& operator=(const VersionPageHandler&) = delete;
-  virtual ~VersionPageHandler();
+  ~VersionPageHandler() override;
 
+  // version::mojom::PageHandler:
   // Fills the fixed fields and the command line, then the paths in the
-  // thread pool; answers with a fresh VersionInfo on every call. An answer
-  // due after the handler has gone is dropped.
-  virtual void GetVersionInfo(GetVersionInfoCallback callback);
+  // thread pool; answers with a fresh record on every call. An answer due
+  // after the handler has gone is dropped.
+  void GetVersionInfo(GetVersionInfoCallback callback) override;
+
+  static version::mojom::VersionInfoPtr ToRecord(const VersionInfo& info);
 
   // The three paths, each made absolute with links resolved, or as given
   // when that fails; the user-data directory empty when there is none.
@@ -51,6 +57,7 @@ class VersionPageHandler {
  private:
   void Reply(GetVersionInfoCallback callback, VersionInfo info);
 
+  mojo::Receiver<version::mojom::PageHandler> receiver_;
   const base::FilePath profile_dir_;
   base::WeakPtrFactory<VersionPageHandler> weak_factory_{this};
 };

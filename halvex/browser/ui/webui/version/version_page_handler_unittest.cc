@@ -20,6 +20,13 @@
 namespace halvex {
 namespace {
 
+VersionInfo FromRecord(const version::mojom::VersionInfo& r) {
+  return {r.product_name,    r.product_version, r.chromium_version,
+          r.revision,        r.official_build,  r.os,
+          r.architecture,    r.user_data_dir,   r.profile_path,
+          r.executable_path, r.command_line};
+}
+
 class VersionPageHandlerTest : public testing::Test {
  protected:
   VersionPageHandlerTest() {
@@ -34,7 +41,9 @@ class VersionPageHandlerTest : public testing::Test {
     std::vector<VersionInfo> answers;
     for (int i = 0; i < times; ++i) {
       handler.GetVersionInfo(base::BindLambdaForTesting(
-          [&answers](VersionInfo info) { answers.push_back(std::move(info)); }));
+          [&answers](version::mojom::VersionInfoPtr info) {
+            answers.push_back(FromRecord(*info));
+          }));
     }
     task_environment_.RunUntilIdle();
     return answers;
@@ -48,7 +57,7 @@ class VersionPageHandlerTest : public testing::Test {
 TEST_F(VersionPageHandlerTest, EveryAnswerIsWholeWithTheFixedFields) {
   base::test::ScopedPathOverride user_data(chrome::DIR_USER_DATA,
                                            real_.Append("data"));
-  VersionPageHandler handler(real_.Append("profile"));
+  VersionPageHandler handler({}, real_.Append("profile"));
   const std::vector<VersionInfo> answers = Ask(handler, 2);
   ASSERT_EQ(2u, answers.size());
   EXPECT_EQ(answers[0], answers[1]);
@@ -70,15 +79,14 @@ TEST_F(VersionPageHandlerTest, EveryAnswerIsWholeWithTheFixedFields) {
 }
 
 TEST_F(VersionPageHandlerTest, PathsAreResolvedOrGivenAsTheyAre) {
-  ASSERT_TRUE(base::test::CreateLink(real_.Append("profile"),
-                                       real_.Append("link")));
+  ASSERT_TRUE(
+      base::test::CreateLink(real_.Append("profile"), real_.Append("link")));
   struct Case {
     const char* label;
     base::FilePath profile;
     std::string shown;
   } cases[] = {
-      {"through a link", real_.Append("link"),
-       real_.Append("profile").value()},
+      {"through a link", real_.Append("link"), real_.Append("profile").value()},
       {"relative parts", real_.Append("data").Append("..").Append("profile"),
        real_.Append("profile").value()},
       {"missing", real_.Append("missing"), real_.Append("missing").value()},
@@ -100,12 +108,16 @@ TEST_F(VersionPageHandlerTest, TheProgramAndItsArguments) {
     std::string executable;
     std::string command_line;
   } cases[] = {
-      {"no arguments", {real_.Append("halvex").value()},
-       real_.Append("halvex").value(), real_.Append("halvex").value()},
-      {"arguments", {real_.Append("halvex").value(), "--a=1", "x y"},
+      {"no arguments",
+       {real_.Append("halvex").value()},
+       real_.Append("halvex").value(),
+       real_.Append("halvex").value()},
+      {"arguments",
+       {real_.Append("halvex").value(), "--a=1", "x y"},
        real_.Append("halvex").value(),
        real_.Append("halvex").value() + " --a=1 x y"},
-      {"arguments not UTF-8", {real_.Append("halvex").value(), "\xC3"},
+      {"arguments not UTF-8",
+       {real_.Append("halvex").value(), "\xC3"},
        real_.Append("halvex").value(),
        real_.Append("halvex").value() + " \xEF\xBF\xBD"},
       {"empty program", {""}, "", ""},
@@ -114,7 +126,7 @@ TEST_F(VersionPageHandlerTest, TheProgramAndItsArguments) {
     SCOPED_TRACE(c.label);
     base::test::ScopedCommandLine scoped;
     *scoped.GetProcessCommandLine() = base::CommandLine(c.argv);
-    VersionPageHandler handler(real_.Append("profile"));
+    VersionPageHandler handler({}, real_.Append("profile"));
     const std::vector<VersionInfo> answers = Ask(handler, 1);
     ASSERT_EQ(1u, answers.size());
     EXPECT_EQ(c.executable, answers[0].executable_path);
@@ -133,10 +145,11 @@ TEST_F(VersionPageHandlerTest, ARelativeProgramIsReportedAbsolute) {
 }
 
 TEST_F(VersionPageHandlerTest, AnAnswerAfterTheHandlerWentIsDropped) {
-  auto handler = std::make_unique<VersionPageHandler>(real_);
+  auto handler = std::make_unique<VersionPageHandler>(
+      mojo::PendingReceiver<version::mojom::PageHandler>(), real_);
   bool answered = false;
-  handler->GetVersionInfo(
-      base::BindLambdaForTesting([&answered](VersionInfo) { answered = true; }));
+  handler->GetVersionInfo(base::BindLambdaForTesting(
+      [&answered](version::mojom::VersionInfoPtr) { answered = true; }));
   handler.reset();
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(answered);
