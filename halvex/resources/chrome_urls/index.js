@@ -1,8 +1,8 @@
 // The list of Halvex's internal pages, each a halvex:// link with its name
 // in the UI language.
-'use strict';
+import {loadTimeData} from '//resources/js/load_time_data.js';
+import './strings.m.js';
 
-(function() {
 const PAGES = [
   ['settings', 'Settings', '设置'],
   ['extensions', 'Extensions', '扩展程序'],
@@ -39,7 +39,5 @@ function render(data) {
   }
 }
 
-window.addEventListener('DOMContentLoaded', () => {
-  render((window.loadTimeData && loadTimeData.data) || {});
-});
-})();
+render(loadTimeData.data);
+document.body.dataset.ready = '1';

@@ -541,10 +541,12 @@ function setInterfaceBroker(broker) {
 }
 
 function bindInterface(name, handle) {
-  if (!interfaceBroker) {
+  // Without a broker of its own the page asks the frame's, as pages do.
+  const broker = interfaceBroker || globalThis.Mojo;
+  if (!broker || typeof broker.bindInterface !== 'function') {
     throw new Error('no interface broker for ' + name);
   }
-  interfaceBroker.bindInterface(name, handle);
+  broker.bindInterface(name, handle);
 }
 
 // One bound end: sends, receives, refuses bad messages (closing the end).

@@ -22,8 +22,7 @@ UnsupportedPageHandler::UnsupportedPageHandler(
 
 UnsupportedPageHandler::~UnsupportedPageHandler() = default;
 
-void UnsupportedPageHandler::GetBlockedPages(
-    GetBlockedPagesCallback callback) {
+void UnsupportedPageHandler::GetBlockedPages(GetBlockedPagesCallback callback) {
   PrefService* local_state =
       g_browser_process ? g_browser_process->local_state() : nullptr;
   const bool enabled =

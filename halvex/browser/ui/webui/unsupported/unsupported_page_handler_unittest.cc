@@ -85,7 +85,8 @@ TEST_F(UnsupportedPageHandlerTest, BlockedPagesInThePlatformsOrder) {
   }
 }
 
-TEST_F(UnsupportedPageHandlerTest, WithoutLocalStateTheDebuggingPagesAreMarked) {
+TEST_F(UnsupportedPageHandlerTest,
+       WithoutLocalStateTheDebuggingPagesAreMarked) {
   process_->SetLocalState(nullptr);
   UnsupportedPageHandler handler({}, contents_.get());
   const std::vector<BlockedPagePtr> pages = Blocked(handler);
@@ -165,16 +166,17 @@ class DropHandlerOnCommit : public content::WebContentsObserver {
 
 TEST_F(UnsupportedPageHandlerTest, TheHandlerMayGoInsideItsOwnLoad) {
   Load("https://a.com/");
-  auto handler =
-      std::make_unique<UnsupportedPageHandler>(mojo::PendingReceiver<
-          unsupported::mojom::PageHandler>(), contents_.get());
+  auto handler = std::make_unique<UnsupportedPageHandler>(
+      mojo::PendingReceiver<unsupported::mojom::PageHandler>(),
+      contents_.get());
   UnsupportedPageHandler* raw = handler.get();
   DropHandlerOnCommit drop(contents_.get(), &handler);
   raw->OpenBlockedPage("halvex://gpu/");
   EXPECT_FALSE(handler);
   EXPECT_FALSE(IsUnsupportedPageBypassed(GURL("chrome://gpu/")));
-  EXPECT_EQ("chrome://gpu/",
-            contents_->GetController().GetLastCommittedEntry()->GetURL().spec());
+  EXPECT_EQ(
+      "chrome://gpu/",
+      contents_->GetController().GetLastCommittedEntry()->GetURL().spec());
 }
 
 TEST_F(UnsupportedPageHandlerTest, AnswersOverItsPipe) {
