@@ -87,8 +87,8 @@ class InternalPagesBrowserTest : public testing::Test {
   base::Value::Dict PageCase(const std::string& host,
                              const std::string& name,
                              const std::string& module) {
-    content::RenderFrameHostImpl frame(
-        contents_.get(), GURL("chrome://" + host + "/"), true);
+    content::RenderFrameHostImpl frame(contents_.get(),
+                                       GURL("chrome://" + host + "/"), true);
     CHECK(frame.GetWebUI()) << host;
     base::Value::Dict files;
     for (const char* path : {"", "index.css", "index.js", "strings.m.js"}) {
@@ -114,8 +114,7 @@ class InternalPagesBrowserTest : public testing::Test {
             "platform/ui/webui/resources/js/load_time_data.js"),
         &load_time_data));
     base::Value::Dict shared;
-    shared.Set("js/load_time_data.js",
-               File("text/javascript", load_time_data));
+    shared.Set("js/load_time_data.js", File("text/javascript", load_time_data));
     base::Value::Dict page;
     page.Set("host", host);
     page.Set("name", name);
@@ -177,8 +176,8 @@ std::vector<mojo::Message> Sent(const base::Value::Dict& page,
     const std::string& hex = *message.FindString("hex");
     std::vector<uint8_t> bytes;
     for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-      bytes.push_back(static_cast<uint8_t>(
-          std::stoi(hex.substr(i, 2), nullptr, 16)));
+      bytes.push_back(
+          static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     }
     messages.emplace_back(std::move(bytes),
                           std::vector<mojo::ScopedMessagePipeHandle>());
@@ -245,8 +244,10 @@ TEST_F(InternalPagesBrowserTest, PagesShowTheirRecordsAndSendTheirCalls) {
   version::mojom::VersionInfoPtr info;
   {
     VersionPageHandler handler({}, profile);
-    handler.GetVersionInfo(base::BindLambdaForTesting(
-        [&info](version::mojom::VersionInfoPtr got) { info = std::move(got); }));
+    handler.GetVersionInfo(
+        base::BindLambdaForTesting([&info](version::mojom::VersionInfoPtr got) {
+          info = std::move(got);
+        }));
     task_environment_.RunUntilIdle();
   }
   ASSERT_TRUE(info);
@@ -309,22 +310,25 @@ TEST_F(InternalPagesBrowserTest, PagesShowTheirRecordsAndSendTheirCalls) {
   }
 
   const base::Value::Dict& credits_result = *results->FindDict("credits");
-  EXPECT_EQ(static_cast<int>(real_credits) + 1, Count(credits_result, ".credit"));
+  EXPECT_EQ(static_cast<int>(real_credits) + 1,
+            Count(credits_result, ".credit"));
   // Every real entry has a web home page; the hostile one is not a link.
-  EXPECT_EQ(static_cast<int>(real_credits), Count(credits_result, "a.homepage"));
+  EXPECT_EQ(static_cast<int>(real_credits),
+            Count(credits_result, "a.homepage"));
   EXPECT_TRUE(Shows(credits_result, "simdjson"));
   EXPECT_TRUE(Shows(credits_result, kHostile));
   EXPECT_TRUE(Shows(credits_result, "Apache"));
-  EXPECT_EQ(1u, Sent(credits_result, "halvex.credits.mojom.PageHandlerFactory")
-                    .size());
+  EXPECT_EQ(
+      1u,
+      Sent(credits_result, "halvex.credits.mojom.PageHandlerFactory").size());
   EXPECT_EQ(1u,
             Sent(credits_result, "halvex.credits.mojom.PageHandler").size());
 
   const base::Value::Dict& version_result = *results->FindDict("version");
   for (const std::string& text :
        {std::string("Halvex"), std::string("0.1.0"),
-        std::string("156.0.8078.114"), std::string("Developer build"),
-        os_shown, profile_shown}) {
+        std::string("156.0.8078.114"), std::string("Developer build"), os_shown,
+        profile_shown}) {
     EXPECT_TRUE(Shows(version_result, text)) << text;
   }
   EXPECT_EQ(1u,
