@@ -16,14 +16,21 @@ namespace {
 void BindForFrame(const WebUIControllerPredicate& accepts,
                   content::RenderFrameHost* frame,
                   mojo::GenericPendingReceiver receiver) {
-  content::WebUI* web_ui = frame ? frame->GetWebUI() : nullptr;
+  if (!frame->IsInPrimaryMainFrame()) {
+    frame->ReportBadMessage(receiver.interface_name +
+                            " asked for by a frame that is not a main frame");
+    return;
+  }
+  content::WebUI* web_ui = frame->GetWebUI();
   content::WebUIController* controller =
       web_ui ? web_ui->GetController() : nullptr;
   auto* mojo_controller =
       controller ? controller->GetAs<ui::MojoWebUIController>() : nullptr;
   if (!mojo_controller || !accepts.Run(controller)) {
-    LOG(ERROR) << "A frame that may not bind " << receiver.interface_name
-               << " asked for it";
+    const std::string missing =
+        "WebUIController binder missing for: " + receiver.interface_name;
+    LOG(ERROR) << missing;
+    frame->ReportBadMessage(missing);
     return;
   }
   mojo_controller->BindInterface(std::move(receiver));

@@ -21,8 +21,9 @@ using WebUIControllerPredicate =
     base::RepeatingCallback<bool(content::WebUIController* controller)>;
 
 // Adds a binder of `interface_name` that hands the receiver to the frame's
-// controller when `accepts` answers true for it, and refuses it (logged)
-// otherwise.
+// controller when `accepts` answers true for it. A request from a frame
+// that is not a main frame, or whose controller is not accepted, is a bad
+// message (the latter also logged).
 void RegisterWebUIControllerInterfaceBinder(
     mojo::BinderMapWithContext<content::RenderFrameHost*>* map,
     const std::string& interface_name,

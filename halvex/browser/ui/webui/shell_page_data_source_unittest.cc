@@ -237,10 +237,9 @@ TEST_F(DisplaySchemeRequestTest, WhichPagesMayRequestHalvexAddresses) {
     content::RenderFrameHostImpl frame(
         contents_.get(), GURL(std::string("chrome://") + c.host + "/"), true);
     ASSERT_TRUE(frame.GetWebUI());
-    EXPECT_EQ(c.granted,
-              frame.GetWebUI()->CanRequestURL(GURL("halvex://settings/")));
-    EXPECT_TRUE(frame.GetWebUI()->CanRequestURL(GURL("chrome://settings/")));
-    EXPECT_FALSE(frame.GetWebUI()->CanRequestURL(GURL("https://a.com/")));
+    EXPECT_EQ(c.granted, frame.GetWebUI()->CanRequestScheme("halvex"));
+    EXPECT_TRUE(frame.GetWebUI()->CanRequestScheme("chrome"));
+    EXPECT_FALSE(frame.GetWebUI()->CanRequestScheme("https"));
   }
 }
 

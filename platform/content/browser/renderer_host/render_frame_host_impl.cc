@@ -3,12 +3,7 @@
 #include <atomic>
 #include <utility>
 
-#include "content/public/browser/content_browser_client.h"
 #include "content/public/browser/web_contents.h"
-#include "content/public/browser/web_ui.h"
-#include "content/public/browser/web_ui_controller.h"
-#include "content/public/browser/webui_config_map.h"
-#include "content/public/common/content_client.h"
 
 namespace content {
 
@@ -33,12 +28,7 @@ RenderFrameHostImpl::RenderFrameHostImpl(WebContents* web_contents,
       is_main_frame_(is_main_frame),
       id_{kFrameProcessId, NextRoutingId()},
       origin_(url::Origin::Create(url)) {
-  auto web_ui = std::make_unique<WebUI>(web_contents);
-  if (WebUIConfigMap::GetInstance().CreateWebUIControllerForURL(
-          web_ui.get(),
-          web_contents ? web_contents->GetBrowserContext() : nullptr, url)) {
-    web_ui_ = std::move(web_ui);
-  }
+  web_ui_.DidCommit(web_contents, url);
 }
 
 RenderFrameHostImpl::~RenderFrameHostImpl() = default;
@@ -67,22 +57,15 @@ const GURL& RenderFrameHostImpl::GetLastCommittedURL() {
 }
 
 WebUI* RenderFrameHostImpl::GetWebUI() {
-  return web_ui_.get();
+  return web_ui_.web_ui();
 }
 
 bool RenderFrameHostImpl::BindInterface(mojo::GenericPendingReceiver receiver) {
-  if (!web_ui_) {
-    return false;
-  }
-  if (!binders_) {
-    binders_ = std::make_unique<mojo::BinderMapWithContext<RenderFrameHost*>>();
-    if (ContentClient* client = GetContentClient();
-        client && client->browser()) {
-      client->browser()->RegisterBrowserInterfaceBindersForFrame(
-          this, binders_.get());
-    }
-  }
-  return binders_->TryBind(this, std::move(receiver));
+  return web_ui_.BindInterface(std::move(receiver));
+}
+
+void RenderFrameHostImpl::ReportBadMessage(const std::string& reason) {
+  web_ui_.ReportBadMessage(reason);
 }
 
 }  // namespace content

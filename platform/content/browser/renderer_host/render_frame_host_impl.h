@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/browser/renderer_host/frame_web_ui.h"
 #include "content/browser/renderer_host/isolated_world_scripts.h"
 #include "content/public/browser/render_frame_host.h"
 #include "mojo/public/cpp/bindings/binder_map.h"
@@ -36,10 +37,13 @@ class RenderFrameHostImpl : public RenderFrameHost {
     return executed_scripts_.scripts();
   }
 
-  // Binds a page-interface request of the frame's page through the binders
-  // the browser client gives WebUI frames; false when the frame shows no
-  // internal page or no binder knows the interface.
-  bool BindInterface(mojo::GenericPendingReceiver receiver);
+  // False when the frame shows no internal page or no binder knows the
+  // interface.
+  bool BindInterface(mojo::GenericPendingReceiver receiver) override;
+  void ReportBadMessage(const std::string& reason) override;
+  const std::vector<std::string>& bad_messages() const {
+    return web_ui_.bad_messages();
+  }
 
  private:
   WebContents* const web_contents_;
@@ -47,10 +51,8 @@ class RenderFrameHostImpl : public RenderFrameHost {
   const bool is_main_frame_;
   const GlobalRenderFrameHostId id_;
   const url::Origin origin_;
-  std::unique_ptr<WebUI> web_ui_;
   IsolatedWorldScripts executed_scripts_;
-  // Filled on the first request of a WebUI frame.
-  std::unique_ptr<mojo::BinderMapWithContext<RenderFrameHost*>> binders_;
+  FrameWebUI web_ui_{this};
   base::WeakPtrFactory<RenderFrameHost> weak_factory_{this};
 };
 

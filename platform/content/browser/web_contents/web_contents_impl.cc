@@ -84,6 +84,7 @@ WebContentsImpl::~WebContentsImpl() {
     observer.ResetWebContents();
   }
   observers_.Clear();
+  main_frame_.ResetWebUI();
   // Tab helpers may look at the contents while they go.
   ClearAllUserData();
 }
@@ -371,6 +372,16 @@ void WebContentsImpl::MainFrame::DidCommit() {
   document_weak_factory_.InvalidateWeakPtrs();
   last_committed_url_ = contents_->GetLastCommittedURL();
   origin_ = url::Origin::Create(last_committed_url_);
+  web_ui_.DidCommit(contents_, last_committed_url_);
+}
+
+bool WebContentsImpl::MainFrame::BindInterface(
+    mojo::GenericPendingReceiver receiver) {
+  return web_ui_.BindInterface(std::move(receiver));
+}
+
+void WebContentsImpl::MainFrame::ReportBadMessage(const std::string& reason) {
+  web_ui_.ReportBadMessage(reason);
 }
 
 WebContents::ScopedIgnoreInputEvents::ScopedIgnoreInputEvents(

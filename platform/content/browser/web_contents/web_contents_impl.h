@@ -6,6 +6,7 @@
 
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
+#include "content/browser/renderer_host/frame_web_ui.h"
 #include "content/browser/renderer_host/isolated_world_scripts.h"
 #include "content/browser/renderer_host/navigation_controller_impl.h"
 #include "content/public/browser/page.h"
@@ -168,9 +169,15 @@ class WebContentsImpl : public WebContents {
     base::WeakPtr<RenderFrameHost> GetWeakDocumentPtr() override;
     WebContents* GetWebContents() override;
     bool IsInPrimaryMainFrame() override { return true; }
-    // The main frame's document is a web page here; internal pages' frames
-    // are made with their WebUI.
-    WebUI* GetWebUI() override { return nullptr; }
+    // The WebUI of the internal page the main frame last committed.
+    WebUI* GetWebUI() override { return web_ui_.web_ui(); }
+    bool BindInterface(mojo::GenericPendingReceiver receiver) override;
+    void ReportBadMessage(const std::string& reason) override;
+    const std::vector<std::string>& bad_messages() const {
+      return web_ui_.bad_messages();
+    }
+    // The contents goes: its page's WebUI goes first.
+    void ResetWebUI() { web_ui_.Reset(); }
     bool IsRenderFrameLive() override { return render_frame_live_; }
     void ExecuteJavaScriptInIsolatedWorld(const std::u16string& javascript,
                                           JavaScriptResultCallback callback,
@@ -190,6 +197,7 @@ class WebContentsImpl : public WebContents {
     GURL last_committed_url_;
     bool render_frame_live_ = true;
     IsolatedWorldScripts executed_scripts_;
+    FrameWebUI web_ui_{this};
     base::WeakPtrFactory<RenderFrameHost> document_weak_factory_{this};
   };
 

@@ -5,8 +5,6 @@
 
 #include "content/public/browser/web_ui_controller.h"
 #include "content/public/browser/web_ui_message_handler.h"
-#include "content/public/common/url_constants.h"
-#include "url/gurl.h"
 
 namespace content {
 
@@ -21,28 +19,21 @@ void WebUI::SetController(std::unique_ptr<WebUIController> controller) {
   controller_ = std::move(controller);
 }
 
-void WebUI::AddMessageHandler(std::unique_ptr<WebUIMessageHandler> handler) {
-  handler->set_web_ui(this);
-  handlers_.push_back(std::move(handler));
-}
-
 void WebUI::AddRequestableScheme(std::string_view scheme) {
-  if (std::find(requestable_schemes_.begin(), requestable_schemes_.end(),
-                scheme) == requestable_schemes_.end()) {
+  if (!CanRequestScheme(scheme)) {
     requestable_schemes_.emplace_back(scheme);
   }
 }
 
-bool WebUI::CanRequestURL(const GURL& url) const {
-  if (!url.is_valid()) {
-    return false;
-  }
-  if (url.SchemeIs(kChromeUIScheme)) {
-    return true;
-  }
-  return std::any_of(
-      requestable_schemes_.begin(), requestable_schemes_.end(),
-      [&url](const std::string& scheme) { return url.SchemeIs(scheme); });
+bool WebUI::CanRequestScheme(std::string_view scheme) const {
+  return scheme == "chrome" ||
+         std::find(requestable_schemes_.begin(), requestable_schemes_.end(),
+                   scheme) != requestable_schemes_.end();
+}
+
+void WebUI::AddMessageHandler(std::unique_ptr<WebUIMessageHandler> handler) {
+  handler->set_web_ui(this);
+  handlers_.push_back(std::move(handler));
 }
 
 }  // namespace content

@@ -1,15 +1,20 @@
-// The platform's internal debugging pages: pages for developers that are
-// opened only while the local-state preference "internal_only_uis_enabled"
-// allows it.
+// The config of one of the platform's internal debugging pages, and the
+// check whether an address is one.
 #ifndef CONTENT_PUBLIC_BROWSER_INTERNAL_WEBUI_CONFIG_H_
 #define CONTENT_PUBLIC_BROWSER_INTERNAL_WEBUI_CONFIG_H_
 
-class GURL;
+#include "content/public/browser/webui_config.h"
+#include "url/gurl.h"
 
 namespace content {
 
-// Whether `url` is a chrome:// page of the platform's internal debugging
-// pages: the "-internals" hosts and the tracing, histograms and UKM pages.
+class InternalWebUIConfig : public WebUIConfig {
+ public:
+  using WebUIConfig::WebUIConfig;
+};
+
+// Whether the config registered for `url`'s scheme and host is an internal
+// debugging page's, whether it is on or not.
 bool IsInternalWebUI(const GURL& url);
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
 #include "base/values.h"
+#include "mojo/public/cpp/bindings/binder_map.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -46,6 +47,13 @@ class RenderFrameHost {
   virtual bool IsInPrimaryMainFrame() = 0;
   // The WebUI of the internal page the frame shows, or null.
   virtual WebUI* GetWebUI() = 0;
+
+  // Binds a page-interface request of the frame's document through the
+  // binders the browser gives its frames; false when none knows it.
+  virtual bool BindInterface(mojo::GenericPendingReceiver receiver) = 0;
+  // The frame's renderer sent a message it may not send: recorded for the
+  // frame and logged (one line).
+  virtual void ReportBadMessage(const std::string& reason) = 0;
 
   // The frame has a renderer that can run scripts.
   virtual bool IsRenderFrameLive() = 0;

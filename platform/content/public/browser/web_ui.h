@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-class GURL;
-
 namespace content {
 
 class WebContents;
@@ -27,16 +25,15 @@ class WebUI {
   WebUIController* GetController() const { return controller_.get(); }
   void SetController(std::unique_ptr<WebUIController> controller);
 
-  void AddMessageHandler(std::unique_ptr<WebUIMessageHandler> handler);
-
-  // Lets the page request URLs of `scheme` (its links and loads) beside
-  // its own chrome:// pages.
+  // Lets the page request URLs of `scheme` besides its own "chrome".
   void AddRequestableScheme(std::string_view scheme);
   const std::vector<std::string>& GetRequestableSchemes() const {
     return requestable_schemes_;
   }
-  // Whether the page may request `url`: chrome:// or a requestable scheme.
-  bool CanRequestURL(const GURL& url) const;
+  // Whether the page may request a URL of `scheme`.
+  bool CanRequestScheme(std::string_view scheme) const;
+
+  void AddMessageHandler(std::unique_ptr<WebUIMessageHandler> handler);
   const std::vector<std::unique_ptr<WebUIMessageHandler>>&
   GetHandlersForTesting() const {
     return handlers_;
@@ -44,9 +41,9 @@ class WebUI {
 
  private:
   WebContents* const web_contents_;
+  std::vector<std::string> requestable_schemes_;
   std::vector<std::unique_ptr<WebUIMessageHandler>> handlers_;
   std::unique_ptr<WebUIController> controller_;
-  std::vector<std::string> requestable_schemes_;
 };
 
 }  // namespace content

@@ -76,6 +76,7 @@ TEST_F(UnsupportedPageHandlerTest, BlockedPagesInThePlatformsOrder) {
       hosts.push_back(page->host);
       EXPECT_EQ(!enabled && (page->host.ends_with("-internals") ||
                              page->host == "histograms" ||
+                             page->host == "device-log" ||
                              page->host == "tracing" || page->host == "ukm"),
                 page->internal_only)
           << page->host;

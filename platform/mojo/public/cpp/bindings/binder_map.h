@@ -1,22 +1,34 @@
 // Binders of page interfaces by interface name, each called with the
 // context it binds in (for WebUI frames, the frame). In-process stand-in of
-// the platform's binder map: a receiver is the interface name and a pipe id.
+// the platform's binder map: a receiver is the interface name and the
+// receiving end of its pipe.
 #ifndef MOJO_PUBLIC_CPP_BINDINGS_BINDER_MAP_H_
 #define MOJO_PUBLIC_CPP_BINDINGS_BINDER_MAP_H_
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "mojo/public/cpp/bindings/pending_receiver.h"
+#include "mojo/public/cpp/system/message_pipe.h"
 
 namespace mojo {
 
 // The receiving end of an interface request that has not been bound yet.
 struct GenericPendingReceiver {
   std::string interface_name;
-  uint64_t pipe_id = 0;
+  ScopedMessagePipeHandle pipe;
+
+  // The receiver as one of `Interface`, or an invalid one when it is for
+  // another interface.
+  template <typename Interface>
+  PendingReceiver<Interface> As() {
+    if (interface_name != Interface::Name_) {
+      return PendingReceiver<Interface>();
+    }
+    return PendingReceiver<Interface>(std::move(pipe));
+  }
 };
 
 template <typename ContextType>
