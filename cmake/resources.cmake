@@ -1,12 +1,19 @@
 # Compiles a folder of page files into a resource table (ids, bytes and
 # paths) that is built into `target`. The header is included as
 # "<INCLUDE>" from the generated-sources folder.
+# Files generated into EXTRA_ROOT (listed in EXTRA_FILES) join them.
 #   halvex_resources(<target> ROOT <dir> PREFIX <IDR_X> FIRST_ID <n>
-#                    NAME <Name> INCLUDE <path/x_resources.h>)
+#                    NAME <Name> INCLUDE <path/x_resources.h>
+#                    [EXTRA_ROOT <dir> EXTRA_FILES <file>...])
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 function(halvex_resources target)
-  cmake_parse_arguments(ARG "" "ROOT;PREFIX;FIRST_ID;NAME;INCLUDE" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "ROOT;PREFIX;FIRST_ID;NAME;INCLUDE;EXTRA_ROOT"
+                        "EXTRA_FILES" ${ARGN})
+  set(extra_args "")
+  if(ARG_EXTRA_ROOT)
+    set(extra_args --extra-root ${ARG_EXTRA_ROOT})
+  endif()
   set(gen_root ${CMAKE_BINARY_DIR}/gen)
   set(header ${gen_root}/${ARG_INCLUDE})
   string(REGEX REPLACE "\\.h$" ".cc" source ${header})
@@ -17,8 +24,8 @@ function(halvex_resources target)
     COMMAND Python3::Interpreter ${generator}
             --root ${ARG_ROOT} --prefix ${ARG_PREFIX} --first-id ${ARG_FIRST_ID}
             --name ${ARG_NAME} --header ${header} --source ${source}
-            --include ${ARG_INCLUDE}
-    DEPENDS ${generator} ${inputs}
+            --include ${ARG_INCLUDE} ${extra_args}
+    DEPENDS ${generator} ${inputs} ${ARG_EXTRA_FILES}
     COMMENT "Compiling the resources of ${ARG_ROOT}")
   target_sources(${target} PRIVATE ${source} ${header})
   target_include_directories(${target} PUBLIC ${gen_root})

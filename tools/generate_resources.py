@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 """Compiles a folder of page files into a C++ resource table.
 
-Every file under --root becomes one data resource with an id macro
-(<PREFIX>_<PATH IN UPPER CASE>), its bytes and its path relative to the
+Every file under --root (and under --extra-root, the generated page
+scripts) becomes one data resource with an id macro
+(<PREFIX>_<PATH IN UPPER CASE>), its bytes and its path relative to its
 root. The header declares the ids and two functions that return the
 table of bytes and the table of paths.
+
+Ids are consecutive by folder in path order; inside a folder a page's
+files come first, in the order its data source lists them (index.css,
+index.html, index.js, <module>_bindings.js, <module>.mojom-webui.js),
+then the folder's other files in path order.
 """
 import argparse
 import os
@@ -14,6 +20,23 @@ import sys
 
 def macro_name(prefix, rel):
     return prefix + "_" + re.sub(r"[^A-Za-z0-9]", "_", rel).upper()
+
+
+PAGE_FILE_ORDER = [
+    lambda name: name == "index.css",
+    lambda name: name == "index.html",
+    lambda name: name == "index.js",
+    lambda name: name.endswith("_bindings.js"),
+    lambda name: name.endswith(".mojom-webui.js"),
+]
+
+
+def order_key(rel):
+    folder, _, name = rel.rpartition("/")
+    for rank, matches in enumerate(PAGE_FILE_ORDER):
+        if matches(name):
+            return (folder, rank, name)
+    return (folder, len(PAGE_FILE_ORDER), name)
 
 
 def c_string(data):
@@ -44,6 +67,7 @@ def c_string(data):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
+    parser.add_argument("--extra-root", default=None)
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--first-id", type=int, required=True)
     parser.add_argument("--name", required=True,
@@ -55,13 +79,20 @@ def main():
     args = parser.parse_args()
 
     files = []
-    for folder, _, names in os.walk(args.root):
-        for name in names:
-            if name.startswith("."):
-                continue
-            path = os.path.join(folder, name)
-            files.append(os.path.relpath(path, args.root).replace(os.sep, "/"))
-    files.sort()
+    roots = {}
+    for root in filter(None, [args.root, args.extra_root]):
+        for folder, _, names in os.walk(root):
+            for name in names:
+                if name.startswith("."):
+                    continue
+                path = os.path.join(folder, name)
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                if rel in roots:
+                    sys.stderr.write("%s is in both roots\n" % rel)
+                    return 1
+                roots[rel] = root
+                files.append(rel)
+    files.sort(key=order_key)
 
     guard = re.sub(r"[^A-Z0-9]", "_", args.include.upper()) + "_"
     header = [
@@ -96,7 +127,7 @@ def main():
         "",
     ]
     for index, rel in enumerate(files):
-        with open(os.path.join(args.root, rel), "rb") as f:
+        with open(os.path.join(roots[rel], rel), "rb") as f:
             data = f.read()
         source.append("constexpr char kData%d[] =\n    %s;" % (index, c_string(data)))
     source += [

@@ -8,13 +8,14 @@
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/common/url_constants.h"
+#include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/webui/shell_page_data_source.h"
 #include "halvex/browser/ui/webui/shell_page_look.h"
 #include "halvex/grit/halvex_resources.h"
 
 namespace halvex {
 
-ShellPageUI::ShellPageUI(content::WebUI* web_ui, const std::string& host)
+ShellMojoPageUI::ShellMojoPageUI(content::WebUI* web_ui, std::string_view host)
     : ui::MojoWebUIController(web_ui), host_(host) {
   content::WebContents* contents = web_ui->GetWebContents();
   if (!contents || !contents->GetBrowserContext()) {
@@ -22,9 +23,9 @@ ShellPageUI::ShellPageUI(content::WebUI* web_ui, const std::string& host)
   }
   EnsureShellResources();
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(
-      contents->GetBrowserContext(), host);
+      contents->GetBrowserContext(), host_);
   // The page's folder is named after its host, with "-" as "_".
-  std::string folder = host;
+  std::string folder = host_;
   std::replace(folder.begin(), folder.end(), '-', '_');
   const std::string prefix = folder + "/";
   for (const webui::ResourcePath& path : GetHalvexResourcePaths()) {
@@ -44,14 +45,25 @@ ShellPageUI::ShellPageUI(content::WebUI* web_ui, const std::string& host)
   }
 }
 
+ShellMojoPageUI::~ShellMojoPageUI() = default;
+
+ShellPageUI::ShellPageUI(content::WebUI* web_ui, const std::string& host)
+    : ShellMojoPageUI(web_ui, host) {}
+
 ShellPageUI::~ShellPageUI() = default;
 
 void ShellPageUI::BindInterface(mojo::GenericPendingReceiver receiver) {
   bound_interfaces_.push_back(std::move(receiver.interface_name));
+  bound_pipes_.push_back(std::move(receiver.pipe));
 }
 
 ShellPageUIConfig::ShellPageUIConfig(const std::string& host)
     : content::WebUIConfig(content::kChromeUIScheme, host) {}
+
+bool ShellPageUIConfig::IsWebUIEnabled(
+    content::BrowserContext* browser_context) {
+  return IsOneWindowEnabled();
+}
 
 std::unique_ptr<content::WebUIController>
 ShellPageUIConfig::CreateWebUIController(content::WebUI* web_ui,

@@ -1,24 +1,45 @@
-// The controller of one of Halvex's internal pages. Until each page brings
-// its own handlers it serves its front end from the resource table (the
-// files under its host's folder, when there are any) with the shared
-// strings, and keeps the page interfaces its frame binds.
+// The controllers of Halvex's internal pages. Every page serves its front
+// end from the resource table (the files under its host's folder) with
+// the shared strings. A page that has its own controller class binds its
+// page-handler factory; the hosts whose pages are not built yet get the
+// placeholder ShellPageUI, which keeps the interfaces its frame binds.
 #ifndef HALVEX_BROWSER_UI_WEBUI_SHELL_PAGE_UI_H_
 #define HALVEX_BROWSER_UI_WEBUI_SHELL_PAGE_UI_H_
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "content/public/browser/webui_config.h"
+#include "halvex/browser/core/halvex_features.h"
+#include "mojo/public/cpp/bindings/pending_receiver.h"
+#include "mojo/public/cpp/bindings/pending_remote.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "ui/webui/mojo_web_ui_controller.h"
 
 namespace halvex {
 
-class ShellPageUI : public ui::MojoWebUIController {
+// What every product page's controller sets up: the data source named
+// after the host with the page's files and the shared strings.
+class ShellMojoPageUI : public ui::MojoWebUIController {
+ public:
+  ShellMojoPageUI(content::WebUI* web_ui, std::string_view host);
+  ~ShellMojoPageUI() override;
+
+  const std::string& host() const { return host_; }
+
+ private:
+  const std::string host_;
+};
+
+// The placeholder controller of a host whose page has no class yet.
+class ShellPageUI : public ShellMojoPageUI {
  public:
   ShellPageUI(content::WebUI* web_ui, const std::string& host);
   ~ShellPageUI() override;
-
-  const std::string& host() const { return host_; }
 
   void BindInterface(mojo::GenericPendingReceiver receiver) override;
   // The interfaces bound so far, by name, in order.
@@ -27,18 +48,71 @@ class ShellPageUI : public ui::MojoWebUIController {
   }
 
  private:
-  const std::string host_;
   std::vector<std::string> bound_interfaces_;
+  std::vector<mojo::ScopedMessagePipeHandle> bound_pipes_;
 };
 
-// The config of the Halvex page on chrome://<host>.
+// The config of the placeholder page on chrome://<host>; on exactly while
+// the feature is.
 class ShellPageUIConfig : public content::WebUIConfig {
  public:
   explicit ShellPageUIConfig(const std::string& host);
 
+  bool IsWebUIEnabled(content::BrowserContext* browser_context) override;
   std::unique_ptr<content::WebUIController> CreateWebUIController(
       content::WebUI* web_ui,
       const GURL& url) override;
+};
+
+// The config of a page with its own controller class: `Controller::kHost`
+// is its host, and the controller is made from the WebUI alone.
+template <typename Controller>
+class ShellPageUIConfigFor : public content::WebUIConfig {
+ public:
+  ShellPageUIConfigFor() : content::WebUIConfig("chrome", Controller::kHost) {}
+
+  bool IsWebUIEnabled(content::BrowserContext* browser_context) override;
+  std::unique_ptr<content::WebUIController> CreateWebUIController(
+      content::WebUI* web_ui,
+      const GURL& url) override {
+    return std::make_unique<Controller>(web_ui);
+  }
+};
+
+template <typename Controller>
+bool ShellPageUIConfigFor<Controller>::IsWebUIEnabled(
+    content::BrowserContext* browser_context) {
+  return IsOneWindowEnabled();
+}
+
+// A page handler that answers nothing yet: it holds the page's pipe ends
+// until the page's own handler is built.
+template <typename PageHandler, typename Page = void>
+class PlaceholderPageHandler : public PageHandler {
+ public:
+  PlaceholderPageHandler(mojo::PendingRemote<Page> page,
+                         mojo::PendingReceiver<PageHandler> handler)
+      : receiver_(this, std::move(handler)), page_(std::move(page)) {}
+  ~PlaceholderPageHandler() override = default;
+
+  bool is_connected() const { return receiver_.is_connected(); }
+
+ private:
+  mojo::Receiver<PageHandler> receiver_;
+  mojo::Remote<Page> page_;
+};
+
+template <typename PageHandler>
+class PlaceholderPageHandler<PageHandler, void> : public PageHandler {
+ public:
+  explicit PlaceholderPageHandler(mojo::PendingReceiver<PageHandler> handler)
+      : receiver_(this, std::move(handler)) {}
+  ~PlaceholderPageHandler() override = default;
+
+  bool is_connected() const { return receiver_.is_connected(); }
+
+ private:
+  mojo::Receiver<PageHandler> receiver_;
 };
 
 }  // namespace halvex

@@ -5,79 +5,136 @@
 
 #include "base/functional/bind.h"
 #include "chrome/browser/chrome_browser_interface_binders_webui.h"
-#include "chrome/common/webui_url_constants.h"
 #include "content/public/browser/web_ui_controller.h"
+#include "content/public/browser/web_ui_controller_interface_binder.h"
 #include "content/public/browser/webui_config_map.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
+#include "halvex/browser/ui/webui/shell_placeholder_pages.h"
+#include "url/gurl.h"
 
 namespace halvex {
 
 namespace {
 
-// Each page-handler factory and the hosts of the pages that may bind it.
-struct PageBinder {
-  const char* interface_name;
+using ConfigMaker = std::unique_ptr<content::WebUIConfig> (*)(const char*);
+
+template <typename Controller>
+std::unique_ptr<content::WebUIConfig> MakeConfig(const char* host) {
+  return std::make_unique<ShellPageUIConfigFor<Controller>>();
+}
+
+std::unique_ptr<content::WebUIConfig> MakeChromeUrlsConfig(const char*) {
+  return std::make_unique<ChromeUrlsUIConfig>();
+}
+
+// Hosts whose page is not built yet get the placeholder controller.
+std::unique_ptr<content::WebUIConfig> MakePlaceholderConfig(const char* host) {
+  return std::make_unique<ShellPageUIConfig>(host);
+}
+
+struct PageConfig {
   const char* host;
-  const char* also_host;
+  ConfigMaker make;
 };
 
-constexpr PageBinder kPageBinders[] = {
-    {"halvex.lab.mojom.PageHandlerFactory", "lab", nullptr},
-    {"halvex.settings.mojom.PageHandlerFactory", "settings", "welcome"},
-    {"halvex.welcome.mojom.PageHandlerFactory", "welcome", nullptr},
-    {"halvex.import_data.mojom.PageHandlerFactory", "import", nullptr},
-    {"halvex.sites.mojom.PageHandlerFactory", "sites", nullptr},
-    {"halvex.credits.mojom.PageHandlerFactory", "credits", nullptr},
-    {"halvex.flags.mojom.PageHandlerFactory", "flags", nullptr},
-    {"halvex.components.mojom.PageHandlerFactory", "components", nullptr},
-    {"halvex.extensions.mojom.PageHandlerFactory", "extensions", nullptr},
-    {"halvex.developer.mojom.PageHandlerFactory", "developer", nullptr},
-    {"halvex.footprints.mojom.PageHandlerFactory", "footprints", nullptr},
-    {"halvex.favorites.mojom.PageHandlerFactory", "favorites", nullptr},
-    {"halvex.version.mojom.PageHandlerFactory", "version", nullptr},
-    {"halvex.unsupported.mojom.PageHandlerFactory", "unsupported", nullptr},
+// Registered whatever the feature says, in this order.
+constexpr PageConfig kAlwaysRegistered[] = {
+    {"lab", &MakePlaceholderConfig},
+    {"sites", &MakeConfig<SitesUI>},
+    {"developer", &MakeConfig<DeveloperUI>},
+    {"footprints", &MakePlaceholderConfig},
+    {"favorites", &MakePlaceholderConfig},
+    {"unsupported", &MakePlaceholderConfig},
+    {"import", &MakeConfig<ImportDataUI>},
 };
 
-bool IsPageController(const PageBinder& binder,
-                      content::WebUIController* controller) {
+// With the feature on, in place of the platform's, in this order.
+constexpr PageConfig kReplaced[] = {
+    {"settings", &MakeConfig<SettingsUI>},
+    {"credits", &MakePlaceholderConfig},
+    {"flags", &MakeConfig<FlagsUI>},
+    {"components", &MakeConfig<ComponentsUI>},
+    {"extensions", &MakePlaceholderConfig},
+    {"chrome-urls", &MakeChromeUrlsConfig},
+    {"version", &MakePlaceholderConfig},
+    {"welcome", &MakeConfig<WelcomeUI>},
+    {"history", &MakePlaceholderConfig},
+    {"downloads", &MakePlaceholderConfig},
+    {"bookmarks", &MakePlaceholderConfig},
+};
+
+bool IsPlaceholderPage(const char* host, content::WebUIController* controller) {
   auto* page = controller->GetAs<ShellPageUI>();
-  if (!page) {
-    return false;
-  }
-  return page->host() == binder.host ||
-         (binder.also_host && page->host() == binder.also_host);
+  return page && page->host() == host;
+}
+
+// The binder of a factory whose page has only the placeholder controller.
+void AddPlaceholderBinder(
+    mojo::BinderMapWithContext<content::RenderFrameHost*>* map,
+    const char* interface_name,
+    const char* host) {
+  chrome::internal::RegisterWebUIControllerInterfaceBinder(
+      map, interface_name, base::BindRepeating(&IsPlaceholderPage, host));
 }
 
 }  // namespace
 
+void OverrideWebUIConfig(content::WebUIConfigMap& map,
+                         std::string_view host,
+                         std::unique_ptr<content::WebUIConfig> config) {
+  const GURL url("chrome://" + std::string(host));
+  // The platform's map refuses a second config for one origin.
+  map.RemoveConfig(url.scheme(), url.host());
+  map.AddWebUIConfig(std::move(config));
+}
+
 void RegisterWebUIConfigs() {
+  static_assert(std::size(kAlwaysRegistered) ==
+                std::size(kAlwaysRegisteredPageHosts));
+  static_assert(std::size(kReplaced) == std::size(kReplacedPageHosts));
   content::WebUIConfigMap& map = content::WebUIConfigMap::GetInstance();
-  for (std::string_view host : kAlwaysRegisteredPageHosts) {
-    map.ReplaceWebUIConfig(
-        std::make_unique<ShellPageUIConfig>(std::string(host)));
+  for (const PageConfig& page : kAlwaysRegistered) {
+    map.AddWebUIConfig(page.make(page.host));
   }
   if (!IsOneWindowEnabled()) {
     return;
   }
-  for (std::string_view host : kReplacedPageHosts) {
-    if (host == chrome::kChromeUIChromeURLsHost) {
-      map.ReplaceWebUIConfig(std::make_unique<ChromeUrlsUIConfig>());
-      continue;
-    }
-    map.ReplaceWebUIConfig(
-        std::make_unique<ShellPageUIConfig>(std::string(host)));
+  for (const PageConfig& page : kReplaced) {
+    OverrideWebUIConfig(map, page.host, page.make(page.host));
   }
 }
 
 void RegisterWebUIBinders(
     mojo::BinderMapWithContext<content::RenderFrameHost*>* map) {
-  for (const PageBinder& binder : kPageBinders) {
-    chrome::internal::RegisterWebUIControllerInterfaceBinder(
-        map, binder.interface_name,
-        base::BindRepeating(&IsPageController, binder));
-  }
+  AddPlaceholderBinder(map, "halvex.lab.mojom.PageHandlerFactory", "lab");
+  content::RegisterWebUIControllerInterfaceBinder<
+      settings::mojom::PageHandlerFactory, SettingsUI, WelcomeUI>(map);
+  content::RegisterWebUIControllerInterfaceBinder<
+      welcome::mojom::PageHandlerFactory, WelcomeUI>(map);
+  content::RegisterWebUIControllerInterfaceBinder<
+      import_data::mojom::PageHandlerFactory, ImportDataUI>(map);
+  content::RegisterWebUIControllerInterfaceBinder<
+      sites::mojom::PageHandlerFactory, SitesUI>(map);
+  AddPlaceholderBinder(map, "halvex.credits.mojom.PageHandlerFactory",
+                       "credits");
+  content::RegisterWebUIControllerInterfaceBinder<
+      flags::mojom::PageHandlerFactory, FlagsUI>(map);
+  content::RegisterWebUIControllerInterfaceBinder<
+      components::mojom::PageHandlerFactory, ComponentsUI>(map);
+  AddPlaceholderBinder(map, "halvex.extensions.mojom.PageHandlerFactory",
+                       "extensions");
+  content::RegisterWebUIControllerInterfaceBinder<
+      developer::mojom::PageHandlerFactory, DeveloperUI>(map);
+  AddPlaceholderBinder(map, "halvex.footprints.mojom.PageHandlerFactory",
+                       "footprints");
+  AddPlaceholderBinder(map, "halvex.favorites.mojom.PageHandlerFactory",
+                       "favorites");
+  AddPlaceholderBinder(map, "halvex.version.mojom.PageHandlerFactory",
+                       "version");
+  AddPlaceholderBinder(map, "halvex.unsupported.mojom.PageHandlerFactory",
+                       "unsupported");
 }
 
 }  // namespace halvex

@@ -4,13 +4,16 @@
 #define HALVEX_BROWSER_UI_WEBUI_SHELL_WEBUI_REGISTRATION_H_
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "mojo/public/cpp/bindings/binder_map.h"
 
 namespace content {
 class RenderFrameHost;
-}
+class WebUIConfig;
+class WebUIConfigMap;
+}  // namespace content
 
 namespace halvex {
 
@@ -28,11 +31,19 @@ inline constexpr std::array<std::string_view, 11> kReplacedPageHosts = {
 };
 
 // Adds Halvex's configs to the platform's config map; replaces the
-// platform's for kReplacedPageHosts only with the feature on.
+// platform's for kReplacedPageHosts only with the feature on. Every config
+// is on exactly while the feature is.
 void RegisterWebUIConfigs();
 
+// Puts `config` in place of the config of chrome://<host>, which is
+// destroyed; adds it when there is none.
+void OverrideWebUIConfig(content::WebUIConfigMap& map,
+                         std::string_view host,
+                         std::unique_ptr<content::WebUIConfig> config);
+
 // Adds a binder for each of Halvex's page-handler factory interfaces, each
-// bound only in frames of its page's controller. No feature check.
+// bound only in main frames of its page's controller; any other request is
+// a bad message. No feature check.
 void RegisterWebUIBinders(
     mojo::BinderMapWithContext<content::RenderFrameHost*>* map);
 

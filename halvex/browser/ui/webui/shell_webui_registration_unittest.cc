@@ -1,83 +1,232 @@
 #include "halvex/browser/ui/webui/shell_webui_registration.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/functional/bind.h"
+#include "base/logging.h"
+#include "base/test/task_environment.h"
 #include "chrome/browser/chrome_browser_interface_binders.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "content/browser/renderer_host/render_frame_host_impl.h"
+#include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/webui_config_map.h"
 #include "content/public/test/test_browser_context.h"
+#include "content/public/test/test_page_driver.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
+#include "halvex/browser/ui/webui/shell_placeholder_pages.h"
+#include "mojo/public/cpp/bindings/lib/generated_support.h"
 
 namespace halvex {
 namespace {
 
-class ShellWebUIRegistrationTest : public testing::TestWithParam<bool> {
+// Every error line logged while it lives.
+class ErrorLines {
+ public:
+  ErrorLines() {
+    previous_ = logging::SetLogMessageHandler(
+        [this](logging::LogSeverity severity, const std::string& message) {
+          if (severity >= logging::LOGGING_ERROR) {
+            lines_.push_back(message);
+          }
+        });
+  }
+  ~ErrorLines() { logging::SetLogMessageHandler(previous_); }
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  logging::LogMessageHandler previous_;
+  std::vector<std::string> lines_;
+};
+
+// The class of the controller a frame's WebUI has, or "none".
+std::string ControllerKind(content::RenderFrameHost* frame) {
+  content::WebUI* web_ui = frame->GetWebUI();
+  if (!web_ui) {
+    return "none";
+  }
+  content::WebUIController* controller = web_ui->GetController();
+  const struct {
+    content::WebUIControllerType type;
+    const char* name;
+  } kTyped[] = {
+      {&SettingsUI::kWebUIControllerType_, "SettingsUI"},
+      {&SitesUI::kWebUIControllerType_, "SitesUI"},
+      {&DeveloperUI::kWebUIControllerType_, "DeveloperUI"},
+      {&FlagsUI::kWebUIControllerType_, "FlagsUI"},
+      {&ComponentsUI::kWebUIControllerType_, "ComponentsUI"},
+      {&ImportDataUI::kWebUIControllerType_, "ImportDataUI"},
+      {&WelcomeUI::kWebUIControllerType_, "WelcomeUI"},
+  };
+  for (const auto& typed : kTyped) {
+    if (controller->GetType() == typed.type) {
+      return typed.name;
+    }
+  }
+  if (controller->GetAs<ChromeUrlsUI>()) {
+    return "ChromeUrlsUI";
+  }
+  if (auto* page = controller->GetAs<ShellPageUI>()) {
+    return "placeholder " + page->host();
+  }
+  if (controller->GetAs<ChromePageUI>()) {
+    return "platform";
+  }
+  return "other";
+}
+
+class ShellWebUIRegistrationTest : public testing::Test {
  protected:
-  ShellWebUIRegistrationTest() : state_(GetParam()) {
+  explicit ShellWebUIRegistrationTest(bool enabled = true) : state_(enabled) {
     content::WebUIConfigMap::GetInstance().ClearForTesting();
     RegisterChromeWebUIConfigs();
     contents_ = content::WebContents::Create(
         content::WebContents::CreateParams(&context_));
   }
   ~ShellWebUIRegistrationTest() override {
+    frames_.clear();
     contents_.reset();
     content::WebUIConfigMap::GetInstance().ClearForTesting();
   }
 
-  // The controller a frame that loads chrome://<host>/ gets.
-  std::unique_ptr<content::RenderFrameHostImpl> LoadFrame(
-      const std::string& host) {
-    return std::make_unique<content::RenderFrameHostImpl>(
-        contents_.get(), GURL("chrome://" + host + "/"), true);
+  // A main frame that committed chrome://<host>/ (the address as it is,
+  // past the display-scheme rewriting).
+  content::RenderFrameHostImpl* Load(const std::string& host) {
+    frames_.push_back(std::make_unique<content::RenderFrameHostImpl>(
+        contents_.get(), GURL("chrome://" + host + "/"), true));
+    return frames_.back().get();
   }
-
-  static const ShellPageUI* ShellPage(content::RenderFrameHost* frame) {
+  template <typename Controller>
+  static Controller* Page(content::RenderFrameHost* frame) {
     content::WebUI* web_ui = frame->GetWebUI();
-    return web_ui ? web_ui->GetController()->GetAs<ShellPageUI>() : nullptr;
+    return web_ui && web_ui->GetController()->GetType() ==
+                         &Controller::kWebUIControllerType_
+               ? static_cast<Controller*>(web_ui->GetController())
+               : nullptr;
   }
 
+  base::test::TaskEnvironment task_environment_;
   ScopedOneWindowState state_;
   content::TestBrowserContext context_;
   std::unique_ptr<content::WebContents> contents_;
+  std::vector<std::unique_ptr<content::RenderFrameHostImpl>> frames_;
 };
 
-TEST_P(ShellWebUIRegistrationTest, ConfigsReplacedOnlyWithTheFeatureOn) {
-  const bool enabled = GetParam();
-  for (std::string_view host : kAlwaysRegisteredPageHosts) {
-    SCOPED_TRACE(host);
-    auto frame = LoadFrame(std::string(host));
-    ASSERT_TRUE(ShellPage(frame.get()));
-    EXPECT_EQ(host, ShellPage(frame.get())->host());
+class ShellWebUIRegistrationFeatureTest
+    : public ShellWebUIRegistrationTest,
+      public testing::WithParamInterface<bool> {
+ protected:
+  ShellWebUIRegistrationFeatureTest()
+      : ShellWebUIRegistrationTest(GetParam()) {}
+};
+
+// The controller each commit gets, with the feature on and off: product
+// pages exist only with it on, and the platform keeps its own otherwise.
+TEST_P(ShellWebUIRegistrationFeatureTest, ControllerPerHostAndFeature) {
+  const struct {
+    const char* host;
+    const char* on;
+    const char* off;
+  } kCases[] = {
+      {"lab", "placeholder lab", "none"},
+      {"sites", "SitesUI", "none"},
+      {"developer", "DeveloperUI", "none"},
+      {"footprints", "placeholder footprints", "none"},
+      {"favorites", "placeholder favorites", "none"},
+      {"unsupported", "placeholder unsupported", "none"},
+      {"import", "ImportDataUI", "none"},
+      {"settings", "SettingsUI", "platform"},
+      {"credits", "placeholder credits", "platform"},
+      {"flags", "FlagsUI", "platform"},
+      {"components", "ComponentsUI", "platform"},
+      {"extensions", "placeholder extensions", "platform"},
+      {"chrome-urls", "ChromeUrlsUI", "platform"},
+      {"version", "placeholder version", "platform"},
+      {"welcome", "WelcomeUI", "platform"},
+      {"history", "placeholder history", "platform"},
+      {"downloads", "placeholder downloads", "platform"},
+      {"bookmarks", "placeholder bookmarks", "platform"},
+      {"accessibility", "other", "other"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(GetParam() ? c.on : c.off, ControllerKind(Load(c.host)))
+        << c.host;
   }
-  for (std::string_view host : kReplacedPageHosts) {
-    SCOPED_TRACE(host);
-    auto frame = LoadFrame(std::string(host));
-    ASSERT_TRUE(frame->GetWebUI());
-    if (enabled && host == "chrome-urls") {
-      EXPECT_TRUE(frame->GetWebUI()->GetController()->GetAs<ChromeUrlsUI>());
-    } else if (enabled) {
-      EXPECT_TRUE(ShellPage(frame.get()));
-    } else {
-      EXPECT_TRUE(frame->GetWebUI()->GetController()->GetAs<ChromePageUI>());
-    }
-  }
-  // A page Halvex does not serve stays the platform's.
-  auto gpu = LoadFrame("gpu");
-  ASSERT_TRUE(gpu->GetWebUI());
-  EXPECT_FALSE(ShellPage(gpu.get()));
 }
 
-TEST_P(ShellWebUIRegistrationTest, BindersAmongThePlatformsInOrder) {
+// A tab's main frame gets the WebUI of each document it commits, or none.
+TEST_P(ShellWebUIRegistrationFeatureTest, MainFrameGetsItsWebUIAtEachCommit) {
+  const struct {
+    const char* url;
+    const char* on;
+    const char* off;
+  } kCommits[] = {
+      {"chrome://settings/", "SettingsUI", "platform"},
+      {"https://a.test/", "none", "none"},
+      {"chrome://flags/", "FlagsUI", "platform"},
+      {"chrome://flags/", "FlagsUI", "platform"},
+  };
+  content::WebUIController* previous = nullptr;
+  for (const auto& c : kCommits) {
+    contents_->GetController().LoadURLWithParams(
+        content::NavigationController::LoadURLParams(GURL(c.url)));
+    content::RenderFrameHost* frame = contents_->GetPrimaryMainFrame();
+    EXPECT_EQ(GetParam() ? c.on : c.off, ControllerKind(frame)) << c.url;
+    // A reload of the same page makes a new controller.
+    content::WebUIController* controller =
+        frame->GetWebUI() ? frame->GetWebUI()->GetController() : nullptr;
+    EXPECT_TRUE(!controller || controller != previous) << c.url;
+    previous = controller;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FeatureOnAndOff,
+                         ShellWebUIRegistrationFeatureTest,
+                         testing::Bool());
+
+TEST_F(ShellWebUIRegistrationTest, OverrideReplacesThePlatformsConfigOrAdds) {
+  content::WebUIConfigMap& map = content::WebUIConfigMap::GetInstance();
+  map.ClearForTesting();
+  // A platform config whose end is seen.
+  class Watched : public content::WebUIConfig {
+   public:
+    explicit Watched(bool* destroyed)
+        : content::WebUIConfig("chrome", "flags"), destroyed_(destroyed) {}
+    ~Watched() override { *destroyed_ = true; }
+    std::unique_ptr<content::WebUIController> CreateWebUIController(
+        content::WebUI*,
+        const GURL&) override {
+      return nullptr;
+    }
+
+   private:
+    bool* const destroyed_;
+  };
+  bool destroyed = false;
+  map.AddWebUIConfig(std::make_unique<Watched>(&destroyed));
+  auto flags = std::make_unique<ShellPageUIConfigFor<FlagsUI>>();
+  content::WebUIConfig* flags_config = flags.get();
+  OverrideWebUIConfig(map, "flags", std::move(flags));
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(flags_config, map.GetConfigForHost("chrome", "flags"));
+  // No platform config for the host: the product's is simply added.
+  auto lab = std::make_unique<ShellPageUIConfig>("lab");
+  content::WebUIConfig* lab_config = lab.get();
+  OverrideWebUIConfig(map, "lab", std::move(lab));
+  EXPECT_EQ(lab_config, map.GetConfigForHost("chrome", "lab"));
+  EXPECT_EQ(2u, map.GetSizeForTesting());
+}
+
+TEST_F(ShellWebUIRegistrationTest, BindersAmongThePlatformsInOrder) {
   mojo::BinderMapWithContext<content::RenderFrameHost*> map;
   chrome::internal::PopulateChromeWebUIFrameBinders(&map, nullptr);
   const std::vector<std::string> names = map.GetInterfaceNames();
@@ -109,64 +258,199 @@ TEST_P(ShellWebUIRegistrationTest, BindersAmongThePlatformsInOrder) {
             *(first + kHalvex.size()));
 }
 
-TEST_P(ShellWebUIRegistrationTest, BinderBindsOnlyInItsPagesFrames) {
-  mojo::BinderMapWithContext<content::RenderFrameHost*> map;
-  RegisterWebUIBinders(&map);
-  const std::string kSettings = "halvex.settings.mojom.PageHandlerFactory";
-  // Frames of other pages may not bind it.
-  for (const char* host : {"lab", "sites", "gpu"}) {
-    SCOPED_TRACE(host);
-    auto frame = LoadFrame(host);
-    EXPECT_TRUE(map.TryBind(frame.get(), {kSettings, 1}));
-    const ShellPageUI* page = ShellPage(frame.get());
-    if (page) {
-      EXPECT_TRUE(page->bound_interfaces().empty());
+// Interface × page: bound by the page's controller, or refused with the
+// binder's line and a bad message for the frame.
+TEST_F(ShellWebUIRegistrationTest, InterfaceBindsOnlyInItsPagesFrames) {
+  const std::string kMissing = "WebUIController binder missing for: ";
+  const struct {
+    const char* host;
+    const char* interface_name;
+    bool bound;
+  } kCases[] = {
+      {"settings", "halvex.settings.mojom.PageHandlerFactory", true},
+      {"welcome", "halvex.settings.mojom.PageHandlerFactory", true},
+      {"welcome", "halvex.welcome.mojom.PageHandlerFactory", true},
+      {"settings", "halvex.welcome.mojom.PageHandlerFactory", false},
+      {"sites", "halvex.sites.mojom.PageHandlerFactory", true},
+      {"developer", "halvex.developer.mojom.PageHandlerFactory", true},
+      {"flags", "halvex.flags.mojom.PageHandlerFactory", true},
+      {"components", "halvex.components.mojom.PageHandlerFactory", true},
+      {"import", "halvex.import_data.mojom.PageHandlerFactory", true},
+      {"import", "halvex.sites.mojom.PageHandlerFactory", false},
+      {"lab", "halvex.lab.mojom.PageHandlerFactory", true},
+      {"favorites", "halvex.lab.mojom.PageHandlerFactory", false},
+      {"version", "halvex.version.mojom.PageHandlerFactory", true},
+      {"gpu", "halvex.settings.mojom.PageHandlerFactory", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.host) + " " + c.interface_name);
+    content::RenderFrameHostImpl* frame = Load(c.host);
+    ErrorLines errors;
+    content::TestPageDriver driver(frame);
+    mojo::ScopedMessagePipeHandle end =
+        driver.BindRawInterface(c.interface_name);
+    task_environment_.RunUntilIdle();
+    EXPECT_TRUE(driver.bound());
+    EXPECT_EQ(c.bound, !end.peer_closed());
+    if (c.bound) {
+      EXPECT_TRUE(errors.lines().empty());
+      EXPECT_TRUE(frame->bad_messages().empty());
+      continue;
     }
+    ASSERT_EQ(1u, frame->bad_messages().size());
+    EXPECT_EQ(kMissing + c.interface_name, frame->bad_messages().back());
+    // The binder's line, then the frame's bad-message line.
+    ASSERT_EQ(2u, errors.lines().size());
+    EXPECT_NE(std::string::npos,
+              errors.lines()[0].find(kMissing + c.interface_name));
   }
-  // The settings factory binds in settings frames (a Halvex page only with
-  // the feature on) and in the welcome page's.
-  auto settings = LoadFrame("settings");
-  map.TryBind(settings.get(), {kSettings, 2});
-  if (GetParam()) {
-    EXPECT_EQ(std::vector<std::string>{kSettings},
-              ShellPage(settings.get())->bound_interfaces());
-    auto welcome = LoadFrame("welcome");
-    map.TryBind(welcome.get(), {kSettings, 3});
-    map.TryBind(welcome.get(), {"halvex.welcome.mojom.PageHandlerFactory", 4});
-    map.TryBind(welcome.get(), {"halvex.lab.mojom.PageHandlerFactory", 5});
-    EXPECT_EQ((std::vector<std::string>{
-                  kSettings, "halvex.welcome.mojom.PageHandlerFactory"}),
-              ShellPage(welcome.get())->bound_interfaces());
-  } else {
-    EXPECT_FALSE(ShellPage(settings.get()));
-  }
-  auto lab = LoadFrame("lab");
-  map.TryBind(lab.get(), {"halvex.lab.mojom.PageHandlerFactory", 6});
-  EXPECT_EQ(std::vector<std::string>{"halvex.lab.mojom.PageHandlerFactory"},
-            ShellPage(lab.get())->bound_interfaces());
-  // A frame without a WebUI binds nothing.
-  content::RenderFrameHostImpl web_frame(contents_.get(),
-                                         GURL("https://a.com/"), true);
-  EXPECT_FALSE(web_frame.GetWebUI());
-  EXPECT_TRUE(map.TryBind(&web_frame, {kSettings, 7}));
-  EXPECT_FALSE(map.TryBind(&web_frame, {"unknown.Interface", 8}));
 }
 
-TEST_P(ShellWebUIRegistrationTest, FrameBindsThroughTheBrowserClient) {
-  auto lab = LoadFrame("lab");
-  EXPECT_TRUE(lab->BindInterface({"halvex.lab.mojom.PageHandlerFactory", 1}));
-  EXPECT_FALSE(lab->BindInterface({"no.such.Interface", 2}));
-  EXPECT_EQ(std::vector<std::string>{"halvex.lab.mojom.PageHandlerFactory"},
-            ShellPage(lab.get())->bound_interfaces());
-  content::RenderFrameHostImpl web_frame(contents_.get(),
-                                         GURL("https://a.com/"), true);
-  EXPECT_FALSE(
-      web_frame.BindInterface({"halvex.lab.mojom.PageHandlerFactory", 3}));
+TEST_F(ShellWebUIRegistrationTest, RequestsFromOtherThanMainFramesAreRefused) {
+  content::RenderFrameHostImpl subframe(contents_.get(),
+                                        GURL("chrome://settings/"),
+                                        /*is_main_frame=*/false);
+  ASSERT_TRUE(subframe.GetWebUI());
+  ErrorLines errors;
+  content::TestPageDriver driver(&subframe);
+  mojo::ScopedMessagePipeHandle end =
+      driver.BindRawInterface("halvex.settings.mojom.PageHandlerFactory");
+  mojo::ScopedMessagePipeHandle lab =
+      driver.BindRawInterface("halvex.lab.mojom.PageHandlerFactory");
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(end.peer_closed());
+  EXPECT_TRUE(lab.peer_closed());
+  ASSERT_EQ(2u, subframe.bad_messages().size());
+  EXPECT_NE(std::string::npos,
+            subframe.bad_messages()[0].find("not a main frame"));
+  EXPECT_NE(std::string::npos,
+            subframe.bad_messages()[1].find("not a main frame"));
+  // One line for each bad message, no binder line.
+  EXPECT_EQ(2u, errors.lines().size());
 }
 
-INSTANTIATE_TEST_SUITE_P(FeatureOnAndOff,
-                         ShellWebUIRegistrationTest,
-                         testing::Bool());
+TEST_F(ShellWebUIRegistrationTest, CreatePageHandlerTwiceReplacesTheFirst) {
+  content::RenderFrameHostImpl* frame = Load("settings");
+  content::TestPageDriver driver(frame);
+  auto factory = driver.BindInterface<settings::mojom::PageHandlerFactory>();
+  mojo::Remote<settings::mojom::PageHandler> first;
+  mojo::Receiver<settings::mojom::Page> first_page(nullptr);
+  factory->CreatePageHandler(first_page.BindNewPipeAndPassRemote(),
+                             first.BindNewPipeAndPassReceiver());
+  task_environment_.RunUntilIdle();
+  SettingsUI* page = Page<SettingsUI>(frame);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(page->page_handler());
+  EXPECT_TRUE(first.is_connected());
+
+  mojo::Remote<settings::mojom::PageHandler> second;
+  mojo::Receiver<settings::mojom::Page> second_page(nullptr);
+  factory->CreatePageHandler(second_page.BindNewPipeAndPassRemote(),
+                             second.BindNewPipeAndPassReceiver());
+  task_environment_.RunUntilIdle();
+  ASSERT_TRUE(page->page_handler());
+  EXPECT_TRUE(page->page_handler()->is_connected());
+  EXPECT_FALSE(first.is_connected());
+  EXPECT_TRUE(second.is_connected());
+  // The page goes with its frame, and so does its handler.
+  frames_.clear();
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(second.is_connected());
+  EXPECT_FALSE(factory.is_connected());
+}
+
+TEST_F(ShellWebUIRegistrationTest, WelcomeUsesTheSettingsHandler) {
+  content::RenderFrameHostImpl* frame = Load("welcome");
+  content::TestPageDriver driver(frame);
+  auto welcome = driver.BindInterface<welcome::mojom::PageHandlerFactory>();
+  auto settings = driver.BindInterface<settings::mojom::PageHandlerFactory>();
+  mojo::Remote<welcome::mojom::PageHandler> welcome_handler;
+  welcome->CreatePageHandler(welcome_handler.BindNewPipeAndPassReceiver());
+  mojo::Remote<settings::mojom::PageHandler> settings_handler;
+  mojo::Receiver<settings::mojom::Page> settings_page(nullptr);
+  settings->CreatePageHandler(settings_page.BindNewPipeAndPassRemote(),
+                              settings_handler.BindNewPipeAndPassReceiver());
+  task_environment_.RunUntilIdle();
+  WelcomeUI* page = Page<WelcomeUI>(frame);
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->page_handler());
+  EXPECT_TRUE(page->settings_handler());
+  EXPECT_TRUE(settings_handler.is_connected());
+  EXPECT_TRUE(frame->bad_messages().empty());
+}
+
+// What a page script may send the factory that it must not: each closes
+// the pipe and is one bad message of the frame, one log line; the
+// controller makes no handler.
+TEST_F(ShellWebUIRegistrationTest, RefusesHostileFactoryMessages) {
+  using Params =
+      settings::mojom::internal::PageHandlerFactory_CreatePageHandler_Params;
+  // A good CreatePageHandler: the page remote's index at 32, the handler
+  // receiver's at 40 (after the remote's version).
+  auto good = [] {
+    Params params;
+    mojo::MessagePipe page;
+    mojo::MessagePipe handler;
+    params.page =
+        mojo::PendingRemote<settings::mojom::Page>(std::move(page.handle0), 0);
+    params.handler = mojo::PendingReceiver<settings::mojom::PageHandler>(
+        std::move(handler.handle0));
+    return mojo::internal::EncodeBody(0, 0, 0, params);
+  };
+  auto poke = [](mojo::Message& m, size_t offset, uint32_t value) {
+    std::memcpy(m.bytes().data() + offset, &value, sizeof(value));
+  };
+  const struct {
+    const char* name;
+    std::function<void(mojo::Message&)> change;
+    const char* reason;
+  } kCases[] = {
+      {"unknown ordinal", [&](mojo::Message& m) { poke(m, 8, 1); },
+       "unknown method ordinal"},
+      {"asks for a reply",
+       [&](mojo::Message& m) {
+         poke(m, 12, mojo::kMessageExpectsResponse);
+         poke(m, 16, 1);
+       },
+       "reply asked of a method without one"},
+      {"body longer than its fields",
+       [&](mojo::Message& m) { poke(m, 24, 32); },
+       "struct longer than its fields"},
+      {"truncated", [](mojo::Message& m) { m.bytes().resize(30); },
+       "length past the end"},
+      {"trailing bytes",
+       [](mojo::Message& m) { m.bytes().resize(m.bytes().size() + 8); },
+       "message longer than its fields"},
+      {"missing page",
+       [&](mojo::Message& m) { poke(m, 32, mojo::kInvalidHandleIndex); },
+       "missing non-nullable pipe end"},
+      {"handle index out of range", [&](mojo::Message& m) { poke(m, 40, 9); },
+       "bad pipe end"},
+      {"handle used twice", [&](mojo::Message& m) { poke(m, 40, 0); },
+       "pipe end used twice"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    content::RenderFrameHostImpl* frame = Load("settings");
+    content::TestPageDriver driver(frame);
+    mojo::ScopedMessagePipeHandle end =
+        driver.BindRawInterface("halvex.settings.mojom.PageHandlerFactory");
+    task_environment_.RunUntilIdle();
+    ErrorLines errors;
+    mojo::Message message = good();
+    c.change(message);
+    ASSERT_TRUE(content::TestPageDriver::SendRaw(
+        end, std::move(message.bytes()), std::move(message.handles())));
+    task_environment_.RunUntilIdle();
+    EXPECT_TRUE(end.peer_closed());
+    ASSERT_EQ(1u, frame->bad_messages().size());
+    EXPECT_NE(std::string::npos, frame->bad_messages()[0].find(c.reason))
+        << frame->bad_messages()[0];
+    EXPECT_EQ(1u, errors.lines().size());
+    ASSERT_TRUE(Page<SettingsUI>(frame));
+    EXPECT_FALSE(Page<SettingsUI>(frame)->page_handler());
+  }
+}
 
 }  // namespace
 }  // namespace halvex

@@ -1,0 +1,52 @@
+#include "halvex/browser/ui/webui/shell_placeholder_pages.h"
+
+#include <utility>
+
+namespace halvex {
+
+SettingsUI::~SettingsUI() = default;
+WEB_UI_CONTROLLER_TYPE_IMPL(SettingsUI)
+SitesUI::~SitesUI() = default;
+WEB_UI_CONTROLLER_TYPE_IMPL(SitesUI)
+DeveloperUI::~DeveloperUI() = default;
+WEB_UI_CONTROLLER_TYPE_IMPL(DeveloperUI)
+FlagsUI::~FlagsUI() = default;
+WEB_UI_CONTROLLER_TYPE_IMPL(FlagsUI)
+ComponentsUI::~ComponentsUI() = default;
+WEB_UI_CONTROLLER_TYPE_IMPL(ComponentsUI)
+ImportDataUI::~ImportDataUI() = default;
+WEB_UI_CONTROLLER_TYPE_IMPL(ImportDataUI)
+
+WelcomeUI::WelcomeUI(content::WebUI* web_ui) : ShellMojoPageUI(web_ui, kHost) {}
+
+WelcomeUI::~WelcomeUI() = default;
+
+WEB_UI_CONTROLLER_TYPE_IMPL(WelcomeUI)
+
+void WelcomeUI::BindInterface(
+    mojo::PendingReceiver<welcome::mojom::PageHandlerFactory> receiver) {
+  factory_receiver_.reset();
+  factory_receiver_.Bind(std::move(receiver));
+}
+
+void WelcomeUI::BindSettingsInterface(
+    mojo::PendingReceiver<settings::mojom::PageHandlerFactory> receiver) {
+  settings_receiver_.reset();
+  settings_receiver_.Bind(std::move(receiver));
+}
+
+void WelcomeUI::CreatePageHandler(
+    mojo::PendingReceiver<welcome::mojom::PageHandler> handler) {
+  auto created = std::make_unique<WelcomePageHandler>(std::move(handler));
+  page_handler_ = std::move(created);
+}
+
+void WelcomeUI::CreatePageHandler(
+    mojo::PendingRemote<settings::mojom::Page> page,
+    mojo::PendingReceiver<settings::mojom::PageHandler> handler) {
+  auto created = std::make_unique<SettingsPageHandler>(std::move(page),
+                                                       std::move(handler));
+  settings_handler_ = std::move(created);
+}
+
+}  // namespace halvex
