@@ -206,11 +206,18 @@ struct Serializer<std::vector<T>> {
     }
   }
   static constexpr size_t kElementBytes = ElementBytes();
+  // Numbers are copied as a block: they need no checks.
+  static constexpr bool kIsPlainNumber =
+      std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 
   template <typename V>
   static void Encode(Encoder& encoder, size_t offset, V& value) {
     const size_t array = encoder.AllocateArray(value.size(), kElementBytes);
     encoder.WritePointer(offset, array);
+    if constexpr (kIsPlainNumber) {
+      encoder.WriteBytes(array + 8, value.data(), value.size() * sizeof(T));
+      return;
+    }
     for (size_t i = 0; i < value.size(); ++i) {
       if constexpr (std::is_same_v<T, bool>) {
         encoder.WriteBit(array + 8 + i / 8, i % 8, value[i]);
@@ -233,6 +240,13 @@ struct Serializer<std::vector<T>> {
     }
     value->clear();
     value->resize(count);
+    if constexpr (kIsPlainNumber) {
+      if (count) {
+        std::memcpy(value->data(), decoder.data() + array + 8,
+                    count * sizeof(T));
+      }
+      return true;
+    }
     for (size_t i = 0; i < count; ++i) {
       if constexpr (std::is_same_v<T, bool>) {
         (*value)[i] = decoder.ReadBit(array + 8 + i / 8, i % 8);

@@ -125,7 +125,8 @@ test_mojom::NodePtr MakeNodes(int count) {
   test_mojom::NodePtr head;
   for (int i = count; i > 0; --i) {
     auto node = test_mojom::Node::New();
-    node->name = "n" + std::to_string(i);
+    node->name = "n";
+    node->name += std::to_string(i);
     node->next = std::move(head);
     head = std::move(node);
   }
