@@ -6,7 +6,9 @@
 // Pipe ends are objects with send(bytes, handles), setReader(onMessage,
 // onClose) and close(). createPipe() makes a pair inside the page; the
 // embedder that carries pipes to the browser installs itself with
-// setInterfaceBroker({bindInterface(name, handle)}).
+// setInterfaceBroker({bindInterface(name, handle), createPipe()}), and
+// then every pipe the bindings make is one of its pairs (createPipe is
+// optional: without it pipes stay inside the page).
 
 const HEADER_SIZE = 24;
 const EXPECTS_RESPONSE = 1;
@@ -474,8 +476,15 @@ function decodeBody(bytes, handles, spec) {
   return value;
 }
 
-// Pipes inside the page: each message is delivered as its own task.
 function createPipe() {
+  if (interfaceBroker && interfaceBroker.createPipe) {
+    return interfaceBroker.createPipe();
+  }
+  return createLocalPipe();
+}
+
+// Pipes inside the page: each message is delivered as its own task.
+function createLocalPipe() {
   const ends = [0, 1].map(() => ({
     open: true,
     inbox: [],
@@ -768,6 +777,7 @@ export const mojo = {
   readHeader,
   decodeBody,
   createPipe,
+  createLocalPipe,
   setInterfaceBroker,
   bindInterface,
   RemoteBase,

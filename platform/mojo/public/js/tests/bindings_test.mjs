@@ -223,6 +223,26 @@ check('remote to receiver', () => {
   assert.deepEqual(echoed.depth, {depth: 2});
 });
 
+// The embedder's broker binds the factory and makes the pipes.
+check('interface broker', () => {
+  const bound = [];
+  const made = [];
+  mojo.setInterfaceBroker({
+    bindInterface: (name, handle) => bound.push([name, handle]),
+    createPipe: () => {
+      const pipe = mojo.createLocalPipe();
+      made.push(pipe);
+      return pipe;
+    },
+  });
+  gen.PageHandlerFactory.getRemote();
+  mojo.setInterfaceBroker(null);
+  assert.equal(made.length, 1);
+  assert.equal(bound.length, 1);
+  assert.equal(bound[0][0], 'halvex_test.pipe_test.mojom.PageHandlerFactory');
+  assert.equal(bound[0][1], made[0][1]);
+});
+
 await new Promise((resolve) => setTimeout(resolve, 50));
 for (const {c, receiver, isDisconnected} of refusals) {
   check(c.name, () => {
