@@ -668,34 +668,46 @@ class Endpoint {
   }
 }
 
-class RemoteController {
-  constructor(interfaceName, methods, handle) {
-    this.methods = methods;
+// What remotes and receivers share: the end they are bound to.
+class EndpointController {
+  constructor(interfaceName, methods) {
     this.endpoint = new Endpoint(interfaceName, methods);
     this.onConnectionError = {
       addListener: (listener) => this.endpoint.errorListeners.push(listener),
     };
-    if (handle) {
-      this.endpoint.bind(handle);
-    }
   }
 
   bindHandle(handle) {
     this.endpoint.bind(handle);
   }
 
-  bindNewPipeAndPassReceiver() {
+  // Binds one end of a new pipe and gives the other.
+  bindNewPipe() {
     const [mine, theirs] = createPipe();
     this.endpoint.bind(mine);
     return {handle: theirs};
   }
 
-  call(methodName, params) {
-    return this.endpoint.send(this.methods[methodName], params);
-  }
-
   close() {
     this.endpoint.close();
+  }
+}
+
+class RemoteController extends EndpointController {
+  constructor(interfaceName, methods, handle) {
+    super(interfaceName, methods);
+    this.methods = methods;
+    if (handle) {
+      this.endpoint.bind(handle);
+    }
+  }
+
+  bindNewPipeAndPassReceiver() {
+    return this.bindNewPipe();
+  }
+
+  call(methodName, params) {
+    return this.endpoint.send(this.methods[methodName], params);
   }
 }
 
@@ -705,9 +717,9 @@ class RemoteBase {
   }
 }
 
-class ReceiverController {
+class ReceiverController extends EndpointController {
   constructor(interfaceName, methods, dispatch) {
-    this.endpoint = new Endpoint(interfaceName, methods);
+    super(interfaceName, methods);
     this.endpoint.onRequest = (method, params, requestId) => {
       const result = dispatch(method, params);
       if (method.reply !== null) {
@@ -715,23 +727,10 @@ class ReceiverController {
             (value) => this.endpoint.reply(method, requestId, value));
       }
     };
-    this.onConnectionError = {
-      addListener: (listener) => this.endpoint.errorListeners.push(listener),
-    };
-  }
-
-  bindHandle(handle) {
-    this.endpoint.bind(handle);
   }
 
   bindNewPipeAndPassRemote() {
-    const [mine, theirs] = createPipe();
-    this.endpoint.bind(mine);
-    return {handle: theirs};
-  }
-
-  close() {
-    this.endpoint.close();
+    return this.bindNewPipe();
   }
 }
 

@@ -45,25 +45,32 @@ TEST(PagePipeRecordTest, EncodedSizes) {
 
 class PagePipeTest : public testing::Test {
  protected:
+  // Sends `value` to a new receiver of a recording handler and back.
+  test::EverythingPtr EchoThroughAPipe(test::EverythingPtr value,
+                                       RecordingPageHandler* handler) {
+    Remote<test::PageHandler> remote;
+    Receiver<test::PageHandler> receiver(handler,
+                                         remote.BindNewPipeAndPassReceiver());
+    test::EverythingPtr echoed;
+    remote->Echo(std::move(value),
+                 base::BindOnce(
+                     [](test::EverythingPtr* out, test::EverythingPtr value) {
+                       *out = std::move(value);
+                     },
+                     &echoed));
+    EXPECT_TRUE(handler->calls().empty()) << "delivered inside the call";
+    task_environment_.RunUntilIdle();
+    return echoed;
+  }
+
   base::test::TaskEnvironment task_environment_;
 };
 
 TEST_F(PagePipeTest, CallsAndRepliesArriveAsTasksWithEveryValue) {
   RecordingPageHandler handler;
-  Remote<test::PageHandler> remote;
-  Receiver<test::PageHandler> receiver(&handler,
-                                       remote.BindNewPipeAndPassReceiver());
-  test::EverythingPtr sent = MakeEverything();
-  test::EverythingPtr echoed;
-  remote->Echo(
-      MakeEverything(),
-      base::BindOnce([](test::EverythingPtr* out,
-                        test::EverythingPtr value) { *out = std::move(value); },
-                     &echoed));
-  EXPECT_TRUE(handler.calls().empty()) << "delivered inside the call";
-  task_environment_.RunUntilIdle();
+  test::EverythingPtr echoed = EchoThroughAPipe(MakeEverything(), &handler);
   ASSERT_TRUE(echoed);
-  ExpectSameEverything(*sent, *echoed);
+  ExpectSameEverything(*MakeEverything(), *echoed);
   EXPECT_EQ(std::vector<std::string>{"Echo"}, handler.calls());
 }
 
@@ -80,19 +87,9 @@ TEST_F(PagePipeTest, UrlsThatCannotTravelArriveEmpty) {
   };
   for (const auto& c : kCases) {
     RecordingPageHandler handler;
-    Remote<test::PageHandler> remote;
-    Receiver<test::PageHandler> receiver(&handler,
-                                         remote.BindNewPipeAndPassReceiver());
     test::EverythingPtr value = MakeEverything();
     value->address = c.url;
-    test::EverythingPtr echoed;
-    remote->Echo(std::move(value),
-                 base::BindOnce(
-                     [](test::EverythingPtr* out, test::EverythingPtr value) {
-                       *out = std::move(value);
-                     },
-                     &echoed));
-    task_environment_.RunUntilIdle();
+    test::EverythingPtr echoed = EchoThroughAPipe(std::move(value), &handler);
     ASSERT_TRUE(echoed) << c.name;
     EXPECT_EQ(c.expected, echoed->address) << c.name;
   }
@@ -161,18 +158,9 @@ TEST_F(PagePipeTest, RepliesAfterTheCallerWentAreDropped) {
 
 TEST_F(PagePipeTest, StringsKeepTheirNuls) {
   RecordingPageHandler handler;
-  Remote<test::PageHandler> remote;
-  Receiver<test::PageHandler> receiver(&handler,
-                                       remote.BindNewPipeAndPassReceiver());
   test::EverythingPtr value = MakeEverything();
   value->text = std::string("a\0b\0", 4);
-  test::EverythingPtr echoed;
-  remote->Echo(
-      std::move(value),
-      base::BindOnce([](test::EverythingPtr* out,
-                        test::EverythingPtr value) { *out = std::move(value); },
-                     &echoed));
-  task_environment_.RunUntilIdle();
+  test::EverythingPtr echoed = EchoThroughAPipe(std::move(value), &handler);
   ASSERT_TRUE(echoed);
   EXPECT_EQ(std::string("a\0b\0", 4), echoed->text);
 }
