@@ -591,11 +591,12 @@ class Endpoint {
         if (!waiting) {
           throw new ValidationError('reply to no request');
         }
-        this.waiting.delete(header.requestId);
         if (!method || method.ordinal !== waiting.ordinal) {
           throw new ValidationError('reply of another method');
         }
-        waiting.resolve(decodeBody(bytes, handles, method.reply));
+        const reply = decodeBody(bytes, handles, method.reply);
+        this.waiting.delete(header.requestId);
+        waiting.resolve(reply);
         return;
       }
       if (!this.onRequest) {
