@@ -176,9 +176,37 @@ TEST(PagePipeScriptTest, GeneratedScriptMatchesTheCppBindings) {
     entry.Set("reason", c.reason);
     bad.Append(std::move(entry));
   }
+  // Replies the page must refuse, each to its first request.
+  base::Value::List bad_replies;
+  {
+    PageHandler_GetGeneral_ResponseParams reply;
+    reply.general = MakeGeneral();
+    reply.general->translate_backend =
+        static_cast<test_mojom::TranslateBackend>(3);
+    Message message = internal::EncodeBody(1, kMessageIsResponse, 1, reply);
+    base::Value::Dict entry = Describe("backend out of range", message);
+    entry.Set("reason", "enum value out of range");
+    bad_replies.Append(std::move(entry));
+  }
+  {
+    PageHandler_GetGeneral_ResponseParams reply;
+    reply.general = MakeGeneral();
+    reply.general->sync = nullptr;
+    Message message = internal::EncodeBody(1, kMessageIsResponse, 1, reply);
+    base::Value::Dict entry = Describe("missing sync record", message);
+    entry.Set("reason", "missing non-nullable field");
+    bad_replies.Append(std::move(entry));
+  }
+  {
+    Message message = MakeReply(1, 2);
+    base::Value::Dict entry = Describe("reply to no request", message);
+    entry.Set("reason", "reply to no request");
+    bad_replies.Append(std::move(entry));
+  }
   base::Value::Dict all;
   all.Set("good", std::move(good));
   all.Set("bad", std::move(bad));
+  all.Set("bad_replies", std::move(bad_replies));
   const base::FilePath cases = dir.GetPath().AppendASCII("cases.json");
   ASSERT_TRUE(base::WriteFile(cases, *base::WriteJson(all)));
 

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -226,6 +227,58 @@ TEST_F(PagePipeTest, RefusesAReplyToNoRequest) {
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(disconnected);
   EXPECT_TRUE(peer.peer_closed());
+}
+
+// A reply the caller must refuse: its callback never runs, the pipe
+// closes and the caller's disconnect handler runs.
+TEST_F(PagePipeTest, RefusesBadReplies) {
+  using test::internal::PageHandler_GetAdvanced_ResponseParams;
+  using test::internal::PageHandler_GetGeneral_ResponseParams;
+  const struct {
+    const char* name;
+    std::function<Message()> make;
+  } kCases[] = {
+      {"enum out of range",
+       [] {
+         PageHandler_GetGeneral_ResponseParams reply;
+         reply.general = test::General::New();
+         reply.general->sync = test::SyncFolder::New();
+         reply.general->window_frame = test::WindowFrame::New();
+         reply.general->app_icons = test::AppIcons::New();
+         reply.general->translate_backend =
+             static_cast<test::TranslateBackend>(3);
+         return internal::EncodeBody(1, kMessageIsResponse, 1, reply);
+       }},
+      {"missing record",
+       [] {
+         PageHandler_GetGeneral_ResponseParams reply;
+         reply.general = test::General::New();
+         return internal::EncodeBody(1, kMessageIsResponse, 1, reply);
+       }},
+      {"reply of another method",
+       [] {
+         PageHandler_GetAdvanced_ResponseParams reply;
+         reply.advanced = test::Advanced::New();
+         reply.advanced->privacy = test::PrivacyToggles::New();
+         return internal::EncodeBody(2, kMessageIsResponse, 1, reply);
+       }},
+  };
+  for (const auto& c : kCases) {
+    Remote<test::PageHandler> remote;
+    ScopedMessagePipeHandle peer =
+        remote.BindNewPipeAndPassReceiver().PassPipe();
+    bool disconnected = false;
+    remote.set_disconnect_handler(
+        base::BindOnce([](bool* flag) { *flag = true; }, &disconnected));
+    bool answered = false;
+    remote->GetGeneral(base::BindOnce(
+        [](bool* flag, test::GeneralPtr) { *flag = true; }, &answered));
+    peer.WriteMessage(c.make());
+    task_environment_.RunUntilIdle();
+    EXPECT_FALSE(answered) << c.name;
+    EXPECT_TRUE(disconnected) << c.name;
+    EXPECT_TRUE(peer.peer_closed()) << c.name;
+  }
 }
 
 TEST_F(PagePipeTest, NestingIsCappedAt200Levels) {

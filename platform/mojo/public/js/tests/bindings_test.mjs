@@ -198,6 +198,28 @@ for (const c of cases.bad) {
   refusals.push({c, receiver, isDisconnected: () => disconnected});
 }
 
+// Each bad reply goes to a remote waiting for GetGeneral.
+const replyRefusals = [];
+for (const c of cases.bad_replies) {
+  const remote = new gen.PageHandlerRemote();
+  const theirs = remote.$.bindNewPipeAndPassReceiver().handle;
+  theirs.setReader(() => {}, () => {});
+  const outcome =
+      remote.getGeneral().then(() => 'answered', () => 'rejected');
+  theirs.send(fromHex(c.hex), Array.from({length: c.handles}, fakeHandle));
+  replyRefusals.push({c, remote, outcome});
+}
+for (const {c, remote, outcome} of replyRefusals) {
+  const result = await outcome;
+  check(c.name, () => {
+    assert.equal(result, 'rejected');
+    assert.equal(remote.$.endpoint.badMessages.length, 1);
+    assert.ok(
+        remote.$.endpoint.badMessages[0].includes(c.reason),
+        remote.$.endpoint.badMessages[0]);
+  });
+}
+
 // A JS remote and receiver talk to each other over a page pipe.
 const echoed = await (async () => {
   const remote = new gen.PageHandlerRemote();
