@@ -3,7 +3,8 @@
 // reply the C++ handler produced, and reports what each page shows and
 // sends (internal_pages_browser_unittest.cc):
 //   node internal_pages.mjs <cases.json> <result.json> [<png folder>]
-// cases.json: {pages: [{host, query, files: {path: {mime, base64}},
+// cases.json: {pages: [{host, name, query, bindings (the page's bindings
+//   script, which gets the test pipe's broker), files: {path: {mime, base64}},
 //   shared: {path: {mime, base64}}, replies: {interface: {ordinal: hex}},
 //   clicks: [selector]}]}. A request for any other origin is refused, so
 // nothing leaves the machine. Each page is written as page-<host>.png when
@@ -51,7 +52,27 @@ function installTestPipe(replies) {
       }
     }, () => {});
   }
-  window.Mojo = {bindInterface: serve};
+  window.__halvexTestBroker = {bindInterface: serve};
+}
+
+// The page's HTML with the test broker installed in its bindings before
+// the page's own script runs (module scripts run in document order).
+function withTestBroker(file, bindings) {
+  if (!bindings) {
+    return file;
+  }
+  const html = Buffer.from(file.base64, 'base64').toString('utf8');
+  const install = '<script type="module">import {mojo} from ' +
+      `'./${bindings}'; mojo.setInterfaceBroker(window.__halvexTestBroker);` +
+      '</script>\n';
+  const page = '<script type="module" src="index.js"></script>';
+  if (!html.includes(page)) {
+    throw new Error('the page has no index.js module script');
+  }
+  return {
+    mime: file.mime,
+    base64: Buffer.from(html.replace(page, install + page)).toString('base64'),
+  };
 }
 
 // `headers`: the shared resources are fetched from the pages' origins.
@@ -86,7 +107,10 @@ try {
     page.on('request', (request) => {
       const url = new URL(request.url());
       if (url.protocol === 'http:' && url.host === c.host) {
-        answer(request, c.files[url.pathname.slice(1)] ?? c.files['']);
+        const file = url.pathname === '/' ?
+            withTestBroker(c.files[''], c.bindings) :
+            c.files[url.pathname.slice(1)] ?? c.files[''];
+        answer(request, file);
       } else if (url.protocol === 'http:' && url.host === 'resources') {
         answer(request, c.shared[url.pathname.slice(1)],
                {'Access-Control-Allow-Origin': '*'});

@@ -50,13 +50,21 @@ TEST_F(ProfileListTest, CurrentAndTheProfilesWithSpaces) {
     ProfileInfo current;
     std::vector<std::string> others;
   } cases[] = {
-      {"en-US", "Profile 3", {"Profile 3", "Carol", {}},
+      {"en-US",
+       "Profile 3",
+       {"Profile 3", "Carol", {}},
        {"Profile 1", "Profile 2"}},
-      {"en-US", "Default", {"Default", "Default profile", {}},
+      {"en-US",
+       "Default",
+       {"Default", "Default profile", {}},
        {"Profile 1", "Profile 2"}},
-      {"zh-CN", "Default", {"Default", "默认 Profile", {}},
+      {"zh-CN",
+       "Default",
+       {"Default", "默认 Profile", {}},
        {"Profile 1", "Profile 2"}},
-      {"en-US", "Profile 1", {"Profile 1", "Alice", {"Work", "Work"}},
+      {"en-US",
+       "Profile 1",
+       {"Profile 1", "Alice", {"Work", "Work"}},
        {"Profile 2"}},
       // A folder the storage does not know: no name, its spaces all the
       // same.

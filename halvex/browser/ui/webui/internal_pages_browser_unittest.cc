@@ -121,6 +121,9 @@ class InternalPagesBrowserTest : public testing::Test {
     page.Set("files", std::move(files));
     page.Set("shared", std::move(shared));
     page.Set("replies", base::Value::Dict());
+    if (!module.empty()) {
+      page.Set("bindings", module + "_bindings.js");
+    }
     return page;
   }
 

@@ -550,12 +550,10 @@ function setInterfaceBroker(broker) {
 }
 
 function bindInterface(name, handle) {
-  // Without a broker of its own the page asks the frame's, as pages do.
-  const broker = interfaceBroker || globalThis.Mojo;
-  if (!broker || typeof broker.bindInterface !== 'function') {
+  if (!interfaceBroker) {
     throw new Error('no interface broker for ' + name);
   }
-  broker.bindInterface(name, handle);
+  interfaceBroker.bindInterface(name, handle);
 }
 
 // One bound end: sends, receives, refuses bad messages (closing the end).

@@ -74,10 +74,10 @@ TEST_F(UnsupportedPageHandlerTest, BlockedPagesInThePlatformsOrder) {
     std::vector<std::string> hosts;
     for (const BlockedPagePtr& page : pages) {
       hosts.push_back(page->host);
-      EXPECT_EQ(!enabled && (page->host.ends_with("-internals") ||
-                             page->host == "histograms" ||
-                             page->host == "device-log" ||
-                             page->host == "tracing" || page->host == "ukm"),
+      EXPECT_EQ(!enabled &&
+                    (page->host.ends_with("-internals") ||
+                     page->host == "histograms" || page->host == "device-log" ||
+                     page->host == "tracing" || page->host == "ukm"),
                 page->internal_only)
           << page->host;
     }

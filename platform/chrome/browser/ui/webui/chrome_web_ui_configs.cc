@@ -81,9 +81,8 @@ void RegisterChromeWebUIConfigs() {
     }
   }
   // The first-run page is not listed on chrome://chrome-urls.
-  map.AddWebUIConfig(
-      std::make_unique<ChromePageUIConfig<content::WebUIConfig>>(
-          chrome::kChromeUIWelcomeHost));
+  map.AddWebUIConfig(std::make_unique<ChromePageUIConfig<content::WebUIConfig>>(
+      chrome::kChromeUIWelcomeHost));
   // Halvex: the very last step, so its configs replace the platform's.
   halvex::RegisterWebUIConfigs();
 }
