@@ -136,6 +136,17 @@ bool NavigationControllerImpl::LoadURLWithParams(const LoadURLParams& params) {
   return true;
 }
 
+void NavigationControllerImpl::LoadPostCommitErrorPage(
+    RenderFrameHost* render_frame_host,
+    const GURL& url,
+    const std::string& error_page_html) {
+  if (!render_frame_host ||
+      render_frame_host != web_contents_->GetPrimaryMainFrame()) {
+    return;
+  }
+  web_contents_->ShowPostCommitErrorPage(error_page_html);
+}
+
 bool NavigationControllerImpl::CanGoBack() {
   return last_committed_entry_index_ > 0;
 }
