@@ -1,6 +1,7 @@
 // The list of Halvex's internal pages, each a halvex:// link with its name
 // in the UI language.
 import {loadTimeData} from '//resources/js/load_time_data.js';
+import {applyLook} from '//resources/halvex/page.js';
 import './strings.m.js';
 
 const PAGES = [
@@ -17,20 +18,16 @@ const PAGES = [
 ];
 
 function render(data) {
-  const chinese = data.language === 'zh-CN';
-  document.documentElement.lang = chinese ? 'zh-CN' : 'en';
-  if (data.accent && /^#[0-9a-f]{6}$/.test(data.accent)) {
-    document.documentElement.style.setProperty('--accent', data.accent);
-  }
+  const text = applyLook(data);
   document.getElementById('title').textContent =
-      chinese ? 'Halvex 页面' : 'Halvex pages';
+      text('Halvex pages', 'Halvex 页面');
   const list = document.getElementById('pages');
   list.textContent = '';
   for (const [host, english, chineseName] of PAGES) {
     const row = document.createElement('li');
     const link = document.createElement('a');
     link.href = 'halvex://' + host + '/';
-    link.textContent = chinese ? chineseName : english;
+    link.textContent = text(english, chineseName);
     const address = document.createElement('span');
     address.className = 'note';
     address.textContent = 'halvex://' + host;

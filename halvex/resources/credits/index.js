@@ -1,19 +1,11 @@
 // The credits: every component with its home page and its licence, which
 // opens on request. Every text from the browser is inserted as text.
 import {loadTimeData} from '//resources/js/load_time_data.js';
+import {applyLook} from '//resources/halvex/page.js';
 import './strings.m.js';
 import {PageHandlerFactory, PageHandlerRemote} from './credits.mojom-webui.js';
 
-const chinese = loadTimeData.data.language === 'zh-CN';
-const text = (english, zh) => chinese ? zh : english;
-
-function applyLook() {
-  document.documentElement.lang = chinese ? 'zh-CN' : 'en';
-  const accent = loadTimeData.data.accent;
-  if (/^#[0-9a-f]{6}$/.test(accent || '')) {
-    document.documentElement.style.setProperty('--accent', accent);
-  }
-}
+const text = applyLook(loadTimeData.data);
 
 // Only web addresses become links.
 function isWebAddress(address) {
@@ -62,7 +54,6 @@ function renderCredit(credit) {
 }
 
 async function main() {
-  applyLook();
   document.getElementById('title').textContent = text('Credits', '致谢');
   const factory = PageHandlerFactory.getRemote();
   const handler = new PageHandlerRemote();

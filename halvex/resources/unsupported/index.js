@@ -2,11 +2,11 @@
 // was asked for (from this page's "address" query), a way to open it once,
 // and the list of every such page. Every text is inserted as text.
 import {loadTimeData} from '//resources/js/load_time_data.js';
+import {applyLook} from '//resources/halvex/page.js';
 import './strings.m.js';
 import {PageHandlerFactory, PageHandlerRemote} from './unsupported.mojom-webui.js';
 
-const chinese = loadTimeData.data.language === 'zh-CN';
-const text = (english, zh) => chinese ? zh : english;
+const text = applyLook(loadTimeData.data);
 
 function renderPages(handler, pages) {
   const list = document.getElementById('pages');
@@ -35,11 +35,6 @@ function renderPages(handler, pages) {
 }
 
 async function main() {
-  document.documentElement.lang = chinese ? 'zh-CN' : 'en';
-  const accent = loadTimeData.data.accent;
-  if (/^#[0-9a-f]{6}$/.test(accent || '')) {
-    document.documentElement.style.setProperty('--accent', accent);
-  }
   const address = new URLSearchParams(location.search).get('address') || '';
   document.getElementById('title').textContent =
       text('This page is not part of Halvex', '此页面不属于 Halvex');

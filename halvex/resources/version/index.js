@@ -1,11 +1,11 @@
 // The version page: the build, the system and the folders, one row per
 // field; every value is inserted as text.
 import {loadTimeData} from '//resources/js/load_time_data.js';
+import {applyLook} from '//resources/halvex/page.js';
 import './strings.m.js';
 import {PageHandlerFactory, PageHandlerRemote} from './version.mojom-webui.js';
 
-const chinese = loadTimeData.data.language === 'zh-CN';
-const text = (english, zh) => chinese ? zh : english;
+const text = applyLook(loadTimeData.data);
 
 const FIELDS = [
   ['productName', 'Product', '产品'],
@@ -30,11 +30,6 @@ function shown(key, info) {
 }
 
 async function main() {
-  document.documentElement.lang = chinese ? 'zh-CN' : 'en';
-  const accent = loadTimeData.data.accent;
-  if (/^#[0-9a-f]{6}$/.test(accent || '')) {
-    document.documentElement.style.setProperty('--accent', accent);
-  }
   document.getElementById('title').textContent =
       text('About this version', '关于此版本');
   const factory = PageHandlerFactory.getRemote();

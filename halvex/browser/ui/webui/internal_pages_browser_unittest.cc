@@ -108,13 +108,26 @@ class InternalPagesBrowserTest : public testing::Test {
         files.Set(file, File("text/javascript", script));
       }
     }
-    std::string load_time_data;
-    CHECK(base::ReadFileToString(
-        base::test::SourceDir().Append(
-            "platform/ui/webui/resources/js/load_time_data.js"),
-        &load_time_data));
+    // The platform's shared resources the pages use.
     base::Value::Dict shared;
-    shared.Set("js/load_time_data.js", File("text/javascript", load_time_data));
+    const struct {
+      const char* path;
+      const char* source;
+      const char* mime;
+    } kShared[] = {
+        {"js/load_time_data.js",
+         "platform/ui/webui/resources/js/load_time_data.js", "text/javascript"},
+        {"halvex/page.js", "halvex/resources/shared/page.js",
+         "text/javascript"},
+        {"halvex/page.css", "halvex/resources/shared/page.css", "text/css"},
+    };
+    for (const auto& file : kShared) {
+      std::string bytes;
+      CHECK(base::ReadFileToString(base::test::SourceDir().Append(file.source),
+                                   &bytes))
+          << file.source;
+      shared.Set(file.path, File(file.mime, bytes));
+    }
     base::Value::Dict page;
     page.Set("host", host);
     page.Set("name", name);
