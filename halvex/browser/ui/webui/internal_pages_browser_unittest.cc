@@ -15,6 +15,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/test/bind.h"
 #include "base/test/node_script.h"
 #include "base/test/task_environment.h"
@@ -26,15 +27,19 @@
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/browser/webui_config_map.h"
+#include "content/public/test/mock_navigation_handle.h"
 #include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/ui/webui/credits/credits_page_handler.h"
 #include "halvex/browser/ui/webui/display_scheme.h"
+#include "halvex/browser/ui/webui/shell_crashed_page.h"
+#include "halvex/browser/ui/webui/shell_error_pages.h"
 #include "halvex/browser/ui/webui/unsupported/unsupported_page_handler.h"
 #include "halvex/browser/ui/webui/version/version_page_handler.h"
 #include "mojo/public/cpp/bindings/lib/generated_support.h"
+#include "net/base/net_errors.h"
 
 namespace halvex {
 namespace {
@@ -315,6 +320,51 @@ TEST_F(InternalPagesBrowserTest, PagesShowTheirRecordsAndSendTheirCalls) {
   pages.Append(PageCase("chrome-urls", "chrome-urls-zh", ""));
   test::ScopedUiLocale::UseOnCurrentProcess("en-US");
 
+  // The error page in its three uses, each with markup in its texts.
+  auto error_case = [](const std::string& name, const std::string& html) {
+    base::Value::Dict files;
+    files.Set("", File("text/html", html));
+    base::Value::Dict page;
+    page.Set("host", "error");
+    page.Set("name", name);
+    page.Set("files", std::move(files));
+    page.Set("shared", base::Value::Dict());
+    page.Set("replies", base::Value::Dict());
+    return page;
+  };
+  {
+    CrashedPageTexts texts;
+    texts.title = u"Aw, Snap!";
+    texts.message = base::UTF8ToUTF16(kHostile);
+    texts.sub_messages = {u"Reload the page", u"Close other tabs"};
+    texts.error_code = u"Error code: 5";
+    texts.button = u"Reload";
+    pages.Append(error_case(
+        "error-crashed",
+        RenderErrorPage(MakeCrashedPageData(GURL("https://a.com/"), texts))));
+  }
+  {
+    base::Value::Dict data;
+    data.Set("type", "SSL");
+    data.Set("tabTitle", kHostile);
+    data.Set("heading", "Your connection is not private");
+    data.Set("primaryParagraph", kHostile);
+    data.Set("primaryButtonText", "Back to safety");
+    data.Set("url", "https://bad.test/");
+    std::optional<std::string> html =
+        RenderInterstitialPage(nullptr, GURL("https://bad.test/"), &data);
+    ASSERT_TRUE(html);
+    pages.Append(error_case("error-interstitial", *html));
+  }
+  {
+    content::MockNavigationHandle navigation(GURL("https://a.com/"), nullptr);
+    auto info =
+        BuildNetErrorPage(&navigation, &context_, net::ERR_NAME_NOT_RESOLVED);
+    ASSERT_TRUE(info);
+    pages.Append(error_case(
+        "error-net", RenderErrorPage(info->alternative_error_page_params)));
+  }
+
   std::optional<base::Value::Dict> results = Run(std::move(pages));
   ASSERT_TRUE(results);
   for (const auto [name, result] : *results) {
@@ -370,6 +420,21 @@ TEST_F(InternalPagesBrowserTest, PagesShowTheirRecordsAndSendTheirCalls) {
   EXPECT_EQ((std::vector<std::string>{"halvex://net-internals/",
                                       "halvex://actor-internals/"}),
             opened);
+
+  const base::Value::Dict& crashed = *results->FindDict("error-crashed");
+  for (const char* text :
+       {"Aw, Snap!", "Close other tabs", "Error code: 5", "Reload"}) {
+    EXPECT_TRUE(Shows(crashed, text)) << text;
+  }
+  EXPECT_TRUE(Shows(crashed, kHostile));
+  const base::Value::Dict& interstitial =
+      *results->FindDict("error-interstitial");
+  EXPECT_TRUE(Shows(interstitial, "Your connection is not private"));
+  EXPECT_TRUE(Shows(interstitial, kHostile));
+  EXPECT_TRUE(Shows(interstitial, "Back to safety"));
+  const base::Value::Dict& net = *results->FindDict("error-net");
+  EXPECT_TRUE(Shows(net, "This site can't be reached"));
+  EXPECT_TRUE(Shows(net, "ERR_NAME_NOT_RESOLVED"));
 
   const base::Value::Dict& urls = *results->FindDict("chrome-urls");
   EXPECT_EQ(10, Count(urls, "li"));
