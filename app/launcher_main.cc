@@ -7,6 +7,13 @@
 #include <cstdio>
 #include <string>
 
+// Fontconfig keeps its font caches for the life of the process and Pango's
+// default font map holds them; neither is freed at exit. The leak checker
+// of sanitizer builds asks the executable, not the framework, for this.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango\n";
+}
+
 namespace {
 
 std::string ExecutableDir() {
