@@ -26,8 +26,7 @@ HEAD = """<!doctype html>
 
 BLOCK = """<div class="product">
 <span class="title">{title}</span>
-<span class="homepage"><a href="{homepage}">homepage</a></span>
-<input type="checkbox" hidden id="{index}">
+{homepage}<input type="checkbox" hidden id="{index}">
 <label class="show" for="{index}" tabindex="0"></label>
 <div class="licence">
 <pre>{licence}</pre>
@@ -35,14 +34,7 @@ BLOCK = """<div class="product">
 </div>
 """
 
-BLOCK_WITHOUT_HOMEPAGE = """<div class="product">
-<span class="title">{title}</span>
-<input type="checkbox" hidden id="{index}">
-<label class="show" for="{index}" tabindex="0"></label>
-<div class="licence">
-<pre>{licence}</pre>
-</div>
-</div>
+HOMEPAGE = """<span class="homepage"><a href="{0}">homepage</a></span>
 """
 
 
@@ -75,9 +67,9 @@ def main():
                   file=sys.stderr)
             continue
         homepage = homepage_of(package)
-        template = BLOCK if homepage else BLOCK_WITHOUT_HOMEPAGE
-        blocks.append(template.format(
-            title=html.escape(title), homepage=html.escape(homepage),
+        blocks.append(BLOCK.format(
+            title=html.escape(title),
+            homepage=HOMEPAGE.format(html.escape(homepage)) if homepage else "",
             index=index, licence=html.escape(text)))
     with open(args.out, "w", encoding="utf-8") as f:
         f.write(HEAD + "".join(blocks))
