@@ -7,13 +7,6 @@
 #include <cstdio>
 #include <string>
 
-// Fontconfig keeps its font caches for the life of the process and Pango's
-// default font map holds them; neither is freed at exit. The leak checker
-// of sanitizer builds asks the executable, not the framework, for this.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libpango\n";
-}
-
 namespace {
 
 std::string ExecutableDir() {
@@ -28,6 +21,14 @@ std::string ExecutableDir() {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Text is measured with Pango over fontconfig, which keeps its font caches
+// for the life of the process; neither frees them at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango\n";
+}
+#endif
 
 int main(int argc, char** argv) {
   const std::string framework = ExecutableDir() + "/libhalvex_framework.so";

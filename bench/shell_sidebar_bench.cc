@@ -1,20 +1,34 @@
 // Benchmarks of the Mac sidebar: making and tearing down a window's bridges
 // (100 windows a round), the sidebar's hit test over a column of 1,000
-// controls, pinned and unpinned, and one frame of a slide (the panel moved
-// and the window's display list recorded, with the content never resized).
+// controls, pinned and unpinned, beside the toolbar's over a strip of two
+// pane bars, and one frame of a slide (the panel moved and the window's
+// display list recorded, with the content never resized).
+// Then the rows list: an equal push of 2,000 rows (beside a plain vector
+// comparison), a push that renames one tab (in place) and one that adds a
+// tab (a reload) at 100, 1,000 and 2,000 rows, the favicon map compared at
+// 500 images, and 1,000 rows scrolled by pages (cells made).
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "base/strings/string_number_conversions.h"
 #include "base/test/task_environment.h"
+#include "bench/allocation_counter.h"
 #include "benchmark/benchmark.h"
+#include "halvex/browser/ui/mac/shell_bar_controls_mac.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
 #include "halvex/browser/ui/mac/test/fake_shell_sidebar_delegate.h"
+#include "halvex/browser/ui/mac/test/fake_shell_toolbar_delegate.h"
+#include "halvex/browser/window/shell_view_records.h"
 #include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/test/event_generator.h"
+#include "ui/views/widget/widget.h"
 
 namespace halvex {
 namespace {
@@ -90,6 +104,44 @@ void BM_SidebarHitTest(benchmark::State& state) {
 }
 BENCHMARK(BM_SidebarHitTest)->ArgName("pinned")->Arg(1)->Arg(0);
 
+// The toolbar's hit test across a strip of two 600-point pane bars, from
+// the left edge to the right one, over buttons, pills and backgrounds.
+void BM_ToolbarHitTest(benchmark::State& state) {
+  base::test::TaskEnvironment task_environment;
+  mac::test::ResetAppKitForTesting();
+  FakeShellToolbarDelegate delegate;
+  {
+    ShellToolbarBridgeMac bridge(&delegate, DefaultShellToolbarPanelMakers());
+    views::Widget widget;
+    views::Widget::InitParams params;
+    params.bounds = gfx::Rect(0, 0, 1200, 800);
+    widget.Init(std::move(params));
+    views::View* host = bridge.CreateHostView();
+    widget.GetRootView()->AddChildView(std::unique_ptr<views::View>(host));
+    host->SetBoundsRect(gfx::Rect(0, 0, 1200, 44));
+    mac::Strong<NSWindow> window =
+        mac::Make<NSWindow>(NSMakeRect(0, 0, 1200, 800));
+    bridge.strip()->setFrame(NSMakeRect(0, 756, 1200, 44));
+    window->contentView()->addSubview(bridge.strip());
+    std::vector<ShellPaneBar> panes(2);
+    for (int i = 0; i < 2; ++i) {
+      panes[i].tab_id = i + 1;
+      panes[i].rect = gfx::Rect(i * 600, 0, 600, 44);
+      panes[i].address = u"example.com";
+      panes[i].url = u"https://example.com/";
+    }
+    bridge.SetPanes(panes);
+    int i = 0;
+    int codes = 0;
+    for (auto _ : state) {
+      codes += bridge.HitTest(gfx::Point(i++ % 1200, 22));
+    }
+    benchmark::DoNotOptimize(codes);
+  }
+  mac::test::ResetAppKitForTesting();
+}
+BENCHMARK(BM_ToolbarHitTest);
+
 void BM_SlideFrame(benchmark::State& state) {
   base::test::TaskEnvironment task_environment;
   SidebarWorld world(/*pinned=*/true);
@@ -107,6 +159,170 @@ void BM_SlideFrame(benchmark::State& state) {
   state.counters["content_layouts"] = content_layouts;
 }
 BENCHMARK(BM_SlideFrame)->Unit(benchmark::kMicrosecond);
+
+std::vector<ShellRow> BenchTabs(int count) {
+  std::vector<ShellRow> tabs;
+  for (int id = 1; id <= count; ++id) {
+    ShellRow row;
+    row.kind = kShellRowTab;
+    row.tab_id = id;
+    row.title = u"Page " + base::NumberToString16(id);
+    row.url = u"https://p" + base::NumberToString16(id) + u".test/";
+    row.active = id == 1;
+    tabs.push_back(std::move(row));
+  }
+  return tabs;
+}
+
+// A window with the sidebar content showing `rows` tabs.
+class RowsWorld {
+ public:
+  explicit RowsWorld(int rows) : tabs_(BenchTabs(rows)) {
+    mac::test::ResetAppKitForTesting();
+    window_ = mac::Make<NSWindow>(NSMakeRect(0, 0, 300, 800));
+    content_ = mac::Make<HalvexSidebarContent>(&delegate_);
+    content_->setFrame(NSMakeRect(0, 0, 280, 800));
+    window_->contentView()->addSubview(content_.get());
+    window_->display();
+    content_->setEntryRows({}, tabs_);
+    window_->display();
+  }
+  ~RowsWorld() {
+    content_->removeFromSuperview();
+    content_.reset();
+    mac::test::ResetAppKitForTesting();
+  }
+
+  HalvexSidebarContent* content() { return content_.get(); }
+  NSWindow* window() { return window_.get(); }
+  std::vector<ShellRow>& tabs() { return tabs_; }
+
+ private:
+  FakeShellSidebarDelegate delegate_;
+  mac::Strong<NSWindow> window_;
+  mac::Strong<HalvexSidebarContent> content_;
+  std::vector<ShellRow> tabs_;
+};
+
+void BM_SidebarPushEqual(benchmark::State& state) {
+  base::test::TaskEnvironment task_environment;
+  RowsWorld world(2000);
+  const std::vector<ShellRow> same = world.tabs();
+  const std::vector<ShellRow> no_entries;
+  const int64_t allocations = halvex_bench::AllocationCount();
+  for (auto _ : state) {
+    world.content()->setEntryRows(no_entries, same);
+  }
+  state.counters["allocations"] = benchmark::Counter(
+      static_cast<double>(halvex_bench::AllocationCount() - allocations),
+      benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SidebarPushEqual)->Unit(benchmark::kMicrosecond);
+
+// The comparison alone, as a plain vector comparison does it.
+void BM_SidebarPushEqualVectorCompare(benchmark::State& state) {
+  const std::vector<ShellRow> a = BenchTabs(2000);
+  const std::vector<ShellRow> b = a;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(a == b);
+  }
+}
+BENCHMARK(BM_SidebarPushEqualVectorCompare)->Unit(benchmark::kMicrosecond);
+
+// Alternates two pushes, each either renaming one shown tab (in place) or
+// adding a tab (a reload). The rows shown get their views at once; the
+// window is not redisplayed.
+void RunPushes(benchmark::State& state, bool reload) {
+  base::test::TaskEnvironment task_environment;
+  RowsWorld world(static_cast<int>(state.range(0)));
+  std::vector<ShellRow> a = world.tabs();
+  std::vector<ShellRow> b = a;
+  if (reload) {
+    b.push_back(BenchTabs(static_cast<int>(a.size()) + 1).back());
+  } else {
+    b[2].title = u"Renamed";
+  }
+  const std::vector<ShellRow> no_entries;
+  const int64_t cells = world.content()->cellsConfigured();
+  const int64_t reloads = world.content()->reloads();
+  const int64_t allocations = halvex_bench::AllocationCount();
+  bool flip = false;
+  for (auto _ : state) {
+    world.content()->setEntryRows(no_entries, flip ? a : b);
+    flip = !flip;
+  }
+  state.counters["cells_configured"] = benchmark::Counter(
+      static_cast<double>(world.content()->cellsConfigured() - cells),
+      benchmark::Counter::kAvgIterations);
+  state.counters["reloads"] = benchmark::Counter(
+      static_cast<double>(world.content()->reloads() - reloads),
+      benchmark::Counter::kAvgIterations);
+  state.counters["allocations"] = benchmark::Counter(
+      static_cast<double>(halvex_bench::AllocationCount() - allocations),
+      benchmark::Counter::kAvgIterations);
+}
+
+void BM_SidebarPushInPlace(benchmark::State& state) {
+  RunPushes(state, /*reload=*/false);
+}
+BENCHMARK(BM_SidebarPushInPlace)
+    ->ArgName("rows")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_SidebarPushReload(benchmark::State& state) {
+  RunPushes(state, /*reload=*/true);
+}
+BENCHMARK(BM_SidebarPushReload)
+    ->ArgName("rows")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMicrosecond);
+
+// An equal map of 500 favicons: compared by shared pixels, never by value.
+void BM_SidebarFaviconCompare(benchmark::State& state) {
+  base::test::TaskEnvironment task_environment;
+  RowsWorld world(10);
+  std::map<std::string, gfx::Image> icons;
+  for (int i = 0; i < 500; ++i) {
+    icons["t:" + base::NumberToString(i)] = gfx::Image::CreateFromRGBA(
+        16, 16, std::vector<uint8_t>(16 * 16 * 4, static_cast<uint8_t>(i)));
+  }
+  world.content()->setFavicons(icons);
+  const std::map<std::string, gfx::Image> same = icons;
+  for (auto _ : state) {
+    world.content()->setFavicons(same);
+  }
+}
+BENCHMARK(BM_SidebarFaviconCompare)->Unit(benchmark::kMicrosecond);
+
+// 1,000 rows scrolled a page at a time, top to bottom and back.
+void BM_SidebarScroll(benchmark::State& state) {
+  base::test::TaskEnvironment task_environment;
+  RowsWorld world(1000);
+  NSClipView* clip = world.content()->scrollView()->contentView();
+  const double page = clip->bounds().size.height;
+  const double end = world.content()->outline()->frame().size.height;
+  const int64_t cells = world.content()->cellsConfigured();
+  double offset = 0;
+  double step = page;
+  for (auto _ : state) {
+    offset += step;
+    if (offset > end || offset < 0) {
+      step = -step;
+      offset += 2 * step;
+    }
+    clip->scrollToPoint({0, offset});
+    world.window()->display();
+  }
+  state.counters["cells_made"] = benchmark::Counter(
+      static_cast<double>(world.content()->cellsConfigured() - cells),
+      benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SidebarScroll)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace halvex

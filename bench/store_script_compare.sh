@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs store_script_bench and, where Node.js is present, times the store
 # page script's apply pass on a 5,000-element store-like page in jsdom, per
-# mutation batch. Run by tools/bench with its build folder; jsdom goes into
-# <build>/npm, never into the source tree. jsdom has no layout: a real
+# mutation batch. Run by tools/bench with its build folder; jsdom is
+# installed into <build>/npm by tools/npm_ci, never into the source tree. jsdom has no layout: a real
 # engine adds the cost of innerText's layout pass on every read.
 #
 #   bench/store_script_compare.sh BUILD [benchmark flags]
@@ -20,15 +20,7 @@ if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   exit 0
 fi
 npm_dir="$build/npm"
-if [ ! -f "$npm_dir/node_modules/jsdom/package.json" ]; then
-  mkdir -p "$npm_dir"
-  [ -f "$npm_dir/package.json" ] || echo '{"private": true}' >"$npm_dir/package.json"
-  if ! npm install --prefix "$npm_dir" --no-audit --no-fund --loglevel=error \
-       jsdom@26; then
-    echo "store_script_compare: npm install failed, jsdom timing skipped"
-    exit 0
-  fi
-fi
+"$root/tools/npm_ci" "$build"
 script="$build/store_script.js"
 "$build/bench/store_script_bench" --write_script="$script"
 node "$root/bench/store_script_compare.mjs" "$npm_dir" "$script"

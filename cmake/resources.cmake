@@ -4,16 +4,20 @@
 # Files generated into EXTRA_ROOT (listed in EXTRA_FILES) join them.
 #   halvex_resources(<target> ROOT <dir> PREFIX <IDR_X> FIRST_ID <n>
 #                    NAME <Name> INCLUDE <path/x_resources.h>
-#                    [EXTRA_ROOT <dir> EXTRA_FILES <file>...])
+#                    [EXTRA_ROOT <dir> EXTRA_FILES <file>...]
+#                    [EXCLUDE <folder under ROOT>...])
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 function(halvex_resources target)
   cmake_parse_arguments(ARG "" "ROOT;PREFIX;FIRST_ID;NAME;INCLUDE;EXTRA_ROOT"
-                        "EXTRA_FILES" ${ARGN})
+                        "EXTRA_FILES;EXCLUDE" ${ARGN})
   set(extra_args "")
   if(ARG_EXTRA_ROOT)
     set(extra_args --extra-root ${ARG_EXTRA_ROOT})
   endif()
+  foreach(folder IN LISTS ARG_EXCLUDE)
+    list(APPEND extra_args --exclude ${folder})
+  endforeach()
   set(gen_root ${CMAKE_BINARY_DIR}/gen)
   set(header ${gen_root}/${ARG_INCLUDE})
   string(REGEX REPLACE "\\.h$" ".cc" source ${header})

@@ -455,12 +455,16 @@ def emit_record_defs(out, record, prefix):
     out.append("")
 
 
-def method_signature(method, interface_prefix=""):
+def method_signature(method, interface_prefix="", callback=None):
     params = ["%s %s" % (cpp_param_type(f.type), f.name)
               for f in method.params]
+    if callback is None:
+        # A parameter may have the callback's usual name.
+        names = [f.name for f in method.params]
+        callback = "mojo_callback" if "callback" in names else "callback"
     if method.reply is not None:
-        params.append("%s%sCallback callback" % (interface_prefix,
-                                                 method.name))
+        params.append("%s%sCallback %s" % (interface_prefix, method.name,
+                                           callback))
     return "%s(%s)" % (method.name, ", ".join(params))
 
 
@@ -588,33 +592,33 @@ def generate_cpp(module, records, source_rel, header_include):
             rp = "internal::%s_%s_ResponseParams" % (interface.name,
                                                      method.name)
             cb = "%s::%sCallback" % (interface.name, method.name)
-            c.append("bool On%s%sReply(%s callback, ::mojo::Message& message,"
-                     " std::string* error) {" % (interface.name, method.name,
-                                                 cb))
-            c.append("  if (message.ordinal() != %d) {" % method.ordinal)
-            c.append('    *error = "reply of another method";')
+            c.append("bool On%s%sReply(%s mojo_callback, ::mojo::Message& "
+                     "mojo_message, std::string* mojo_error) {"
+                     % (interface.name, method.name, cb))
+            c.append("  if (mojo_message.ordinal() != %d) {" % method.ordinal)
+            c.append('    *mojo_error = "reply of another method";')
             c.append("    return false;")
             c.append("  }")
-            c.append("  %s reply;" % rp)
-            c.append("  if (!::mojo::internal::DecodeBody(message, &reply, "
-                     "error)) {")
+            c.append("  %s mojo_reply;" % rp)
+            c.append("  if (!::mojo::internal::DecodeBody(mojo_message, "
+                     "&mojo_reply, mojo_error)) {")
             c.append("    return false;")
             c.append("  }")
-            c.append("  std::move(callback).Run(%s);" % ", ".join(
-                "std::move(reply.%s)" % f.name for f in method.reply))
+            c.append("  std::move(mojo_callback).Run(%s);" % ", ".join(
+                "std::move(mojo_reply.%s)" % f.name for f in method.reply))
             c.append("  return true;")
             c.append("}")
             c.append("")
             args = "".join(", %s %s" % (cpp_type(f.type), f.name)
                            for f in method.reply)
             c.append("void Send%s%sReply(base::WeakPtr<::mojo::internal::"
-                     "Connection> connection, uint64_t request_id%s) {"
-                     % (interface.name, method.name, args))
-            c.append("  %s reply;" % rp)
+                     "Connection> mojo_connection, uint64_t mojo_request_id%s) "
+                     "{" % (interface.name, method.name, args))
+            c.append("  %s mojo_reply;" % rp)
             for f in method.reply:
-                c.append("  reply.%s = std::move(%s);" % (f.name, f.name))
-            c.append("  ::mojo::internal::SendReply(connection, %d, "
-                     "request_id, reply);" % method.ordinal)
+                c.append("  mojo_reply.%s = std::move(%s);" % (f.name, f.name))
+            c.append("  ::mojo::internal::SendReply(mojo_connection, %d, "
+                     "mojo_request_id, mojo_reply);" % method.ordinal)
             c.append("}")
             c.append("")
         c.append("}  // namespace")
@@ -623,24 +627,25 @@ def generate_cpp(module, records, source_rel, header_include):
             pp = "internal::%s_%s_Params" % (interface.name, method.name)
             c.append("void %sProxy::%s {" % (
                 interface.name, method_signature(method, interface.name +
-                                                 "::")))
-            c.append("  %s params;" % pp)
+                                                 "::", "mojo_callback")))
+            c.append("  %s mojo_params;" % pp)
             for f in method.params:
                 if cpp_passes_by_copy(f.type):
-                    c.append("  params.%s = %s;" % (f.name, f.name))
+                    c.append("  mojo_params.%s = %s;" % (f.name, f.name))
                 else:
-                    c.append("  params.%s = std::move(%s);" % (f.name, f.name))
+                    c.append("  mojo_params.%s = std::move(%s);"
+                             % (f.name, f.name))
             if method.reply is None:
                 c.append("  connection_->Send(::mojo::internal::EncodeBody("
-                         "%d, 0, 0, params));" % method.ordinal)
+                         "%d, 0, 0, mojo_params));" % method.ordinal)
             else:
                 c.append("  connection_->SendWithReply(")
                 c.append("      ::mojo::internal::EncodeBody(%d, "
-                         "::mojo::kMessageExpectsResponse, 0, params)," %
+                         "::mojo::kMessageExpectsResponse, 0, mojo_params)," %
                          method.ordinal)
                 c.append("      base::BindOnce(&On%s%sReply, "
-                         "std::move(callback)));" % (interface.name,
-                                                     method.name))
+                         "std::move(mojo_callback)));" % (interface.name,
+                                                          method.name))
             c.append("}")
             c.append("")
         c.append("bool %sStub::Accept(%s* impl, ::mojo::internal::Connection*"

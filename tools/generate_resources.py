@@ -76,12 +76,17 @@ def main():
     parser.add_argument("--source", required=True)
     parser.add_argument("--include", required=True,
                         help="include path of the header")
+    parser.add_argument("--exclude", action="append", default=[],
+                        help="a folder under --root that is left out")
     args = parser.parse_args()
 
     files = []
     roots = {}
     for root in filter(None, [args.root, args.extra_root]):
-        for folder, _, names in os.walk(root):
+        excluded = {os.path.join(root, folder) for folder in args.exclude}
+        for folder, dirs, names in os.walk(root):
+            dirs[:] = [d for d in dirs
+                       if os.path.join(folder, d) not in excluded]
             for name in names:
                 if name.startswith("."):
                     continue

@@ -20,7 +20,7 @@ bool Database::Open(const base::FilePath& path) {
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
       nullptr);
   if (rc != SQLITE_OK) {
-    LOG(ERROR) << "sql: cannot open " << path.value() << ": "
+    LOG(ERROR) << "sql" << LogTag() << ": cannot open " << path.value() << ": "
                << (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
     Close();
     return false;
@@ -52,7 +52,8 @@ bool Database::Validate() {
   // one and a locked one.
   Statement check(*this, "SELECT count(*) FROM sqlite_master");
   if (!check.is_valid() || !check.Step()) {
-    LOG(ERROR) << "sql: not a usable database: " << GetErrorMessage();
+    LOG(ERROR) << "sql" << LogTag()
+               << ": not a usable database: " << GetErrorMessage();
     return false;
   }
   return true;
@@ -72,7 +73,8 @@ bool Database::Execute(std::string_view sql) {
   std::string text(sql);
   char* error = nullptr;
   if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    LOG(ERROR) << "sql: " << (error ? error : "error") << " in: " << text;
+    LOG(ERROR) << "sql" << LogTag() << ": " << (error ? error : "error")
+               << " in: " << text;
     sqlite3_free(error);
     return false;
   }
@@ -104,6 +106,10 @@ bool Database::CommitTransaction() {
 
 void Database::RollbackTransaction() {
   Execute("ROLLBACK");
+}
+
+std::string Database::LogTag() const {
+  return histogram_tag_.empty() ? std::string() : "(" + histogram_tag_ + ")";
 }
 
 std::string Database::GetErrorMessage() const {

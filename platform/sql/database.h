@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/files/file_path.h"
 
@@ -21,6 +22,11 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
   ~Database();
+
+  // Names the database's user in its log lines ("sql(<tag>): ..."); set it
+  // before Open().
+  void set_histogram_tag(std::string tag) { histogram_tag_ = std::move(tag); }
+  const std::string& histogram_tag() const { return histogram_tag_; }
 
   // Opens (creating when missing) the file; false, logged, when it cannot
   // be opened or is not a database.
@@ -45,8 +51,11 @@ class Database {
   friend class Statement;
   // Checks that the file really is a database.
   bool Validate();
+  // "(<tag>)", or nothing without a tag.
+  std::string LogTag() const;
 
   sqlite3* db_ = nullptr;
+  std::string histogram_tag_;
 };
 
 }  // namespace sql

@@ -14,7 +14,8 @@ Statement::Statement(Database& db, std::string_view sql) : db_(db) {
   }
   if (sqlite3_prepare_v2(db_.db_, sql.data(), static_cast<int>(sql.size()),
                          &stmt_, nullptr) != SQLITE_OK) {
-    LOG(ERROR) << "sql: cannot prepare: " << sqlite3_errmsg(db_.db_);
+    LOG(ERROR) << "sql" << db_.LogTag()
+               << ": cannot prepare: " << sqlite3_errmsg(db_.db_);
     stmt_ = nullptr;
   }
 }
@@ -38,6 +39,12 @@ void Statement::BindString(int index, std::string_view value) {
   }
 }
 
+void Statement::BindDouble(int index, double value) {
+  if (stmt_) {
+    sqlite3_bind_double(stmt_, index + 1, value);
+  }
+}
+
 void Statement::BindString16(int index, std::u16string_view value) {
   BindString(index, base::UTF16ToUTF8(value));
 }
@@ -46,12 +53,16 @@ bool Statement::Step() {
   if (!stmt_) {
     return false;
   }
+  succeeded_ = false;
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) {
     return true;
   }
-  if (rc != SQLITE_DONE) {
-    LOG(ERROR) << "sql: step failed: " << sqlite3_errmsg(db_.db_);
+  if (rc == SQLITE_DONE) {
+    succeeded_ = true;
+  } else {
+    LOG(ERROR) << "sql" << db_.LogTag()
+               << ": step failed: " << sqlite3_errmsg(db_.db_);
   }
   return false;
 }
@@ -60,15 +71,18 @@ bool Statement::Run() {
   if (!stmt_) {
     return false;
   }
+  succeeded_ = false;
   int rc = sqlite3_step(stmt_);
   if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
     LOG(ERROR) << "sql: run failed: " << sqlite3_errmsg(db_.db_);
     return false;
   }
+  succeeded_ = true;
   return true;
 }
 
 void Statement::Reset() {
+  succeeded_ = false;
   if (stmt_) {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
@@ -88,6 +102,10 @@ std::string Statement::ColumnString(int column) const {
   return text ? std::string(reinterpret_cast<const char*>(text),
                             static_cast<size_t>(size))
               : std::string();
+}
+
+double Statement::ColumnDouble(int column) const {
+  return stmt_ ? sqlite3_column_double(stmt_, column) : 0;
 }
 
 std::u16string Statement::ColumnString16(int column) const {

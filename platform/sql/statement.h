@@ -28,9 +28,14 @@ class Statement {
   void BindInt(int index, int value) { BindInt64(index, value); }
   void BindString(int index, std::string_view value);
   void BindString16(int index, std::u16string_view value);
+  void BindDouble(int index, double value);
 
   // The next row; false at the end or on error (logged).
   bool Step();
+  // After Step() returned false: whether the statement ran to its end
+  // rather than stopping on an error (a damaged page, a torn file). False
+  // until then, and always for an invalid statement.
+  bool Succeeded() const { return succeeded_; }
   // Runs a statement without results.
   bool Run();
   // Clears the bindings and starts over.
@@ -43,10 +48,12 @@ class Statement {
   }
   std::string ColumnString(int column) const;
   std::u16string ColumnString16(int column) const;
+  double ColumnDouble(int column) const;
 
  private:
   Database& db_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool succeeded_ = false;
 };
 
 }  // namespace sql

@@ -8,5 +8,6 @@ ShellRow::ShellRow(ShellRow&&) noexcept = default;
 ShellRow& ShellRow::operator=(const ShellRow&) = default;
 ShellRow& ShellRow::operator=(ShellRow&&) noexcept = default;
 ShellRow::~ShellRow() = default;
+bool ShellRow::operator==(const ShellRow& other) const = default;
 
 }  // namespace halvex

@@ -23,6 +23,9 @@ struct ShellRow {
   ShellRow& operator=(ShellRow&&) noexcept;
   ~ShellRow();
 
+  // Every field equal, the children's too.
+  bool operator==(const ShellRow& other) const;
+
   // 0 a favorite entry, 1 a tab, 2 a favorites folder.
   int32_t kind = 0;
   // The library title of an entry or folder; the page title of a tab.

@@ -162,11 +162,6 @@ struct Scanner {
 
 }  // namespace
 
-bool IsImportableUrl(const GURL& url) {
-  return url.is_valid() && (url.SchemeIs("http") || url.SchemeIs("https") ||
-                            url.SchemeIs("file"));
-}
-
 std::u16string DecodeHtmlText(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -16,6 +16,7 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/import/import_file_reader.h"
+#include "halvex/browser/import/test/import_source_tree.h"
 #include "third_party/blink/renderer/core/html/parser/html_source_tokenizer.h"
 #include "third_party/blink/renderer/core/html/parser/html_token.h"
 
@@ -25,22 +26,7 @@ namespace {
 constexpr char16_t kNotBookmarks[] =
     u"This file could not be opened, or is not a bookmarks file.";
 
-// "title<url>" for an entry, "title[children]" for a folder.
-std::string Describe(const std::vector<ShellImportNode>& nodes) {
-  std::string out;
-  for (const ShellImportNode& node : nodes) {
-    if (!out.empty()) {
-      out += ",";
-    }
-    out += base::UTF16ToUTF8(node.title);
-    if (node.is_folder) {
-      out += "[" + Describe(node.children) + "]";
-    } else {
-      out += "<" + node.url.spec() + ">";
-    }
-  }
-  return out;
-}
+using test::DescribeImportNodes;
 
 std::string DescribeSkipped(const std::vector<std::u16string>& skipped) {
   std::string out;
@@ -151,7 +137,7 @@ TEST(ShellHtmlBookmarksTest, Structures) {
     SCOPED_TRACE(c.name);
     ShellImportData data;
     ASSERT_TRUE(ReadHtmlBookmarkText(c.html, &data));
-    EXPECT_EQ(Describe(data.nodes), c.tree);
+    EXPECT_EQ(DescribeImportNodes(data.nodes), c.tree);
     EXPECT_EQ(DescribeSkipped(data.skipped), c.skipped);
   }
 }
@@ -212,7 +198,7 @@ TEST(ShellHtmlBookmarksTest, DeepListsStopMakingFoldersAndStillBalance) {
   ShellImportData data;
   ASSERT_TRUE(ReadHtmlBookmarkText(html, &data));
   ASSERT_EQ(data.nodes.size(), 2u);
-  EXPECT_EQ(Describe({data.nodes[1]}), "top<http://top.example/>");
+  EXPECT_EQ(DescribeImportNodes({data.nodes[1]}), "top<http://top.example/>");
   // The top list is the root; the folders below it reach depth 64.
   int folders = 0;
   const ShellImportNode* node = &data.nodes[0];
@@ -426,9 +412,19 @@ TEST(ShellHtmlBookmarksTest, WellFormedExportsReadAsTheTokenizerSeesThem) {
     KeepImportable(&expected);
     ShellImportData data;
     ASSERT_TRUE(ReadHtmlBookmarkText(html, &data));
-    EXPECT_EQ(Describe(data.nodes), Describe(expected));
+    EXPECT_EQ(DescribeImportNodes(data.nodes), DescribeImportNodes(expected));
     EXPECT_EQ(data.nodes, expected);
   }
+}
+
+// The fixtures' exports (as the benchmarks read them) give back the tree
+// they were written from.
+TEST(ShellHtmlBookmarksTest, FixtureExportsReadAsWritten) {
+  std::vector<ShellImportNode> nodes = test::MakeBookmarkTree(300, 5);
+  nodes.push_back(test::Entry(u"a < b & \"c\"", "https://x.example/?a=1&b=2"));
+  ShellImportData data;
+  ASSERT_TRUE(ReadHtmlBookmarkText(test::HtmlBookmarksText(nodes), &data));
+  EXPECT_EQ(DescribeImportNodes(nodes), DescribeImportNodes(data.nodes));
 }
 
 class ShellHtmlBookmarkFileTest : public testing::Test {

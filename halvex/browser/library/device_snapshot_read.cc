@@ -45,8 +45,9 @@ DeviceSnapshotRead ReadDeviceSnapshots(const base::FilePath& folder,
                                        DeviceFileStamps previous_stamps) {
   DeviceSnapshotRead read;
   read.folder = folder;
-  for (SyncFolderEntry& entry : ListDeviceFiles(
-           sync_folder.Append(kSyncTabsDirName), kTabSnapshotSuffix)) {
+  for (SyncFolderEntry& entry :
+       ListDeviceFiles(sync_folder.Append(kSyncTabsDirName), kTabSnapshotSuffix,
+                       SyncFolderPlace::kTabs)) {
     std::string stamp = MakeFileStamp(entry);
     auto previous = previous_stamps.find(entry.name);
     const bool unchanged =

@@ -26,6 +26,9 @@ inline constexpr char kCurrentSpaceFileName[] = "current_space.json";
 inline constexpr char kProfileMapFileName[] = "profile_map.json";
 inline constexpr char kLocationFileName[] = "location.json";
 inline constexpr char kSyncBaseFileName[] = "sync_base.json";
+// The key of sync_base.json naming the sync folder's library.json as this
+// Mac last wrote or read it (FolderSnapshotMemo).
+inline constexpr char kSyncBaseSnapshotKey[] = "snapshot";
 inline constexpr char kDeviceFileName[] = "device.json";
 
 // Nesting limit of every library file, read and written.

@@ -815,6 +815,12 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
       }
     }
     if (files.sync_base) {
+      if (const std::string* snapshot =
+              files.sync_base->FindString(kSyncBaseSnapshotKey)) {
+        folder_snapshot_memo_->set_hash(*snapshot);
+      }
+    }
+    if (files.sync_base) {
       if (const base::DictValue* base_library =
               files.sync_base->FindDict("library")) {
         std::string discarded_active_space;

@@ -18,6 +18,7 @@
 
 #include "base/files/file_path.h"
 #include "base/functional/callback.h"
+#include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
@@ -27,6 +28,7 @@
 #include "base/timer/timer.h"
 #include "base/values.h"
 #include "halvex/browser/library/folder_loss.h"
+#include "halvex/browser/library/folder_snapshot_memo.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_records.h"
 #include "halvex/browser/library/op_append_queue.h"
@@ -433,6 +435,9 @@ class LibraryModel {
   scoped_refptr<base::SequencedTaskRunner> task_runner_;
   base::FilePath library_path_;
   base::FilePath snapshot_path_;
+  // What the sync folder's library.json last was from this Mac's side.
+  scoped_refptr<FolderSnapshotMemo> folder_snapshot_memo_ =
+      base::MakeRefCounted<FolderSnapshotMemo>();
   base::FilePath sync_folder_;
 
   bool sync_folder_missing_ = false;

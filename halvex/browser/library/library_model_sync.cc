@@ -239,7 +239,8 @@ std::string CompactPrettyJson(std::string_view pretty) {
 // given as compact JSON text: members in key order, written compact.
 std::string MergeBaseText(std::string_view library_json,
                           const std::optional<std::string>& positions_json,
-                          std::string_view text) {
+                          std::string_view text,
+                          const std::string& snapshot_hash) {
   if (library_json.empty() || !positions_json) {
     return std::string();
   }
@@ -247,6 +248,12 @@ std::string MergeBaseText(std::string_view library_json,
   out.append(library_json);
   out += ",\"local\":\"" + LibraryTextHash(text) + "\",\"positions\":";
   out += *positions_json;
+  // The hash of the folder's library.json as this Mac last wrote or read
+  // it, so that the first save after a restart does not rewrite it either.
+  if (!snapshot_hash.empty()) {
+    out += ",\"" + std::string(kSyncBaseSnapshotKey) + "\":\"" + snapshot_hash +
+           "\"";
+  }
   out += "}";
   return out;
 }
@@ -258,9 +265,11 @@ std::string WriteSnapshotAndMakeMergeBaseText(
     const base::FilePath& snapshot_path,
     const std::optional<std::string>& positions_json,
     int attempts,
+    const scoped_refptr<FolderSnapshotMemo>& memo,
     const std::string& text) {
-  WriteSnapshotWithRetries(snapshot_path, text, attempts);
-  return MergeBaseText(CompactPrettyJson(text), positions_json, text);
+  memo->WriteUnlessUnchanged(snapshot_path, text, attempts);
+  return MergeBaseText(CompactPrettyJson(text), positions_json, text,
+                       memo->hash());
 }
 
 // sync_base.json holding the library of `spaces`, `active_space` and
@@ -269,12 +278,13 @@ std::string MakeMergeBaseTextOf(const std::vector<LibrarySpace>& spaces,
                                 const std::string& active_space,
                                 const std::vector<LibraryProfile>& profiles,
                                 const PositionMap& positions,
-                                const std::string& text) {
+                                const std::string& text,
+                                const std::string& snapshot_hash) {
   return MergeBaseText(base::WriteJsonWithOptions(
                            SerializeLibrary(spaces, active_space, profiles), 0,
                            kLibraryJsonMaxDepth - 1)
                            .value_or(std::string()),
-                       PositionsJson(positions), text);
+                       PositionsJson(positions), text, snapshot_hash);
 }
 
 }  // namespace
@@ -284,7 +294,8 @@ std::string LibraryModel::MakeMergeBaseText(
     const std::vector<LibraryProfile>& profiles,
     const std::map<std::string, std::string>& positions,
     const std::string& text) const {
-  return MakeMergeBaseTextOf(spaces, active_space_, profiles, positions, text);
+  return MakeMergeBaseTextOf(spaces, active_space_, profiles, positions, text,
+                             folder_snapshot_memo_->hash());
 }
 
 void LibraryModel::SaveWithSync(std::string text, int write_attempts) {
@@ -359,7 +370,8 @@ void LibraryModel::SaveWithSync(std::string text, int write_attempts) {
   append_queue_.PostLibraryAndMergeBaseWrite(
       PostedBy("Save"), library_path_, std::move(text),
       base::BindOnce(&WriteSnapshotAndMakeMergeBaseText, snapshot_path_,
-                     std::move(positions_json), write_attempts),
+                     std::move(positions_json), write_attempts,
+                     folder_snapshot_memo_),
       std::move(fallback_text),
       base::BindOnce(&LibraryModel::OnLibraryWritten,
                      weak_factory_.GetWeakPtr(), ++saves_posted_),
@@ -828,12 +840,14 @@ void LibraryModel::AppendFirstSyncChanges(
           PostedBy("OnSyncRead"), library_path_, std::move(make_text),
           base::BindOnce(
               [](std::shared_ptr<const MergeBase> base,
-                 const std::string& active_space, const std::string& text) {
+                 const std::string& active_space,
+                 const scoped_refptr<FolderSnapshotMemo>& memo,
+                 const std::string& text) {
                 return MakeMergeBaseTextOf(base->spaces, active_space,
                                            base->profiles, base->positions,
-                                           text);
+                                           text, memo->hash());
               },
-              unconfirmed_base_, active_space_),
+              unconfirmed_base_, active_space_, folder_snapshot_memo_),
           std::string(),
           base::BindOnce(&LibraryModel::OnLibraryWritten,
                          weak_factory_.GetWeakPtr(), ++saves_posted_));
@@ -1256,6 +1270,7 @@ void LibraryModel::MoveTo(const base::FilePath& folder,
     DropFirstUpload();
     folder_fingerprint_.clear();
     sync_folder_.clear();
+    folder_snapshot_memo_ = base::MakeRefCounted<FolderSnapshotMemo>();
     snapshot_path_ = library_path_;
     sync_folder_missing_ = false;
     last_sync_time_ = base::Time();
@@ -1298,6 +1313,9 @@ void LibraryModel::OnSyncFolderExamined(
   DropFirstUpload();
   folder_fingerprint_.clear();
   sync_folder_ = check.folder;
+  // A new memo: saves still posted for the former folder keep theirs.
+  folder_snapshot_memo_ = base::MakeRefCounted<FolderSnapshotMemo>();
+  folder_snapshot_memo_->set_hash(check.library_text_hash);
   sync_folder_missing_ = false;
   last_sync_time_ = base::Time();
   sync_placeholder_count_ = 0;

@@ -1898,5 +1898,103 @@ TEST_F(LibraryModelSyncTest, KeepingThisMacsLibraryOverAFolderLibraryFile) {
   EXPECT_EQ(DescribeFolder(), mac.Describe());
 }
 
+// --- the folder's snapshot: written only when its text changes --------------
+
+// How many times the folder's library.json was renamed into place while
+// `injector` recorded.
+int SnapshotWrites(const ScopedFileFailureInjector& injector,
+                   const base::FilePath& snapshot) {
+  int writes = 0;
+  for (const base::test::RecordedFileOperation& op : injector.operations()) {
+    if (op.operation == FileOperation::kRename && op.target == snapshot) {
+      ++writes;
+    }
+  }
+  return writes;
+}
+
+TEST_F(LibraryModelSyncTest, SaveWithAnUnchangedLibraryLeavesTheSnapshot) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  const base::FilePath snapshot = sync_folder_.Append("library.json");
+  const std::string published = Read(snapshot);
+  ASSERT_EQ(published, home.ReadLibraryFile("library.json"));
+  LibraryModel& model = home.model();
+
+  // A change undone before its save: the same text, no write.
+  ScopedFileFailureInjector injector;
+  model.RenameSpace("sp_home", u"Casa");
+  model.RenameSpace("sp_home", u"Home");
+  env_.FastForwardBy(base::Seconds(2));
+  Poll();
+  EXPECT_EQ(SnapshotWrites(injector, snapshot), 0);
+  EXPECT_EQ(Read(snapshot), published);
+
+  // A real change is written once.
+  model.RenameSpace("sp_home", u"Casa");
+  env_.FastForwardBy(base::Seconds(2));
+  Poll(2);
+  EXPECT_EQ(SnapshotWrites(injector, snapshot), 1);
+  EXPECT_NE(Read(snapshot).find("Casa"), std::string::npos);
+  EXPECT_EQ(Read(snapshot), home.ReadLibraryFile("library.json"));
+
+  // A snapshot removed from the folder is written again by the next save,
+  // even with the same text.
+  ASSERT_TRUE(base::DeleteFile(snapshot));
+  injector.ClearRecord();
+  model.RenameSpace("sp_home", u"Home");
+  model.RenameSpace("sp_home", u"Casa");
+  env_.FastForwardBy(base::Seconds(2));
+  Poll();
+  EXPECT_EQ(SnapshotWrites(injector, snapshot), 1);
+  EXPECT_EQ(Read(snapshot), home.ReadLibraryFile("library.json"));
+}
+
+TEST_F(LibraryModelSyncTest, RestartsWriteNoSnapshotWhenNothingChanged) {
+  SyncedDevice& home = AddDevice(kHomeLibrary);
+  SyncedDevice& office = AddDevice();
+  Poll(2);
+  ASSERT_EQ(office.Describe(), home.Describe());
+  const base::FilePath snapshot = sync_folder_.Append("library.json");
+  // Each Mac writes its own text; whichever saved last stands in the folder.
+  ScopedFileFailureInjector injector;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    home.Quit();
+    office.Quit();
+    env_.RunUntilIdle();
+    home.Start();
+    office.Start();
+    env_.RunUntilIdle();
+    Poll(3);
+    ASSERT_TRUE(home.model().sync_enabled());
+    ASSERT_TRUE(office.model().sync_enabled());
+  }
+  EXPECT_EQ(SnapshotWrites(injector, snapshot), 0);
+  EXPECT_EQ(office.Describe(), home.Describe());
+
+  // After the restarts a change is still written: once by each Mac, each
+  // its own text, and sync_base.json names what it wrote.
+  office.model().RenameNode("en_news", u"Daily");
+  env_.FastForwardBy(base::Seconds(2));
+  Poll(2);
+  EXPECT_EQ(home.model().FindNode("en_news")->title, u"Daily");
+  EXPECT_EQ(SnapshotWrites(injector, snapshot), 2);
+  for (SyncedDevice* mac : {&home, &office}) {
+    std::optional<base::DictValue> base =
+        base::JSONReader::ReadDict(mac->ReadLibraryFile("sync_base.json"));
+    ASSERT_TRUE(base);
+    ASSERT_TRUE(base->FindString(kSyncBaseSnapshotKey));
+    EXPECT_EQ(*base->FindString(kSyncBaseSnapshotKey),
+              LibraryTextHash(mac->ReadLibraryFile("library.json")));
+  }
+  // And nothing more while nothing changes.
+  injector.ClearRecord();
+  home.Quit();
+  home.Start();
+  env_.RunUntilIdle();
+  Poll(3);
+  EXPECT_EQ(SnapshotWrites(injector, snapshot), 0);
+}
+
 }  // namespace
 }  // namespace halvex

@@ -25,7 +25,7 @@ namespace halvex {
 namespace {
 
 constexpr char kPlaceholderPrefix[] = ".";
-constexpr char kPlaceholderSuffix[] = ".icloud";
+constexpr const char* kPlaceholderSuffix = kSyncPlaceholderSuffix;
 
 // Runs `write` up to `attempts` times, pausing 200, 400, 600 and 800 ms
 // after the first four failures.
@@ -97,9 +97,11 @@ SyncFolderRead ReadSyncFolder(const base::FilePath& folder,
   }
   read.exists = true;
   EnsureSyncFolderMarker(folder);
+  NoteForeignSyncFolderEntries(folder);
 
   const base::FilePath devices = folder.Append(kSyncDevicesDirName);
-  std::vector<SyncFolderEntry> logs = ListDeviceFiles(devices, kOpLogSuffix);
+  std::vector<SyncFolderEntry> logs =
+      ListDeviceFiles(devices, kOpLogSuffix, SyncFolderPlace::kDevices);
   {
     base::FileEnumerator placeholders(
         devices, /*recursive=*/false,

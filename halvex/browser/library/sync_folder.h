@@ -28,6 +28,8 @@ inline constexpr char kSyncMarkerFileName[] = "halvex.json";
 inline constexpr char kSyncLibraryFileName[] = "library.json";
 inline constexpr char kSyncDevicesDirName[] = "devices";
 inline constexpr char kOpLogSuffix[] = ".jsonl";
+// A file not downloaded yet stands in the folder as ".<name>" + this.
+inline constexpr char kSyncPlaceholderSuffix[] = ".icloud";
 
 // What the marker file says.
 inline constexpr char kSyncMarkerKind[] = "halvex-sync-folder";

@@ -13,7 +13,11 @@
 #include "base/json/json_reader.h"
 #include "base/logging.h"
 #include "base/no_destructor.h"
+#include "base/strings/string_util.h"
+#include "halvex/browser/library/device_snapshot_read.h"
+#include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_records.h"
+#include "halvex/browser/library/sync_folder.h"
 
 namespace halvex {
 
@@ -64,6 +68,56 @@ void LogOnce(const base::FilePath& path, const std::string& message) {
     }
   }
   LOG(WARNING) << "halvex: ignoring " << path.value() << ": " << message;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
+  return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                     [](char a, char b) {
+                       return base::ToLowerASCII(a) == base::ToLowerASCII(b);
+                     }) != text.end();
+}
+
+// The names conflict copies get from the file-syncing services in common
+// use: "<name>.sync-conflict-<date>-<time>-<device>.<ext>",
+// "<name> (conflicted copy <date>).<ext>", "<name>.conflict…".
+bool IsConflictCopyName(std::string_view name) {
+  return ContainsIgnoringCase(name, ".sync-conflict-") ||
+         ContainsIgnoringCase(name, " (conflicted copy ") ||
+         ContainsIgnoringCase(name, ".conflict");
+}
+
+// A file the service writes while it receives one, renamed over the real
+// name when complete.
+bool IsServiceTemporaryName(std::string_view name) {
+  return (name.starts_with(".syncthing.") || name.starts_with("~syncthing~")) &&
+         name.ends_with(".tmp");
+}
+
+// The service's own markers: its folder marker, its kept versions and its
+// list of names to leave alone.
+bool IsServiceMarkerName(std::string_view name) {
+  return name == ".stfolder" || name == ".stversions" || name == ".stignore";
+}
+
+// The names Halvex itself gives in any place of the folder: the temporary
+// files of its atomic writes and the placeholders of files it waits for.
+bool IsOwnTransientName(std::string_view name) {
+  return name.starts_with(base::kTemporaryFilePrefix) ||
+         (name.starts_with('.') && name.ends_with(kSyncPlaceholderSuffix));
+}
+
+// A backup Halvex keeps beside the folder's library when another library
+// replaced it: "library.replaced-<ms>.json".
+bool IsOwnFolderBackupName(std::string_view name) {
+  constexpr std::string_view kPrefix = "library.replaced-";
+  constexpr std::string_view kSuffix = ".json";
+  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix) ||
+      name.size() == kPrefix.size() + kSuffix.size()) {
+    return false;
+  }
+  name.remove_prefix(kPrefix.size());
+  name.remove_suffix(kSuffix.size());
+  return std::all_of(name.begin(), name.end(), base::IsAsciiDigit<char>);
 }
 
 // What the end of a file of lines holds after its last line break.
@@ -152,8 +206,70 @@ std::optional<std::string> DeviceIdFromFileName(std::string_view name,
   return std::string(name);
 }
 
+std::optional<std::string> ForeignSyncEntryReason(std::string_view name,
+                                                  SyncFolderPlace place,
+                                                  bool is_directory) {
+  if (IsConflictCopyName(name)) {
+    return "a conflict copy the file-syncing service left; Halvex does not "
+           "read it";
+  }
+  if (IsServiceTemporaryName(name)) {
+    return "a temporary file of the file-syncing service";
+  }
+  if (IsServiceMarkerName(name)) {
+    return is_directory ? "a folder of the file-syncing service"
+                        : "a file of the file-syncing service";
+  }
+  if (IsOwnTransientName(name)) {
+    return std::nullopt;
+  }
+  switch (place) {
+    case SyncFolderPlace::kTop:
+      if (is_directory
+              ? (name == kSyncDevicesDirName || name == kSyncTabsDirName)
+              : (name == kSyncMarkerFileName || name == kSyncLibraryFileName ||
+                 IsOwnFolderBackupName(name))) {
+        return std::nullopt;
+      }
+      break;
+    case SyncFolderPlace::kDevices:
+      if (name.ends_with(kOpLogSuffix)) {
+        return std::nullopt;
+      }
+      break;
+    case SyncFolderPlace::kTabs:
+      if (name.ends_with(kTabSnapshotSuffix)) {
+        return std::nullopt;
+      }
+      break;
+  }
+  return is_directory ? "a folder Halvex does not use"
+                      : "a file Halvex does not use";
+}
+
+void NoteForeignSyncFolderEntries(const base::FilePath& folder) {
+  if (base::IsLink(folder)) {
+    return;
+  }
+  base::FileEnumerator entries(folder, /*recursive=*/false,
+                               base::FileEnumerator::FILES |
+                                   base::FileEnumerator::DIRECTORIES |
+                                   base::FileEnumerator::SHOW_SYM_LINKS);
+  for (base::FilePath path = entries.Next(); !path.empty();
+       path = entries.Next()) {
+    const base::FileEnumerator::FileInfo info = entries.GetInfo();
+    std::optional<std::string> reason =
+        ForeignSyncEntryReason(info.GetName().value(), SyncFolderPlace::kTop,
+                               S_ISDIR(info.stat().st_mode));
+    if (reason) {
+      LogOnce(path, *reason);
+    }
+  }
+}
+
 std::vector<SyncFolderEntry> ListDeviceFiles(const base::FilePath& dir,
-                                             std::string_view suffix) {
+                                             std::string_view suffix,
+                                             SyncFolderPlace place) {
   std::vector<SyncFolderEntry> entries;
   if (base::IsLink(dir)) {
     LogOnce(dir, "a link stands where a folder should be");
@@ -166,11 +282,16 @@ std::vector<SyncFolderEntry> ListDeviceFiles(const base::FilePath& dir,
   for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
     const base::FileEnumerator::FileInfo info = files.GetInfo();
     std::string name = info.GetName().value();
-    // Hidden names are the service's placeholders and temporary files.
-    if (!name.ends_with(suffix) || name.starts_with('.')) {
+    const mode_t mode = info.stat().st_mode;
+    // Conflict copies keep the suffix of the file they copy.
+    if (!name.ends_with(suffix) || name.starts_with('.') ||
+        IsConflictCopyName(name)) {
+      if (std::optional<std::string> reason =
+              ForeignSyncEntryReason(name, place, S_ISDIR(mode))) {
+        LogOnce(path, *reason);
+      }
       continue;
     }
-    const mode_t mode = info.stat().st_mode;
     if (!S_ISREG(mode)) {
       LogOnce(path, std::string(EntryKind(mode)) + ", not a file");
       continue;

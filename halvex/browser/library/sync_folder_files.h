@@ -41,6 +41,13 @@ bool IsDeviceIdForm(std::string_view id);
 std::optional<std::string> DeviceIdFromFileName(std::string_view name,
                                                 std::string_view suffix);
 
+// Where in the sync folder an entry lies: each place holds its own names.
+enum class SyncFolderPlace {
+  kTop,      // the folder itself: halvex.json, library.json, devices, tabs
+  kDevices,  // devices/<device id>.jsonl
+  kTabs,     // tabs/<device id>.tabs.json
+};
+
 // A per-device file that a listing took.
 struct SyncFolderEntry {
   base::FilePath path;
@@ -51,12 +58,30 @@ struct SyncFolderEntry {
 };
 
 // The regular files of `dir` named <device id><suffix>, in no particular
-// order. A link, FIFO, socket, device or directory of such a name, and a
-// file of the suffix whose name holds no device id, is left out with one log
-// line (once per entry and process). A `dir` that is itself a link is not
-// listed. Nothing when `dir` is missing.
+// order. A link, FIFO, socket, device or directory of such a name, a file of
+// the suffix whose name holds no device id, and every other entry that is
+// none of Halvex's (ForeignSyncEntryReason at `place`) is left out with one
+// log line (once per entry and process). A `dir` that is itself a link is
+// not listed. Nothing when `dir` is missing.
 std::vector<SyncFolderEntry> ListDeviceFiles(const base::FilePath& dir,
-                                             std::string_view suffix);
+                                             std::string_view suffix,
+                                             SyncFolderPlace place);
+
+// Why the entry `name` (a directory when `is_directory`) at `place` is none
+// of Halvex's files, for the log: a conflict copy or a temporary file that
+// the file-syncing service left, the service's own marker files and
+// folders, or anything else. Nothing for Halvex's own names: its files, its
+// temporary files, the placeholders of files not downloaded yet and the
+// backups it keeps in the folder. At kDevices and kTabs every name with
+// the place's suffix is Halvex's here: ListDeviceFiles judges those.
+std::optional<std::string> ForeignSyncEntryReason(std::string_view name,
+                                                  SyncFolderPlace place,
+                                                  bool is_directory);
+
+// Logs "halvex: ignoring <path>: <why>" once per process for each entry of
+// the sync folder's top level `folder` that is none of Halvex's, within
+// the bound of such lines. Nothing in the folder is read, moved or removed.
+void NoteForeignSyncFolderEntries(const base::FilePath& folder);
 
 using SyncFileRead = base::RegularFileRead;
 

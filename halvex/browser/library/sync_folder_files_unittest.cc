@@ -170,6 +170,22 @@ class SyncFolderFilesTest : public testing::Test {
     return names;
   }
 
+  // Every path under the folder with its kind and size, sorted.
+  std::vector<std::string> ListTree() const {
+    std::vector<std::string> entries;
+    base::FileEnumerator all(folder_, /*recursive=*/true,
+                             base::FileEnumerator::FILES |
+                                 base::FileEnumerator::DIRECTORIES |
+                                 base::FileEnumerator::SHOW_SYM_LINKS);
+    for (base::FilePath path = all.Next(); !path.empty(); path = all.Next()) {
+      entries.push_back(path.value() + " " +
+                        std::to_string(all.GetInfo().stat().st_mode) + " " +
+                        std::to_string(all.GetInfo().GetSize()));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+  }
+
   base::ScopedTempDir temp_dir_;
   base::FilePath folder_;
   base::FilePath outside_;
@@ -188,8 +204,8 @@ TEST_F(SyncFolderFilesTest, ListingTakesRegularFilesOfDeviceIdsOnly) {
   ASSERT_TRUE(base::test::CreateSocketFile(Log("dv_sock.jsonl")));
 
   ScopedLogRecorder logs;
-  std::vector<SyncFolderEntry> entries =
-      ListDeviceFiles(folder_.Append("devices"), ".jsonl");
+  std::vector<SyncFolderEntry> entries = ListDeviceFiles(
+      folder_.Append("devices"), ".jsonl", SyncFolderPlace::kDevices);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "dv_a.jsonl");
   EXPECT_EQ(entries[0].device_id, "dv_a");
@@ -204,22 +220,27 @@ TEST_F(SyncFolderFilesTest, ListingTakesRegularFilesOfDeviceIdsOnly) {
            {"dv_dangling.jsonl", "a link"},
            {"dv_dir.jsonl", "a directory"},
            {"dv_sock.jsonl", "a socket"},
-           {"notes.jsonl", "its name holds no device id"}}) {
+           {"notes.jsonl", "its name holds no device id"},
+           {"dv_a.txt", "a file Halvex does not use"}}) {
     EXPECT_TRUE(
         logs.Contains(logging::LOGGING_WARNING,
                       "halvex: ignoring " + Log(name).value() + ": " + kind))
         << name;
   }
-  EXPECT_EQ(logs.CountAtLeast(logging::LOGGING_WARNING), 7);
+  EXPECT_EQ(logs.CountAtLeast(logging::LOGGING_WARNING), 8);
   // The next listings, every few seconds, say it no more.
-  ListDeviceFiles(folder_.Append("devices"), ".jsonl");
-  EXPECT_EQ(logs.CountAtLeast(logging::LOGGING_WARNING), 7);
+  ListDeviceFiles(folder_.Append("devices"), ".jsonl",
+                  SyncFolderPlace::kDevices);
+  EXPECT_EQ(logs.CountAtLeast(logging::LOGGING_WARNING), 8);
 
   // A linked folder is not listed.
   const base::FilePath linked = folder_.Append("linked");
   Link(folder_.Append("devices"), linked);
-  EXPECT_TRUE(ListDeviceFiles(linked, ".jsonl").empty());
-  EXPECT_TRUE(ListDeviceFiles(folder_.Append("missing"), ".jsonl").empty());
+  EXPECT_TRUE(
+      ListDeviceFiles(linked, ".jsonl", SyncFolderPlace::kDevices).empty());
+  EXPECT_TRUE(ListDeviceFiles(folder_.Append("missing"), ".jsonl",
+                              SyncFolderPlace::kDevices)
+                  .empty());
 }
 
 TEST_F(SyncFolderFilesTest, ReadsOnlyRegularFilesWithinTheLimit) {
@@ -421,6 +442,137 @@ TEST_F(SyncFolderFilesTest, LinkedSubfolderTakesNoFiles) {
                             "halvex: not writing in " + tabs.value()));
   EXPECT_TRUE(PrepareSyncSubfolder(folder_.Append("new")));
   EXPECT_TRUE(base::DirectoryExists(folder_.Append("new")));
+}
+
+TEST(ForeignSyncEntryTest, NamesWhatIsNotHalvexs) {
+  constexpr char kConflict[] =
+      "a conflict copy the file-syncing service left; Halvex does not read it";
+  constexpr char kServiceTemporary[] =
+      "a temporary file of the file-syncing service";
+  constexpr char kOtherFile[] = "a file Halvex does not use";
+  const struct {
+    const char* name;
+    SyncFolderPlace place;
+    bool is_directory;
+    const char* reason;  // null: Halvex's own
+  } cases[] = {
+      // Halvex's own names, in their places.
+      {"halvex.json", SyncFolderPlace::kTop, false, nullptr},
+      {"library.json", SyncFolderPlace::kTop, false, nullptr},
+      {"devices", SyncFolderPlace::kTop, true, nullptr},
+      {"tabs", SyncFolderPlace::kTop, true, nullptr},
+      {"library.replaced-1735000000000.json", SyncFolderPlace::kTop, false,
+       nullptr},
+      {".library.json.icloud", SyncFolderPlace::kTop, false, nullptr},
+      {".org.chromium.Chromium.a1B2c3", SyncFolderPlace::kTop, false, nullptr},
+      {"dv_a.jsonl", SyncFolderPlace::kDevices, false, nullptr},
+      {".dv_a.jsonl.icloud", SyncFolderPlace::kDevices, false, nullptr},
+      {".org.chromium.Chromium.zzzzzz", SyncFolderPlace::kDevices, false,
+       nullptr},
+      {"dv_a.tabs.json", SyncFolderPlace::kTabs, false, nullptr},
+      // A name of its place that is not in its place.
+      {"devices", SyncFolderPlace::kTop, false, kOtherFile},
+      {"library.json", SyncFolderPlace::kTop, true,
+       "a folder Halvex does not use"},
+      {"dv_a.jsonl", SyncFolderPlace::kTabs, false, kOtherFile},
+      {"dv_a.tabs.json", SyncFolderPlace::kDevices, false, kOtherFile},
+      {"library.replaced-.json", SyncFolderPlace::kTop, false, kOtherFile},
+      {"library.replaced-12x.json", SyncFolderPlace::kTop, false, kOtherFile},
+      // Conflict copies, of every file and in every service's form.
+      {"library.sync-conflict-20261228-101500-ABCDEFG.json",
+       SyncFolderPlace::kTop, false, kConflict},
+      {"dv_a.sync-conflict-20261228-101500-ABCDEFG.jsonl",
+       SyncFolderPlace::kDevices, false, kConflict},
+      {"dv_a.tabs.sync-conflict-20261228-101500-ABCDEFG.json",
+       SyncFolderPlace::kTabs, false, kConflict},
+      {"library (conflicted copy 2026-12-28).json", SyncFolderPlace::kTop,
+       false, kConflict},
+      {"library.Conflict.json", SyncFolderPlace::kTop, false, kConflict},
+      // The service's own files.
+      {".syncthing.library.json.tmp", SyncFolderPlace::kTop, false,
+       kServiceTemporary},
+      {"~syncthing~dv_a.jsonl.tmp", SyncFolderPlace::kDevices, false,
+       kServiceTemporary},
+      {".stfolder", SyncFolderPlace::kTop, true,
+       "a folder of the file-syncing service"},
+      {".stversions", SyncFolderPlace::kTop, true,
+       "a folder of the file-syncing service"},
+      {".stignore", SyncFolderPlace::kTop, false,
+       "a file of the file-syncing service"},
+      // Anything else.
+      {"notes.txt", SyncFolderPlace::kTop, false, kOtherFile},
+      {".DS_Store", SyncFolderPlace::kTop, false, kOtherFile},
+      {"photos", SyncFolderPlace::kTop, true, "a folder Halvex does not use"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<std::string> reason =
+        ForeignSyncEntryReason(c.name, c.place, c.is_directory);
+    if (c.reason) {
+      EXPECT_EQ(reason, std::optional<std::string>(c.reason));
+    } else {
+      EXPECT_EQ(reason, std::nullopt);
+    }
+  }
+}
+
+TEST_F(SyncFolderFilesTest, ForeignFilesAreNamedOnceAndLeftAlone) {
+  // folder_ is the sync folder here: a library, a log and a tab snapshot
+  // with the files a file-syncing service leaves beside them.
+  ASSERT_TRUE(base::WriteFile(folder_.Append("library.json"), "{}"));
+  ASSERT_TRUE(base::WriteFile(Log("dv_a.jsonl"), ""));
+  const base::FilePath tabs = folder_.Append("tabs");
+  ASSERT_TRUE(base::CreateDirectory(tabs));
+  ASSERT_TRUE(base::WriteFile(tabs.Append("dv_a.tabs.json"), "{}"));
+  const std::vector<base::FilePath> foreign = {
+      folder_.Append("library.sync-conflict-20261228-101500-ABCDEFG.json"),
+      folder_.Append(".stfolder"),
+      folder_.Append(".stversions"),
+      folder_.Append(".syncthing.library.json.tmp"),
+      Log("dv_a.sync-conflict-20261228-101500-ABCDEFG.jsonl"),
+      tabs.Append("dv_a.tabs.sync-conflict-20261228-101500-ABCDEFG.json"),
+      tabs.Append(".syncthing.dv_a.tabs.json.tmp"),
+  };
+  for (const base::FilePath& path : foreign) {
+    if (path.BaseName().value().starts_with(".st")) {
+      ASSERT_TRUE(base::CreateDirectory(path));
+    } else {
+      ASSERT_TRUE(base::WriteFile(path, "not for Halvex"));
+    }
+  }
+  const std::vector<std::string> before = ListTree();
+
+  ScopedLogRecorder logs;
+  for (int read = 0; read < 3; ++read) {
+    NoteForeignSyncFolderEntries(folder_);
+    EXPECT_EQ(ListDeviceFiles(folder_.Append("devices"), ".jsonl",
+                              SyncFolderPlace::kDevices)
+                  .size(),
+              1u);
+    EXPECT_EQ(
+        ListDeviceFiles(tabs, ".tabs.json", SyncFolderPlace::kTabs).size(), 1u);
+  }
+  for (const base::FilePath& path : foreign) {
+    const std::string start = "halvex: ignoring " + path.value() + ": ";
+    const std::vector<ScopedLogRecorder::Line> lines = logs.lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const ScopedLogRecorder::Line& line) {
+                              return line.message.find(start) !=
+                                     std::string::npos;
+                            }),
+              1)
+        << path.value();
+  }
+  EXPECT_EQ(logs.CountAtLeast(logging::LOGGING_WARNING),
+            static_cast<int>(foreign.size()));
+  // Nothing of them was read, moved or removed.
+  EXPECT_EQ(ListTree(), before);
+  for (const base::FilePath& path : foreign) {
+    std::string text;
+    if (base::ReadFileToString(path, &text)) {
+      EXPECT_EQ(text, "not for Halvex");
+    }
+  }
 }
 
 }  // namespace

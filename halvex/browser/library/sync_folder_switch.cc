@@ -92,6 +92,7 @@ SyncFolderCheck CheckSyncFolderChoice(const base::FilePath& library_path,
     std::string text;
     if (ReadSyncFolderFile(folder_library, &text) == SyncFileRead::kRead) {
       check.library = ParseLibraryJsonObject(text);
+      check.library_text_hash = LibraryTextHash(text);
     }
     if (!check.library || !check.library->FindList("spaces")) {
       if (check.take_folder_library && check.ops.empty()) {

@@ -66,6 +66,9 @@ struct SyncFolderCheck {
   SyncOpList ops;
   // The folder's library.json when it is an object holding a list "spaces".
   std::optional<base::DictValue> library;
+  // The hash of the folder's library.json text when it could be read, for
+  // FolderSnapshotMemo.
+  std::string library_text_hash;
   // The mode was kTakeFolder.
   bool take_folder_library = false;
   // This Mac's device id, read or created.

@@ -30,6 +30,7 @@
 #include "halvex/browser/window/shell_session_restore.h"
 #include "halvex/browser/window/shell_side_panel_ui.h"
 #include "halvex/browser/window/shell_toast_hook.h"
+#include "halvex/browser/window/shell_translate_step.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_placement.h"
 #include "halvex/browser/window/shell_window_views.h"
@@ -516,6 +517,11 @@ ShellBrowserWindow* CreateShellBrowserWindow(
   if (placement.rule == ShellPlacementRule::kNotHosted) {
     return nullptr;
   }
+  // Once per process, before anything else is made.
+  [[maybe_unused]] static const bool translate_script_installed = [] {
+    InstallShellTranslateScript();
+    return true;
+  }();
   const ShellBrowserWindowFactory& factory = FactoryForTesting();
   if (factory) {
     return factory.Run(browser, placement);

@@ -197,7 +197,9 @@ TEST_P(ShellPlatformSurfacesTest, TranslateStepsGoToTheProduct) {
   EXPECT_TRUE(client->ShowTranslateUI(translate::TRANSLATE_STEP_TRANSLATING,
                                       "en", "zh-CN",
                                       translate::TranslateErrors::NONE, false));
-  const ShellTranslatePump* pump = ShellTranslatePump::FromWebContents(tab);
+  ShellTranslateTabHelper* helper =
+      ShellTranslateTabHelper::FromWebContents(tab);
+  const ShellTranslatePump* pump = helper ? helper->pump() : nullptr;
   if (enabled()) {
     ASSERT_TRUE(pump);
     EXPECT_TRUE(pump->running());

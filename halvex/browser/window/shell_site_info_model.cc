@@ -595,16 +595,15 @@ bool ShellSiteInfoModel::RunAction(const std::string& row_id,
       ShellPermissionPrompt::Answer(contents, ShellPermissionPrompt::kDeny);
       return false;
     case kSiteInfoTranslate:
-      RunShellTranslateAction(contents,
-                              GetShellTranslateState(contents).state == 3
-                                  ? kShellTranslateShowOriginal
-                                  : kShellTranslate);
+      RunShellTranslateAction(
+          contents, GetShellTranslateState(contents).state == 3 ? kShowOriginal
+                                                                : kTranslate);
       return true;
     case kSiteInfoAlwaysTranslate:
-      RunShellTranslateAction(contents, kShellTranslateToggleAlways);
+      RunShellTranslateAction(contents, kToggleAlwaysTranslate);
       return true;
     case kSiteInfoNeverTranslate:
-      RunShellTranslateAction(contents, kShellTranslateNeverSite);
+      RunShellTranslateAction(contents, kNeverTranslateSite);
       return true;
     case kSiteInfoCertificate:
       if (identity_ && identity_->certificate) {

@@ -22,6 +22,8 @@ namespace {
 
 constexpr char kTranslateBackendSwitch[] = "halvex-translate-backend";
 
+ShellTranslateBackend* g_backend_for_testing = nullptr;
+
 PrefService* ProfilePrefs(content::BrowserContext* context) {
   return Profile::FromBrowserContext(context)->GetPrefs();
 }
@@ -120,6 +122,9 @@ ShellTranslateBackend* SelectTranslateBackend(
   static base::NoDestructor<ShellEchoTranslateBackend> echo;
   static base::NoDestructor<ShellOnDeviceTranslateBackend> on_device;
   static base::NoDestructor<ShellOpenAITranslateBackend> openai;
+  if (g_backend_for_testing) {
+    return g_backend_for_testing;
+  }
   if (base::CommandLine::ForCurrentProcess()->GetSwitchValueASCII(
           kTranslateBackendSwitch) == "echo") {
     return echo.get();
@@ -128,6 +133,10 @@ ShellTranslateBackend* SelectTranslateBackend(
     return openai.get();
   }
   return on_device.get();
+}
+
+void SetTranslateBackendForTesting(ShellTranslateBackend* backend) {
+  g_backend_for_testing = backend;
 }
 
 bool IsShellTranslateEnabled(content::BrowserContext* context) {

@@ -115,6 +115,10 @@ class ShellOpenAITranslateBackend : public ShellUntranslatedBackend {
 // on-device (also when translation is off). Never null.
 ShellTranslateBackend* SelectTranslateBackend(content::BrowserContext* context);
 
+// Makes SelectTranslateBackend answer `backend` for every profile (not
+// owned; null ends it).
+void SetTranslateBackendForTesting(ShellTranslateBackend* backend);
+
 // False exactly when the profile's halvex.translate.backend is "off".
 bool IsShellTranslateEnabled(content::BrowserContext* context);
 

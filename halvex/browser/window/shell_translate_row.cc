@@ -29,8 +29,7 @@ constexpr int kLinkTextStyle = 4107;
 std::unique_ptr<RichHoverButton> CreateShellTranslateHoverRow(
     ShellTranslateRow* row,
     const ShellTranslateState& state) {
-  const int32_t action =
-      state.state == 3 ? kShellTranslateShowOriginal : kShellTranslate;
+  const int32_t action = state.state == 3 ? kShowOriginal : kTranslate;
   auto button = std::make_unique<RichHoverButton>(
       base::BindRepeating(&ShellTranslateRow::RunAction, base::Unretained(row),
                           action),
@@ -93,13 +92,13 @@ ShellTranslateRow::ShellTranslateRow(content::WebContents* contents,
                ? PickUiText(u"不再总是翻译", u"Stop Always Translating ")
                : PickUiText(u"总是翻译", u"Always Translate ")) +
               state.source,
-          kShellTranslateToggleAlways);
+          kToggleAlwaysTranslate);
     }
     if (show_never) {
       AddShellTranslateLink(
           bar, this,
           PickUiText(u"不翻译这个网站", u"Never Translate This Site"),
-          kShellTranslateNeverSite);
+          kNeverTranslateSite);
     }
   }
   AddChildView(PageInfoViewFactory::CreateSeparator(

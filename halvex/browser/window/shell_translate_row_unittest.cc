@@ -257,15 +257,15 @@ TEST_F(ShellTranslateRowTest, EveryControlRunsItsActionAndClosesTheBubble) {
     int32_t action;
   };
   const Case cases[] = {
-      {MakeState(1, true, true), u"", kShellTranslate},
-      {MakeState(3, true, true), u"", kShellTranslateShowOriginal},
-      {MakeState(4, true, true), u"", kShellTranslate},
+      {MakeState(1, true, true), u"", kTranslate},
+      {MakeState(3, true, true), u"", kShowOriginal},
+      {MakeState(4, true, true), u"", kTranslate},
       {MakeState(1, true, true), u"Always Translate French",
-       kShellTranslateToggleAlways},
+       kToggleAlwaysTranslate},
       {MakeState(3, true, false, /*always=*/true),
-       u"Stop Always Translating French", kShellTranslateToggleAlways},
+       u"Stop Always Translating French", kToggleAlwaysTranslate},
       {MakeState(1, true, true), u"Never Translate This Site",
-       kShellTranslateNeverSite},
+       kNeverTranslateSite},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()

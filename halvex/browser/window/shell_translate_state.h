@@ -1,11 +1,13 @@
 // One summary of a tab's translation for the surfaces that offer it (the
-// site information panel, the command bar), the actions on it and their
-// texts. The summary comes from the translation source that the
-// translation code installs; without one a tab has nothing to offer.
+// site information panel, the command bar, the page information row), the
+// actions on it and their texts. The summary combines the platform's
+// translate state of the tab with its pump and the profile's backend; a
+// test may install a source that stands in for all of it.
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_TRANSLATE_STATE_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_TRANSLATE_STATE_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,8 @@ class WebContents;
 }
 
 namespace halvex {
+
+struct ShellCommandResult;
 
 struct ShellTranslateState {
   // 0 nothing to offer, 1 can translate, 2 translating, 3 translated,
@@ -31,13 +35,14 @@ struct ShellTranslateState {
 
 // Codes of RunShellTranslateAction.
 enum ShellTranslateAction : int32_t {
-  kShellTranslate = 0,
-  kShellTranslateShowOriginal = 1,
-  kShellTranslateToggleAlways = 2,
-  kShellTranslateNeverSite = 3,
+  kTranslate = 0,
+  kShowOriginal = 1,
+  kToggleAlwaysTranslate = 2,
+  kNeverTranslateSite = 3,
 };
 
-// Where the states come from and where the actions go.
+// Stands in, in tests, for where the states come from and where the
+// actions go.
 class ShellTranslateSource {
  public:
   virtual ~ShellTranslateSource() = default;
@@ -45,11 +50,21 @@ class ShellTranslateSource {
   virtual void RunAction(content::WebContents* contents, int32_t action) = 0;
 };
 
-// Installs |source| (not owned; null removes it).
+// Installs |source| (not owned; null returns to the real state).
 void SetShellTranslateSource(ShellTranslateSource* source);
 
+// The tab's translation: state 0 for a null tab or one without a translate
+// client or manager.
 ShellTranslateState GetShellTranslateState(content::WebContents* contents);
+// Drives the platform's translate flow; nothing without a client or manager.
 void RunShellTranslateAction(content::WebContents* contents, int32_t action);
+// The name of a translate language code in the application locale; empty
+// for an empty code and "und".
+std::u16string TranslateLanguageDisplayName(const std::string& code);
+// The command bar's translate row for states 1, 3 and 4; nothing otherwise.
+std::optional<ShellCommandResult> BuildTranslateCommandResult(
+    content::WebContents* contents,
+    int32_t tab_id);
 // The row's title for the state; empty for states 0 and unknown ones.
 std::u16string ShellTranslateActionText(const ShellTranslateState& state);
 // The row's detail line for the state.

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "halvex/browser/window/shell_update.h"
+#include "halvex/browser/update/shell_update.h"
 #include "halvex/browser/window/shell_view_records.h"
 
 namespace halvex {

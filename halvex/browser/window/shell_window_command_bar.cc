@@ -604,13 +604,11 @@ ShellCommandState ShellWindow::BuildCommandState() {
     state.picture_in_picture =
         page->HasPictureInPictureVideo() || page->HasPictureInPictureDocument();
     state.muted = page->IsAudioMuted();
-    const ShellTranslateState translate = GetShellTranslateState(page);
-    const std::u16string title = ShellTranslateActionText(translate);
-    if (!title.empty()) {
-      state.translate_action =
-          translate.state == 3 ? "translate.revert" : "translate";
-      state.translate_title = title;
-      state.translate_hint = ShellTranslateDetailText(translate);
+    if (const std::optional<ShellCommandResult> translate =
+            BuildTranslateCommandResult(page, CommandTargetTabId())) {
+      state.translate_action = translate->command;
+      state.translate_title = translate->title;
+      state.translate_hint = translate->hint;
     }
   }
   TabStripModel* strip = browser->tab_strip_model();
@@ -736,9 +734,8 @@ void ShellWindow::RunShellCommand(const ShellCommandResult& result) {
   }
   if (id == "translate" || id == "translate.revert") {
     if (page) {
-      RunShellTranslateAction(page.get(), id == "translate"
-                                              ? kShellTranslate
-                                              : kShellTranslateShowOriginal);
+      RunShellTranslateAction(page.get(),
+                              id == "translate" ? kTranslate : kShowOriginal);
     }
     return;
   }

@@ -3,11 +3,13 @@
 #include <vector>
 
 #include "base/strings/utf_string_conversions.h"
+#include "chrome/browser/translate/chrome_translate_client.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/exclusive_access/fullscreen_controller.h"
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "components/translate/core/browser/translate_manager.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/web_contents.h"
@@ -20,6 +22,8 @@
 #include "halvex/browser/window/shell_command_table.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_tips.h"
+#include "halvex/browser/window/shell_translate_state.h"
+#include "halvex/browser/window/shell_translate_step.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "url/gurl.h"
@@ -205,6 +209,26 @@ TEST_F(ShellWindowCommandBarTest, ChosenResultsByKindModifierAndTarget) {
     }
     window_->SetBoxStateForTesting(0, 0);
   }
+}
+
+// The translate command of a page the platform offers to translate.
+TEST_F(ShellWindowCommandBarTest, TheTranslateCommandStartsTheTranslation) {
+  Prepare(kNoTarget);
+  translate::SetTranslateIgnoreMissingKey(true);
+  ChromeTranslateClient::CreateForWebContents(a_);
+  ChromeTranslateClient::FromWebContents(a_)
+      ->GetTranslateManager()
+      ->SetPageLanguage("fr");
+  const std::optional<ShellCommandResult> command =
+      BuildTranslateCommandResult(a_, ShellWindow::TabIdOf(a_));
+  ASSERT_TRUE(command);
+  window_->OnCommandBarResultChosen(*command, kCommandBarModeSearch, 0);
+  EXPECT_EQ(2, GetShellTranslateState(a_).state);
+  ShellTranslateTabHelper* helper =
+      ShellTranslateTabHelper::FromWebContents(a_);
+  ASSERT_TRUE(helper && helper->pump());
+  EXPECT_TRUE(helper->pump()->running());
+  translate::SetTranslateIgnoreMissingKey(false);
 }
 
 TEST_F(ShellWindowCommandBarTest, BadResultsAreSkippedAndClearTheTarget) {

@@ -102,6 +102,12 @@ void ShellWindow::CheckFirstShow() {
   }
   first_show_timer_.Stop();
   revealed_ = true;
+  // Once per process: the start-up benchmark times the launch to this line.
+  static bool first_window_shown = false;
+  if (!first_window_shown) {
+    first_window_shown = true;
+    LOG(INFO) << "halvex: the first window is shown";
+  }
   VLOG(1) << "first show " << (ready ? "ready" : "after the 2 s limit") << ", "
           << (base::TimeTicks::Now() - first_show_asked_).InMilliseconds()
           << " ms after asked";

@@ -1,3 +1,4 @@
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,15 +9,19 @@
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_interface.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "chrome/test/base/testing_browser_process.h"
+#include "components/prefs/test/testing_pref_service.h"
 #include "content/browser/web_contents/web_contents_impl.h"
 #include "content/public/browser/web_contents.h"
+#include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/update/shell_update.h"
+#include "halvex/browser/update/test/recording_update_driver.h"
 #include "halvex/browser/window/shell_browser_importer.h"
 #include "halvex/browser/window/shell_sync_notices.h"
 #include "halvex/browser/window/shell_tips.h"
-#include "halvex/browser/window/shell_update.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "url/gurl.h"
@@ -26,30 +31,15 @@ namespace {
 
 using Ids = std::vector<std::string>;
 
-// The update framework, as far as the notices' buttons reach it.
-class RecordingUpdateFramework : public ShellUpdate::Framework {
- public:
-  void Download() override { calls.push_back("Download"); }
-  void CancelDownload() override { calls.push_back("CancelDownload"); }
-  void InstallAndRestart() override { calls.push_back("InstallAndRestart"); }
-  void InstallCancellingDownloads() override {
-    calls.push_back("InstallCancellingDownloads");
-  }
-  void RestartAfterDownloads() override {
-    calls.push_back("RestartAfterDownloads");
-  }
-  void CancelRestartAfterDownloads() override {
-    calls.push_back("CancelRestartAfterDownloads");
-  }
-  std::vector<std::string> calls;
-};
-
 class ShellWindowOwnNoticesTest : public ShellWindowTestBase {
  protected:
   void SetUp() override {
+    // An earlier test may have registered a driver on the process's model.
+    ShellUpdate::ResetForTesting();
     ShellWindowTestBase::SetUp();
     ShellTips::StartNewRunForTesting();
-    ShellUpdate::Get()->SetFramework(&framework_);
+    RegisterShellUpdatePrefs(local_state_.registry());
+    process_->SetLocalState(&local_state_);
     adapter_ = CreateAdapter(nullptr, std::string());
     window_ = adapter_->GetShellWindow();
     RunUntilIdle();
@@ -57,9 +47,11 @@ class ShellWindowOwnNoticesTest : public ShellWindowTestBase {
 
   void TearDown() override {
     CloseAllWindows();
-    ShellUpdate::Get()->SetStatus(ShellUpdateStatus());
-    ShellUpdate::Get()->SetJustUpdated(false);
-    ShellUpdate::Get()->SetFramework(nullptr);
+    ShellUpdate::ResetForTesting();
+    // A test that switches the UI language replaces the browser process.
+    if (TestingBrowserProcess::GetGlobal()) {
+      process_->SetLocalState(nullptr);
+    }
     ShellBrowserImporter::Get()->ResetForTesting();
     ResetSyncFolderNoticeMuteForTesting();
     platform_util::TakeOpenedItemsForTesting();
@@ -95,7 +87,16 @@ class ShellWindowOwnNoticesTest : public ShellWindowTestBase {
 
   size_t NoticeSends() { return log_.Matching("sidebar.SetNotices").size(); }
 
-  RecordingUpdateFramework framework_;
+  // Registers the recording driver, after a run of `last_version`.
+  void RegisterDriver(const std::string& last_version = "0.1.0") {
+    local_state_.SetString(prefs::kUpdateLastVersion, last_version);
+    ShellUpdate::Get()->RegisterDriver(
+        std::make_unique<RecordingUpdateDriver>(&calls_));
+  }
+
+  ScopedTestingBrowserProcess process_;
+  TestingPrefServiceSimple local_state_;
+  std::vector<std::string> calls_;
   ShellBrowserWindow* adapter_ = nullptr;
   ShellWindow* window_ = nullptr;
 };
@@ -106,62 +107,64 @@ TEST_F(ShellWindowOwnNoticesTest, UpdateNoticesReachEveryMainWindowButPopups) {
   ASSERT_NE(other, window_);
   ShellWindow popup(adapter_->browser(), std::string(), ShellWindow::kPopup);
 
-  ShellUpdateStatus status;
-  status.state = 4;
-  status.version = "2.0.0";
-  ShellUpdate::Get()->SetStatus(status);
+  RegisterDriver();
+  ShellUpdate::Get()->OnUpdateFound("2.0.0", 0);
   EXPECT_EQ(WindowNoticeIds(window_), Ids{"shell.update"});
   EXPECT_EQ(WindowNoticeIds(other), Ids{"shell.update"});
   EXPECT_TRUE(WindowNoticeIds(&popup).empty());
 
-  // A status that gives the same notice does not refresh the views.
+  // A change that gives the same notice does not refresh the views.
   const size_t sends = NoticeSends();
-  status.received_bytes = 10;
-  ShellUpdate::Get()->SetStatus(status);
+  ShellUpdate::Get()->SetAutoDownloadEnabled(true);
   EXPECT_EQ(NoticeSends(), sends);
 
-  // "Later" hides it in every window.
+  // "Later" hides it in every window and tells the driver.
+  calls_.clear();
   window_->PressNoticeButton("shell.update", 1);
   EXPECT_TRUE(WindowNoticeIds(window_).empty());
   EXPECT_TRUE(WindowNoticeIds(other).empty());
-  EXPECT_TRUE(framework_.calls.empty());
+  EXPECT_EQ(calls_, std::vector<std::string>{"Dismiss"});
+}
 
+TEST_F(ShellWindowOwnNoticesTest, UpdatedNoticeBesideAFailedDownload) {
+  ShellWindow* other = CreateAdapter(nullptr, std::string())->GetShellWindow();
   // The first run after an update, beside a failed download, which sorts
   // first.
-  ShellUpdate::Get()->SetJustUpdated(true);
-  status.state = 8;
-  ShellUpdate::Get()->SetStatus(status);
+  RegisterDriver("0.0.9");
+  ShellUpdate::Get()->OnUpdateFound("2.0.0", 0);
+  ShellUpdate::Get()->OnDownloadFailed();
+  ShellUpdate::Get()->OnDownloadFailed();
   EXPECT_EQ(WindowNoticeIds(window_), (Ids{"shell.update", "shell.updated"}));
   window_->PressNoticeButton("shell.update", 0);
-  EXPECT_EQ(framework_.calls, std::vector<std::string>{"Download"});
+  EXPECT_EQ(calls_, std::vector<std::string>{"Download"});
   window_->PressNoticeButton("shell.updated", 1);
   EXPECT_FALSE(ShellUpdate::Get()->just_updated());
   EXPECT_EQ(WindowNoticeIds(other), Ids{"shell.update"});
 }
 
 TEST_F(ShellWindowOwnNoticesTest, UpdateButtonsAndLinksReachTheUpdate) {
-  ShellUpdateStatus status;
-  status.state = 7;
-  status.version = "2.0.0";
-  status.waiting_for_downloads = true;
-  status.downloads_in_progress = 2;
-  ShellUpdate::Get()->SetStatus(status);
-  ASSERT_EQ(FindNotice(window_, "shell.update")->buttons.size(), 3u);
-  window_->PressNoticeButton("shell.update", 1);
-  window_->PressNoticeButton("shell.update", 0);
-  EXPECT_EQ(framework_.calls,
-            (std::vector<std::string>{"InstallCancellingDownloads",
-                                      "RestartAfterDownloads"}));
-
+  RegisterDriver();
+  ShellUpdate::Get()->OnReadyToInstall("2.0.0");
   // The link opens this version's release notes in the box; the notice
   // stays.
   window_->OpenNoticeLink("shell.update");
   EXPECT_EQ(BoxUrl(), ReleaseNotesUrl("2.0.0"));
   EXPECT_TRUE(FindNotice(window_, "shell.update"));
 
-  status = ShellUpdateStatus();
-  status.state = 9;
-  ShellUpdate::Get()->SetStatus(status);
+  // A page plays sound: "Restart and Update" asks first, "Restart" then
+  // installs.
+  content::WebContents* page = AddTab(adapter_, GURL("https://a.test/"));
+  static_cast<content::WebContentsImpl*>(page)->OnAudioStateChanged(true);
+  window_->PressNoticeButton("shell.update", 0);
+  EXPECT_TRUE(calls_.empty());
+  ASSERT_TRUE(ShellUpdate::Get()->status().waiting_for_downloads);
+  EXPECT_TRUE(ShellUpdate::Get()->status().audio_playing);
+  ASSERT_EQ(FindNotice(window_, "shell.update")->buttons.size(), 2u);
+  window_->PressNoticeButton("shell.update", 0);
+  EXPECT_EQ(calls_, std::vector<std::string>{"InstallAndRelaunch"});
+  EXPECT_EQ(ShellUpdate::Get()->status().state, 10);
+
+  ShellUpdate::Get()->OnUpdateUnusable("2.0.0");
   window_->PressNoticeButton("shell.update", 1);
   EXPECT_EQ(BoxUrl().path(), "/en/download/");
 }

@@ -9,6 +9,7 @@
 #include "chrome/browser/permissions/chrome_permissions_client.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ssl/security_state_tab_helper.h"
+#include "chrome/browser/translate/chrome_translate_client.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/browser/ui/views/controls/rich_hover_button.h"
@@ -23,12 +24,15 @@
 #include "components/permissions/permission_request_manager.h"
 #include "components/permissions/permissions_client.h"
 #include "components/remote_cocoa/app_shim/native_widget_ns_window_bridge.h"
+#include "components/translate/core/browser/translate_manager.h"
+#include "content/browser/renderer_host/isolated_world_scripts.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/ui/mac/test/fake_shell_mac_views.h"
 #include "halvex/browser/ui/mac/test/fake_shell_page_dialogs_bridge.h"
 #include "halvex/browser/window/shell_browser_window.h"
+#include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_page_scrim_view.h"
@@ -36,6 +40,7 @@
 #include "halvex/browser/window/shell_tab_watchers.h"
 #include "halvex/browser/window/shell_translate_row.h"
 #include "halvex/browser/window/shell_translate_state.h"
+#include "halvex/browser/window/shell_translate_step.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/test/fake_shell_browser_window.h"
@@ -223,9 +228,97 @@ TEST_F(ShellWindowSiteInfoTest, PlatformBubbleCarriesTheTranslateRow) {
   // The row acts on the window's page.
   static_cast<RichHoverButton*>(bubble->children().front()->children().front())
       ->NotifyClick();
-  EXPECT_EQ(std::vector<int32_t>{kShellTranslate}, translate.actions);
+  EXPECT_EQ(std::vector<int32_t>{kTranslate}, translate.actions);
   EXPECT_EQ(std::vector<content::WebContents*>{page_}, translate.action_pages);
   EXPECT_TRUE(bubble_widget->IsClosed());
+}
+
+// The translate surfaces of a real window over the platform's translate
+// state: world 2 answers every status poll with a finished page.
+class FinishedTranslateWorld : public content::ScopedIsolatedWorldScriptRunner {
+ public:
+  FinishedTranslateWorld()
+      : content::ScopedIsolatedWorldScriptRunner(kShellTranslateWorldId) {}
+  void Run(
+      content::RenderFrameHost* frame,
+      const std::u16string& javascript,
+      content::RenderFrameHost::JavaScriptResultCallback callback) override {
+    const bool status =
+        javascript.find(u"cr.googleTranslate.status()") != std::u16string::npos;
+    if (callback) {
+      std::move(callback).Run(base::Value(
+          status ? std::string(R"({"finished":true,"error":0,"percent":100})")
+                 : std::string()));
+    }
+  }
+};
+
+TEST_F(ShellWindowSiteInfoTest, TranslateSurfacesFollowTheRealState) {
+  FinishedTranslateWorld world;
+  translate::SetTranslateIgnoreMissingKey(true);
+  ChromeTranslateClient::CreateForWebContents(page_);
+  ChromeTranslateClient::FromWebContents(page_)
+      ->GetTranslateManager()
+      ->SetPageLanguage("fr");
+  auto translate_row = [this]() -> const ShellSiteInfoRow* {
+    window_->ToggleSiteInfo(tab_id_);
+    for (const ShellSiteInfoSection& section :
+         bridges_.toolbar->site_info().sections) {
+      for (const ShellSiteInfoRow& row : section.rows) {
+        if (row.id == "translate") {
+          return &row;
+        }
+      }
+    }
+    return nullptr;
+  };
+  const ShellSiteInfoRow* row = translate_row();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(u"Translate to English", row->title);
+  EXPECT_EQ(u"This page is in French", row->detail);
+  window_->ToggleSiteInfo(tab_id_);
+
+  std::optional<ShellCommandResult> command =
+      BuildTranslateCommandResult(page_, tab_id_);
+  ASSERT_TRUE(command);
+  EXPECT_EQ("translate", command->command);
+  // What the window runs for the command (the command bar's own test
+  // chooses it there).
+  RunShellTranslateAction(page_, kTranslate);
+  ShellTranslateTabHelper* helper =
+      ShellTranslateTabHelper::FromWebContents(page_);
+  ASSERT_TRUE(helper && helper->pump());
+  EXPECT_TRUE(helper->pump()->running()) << "step 1 started the pump";
+  EXPECT_EQ(2, GetShellTranslateState(page_).state);
+  env_->task_environment().FastForwardBy(
+      translate::TranslateManager::kPollPeriod);
+  EXPECT_EQ(3, GetShellTranslateState(page_).state) << "step 2";
+  EXPECT_TRUE(helper->pump()->running()) << "it keeps translating additions";
+  row = translate_row();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(u"Show Original", row->title);
+  window_->ToggleSiteInfo(tab_id_);
+
+  command = BuildTranslateCommandResult(page_, tab_id_);
+  ASSERT_TRUE(command);
+  EXPECT_EQ("translate.revert", command->command);
+  RunShellTranslateAction(page_, kShowOriginal);
+  EXPECT_EQ(1, GetShellTranslateState(page_).state);
+  EXPECT_FALSE(helper->pump()->running());
+
+  // The page information bubble's row reads the same state.
+  bridges_.toolbar->set_can_show_site_info(false);
+  window_->ToggleSiteInfo(tab_id_);
+  views::Widget* bubble_widget = window_->page_info_bubble();
+  ASSERT_TRUE(bubble_widget);
+  views::View* bubble = bubble_widget->GetContentsView();
+  ASSERT_TRUE(
+      views::IsViewClass<ShellTranslateRow>(bubble->children().front()));
+  EXPECT_EQ(u"Translate to English",
+            static_cast<RichHoverButton*>(
+                bubble->children().front()->children().front())
+                ->GetTitleText());
+  translate::SetTranslateIgnoreMissingKey(false);
 }
 
 TEST_F(ShellWindowSiteInfoTest, PromptOpensThePanelAndItsAnswerClosesIt) {

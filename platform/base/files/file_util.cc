@@ -20,8 +20,7 @@
 namespace base {
 namespace {
 
-// Hidden, so that listings with name patterns never see temporary files.
-constexpr char kTempFilePrefix[] = ".org.chromium.Chromium.";
+constexpr const char* kTempFilePrefix = kTemporaryFilePrefix;
 constexpr size_t kReadChunk = 64 * 1024;
 
 bool WriteAll(int fd,

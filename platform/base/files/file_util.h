@@ -104,6 +104,10 @@ bool TouchFile(const FilePath& path,
                const Time& last_accessed,
                const Time& last_modified);
 
+// The name every temporary file made here starts with: hidden, so that
+// listings with name patterns never see it.
+inline constexpr char kTemporaryFilePrefix[] = ".org.chromium.Chromium.";
+
 // New files and directories named "." + a fixed prefix + six random
 // characters, so that listings with name patterns pass them by.
 bool CreateTemporaryFileInDir(const FilePath& dir, FilePath* temp_file);

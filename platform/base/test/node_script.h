@@ -4,10 +4,14 @@
 #ifndef BASE_TEST_NODE_SCRIPT_H_
 #define BASE_TEST_NODE_SCRIPT_H_
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/files/scoped_temp_dir.h"
 #include "base/time/time.h"
 
 namespace base::test {
@@ -43,6 +47,37 @@ FilePath NpmDir();
 NodeScriptResult RunNodeScript(const FilePath& script,
                                const std::vector<std::string>& args = {},
                                TimeDelta timeout = kNodeScriptTimeout);
+
+// A Node script that a test talks to line by line: what the test writes
+// goes to its standard input, and its standard output is read a line at a
+// time. Missing pieces are reported as RunNodeScript does. The script is
+// killed when the session goes.
+class NodeScriptSession {
+ public:
+  NodeScriptSession(const FilePath& script,
+                    const std::vector<std::string>& args = {});
+  NodeScriptSession(const NodeScriptSession&) = delete;
+  NodeScriptSession& operator=(const NodeScriptSession&) = delete;
+  ~NodeScriptSession();
+
+  // Whether the script started; when not, errors() says why.
+  bool started() const { return pid_ > 0; }
+  // Writes `line` and a newline; false once the script is gone.
+  bool WriteLine(const std::string& line);
+  // The next line of the script's output without its newline, or nothing
+  // when it ended or `timeout` passed first.
+  std::optional<std::string> ReadLine(TimeDelta timeout = kNodeScriptTimeout);
+  // What the script wrote to standard error so far, or why it did not run.
+  std::string errors() const;
+
+ private:
+  pid_t pid_ = -1;
+  int to_script_ = -1;
+  int from_script_ = -1;
+  std::string buffered_;
+  std::string start_error_;
+  ScopedTempDir dir_;
+};
 
 }  // namespace base::test
 

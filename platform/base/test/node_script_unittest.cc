@@ -95,3 +95,38 @@ TEST_F(NodeScriptTest, StartsHeadlessChromium) {
 
 }  // namespace
 }  // namespace base::test
+
+namespace base::test {
+namespace {
+
+TEST(NodeScriptSessionTest, AnswersLineByLine) {
+  ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  const FilePath script = dir.GetPath().Append("echo.mjs");
+  ASSERT_TRUE(WriteFile(script,
+                        "import {createInterface} from 'node:readline';\n"
+                        "console.log('ready ' + process.argv[2]);\n"
+                        "for await (const line of createInterface("
+                        "{input: process.stdin})) {\n"
+                        "  if (line === 'quit') process.exit(0);\n"
+                        "  console.log(line.toUpperCase());\n"
+                        "}\n"));
+  NodeScriptSession session(script, {"arg"});
+  ASSERT_TRUE(session.started()) << session.errors();
+  EXPECT_EQ("ready arg", session.ReadLine().value_or("(none)"));
+  // A line longer than one read of the pipe comes back whole.
+  const struct {
+    std::string in;
+    std::string out;
+  } kLines[] = {{"one", "ONE"},
+                {std::string(200000, 'x'), std::string(200000, 'X')}};
+  for (const auto& line : kLines) {
+    ASSERT_TRUE(session.WriteLine(line.in));
+    EXPECT_EQ(line.out, session.ReadLine().value_or("(none)"));
+  }
+  ASSERT_TRUE(session.WriteLine("quit"));
+  EXPECT_FALSE(session.ReadLine(Seconds(30))) << "the script ended";
+}
+
+}  // namespace
+}  // namespace base::test

@@ -49,6 +49,7 @@
 #include "halvex/browser/ui/webui/shell_error_pages.h"
 // Halvex: the shell windows take the browsers from here on.
 #include "halvex/browser/window/shell_browser_window.h"
+#include "mac/appkit/ns_application.h"
 #include "ui/base/l10n/l10n_util.h"
 #include "ui/base/resource/resource_bundle.h"
 
@@ -221,7 +222,10 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
     {
       ShutdownSignalWatcher watcher(executor.task_runner(),
                                     run_loop.QuitClosure());
+      // [NSApp terminate:] quits as a shutdown signal does.
+      NSApp->SetTerminationHandler(run_loop.QuitClosure());
       run_loop.Run();
+      NSApp->SetTerminationHandler(base::RepeatingClosure());
     }
     singleton.StopWatching();
 

@@ -33,6 +33,10 @@ class NSColor {
   // The accent colour the user chose in the system's settings.
   static NSColor controlAccentColor();
   static NSColor systemRedColor() { return Named("systemRedColor"); }
+  static NSColor tertiaryLabelColor() { return Named("tertiaryLabelColor"); }
+  static NSColor systemIndigoColor() { return Named("systemIndigoColor"); }
+  static NSColor textBackgroundColor() { return Named("textBackgroundColor"); }
+  static NSColor systemYellowColor() { return Named("systemYellowColor"); }
   static NSColor windowBackgroundColor() {
     return Named("windowBackgroundColor");
   }
@@ -41,6 +45,9 @@ class NSColor {
   }
   static NSColor separatorColor() { return Named("separatorColor"); }
   static NSColor linkColor() { return Named("linkColor"); }
+  static NSColor placeholderTextColor() {
+    return Named("placeholderTextColor");
+  }
   static NSColor alternateSelectedControlTextColor() {
     return Named("alternateSelectedControlTextColor");
   }

@@ -362,14 +362,34 @@ void NSApplication::SetMainWindow(NSWindow* window) {
   main_window_ = window;
 }
 
+void NSApplication::setAppearance(NSAppearance appearance) {
+  if (appearance == appearance_) {
+    return;
+  }
+  appearance_ = appearance;
+  NSNotificationCenter::defaultCenter()->postNotificationName(
+      kNSApplicationEffectiveAppearanceChanged, nullptr);
+}
+
+void NSApplication::terminate(NSObject* sender) {
+  ++terminate_count_;
+  if (termination_handler_) {
+    termination_handler_.Run();
+  }
+}
+
 void NSApplication::ResetForTesting() {
   key_window_ = nullptr;
   main_window_ = nullptr;
   key_before_deactivation_ = nullptr;
   active_ = true;
-  appearance_ = NSAppearance();
+  // Through the setter, so that what follows the appearance follows back.
+  setAppearance(NSAppearance());
   monitors_.clear();
   queue_.clear();
   current_event_.reset();
   mouse_down_window_ = nullptr;
+  icon_image_ = NSImage();
+  terminate_count_ = 0;
+  termination_handler_.Reset();
 }

@@ -7,6 +7,7 @@
 #define MAC_APPKIT_NS_APPLICATION_H_
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "base/functional/callback.h"
@@ -14,6 +15,7 @@
 #include "base/time/time.h"
 #include "mac/appkit/ns_appearance.h"
 #include "mac/appkit/ns_event.h"
+#include "mac/appkit/ns_graphics.h"
 #include "mac/appkit/ns_menu.h"
 #include "mac/foundation/ns_object.h"
 #include "mac/foundation/ns_run_loop.h"
@@ -47,7 +49,23 @@ class NSApplication {
   void activate();
   void deactivate();
   NSAppearance effectiveAppearance() const { return appearance_; }
-  void setAppearance(NSAppearance appearance) { appearance_ = appearance; }
+  // Posts kNSApplicationEffectiveAppearanceChanged when the appearance
+  // changes (the effectiveAppearance key-value observation).
+  void setAppearance(NSAppearance appearance);
+
+  // terminate: ends the application: runs the termination handler (the
+  // running browser's quit) when one is set; counted either way.
+  void terminate(NSObject* sender);
+  int terminate_count() const { return terminate_count_; }
+  void SetTerminationHandler(base::RepeatingClosure handler) {
+    termination_handler_ = std::move(handler);
+  }
+
+  // The Dock icon; a null image shows the bundle's own icon.
+  const NSImage& applicationIconImage() const { return icon_image_; }
+  void setApplicationIconImage(NSImage image) {
+    icon_image_ = std::move(image);
+  }
 
   // The menu bar's menu; null until one is set.
   NSMenu* mainMenu() const { return main_menu_.get(); }
@@ -118,8 +136,15 @@ class NSApplication {
   std::deque<mac::Strong<NSEvent>> queue_;
   EventClock clock_;
   mac::Strong<NSMenu> main_menu_;
+  NSImage icon_image_;
+  int terminate_count_ = 0;
+  base::RepeatingClosure termination_handler_;
 };
 
 #define NSApp (NSApplication::sharedApplication())
+
+// Posted by NSApp after its effective appearance changed.
+inline constexpr char kNSApplicationEffectiveAppearanceChanged[] =
+    "NSApplicationEffectiveAppearanceChanged";
 
 #endif  // MAC_APPKIT_NS_APPLICATION_H_

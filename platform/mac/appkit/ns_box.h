@@ -12,6 +12,14 @@ class NSBox : public NSView {
   NSBoxType boxType() const { return box_type_; }
   void setBoxType(NSBoxType type) { box_type_ = type; }
 
+  // A separator is a line of the separator colour over its bounds.
+  void drawRect(NSRect dirty) override {
+    if (box_type_ == NSBoxType::kSeparator) {
+      NSColor::separatorColor().set();
+      NSRectFill(bounds());
+    }
+  }
+
  private:
   NSBoxType box_type_ = NSBoxType::kPrimary;
 };

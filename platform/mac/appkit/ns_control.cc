@@ -115,7 +115,36 @@ NSSize NSTextField::fittingSize() const {
 }
 
 void NSTextField::drawRect(NSRect) {
+  if (std::any_of(runs_.begin(), runs_.end(), [](const NSTextRun& run) {
+        return !run.attachment.IsNull();
+      })) {
+    DrawRunsWithAttachments();
+    return;
+  }
+  if (!runs_.empty()) {
+    const NSTextAttributes attributes = Attributes();
+    const mac::TextLayout layout =
+        mac::LayoutText(DisplayedText(), attributes, bounds().size.width);
+    NSGraphicsContext::currentContext()->DrawTextRuns(
+        runs_, layout.shown, attributes, bounds(), layout.lines);
+    return;
+  }
+  if (string_value_.empty() && !placeholder_.empty()) {
+    NSTextAttributes attributes = Attributes();
+    attributes.color = NSColor::placeholderTextColor();
+    mac::DrawTextInRect(placeholder_, attributes, bounds());
+    return;
+  }
   mac::DrawTextInRect(DisplayedText(), Attributes(), bounds());
+}
+
+void NSTextField::setAttributedStringValue(std::vector<NSTextRun> runs) {
+  std::u16string joined;
+  for (const NSTextRun& run : runs) {
+    joined += run.attachment.IsNull() ? run.text : std::u16string(1, u'\ufffc');
+  }
+  setStringValue(joined);
+  runs_ = std::move(runs);
 }
 
 bool NSTextField::becomeFirstResponder() {
@@ -133,6 +162,11 @@ void NSTextField::selectText(NSObject*) {
   if (!w) {
     return;
   }
+  // A field being edited keeps its editor; only the selection changes.
+  if (NSTextView* editor = currentEditor()) {
+    editor->selectAll(nullptr);
+    return;
+  }
   w->makeFirstResponder(this);
   if (auto* editor = dynamic_cast<NSTextView*>(w->firstResponder())) {
     if (editor->editedField() == this) {
@@ -141,8 +175,63 @@ void NSTextField::selectText(NSObject*) {
   }
 }
 
+void NSTextField::setStringValue(const std::u16string& value) {
+  NSControl::setStringValue(value);
+  runs_.clear();
+  if (from_editor_) {
+    return;
+  }
+  if (NSWindow* w = window()) {
+    if (auto* editor = dynamic_cast<NSTextView*>(w->fieldEditor())) {
+      if (editor->editedField() == this) {
+        editor->FieldValueReplaced();
+      }
+    }
+  }
+}
+
 void NSTextField::SetStringFromEditor(const std::u16string& value) {
+  from_editor_ = true;
   setStringValue(value);
+  from_editor_ = false;
+}
+
+void NSTextField::setPlaceholderString(const std::u16string& text) {
+  placeholder_ = text;
+  setNeedsDisplay(true);
+}
+
+NSTextView* NSTextField::currentEditor() const {
+  NSWindow* w = window();
+  if (!w) {
+    return nullptr;
+  }
+  auto* editor = dynamic_cast<NSTextView*>(w->firstResponder());
+  return editor && editor->editedField() == this ? editor : nullptr;
+}
+
+void NSTextField::DrawRunsWithAttachments() const {
+  double x = 0;
+  const double height = bounds().size.height;
+  for (const NSTextRun& run : runs_) {
+    if (!run.attachment.IsNull()) {
+      const NSSize size = run.attachment.size();
+      NSGraphicsContext::currentContext()->DrawImage(
+          run.attachment, NSMakeRect(x, std::round((height - size.height) / 2),
+                                     size.width, size.height));
+      x += size.width;
+      continue;
+    }
+    NSTextAttributes attributes = Attributes();
+    if (!run.color.IsNull()) {
+      attributes.color = run.color;
+    }
+    attributes.lineBreak = NSLineBreakByTruncatingTail;
+    attributes.maximumNumberOfLines = 1;
+    const double width = std::max(0.0, bounds().size.width - x);
+    mac::DrawTextInRect(run.text, attributes, NSMakeRect(x, 0, width, height));
+    x += mac::SizeOfText(run.text, attributes.font).width;
+  }
 }
 
 namespace {
@@ -175,10 +264,100 @@ std::u16string NSSecureTextField::DisplayedText() const {
   return std::u16string(string_value_.size(), u'\u2022');
 }
 
+namespace {
+
+bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Whether `index` falls between the two halves of a surrogate pair.
+bool SplitsPair(const std::u16string& text, size_t index) {
+  return index > 0 && index < text.size() && IsHighSurrogate(text[index - 1]) &&
+         IsLowSurrogate(text[index]);
+}
+
+// The index one character before or after `index`, a pair kept whole.
+size_t PreviousIndex(const std::u16string& text, size_t index) {
+  if (index == 0) {
+    return 0;
+  }
+  --index;
+  return SplitsPair(text, index) ? index - 1 : index;
+}
+
+size_t NextIndex(const std::u16string& text, size_t index) {
+  if (index >= text.size()) {
+    return text.size();
+  }
+  ++index;
+  return SplitsPair(text, index) ? index + 1 : index;
+}
+
+// `range` clamped to `text`, widened so that neither end splits a pair.
+NSRange ClampRange(const std::u16string& text, NSRange range) {
+  size_t start = std::min(range.location, text.size());
+  size_t end =
+      range.length > text.size() - start ? text.size() : start + range.length;
+  if (SplitsPair(text, start)) {
+    --start;
+  }
+  if (range.length == 0) {
+    return NSMakeRange(start, 0);
+  }
+  if (SplitsPair(text, end)) {
+    ++end;
+  }
+  return NSMakeRange(start, end - start);
+}
+
+}  // namespace
+
+SEL MoveUpSelector() {
+  static const SEL selector("moveUp:");
+  return selector;
+}
+
+SEL MoveDownSelector() {
+  static const SEL selector("moveDown:");
+  return selector;
+}
+
+SEL MoveLeftSelector() {
+  static const SEL selector("moveLeft:");
+  return selector;
+}
+
+SEL MoveRightSelector() {
+  static const SEL selector("moveRight:");
+  return selector;
+}
+
+SEL DeleteBackwardSelector() {
+  static const SEL selector("deleteBackward:");
+  return selector;
+}
+
+SEL InsertLineBreakSelector() {
+  static const SEL selector("insertLineBreak:");
+  return selector;
+}
+
+SEL InsertNewlineIgnoringFieldEditorSelector() {
+  static const SEL selector("insertNewlineIgnoringFieldEditor:");
+  return selector;
+}
+
 void NSTextView::BeginEditing(NSTextField* field) {
+  if (field_.get() != field) {
+    EndEditing();
+  }
   field_ = field;
-  all_selected_ = false;
-  marked_.clear();
+  selection_ = NSMakeRange(string().size(), 0);
+  marked_ = NSRange{};
 }
 
 const std::u16string& NSTextView::string() const {
@@ -187,27 +366,94 @@ const std::u16string& NSTextView::string() const {
   return field ? field->stringValue() : kEmpty;
 }
 
-void NSTextView::unmarkText() {
-  const std::u16string committed = std::move(marked_);
-  marked_.clear();
-  insertText(committed);
+void NSTextView::setSelectedRange(NSRange range) {
+  selection_ = ClampRange(string(), range);
 }
 
-void NSTextView::insertText(const std::u16string& text) {
-  NSTextField* field = field_.get();
+bool NSTextView::allSelected() const {
+  return !string().empty() && selection_ == NSMakeRange(0, string().size());
+}
+
+void NSTextView::selectAll(NSObject*) {
+  selection_ = NSMakeRange(0, string().size());
+}
+
+void NSTextView::FieldValueReplaced() {
+  selection_ = NSMakeRange(string().size(), 0);
+  marked_ = NSRange{};
+}
+
+void NSTextView::Replace(NSRange range, const std::u16string& text) {
+  mac::Strong<NSTextField> field = field_.Lock();
   if (!field) {
     return;
   }
-  std::u16string value =
-      all_selected_ ? std::u16string() : field->stringValue();
-  value += text;
-  all_selected_ = false;
+  std::u16string value = field->stringValue();
+  range = ClampRange(value, range);
+  value.replace(range.location, range.length, text);
+  selection_ = NSMakeRange(range.location + text.size(), 0);
   field->SetStringFromEditor(value);
+  if (NSTextFieldDelegate* delegate = field->delegate()) {
+    delegate->controlTextDidChange(
+        NSNotification{NSControlTextDidChangeNotification, field.get()});
+  }
+}
+
+void NSTextView::setMarkedText(const std::u16string& text) {
+  const NSRange target = hasMarkedText() ? marked_ : selection_;
+  const size_t start = ClampRange(string(), target).location;
+  marked_ = NSMakeRange(start, text.size());
+  Replace(target, text);
+  if (text.empty()) {
+    marked_ = NSRange{};
+  }
+}
+
+void NSTextView::unmarkText() {
+  if (!hasMarkedText()) {
+    return;
+  }
+  const NSRange committed = ClampRange(string(), marked_);
+  const std::u16string text =
+      string().substr(committed.location, committed.length);
+  marked_ = NSRange{};
+  Replace(committed, text);
+}
+
+void NSTextView::AbandonMarkedText() {
+  if (!hasMarkedText()) {
+    return;
+  }
+  const NSRange dropped = marked_;
+  marked_ = NSRange{};
+  Replace(dropped, u"");
+}
+
+void NSTextView::insertText(const std::u16string& text) {
+  const NSRange target = hasMarkedText() ? marked_ : selection_;
+  marked_ = NSRange{};
+  Replace(target, text);
+}
+
+void NSTextView::EndEditing() {
+  mac::Strong<NSTextField> field = field_.Lock();
+  if (!field) {
+    field_ = nullptr;
+    return;
+  }
+  // Giving the field up commits what was being composed.
+  marked_ = NSRange{};
+  field_ = nullptr;
+  selection_ = NSRange{};
+  if (NSTextFieldDelegate* delegate = field->delegate()) {
+    delegate->controlTextDidEndEditing(
+        NSNotification{NSControlTextDidEndEditingNotification, field.get()});
+  }
 }
 
 bool NSTextView::resignFirstResponder() {
-  marked_.clear();
-  field_ = nullptr;
+  mac::Strong<NSTextView> hold(this);
+  EndEditing();
   return true;
 }
 
@@ -219,52 +465,112 @@ NSResponder* NSTextView::nextResponder() const {
 void NSTextView::keyDown(NSEvent* event) {
   mac::Strong<NSTextView> hold(this);
   const uint16_t code = event->keyCode();
+  const uint64_t flags = event->modifierFlags();
   if (hasMarkedText()) {
-    // The input method takes Return (commit) and Escape (abandon).
+    // The input method takes the keys: Return commits, Escape abandons,
+    // Delete shortens the composition, characters extend it.
     if (code == kVK_Return || code == kVK_ANSI_KeypadEnter) {
       unmarkText();
     } else if (code == kVK_Escape) {
-      marked_.clear();
-    } else {
-      marked_ += event->characters();
+      AbandonMarkedText();
+    } else if (code == kDeleteKeyCode) {
+      const std::u16string& text = string();
+      const NSRange marked = ClampRange(text, marked_);
+      const size_t cut = PreviousIndex(text, marked.end());
+      const std::u16string rest =
+          text.substr(marked.location, cut - marked.location);
+      if (rest.empty()) {
+        AbandonMarkedText();
+      } else {
+        setMarkedText(rest);
+      }
+    } else if (!event->characters().empty()) {
+      const NSRange marked = ClampRange(string(), marked_);
+      setMarkedText(string().substr(marked.location, marked.length) +
+                    event->characters());
     }
     return;
   }
   switch (code) {
     case kVK_Return:
     case kVK_ANSI_KeypadEnter:
-      doCommandBySelector(InsertNewlineSelector());
+      doCommandBySelector((flags & NSEventModifierFlagOption)
+                              ? InsertNewlineIgnoringFieldEditorSelector()
+                          : (flags & NSEventModifierFlagControl)
+                              ? InsertLineBreakSelector()
+                              : InsertNewlineSelector());
       return;
     case kVK_Escape:
       doCommandBySelector(CancelOperationSelector());
       return;
     case kVK_Tab:
-      doCommandBySelector((event->modifierFlags() & NSEventModifierFlagShift)
+      doCommandBySelector((flags & NSEventModifierFlagShift)
                               ? InsertBacktabSelector()
                               : InsertTabSelector());
       return;
     case kDeleteKeyCode:
-      if (NSTextField* field = field_.get()) {
-        std::u16string value = all_selected_ ? u"" : field->stringValue();
-        if (!value.empty()) {
-          value.pop_back();
-        }
-        all_selected_ = false;
-        field->SetStringFromEditor(value);
-      }
+      doCommandBySelector(DeleteBackwardSelector());
       return;
     case kVK_LeftArrow:
+      doCommandBySelector(MoveLeftSelector());
+      return;
     case kVK_RightArrow:
+      doCommandBySelector(MoveRightSelector());
+      return;
     case kVK_UpArrow:
+      doCommandBySelector(MoveUpSelector());
+      return;
     case kVK_DownArrow:
-      all_selected_ = false;
+      doCommandBySelector(MoveDownSelector());
       return;
     default:
-      insertText(event->characters());
+      // Command and Control keys that no key equivalent took type nothing.
+      if (flags & (NSEventModifierFlagCommand | NSEventModifierFlagControl)) {
+        return;
+      }
+      if (!event->characters().empty()) {
+        insertText(event->characters());
+      }
   }
 }
 
+bool NSTextView::DefaultCommand(SEL selector) {
+  const std::u16string& text = string();
+  const NSRange selection = ClampRange(text, selection_);
+  if (selector == MoveLeftSelector()) {
+    const size_t caret = selection.length
+                             ? selection.location
+                             : PreviousIndex(text, selection.location);
+    selection_ = NSMakeRange(caret, 0);
+  } else if (selector == MoveRightSelector()) {
+    const size_t caret = selection.length ? selection.end()
+                                          : NextIndex(text, selection.location);
+    selection_ = NSMakeRange(caret, 0);
+  } else if (selector == MoveUpSelector()) {
+    selection_ = NSMakeRange(0, 0);
+  } else if (selector == MoveDownSelector()) {
+    selection_ = NSMakeRange(text.size(), 0);
+  } else if (selector == DeleteBackwardSelector()) {
+    if (selection.length) {
+      Replace(selection, u"");
+    } else if (selection.location > 0) {
+      const size_t start = PreviousIndex(text, selection.location);
+      Replace(NSMakeRange(start, selection.location - start), u"");
+    }
+  } else if (selector == InsertLineBreakSelector() ||
+             selector == InsertNewlineIgnoringFieldEditorSelector()) {
+    NSTextField* field = field_.get();
+    if (field && !field->usesSingleLineMode()) {
+      insertText(u"\n");
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void NSTextView::doCommandBySelector(SEL selector) {
+  mac::Strong<NSTextView> hold_editor(this);
   mac::Strong<NSTextField> field = field_.Lock();
   if (!field) {
     return;
@@ -274,6 +580,9 @@ void NSTextView::doCommandBySelector(SEL selector) {
                                                      selector)) {
       return;
     }
+  }
+  if (field_.get() != field.get() || DefaultCommand(selector)) {
+    return;
   }
   NSWindow* window = field->window();
   if (!window) {
@@ -405,6 +714,15 @@ void NSButton::mouseDown(NSEvent* event) {
 }
 
 void NSButton::drawRect(NSRect) {
+  if (!image_.IsNull()) {
+    NSGraphicsContext::currentContext()->DrawTintedImage(
+        image_, FitImageRect(image_.size(), bounds()), tint_);
+    if (image_only_ || title_.empty()) {
+      return;
+    }
+  } else if (image_only_) {
+    return;
+  }
   NSTextAttributes attributes;
   attributes.font = font();
   attributes.color =
@@ -538,8 +856,8 @@ void NSImageView::drawRect(NSRect) {
   if (image_.IsNull()) {
     return;
   }
-  NSGraphicsContext::currentContext()->DrawImage(
-      image_, FitImageRect(image_.size(), bounds()));
+  NSGraphicsContext::currentContext()->DrawTintedImage(
+      image_, FitImageRect(image_.size(), bounds()), tint_);
 }
 
 void NSProgressIndicator::drawRect(NSRect) {

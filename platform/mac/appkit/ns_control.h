@@ -4,12 +4,15 @@
 #ifndef MAC_APPKIT_NS_CONTROL_H_
 #define MAC_APPKIT_NS_CONTROL_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "mac/appkit/ns_graphics.h"
 #include "mac/appkit/ns_view.h"
+#include "mac/foundation/ns_notification_center.h"
 
+class NSTextField;
 class NSTextView;
 
 enum class NSControlSize { kMini, kSmall, kRegular, kLarge };
@@ -56,10 +59,32 @@ class NSControl : public NSView {
   NSLineBreakMode line_break_ = NSLineBreakByWordWrapping;
 };
 
-// The delegate of a text field: `doCommandBySelector` is the field
-// editor's command while the field is edited; true handles it.
+// A span of UTF-16 units of a text.
+struct NSRange {
+  size_t location = 0;
+  size_t length = 0;
+  size_t end() const { return location + length; }
+  friend bool operator==(const NSRange&, const NSRange&) = default;
+};
+inline NSRange NSMakeRange(size_t location, size_t length) {
+  return NSRange{location, length};
+}
+
+inline constexpr char NSControlTextDidChangeNotification[] =
+    "NSControlTextDidChangeNotification";
+inline constexpr char NSControlTextDidEndEditingNotification[] =
+    "NSControlTextDidEndEditingNotification";
+
+// The delegate of a text field. `controlTextDidChange` follows every edit
+// made through the field editor (marked text included; setStringValue
+// never reports); `controlTextDidEndEditing` follows the editor giving the
+// field up. The notification's object is the field. `doCommandBySelector`
+// is the field editor's command while the field is edited; true handles
+// it.
 class NSTextFieldDelegate {
  public:
+  virtual void controlTextDidChange(const NSNotification& note) {}
+  virtual void controlTextDidEndEditing(const NSNotification& note) {}
   virtual bool controlTextViewDoCommandBySelector(NSControl* control,
                                                   NSTextView* text_view,
                                                   SEL command) = 0;
@@ -92,6 +117,14 @@ class NSTextField : public NSControl {
   void setScrollable(bool scrollable) { scrollable_ = scrollable; }
   NSTextFieldDelegate* delegate() const { return delegate_; }
   void setDelegate(NSTextFieldDelegate* delegate) { delegate_ = delegate; }
+  // Shown, in the placeholder colour, while the value is empty.
+  const std::u16string& placeholderString() const { return placeholder_; }
+  void setPlaceholderString(const std::u16string& text);
+  // A single-line field never takes a line break.
+  bool usesSingleLineMode() const { return single_line_; }
+  void setUsesSingleLineMode(bool on) { single_line_ = on; }
+  // The field editor while it edits this field and holds the keys.
+  NSTextView* currentEditor() const;
 
   // Makes the field first responder and selects its whole text.
   void selectText(NSObject* sender);
@@ -99,6 +132,11 @@ class NSTextField : public NSControl {
   NSSize cellSizeForBounds(NSRect bounds) const;
   // The text as drawn (a secure field shows bullets).
   virtual std::u16string DisplayedText() const { return string_value_; }
+  // An attributed value: the runs' texts joined are the string value, each
+  // drawn in its own colour; an attachment stands in it as U+FFFC and is
+  // drawn inline. Setting a plain value drops the runs.
+  void setAttributedStringValue(std::vector<NSTextRun> runs);
+  const std::vector<NSTextRun>& attributedRuns() const { return runs_; }
 
   // NSView:
   void drawRect(NSRect dirty) override;
@@ -108,11 +146,17 @@ class NSTextField : public NSControl {
   NSSize fittingSize() const override;
   std::u16string accessibilityValue() const override { return string_value_; }
 
+  // NSControl: replacing the value while it is edited puts the editor's
+  // caret at its end and drops marked text.
+  void setStringValue(const std::u16string& value) override;
+
   // The field editor writes what is typed.
   void SetStringFromEditor(const std::u16string& value);
 
  private:
   NSTextAttributes Attributes() const;
+  // Draws the runs in a line, attachments inline.
+  void DrawRunsWithAttachments() const;
 
   bool editable_ = true;
   bool selectable_ = true;
@@ -122,6 +166,10 @@ class NSTextField : public NSControl {
   int max_lines_ = 0;
   bool scrollable_ = false;
   NSTextFieldDelegate* delegate_ = nullptr;
+  std::u16string placeholder_;
+  bool single_line_ = false;
+  std::vector<NSTextRun> runs_;
+  bool from_editor_ = false;
 };
 
 // Its value is shown as bullets and overwritten before it is replaced or
@@ -137,24 +185,47 @@ class NSSecureTextField : public NSTextField {
   void Wipe();
 };
 
-// The field editor: edits the text field that holds the keys. Keys become
-// commands (Return insertNewline:, Escape cancelOperation:, Tab insertTab:)
-// that the field's delegate sees first; while an input method composes
-// (marked text) Return and Escape end the composition instead.
+// The field editor: edits the text field that holds the keys. The text is
+// the field's; the selection and the marked (composing) text are ranges of
+// UTF-16 units that never split a surrogate pair. Keys become commands
+// (arrows moveUp: moveDown: moveLeft: moveRight:, Delete deleteBackward:,
+// Return insertNewline:, Option-Return insertNewlineIgnoringFieldEditor:,
+// Control-Return insertLineBreak:, Tab insertTab:, Shift-Tab
+// insertBacktab:, Escape cancelOperation:) that the field's delegate sees
+// first; what it does not handle gets the default editing. While an input
+// method composes, the marked text is part of the string, and Return
+// (commit) and Escape (abandon) end the composition instead.
 class NSTextView : public NSView {
  public:
   using NSView::NSView;
 
   NSTextField* editedField() const { return field_.get(); }
+  // Starts editing `field` with the caret at the end of its text; a field
+  // edited before is given up first.
   void BeginEditing(NSTextField* field);
   const std::u16string& string() const;
-  bool allSelected() const { return all_selected_; }
-  void selectAll(NSObject* sender) { all_selected_ = true; }
 
-  bool hasMarkedText() const { return !marked_.empty(); }
-  void setMarkedText(const std::u16string& text) { marked_ = text; }
+  NSRange selectedRange() const { return selection_; }
+  // Clamped to the text; an end inside a surrogate pair moves outwards.
+  void setSelectedRange(NSRange range);
+  bool allSelected() const;
+  void selectAll(NSObject* sender);
+
+  bool hasMarkedText() const { return marked_.length > 0; }
+  NSRange markedRange() const { return marked_; }
+  // The input method's composition: `text` replaces the marked text, or
+  // the selection when there is none, and stays marked, caret at its end.
+  // An empty text removes the marked text.
+  void setMarkedText(const std::u16string& text);
+  // Commits the marked text as typed.
   void unmarkText();
+  // Drops the marked text from the string.
+  void AbandonMarkedText();
+  // Typing: replaces the marked text, or else the selection.
   void insertText(const std::u16string& text);
+
+  // The field's value was replaced from outside.
+  void FieldValueReplaced();
 
   // NSResponder:
   bool acceptsFirstResponder() const override { return true; }
@@ -164,10 +235,27 @@ class NSTextView : public NSView {
   NSResponder* nextResponder() const override;
 
  private:
+  // Replaces `range` of the text with `text`; the caret goes after it.
+  // Reports the change to the field's delegate.
+  void Replace(NSRange range, const std::u16string& text);
+  // The default editing of a command; false when it has none.
+  bool DefaultCommand(SEL selector);
+  // Commits any marked text and lets the field go, telling its delegate.
+  void EndEditing();
+
   mac::Weak<NSTextField> field_;
-  bool all_selected_ = false;
-  std::u16string marked_;
+  NSRange selection_;
+  NSRange marked_;
 };
+
+// The field editor's commands by name.
+SEL MoveUpSelector();
+SEL MoveDownSelector();
+SEL MoveLeftSelector();
+SEL MoveRightSelector();
+SEL DeleteBackwardSelector();
+SEL InsertLineBreakSelector();
+SEL InsertNewlineIgnoringFieldEditorSelector();
 
 enum class NSButtonType { kMomentaryPushIn, kSwitch };
 enum class NSBezelStyle { kPush, kInline, kRegularSquare };
@@ -199,6 +287,20 @@ class NSButton : public NSControl {
   void setKeyEquivalent(const std::u16string& key) { key_equivalent_ = key; }
   NSControlStateValue state() const { return state_; }
   void setState(NSControlStateValue state) { state_ = state; }
+  // An image drawn centred in the button, template images in the tint.
+  const NSImage& image() const { return image_; }
+  void setImage(NSImage image) {
+    image_ = std::move(image);
+    setNeedsDisplay(true);
+  }
+  const NSColor& contentTintColor() const { return tint_; }
+  void setContentTintColor(NSColor tint) {
+    tint_ = std::move(tint);
+    setNeedsDisplay(true);
+  }
+  // Only the image shows, never the title.
+  bool imageOnly() const { return image_only_; }
+  void setImageOnly(bool image_only) { image_only_ = image_only; }
 
   // Toggles a checkbox, then sends the action; nothing while disabled.
   void performClick(NSObject* sender);
@@ -225,6 +327,9 @@ class NSButton : public NSControl {
   bool bordered_ = true;
   std::u16string key_equivalent_;
   NSControlStateValue state_ = NSControlStateValueOff;
+  NSImage image_;
+  NSColor tint_;
+  bool image_only_ = false;
 };
 
 enum class NSSegmentSwitchTracking { kSelectOne, kSelectAny, kMomentary };
@@ -279,9 +384,13 @@ class NSImageView : public NSControl {
   void setImage(NSImage image) { image_ = std::move(image); }
   NSImageScaling imageScaling() const { return scaling_; }
   void setImageScaling(NSImageScaling scaling) { scaling_ = scaling; }
+  // Template images are drawn in it.
+  const NSColor& contentTintColor() const { return tint_; }
+  void setContentTintColor(NSColor tint) { tint_ = std::move(tint); }
   void drawRect(NSRect dirty) override;
 
  private:
+  NSColor tint_;
   NSImage image_;
   NSImageScaling scaling_ = NSImageScaling::kProportionallyDown;
 };

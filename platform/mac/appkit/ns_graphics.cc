@@ -1,9 +1,10 @@
 #include "mac/appkit/ns_graphics.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 // Fontconfig keeps its font caches for the life of the process, and Pango's
 // default font map holds them; neither is freed at exit. Every process that
@@ -15,31 +16,94 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 // The system symbols the stand-in knows, with the glyph each is drawn as.
-constexpr std::array<std::pair<std::string_view, const char*>, 23>
-    kSystemSymbols = {{
-        {"house", "\u2302"},
-        {"briefcase", "\u229f"},
-        {"book", "\u25a5"},
-        {"graduationcap", "\u2655"},
-        {"cart", "\u22bb"},
-        {"gamecontroller", "\u271c"},
-        {"music.note", "\u266a"},
-        {"film", "\u25a6"},
-        {"airplane", "\u2708"},
-        {"heart", "\u2665"},
-        {"star", "\u2605"},
-        {"leaf", "\u2766"},
-        {"chevron.left.forwardslash.chevron.right", "</>"},
-        {"paintbrush", "\u270e"},
-        {"globe", "\u2295"},
-        {"person.2", "\u2687"},
-        {"bag", "\u25d8"},
-        {"cup.and.saucer", "\u2615"},
-        {"chart.bar", "\u2585"},
-        {"bolt", "\u26a1"},
-        {"moon", "\u263e"},
-        {"sun.max", "\u2600"},
-        {"flag", "\u2691"},
+constexpr std::pair<std::string_view, const char*> kSystemSymbols[] = {
+    {"house", "\u2302"},
+    {"briefcase", "\u229f"},
+    {"book", "\u25a5"},
+    {"graduationcap", "\u2655"},
+    {"cart", "\u22bb"},
+    {"gamecontroller", "\u271c"},
+    {"music.note", "\u266a"},
+    {"film", "\u25a6"},
+    {"airplane", "\u2708"},
+    {"heart", "\u2665"},
+    {"star", "\u2605"},
+    {"leaf", "\u2766"},
+    {"chevron.left.forwardslash.chevron.right", "</>"},
+    {"paintbrush", "\u270e"},
+    {"globe", "\u2295"},
+    {"person.2", "\u2687"},
+    {"bag", "\u25d8"},
+    {"cup.and.saucer", "\u2615"},
+    {"chart.bar", "\u2585"},
+    {"bolt", "\u26a1"},
+    {"moon", "\u263e"},
+    {"sun.max", "\u2600"},
+    {"flag", "\u2691"},
+    // The command bar's rows, field and footer, and the save prompt.
+    {"arrow.right.square", "\u21e8"},
+    {"macwindow.on.rectangle", "\u29c9"},
+    {"speaker.slash", "\u2298"},
+    {"xmark", "\u2715"},
+    {"square.grid.2x2", "\u229e"},
+    {"arrow.uturn.backward", "\u21b6"},
+    {"pip", "\u25f2"},
+    {"command", "\u2318"},
+    {"printer", "\u2399"},
+    {"doc.on.doc", "\u2750"},
+    {"eye.slash", "\u2300"},
+    {"hammer", "\u2692"},
+    {"arrow.clockwise", "\u21bb"},
+    {"laptopcomputer.and.iphone", "\u2395"},
+    {"magnifyingglass", "\u2315"},
+    {"arrow.down.circle", "\u21e9"},
+    {"gearshape", "\u2699"},
+    {"sidebar.left", "\u25e7"},
+    {"puzzlepiece.extension", "\u2756"},
+    {"arrow.up.left.and.arrow.down.right", "\u2922"},
+    {"square.stack", "\u2750"},
+    {"clock", "\u25f7"},
+    {"rectangle.split.2x1", "\u25eb"},
+    {"square.on.square", "\u29c9"},
+    {"menubar.rectangle", "\u2630"},
+    {"translate", "\u6587"},
+    {"speaker.wave.2", "\u266b"},
+    {"macwindow", "\u25a3"},
+    {"plus.magnifyingglass", "\u2295"},
+    {"minus.magnifyingglass", "\u2296"},
+    {"1.magnifyingglass", "\u2460"},
+    {"lightbulb", "\u2600"},
+    {"chevron.left", "\u2039"},
+    {"pencil", "\u270e"},
+    {"creditcard", "\u25ad"},
+    // The toolbar's buttons.
+    {"info.circle", "\u24d8"},
+    {"exclamationmark.circle", "\u2757"},
+    {"arrow.down.right.square", "\u2198"},
+    {"ellipsis", "\u2026"},
+    {"lock.fill", "\u2310"},
+};
+
+// Names a test took away from the system.
+std::vector<std::string>& MissingSymbols() {
+  static std::vector<std::string>* missing = new std::vector<std::string>();
+  return *missing;
+}
+
+// The symbols of the sidebar's cells and buttons, with their glyphs.
+constexpr std::array<std::pair<std::string_view, const char*>, 11>
+    kSidebarSymbols = {{
+        {"sidebar.left", "\u25eb"},
+        {"chevron.right", "\u203a"},
+        {"chevron.down", "\u2304"},
+        {"star.slash", "\u2606"},
+        {"xmark", "\u2715"},
+        {"record.circle", "\u25c9"},
+        {"pip", "\u29c9"},
+        {"eye.slash", "\u25cc"},
+        {"plus", "+"},
+        {"folder", "\u25ad"},
+        {"doc", "\u25af"},
     }};
 
 // Grows `rect` to hold `point`.
@@ -56,7 +120,16 @@ NSRect Including(NSRect rect, NSPoint point) {
 namespace mac {
 
 const char* SystemSymbolGlyph(std::string_view name) {
+  if (std::find(MissingSymbols().begin(), MissingSymbols().end(), name) !=
+      MissingSymbols().end()) {
+    return nullptr;
+  }
   for (const auto& [symbol, glyph] : kSystemSymbols) {
+    if (symbol == name) {
+      return glyph;
+    }
+  }
+  for (const auto& [symbol, glyph] : kSidebarSymbols) {
     if (symbol == name) {
       return glyph;
     }
@@ -64,9 +137,28 @@ const char* SystemSymbolGlyph(std::string_view name) {
   return nullptr;
 }
 
+ScopedMissingSymbolForTesting::ScopedMissingSymbolForTesting(std::string name)
+    : name_(std::move(name)) {
+  MissingSymbols().push_back(name_);
+}
+
+ScopedMissingSymbolForTesting::~ScopedMissingSymbolForTesting() {
+  auto it = std::find(MissingSymbols().begin(), MissingSymbols().end(), name_);
+  if (it != MissingSymbols().end()) {
+    MissingSymbols().erase(it);
+  }
+}
+
 }  // namespace mac
 
 // static
+NSImage NSImage::imageWithIcnsData(std::string data, NSSize size) {
+  auto icns = std::make_shared<const std::string>(std::move(data));
+  NSImage image(size, icns, "icns");
+  image.icns_ = std::move(icns);
+  return image;
+}
+
 NSImage NSImage::imageWithSystemSymbolName(
     const std::string& name,
     const NSImageSymbolConfiguration& configuration) {
@@ -80,6 +172,51 @@ NSImage NSImage::imageWithSystemSymbolName(
   image.template_ = configuration.paletteColor.IsNull();
   image.symbol_ = configuration;
   return image;
+}
+
+// static
+NSImage NSImage::imageWithSize(NSSize size,
+                               bool flipped,
+                               DrawingHandler handler) {
+  if (!handler) {
+    return NSImage();
+  }
+  auto shared = std::make_shared<const DrawingHandler>(std::move(handler));
+  NSImage image(size, shared, std::string());
+  image.handler_ = std::move(shared);
+  image.flipped_ = flipped;
+  return image;
+}
+
+// static
+NSImage NSImage::imageWithRGBA(
+    int width,
+    int height,
+    std::shared_ptr<const std::vector<uint8_t>> rgba) {
+  if (width <= 0 || height <= 0 || !rgba ||
+      rgba->size() != static_cast<size_t>(width) * height * 4) {
+    return NSImage();
+  }
+  NSImage image(NSSize{static_cast<double>(width), static_cast<double>(height)},
+                rgba, std::string());
+  image.rgba_ = std::move(rgba);
+  image.pixel_width_ = width;
+  return image;
+}
+
+std::vector<NSDisplayItem> NSImage::DrawnItems() const {
+  std::vector<NSDisplayItem> items;
+  if (!handler_) {
+    return items;
+  }
+  NSGraphicsContext* context = NSGraphicsContext::currentContext();
+  std::vector<NSDisplayItem>* outer = context->capture_;
+  context->saveGraphicsState();
+  context->capture_ = &items;
+  handler_->Run(NSRect{{0, 0}, size_});
+  context->capture_ = outer;
+  context->restoreGraphicsState();
+  return items;
 }
 
 NSBezierPath NSBezierPath::bezierPathWithRect(NSRect rect) {
@@ -125,6 +262,66 @@ void NSBezierPath::lineToPoint(NSPoint point) {
   Shape& line = shapes.back();
   line.rect = Including(line.rect, point);
   line.points.push_back(point);
+}
+
+void NSBezierPath::curveToPoint(NSPoint point,
+                                NSPoint control1,
+                                NSPoint control2) {
+  if (shapes.empty() || shapes.back().points.empty()) {
+    moveToPoint(NSPoint{});
+  }
+  const NSPoint p0 = shapes.back().points.back();
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) {
+    const double t = static_cast<double>(i) / kSteps;
+    const double u = 1 - t;
+    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t,
+                 d = t * t * t;
+    lineToPoint({a * p0.x + b * control1.x + c * control2.x + d * point.x,
+                 a * p0.y + b * control1.y + c * control2.y + d * point.y});
+  }
+}
+
+void NSBezierPath::appendBezierPathWithArcWithCenter(NSPoint center,
+                                                     double radius,
+                                                     double start,
+                                                     double end,
+                                                     bool clockwise) {
+  if (!std::isfinite(radius) || !std::isfinite(start) || !std::isfinite(end)) {
+    return;
+  }
+  // Degrees swept, in the arc's direction (counter-clockwise positive).
+  double sweep = end - start;
+  if (clockwise) {
+    while (sweep > 0) {
+      sweep -= 360;
+    }
+  } else {
+    while (sweep < 0) {
+      sweep += 360;
+    }
+  }
+  const int steps =
+      std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / 15)));
+  auto at = [&](double degrees) {
+    const double r = degrees * M_PI / 180;
+    return NSPoint{center.x + radius * std::cos(r),
+                   center.y + radius * std::sin(r)};
+  };
+  if (shapes.empty() || shapes.back().points.empty()) {
+    moveToPoint(at(start));
+  } else {
+    lineToPoint(at(start));
+  }
+  for (int i = 1; i <= steps; ++i) {
+    lineToPoint(at(start + sweep * i / steps));
+  }
+}
+
+void NSBezierPath::closePath() {
+  if (!shapes.empty() && !shapes.back().points.empty()) {
+    shapes.back().closed = true;
+  }
 }
 
 NSRect NSBezierPath::bounds() const {
@@ -209,6 +406,8 @@ void NSGraphicsContext::BeginGroup(NSDisplayGroup group,
   appearance_ = appearance;
   alpha_ = 1;
   operation_ = NSCompositingOperationSourceOver;
+  shadow_.reset();
+  saved_.clear();
   if (list_) {
     list_->groups.push_back(std::move(group));
   }
@@ -219,11 +418,24 @@ NSDisplayGroup* NSGraphicsContext::group() {
 }
 
 void NSGraphicsContext::Add(NSDisplayItem item) {
-  if (NSDisplayGroup* target = group()) {
-    item.alpha = alpha_;
-    item.rgba = item.color.Resolve(appearance_);
-    target->items.push_back(std::move(item));
+  std::vector<NSDisplayItem>* items = capture_;
+  if (!items) {
+    NSDisplayGroup* target = group();
+    if (!target) {
+      return;
+    }
+    items = &target->items;
   }
+  item.alpha = alpha_;
+  item.rgba = item.color.Resolve(appearance_);
+  for (const NSTextRun& run : item.runs) {
+    item.runRgba.push_back(run.color.Resolve(appearance_));
+  }
+  if (shadow_ && item.kind != NSDisplayItem::Kind::kText) {
+    item.shadow = shadow_;
+    item.shadowRgba = shadow_->shadowColor.Resolve(appearance_);
+  }
+  items->push_back(std::move(item));
 }
 
 void NSGraphicsContext::Fill(const NSBezierPath& path) {
@@ -245,10 +457,12 @@ void NSGraphicsContext::Stroke(const NSBezierPath& path) {
   Add(std::move(item));
 }
 
-void NSGraphicsContext::DrawText(const std::u16string& shown,
-                                 const NSTextAttributes& attributes,
-                                 NSRect rect,
-                                 int lines) {
+namespace {
+
+NSDisplayItem TextItem(const std::u16string& shown,
+                       const NSTextAttributes& attributes,
+                       NSRect rect,
+                       int lines) {
   NSDisplayItem item;
   item.kind = NSDisplayItem::Kind::kText;
   item.text = shown;
@@ -257,19 +471,84 @@ void NSGraphicsContext::DrawText(const std::u16string& shown,
   item.color = attributes.color;
   item.rect = rect;
   item.lines = lines;
-  Add(std::move(item));
+  return item;
+}
+
+}  // namespace
+
+void NSGraphicsContext::DrawText(const std::u16string& shown,
+                                 const NSTextAttributes& attributes,
+                                 NSRect rect,
+                                 int lines) {
+  Add(TextItem(shown, attributes, rect, lines));
 }
 
 void NSGraphicsContext::DrawImage(const NSImage& image, NSRect rect) {
+  DrawTintedImage(image, rect, NSColor());
+}
+
+void NSGraphicsContext::DrawTintedImage(const NSImage& image,
+                                        NSRect rect,
+                                        const NSColor& tint) {
   NSDisplayItem item;
   item.kind = NSDisplayItem::Kind::kImage;
   item.image = image;
-  if (const auto& symbol = image.symbolConfiguration()) {
+  const auto& symbol = image.symbolConfiguration();
+  const bool tintable =
+      image.isTemplate() && (!symbol || symbol->paletteColor.IsNull());
+  if (tintable && !tint.IsNull()) {
+    item.color = tint;
+  } else if (symbol) {
     item.color = symbol->paletteColor.IsNull() ? NSColor::labelColor()
                                                : symbol->paletteColor;
   }
   item.rect = rect;
+  if (image.hasDrawingHandler() && (list_ || capture_)) {
+    item.contents = image.DrawnItems();
+  }
   Add(std::move(item));
+}
+
+void NSGraphicsContext::DrawTextRuns(const std::vector<NSTextRun>& runs,
+                                     const std::u16string& shown,
+                                     const NSTextAttributes& attributes,
+                                     NSRect rect,
+                                     int lines) {
+  NSDisplayItem item = TextItem(shown, attributes, rect, lines);
+  // The runs cover the text as shown: a truncated text keeps the colours
+  // of what it still shows, and its ellipsis takes the last run's.
+  size_t at = 0;
+  for (const NSTextRun& run : runs) {
+    if (at >= shown.size()) {
+      break;
+    }
+    const size_t length = std::min(run.text.size(), shown.size() - at);
+    item.runs.push_back({shown.substr(at, length), run.color});
+    at += length;
+  }
+  if (at < shown.size() && !item.runs.empty()) {
+    item.runs.back().text += shown.substr(at);
+  }
+  Add(std::move(item));
+}
+
+void NSGraphicsContext::saveGraphicsState() {
+  saved_.push_back({fill_, stroke_, alpha_, shadow_});
+}
+
+void NSGraphicsContext::restoreGraphicsState() {
+  if (saved_.empty()) {
+    return;
+  }
+  fill_ = saved_.back().fill;
+  stroke_ = saved_.back().stroke;
+  alpha_ = saved_.back().alpha;
+  shadow_ = saved_.back().shadow;
+  saved_.pop_back();
+}
+
+void NSShadow::set() const {
+  NSGraphicsContext::currentContext()->setShadow(*this);
 }
 
 void NSGraphicsContext::Clip(NSRect rect) {

@@ -4,12 +4,14 @@
 #ifndef MAC_APPKIT_NS_GRAPHICS_H_
 #define MAC_APPKIT_NS_GRAPHICS_H_
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "mac/appkit/ns_appearance.h"
 #include "mac/foundation/ns_geometry.h"
 
@@ -27,8 +29,18 @@ struct NSFont {
   static NSFont boldSystemFontOfSize(double size) {
     return NSFont{size, NSFontWeightBold};
   }
+  // The system font whose digits all have one width.
+  static NSFont monospacedDigitSystemFontOfSize(double size,
+                                                NSFontWeight weight) {
+    return NSFont{size, weight, true};
+  }
+  // The font of menu items; 0 or less gives the menus' own size, 14.
+  static NSFont menuFontOfSize(double size) {
+    return NSFont{size > 0 ? size : 14, NSFontWeightRegular};
+  }
   double pointSize = 13;
   NSFontWeight weight = NSFontWeightRegular;
+  bool monospacedDigits = false;
   friend bool operator==(const NSFont&, const NSFont&) = default;
 };
 
@@ -42,9 +54,15 @@ struct NSImageSymbolConfiguration {
                          const NSImageSymbolConfiguration&) = default;
 };
 
+struct NSDisplayItem;
+
 // A picture: its size in points; copies share the pixels.
 class NSImage {
  public:
+  // Draws the image into its own rect (the image's coordinates, flipped
+  // when the image is); false when nothing was drawn.
+  using DrawingHandler = base::RepeatingCallback<bool(NSRect)>;
+
   NSImage() = default;
   NSImage(NSSize size, std::shared_ptr<const void> pixels, std::string name)
       : size_(size), pixels_(std::move(pixels)), name_(std::move(name)) {}
@@ -65,9 +83,39 @@ class NSImage {
   bool isTemplate() const { return template_; }
   void setTemplate(bool is_template) { template_ = is_template; }
 
+  // imageWithSize:flipped:drawingHandler: the handler runs each time the
+  // image is drawn, not before.
+  static NSImage imageWithSize(NSSize size,
+                               bool flipped,
+                               DrawingHandler handler);
+  bool hasDrawingHandler() const { return static_cast<bool>(handler_); }
+  // A bitmap of `width` x `height` RGBA pixels (unpremultiplied), one point
+  // each; a null image when the sizes do not match.
+  static NSImage imageWithRGBA(
+      int width,
+      int height,
+      std::shared_ptr<const std::vector<uint8_t>> rgba);
+  // A bitmap's pixels; null for other images.
+  const std::vector<uint8_t>* rgba() const { return rgba_.get(); }
+  int pixelWidth() const { return pixel_width_; }
+  bool isFlipped() const { return flipped_; }
+  // Runs the drawing handler and returns what it drew; empty for images
+  // without one.
+  std::vector<NSDisplayItem> DrawnItems() const;
+  // An image read from icns data (initWithData:), `size` its largest
+  // member's; the data stays with it.
+  static NSImage imageWithIcnsData(std::string data, NSSize size);
+  // The icns data of such an image; null for other images.
+  const std::string* icnsData() const { return icns_.get(); }
+
  private:
+  std::shared_ptr<const DrawingHandler> handler_;
+  std::shared_ptr<const std::vector<uint8_t>> rgba_;
+  int pixel_width_ = 0;
+  bool flipped_ = false;
   NSSize size_;
   std::shared_ptr<const void> pixels_;
+  std::shared_ptr<const std::string> icns_;
   std::string name_;
   bool template_ = false;
   std::optional<NSImageSymbolConfiguration> symbol_;
@@ -77,6 +125,19 @@ namespace mac {
 // The glyph (UTF-8) a system symbol is drawn with; null for a name the
 // system has no symbol for.
 const char* SystemSymbolGlyph(std::string_view name);
+
+// While it lives the system has no symbol `name`.
+class ScopedMissingSymbolForTesting {
+ public:
+  explicit ScopedMissingSymbolForTesting(std::string name);
+  ScopedMissingSymbolForTesting(const ScopedMissingSymbolForTesting&) = delete;
+  ScopedMissingSymbolForTesting& operator=(
+      const ScopedMissingSymbolForTesting&) = delete;
+  ~ScopedMissingSymbolForTesting();
+
+ private:
+  const std::string name_;
+};
 }  // namespace mac
 
 enum NSCompositingOperation {
@@ -108,6 +169,8 @@ struct NSBezierPath {
     bool oval = false;
     // An open line through these points instead; `rect` bounds them.
     std::vector<NSPoint> points;
+    // The line goes back to its first point.
+    bool closed = false;
     friend bool operator==(const Shape&, const Shape&) = default;
   };
 
@@ -121,6 +184,18 @@ struct NSBezierPath {
   // the origin when none has been started).
   void moveToPoint(NSPoint point);
   void lineToPoint(NSPoint point);
+  // A cubic curve from the current point to `point`, kept as a line
+  // through points along it.
+  void curveToPoint(NSPoint point, NSPoint control1, NSPoint control2);
+  // An arc of the circle at `center` from `start` to `end` degrees, kept
+  // as points along it; it joins the current line when there is one.
+  void appendBezierPathWithArcWithCenter(NSPoint center,
+                                         double radius,
+                                         double start,
+                                         double end,
+                                         bool clockwise);
+  // Closes the current line back to its first point.
+  void closePath();
   NSRect bounds() const;
 
   void fill() const;
@@ -160,6 +235,29 @@ struct NSTextAttributes {
   int maximumNumberOfLines = 0;
 };
 
+// A shadow under later draws, until the graphics state is restored.
+struct NSShadow {
+  double shadowBlurRadius = 0;
+  NSSize shadowOffset;
+  NSColor shadowColor = NSColor::blackColor().colorWithAlphaComponent(1.0 / 3);
+  // Makes it the current graphics state's shadow.
+  void set() const;
+  friend bool operator==(const NSShadow&, const NSShadow&) = default;
+};
+
+// A part of a text drawn in a colour of its own.
+struct NSTextRun {
+  std::u16string text;
+  NSColor color;
+  // An image standing in the text (a text attachment) in place of `text`.
+  NSImage attachment;
+  friend bool operator==(const NSTextRun& a, const NSTextRun& b) {
+    return a.text == b.text && a.color == b.color &&
+           a.attachment.pixels() == b.attachment.pixels() &&
+           a.attachment.name() == b.attachment.name();
+  }
+};
+
 // One draw of a view.
 struct NSDisplayItem {
   enum class Kind { kFill, kStroke, kText, kImage };
@@ -180,6 +278,15 @@ struct NSDisplayItem {
   NSImage image;
   // The draw's opacity within its view (a transparency layer).
   double alpha = 1;
+  // A text in several colours: its runs as shown, each with its colour
+  // resolved.
+  std::vector<NSTextRun> runs;
+  std::vector<SRGBA> runRgba;
+  // The shadow the draw casts.
+  std::optional<NSShadow> shadow;
+  SRGBA shadowRgba;
+  // What a drawing-handler image drew, in the image's coordinates.
+  std::vector<NSDisplayItem> contents;
 };
 
 // What a layer-backed view's layer shows.
@@ -196,6 +303,11 @@ struct NSLayerRecord {
   std::optional<NSBezierPath> shadowPath;
   // A shape mask (even-odd when its path says so).
   std::optional<NSBezierPath> mask;
+  // The opacity shown now, the frame in the owner's coordinates and the
+  // sublayers in front of it.
+  double opacity = 1;
+  NSRect frame;
+  std::vector<NSLayerRecord> sublayers;
 };
 
 struct NSDisplayGroup {
@@ -248,9 +360,26 @@ class NSGraphicsContext {
                 NSRect rect,
                 int lines);
   void DrawImage(const NSImage& image, NSRect rect);
+  // A template image (or a symbol without a palette colour) in `tint`; a
+  // null tint draws it as DrawImage does.
+  void DrawTintedImage(const NSImage& image, NSRect rect, const NSColor& tint);
+  // A text whose runs have their own colours.
+  void DrawTextRuns(const std::vector<NSTextRun>& runs,
+                    const std::u16string& shown,
+                    const NSTextAttributes& attributes,
+                    NSRect rect,
+                    int lines);
   void Clip(NSRect rect);
+  // saveGraphicsState / restoreGraphicsState: the colours, alpha and
+  // shadow.
+  void saveGraphicsState();
+  void restoreGraphicsState();
+  void setShadow(std::optional<NSShadow> shadow) {
+    shadow_ = std::move(shadow);
+  }
 
  private:
+  friend class NSImage;
   NSDisplayGroup* group();
   void Add(NSDisplayItem item);
 
@@ -260,6 +389,16 @@ class NSGraphicsContext {
   NSColor stroke_ = NSColor::blackColor();
   NSCompositingOperation operation_ = NSCompositingOperationSourceOver;
   double alpha_ = 1;
+  std::optional<NSShadow> shadow_;
+  struct State {
+    NSColor fill;
+    NSColor stroke;
+    double alpha;
+    std::optional<NSShadow> shadow;
+  };
+  std::vector<State> saved_;
+  // Set while a drawing-handler image draws: its draws go here.
+  std::vector<NSDisplayItem>* capture_ = nullptr;
 };
 
 void NSRectFill(NSRect rect);

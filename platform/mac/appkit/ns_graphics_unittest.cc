@@ -3,17 +3,43 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
 #include "gtest/gtest.h"
+#include "mac/appkit/ns_box.h"
 #include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_text.h"
+#include "mac/appkit/ns_visual_effect_view.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/test/event_generator.h"
 #include "mac/test/window_png.h"
 
 namespace {
+
+// A PNG's pixels, read back as 0xRRGGBB.
+class Png {
+ public:
+  explicit Png(const std::string& path)
+      : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
+  ~Png() { cairo_surface_destroy(surface_); }
+  bool ok() const {
+    return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
+  }
+  uint32_t pixel(int x, int y) const {
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) &
+           0xFFFFFF;
+  }
+
+ private:
+  cairo_surface_t* surface_;
+};
 
 TEST(NSImageTest, SystemSymbolsByName) {
   NSImageSymbolConfiguration configuration;
@@ -100,14 +126,9 @@ TEST(NSGraphicsPictureTest, SymbolsAndLines) {
   window->orderFront(nullptr);
   const std::string path = dir.GetPath().Append("drawn.png").value();
   ASSERT_TRUE(mac::test::WriteWindowPng(window.get(), path));
-  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
-  ASSERT_EQ(CAIRO_STATUS_SUCCESS, cairo_surface_status(surface));
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  auto pixel = [&](int x, int y) {
-    return *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4) &
-           0xFFFFFF;
-  };
+  const Png png(path);
+  ASSERT_TRUE(png.ok());
+  auto pixel = [&png](int x, int y) { return png.pixel(x, y); };
   int red = 0;
   for (int y = 10; y < 50; ++y) {
     for (int x = 10; x < 50; ++x) {
@@ -122,7 +143,282 @@ TEST(NSGraphicsPictureTest, SymbolsAndLines) {
   EXPECT_EQ(0x0000FFu, pixel(85, 32));
   EXPECT_EQ(0xFFFFFFu, pixel(85, 36));
   EXPECT_EQ(0xFFFFFFu, pixel(85, 24));
-  cairo_surface_destroy(surface);
+  mac::test::ResetAppKitForTesting();
+}
+
+TEST(NSBezierPathTest, ArcsAndCurves) {
+  struct Case {
+    const char* name;
+    double start, end;
+    bool clockwise;
+    NSRect bounds;
+  } cases[] = {
+      // Counter-clockwise from 0 to 90 degrees: the upper right quarter.
+      {"quarter", 0, 90, false, NSMakeRect(10, 10, 10, 10)},
+      // Clockwise from 0 to 90 goes the long way round.
+      {"three quarters", 0, 90, true, NSMakeRect(0, 0, 20, 20)},
+      {"half clockwise", 90, -90, true, NSMakeRect(10, 0, 10, 20)},
+      {"full", 0, 360, false, NSMakeRect(0, 0, 20, 20)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSBezierPath path;
+    path.appendBezierPathWithArcWithCenter({10, 10}, 10, c.start, c.end,
+                                           c.clockwise);
+    const NSRect b = path.bounds();
+    EXPECT_NEAR(NSMinX(c.bounds), NSMinX(b), 1e-9);
+    EXPECT_NEAR(NSMinY(c.bounds), NSMinY(b), 1e-9);
+    EXPECT_NEAR(NSMaxX(c.bounds), NSMaxX(b), 1e-9);
+    EXPECT_NEAR(NSMaxY(c.bounds), NSMaxY(b), 1e-9);
+  }
+  NSBezierPath bad;
+  bad.appendBezierPathWithArcWithCenter({0, 0}, std::nan(""), 0, 90, false);
+  EXPECT_TRUE(bad.shapes.empty());
+
+  NSBezierPath curve;
+  curve.moveToPoint({0, 0});
+  curve.curveToPoint({10, 0}, {0, 10}, {10, 10});
+  curve.closePath();
+  ASSERT_EQ(1u, curve.shapes.size());
+  EXPECT_TRUE(curve.shapes[0].closed);
+  EXPECT_EQ((NSPoint{10, 0}), curve.shapes[0].points.back());
+  // The curve bulges to 3/4 of its control points' height.
+  EXPECT_NEAR(7.5, NSMaxY(curve.bounds()), 1e-9);
+}
+
+// Draws a handler image, a tinted template, runs and a shadowed fill.
+class Recorded : public NSView {
+ public:
+  using NSView::NSView;
+  int* handler_runs = nullptr;
+  void drawRect(NSRect dirty) override {
+    NSGraphicsContext* context = NSGraphicsContext::currentContext();
+    int* runs = handler_runs;
+    const NSImage drawn = NSImage::imageWithSize(
+        {16, 16}, true,
+        base::BindRepeating(
+            [](int* runs, NSRect rect) {
+              ++*runs;
+              NSColor::blackColor().set();
+              NSBezierPath::bezierPathWithRoundedRect(rect, 4, 4).fill();
+              return true;
+            },
+            runs));
+    NSImage tinted = drawn;
+    tinted.setTemplate(true);
+    context->DrawImage(drawn, NSMakeRect(0, 0, 16, 16));
+    context->DrawTintedImage(tinted, NSMakeRect(20, 0, 16, 16),
+                             NSColor::systemRedColor());
+    NSTextAttributes attributes;
+    context->DrawTextRuns({{u"› ", NSColor::tertiaryLabelColor()},
+                           {u"Title", NSColor::labelColor()}},
+                          u"› Title", attributes, NSMakeRect(0, 20, 100, 20),
+                          1);
+    context->saveGraphicsState();
+    NSShadow shadow;
+    shadow.shadowBlurRadius = 3;
+    shadow.shadowOffset = {0, -1};
+    shadow.set();
+    NSRectFill(NSMakeRect(0, 40, 10, 10));
+    context->restoreGraphicsState();
+    NSRectFill(NSMakeRect(0, 60, 10, 10));
+  }
+};
+
+TEST(NSGraphicsContextTest, HandlerImagesTintsRunsAndShadows) {
+  mac::test::ResetAppKitForTesting();
+  int runs = 0;
+  const NSImage lazy = NSImage::imageWithSize({16, 16}, false,
+                                              base::BindRepeating(
+                                                  [](int* runs, NSRect) {
+                                                    ++*runs;
+                                                    return true;
+                                                  },
+                                                  &runs));
+  EXPECT_FALSE(lazy.IsNull());
+  EXPECT_TRUE(lazy.hasDrawingHandler());
+  EXPECT_TRUE(NSImage::imageWithSize({16, 16}, false, {}).IsNull());
+  // Nothing is drawn before the image is.
+  EXPECT_EQ(0, runs);
+
+  mac::Strong<NSWindow> window =
+      mac::Make<NSWindow>(NSMakeRect(0, 0, 200, 100));
+  mac::Strong<Recorded> view = mac::Make<Recorded>(NSMakeRect(0, 0, 200, 100));
+  view->handler_runs = &runs;
+  window->contentView()->addSubview(view.get());
+  window->orderFront(nullptr);
+  window->display();
+  EXPECT_EQ(2, runs);
+  const std::vector<const NSDisplayGroup*> groups =
+      window->displayList().GroupsOf(view->className());
+  ASSERT_EQ(1u, groups.size());
+  const std::vector<NSDisplayItem>& items = groups[0]->items;
+  ASSERT_EQ(5u, items.size());
+  ASSERT_EQ(1u, items[0].contents.size());
+  EXPECT_EQ(NSDisplayItem::Kind::kFill, items[0].contents[0].kind);
+  EXPECT_EQ(NSMakeRect(0, 0, 16, 16), items[0].contents[0].rect);
+  EXPECT_TRUE(items[0].color.IsNull());
+  EXPECT_EQ(NSColor::systemRedColor(), items[1].color);
+  ASSERT_EQ(2u, items[2].runs.size());
+  EXPECT_EQ(u"› ", items[2].runs[0].text);
+  EXPECT_EQ(NSColor::tertiaryLabelColor(), items[2].runs[0].color);
+  EXPECT_EQ(2u, items[2].runRgba.size());
+  ASSERT_TRUE(items[3].shadow);
+  EXPECT_EQ(3, items[3].shadow->shadowBlurRadius);
+  // Restoring the state drops the shadow.
+  EXPECT_FALSE(items[4].shadow);
+  mac::test::ResetAppKitForTesting();
+}
+
+TEST(NSGraphicsContextTest, RunsFollowTheShownText) {
+  struct Case {
+    std::u16string shown;
+    std::vector<std::u16string> runs;
+  } cases[] = {
+      {u"› Title", {u"› ", u"Title"}},
+      {u"› Ti…", {u"› ", u"Ti…"}},
+      {u"›…", {u"›…"}},
+      {u"", {}},
+  };
+  for (const Case& c : cases) {
+    NSDisplayList list;
+    NSGraphicsContext::BeginRecording(&list);
+    NSGraphicsContext::currentContext()->BeginGroup(NSDisplayGroup(),
+                                                    NSAppearance::Aqua());
+    NSGraphicsContext::currentContext()->DrawTextRuns(
+        {{u"› ", NSColor::tertiaryLabelColor()},
+         {u"Title", NSColor::labelColor()}},
+        c.shown, NSTextAttributes(), NSRect{}, 1);
+    NSGraphicsContext::EndRecording();
+    std::vector<std::u16string> runs;
+    for (const NSTextRun& run : list.groups[0].items[0].runs) {
+      runs.push_back(run.text);
+    }
+    EXPECT_EQ(c.runs, runs);
+  }
+}
+
+TEST(NSGraphicsPictureTest, BitmapsHandlerImagesAndSublayers) {
+  mac::test::ResetAppKitForTesting();
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  mac::Strong<NSWindow> window = mac::Make<NSWindow>(NSMakeRect(0, 0, 60, 20));
+  window->setBackgroundColor(NSColor::whiteColor());
+  // A green bitmap, and a black handler image drawn red as a template.
+  std::vector<uint8_t> green;
+  for (int i = 0; i < 4; ++i) {
+    green.insert(green.end(), {0, 255, 0, 255});
+  }
+  mac::Strong<NSImageView> bitmap =
+      mac::Make<NSImageView>(NSMakeRect(0, 0, 20, 20));
+  bitmap->setImageScaling(NSImageScaling::kAxesIndependently);
+  bitmap->setImage(NSImage::imageWithRGBA(
+      2, 2, std::make_shared<const std::vector<uint8_t>>(green)));
+  NSImage mark = NSImage::imageWithSize({20, 20}, true,
+                                        base::BindRepeating([](NSRect rect) {
+                                          NSColor::blackColor().set();
+                                          NSRectFill(rect);
+                                          return true;
+                                        }));
+  mark.setTemplate(true);
+  mac::Strong<NSImageView> tinted =
+      mac::Make<NSImageView>(NSMakeRect(20, 0, 20, 20));
+  tinted->setImage(mark);
+  tinted->setContentTintColor(NSColor::colorWithSRGB(1, 0, 0, 1));
+  // A blue sublayer over a layer-backed view.
+  mac::Strong<NSView> layered = mac::Make<NSView>(NSMakeRect(40, 0, 20, 20));
+  layered->setWantsLayer(true);
+  mac::Strong<CALayer> sub = mac::Make<CALayer>();
+  sub->frame = NSMakeRect(0, 0, 20, 20);
+  sub->backgroundColor = NSColor::colorWithSRGB(0, 0, 1, 1);
+  layered->layer()->addSublayer(sub.get());
+  for (NSView* v : {static_cast<NSView*>(bitmap.get()),
+                    static_cast<NSView*>(tinted.get()), layered.get()}) {
+    window->contentView()->addSubview(v);
+  }
+  window->orderFront(nullptr);
+  const std::string path = dir.GetPath().Append("layers.png").value();
+  ASSERT_TRUE(mac::test::WriteWindowPng(window.get(), path));
+  const Png png(path);
+  ASSERT_TRUE(png.ok());
+  auto pixel = [&png](int x, int y) { return png.pixel(x, y); };
+  EXPECT_EQ(0x00FF00u, pixel(10, 10));
+  EXPECT_EQ(0xFF0000u, pixel(30, 10));
+  EXPECT_EQ(0x0000FFu, pixel(50, 10));
+  mac::test::ResetAppKitForTesting();
+}
+
+TEST(NSTextTest, FirstGrapheme) {
+  struct Case {
+    std::u16string text;
+    std::u16string first;
+  } cases[] = {
+      {u"", u""},       {u"Work", u"W"},
+      {u"école", u"é"}, {u"🇫🇷 France", u"🇫🇷"},
+      {u"工作", u"工"}, {std::u16string(1, 0xD800) + u"x", u"�"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.first, mac::FirstGrapheme(c.text));
+  }
+}
+
+TEST(NSGraphicsPictureTest, PanelsAndSeparatorsFillTheirBounds) {
+  mac::test::ResetAppKitForTesting();
+  mac::Strong<NSWindow> window =
+      mac::Make<NSWindow>(NSMakeRect(0, 0, 200, 100));
+  mac::Strong<NSVisualEffectView> effect =
+      mac::Make<NSVisualEffectView>(NSMakeRect(0, 0, 50, 100));
+  effect->setMaterial(NSVisualEffectMaterial::kSidebar);
+  mac::Strong<NSGlassEffectView> glass =
+      mac::Make<NSGlassEffectView>(NSMakeRect(50, 0, 50, 100));
+  glass->setCornerRadius(12);
+  mac::Strong<NSBox> line = mac::Make<NSBox>(NSMakeRect(100, 0, 1, 100));
+  line->setBoxType(NSBoxType::kSeparator);
+  mac::Strong<NSBox> plain = mac::Make<NSBox>(NSMakeRect(120, 0, 10, 100));
+  for (NSView* v :
+       {static_cast<NSView*>(effect.get()), static_cast<NSView*>(glass.get()),
+        static_cast<NSView*>(line.get()), static_cast<NSView*>(plain.get())}) {
+    window->contentView()->addSubview(v);
+  }
+  window->orderFront(nullptr);
+  for (const NSAppearance& appearance :
+       {NSAppearance::Aqua(), NSAppearance::DarkAqua()}) {
+    window->setAppearance(appearance);
+    window->display();
+    const NSDisplayList& list = window->displayList();
+    auto only_fill = [&list](const char* view_class) {
+      const std::vector<const NSDisplayGroup*> groups =
+          list.GroupsOf(view_class);
+      EXPECT_EQ(1u, groups.size()) << view_class;
+      return groups.size() == 1 && groups[0]->items.size() == 1
+                 ? groups[0]->items[0]
+                 : NSDisplayItem();
+    };
+    const NSDisplayItem panel = only_fill("NSVisualEffectView");
+    EXPECT_EQ(NSVisualEffectView::FillOf(NSVisualEffectMaterial::kSidebar,
+                                         appearance),
+              panel.color);
+    EXPECT_EQ(NSMakeRect(0, 0, 50, 100), panel.rect);
+    const NSDisplayItem pane = only_fill("NSGlassEffectView");
+    EXPECT_EQ(12, pane.path.shapes[0].x_radius);
+    ASSERT_EQ(2u, list.GroupsOf("NSBox").size());
+    ASSERT_EQ(1u, list.GroupsOf("NSBox")[0]->items.size());
+    EXPECT_EQ(NSColor::separatorColor(),
+              list.GroupsOf("NSBox")[0]->items[0].color);
+    // A box of another kind draws nothing.
+    EXPECT_TRUE(list.GroupsOf("NSBox")[1]->items.empty());
+  }
+  // Each material is told apart from the others and by appearance.
+  std::set<std::string> fills;
+  for (NSVisualEffectMaterial material :
+       {NSVisualEffectMaterial::kMenu, NSVisualEffectMaterial::kPopover,
+        NSVisualEffectMaterial::kHUDWindow, NSVisualEffectMaterial::kSidebar}) {
+    for (const NSAppearance& appearance :
+         {NSAppearance::Aqua(), NSAppearance::DarkAqua()}) {
+      fills.insert(NSVisualEffectView::FillOf(material, appearance).name());
+    }
+  }
+  EXPECT_EQ(8u, fills.size());
   mac::test::ResetAppKitForTesting();
 }
 

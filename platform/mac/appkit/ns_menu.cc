@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/no_destructor.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_event.h"
+#include "mac/appkit/ns_view.h"
 #include "mac/appkit/ns_window.h"
 
 namespace {
@@ -24,9 +26,17 @@ bool SameKey(const std::u16string& a, const std::u16string& b) {
          });
 }
 
-// Chooses `item`: its own action, else its selector sent to the key
-// window once the window validates the item.
-bool Choose(NSMenuItem* item, const base::RepeatingClosure& action) {
+mac::MenuTrackingHook& TrackingHook() {
+  static base::NoDestructor<mac::MenuTrackingHook> hook;
+  return *hook;
+}
+
+// Chooses `item`: its own action, else its selector sent to its target
+// (when it has one) or to the key window once the window validates the
+// item.
+bool Choose(NSMenuItem* item,
+            const base::RepeatingClosure& action,
+            bool has_target) {
   if (action) {
     base::RepeatingClosure run = action;
     run.Run();
@@ -34,6 +44,10 @@ bool Choose(NSMenuItem* item, const base::RepeatingClosure& action) {
   }
   if (!item->actionSelector()) {
     return false;
+  }
+  if (has_target) {
+    mac::Strong<NSObject> target(item->target());
+    return target && target->performAction(item->actionSelector(), item);
   }
   mac::Strong<NSWindow> window(NSApp->keyWindow());
   if (!window || !window->validateMenuItem(item)) {
@@ -67,6 +81,11 @@ mac::Strong<NSMenuItem> NSMenuItem::separatorItem() {
   item->separator_ = true;
   item->enabled_ = false;
   return item;
+}
+
+void NSMenuItem::setTarget(NSObject* target) {
+  target_ = target;
+  has_target_ = target != nullptr;
 }
 
 void NSMenuItem::setSubmenu(mac::Strong<NSMenu> submenu) {
@@ -160,7 +179,7 @@ void NSMenu::performActionForItemAtIndex(int index) {
   if (!item || !item->isEnabled() || item->isSeparatorItem()) {
     return;
   }
-  Choose(item.get(), item->action_);
+  Choose(item.get(), item->action_, item->has_target_);
 }
 
 bool NSMenu::performKeyEquivalent(NSEvent* event) {
@@ -171,7 +190,7 @@ bool NSMenu::performKeyEquivalent(NSEvent* event) {
       continue;
     }
     if (item->MatchesKeyEquivalent(event) && item->isEnabled() &&
-        Choose(item.get(), item->action_)) {
+        Choose(item.get(), item->action_, item->has_target_)) {
       return true;
     }
     if (mac::Strong<NSMenu> submenu{item->submenu()}) {
@@ -182,3 +201,51 @@ bool NSMenu::performKeyEquivalent(NSEvent* event) {
   }
   return false;
 }
+
+namespace {
+
+std::vector<NSMenu::PopUp>& PopUps() {
+  static base::NoDestructor<std::vector<NSMenu::PopUp>> popups;
+  return *popups;
+}
+
+}  // namespace
+
+bool NSMenu::popUpMenuPositioningItem(NSMenuItem* item,
+                                      NSPoint location,
+                                      NSView* view) {
+  if (items_.empty()) {
+    return false;
+  }
+  PopUp popup;
+  popup.location = location;
+  popup.viewClass = view ? view->className() : std::string();
+  popup.positioned = item != nullptr;
+  popup.titles = itemTitles();
+  PopUps().push_back(std::move(popup));
+  // The menu stays alive while it tracks, whatever its owner does.
+  mac::Strong<NSMenu> self(this);
+  const mac::MenuTrackingHook hook = TrackingHook();
+  if (!hook) {
+    return true;
+  }
+  return hook.Run(mac::MenuPopUp{this, item, location, view});
+}
+
+// static
+const std::vector<NSMenu::PopUp>& NSMenu::PopUpsForTesting() {
+  return PopUps();
+}
+
+// static
+void NSMenu::ResetPopUpsForTesting() {
+  PopUps().clear();
+}
+
+namespace mac {
+
+void SetMenuTrackingHookForTesting(MenuTrackingHook hook) {
+  TrackingHook() = std::move(hook);
+}
+
+}  // namespace mac

@@ -1,7 +1,8 @@
-// The Mac's menus: a menu is a titled list of items, an item has a title, a
-// tag, an enabled state and an optional submenu. Menus and items are
-// reference counted; a menu keeps its items and an item its submenu.
-// Choosing an item runs its action.
+// The Mac's menus: a menu is a titled list of items, an item has a title
+// (plain or attributed), a tag, an enabled state, a check state, an image,
+// a tool tip and an optional submenu. Menus and items are reference
+// counted; a menu keeps its items and an item its submenu. Choosing an item
+// runs its action, or sends its selector to its target.
 #ifndef MAC_APPKIT_NS_MENU_H_
 #define MAC_APPKIT_NS_MENU_H_
 
@@ -11,10 +12,15 @@
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "mac/appkit/ns_attributed_string.h"
+#include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_graphics.h"
+#include "mac/foundation/ns_geometry.h"
 #include "mac/foundation/ns_object.h"
 
 class NSEvent;
 class NSMenu;
+class NSView;
 
 class NSMenuItem : public NSObject {
  public:
@@ -37,6 +43,30 @@ class NSMenuItem : public NSObject {
   void setRepresentedObject(std::string object) {
     represented_ = std::move(object);
   }
+  // An object the item keeps for as long as it lives.
+  NSObject* representedNSObject() const { return represented_object_.get(); }
+  void setRepresentedObject(mac::Strong<NSObject> object) {
+    represented_object_ = std::move(object);
+  }
+
+  // The title as drawn when set: runs with their own fonts, colours and
+  // tab stops; empty for the plain title.
+  const NSAttributedString& attributedTitle() const {
+    return attributed_title_;
+  }
+  void setAttributedTitle(NSAttributedString title) {
+    attributed_title_ = std::move(title);
+  }
+  NSControlStateValue state() const { return state_; }
+  void setState(NSControlStateValue state) { state_ = state; }
+  // An alternate replaces the item before it while the modifiers of its
+  // key-equivalent mask are held.
+  bool isAlternate() const { return alternate_; }
+  void setAlternate(bool alternate) { alternate_ = alternate; }
+  const NSImage& image() const { return image_; }
+  void setImage(NSImage image) { image_ = std::move(image); }
+  const std::u16string& toolTip() const { return tool_tip_; }
+  void setToolTip(std::u16string tip) { tool_tip_ = std::move(tip); }
 
   NSMenu* submenu() const { return submenu_.get(); }
   bool hasSubmenu() const { return static_cast<bool>(submenu_); }
@@ -52,6 +82,10 @@ class NSMenuItem : public NSObject {
   // the key window, which validates the item first (validateMenuItem).
   SEL actionSelector() const { return selector_; }
   void setActionSelector(SEL selector) { selector_ = selector; }
+  // The object the selector goes to instead of the key window, held
+  // weakly; once it is gone choosing the item does nothing.
+  NSObject* target() const { return target_.get(); }
+  void setTarget(NSObject* target);
 
   // The key that chooses the item with the modifiers of the mask (Shift,
   // Control, Option, Command); empty for none.
@@ -73,6 +107,14 @@ class NSMenuItem : public NSObject {
   bool hidden_ = false;
   bool separator_ = false;
   std::string represented_;
+  mac::Strong<NSObject> represented_object_;
+  NSAttributedString attributed_title_;
+  NSControlStateValue state_ = NSControlStateValueOff;
+  bool alternate_ = false;
+  NSImage image_;
+  std::u16string tool_tip_;
+  mac::Weak<NSObject> target_;
+  bool has_target_ = false;
   mac::Strong<NSMenu> submenu_;
   NSMenu* menu_ = nullptr;
   base::RepeatingClosure action_;
@@ -124,6 +166,25 @@ class NSMenu : public NSObject {
   // The item that holds the menu as its submenu; null for a top menu.
   NSMenuItem* supermenuItem() const { return supermenu_item_; }
 
+  // popUpMenuPositioningItem:atLocation:inView: opens the menu at
+  // `location` in `view`'s coordinates with `item` (null: none) under the
+  // pointer; false, and nothing opens, for a menu without items. The
+  // stand-in's menu closes at once with nothing chosen (true), unless a
+  // test's tracking hook stands in for the user: then the hook's answer,
+  // whether it chose an item.
+  bool popUpMenuPositioningItem(NSMenuItem* item,
+                                NSPoint location,
+                                NSView* view);
+  struct PopUp {
+    NSPoint location;
+    std::string viewClass;
+    bool positioned = false;
+    std::vector<std::u16string> titles;
+  };
+  // The pop-ups opened so far, oldest first.
+  static const std::vector<PopUp>& PopUpsForTesting();
+  static void ResetPopUpsForTesting();
+
  private:
   friend class NSMenuItem;
 
@@ -132,5 +193,22 @@ class NSMenu : public NSObject {
   std::vector<mac::Strong<NSMenuItem>> items_;
   NSMenuItem* supermenu_item_ = nullptr;
 };
+
+namespace mac {
+
+// Where a menu was popped up, for the tracking hook.
+struct MenuPopUp {
+  NSMenu* menu = nullptr;
+  NSMenuItem* positioningItem = nullptr;
+  NSPoint location;
+  NSView* view = nullptr;
+};
+
+// Runs in place of the user while a pop-up menu tracks; returns whether it
+// chose an item. Null: pop-ups are dismissed at once.
+using MenuTrackingHook = base::RepeatingCallback<bool(const MenuPopUp&)>;
+void SetMenuTrackingHookForTesting(MenuTrackingHook hook);
+
+}  // namespace mac
 
 #endif  // MAC_APPKIT_NS_MENU_H_

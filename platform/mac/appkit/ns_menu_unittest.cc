@@ -5,6 +5,8 @@
 
 #include "base/functional/bind.h"
 #include "gtest/gtest.h"
+#include "mac/appkit/ns_attributed_string.h"
+#include "mac/test/menu_chooser.h"
 
 namespace {
 
@@ -66,6 +68,105 @@ TEST(NSMenuTest, ChoosingRunsTheActionOfEnabledItemsOnly) {
   other.addItem(mac::Strong<NSMenuItem>(item));
   EXPECT_EQ(menu.numberOfItems(), 0);
   EXPECT_EQ(item->menu(), &other);
+}
+
+// Counts the actions it is sent.
+class Receiver : public NSObject {
+ public:
+  bool performAction(SEL action, NSObject* sender) override {
+    if (action != SEL("go:")) {
+      return false;
+    }
+    ++runs;
+    last_sender = sender;
+    return true;
+  }
+  int runs = 0;
+  NSObject* last_sender = nullptr;
+};
+
+TEST(NSMenuTest, TargetsAreWeak) {
+  NSMenu menu;
+  NSMenuItem* item = menu.addItemWithTitle(u"Go");
+  mac::Strong<Receiver> receiver = mac::Make<Receiver>();
+  item->setTarget(receiver.get());
+  item->setActionSelector(SEL("go:"));
+  menu.performActionForItemAtIndex(0);
+  EXPECT_EQ(receiver->runs, 1);
+  EXPECT_EQ(receiver->last_sender, item);
+
+  // The item does not keep its target; once it is gone nothing runs (and
+  // nothing goes to the key window instead).
+  mac::Weak<Receiver> weak(receiver.get());
+  receiver.reset();
+  EXPECT_FALSE(weak);
+  EXPECT_EQ(item->target(), nullptr);
+  menu.performActionForItemAtIndex(0);
+
+  // A represented object lives as long as the item.
+  mac::Strong<Receiver> kept = mac::Make<Receiver>();
+  mac::Weak<Receiver> weak_kept(kept.get());
+  item->setRepresentedObject(mac::Strong<NSObject>(std::move(kept)));
+  EXPECT_TRUE(weak_kept);
+  menu.removeAllItems();
+  EXPECT_FALSE(weak_kept);
+}
+
+TEST(NSMenuTest, PopUpsAreTrackedByTheHook) {
+  NSMenu menu;
+  int runs = 0;
+  menu.addItemWithTitle(u"Go")->setAction(
+      base::BindRepeating([](int* runs) { ++*runs; }, &runs));
+  // Without a hook a pop-up opens and closes at once, nothing chosen.
+  EXPECT_TRUE(menu.popUpMenuPositioningItem(nullptr, NSPoint{3, 4}, nullptr));
+  {
+    mac::test::MenuChooser chooser;
+    chooser.ChooseNext({u"Go"});
+    EXPECT_TRUE(menu.popUpMenuPositioningItem(nullptr, NSPoint{3, 4}, nullptr));
+    EXPECT_EQ(chooser.lastMenu(), &menu);
+    EXPECT_FALSE(
+        menu.popUpMenuPositioningItem(nullptr, NSPoint{3, 4}, nullptr));
+    EXPECT_EQ(chooser.popUps(), 2);
+  }
+  EXPECT_EQ(runs, 1);
+}
+
+TEST(NSAttributedStringTest, ColouringSplitsRuns) {
+  const NSFont font = NSFont::systemFontOfSize(14);
+  const NSColor red = NSColor::systemRedColor();
+  const NSColor label = NSColor::labelColor();
+  struct Case {
+    size_t location;
+    size_t length;
+    std::vector<std::pair<std::u16string, bool>> runs;  // text, red
+  } cases[] = {
+      {0, 3, {{u"abc", true}, {u"d", false}, {u"ef", false}}},
+      {1, 2, {{u"a", false}, {u"bc", true}, {u"d", false}, {u"ef", false}}},
+      {2,
+       3,
+       {{u"ab", false},
+        {u"c", true},
+        {u"d", true},
+        {u"e", true},
+        {u"f", false}}},
+      {0, 100, {{u"abc", true}, {u"d", true}, {u"ef", true}}},
+      {6, 1, {{u"abc", false}, {u"d", false}, {u"ef", false}}},
+      {9, 1, {{u"abc", false}, {u"d", false}, {u"ef", false}}},
+      {1, 0, {{u"abc", false}, {u"d", false}, {u"ef", false}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.location << "+" << c.length);
+    NSAttributedString text(u"abc", font);
+    text.appendAttributedString(NSAttributedString(u"d", font));
+    text.appendAttributedString(NSAttributedString(u"ef", font));
+    text.addColor(red, c.location, c.length);
+    EXPECT_EQ(text.string(), u"abcdef");
+    ASSERT_EQ(text.runs().size(), c.runs.size());
+    for (size_t i = 0; i < c.runs.size(); ++i) {
+      EXPECT_EQ(text.runs()[i].text, c.runs[i].first);
+      EXPECT_EQ(text.runs()[i].color, c.runs[i].second ? red : label);
+    }
+  }
 }
 
 }  // namespace

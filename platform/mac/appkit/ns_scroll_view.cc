@@ -36,6 +36,11 @@ NSPoint NSClipView::Clamp(NSPoint point) const {
 
 void NSClipView::scrollToPoint(NSPoint point) {
   setBoundsOrigin(Clamp(point));
+  // The document may show other parts of itself now (table views make the
+  // rows that came into view).
+  if (NSView* document = documentView()) {
+    document->setNeedsLayout(true);
+  }
 }
 
 NSRect NSClipView::documentVisibleRect() const {

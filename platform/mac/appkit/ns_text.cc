@@ -85,26 +85,6 @@ class Layout {
   PangoLayout* layout_;
 };
 
-// Byte offsets of the grapheme boundaries of `utf8`, first 0, last its size.
-std::vector<size_t> GraphemeBoundaries(const std::string& utf8) {
-  const glong chars =
-      g_utf8_strlen(utf8.data(), static_cast<gssize>(utf8.size()));
-  std::vector<PangoLogAttr> attrs(chars + 1);
-  pango_get_log_attrs(utf8.data(), static_cast<int>(utf8.size()), -1, nullptr,
-                      attrs.data(), static_cast<int>(attrs.size()));
-  std::vector<size_t> bounds;
-  const char* p = utf8.data();
-  for (glong i = 0; i <= chars; ++i) {
-    if (attrs[i].is_cursor_position || i == 0 || i == chars) {
-      bounds.push_back(static_cast<size_t>(p - utf8.data()));
-    }
-    if (i < chars) {
-      p = g_utf8_next_char(p);
-    }
-  }
-  return bounds;
-}
-
 // The text cut to `keep` graphemes with the ellipsis where `mode` puts it.
 std::string Cut(const std::string& utf8,
                 const std::vector<size_t>& bounds,
@@ -327,6 +307,34 @@ class LayoutCache {
 };
 
 }  // namespace
+
+std::vector<size_t> GraphemeBoundaries(const std::string& utf8) {
+  const glong chars =
+      g_utf8_strlen(utf8.data(), static_cast<gssize>(utf8.size()));
+  std::vector<PangoLogAttr> attrs(chars + 1);
+  pango_get_log_attrs(utf8.data(), static_cast<int>(utf8.size()), -1, nullptr,
+                      attrs.data(), static_cast<int>(attrs.size()));
+  std::vector<size_t> bounds;
+  const char* p = utf8.data();
+  for (glong i = 0; i <= chars; ++i) {
+    if (attrs[i].is_cursor_position || i == 0 || i == chars) {
+      bounds.push_back(static_cast<size_t>(p - utf8.data()));
+    }
+    if (i < chars) {
+      p = g_utf8_next_char(p);
+    }
+  }
+  return bounds;
+}
+
+std::u16string FirstGrapheme(const std::u16string& text) {
+  const std::string utf8 = base::UTF16ToUTF8(Sanitize(text));
+  const std::vector<size_t> bounds = GraphemeBoundaries(utf8);
+  if (bounds.size() < 2) {
+    return std::u16string();
+  }
+  return base::UTF8ToUTF16(utf8.substr(0, bounds[1]));
+}
 
 TextLayout LayoutTextUncached(const std::u16string& text,
                               const NSTextAttributes& attributes,

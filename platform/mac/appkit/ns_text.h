@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "mac/appkit/ns_graphics.h"
 
@@ -44,6 +45,13 @@ void DrawTextInRect(const std::u16string& text,
 void DrawTextAtPoint(const std::u16string& text,
                      const NSTextAttributes& attributes,
                      NSPoint point);
+
+// Byte offsets of the grapheme boundaries of `utf8`, first 0, last its
+// size.
+std::vector<size_t> GraphemeBoundaries(const std::string& utf8);
+// The first composed character sequence of `text` (lone surrogates shown
+// as U+FFFD); empty for an empty text.
+std::u16string FirstGrapheme(const std::u16string& text);
 
 // The font family a text is shown in, for tests: the family of the face
 // that shows its first character.

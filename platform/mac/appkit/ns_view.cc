@@ -10,6 +10,7 @@
 
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_window.h"
+#include "mac/foundation/ns_notification_center.h"
 
 namespace {
 
@@ -88,8 +89,14 @@ void NSView::setFrameSize(NSSize size) {
 }
 
 void NSView::setBoundsOrigin(NSPoint origin) {
+  const bool moved = origin != bounds_origin_;
   bounds_origin_ = origin;
   setNeedsDisplay(true);
+  if (moved && posts_bounds_) {
+    mac::Strong<NSView> hold(this);
+    NSNotificationCenter::defaultCenter()->postNotificationName(
+        NSViewBoundsDidChangeNotification, this);
+  }
 }
 
 void NSView::resizeSubviewsWithOldSize(NSSize old_size) {
@@ -161,6 +168,9 @@ void NSView::removeFromSuperview() {
 
 void NSView::SetWindow(NSWindow* window) {
   const bool changed = window_.get() != window;
+  if (changed) {
+    viewWillMoveToWindow(window);
+  }
   window_ = window;
   for (const auto& sub : std::vector<mac::Strong<NSView>>(subviews_)) {
     sub->SetWindow(window);

@@ -70,6 +70,9 @@ inline constexpr char NSAccessibilityListRole[] = "AXList";
 inline constexpr char NSAccessibilityGroupRole[] = "AXGroup";
 inline constexpr char NSAccessibilityDialogSubrole[] = "AXDialog";
 
+inline constexpr char NSViewBoundsDidChangeNotification[] =
+    "NSViewBoundsDidChangeNotification";
+
 class NSView : public NSResponder {
  public:
   explicit NSView(NSRect frame = NSRect{});
@@ -102,7 +105,7 @@ class NSView : public NSResponder {
 
   bool isHidden() const { return hidden_; }
   // Every set tells the observers of "hidden".
-  void setHidden(bool hidden);
+  virtual void setHidden(bool hidden);
   // Key-value observation of the view's "hidden"; observers are held
   // weakly.
   void addObserver(NSObject* observer, std::string_view key_path);
@@ -173,6 +176,23 @@ class NSView : public NSResponder {
   }
   virtual void updateTrackingAreas() {}
 
+  // The name its owner gives it (table views reuse cells by it).
+  const std::string& identifier() const { return identifier_; }
+  void setIdentifier(std::string identifier) {
+    identifier_ = std::move(identifier);
+  }
+  // The pasteboard types drops onto the view may carry.
+  void registerForDraggedTypes(std::vector<std::string> types) {
+    dragged_types_ = std::move(types);
+  }
+  const std::vector<std::string>& registeredDraggedTypes() const {
+    return dragged_types_;
+  }
+  // A change of the bounds origin posts NSViewBoundsDidChangeNotification
+  // with the view as sender.
+  bool postsBoundsChangedNotifications() const { return posts_bounds_; }
+  void setPostsBoundsChangedNotifications(bool posts) { posts_bounds_ = posts; }
+
   // Appearance.
   const std::optional<NSAppearance>& appearance() const { return appearance_; }
   void setAppearance(std::optional<NSAppearance> appearance);
@@ -211,6 +231,8 @@ class NSView : public NSResponder {
 
   // Called by the window when the view joins or leaves it.
   void SetWindow(NSWindow* window);
+  // Before the view joins another window or leaves its own (`window` null).
+  virtual void viewWillMoveToWindow(NSWindow* window) {}
   virtual void viewDidMoveToWindow() {}
 
  private:
@@ -235,6 +257,9 @@ class NSView : public NSResponder {
   bool needs_layout_ = true;
   std::vector<mac::Strong<NSTrackingArea>> tracking_areas_;
   std::optional<NSAppearance> appearance_;
+  std::string identifier_;
+  std::vector<std::string> dragged_types_;
+  bool posts_bounds_ = false;
   bool accessibility_element_ = false;
   std::string accessibility_role_;
   std::u16string accessibility_label_;

@@ -1,5 +1,7 @@
 // The blurred panel background of systems before the glass effect, and the
-// glass effect of later systems, which shows one content view.
+// glass effect of later systems, which shows one content view. Neither can
+// blur here: each draws a fill of its material (or style) and appearance
+// in its place.
 #ifndef MAC_APPKIT_NS_VISUAL_EFFECT_VIEW_H_
 #define MAC_APPKIT_NS_VISUAL_EFFECT_VIEW_H_
 
@@ -22,6 +24,12 @@ class NSVisualEffectView : public NSView {
   void setBlendingMode(NSVisualEffectBlendingMode m) { blending_ = m; }
   NSVisualEffectState state() const { return state_; }
   void setState(NSVisualEffectState s) { state_ = s; }
+  // The fill that stands for the material under `appearance`.
+  static NSColor FillOf(NSVisualEffectMaterial material,
+                        const NSAppearance& appearance);
+
+  // NSView:
+  void drawRect(NSRect dirty) override;
 
  private:
   NSVisualEffectMaterial material_ = NSVisualEffectMaterial::kPopover;
@@ -43,6 +51,11 @@ class NSGlassEffectView : public NSView {
   void setStyle(NSGlassEffectViewStyle style) { style_ = style; }
   double cornerRadius() const { return corner_radius_; }
   void setCornerRadius(double radius) { corner_radius_ = radius; }
+  static NSColor FillOf(NSGlassEffectViewStyle style,
+                        const NSAppearance& appearance);
+
+  // NSView:
+  void drawRect(NSRect dirty) override;
 
  private:
   mac::Strong<NSView> content_view_;

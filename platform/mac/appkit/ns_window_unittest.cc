@@ -136,7 +136,7 @@ TEST_F(NSWindowTest, KeyRouting) {
        1,
        1},
       {"Tab in field", true, false, kVK_Tab, {"field insertTab:"}, 0, 2},
-      {"Arrow in field", true, false, kVK_DownArrow, {}, 0, 1},
+      {"Arrow in field", true, false, kVK_DownArrow, {"field moveDown:"}, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

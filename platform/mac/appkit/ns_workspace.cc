@@ -1,5 +1,11 @@
 #include "mac/appkit/ns_workspace.h"
 
+#include <utility>
+
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "mac/appkit/ns_graphics.h"
+
 namespace {
 
 constexpr int kDefaultMajorVersion = 15;
@@ -10,6 +16,49 @@ int g_major_version = kDefaultMajorVersion;
 NSWorkspace* NSWorkspace::sharedWorkspace() {
   static NSWorkspace* const workspace = new NSWorkspace();
   return workspace;
+}
+
+bool NSWorkspace::setIcon(const NSImage* image,
+                          const std::string& path,
+                          int options) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (refuse_icons_) {
+      return false;
+    }
+  }
+  const base::FilePath target(path);
+  if (!base::DirectoryExists(target)) {
+    return false;
+  }
+  const base::FilePath icon_file = target.Append(kNSCustomIconFileName);
+  if (!image) {
+    return base::DeleteFile(icon_file);
+  }
+  const std::string* icns = image->icnsData();
+  return icns && base::WriteFile(icon_file, *icns);
+}
+
+void NSWorkspace::noteFileSystemChanged(const std::string& path) {
+  std::lock_guard<std::mutex> hold(lock_);
+  noted_changes_.push_back(path);
+}
+
+void NSWorkspace::SetRefuseIconsForTesting(bool refuse) {
+  std::lock_guard<std::mutex> hold(lock_);
+  refuse_icons_ = refuse;
+}
+
+std::vector<std::string> NSWorkspace::TakeNotedChangesForTesting() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return std::exchange(noted_changes_, {});
+}
+
+void NSWorkspace::ResetForTesting() {
+  reduce_motion_ = false;
+  std::lock_guard<std::mutex> hold(lock_);
+  refuse_icons_ = false;
+  noted_changes_.clear();
 }
 
 namespace mac {

@@ -73,6 +73,9 @@ void Path(cairo_t* cr,
             ToSurface(group, NSRect{point, NSSize{}}, height, offset);
         cairo_line_to(cr, at.origin.x, at.origin.y);
       }
+      if (shape.closed) {
+        cairo_close_path(cr);
+      }
       continue;
     }
     RoundedRect(cr, ToSurface(group, shape.rect, height, offset),
@@ -117,6 +120,219 @@ void DrawSymbol(cairo_t* cr,
                   alpha);
 }
 
+void DrawItem(cairo_t* cr,
+              const NSDisplayGroup& group,
+              const NSDisplayItem& item,
+              double height,
+              NSPoint offset,
+              double opacity,
+              const SRGBA* tint);
+
+// A shadow: the draw's shape, offset, in the shadow's colour, softened by
+// a few wider passes for the blur.
+void DrawShadow(cairo_t* cr,
+                const NSDisplayGroup& group,
+                const NSDisplayItem& item,
+                double height,
+                NSPoint offset,
+                double alpha) {
+  const NSShadow& shadow = *item.shadow;
+  // A shadow's offset is up for positive y whatever the view's flip.
+  const NSPoint at{offset.x + shadow.shadowOffset.width,
+                   offset.y - shadow.shadowOffset.height};
+  const int passes =
+      std::clamp(static_cast<int>(shadow.shadowBlurRadius), 1, 4);
+  for (int i = passes; i >= 1; --i) {
+    SetColor(cr, item.shadowRgba, alpha / passes);
+    Path(cr, group, item.path, height, at);
+    cairo_set_line_width(cr, 2.0 * i * shadow.shadowBlurRadius / passes);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke_preserve(cr);
+    cairo_fill(cr);
+  }
+}
+
+// The colours of a text's runs, as Pango attributes over its bytes.
+void ColorRuns(PangoLayout* layout, const NSDisplayItem& item, double alpha) {
+  if (item.runs.empty()) {
+    return;
+  }
+  PangoAttrList* list = pango_attr_list_new();
+  guint start = 0;
+  for (size_t i = 0; i < item.runs.size() && i < item.runRgba.size(); ++i) {
+    const guint end =
+        start + static_cast<guint>(base::UTF16ToUTF8(item.runs[i].text).size());
+    const SRGBA& c = item.runRgba[i];
+    PangoAttribute* color = pango_attr_foreground_new(
+        static_cast<guint16>(c.r * 65535), static_cast<guint16>(c.g * 65535),
+        static_cast<guint16>(c.b * 65535));
+    color->start_index = start;
+    color->end_index = end;
+    pango_attr_list_insert(list, color);
+    PangoAttribute* a = pango_attr_foreground_alpha_new(
+        static_cast<guint16>(std::clamp(c.a * alpha, 0.0, 1.0) * 65535));
+    a->start_index = start;
+    a->end_index = end;
+    pango_attr_list_insert(list, a);
+    start = end;
+  }
+  pango_layout_set_attributes(layout, list);
+  pango_attr_list_unref(list);
+}
+
+// A drawing-handler image: what its handler drew, scaled into `r`; a
+// template image takes the draw's colour.
+void DrawHandlerImage(cairo_t* cr,
+                      const NSDisplayItem& item,
+                      const NSRect& r,
+                      double alpha) {
+  const NSSize size = item.image.size();
+  if (size.width <= 0 || size.height <= 0) {
+    return;
+  }
+  NSDisplayGroup image_group;
+  image_group.rectInWindow = NSMakeRect(0, 0, size.width, size.height);
+  image_group.flipped = item.image.isFlipped();
+  cairo_save(cr);
+  cairo_translate(cr, r.origin.x, r.origin.y);
+  cairo_scale(cr, r.size.width / size.width, r.size.height / size.height);
+  const bool tinted = item.image.isTemplate() && !item.color.IsNull();
+  for (const NSDisplayItem& drawn : item.contents) {
+    DrawItem(cr, image_group, drawn, size.height, {0, 0}, alpha,
+             tinted ? &item.rgba : nullptr);
+  }
+  cairo_restore(cr);
+}
+
+// A bitmap image scaled into `r`.
+void DrawBitmap(cairo_t* cr,
+                const NSImage& image,
+                const NSRect& r,
+                double alpha) {
+  const std::vector<uint8_t>& rgba = *image.rgba();
+  const int width = image.pixelWidth();
+  const int height = static_cast<int>(rgba.size() / 4 / width);
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+      const uint32_t a = p[3];
+      row[x] = (a << 24) | ((p[0] * a / 255) << 16) | ((p[1] * a / 255) << 8) |
+               (p[2] * a / 255);
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  cairo_save(cr);
+  cairo_translate(cr, r.origin.x, r.origin.y);
+  cairo_scale(cr, r.size.width / width, r.size.height / height);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+  cairo_surface_destroy(surface);
+}
+
+void DrawItem(cairo_t* cr,
+              const NSDisplayGroup& group,
+              const NSDisplayItem& item,
+              double height,
+              NSPoint offset,
+              double opacity,
+              const SRGBA* tint) {
+  const double alpha = opacity * item.alpha;
+  const SRGBA& rgba = tint ? *tint : item.rgba;
+  if (item.shadow && item.kind != NSDisplayItem::Kind::kText) {
+    DrawShadow(cr, group, item, height, offset, alpha);
+  }
+  switch (item.kind) {
+    case NSDisplayItem::Kind::kFill:
+      SetColor(cr, rgba, alpha);
+      Path(cr, group, item.path, height, offset);
+      cairo_fill(cr);
+      break;
+    case NSDisplayItem::Kind::kStroke:
+      SetColor(cr, rgba, alpha);
+      cairo_set_line_width(cr, item.path.lineWidth);
+      cairo_set_line_cap(cr, CapOf(item.path.lineCapStyle));
+      cairo_set_line_join(cr, JoinOf(item.path.lineJoinStyle));
+      Path(cr, group, item.path, height, offset);
+      cairo_stroke(cr);
+      break;
+    case NSDisplayItem::Kind::kImage: {
+      const NSRect r = ToSurface(group, item.rect, height, offset);
+      if (item.image.symbolConfiguration()) {
+        DrawSymbol(cr, item, r, alpha);
+        break;
+      }
+      if (item.image.hasDrawingHandler()) {
+        DrawHandlerImage(cr, item, r, alpha);
+        break;
+      }
+      if (item.image.rgba()) {
+        DrawBitmap(cr, item.image, r, alpha);
+        break;
+      }
+      cairo_set_source_rgba(cr, 0.6, 0.6, 0.6, alpha);
+      cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width, r.size.height);
+      cairo_fill(cr);
+      break;
+    }
+    case NSDisplayItem::Kind::kText: {
+      const NSRect r = ToSurface(group, item.rect, height, offset);
+      PangoLayout* layout = NewLayout(cr, item.font.pointSize,
+                                      item.font.weight >= NSFontWeightSemibold
+                                          ? PANGO_WEIGHT_BOLD
+                                          : PANGO_WEIGHT_NORMAL);
+      const std::string text = base::UTF16ToUTF8(item.text);
+      pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+      if (r.size.width > 0) {
+        pango_layout_set_width(layout,
+                               static_cast<int>(r.size.width * PANGO_SCALE));
+        pango_layout_set_alignment(
+            layout, item.alignment == NSTextAlignmentCenter ? PANGO_ALIGN_CENTER
+                    : item.alignment == NSTextAlignmentRight
+                        ? PANGO_ALIGN_RIGHT
+                        : PANGO_ALIGN_LEFT);
+      }
+      if (item.lines != 1 && r.size.width > 0) {
+        pango_layout_set_width(layout,
+                               static_cast<int>(r.size.width * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+      }
+      SetColor(cr, rgba, alpha);
+      ColorRuns(layout, item, alpha);
+      cairo_move_to(cr, r.origin.x, r.origin.y);
+      pango_cairo_show_layout(cr, layout);
+      g_object_unref(layout);
+      break;
+    }
+  }
+}
+
+// The sublayers of a layer, front to back over it, each in its opacity.
+void DrawSublayers(cairo_t* cr,
+                   const NSDisplayGroup& group,
+                   const NSLayerRecord& layer,
+                   const NSAppearance& appearance,
+                   double height,
+                   NSPoint offset,
+                   double opacity) {
+  for (const NSLayerRecord& sub : layer.sublayers) {
+    const double alpha = opacity * sub.opacity;
+    if (!sub.background.IsNull() && alpha > 0) {
+      SetColor(cr, sub.background.Resolve(appearance), alpha);
+      RoundedRect(cr, ToSurface(group, sub.frame, height, offset),
+                  sub.cornerRadius);
+      cairo_fill(cr);
+    }
+    DrawSublayers(cr, group, sub, appearance, height, offset, alpha);
+  }
+}
+
 void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset) {
   window->display();
   const double height = window->frame().size.height;
@@ -144,69 +360,15 @@ void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset) {
         RoundedRect(cr, bounds, layer.cornerRadius);
         cairo_stroke(cr);
       }
+      DrawSublayers(cr, group, layer, appearance, height, offset,
+                    group.opacity);
     }
     const NSRect clip = ToSurface(group, group.clip, height, offset);
     cairo_rectangle(cr, clip.origin.x, clip.origin.y, clip.size.width,
                     clip.size.height);
     cairo_clip(cr);
     for (const NSDisplayItem& item : group.items) {
-      const double alpha = group.opacity * item.alpha;
-      switch (item.kind) {
-        case NSDisplayItem::Kind::kFill:
-          SetColor(cr, item.rgba, alpha);
-          Path(cr, group, item.path, height, offset);
-          cairo_fill(cr);
-          break;
-        case NSDisplayItem::Kind::kStroke:
-          SetColor(cr, item.rgba, alpha);
-          cairo_set_line_width(cr, item.path.lineWidth);
-          cairo_set_line_cap(cr, CapOf(item.path.lineCapStyle));
-          cairo_set_line_join(cr, JoinOf(item.path.lineJoinStyle));
-          Path(cr, group, item.path, height, offset);
-          cairo_stroke(cr);
-          break;
-        case NSDisplayItem::Kind::kImage: {
-          const NSRect r = ToSurface(group, item.rect, height, offset);
-          if (item.image.symbolConfiguration()) {
-            DrawSymbol(cr, item, r, alpha);
-            break;
-          }
-          cairo_set_source_rgba(cr, 0.6, 0.6, 0.6, alpha);
-          cairo_rectangle(cr, r.origin.x, r.origin.y, r.size.width,
-                          r.size.height);
-          cairo_fill(cr);
-          break;
-        }
-        case NSDisplayItem::Kind::kText: {
-          const NSRect r = ToSurface(group, item.rect, height, offset);
-          PangoLayout* layout = NewLayout(
-              cr, item.font.pointSize,
-              item.font.weight >= NSFontWeightSemibold ? PANGO_WEIGHT_BOLD
-                                                       : PANGO_WEIGHT_NORMAL);
-          const std::string text = base::UTF16ToUTF8(item.text);
-          pango_layout_set_text(layout, text.data(),
-                                static_cast<int>(text.size()));
-          if (r.size.width > 0) {
-            pango_layout_set_width(
-                layout, static_cast<int>(r.size.width * PANGO_SCALE));
-            pango_layout_set_alignment(
-                layout,
-                item.alignment == NSTextAlignmentCenter  ? PANGO_ALIGN_CENTER
-                : item.alignment == NSTextAlignmentRight ? PANGO_ALIGN_RIGHT
-                                                         : PANGO_ALIGN_LEFT);
-          }
-          if (item.lines != 1 && r.size.width > 0) {
-            pango_layout_set_width(
-                layout, static_cast<int>(r.size.width * PANGO_SCALE));
-            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-          }
-          SetColor(cr, item.rgba, alpha);
-          cairo_move_to(cr, r.origin.x, r.origin.y);
-          pango_cairo_show_layout(cr, layout);
-          g_object_unref(layout);
-          break;
-        }
-      }
+      DrawItem(cr, group, item, height, offset, group.opacity, nullptr);
     }
     cairo_restore(cr);
   }

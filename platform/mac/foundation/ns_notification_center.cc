@@ -1,6 +1,7 @@
 #include "mac/foundation/ns_notification_center.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/no_destructor.h"
 
@@ -46,8 +47,15 @@ void NSNotificationCenter::removeObserver(NSObject* token) {
 
 void NSNotificationCenter::postNotificationName(const NSNotificationName& name,
                                                 NSObject* object) {
+  postNotificationName(name, object, {});
+}
+
+void NSNotificationCenter::postNotificationName(
+    const NSNotificationName& name,
+    NSObject* object,
+    std::map<std::string, mac::Strong<NSObject>> user_info) {
   std::vector<mac::Strong<Token>> snapshot = observers_;
-  const NSNotification notification{name, object};
+  const NSNotification notification{name, object, std::move(user_info)};
   for (const auto& token : snapshot) {
     if (token->removed || token->name != name) {
       continue;

@@ -2,6 +2,7 @@
 #ifndef MAC_FOUNDATION_NS_NOTIFICATION_CENTER_H_
 #define MAC_FOUNDATION_NS_NOTIFICATION_CENTER_H_
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ using NSNotificationName = std::string;
 struct NSNotification {
   NSNotificationName name;
   NSObject* object = nullptr;
+  // The objects the poster adds, by key (held for the time of the post).
+  std::map<std::string, mac::Strong<NSObject>> userInfo;
 };
 
 class NSNotificationCenter {
@@ -30,6 +33,10 @@ class NSNotificationCenter {
   // Observers may add and remove observers, themselves included, while it
   // runs; an observer removed meanwhile is not called.
   void postNotificationName(const NSNotificationName& name, NSObject* object);
+  void postNotificationName(
+      const NSNotificationName& name,
+      NSObject* object,
+      std::map<std::string, mac::Strong<NSObject>> user_info);
 
   size_t observer_count() const { return observers_.size(); }
 

@@ -1,10 +1,17 @@
 // Core Animation layers as far as the views set them: background, corners,
-// border, shadow and a shape mask.
+// border, shadow, a shape mask, opacity, sublayers and key-frame animations
+// of opacity. Transactions run their completion once the longest animation
+// added inside them has had its duration (on the main queue, so on mock
+// time in tests); an animation leaves its layer when it is done.
 #ifndef MAC_QUARTZ_CA_LAYER_H_
 #define MAC_QUARTZ_CA_LAYER_H_
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "base/functional/callback.h"
 
 #include "mac/appkit/ns_graphics.h"
 #include "mac/foundation/ns_object.h"
@@ -12,9 +19,40 @@
 inline constexpr char kCACornerCurveCircular[] = "circular";
 inline constexpr char kCACornerCurveContinuous[] = "continuous";
 
+// Seconds on the media clock (mock time in tests).
+double CACurrentMediaTime();
+
+class CAAnimation : public NSObject {
+ public:
+  double duration = 0.25;
+  bool removedOnCompletion = true;
+  // Set when the animation is added to a layer.
+  double beginTime = 0;
+};
+
+// Values of one property at key times between 0 and 1 of the duration,
+// linear in between.
+class CAKeyframeAnimation : public CAAnimation {
+ public:
+  static mac::Strong<CAKeyframeAnimation> animationWithKeyPath(
+      std::string key_path);
+  std::string keyPath;
+  std::vector<double> values;
+  std::vector<double> keyTimes;
+  // The value at `seconds` after the start; none past the end or without
+  // values.
+  std::optional<double> ValueAt(double seconds) const;
+};
+
 class CALayer : public NSObject {
  public:
+  CALayer();
+  ~CALayer() override;
+
   NSRect bounds;
+  // Where the layer sits in its superlayer (a view's layer: in the view).
+  NSRect frame;
+  double opacity = 1;
   NSColor backgroundColor;
   double cornerRadius = 0;
   std::string cornerCurve = kCACornerCurveCircular;
@@ -28,7 +66,44 @@ class CALayer : public NSObject {
   std::optional<NSBezierPath> shadowPath;
   mac::Strong<CALayer> mask;
 
+  void addSublayer(CALayer* layer);
+  void removeFromSuperlayer();
+  const std::vector<mac::Strong<CALayer>>& sublayers() const {
+    return sublayers_;
+  }
+  CALayer* superlayer() const { return superlayer_.get(); }
+
+  // Replaces the animation under `key`; joins the open transaction.
+  void addAnimation(CAAnimation* animation, const std::string& key);
+  CAAnimation* animationForKey(const std::string& key) const;
+  void removeAnimationForKey(const std::string& key);
+  void removeAllAnimations() { animations_.clear(); }
+  std::vector<std::string> animationKeys() const;
+  // The opacity shown now: a running opacity animation's value, else the
+  // model's.
+  double presentationOpacity() const;
+
   NSLayerRecord Record() const;
+
+ private:
+  std::vector<mac::Strong<CALayer>> sublayers_;
+  mac::Weak<CALayer> superlayer_;
+  std::map<std::string, mac::Strong<CAAnimation>> animations_;
+};
+
+// Groups animations: begin, add animations, commit. Transactions nest.
+class CATransaction {
+ public:
+  static void begin();
+  static void commit();
+  // The completion of the innermost open transaction.
+  static void setCompletionBlock(base::OnceClosure block);
+  static void setAnimationDuration(double seconds);
+  static double animationDuration();
+  static void setDisableActions(bool disable);
+  static bool disableActions();
+  // Called by layers: an animation of `seconds` was added.
+  static void AnimationAdded(double seconds);
 };
 
 enum class CAFillRule { kNonZero, kEvenOdd };

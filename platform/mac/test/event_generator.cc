@@ -4,6 +4,8 @@
 
 #include "base/functional/bind.h"
 #include "mac/appkit/ns_animation_context.h"
+#include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_menu.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/appkit/ns_workspace.h"
@@ -57,6 +59,7 @@ void EventGenerator::MoveTo(NSPoint screen_point) {
 
 void EventGenerator::PressLeft(uint64_t modifiers, int click_count) {
   left_down_ = true;
+  left_modifiers_ = modifiers;
   mac::Strong<NSEvent> event = Make(NSEventTypeLeftMouseDown);
   event->set_modifier_flags(modifiers);
   event->set_click_count(click_count);
@@ -64,7 +67,9 @@ void EventGenerator::PressLeft(uint64_t modifiers, int click_count) {
 
 void EventGenerator::ReleaseLeft() {
   left_down_ = false;
-  Make(NSEventTypeLeftMouseUp);
+  // The keys held for the press are still held when the button goes up.
+  Make(NSEventTypeLeftMouseUp)->set_modifier_flags(left_modifiers_);
+  left_modifiers_ = 0;
 }
 
 void EventGenerator::PressRight() {
@@ -114,6 +119,40 @@ void EventGenerator::Run() {
   NSApp->RunQueuedEvents();
 }
 
+namespace {
+
+// The field editor of the key window while it edits a field.
+mac::Strong<NSTextView> KeyFieldEditor() {
+  NSWindow* window = NSApp->keyWindow();
+  auto* editor =
+      window ? dynamic_cast<NSTextView*>(window->firstResponder()) : nullptr;
+  return mac::Strong<NSTextView>(editor && editor->editedField() ? editor
+                                                                 : nullptr);
+}
+
+}  // namespace
+
+void EventGenerator::Compose(const std::u16string& text) {
+  Run();
+  if (mac::Strong<NSTextView> editor = KeyFieldEditor()) {
+    editor->setMarkedText(text);
+  }
+}
+
+void EventGenerator::CommitComposition() {
+  Run();
+  if (mac::Strong<NSTextView> editor = KeyFieldEditor()) {
+    editor->unmarkText();
+  }
+}
+
+void EventGenerator::AbandonComposition() {
+  Run();
+  if (mac::Strong<NSTextView> editor = KeyFieldEditor()) {
+    editor->AbandonMarkedText();
+  }
+}
+
 void EventGenerator::ClickView(const NSView* view, uint64_t modifiers) {
   MoveTo(CenterOf(view));
   PressLeft(modifiers);
@@ -134,6 +173,7 @@ void ResetAppKitForTesting() {
   NSScreen::ResetForTesting();
   NSEvent::SetMouseLocation({0, 0});
   NSAnimationContext::ResetForTesting();
+  NSMenu::ResetPopUpsForTesting();
   NSWorkspace::sharedWorkspace()->ResetForTesting();
   mac::SetMacOSMajorVersionForTesting(0);
   mac::SetEventSourceFlagsState(0);

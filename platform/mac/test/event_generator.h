@@ -45,6 +45,14 @@ class EventGenerator {
   // Dispatches the queued events in order.
   void Run();
 
+  // An input method's composition in the key window's field editor,
+  // after the queued events: `Compose` marks `text` (replacing the marked
+  // text, or the selection), `CommitComposition` commits it as typed,
+  // `AbandonComposition` drops it. Nothing without a field editor.
+  void Compose(const std::u16string& text);
+  void CommitComposition();
+  void AbandonComposition();
+
   // A whole click (or Control-click) at the middle of `view`, dispatched.
   void ClickView(const NSView* view, uint64_t modifiers = 0);
   void PressKey(uint16_t key_code,
@@ -58,6 +66,7 @@ class EventGenerator {
   base::TimeTicks script_time_;
   NSPoint pointer_;
   bool left_down_ = false;
+  uint64_t left_modifiers_ = 0;
 };
 
 // Puts the toolkit back as a fresh process has it: no key window, no

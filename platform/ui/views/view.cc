@@ -179,6 +179,20 @@ void View::ConvertRectToScreen(const View* source, gfx::Rect* rect) {
   rect->set_origin(origin);
 }
 
+// static
+void View::ConvertPointToWidget(const View* source, gfx::Point* point) {
+  for (const View* v = source; v && v->parent_; v = v->parent_) {
+    point->Offset(v->x(), v->y());
+  }
+}
+
+// static
+void View::ConvertPointFromWidget(const View* dest, gfx::Point* point) {
+  for (const View* v = dest; v && v->parent_; v = v->parent_) {
+    point->Offset(-v->x(), -v->y());
+  }
+}
+
 void View::SetVisible(bool visible) {
   if (visible == visible_) {
     return;

@@ -101,6 +101,9 @@ class View {
                                    gfx::Point* point);
   static void ConvertPointToScreen(const View* source, gfx::Point* point);
   static void ConvertRectToScreen(const View* source, gfx::Rect* rect);
+  // Between a view's coordinates and its widget's (those of the root view).
+  static void ConvertPointToWidget(const View* source, gfx::Point* point);
+  static void ConvertPointFromWidget(const View* dest, gfx::Point* point);
 
   // Visibility.
   void SetVisible(bool visible);

@@ -99,6 +99,17 @@ TEST(ViewTest, CoordinatesConvertThroughTheTree) {
   gfx::Rect rect(0, 0, 4, 4);
   View::ConvertRectToScreen(inner, &rect);  // no widget: root coordinates
   EXPECT_EQ(rect, gfx::Rect(15, 25, 4, 4));
+
+  // Widget coordinates are the root view's, whatever the root's own origin.
+  root.SetBounds(7, 9, 500, 500);
+  gfx::Point to_widget(1, 2);
+  View::ConvertPointToWidget(inner, &to_widget);
+  EXPECT_EQ(to_widget, gfx::Point(16, 27));
+  View::ConvertPointFromWidget(inner, &to_widget);
+  EXPECT_EQ(to_widget, gfx::Point(1, 2));
+  gfx::Point at_root(5, 6);
+  View::ConvertPointToWidget(&root, &at_root);
+  EXPECT_EQ(at_root, gfx::Point(5, 6));
 }
 
 TEST(ViewTest, ObserversHearBoundsVisibilityChildrenAndDeletion) {

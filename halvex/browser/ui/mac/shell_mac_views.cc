@@ -4,12 +4,14 @@
 
 #include "base/no_destructor.h"
 #include "halvex/browser/ui/mac/shell_command_bar_bridge.h"
+#include "halvex/browser/ui/mac/shell_command_bar_mac.h"
 #include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
+#include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_window_frame_bridge.h"
 
 namespace halvex {
@@ -69,12 +71,8 @@ ShellMacViewsMakers::~ShellMacViewsMakers() = default;
 ShellMacViewsMakers DefaultShellMacViewsMakers() {
   ShellMacViewsMakers makers;
   makers.sidebar = base::BindRepeating(&CreateShellSidebarBridgeMac);
-  makers.toolbar = base::BindRepeating(
-      &MakeHeadless<ShellToolbarBridge, HeadlessToolbarBridge,
-                    ShellToolbarDelegate>);
-  makers.command_bar = base::BindRepeating(
-      &MakeHeadless<ShellCommandBarBridge, HeadlessCommandBarBridge,
-                    ShellCommandBarDelegate>);
+  makers.toolbar = base::BindRepeating(&CreateShellToolbarBridgeMac);
+  makers.command_bar = base::BindRepeating(&CreateShellCommandBarBridgeMac);
   makers.page_overlay = base::BindRepeating(
       &MakeHeadless<ShellPageOverlayBridge, HeadlessPageOverlayBridge,
                     ShellPageOverlayDelegate>);

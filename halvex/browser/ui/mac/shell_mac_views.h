@@ -89,8 +89,8 @@ struct ShellMacViewsMakers {
       window_frame;
 };
 
-// The running program's makers: the Mac sidebar; the toolbar, command bar,
-// page overlay, overview and window frame are headless for now.
+// The running program's makers: the Mac sidebar and command bar; the
+// toolbar, page overlay, overview and window frame are headless for now.
 ShellMacViewsMakers DefaultShellMacViewsMakers();
 
 // Fills a record through `makers`, sidebar first and window frame last.

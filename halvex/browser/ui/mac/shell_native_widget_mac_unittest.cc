@@ -108,6 +108,7 @@ class ShellNativeWidgetMacTest : public ShellWindowTestBase {
  protected:
   void SetUp() override {
     mac::test::ResetAppKitForTesting();
+    ShellWindowTestBase::SetUp();
     ShellWindowStartFunctions functions;
     functions.start_app_icon_updates = base::BindRepeating(
         [](std::vector<std::string>* starts) { starts->push_back("app icon"); },
@@ -116,7 +117,6 @@ class ShellNativeWidgetMacTest : public ShellWindowTestBase {
         [](std::vector<std::string>* starts) { starts->push_back("updater"); },
         &starts_);
     SetShellWindowStartFunctionsForTesting(functions);
-    ShellWindowTestBase::SetUp();
     adapter_ = CreateAdapter(nullptr, "space-1");
     AddTab(adapter_, GURL("https://example.com/"));
     window_ = windows_.back().get();

@@ -46,10 +46,19 @@ TEST(ShellNativeWidgetStartupTest, RunAndQuitLeavesConfirmToQuitOff) {
       },
       base::test::kLauncherTimeout);
   ASSERT_FALSE(process->WaitForExit(base::TimeDelta())) << read_log();
+  // The start-up benchmark's mark: the first reveal of a window, once per
+  // process.
+  constexpr char kShown[] = "halvex: the first window is shown";
+  EXPECT_TRUE(process->WaitUntil(
+      [&] { return read_log().find(kShown) != std::string::npos; },
+      base::test::kLauncherTimeout))
+      << read_log();
   const std::optional<int> status =
       process->Stop(SIGTERM, base::test::kLauncherTimeout);
   ASSERT_TRUE(status) << read_log();
   EXPECT_EQ(base::test::ExitCodeOf(*status), 0) << read_log();
+  const std::string text = read_log();
+  EXPECT_EQ(text.find(kShown), text.rfind(kShown)) << text;
 
   std::string contents;
   ASSERT_TRUE(

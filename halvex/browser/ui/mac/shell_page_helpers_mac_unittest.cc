@@ -8,7 +8,7 @@
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/foundation/ns_process_info.h"
-#include "mac/test/png_pixels.h"
+#include "mac/image_io/cg_image.h"
 #include "mac/test/window_png.h"
 
 namespace halvex {
@@ -67,11 +67,18 @@ struct InkBox {
   bool empty() const { return right < left; }
 };
 
-InkBox FindInk(const mac::test::PngPixels& pixels) {
+// The picture of PNG bytes, read back; null when they are not a PNG.
+std::shared_ptr<const CGImage> DecodePng(const std::vector<uint8_t>& png) {
+  std::unique_ptr<CGImageSource> source = CGImageSource::CreateWithData(
+      std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+  return source ? source->CreateImageAtIndex(0) : nullptr;
+}
+
+InkBox FindInk(const CGImage& pixels) {
   InkBox box{pixels.width, pixels.height, -1, -1};
   for (int y = 0; y < pixels.height; ++y) {
     for (int x = 0; x < pixels.width; ++x) {
-      if (pixels.At(x, y)[3] == 0) {
+      if (pixels.rgba[(y * pixels.width + x) * 4 + 3] == 0) {
         continue;
       }
       box.left = std::min(box.left, x);
@@ -115,8 +122,7 @@ TEST(RenderSpaceSymbolPngTest, NamesAndSizes) {
     if (!png) {
       continue;
     }
-    const std::optional<mac::test::PngPixels> pixels =
-        mac::test::DecodePng(*png);
+    const std::shared_ptr<const CGImage> pixels = DecodePng(*png);
     ASSERT_TRUE(pixels);
     EXPECT_EQ(c.size, pixels->width);
     EXPECT_EQ(c.size, pixels->height);

@@ -8,6 +8,22 @@
 
 namespace halvex {
 
+void ReplaceHoverTracking(NSView* view,
+                          mac::Strong<NSTrackingArea>* area,
+                          unsigned active) {
+  if (*area) {
+    view->removeTrackingArea(area->get());
+  }
+  *area = mac::Make<NSTrackingArea>(
+      NSRect{},
+      NSTrackingMouseEnteredAndExited | NSTrackingInVisibleRect | active, view);
+  view->addTrackingArea(area->get());
+}
+
+NSView* HitAsWhole(NSView* view, NSView* hit) {
+  return hit && hit->isDescendantOf(view) ? view : nullptr;
+}
+
 HalvexExtensionPressable::HalvexExtensionPressable(NSRect frame)
     : NSView(frame) {}
 
@@ -29,22 +45,14 @@ void HalvexExtensionPressable::drawHoverWithRadius(double radius) {
 }
 
 NSView* HalvexExtensionPressable::hitTest(NSPoint point) {
-  NSView* hit = NSView::hitTest(point);
-  return hit && hit->isDescendantOf(this) ? this : nullptr;
+  return HitAsWhole(this, NSView::hitTest(point));
 }
 
 void HalvexExtensionPressable::updateTrackingAreas() {
   NSView::updateTrackingAreas();
-  if (tracking_) {
-    removeTrackingArea(tracking_.get());
-  }
-  tracking_ = mac::Make<NSTrackingArea>(
-      NSRect{},
-      NSTrackingMouseEnteredAndExited | NSTrackingInVisibleRect |
-          (track_always_ ? NSTrackingActiveAlways
-                         : NSTrackingActiveInKeyWindow),
-      this);
-  addTrackingArea(tracking_.get());
+  ReplaceHoverTracking(
+      this, &tracking_,
+      track_always_ ? NSTrackingActiveAlways : NSTrackingActiveInKeyWindow);
 }
 
 void HalvexExtensionPressable::mouseEntered(NSEvent*) {

@@ -16,6 +16,16 @@
 
 namespace halvex {
 
+// Replaces `*area` on `view` with one that reports the pointer entering and
+// leaving its visible rectangle while `active` (an NSTrackingActive*
+// option) holds.
+void ReplaceHoverTracking(NSView* view,
+                          mac::Strong<NSTrackingArea>* area,
+                          unsigned active);
+// `view` itself for a hit anywhere inside it (its subviews never take
+// events), else null.
+NSView* HitAsWhole(NSView* view, NSView* hit);
+
 // How long a press must be held for the context action.
 inline constexpr base::TimeDelta kPressableLongPress = base::Milliseconds(450);
 

@@ -207,7 +207,7 @@ bool ShellSidebarBridgeMac::HasKeys() {
 }
 
 void ShellSidebarBridgeMac::ClearSelection() {
-  content_->selectRowsWithKeys({});
+  content_->clearSelection();
 }
 
 std::vector<ShellRow> ShellSidebarBridgeMac::GetKeyboardSelection() {

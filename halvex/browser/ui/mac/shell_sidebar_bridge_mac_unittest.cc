@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "base/test/task_environment.h"
@@ -299,13 +301,29 @@ std::vector<std::string> Keys(const std::vector<ShellRow>& rows) {
   return keys;
 }
 
+// Selects the list's rows whose keys are in `keys`.
+void SelectKeys(HalvexSidebarContent* content, std::set<std::string> keys) {
+  HalvexSidebarOutline* outline = content->outline();
+  NSMutableIndexSet rows;
+  for (NSInteger row = 0; row < outline->numberOfRows(); ++row) {
+    auto* item = static_cast<HalvexSidebarItem*>(outline->itemAtRow(row));
+    if (!item->isSection() &&
+        keys.count(HalvexSidebarContent::rowKey(item->row()))) {
+      rows.addIndex(row);
+    }
+  }
+  outline->selectRowIndexes(rows, false);
+}
+
 TEST_F(SidebarBridgeMacTest, KeyboardSelectionOnlyWhileTheListHasTheKeys) {
   AddHost();
   HalvexSidebarContent* content = bridge_->content();
-  bridge_->SetEntryRows(
-      {EntryRow("f", {EntryRow("a"), EntryRow("b")}), EntryRow("c")},
-      {TabRow(5), TabRow(6)});
-  content->selectRowsWithKeys({"t:6", "n:b", "n:f", "n:gone", "t:0"});
+  // The active row opens its folder.
+  ShellRow active = EntryRow("a");
+  active.active = true;
+  bridge_->SetEntryRows({EntryRow("f", {active, EntryRow("b")}), EntryRow("c")},
+                        {TabRow(5), TabRow(6)});
+  SelectKeys(content, {"t:6", "n:b", "n:f", "n:gone", "t:0"});
   // In the list's order, folders before their rows; unknown keys match
   // nothing.
   EXPECT_EQ(Keys(content->selectedRows()),

@@ -1,18 +1,28 @@
-// The sidebar's content view: it keeps what the shell window last sent it,
-// holds the keyboard for the list and reports to the sidebar delegate. The
-// list, its cells and the hosted lines draw from these records.
+// The sidebar's content view: a pin button over an outline of the current
+// space's favorites and open tabs. New rows reach the outline in place when
+// the shape of the tree is unchanged and by a full reload otherwise, with
+// the selection, folder expansion and scroll position kept and the active
+// row revealed when it changes. The content is the outline's data source
+// and delegate: it dresses each cell from its row and keeps the sidebar's
+// own selection rules. It reports user actions to the sidebar delegate.
 #ifndef HALVEX_BROWSER_UI_MAC_SHELL_SIDEBAR_CONTENT_MAC_H_
 #define HALVEX_BROWSER_UI_MAC_SHELL_SIDEBAR_CONTENT_MAC_H_
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "base/functional/callback.h"
 #include "halvex/browser/core/shell_row.h"
+#include "halvex/browser/ui/mac/shell_sidebar_cells_mac.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_view_records.h"
+#include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_scroll_view.h"
+#include "mac/appkit/ns_table_view.h"
 #include "mac/appkit/ns_view.h"
 #include "ui/gfx/image/image.h"
 
@@ -22,7 +32,11 @@ class ShellDownloadsDelegate;
 class ShellNoticesDelegate;
 class ShellSidebarDelegate;
 
-class HalvexSidebarContent : public NSView {
+using SidebarItems = std::vector<mac::Strong<HalvexSidebarItem>>;
+
+class HalvexSidebarContent : public NSView,
+                             public NSOutlineViewDataSource,
+                             public NSOutlineViewDelegate {
  public:
   // initWithDelegate:
   explicit HalvexSidebarContent(ShellSidebarDelegate* delegate);
@@ -32,15 +46,20 @@ class HalvexSidebarContent : public NSView {
   void detachDelegate();
   ShellSidebarDelegate* delegate() const { return delegate_; }
 
-  // The records, kept as last given.
+  // New rows: nothing when both lists and the favicons are unchanged; in
+  // place when the tree keeps its shape; else a full reload.
   void setEntryRows(const std::vector<ShellRow>& entries,
                     const std::vector<ShellRow>& tabs);
+  // Kept for the next rows; a changed map redraws every shown row then.
   void setFavicons(const std::map<std::string, gfx::Image>& favicons);
+  // Stores both and reloads.
   void setLibraryCollapsed(bool library, bool tabs);
   void setDownloadsDelegate(ShellDownloadsDelegate* delegate);
   void setDownloads(const ShellDownloads& downloads);
   void setNoticesDelegate(ShellNoticesDelegate* delegate);
   void setNotices(const std::vector<ShellNotice>& notices, bool expanded);
+  // Scrolls the entry's row into view and flashes it, now or once the row
+  // is shown.
   void revealEntry(const std::string& entry_id);
   // Scrolls to the row and starts editing its name.
   void beginRenameEntry(const std::string& entry_id);
@@ -64,7 +83,8 @@ class HalvexSidebarContent : public NSView {
   ShellNoticesDelegate* noticesDelegate() const { return notices_delegate_; }
   const std::vector<ShellNotice>& notices() const { return notices_; }
   bool noticesExpanded() const { return notices_expanded_; }
-  const std::string& revealedEntry() const { return revealed_entry_; }
+  // The entry waiting to be revealed; empty when none.
+  const std::string& revealedEntry() const { return reveal_entry_; }
   // The entry or folder whose name is being edited; empty when none.
   const std::string& renamingEntry() const { return renaming_entry_; }
   bool isPinned() const { return pinned_; }
@@ -75,21 +95,66 @@ class HalvexSidebarContent : public NSView {
   }
   const ShellDeviceLayer& deviceLayer() const { return device_layer_; }
 
+  // The views.
+  NSButton* pinButton() const { return pin_button_.get(); }
+  HalvexSidebarOutline* outline() const { return outline_.get(); }
+  NSScrollView* scrollView() const { return scroll_.get(); }
+  HalvexDropHint* dropHint() const { return drop_hint_.get(); }
+  HalvexSidebarItem* librarySection() const { return library_section_.get(); }
+  HalvexSidebarItem* tabsSection() const { return tabs_section_.get(); }
+  NSRect listFrame() const { return list_frame_; }
+  const std::set<std::string>& openFolders() const { return open_folders_; }
+  const std::set<std::string>& closedFolders() const { return closed_folders_; }
+  int64_t hoveredRow() const { return hovered_row_; }
+  // Cells dressed from their rows so far.
+  int64_t cellsConfigured() const { return cells_configured_; }
+  // Full reloads so far.
+  int64_t reloads() const { return reloads_; }
+
   // A row's key: "t:" + tab id for a tab row, "n:" + entry id for a
   // favorite or folder.
   static std::string rowKey(const ShellRow& row);
-  // The selection, by row key: it holds across row updates, and rows that
-  // are gone drop out of it.
-  void selectRowsWithKeys(std::set<std::string> keys);
-  const std::set<std::string>& selectedRowKeys() const {
-    return selected_keys_;
-  }
-  // The selected rows in the list's order: favorites (folders before their
-  // rows), then tabs.
+  // "t:" + tab id for a tab row, "e:" + entry id for a favorite.
+  static std::string faviconKey(const ShellRow& row);
+  // The row or, recursively, one of its children is active.
+  static bool hasActiveRow(const ShellRow& row);
+
+  // The row model.
+  static bool itemsSameShapeAs(const SidebarItems& items,
+                               const std::vector<ShellRow>& rows);
+  void updateItems(const SidebarItems& items,
+                   const std::vector<ShellRow>& rows,
+                   bool all,
+                   NSMutableIndexSet* changed);
+  bool updateRowsInPlace(bool all);
+  void showRows();
+  void reload();
+  static SidebarItems itemsFor(const std::vector<ShellRow>& rows);
+  void expandFolders(const SidebarItems& items);
+  void rememberFolder(HalvexSidebarItem* item, bool open);
+  std::string activeKey() const;
+  void revealActiveIfChanged(bool reveal);
+  void revealPending();
+  // Scrolling the list: to an offset, back to a remembered one, and the
+  // list's place.
+  void scrollListTo(double offset);
+  void restoreOffset();
+  void placeSlide();
+
+  // Cells and selection.
+  void updateCloseButton(HalvexSidebarCell* cell, NSInteger row);
+  NSIndexSet withCurrentRow(const NSIndexSet& rows) const;
+  void clearSelection();
+  // The selected rows, in the list's order.
   std::vector<ShellRow> selectedRows() const;
   // selectedRows while the list is the window's first responder; otherwise
   // empty.
   std::vector<ShellRow> keyboardSelection() const;
+  const std::optional<std::string>& selectionAnchor() const {
+    return selection_anchor_;
+  }
+  // Marks every row view by the outline's selection.
+  void markRowView(NSTableRowView* view, NSInteger row) const;
 
   // The keyboard: the list has it while it is the window's first
   // responder.
@@ -110,33 +175,104 @@ class HalvexSidebarContent : public NSView {
   bool isControl(const NSView* view) const;
   // Asks a confirmation as a sheet; NO when it cannot be shown.
   bool showConfirmation(const ShellSidebarConfirmation* question);
+  // Escape reached the list: clears a selection, else asks the delegate.
+  bool escaped();
+  // The pointer is over outline row `row` (-1: none).
+  void setHoveredRow(NSInteger row);
 
   // NSView:
   bool isFlipped() const override { return true; }
-  bool acceptsFirstResponder() const override { return true; }
-  bool resignFirstResponder() override;
+  void layout() override;
+  bool performAction(SEL action, NSObject* sender) override;
+
+  // NSOutlineViewDataSource:
+  NSInteger outlineViewNumberOfChildrenOfItem(NSOutlineView* outline,
+                                              NSObject* item) override;
+  NSObject* outlineViewChildOfItem(NSOutlineView* outline,
+                                   NSInteger index,
+                                   NSObject* item) override;
+  bool outlineViewIsItemExpandable(NSOutlineView* outline,
+                                   NSObject* item) override;
+
+  // NSOutlineViewDelegate:
+  mac::Strong<NSView> outlineViewViewForTableColumnItem(
+      NSOutlineView* outline,
+      NSTableColumn* column,
+      NSObject* item) override;
+  double outlineViewHeightOfRowByItem(NSOutlineView* outline,
+                                      NSObject* item) override;
+  mac::Strong<NSTableRowView> outlineViewRowViewForItem(
+      NSOutlineView* outline,
+      NSObject* item) override;
+  bool outlineViewShouldExpandItem(NSOutlineView* outline,
+                                   NSObject* item) override;
+  bool outlineViewShouldShowOutlineCellForItem(NSOutlineView* outline,
+                                               NSObject* item) override;
+  NSIndexSet outlineViewSelectionIndexesForProposedSelection(
+      NSOutlineView* outline,
+      const NSIndexSet& proposed) override;
+  void outlineViewSelectionDidChange(const NSNotification& note) override;
+  void outlineViewItemDidExpand(const NSNotification& note) override;
+  void outlineViewItemDidCollapse(const NSNotification& note) override;
+  void outlineViewDidAddRowViewForRow(NSOutlineView* outline,
+                                      NSTableRowView* row_view,
+                                      NSInteger row) override;
 
  private:
+  HalvexSidebarItem* ItemAt(NSInteger row) const;
+  mac::Strong<NSView> HeaderCell();
+  mac::Strong<NSView> RowCell(HalvexSidebarItem* item);
+  // The favicon of `key`, a letter icon, or the globe.
+  NSImage IconFor(const std::string& key,
+                  const std::u16string& title,
+                  const std::u16string& url) const;
+  void KeysChanged(bool has);
+
   ShellSidebarDelegate* delegate_;
   ShellDownloadsDelegate* downloads_delegate_ = nullptr;
   ShellNoticesDelegate* notices_delegate_ = nullptr;
-  std::vector<ShellRow> entry_rows_;
-  std::vector<ShellRow> tab_rows_;
-  std::map<std::string, gfx::Image> favicons_;
-  bool library_collapsed_ = false;
-  bool tabs_collapsed_ = false;
+  base::RepeatingClosure keys_gone_;
+  ShellPrivateMode private_mode_;
+  mac::Strong<NSButton> pin_button_;
+  mac::Strong<NSScrollView> scroll_;
+  mac::Strong<HalvexSidebarOutline> outline_;
+  mac::Strong<NSTableColumn> column_;
+  mac::Strong<HalvexDropHint> drop_hint_;
+  mac::Strong<NSObject> scroll_observer_;
+  bool list_covered_ = false;
+  std::string reveal_entry_;
+  std::string active_key_;
   ShellDownloads downloads_;
   std::vector<ShellNotice> notices_;
   bool notices_expanded_ = false;
+  mac::Strong<HalvexSidebarItem> library_section_;
+  mac::Strong<HalvexSidebarItem> tabs_section_;
+  std::map<std::string, gfx::Image> favicons_;
+  bool favicons_changed_ = false;
+  std::vector<ShellRow> entry_rows_;
+  std::vector<ShellRow> tab_rows_;
+  std::set<std::string> open_folders_;
+  std::set<std::string> closed_folders_;
+  bool pinned_ = false;
+  bool library_collapsed_ = false;
+  bool tabs_collapsed_ = false;
+  std::u16string space_name_;
+  std::string space_color_;
+  int64_t hovered_row_ = -1;
+  bool reloading_ = false;
+  bool over_list_ = false;
+  bool own_expansion_ = false;
+  bool renaming_ = false;
+  bool rows_pending_ = false;
   std::string renaming_entry_;
-  std::string revealed_entry_;
-  bool pinned_ = true;
+  NSRect list_frame_;
   std::vector<ShellSpaceRow> space_rows_;
-  ShellPrivateMode private_mode_;
   std::vector<ShellNowPlaying> now_playing_;
   ShellDeviceLayer device_layer_;
-  std::set<std::string> selected_keys_;
-  base::RepeatingClosure keys_gone_;
+  std::optional<double> restore_offset_;
+  std::optional<std::string> selection_anchor_;
+  int64_t cells_configured_ = 0;
+  int64_t reloads_ = 0;
 };
 
 }  // namespace halvex

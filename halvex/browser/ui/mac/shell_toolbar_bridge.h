@@ -57,7 +57,7 @@ class ShellToolbarBridge {
   virtual int GetKeysTab() = 0;
   // Gives the keyboard to the pane bar of that tab; false when it declines.
   virtual bool TakeKeys(int tab_id) = 0;
-  // In the toolbar host's coordinates; empty when there is no such view.
+  // In widget coordinates; empty when there is no such view.
   virtual gfx::Rect GetActionAnchor(int tab_id, int action) = 0;
   virtual void RefreshExtensionsMenu() = 0;
   // Opens the extensions menu of the pane showing that tab.
@@ -68,7 +68,7 @@ class ShellToolbarBridge {
   virtual bool ShowExtensionInstallConfirm(
       const ShellExtensionConfirm& info) = 0;
   virtual void CloseExtensionInstalled() = 0;
-  // Shows the window's save prompt under `anchor` (host-view coordinates),
+  // Shows the window's save prompt under `anchor` (widget coordinates),
   // closing the extensions menu, the installed bubble and the anchored site
   // information panel first. Nothing while the host view has no window.
   virtual void ShowSavePrompt(const ShellSavePrompt& prompt,

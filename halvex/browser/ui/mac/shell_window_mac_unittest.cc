@@ -1,15 +1,27 @@
 // A shell window over the running program's views: its toolkit window holds
 // the Mac sidebar, drawn in the window's display list.
 #include <memory>
+#include <string>
 
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
+#include "base/strings/utf_string_conversions.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
+#include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/shell_bar_controls_mac.h"
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/ui/mac/shell_native_widget_mac.h"
+#include "halvex/browser/ui/mac/shell_pane_bar_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
+#include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/shell_space_icons_mac.h"
+#include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_control.h"
@@ -88,6 +100,78 @@ TEST_F(ShellWindowMacTest, PinnedSidebarDrawsInTheWindow) {
   EXPECT_TRUE(close->isHidden());
 }
 
+TEST_F(ShellWindowMacTest, SidebarListsTheSpacesRows) {
+  const std::string work =
+      library().CreateSpace(u"Work", "Default", "symbol:briefcase", "cyan");
+  library().CreateSpace(u"Home", "Default", "symbol:house", "amber");
+  library().SetActiveSpace(work);
+  const std::string folder = library().AddFolder(work, u"Reading", "", -1);
+  library().AddEntry(work, u"Docs", GURL("https://docs.test/"), "", -1);
+  library().AddEntry(work, u"Paper", GURL("https://paper.test/"), folder, -1);
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, work);
+  content::WebContents* left =
+      AddTab(adapter, GURL("https://left.example/"), work);
+  content::WebContents* right =
+      AddTab(adapter, GURL("https://right.example/"), work);
+  AddTab(adapter, GURL("https://other.example/"), work);
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  tabs->ActivateTabAt(tabs->GetIndexOfWebContents(left));
+  ASSERT_NE(tabs->AddToNewSplit(tabs->GetIndexOfWebContents(right)), 0);
+  ShellWindow* window = windows_.back().get();
+  window->widget()->SetBounds(gfx::Rect(40, 60, 1000, 700));
+  window->widget()->Show();
+  window->UpdateSidebarRows();
+  RunUntilIdle();
+  auto* native =
+      static_cast<ShellNativeWidgetMac*>(window->widget()->native_widget());
+  NSWindow* ns_window = native->GetNativeNSWindow();
+  auto* sidebar =
+      static_cast<ShellSidebarBridgeMac*>(window->mac_views().sidebar.get());
+  HalvexSidebarOutline* outline = sidebar->content()->outline();
+
+  for (const NSAppearance& appearance :
+       {NSAppearance::Aqua(), NSAppearance::DarkAqua()}) {
+    SCOPED_TRACE(appearance.name());
+    ns_window->setAppearance(appearance);
+    ns_window->display();
+    const NSDisplayList& list = ns_window->displayList();
+    // The header with the space's name and colour, the favorites with the
+    // folder, "New Tab", and the tabs with the split pair in one row.
+    for (const std::u16string& text :
+         {std::u16string(u"Work"), std::u16string(u"W"),
+          std::u16string(u"Docs"), std::u16string(u"Reading"),
+          std::u16string(u"New Tab")}) {
+      EXPECT_NE(nullptr, list.FindText(text)) << base::UTF16ToUTF8(text);
+    }
+    ASSERT_EQ(1u, list.GroupsOf("HalvexSidebarOutline").size());
+    EXPECT_EQ(1u, list.GroupsOf("HalvexNewTabCell").size());
+    ASSERT_EQ(1u, list.GroupsOf("HalvexSidebarHeader").size());
+    int split_rows = 0;
+    int rows = 0;
+    for (NSInteger row = 0; row < outline->numberOfRows(); ++row) {
+      auto* item = static_cast<HalvexSidebarItem*>(outline->itemAtRow(row));
+      if (item->isSection()) {
+        continue;
+      }
+      ++rows;
+      split_rows += item->row().split_tab_id != 0;
+    }
+    // Docs, Reading (closed: nothing in it is open), the split pair and
+    // the other tab.
+    EXPECT_EQ(4, rows);
+    EXPECT_EQ(1, split_rows);
+    // The space icon is filled with the space's colour.
+    HalvexSidebarHeader* header =
+        dynamic_cast<HalvexSidebarHeader*>(outline->viewAtColumn(0, 0, false));
+    ASSERT_NE(nullptr, header);
+    EXPECT_EQ(SpaceTintColor("cyan", true, appearance),
+              header->spaceIcon()->layer()->backgroundColor);
+    mac::test::MaybeWriteWindowPng(ns_window, appearance.dark
+                                                  ? "shell_sidebar_dark"
+                                                  : "shell_sidebar_light");
+  }
+}
+
 TEST_F(ShellWindowMacTest, DestroyingTheWindowTakesItsToolkitWindowAway) {
   ShellBrowserWindow* adapter = CreateAdapter(nullptr, "space-1");
   AddTab(adapter, GURL("https://example.com/"));
@@ -103,6 +187,74 @@ TEST_F(ShellWindowMacTest, DestroyingTheWindowTakesItsToolkitWindowAway) {
   RunUntilIdle();
   EXPECT_FALSE(kept->isVisible());
   EXPECT_EQ(NSApp->keyWindow(), nullptr);
+}
+
+TEST_F(ShellWindowMacTest, SplitWindowDrawsTheStripAndTwoPaneBars) {
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, "space-1");
+  content::WebContents* left = AddTab(adapter, GURL("https://left.test/a"));
+  left->GetController().LoadURLWithParams(
+      content::NavigationController::LoadURLParams(
+          GURL("https://left.test/b")));
+  content::WebContents* right = AddTab(adapter, GURL("https://right.test/"));
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  tabs->ActivateTabAt(tabs->GetIndexOfWebContents(left));
+  tabs->AddToNewSplit(tabs->GetIndexOfWebContents(right));
+  ShellWindow* window = windows_.back().get();
+  window->widget()->SetBounds(gfx::Rect(40, 60, 1200, 700));
+  window->widget()->Show();
+  RunUntilIdle();
+  NSWindow* ns_window =
+      static_cast<ShellNativeWidgetMac*>(window->widget()->native_widget())
+          ->GetNativeNSWindow();
+  auto* toolbar =
+      static_cast<ShellToolbarBridgeMac*>(window->mac_views().toolbar.get());
+  ASSERT_EQ(toolbar->bars().size(), 2u);
+  ASSERT_TRUE(toolbar->strip()->window());
+
+  ns_window->display();
+  const NSDisplayList& list = ns_window->displayList();
+  ASSERT_EQ(list.GroupsOf("HalvexBarStrip").size(), 1u);
+  ASSERT_EQ(list.GroupsOf("HalvexPaneBar").size(), 2u);
+  const NSDisplayGroup* strip = list.GroupsOf("HalvexBarStrip")[0];
+  // The ground and the divider one point left of the second bar.
+  ASSERT_EQ(strip->items.size(), 2u);
+  const double second_x = NSMinX(toolbar->bars()[1]->frame());
+  EXPECT_GT(second_x, 0);
+  EXPECT_EQ(
+      strip->items[1].path.bounds(),
+      NSMakeRect(second_x - 1,
+                 std::round(NSMidY(toolbar->strip()->bounds())) - 8, 1, 16));
+  EXPECT_EQ(list.GroupsOf("HalvexBarAddress").size(), 2u);
+  bool left_shown = false;
+  bool right_shown = false;
+  for (const std::u16string& text : list.Texts()) {
+    left_shown |= text.find(u"left.test") != std::u16string::npos;
+    right_shown |= text.find(u"right.test") != std::u16string::npos;
+  }
+  EXPECT_TRUE(left_shown);
+  EXPECT_TRUE(right_shown);
+  mac::test::MaybeWriteWindowPng(ns_window, "shell_window_toolbar");
+
+  // Back, clicked on the focused bar, goes back in its page.
+  HalvexPaneBar* first = toolbar->bars()[0].get();
+  ASSERT_EQ(first->tabId(), ShellWindow::TabIdOf(left));
+  ASSERT_TRUE(first->backButton()->enabled());
+  mac::test::EventGenerator events(&task_environment());
+  events.MoveTo(mac::test::EventGenerator::CenterOf(first->backButton()));
+  events.PressLeft();
+  events.ReleaseLeft();
+  events.Run();
+  RunUntilIdle();
+  EXPECT_EQ(left->GetLastCommittedURL(), GURL("https://left.test/a"));
+
+  // A hidden bar draws no strip: the bars float over the pages.
+  window->SetBarHidden(true);
+  RunUntilIdle();
+  ns_window->display();
+  const NSDisplayList& hidden = ns_window->displayList();
+  ASSERT_EQ(hidden.GroupsOf("HalvexBarStrip").size(), 1u);
+  EXPECT_TRUE(hidden.GroupsOf("HalvexBarStrip")[0]->items.empty());
+  EXPECT_TRUE(hidden.GroupsOf("HalvexBarAddress").empty());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "halvex/browser/ui/webui/shell_page_look.h"
 #include "halvex/grit/halvex_resources.h"
 #include "mac/appkit/ns_appearance.h"
-#include "mac/test/png_pixels.h"
+#include "mac/image_io/cg_image.h"
 #include "mac/test/window_png.h"
 
 namespace halvex {
@@ -142,8 +142,10 @@ TEST_F(SpaceSymbolServeTest, EverySpaceSymbolIsA64PixelPng) {
     EXPECT_EQ("image/png", response->mime_type);
     const std::vector<uint8_t> bytes(response->data.begin(),
                                      response->data.end());
-    const std::optional<mac::test::PngPixels> pixels =
-        mac::test::DecodePng(bytes);
+    const std::unique_ptr<CGImageSource> source =
+        CGImageSource::CreateWithData(response->data);
+    ASSERT_TRUE(source);
+    const std::shared_ptr<const CGImage> pixels = source->CreateImageAtIndex(0);
     ASSERT_TRUE(pixels);
     EXPECT_EQ(64, pixels->width);
     EXPECT_EQ(64, pixels->height);

@@ -6,12 +6,12 @@
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/update/shell_update.h"
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_overview.h"
-#include "halvex/browser/window/shell_update.h"
 #include "halvex/browser/window/shell_window.h"
 #include "ui/views/view.h"
 

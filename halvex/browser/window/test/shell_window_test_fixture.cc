@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
 #include "chrome/browser/ui/tab_helpers.h"
@@ -12,6 +13,7 @@
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/tab_identity_data.h"
+#include "halvex/browser/ui/mac/shell_native_widget_mac.h"
 #include "halvex/browser/window/shell_empty_tab.h"
 #include "halvex/browser/window/shell_window_layout.h"
 #include "halvex/browser/window/shell_window_placement.h"
@@ -41,6 +43,12 @@ ShellWindowTestBase::ShellWindowTestBase() = default;
 ShellWindowTestBase::~ShellWindowTestBase() = default;
 
 void ShellWindowTestBase::SetUp() {
+  // The update driver and the app-icon watcher are process-wide and would
+  // outlive the test's preferences; windows here start neither.
+  ShellWindowStartFunctions no_starts;
+  no_starts.start_app_icon_updates = base::DoNothing();
+  no_starts.start_shell_updater = base::DoNothing();
+  SetShellWindowStartFunctionsForTesting(no_starts);
   ASSERT_TRUE(temp_.CreateUniqueTempDir());
   user_data_.emplace(chrome::DIR_USER_DATA, temp_.GetPath());
   ResetShellWindowLayoutForTesting();
@@ -62,6 +70,7 @@ void ShellWindowTestBase::TearDown() {
   env_.reset();
   ClearPendingBrowserTarget();
   ResetShellWindowLayoutForTesting();
+  SetShellWindowStartFunctionsForTesting(ShellWindowStartFunctions());
 }
 
 ShellBrowserWindow* ShellWindowTestBase::Create(

@@ -13,8 +13,9 @@
 class PrefService;
 
 namespace translate {
+class TranslateManager;
 class TranslatePrefs;
-}
+}  // namespace translate
 
 class ChromeTranslateClient
     : public content::WebContentsUserData<ChromeTranslateClient> {
@@ -25,6 +26,20 @@ class ChromeTranslateClient
   static std::unique_ptr<translate::TranslatePrefs> CreateTranslatePrefs(
       PrefService* prefs);
 
+  // The tab's translate manager; null once the tab is closing.
+  translate::TranslateManager* GetTranslateManager() {
+    return translate_manager_.get();
+  }
+  // The translation preferences of the tab's profile.
+  std::unique_ptr<translate::TranslatePrefs> GetTranslatePrefs();
+  // The page's language and the one it is translated into; with
+  // `for_display` the codes the surfaces show. False without a client or
+  // manager.
+  static bool GetTranslateLanguages(content::WebContents* contents,
+                                    std::string* source_language,
+                                    std::string* target_language,
+                                    bool for_display);
+
   // Shows the step: the platform's translate bubble unless Halvex takes
   // the step. False when the tab has no translate manager.
   bool ShowTranslateUI(translate::TranslateStep step,
@@ -34,8 +49,10 @@ class ChromeTranslateClient
                        bool triggered_from_menu);
 
   // The tab's translate manager goes (the tab is closing).
-  void ResetTranslateManager() { has_translate_manager_ = false; }
+  void ResetTranslateManager();
 
+  // The last step shown, whoever showed it.
+  translate::TranslateStep last_step() const { return last_step_; }
   // How often the platform's bubble was shown, and its last step.
   int bubble_shown_count() const { return bubble_shown_count_; }
   translate::TranslateStep last_bubble_step() const {
@@ -46,8 +63,10 @@ class ChromeTranslateClient
   friend class content::WebContentsUserData<ChromeTranslateClient>;
   explicit ChromeTranslateClient(content::WebContents* contents);
 
-  bool has_translate_manager_ = true;
+  std::unique_ptr<translate::TranslateManager> translate_manager_;
   int bubble_shown_count_ = 0;
+  translate::TranslateStep last_step_ =
+      translate::TRANSLATE_STEP_BEFORE_TRANSLATE;
   translate::TranslateStep last_bubble_step_ =
       translate::TRANSLATE_STEP_BEFORE_TRANSLATE;
 

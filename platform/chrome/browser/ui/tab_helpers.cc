@@ -7,6 +7,7 @@
 #include "chrome/browser/sessions/session_tab_helper_factory.h"
 #include "chrome/browser/ssl/security_state_tab_helper.h"
 #include "chrome/browser/task_manager/web_contents_tags.h"
+#include "chrome/browser/translate/chrome_translate_client.h"
 #include "components/content_settings/browser/page_specific_content_settings.h"
 #include "components/infobars/content/content_infobar_manager.h"
 #include "components/permissions/permission_request_manager.h"
@@ -30,4 +31,5 @@ void TabHelpers::AttachTabHelpers(content::WebContents* contents) {
   AutoPictureInPictureTabHelper::CreateForWebContents(contents);
   permissions::PermissionRequestManager::CreateForWebContents(contents);
   task_manager::WebContentsTags::CreateForTabContents(contents);
+  ChromeTranslateClient::CreateForWebContents(contents);
 }

@@ -37,7 +37,7 @@ void RenderFrameHostImpl::ExecuteJavaScriptInIsolatedWorld(
     const std::u16string& javascript,
     JavaScriptResultCallback callback,
     int32_t world_id) {
-  executed_scripts_.Run(javascript, std::move(callback), world_id);
+  executed_scripts_.Run(this, javascript, std::move(callback), world_id);
 }
 
 base::WeakPtr<RenderFrameHost> RenderFrameHostImpl::GetWeakDocumentPtr() {

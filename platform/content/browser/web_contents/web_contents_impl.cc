@@ -365,7 +365,7 @@ void WebContentsImpl::MainFrame::ExecuteJavaScriptInIsolatedWorld(
     const std::u16string& javascript,
     JavaScriptResultCallback callback,
     int32_t world_id) {
-  executed_scripts_.Run(javascript, std::move(callback), world_id);
+  executed_scripts_.Run(this, javascript, std::move(callback), world_id);
 }
 
 void WebContentsImpl::MainFrame::DidCommit() {

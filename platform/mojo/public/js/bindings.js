@@ -282,6 +282,27 @@ const urlType = {
   },
 };
 
+// A pipe end: its index among the message's ends (and, for 8 bytes, a
+// version of 0); `wrap` makes the decoded value of the end.
+function pipeEndType(size, wrap) {
+  return {
+    size,
+    align: 4,
+    encode(encoder, offset, value) {
+      encoder.view.setUint32(
+          offset, encoder.addHandle(value ? value.handle : null), true);
+      if (size === 8) {
+        encoder.view.setUint32(offset + 4, 0, true);
+      }
+    },
+    decode(decoder, offset, nullable) {
+      const handle =
+          decoder.takeHandle(decoder.view.getUint32(offset, true), nullable);
+      return handle ? wrap(handle) : null;
+    },
+  };
+}
+
 function encodeFields(encoder, offset, spec, value) {
   for (const field of spec.fields) {
     const fieldValue = value[field.name];
@@ -404,37 +425,13 @@ const T = {
     };
   },
 
+  // A remote's end carries its version after the index; a receiver's not.
   pendingRemote(interfaceName) {
-    return {
-      size: 8,
-      align: 4,
-      encode(encoder, offset, value) {
-        encoder.view.setUint32(
-            offset, encoder.addHandle(value ? value.handle : null), true);
-        encoder.view.setUint32(offset + 4, 0, true);
-      },
-      decode(decoder, offset, nullable) {
-        const handle =
-            decoder.takeHandle(decoder.view.getUint32(offset, true), nullable);
-        return handle ? {handle} : null;
-      },
-    };
+    return pipeEndType(8, (handle) => ({handle}));
   },
 
   pendingReceiver(PendingReceiverClass) {
-    return {
-      size: 4,
-      align: 4,
-      encode(encoder, offset, value) {
-        encoder.view.setUint32(
-            offset, encoder.addHandle(value ? value.handle : null), true);
-      },
-      decode(decoder, offset, nullable) {
-        const handle =
-            decoder.takeHandle(decoder.view.getUint32(offset, true), nullable);
-        return handle ? new PendingReceiverClass(handle) : null;
-      },
-    };
+    return pipeEndType(4, (handle) => new PendingReceiverClass(handle));
   },
 };
 

@@ -4,6 +4,9 @@
 #include <map>
 #include <mutex>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include "base/no_destructor.h"
 #include "base/strings/string_number_conversions.h"
 #include "ui/base/resource/resource_bundle.h"
@@ -191,6 +194,29 @@ std::string GetApplicationLocale(std::string_view pref_locale) {
   }
   std::string locale = NormalizeLocaleName(requested);
   return locale.empty() ? std::string(kDefaultLocale) : locale;
+}
+
+}  // namespace l10n_util
+
+namespace l10n_util {
+
+std::u16string GetDisplayNameForLocale(std::string_view locale,
+                                       std::string_view display_locale,
+                                       bool is_for_ui) {
+  if (locale.empty()) {
+    return std::u16string();
+  }
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Locale language = icu::Locale::forLanguageTag(locale, status);
+  UErrorCode display_status = U_ZERO_ERROR;
+  const icu::Locale display =
+      icu::Locale::forLanguageTag(display_locale, display_status);
+  if (U_FAILURE(status) || U_FAILURE(display_status) || language.isBogus()) {
+    return std::u16string(locale.begin(), locale.end());
+  }
+  icu::UnicodeString name;
+  language.getDisplayName(display, name);
+  return std::u16string(name.getBuffer(), static_cast<size_t>(name.length()));
 }
 
 }  // namespace l10n_util

@@ -51,6 +51,14 @@ std::string GetApplicationLocale(std::string_view pref_locale);
 // language tag (no 2-3 letter language, or "C" / "POSIX").
 std::string NormalizeLocaleName(std::string_view name);
 
+// The name of the language tag `locale` ("fr", "zh-CN") in
+// `display_locale` ("French" in "en-US", "法语" in "zh-CN"), as ICU names
+// it; `is_for_ui` asks for the form the surfaces show (the stand-in has one
+// form). Empty for an empty tag; an unknown one comes back as it is.
+std::u16string GetDisplayNameForLocale(std::string_view locale,
+                                       std::string_view display_locale,
+                                       bool is_for_ui);
+
 }  // namespace l10n_util
 
 #endif  // UI_BASE_L10N_L10N_UTIL_H_

@@ -18,13 +18,19 @@ class FakeShellSidebarDelegate : public ShellSidebarDelegate {
   void set_focus_from_tab(bool from_tab) { focus_from_tab_ = from_tab; }
   int keys_returned() const { return keys_returned_; }
   int tab_focus_asked() const { return tab_focus_asked_; }
+  // Escapes that reached the delegate, and what it answers them.
+  int escapes() const { return escapes_; }
+  void set_escape_handled(bool handled) { escape_handled_ = handled; }
 
   void ReturnKeysToPage() override { ++keys_returned_; }
   bool TakeTabKeyFocus() override {
     ++tab_focus_asked_;
     return focus_from_tab_;
   }
-  bool OnSidebarEscape() override { return false; }
+  bool OnSidebarEscape() override {
+    ++escapes_;
+    return escape_handled_;
+  }
   void OnSpaceChosen(size_t space_index) override {}
   ShellSpacePeek BuildSpacePeek(size_t space_index) override { return {}; }
   void OnNewSpaceRequested() override {}
@@ -97,6 +103,8 @@ class FakeShellSidebarDelegate : public ShellSidebarDelegate {
   bool focus_from_tab_ = false;
   int keys_returned_ = 0;
   int tab_focus_asked_ = 0;
+  int escapes_ = 0;
+  bool escape_handled_ = false;
 };
 
 }  // namespace halvex

@@ -1,5 +1,10 @@
 #include "components/translate/core/browser/translate_prefs.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "base/values.h"
+
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_service.h"
 
@@ -15,6 +20,9 @@ void TranslatePrefs::RegisterProfilePrefs(
   registry->RegisterBooleanPref(prefs::kOfferTranslateEnabled, true);
   registry->RegisterStringPref(prefs::kPrefTranslateRecentTarget,
                                std::string());
+  registry->RegisterDictionaryPref(prefs::kPrefAlwaysTranslateLanguages);
+  registry->RegisterListPref(prefs::kPrefNeverPromptSites);
+  registry->RegisterDictionaryPref(prefs::kPrefTranslateDeniedCount);
 }
 
 bool TranslatePrefs::IsOfferTranslateEnabled() const {
@@ -27,6 +35,79 @@ std::string TranslatePrefs::GetRecentTargetLanguage() const {
 
 void TranslatePrefs::SetRecentTargetLanguage(const std::string& language) {
   prefs_->SetString(prefs::kPrefTranslateRecentTarget, language);
+}
+
+}  // namespace translate
+
+namespace translate {
+
+bool TranslatePrefs::IsLanguagePairOnAlwaysTranslateList(
+    const std::string& source,
+    const std::string& target) const {
+  return !source.empty() && GetAlwaysTranslateTarget(source) == target;
+}
+
+void TranslatePrefs::AddLanguagePairToAlwaysTranslateList(
+    const std::string& source,
+    const std::string& target) {
+  base::Value::Dict languages =
+      prefs_->GetDict(prefs::kPrefAlwaysTranslateLanguages).Clone();
+  languages.Set(source, target);
+  prefs_->SetDict(prefs::kPrefAlwaysTranslateLanguages, std::move(languages));
+}
+
+void TranslatePrefs::RemoveLanguagePairFromAlwaysTranslateList(
+    const std::string& source) {
+  base::Value::Dict languages =
+      prefs_->GetDict(prefs::kPrefAlwaysTranslateLanguages).Clone();
+  languages.Remove(source);
+  prefs_->SetDict(prefs::kPrefAlwaysTranslateLanguages, std::move(languages));
+}
+
+std::string TranslatePrefs::GetAlwaysTranslateTarget(
+    const std::string& source) const {
+  const std::string* target =
+      prefs_->GetDict(prefs::kPrefAlwaysTranslateLanguages).FindString(source);
+  return target ? *target : std::string();
+}
+
+bool TranslatePrefs::IsSiteOnNeverPromptList(const std::string& host) const {
+  const base::Value::List& sites =
+      prefs_->GetList(prefs::kPrefNeverPromptSites);
+  return !host.empty() && std::find(sites.begin(), sites.end(),
+                                    base::Value(host)) != sites.end();
+}
+
+void TranslatePrefs::AddSiteToNeverPromptList(const std::string& host) {
+  if (host.empty() || IsSiteOnNeverPromptList(host)) {
+    return;
+  }
+  base::Value::List sites =
+      prefs_->GetList(prefs::kPrefNeverPromptSites).Clone();
+  sites.Append(host);
+  prefs_->SetList(prefs::kPrefNeverPromptSites, std::move(sites));
+}
+
+void TranslatePrefs::RemoveSiteFromNeverPromptList(const std::string& host) {
+  base::Value::List sites =
+      prefs_->GetList(prefs::kPrefNeverPromptSites).Clone();
+  sites.EraseValue(base::Value(host));
+  prefs_->SetList(prefs::kPrefNeverPromptSites, std::move(sites));
+}
+
+int TranslatePrefs::GetTranslationDeniedCount(
+    const std::string& language) const {
+  return prefs_->GetDict(prefs::kPrefTranslateDeniedCount)
+      .FindInt(language)
+      .value_or(0);
+}
+
+void TranslatePrefs::IncrementTranslationDeniedCount(
+    const std::string& language) {
+  base::Value::Dict counts =
+      prefs_->GetDict(prefs::kPrefTranslateDeniedCount).Clone();
+  counts.Set(language, GetTranslationDeniedCount(language) + 1);
+  prefs_->SetDict(prefs::kPrefTranslateDeniedCount, std::move(counts));
 }
 
 }  // namespace translate

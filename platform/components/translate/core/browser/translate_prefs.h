@@ -17,6 +17,13 @@ namespace prefs {
 inline constexpr char kOfferTranslateEnabled[] = "translate.enabled";
 // The language the user last translated into (string, empty).
 inline constexpr char kPrefTranslateRecentTarget[] = "translate_recent_target";
+// Source language -> the language it is always translated into (dict).
+inline constexpr char kPrefAlwaysTranslateLanguages[] =
+    "translate_always_translate_languages";
+// Hosts on which translation is never offered (list).
+inline constexpr char kPrefNeverPromptSites[] = "translate_never_prompt_sites";
+// Source language -> how often the user declined translating it (dict).
+inline constexpr char kPrefTranslateDeniedCount[] = "translate_denied_count";
 }  // namespace prefs
 
 class TranslatePrefs {
@@ -30,6 +37,21 @@ class TranslatePrefs {
   bool IsOfferTranslateEnabled() const;
   std::string GetRecentTargetLanguage() const;
   void SetRecentTargetLanguage(const std::string& language);
+
+  bool IsLanguagePairOnAlwaysTranslateList(const std::string& source,
+                                           const std::string& target) const;
+  void AddLanguagePairToAlwaysTranslateList(const std::string& source,
+                                            const std::string& target);
+  void RemoveLanguagePairFromAlwaysTranslateList(const std::string& source);
+  // The target `source` is always translated into, or empty.
+  std::string GetAlwaysTranslateTarget(const std::string& source) const;
+
+  bool IsSiteOnNeverPromptList(const std::string& host) const;
+  void AddSiteToNeverPromptList(const std::string& host);
+  void RemoveSiteFromNeverPromptList(const std::string& host);
+
+  int GetTranslationDeniedCount(const std::string& language) const;
+  void IncrementTranslationDeniedCount(const std::string& language);
 
  private:
   PrefService* const prefs_;

@@ -8,6 +8,8 @@ enum TranslateStep {
   TRANSLATE_STEP_BEFORE_TRANSLATE = 0,
   TRANSLATE_STEP_TRANSLATING = 1,
   TRANSLATE_STEP_AFTER_TRANSLATE = 2,
+  // The user chose never to translate the page's language or site.
+  TRANSLATE_STEP_NEVER_TRANSLATE = 3,
   TRANSLATE_STEP_TRANSLATE_ERROR = 4,
 };
 

@@ -24,7 +24,7 @@ inline constexpr size_t kMessageHeaderSize = 24;
 inline constexpr uint32_t kMessageExpectsResponse = 1;
 inline constexpr uint32_t kMessageIsResponse = 2;
 // The largest message a pipe accepts, header included: a page's record of
-// 100 000 history visits fits several times over.
+// 100 000 history visits with long addresses fits twice over.
 inline constexpr size_t kMaxMessageBytes = 128u * 1024 * 1024;
 // A URL longer than this travels as the empty URL.
 inline constexpr size_t kMaxUrlChars = 2u * 1024 * 1024;

@@ -96,6 +96,48 @@ TEST_F(PagePipeTest, UrlsThatCannotTravelArriveEmpty) {
   }
 }
 
+// The footprints page's largest list fits under the size cap: 100 000
+// visits with long addresses and titles.
+TEST_F(PagePipeTest, HundredThousandVisitsFitUnderTheCap) {
+  constexpr size_t kVisits = 100000;
+  const GURL url("https://www.example-news-site.test/section/2026/12/" +
+                 std::string(120, 'a') + "?id=1000000000");
+  const GURL referrer("https://search.test/?q=query");
+  test::internal::PageHandler_CountVisits_Params params;
+  for (size_t i = 0; i < kVisits; ++i) {
+    auto visit = test::Visit::New();
+    visit->id = std::to_string(1000000000 + i);
+    visit->time = 1.7e12 + static_cast<double>(i);
+    visit->url = url;
+    visit->title = std::string(100, 't');
+    visit->referrer_id = visit->id;
+    visit->opener_id = visit->id;
+    visit->external_referrer_url = referrer;
+    params.visits.push_back(std::move(visit));
+  }
+  Message message = internal::EncodeBody(8, kMessageExpectsResponse, 1, params);
+  EXPECT_LT(message.bytes().size(), kMaxMessageBytes / 2);
+}
+
+// Fields may be named like the bindings' own variables.
+TEST_F(PagePipeTest, FieldNamesNeverMeetTheBindingsNames) {
+  RecordingPageHandler handler;
+  Remote<test::PageHandler> remote;
+  Receiver<test::PageHandler> receiver(&handler,
+                                       remote.BindNewPipeAndPassReceiver());
+  std::vector<std::string> got;
+  remote->Collide(
+      "p", "m", "c",
+      base::BindOnce(
+          [](std::vector<std::string>* out, std::string reply,
+             std::string connection, uint64_t request_id, std::string error) {
+            *out = {reply, connection, std::to_string(request_id), error};
+          },
+          &got));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"p", "m", "42", "c"}), got);
+}
+
 TEST_F(PagePipeTest, PipeEndsTravelInMessages) {
   RecordingPageHandler handler;
   RecordingPageHandlerFactory factory(&handler);

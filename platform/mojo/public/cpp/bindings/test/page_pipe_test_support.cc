@@ -199,6 +199,20 @@ void RecordingPageHandler::Attach(
   calls_.push_back("Attach");
 }
 
+void RecordingPageHandler::CountVisits(std::vector<test_mojom::VisitPtr> visits,
+                                       CountVisitsCallback callback) {
+  calls_.push_back("CountVisits");
+  std::move(callback).Run(static_cast<uint32_t>(visits.size()));
+}
+
+void RecordingPageHandler::Collide(const std::string& params,
+                                   const std::string& message,
+                                   const std::string& callback,
+                                   CollideCallback reply) {
+  calls_.push_back("Collide");
+  std::move(reply).Run(params, message, 42, callback);
+}
+
 RecordingPage::RecordingPage() = default;
 RecordingPage::~RecordingPage() = default;
 

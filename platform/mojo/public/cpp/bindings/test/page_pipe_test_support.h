@@ -44,6 +44,12 @@ class RecordingPageHandler : public test_mojom::PageHandler {
   void SetShade(test_mojom::Shade shade) override;
   void Attach(PendingReceiver<test_mojom::PageHandler> other,
               PendingRemote<test_mojom::Page> page) override;
+  void CountVisits(std::vector<test_mojom::VisitPtr> visits,
+                   CountVisitsCallback callback) override;
+  void Collide(const std::string& params,
+               const std::string& message,
+               const std::string& callback,
+               CollideCallback reply) override;
 
  private:
   std::vector<std::string> calls_;

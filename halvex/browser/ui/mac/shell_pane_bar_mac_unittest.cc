@@ -1,0 +1,612 @@
+#include "halvex/browser/ui/mac/shell_pane_bar_mac.h"
+
+#include <string>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/ui/mac/shell_bar_controls_mac.h"
+#include "halvex/browser/ui/mac/shell_extension_button_mac.h"
+#include "halvex/browser/ui/mac/test/fake_shell_toolbar_delegate.h"
+#include "halvex/browser/window/shell_drag_payload.h"
+#include "mac/appkit/ns_dragging.h"
+#include "mac/appkit/ns_event.h"
+#include "mac/appkit/ns_window.h"
+#include "mac/test/event_generator.h"
+#include "mac/test/menu_chooser.h"
+#include "mac/user_defaults.h"
+#include "ui/events/event_constants.h"
+
+namespace halvex {
+namespace {
+
+// A menu source that lists the pane's menu and records what runs.
+class RecordingMenuSource : public ShellContextMenuSource {
+ public:
+  std::vector<ShellContextMenuItem> BuildMenu(
+      const ShellMenuTarget& target) override {
+    targets.push_back(target);
+    ShellContextMenuItem item;
+    item.command = "pane.extensions";
+    item.title = u"Extensions";
+    return {item};
+  }
+  void RunMenuCommand(const ShellMenuTarget& target,
+                      const std::string& command_id,
+                      const std::string& value) override {
+    runs.push_back(command_id + " " + base::NumberToString(target.pane_tab_id));
+  }
+  void OnConfirmationAnswered(int32_t id, bool confirmed) override {}
+
+  std::vector<ShellMenuTarget> targets;
+  std::vector<std::string> runs;
+};
+
+ShellPaneBar Pane(int tab_id) {
+  ShellPaneBar pane;
+  pane.tab_id = tab_id;
+  pane.address = u"example.com";
+  pane.url = u"https://example.com/";
+  pane.focused = true;
+  pane.can_back = true;
+  return pane;
+}
+
+class PaneBarTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    mac::test::ResetAppKitForTesting();
+    window_ = mac::Make<NSWindow>(NSMakeRect(0, 0, 1400, 600));
+    bar_ = mac::Make<HalvexPaneBar>(&delegate_);
+    bar_->setFrame(NSMakeRect(0, 556, 1000, 44));
+    window_->contentView()->addSubview(bar_.get());
+    window_->makeKeyAndOrderFront(nullptr);
+  }
+  void TearDown() override {
+    if (bar_) {
+      bar_->removeFromSuperview();
+    }
+    mac::test::ResetAppKitForTesting();
+  }
+
+  // The names of the visible controls, left to right, with their x.
+  std::vector<std::string> Visible() {
+    bar_->layoutSubtreeIfNeeded();
+    const struct {
+      const char* name;
+      NSView* view;
+    } controls[] = {
+        {"sidebar", bar_->sidebarButton()},
+        {"back", bar_->backButton()},
+        {"forward", bar_->forwardButton()},
+        {"reload", bar_->reloadButton()},
+        {"extensions", bar_->extensionsButton()},
+        {"site", bar_->siteInfoButton()},
+        {"float", bar_->toFloatButton()},
+        {"split", bar_->splitButton()},
+        {"more", bar_->moreButton()},
+    };
+    std::vector<std::pair<double, std::string>> shown;
+    for (const auto& c : controls) {
+      if (!c.view->isHidden()) {
+        shown.emplace_back(NSMinX(c.view->frame()), c.name);
+      }
+    }
+    for (const auto& pin : bar_->pinned()) {
+      if (!pin->isHidden()) {
+        shown.emplace_back(NSMinX(pin->frame()), "pin");
+      }
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> names;
+    for (const auto& [x, name] : shown) {
+      names.push_back(name + "@" + base::NumberToString(static_cast<int>(x)));
+    }
+    return names;
+  }
+
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  FakeShellToolbarDelegate delegate_;
+  mac::Strong<NSWindow> window_;
+  mac::Strong<HalvexPaneBar> bar_;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(PaneBarTest, LayoutByWidthSidebarButtonAndPins) {
+  const struct {
+    double width;
+    bool sidebar_button;
+    int pins;
+    Names visible;
+  } cases[] = {
+      {390,
+       false,
+       0,
+       {"back@8", "forward@30", "reload@52", "extensions@294", "site@316",
+        "float@338", "split@360"}},
+      {389,
+       false,
+       0,
+       {"back@8", "forward@30", "extensions@293", "site@315", "float@337",
+        "split@359"}},
+      {368,
+       false,
+       0,
+       {"back@8", "forward@30", "extensions@272", "site@294", "float@316",
+        "split@338"}},
+      {367, false, 0, {"back@8", "forward@30", "site@315", "more@337"}},
+      {420,
+       true,
+       0,
+       {"sidebar@8", "back@38", "forward@60", "reload@82", "extensions@324",
+        "site@346", "float@368", "split@390"}},
+      {419,
+       true,
+       0,
+       {"sidebar@8", "back@38", "forward@60", "extensions@323", "site@345",
+        "float@367", "split@389"}},
+      {398,
+       true,
+       0,
+       {"sidebar@8", "back@38", "forward@60", "extensions@302", "site@324",
+        "float@346", "split@368"}},
+      {397,
+       true,
+       0,
+       {"sidebar@8", "back@38", "forward@60", "site@345", "more@367"}},
+      {434,
+       false,
+       2,
+       {"back@8", "forward@30", "reload@52", "pin@294", "pin@316",
+        "extensions@338", "site@360", "float@382", "split@404"}},
+      {433,
+       false,
+       2,
+       {"back@8", "forward@30", "pin@293", "pin@315", "extensions@337",
+        "site@359", "float@381", "split@403"}},
+      {411,
+       false,
+       2,
+       {"back@8", "forward@30", "extensions@315", "site@337", "float@359",
+        "split@381"}},
+      {100, false, 0, {"back@8", "forward@30", "site@48", "more@70"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.width << " " << c.sidebar_button << " " << c.pins);
+    ShellPaneBar pane = Pane(1);
+    pane.sidebar_button = c.sidebar_button;
+    pane.extensions.resize(c.pins);
+    bar_->setPane(pane);
+    bar_->setFrameSize(NSSize{c.width, 44});
+    bar_->setNeedsLayout(true);
+    EXPECT_EQ(Visible(), c.visible);
+    // Buttons are 22 square, centred on the bar's height.
+    EXPECT_EQ(bar_->backButton()->frame().origin.y, 11);
+  }
+}
+
+TEST_F(PaneBarTest, AddressPillFrames) {
+  const struct {
+    const char* name;
+    double width;
+    bool empty;
+    std::u16string address;
+    NSRect frame;
+    bool hidden;
+  } cases[] = {
+      // Empty: 460 wide, centred, 20 high.
+      {"empty, wide", 1000, true, u"", NSMakeRect(270, 12, 460, 20), false},
+      // Narrower than 460: fills the room between the groups exactly.
+      {"empty, narrow", 400, true, u"", NSMakeRect(84, 12, 210, 20), false},
+      // No room at all: zero wide at the left edge of the room.
+      {"empty, none", 100, true, u"", NSMakeRect(62, 12, 0, 20), false},
+      {"no address", 1000, false, u"", NSMakeRect(490, 14, 20, 16), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShellPaneBar pane = Pane(1);
+    pane.empty = c.empty;
+    pane.address = c.address;
+    bar_->setPane(pane);
+    bar_->setFrameSize(NSSize{c.width, 44});
+    bar_->setNeedsLayout(true);
+    bar_->layoutSubtreeIfNeeded();
+    EXPECT_EQ(bar_->address()->frame(), c.frame);
+    EXPECT_EQ(bar_->address()->isHidden(), c.hidden);
+  }
+
+  // An address: its preferred width, centred, then clamped to the room.
+  ShellPaneBar pane = Pane(1);
+  bar_->setPane(pane);
+  bar_->setFrameSize(NSSize{1000, 44});
+  bar_->layoutSubtreeIfNeeded();
+  const double k = bar_->address()->preferredWidth();
+  EXPECT_EQ(bar_->address()->frame(),
+            NSMakeRect(std::round((1000 - k) / 2), 14, k, 16));
+  pane.address = std::u16string(2000, u'w');
+  bar_->setPane(pane);
+  bar_->layoutSubtreeIfNeeded();
+  EXPECT_EQ(NSWidth(bar_->address()->frame()), 460);
+}
+
+TEST_F(PaneBarTest, SetPaneStatesInBothLanguages) {
+  const struct {
+    int notice;
+    const char* symbol;
+    const char16_t* english;
+    const char16_t* chinese;
+    NSColor tint;
+    bool dot;
+  } notices[] = {
+      {0, "info.circle", u"Site Information", u"网站信息", NSColor(), false},
+      {1, "exclamationmark.circle", u"Site Information: Needs Attention",
+       u"网站信息：有待处理的提醒", NSColor::systemYellowColor(), false},
+      {2, "exclamationmark.circle", u"Site Information: Needs Attention",
+       u"网站信息：有待处理的提醒", NSColor::systemRedColor(), false},
+      {3, "info.circle", u"Site Information: Reload to Apply",
+       u"网站信息：重新加载以应用更改", NSColor(), true},
+      {4, "info.circle",
+       u"Site Information: Site May Not Work Because of Third-Party Cookies",
+       u"网站信息：网站可能因第三方 Cookie 不正常", NSColor(), true},
+  };
+  for (const char* locale : {"en-US", "zh-CN"}) {
+    test::ScopedUiLocale ui_locale(locale);
+    const bool chinese = std::string(locale) == "zh-CN";
+    auto bar = mac::Make<HalvexPaneBar>(&delegate_);
+    for (const auto& c : notices) {
+      SCOPED_TRACE(testing::Message() << locale << " " << c.notice);
+      ShellPaneBar pane = Pane(1);
+      pane.notice = c.notice;
+      bar->setPane(pane);
+      HalvexBarButton* site = bar->siteInfoButton();
+      EXPECT_EQ(site->symbolName(), c.symbol);
+      EXPECT_EQ(site->toolTip(), chinese ? c.chinese : c.english);
+      EXPECT_EQ(site->tinted(), !c.tint.IsNull());
+      if (!c.tint.IsNull()) {
+        EXPECT_EQ(site->imageView()->contentTintColor(), c.tint);
+      }
+      EXPECT_EQ(site->dot(), c.dot);
+      // Values outside the table keep what was, and show no dot.
+      for (int odd : {7, -1}) {
+        pane.notice = odd;
+        bar->setPane(pane);
+        EXPECT_EQ(site->symbolName(), c.symbol);
+        EXPECT_EQ(site->toolTip(), chinese ? c.chinese : c.english);
+        EXPECT_FALSE(site->dot());
+      }
+    }
+
+    ShellPaneBar pane = Pane(1);
+    pane.loading = true;
+    pane.split = true;
+    bar->setPane(pane);
+    EXPECT_EQ(bar->reloadButton()->symbolName(), "xmark");
+    EXPECT_EQ(bar->reloadButton()->toolTip(),
+              chinese ? u"停止载入" : u"Stop Loading");
+    EXPECT_EQ(bar->splitButton()->symbolName(), "xmark");
+    EXPECT_EQ(bar->splitButton()->toolTip(),
+              chinese ? u"关闭这一格" : u"Close This Pane");
+    pane.loading = false;
+    pane.split = false;
+    bar->setPane(pane);
+    EXPECT_EQ(bar->reloadButton()->toolTip(),
+              chinese ? u"重新载入" : u"Reload");
+    EXPECT_EQ(bar->splitButton()->toolTip(), chinese ? u"分屏" : u"Split View");
+    EXPECT_EQ(bar->moreButton()->toolTip(), chinese ? u"更多" : u"More");
+  }
+}
+
+TEST_F(PaneBarTest, EmptyPanesAndOpacity) {
+  ShellPaneBar pane = Pane(1);
+  pane.empty = true;
+  pane.can_back = false;
+  pane.can_forward = true;
+  bar_->setPane(pane);
+  EXPECT_FALSE(bar_->backButton()->enabled());
+  EXPECT_TRUE(bar_->forwardButton()->enabled());
+  for (HalvexBarButton* button :
+       {bar_->reloadButton(), bar_->extensionsButton(), bar_->siteInfoButton(),
+        bar_->toFloatButton(), bar_->splitButton(), bar_->moreButton()}) {
+    EXPECT_FALSE(button->enabled());
+  }
+  EXPECT_TRUE(bar_->address()->empty());
+
+  const struct {
+    bool focused;
+    bool shown;
+    double alpha;
+  } opacities[] = {{true, true, 1},
+                   {false, true, 0.45},
+                   {false, false, 1},
+                   {true, false, 1}};
+  for (const auto& c : opacities) {
+    pane.focused = c.focused;
+    bar_->setBarShown(c.shown);
+    bar_->setPane(pane);
+    EXPECT_EQ(bar_->alphaValue(), c.alpha);
+  }
+}
+
+TEST_F(PaneBarTest, ActionsReachTheDelegateUntilDetached) {
+  ShellPaneBar pane = Pane(7);
+  bar_->setPane(pane);
+  bar_->backButton()->action().Run();
+  bar_->forwardButton()->action().Run();
+  bar_->reloadButton()->action().Run();
+  bar_->siteInfoButton()->action().Run();
+  bar_->toFloatButton()->action().Run();
+  bar_->splitButton()->action().Run();
+  bar_->address()->action().Run();
+  bar_->sidebarButton()->action().Run();
+  pane.loading = true;
+  pane.split = true;
+  bar_->setPane(pane);
+  bar_->reloadButton()->action().Run();
+  bar_->splitButton()->action().Run();
+  EXPECT_EQ(delegate_.calls(),
+            (Names{"navigate 7 0", "navigate 7 1", "navigate 7 2", "pane 7 0",
+                   "pane 7 2", "pane 7 3", "address 7", "pin sidebar",
+                   "navigate 7 3", "pane 7 4"}));
+
+  // Detached, the bar reports nothing.
+  delegate_.clear_calls();
+  bar_->setDelegate(nullptr);
+  bar_->backButton()->action().Run();
+  bar_->address()->action().Run();
+  bar_->showMoreMenu();
+  EXPECT_FALSE(bar_->historyMenuForward(false)->numberOfItems());
+  EXPECT_TRUE(delegate_.calls().empty());
+}
+
+TEST_F(PaneBarTest, ViewsForActions) {
+  bar_->setPane(Pane(1));
+  const struct {
+    int action;
+    NSView* view;
+  } cases[] = {
+      {0, bar_->siteInfoButton()},
+      {1, bar_->extensionsButton()},
+      {2, bar_->toFloatButton()},
+      {3, bar_->splitButton()},
+      {4, bar_->splitButton()},
+      {5, nullptr},
+      {6, nullptr},
+      {-1, nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bar_->viewForAction(c.action), c.view) << c.action;
+  }
+  // Narrow: the compact cluster hides extensions and shows More.
+  bar_->setFrameSize(NSSize{300, 44});
+  bar_->setNeedsLayout(true);
+  EXPECT_EQ(bar_->viewForAction(1), nullptr);
+  EXPECT_EQ(bar_->viewForAction(5), bar_->moreButton());
+}
+
+TEST_F(PaneBarTest, HistoryMenus) {
+  ShellHistoryMenuItem a;
+  a.label = u"Tom &&& Jerry && Co";
+  ShellHistoryMenuItem separator;
+  separator.kind = 1;
+  ShellHistoryMenuItem b;
+  b.label = u"&&";
+  delegate_.set_history({a, separator, b});
+  bar_->setPane(Pane(3));
+  mac::Strong<NSMenu> menu = bar_->historyMenuForward(true);
+  EXPECT_EQ(menu->itemTitles(),
+            (std::vector<std::u16string>{u"Tom && Jerry & Co", u"-", u"&"}));
+  EXPECT_FALSE(menu->autoenablesItems());
+  EXPECT_EQ(menu->itemAtIndex(2)->tag(), 2);
+  EXPECT_EQ(delegate_.calls(), (Names{"history 3 forward"}));
+
+  // The back button's menu, long pressed; choosing reports the index and
+  // the modifiers held.
+  mac::test::MenuChooser chooser;
+  chooser.ChooseNext({u"&"});
+  bar_->layoutSubtreeIfNeeded();
+  mac::test::EventGenerator generator(&task_environment_);
+  generator.MoveTo(mac::test::EventGenerator::CenterOf(bar_->backButton()));
+  generator.PressRight();
+  generator.Run();
+  EXPECT_EQ(delegate_.calls(),
+            (Names{"history 3 forward", "history 3 back", "history item 2 0"}));
+  ASSERT_TRUE(
+      bar_->performAction(SEL("historyItemChosen:"), menu->itemAtIndex(0)));
+  EXPECT_EQ(delegate_.calls().back(), "history item 0 0");
+}
+
+TEST_F(PaneBarTest, MoreMenuAsksTheSourceAtChoiceTime) {
+  RecordingMenuSource source;
+  delegate_.set_menu_source(&source);
+  ShellPaneBar pane = Pane(9);
+  pane.empty = false;
+  pane.split = true;
+  bar_->setPane(pane);
+  mac::test::MenuChooser chooser;
+  chooser.ChooseNext({u"Extensions"});
+  bar_->showMoreMenu();
+  ASSERT_EQ(source.targets.size(), 1u);
+  EXPECT_EQ(source.targets[0].kind, 6);
+  EXPECT_EQ(source.targets[0].row.kind, 1);
+  EXPECT_EQ(source.targets[0].pane_tab_id, 9);
+  EXPECT_FALSE(source.targets[0].pane_empty);
+  EXPECT_TRUE(source.targets[0].pane_split);
+  EXPECT_EQ(source.runs, (Names{"pane.extensions 9"}));
+  EXPECT_EQ(chooser.lastView(), bar_->moreButton());
+  EXPECT_EQ(chooser.lastLocation(), (NSPoint{0, 26}));
+
+  // The menu is up when the window's source goes: nothing runs.
+  mac::Strong<NSMenu> held;
+  mac::MenuTrackingHook hook = base::BindRepeating(
+      [](mac::Strong<NSMenu>* held, const mac::MenuPopUp& pop_up) {
+        *held = mac::Strong<NSMenu>(pop_up.menu);
+        return false;
+      },
+      &held);
+  mac::SetMenuTrackingHookForTesting(hook);
+  bar_->showMoreMenu();
+  ASSERT_TRUE(held);
+  delegate_.set_menu_source(nullptr);
+  held->performActionForItemAtIndex(0);
+  // And when the bar itself went.
+  delegate_.set_menu_source(&source);
+  bar_->showMoreMenu();
+  bar_->removeFromSuperview();
+  bar_.reset();
+  held->performActionForItemAtIndex(0);
+  mac::SetMenuTrackingHookForTesting({});
+  EXPECT_EQ(source.runs.size(), 1u);
+}
+
+TEST_F(PaneBarTest, PinnedExtensionButtons) {
+  ShellPaneBar pane = Pane(4);
+  pane.extensions.resize(3);
+  pane.extensions[0].id = "ext-a";
+  pane.extensions[2].id = "ext-c";
+  bar_->setPane(pane);
+  ASSERT_EQ(bar_->pinned().size(), 3u);
+  mac::Strong<HalvexExtensionButton> first = bar_->pinned()[0];
+  pane.extensions.resize(1);
+  bar_->setPane(pane);
+  ASSERT_EQ(bar_->pinned().size(), 1u);
+  EXPECT_EQ(bar_->pinned()[0], first);
+  EXPECT_EQ(first->item().id, "ext-a");
+
+  // Without the root-rect conversion a click is ignored.
+  bar_->extensionButton(first.get(), false);
+  EXPECT_TRUE(delegate_.calls().empty());
+  bar_->setRootRect(
+      base::BindRepeating([](NSRect screen) { return gfx::Rect(1, 2, 3, 4); }));
+  bar_->extensionButton(first.get(), false);
+  bar_->extensionButton(first.get(), true);
+  bar_->extensionButton(nullptr, true);
+  EXPECT_EQ(delegate_.calls(),
+            (Names{"extension 4 ext-a bar", "extension context 4 ext-a bar"}));
+  EXPECT_EQ(delegate_.anchors().back(), gfx::Rect(1, 2, 3, 4));
+}
+
+TEST_F(PaneBarTest, AddressDrag) {
+  mac::SetMainBundleIdentifier("org.example.Halvex");
+  const struct {
+    const char* name;
+    bool empty;
+    std::u16string url;
+    int tab_id;
+    bool drags;
+  } cases[] = {
+      {"a page", false, u"https://example.com/", 5, true},
+      {"empty pane", true, u"https://example.com/", 5, false},
+      {"no url", false, u"", 5, false},
+      {"no tab", false, u"https://example.com/", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShellPaneBar pane = Pane(c.tab_id);
+    pane.empty = c.empty;
+    pane.url = c.url;
+    bar_->setPane(pane);
+    bar_->layoutSubtreeIfNeeded();
+    NSEvent event(NSEventTypeLeftMouseDragged, base::TimeTicks());
+    bar_->dragAddress(&event);
+    NSDraggingSession* session = NSDraggingSession::current();
+    ASSERT_EQ(static_cast<bool>(session), c.drags);
+    if (!c.drags) {
+      EXPECT_EQ(ShellDragMode(), 0u);
+      continue;
+    }
+    ASSERT_EQ(session->items().size(), 1u);
+    NSPasteboardItem* item = session->items()[0]->item();
+    EXPECT_EQ(item->types(), (std::vector<std::string>{
+                                 "org.example.Halvex.sidebar.rows",
+                                 NSPasteboardTypeURL, NSPasteboardTypeString}));
+    EXPECT_EQ(item->stringForType("org.example.Halvex.sidebar.rows"), u"row");
+    EXPECT_EQ(item->stringForType(NSPasteboardTypeURL), c.url);
+    EXPECT_EQ(session->items()[0]->draggingFrame(), bar_->address()->bounds());
+    const NSDisplayList* snapshot =
+        mac::CachedDisplayOf(session->items()[0]->image());
+    ASSERT_TRUE(snapshot);
+    EXPECT_TRUE(snapshot->FindText(u"example.com"));
+    EXPECT_EQ(ShellDragMode(), 1u);
+    ASSERT_EQ(ShellDraggedRows().size(), 1u);
+    EXPECT_EQ(ShellDraggedRows()[0].kind, 1);
+    EXPECT_EQ(ShellDraggedRows()[0].tab_id, c.tab_id);
+    EXPECT_EQ(ShellDraggedRows()[0].url, c.url);
+    EXPECT_EQ(ShellDraggedRows()[0].title, u"example.com");
+    EXPECT_EQ(
+        session->SourceOperationMask(NSDraggingContext::kWithinApplication),
+        NSDragOperationCopy | NSDragOperationMove);
+    EXPECT_EQ(
+        session->SourceOperationMask(NSDraggingContext::kOutsideApplication),
+        NSDragOperationCopy);
+    session->EndAt(NSPoint{}, NSDragOperationCopy);
+    EXPECT_EQ(ShellDragMode(), 0u);
+    EXPECT_TRUE(ShellDraggedRows().empty());
+  }
+
+  // The bar removed mid-drag still ends the drag mode.
+  bar_->setPane(Pane(5));
+  NSEvent event(NSEventTypeLeftMouseDragged, base::TimeTicks());
+  bar_->dragAddress(&event);
+  mac::Strong<NSDraggingSession> session(NSDraggingSession::current());
+  bar_->removeFromSuperview();
+  bar_.reset();
+  ASSERT_EQ(ShellDragMode(), 1u);
+  session->EndAt(NSPoint{}, NSDragOperationNone);
+  EXPECT_EQ(ShellDragMode(), 0u);
+  bar_ = mac::Make<HalvexPaneBar>(&delegate_);
+  mac::SetMainBundleIdentifier("");
+}
+
+TEST_F(PaneBarTest, FloatingBarKeepsItsClusterVisible) {
+  ShellPaneBar pane = Pane(1);
+  pane.extensions.resize(1);
+  bar_->setPane(pane);
+  bar_->setBarShown(false);
+  bar_->layoutSubtreeIfNeeded();
+  EXPECT_EQ(Visible(), (Names{"pin@885", "extensions@907", "site@929",
+                              "float@951", "split@973"}));
+  EXPECT_TRUE(bar_->address()->isHidden());
+  EXPECT_FALSE(bar_->takeKeys());
+  EXPECT_FALSE(bar_->hasKeys());
+  // Its background and the glass let clicks through.
+  EXPECT_EQ(bar_->hitTest(NSPoint{500, 580}), nullptr);
+  bar_->setBarShown(true);
+  bar_->layoutSubtreeIfNeeded();
+  EXPECT_FALSE(bar_->address()->isHidden());
+  EXPECT_TRUE(bar_->glass()->isHidden());
+}
+
+TEST_F(PaneBarTest, BadInput) {
+  ShellPaneBar pane = Pane(0);
+  pane.address = std::u16string(1 << 20, u'\u202E') + u"\xD800\n\t";
+  pane.extensions.resize(200);
+  pane.notice = 7;
+  bar_->setPane(pane);
+  bar_->layoutSubtreeIfNeeded();
+  EXPECT_EQ(bar_->pinned().size(), 200u);
+  EXPECT_LE(NSWidth(bar_->address()->frame()), 460);
+  EXPECT_GE(NSWidth(bar_->address()->frame()), 0);
+  for (double width : {-10.0, 0.0, 1e6}) {
+    bar_->setFrameSize(NSSize{width, 44});
+    bar_->setNeedsLayout(true);
+    bar_->layoutSubtreeIfNeeded();
+    EXPECT_GE(NSWidth(bar_->address()->frame()), 0);
+  }
+  ShellHistoryMenuItem huge;
+  huge.label = std::u16string(1 << 20, u'&');
+  ShellHistoryMenuItem ampersands;
+  ampersands.label = u"&&&";
+  delegate_.set_history({huge, ampersands});
+  mac::Strong<NSMenu> menu = bar_->historyMenuForward(false);
+  EXPECT_EQ(menu->itemAtIndex(0)->title().size(), size_t{1 << 19});
+  EXPECT_EQ(menu->itemAtIndex(1)->title(), u"&&");
+}
+
+}  // namespace
+}  // namespace halvex

@@ -1,0 +1,125 @@
+#include "mac/quartz/ca_layer.h"
+
+#include <optional>
+#include <vector>
+
+#include "base/functional/bind.h"
+#include "base/test/task_environment.h"
+#include "gtest/gtest.h"
+
+namespace {
+
+TEST(CAKeyframeAnimationTest, ValuesAtTimes) {
+  mac::Strong<CAKeyframeAnimation> flash =
+      CAKeyframeAnimation::animationWithKeyPath("opacity");
+  flash->values = {1, 1, 0};
+  flash->keyTimes = {0, 0.4, 1};
+  flash->duration = 1.6;
+  struct Case {
+    double seconds;
+    std::optional<double> value;
+  } cases[] = {
+      {-0.1, std::nullopt}, {0, 1.0},          {0.32, 1.0},
+      {0.64, 1.0},          {1.12, 0.5},       {1.36, 0.25},
+      {1.6, std::nullopt},  {9, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> value = flash->ValueAt(c.seconds);
+    ASSERT_EQ(c.value.has_value(), value.has_value()) << c.seconds;
+    if (c.value) {
+      EXPECT_NEAR(*c.value, *value, 1e-9) << c.seconds;
+    }
+  }
+  // Without key times the values are spread evenly; without values there
+  // is nothing to show.
+  flash->keyTimes.clear();
+  EXPECT_NEAR(0.5, *flash->ValueAt(1.2), 1e-9);
+  flash->values.clear();
+  EXPECT_FALSE(flash->ValueAt(0.1));
+}
+
+TEST(CALayerTest, SublayersJoinAndLeave) {
+  mac::Strong<CALayer> a = mac::Make<CALayer>();
+  mac::Strong<CALayer> b = mac::Make<CALayer>();
+  mac::Strong<CALayer> child = mac::Make<CALayer>();
+  child->frame = NSMakeRect(8, 0, 100, 37);
+  child->opacity = 0.5;
+  a->addSublayer(child.get());
+  a->addSublayer(a.get());
+  ASSERT_EQ(1u, a->sublayers().size());
+  EXPECT_EQ(a.get(), child->superlayer());
+  b->addSublayer(child.get());
+  EXPECT_TRUE(a->sublayers().empty());
+  const NSLayerRecord record = b->Record();
+  ASSERT_EQ(1u, record.sublayers.size());
+  EXPECT_EQ(child->frame, record.sublayers[0].frame);
+  EXPECT_EQ(0.5, record.sublayers[0].opacity);
+  child->removeFromSuperlayer();
+  EXPECT_TRUE(b->sublayers().empty());
+  EXPECT_EQ(nullptr, child->superlayer());
+}
+
+class CATransactionTest : public testing::Test {
+ protected:
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+};
+
+TEST_F(CATransactionTest, CompletesAfterItsLongestAnimation) {
+  mac::Strong<CALayer> layer = mac::Make<CALayer>();
+  layer->opacity = 0;
+  mac::Strong<CAKeyframeAnimation> flash =
+      CAKeyframeAnimation::animationWithKeyPath("opacity");
+  flash->values = {1, 1, 0};
+  flash->keyTimes = {0, 0.4, 1};
+  flash->duration = 1.6;
+  int done = 0;
+  CATransaction::begin();
+  CATransaction::setCompletionBlock(
+      base::BindOnce([](int* done) { ++*done; }, &done));
+  CATransaction::begin();
+  layer->addAnimation(flash.get(), "flash");
+  CATransaction::commit();
+  CATransaction::commit();
+  EXPECT_EQ(1.0, layer->presentationOpacity());
+  EXPECT_EQ(1.0, layer->Record().opacity);
+  task_environment_.FastForwardBy(base::Seconds(1.12));
+  EXPECT_NEAR(0.5, layer->presentationOpacity(), 1e-6);
+  EXPECT_EQ(0, done);
+  EXPECT_EQ(flash.get(), layer->animationForKey("flash"));
+  task_environment_.FastForwardBy(base::Seconds(0.48));
+  EXPECT_EQ(1, done);
+  EXPECT_EQ(nullptr, layer->animationForKey("flash"));
+  EXPECT_EQ(0.0, layer->presentationOpacity());
+
+  // A transaction without animations completes on the next turn; a commit
+  // without a begin does nothing.
+  CATransaction::begin();
+  CATransaction::setCompletionBlock(
+      base::BindOnce([](int* done) { ++*done; }, &done));
+  CATransaction::commit();
+  CATransaction::commit();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(2, done);
+}
+
+TEST_F(CATransactionTest, FreedLayersAndReplacedAnimations) {
+  mac::Strong<CALayer> layer = mac::Make<CALayer>();
+  mac::Strong<CAKeyframeAnimation> first =
+      CAKeyframeAnimation::animationWithKeyPath("opacity");
+  first->duration = 1;
+  layer->addAnimation(first.get(), "k");
+  task_environment_.FastForwardBy(base::Seconds(0.5));
+  mac::Strong<CAKeyframeAnimation> second =
+      CAKeyframeAnimation::animationWithKeyPath("opacity");
+  second->duration = 1;
+  layer->addAnimation(second.get(), "k");
+  // The first one's end leaves the newer animation under the key.
+  task_environment_.FastForwardBy(base::Seconds(0.6));
+  EXPECT_EQ(second.get(), layer->animationForKey("k"));
+  layer.reset();
+  task_environment_.FastForwardBy(base::Seconds(2));
+  EXPECT_GT(CACurrentMediaTime(), 0);
+}
+
+}  // namespace
