@@ -15,6 +15,7 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/bind.h"
 #include "base/test/node_script.h"
@@ -44,16 +45,6 @@
 namespace halvex {
 namespace {
 
-std::string Hex(const std::vector<uint8_t>& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (uint8_t byte : bytes) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 15];
-  }
-  return hex;
-}
-
 base::Value::Dict File(const std::string& mime, const std::string& bytes) {
   base::Value::Dict file;
   file.Set("mime", mime);
@@ -65,7 +56,7 @@ base::Value::Dict File(const std::string& mime, const std::string& bytes) {
 // pipe puts the request's id in).
 template <typename P>
 std::string ReplyHex(uint32_t ordinal, P& params) {
-  return Hex(
+  return base::HexEncodeLower(
       mojo::internal::EncodeBody(ordinal, mojo::kMessageIsResponse, 0, params)
           .bytes());
 }
