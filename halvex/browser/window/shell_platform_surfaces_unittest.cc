@@ -9,6 +9,7 @@
 #include "base/functional/callback_helpers.h"
 #include "base/logging.h"
 #include "base/metrics/user_metrics.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/test/scoped_feature_list.h"
 #include "chrome/app/chrome_locale_strings.h"
 #include "chrome/browser/extensions/extension_context_menu_model.h"
@@ -315,22 +316,27 @@ TEST_P(ShellPlatformSurfacesTest, SadTabTextsOnTheCrashedPage) {
   ui::ResourceBundle::GetSharedInstance().SetLocaleResources(
       GetChromeLocaleStrings("zh-CN"));
   content::WebContents* tab = env_->AddTab(browser_, GURL("https://a.com/"));
+  tab->RenderProcessGone();
   SadTabView view(tab, SAD_TAB_KIND_OOM, 137, /*crash_count=*/2);
   EXPECT_EQ(u"此网页已停止运行", view.title());
   EXPECT_EQ(u"错误代码：137", view.error_code_text());
   EXPECT_EQ(4u, view.sub_messages().size());
 
   env_->task_environment().RunUntilIdle();
-  const ShellCrashedPage* page = ShellCrashedPage::FromWebContents(tab);
+  const std::string& page = tab->GetPostCommitErrorPageHtml();
   if (enabled()) {
-    ASSERT_TRUE(page);
-    EXPECT_EQ(view.title(), page->texts().title);
-    EXPECT_EQ(view.message(), page->texts().message);
-    EXPECT_EQ(view.sub_messages(), page->texts().sub_messages);
-    EXPECT_EQ(view.error_code_text(), page->texts().error_code);
-    EXPECT_EQ(view.button_title(), page->texts().button_title);
+    std::vector<std::u16string> texts = view.sub_messages();
+    for (const std::u16string& text :
+         {view.title(), view.message(), view.error_code_text(),
+          view.button_title()}) {
+      texts.push_back(text);
+    }
+    for (const std::u16string& text : texts) {
+      EXPECT_NE(std::string::npos, page.find(base::UTF16ToUTF8(text)))
+          << base::UTF16ToUTF8(text);
+    }
   } else {
-    EXPECT_FALSE(page);
+    EXPECT_EQ("", page);
   }
   ui::ResourceBundle::CleanupSharedInstance();
 }

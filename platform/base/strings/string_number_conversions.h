@@ -12,10 +12,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace base {
+
+// Two lower-case hexadecimal digits per byte.
+std::string HexEncodeLower(std::span<const uint8_t> bytes);
 
 std::string NumberToString(int value);
 std::string NumberToString(unsigned int value);

@@ -173,5 +173,20 @@ TEST(StringNumberConversionsTest, DoublesRoundTripThroughText) {
   }
 }
 
+TEST(HexEncodeLowerTest, TwoDigitsPerByte) {
+  const struct {
+    std::vector<uint8_t> bytes;
+    const char* hex;
+  } cases[] = {
+      {{}, ""},
+      {{0x00}, "00"},
+      {{0x0f, 0xa0, 0xff}, "0fa0ff"},
+      {{0x12, 0x34, 0xab, 0xcd}, "1234abcd"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.hex, HexEncodeLower(c.bytes));
+  }
+}
+
 }  // namespace
 }  // namespace base

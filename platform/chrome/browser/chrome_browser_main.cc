@@ -39,6 +39,7 @@
 #include "chrome/common/chrome_paths.h"
 #include "chrome/common/chrome_switches.h"
 #include "chrome/grit/chrome_resources.h"
+#include "chrome/grit/credits_resources.h"
 #include "components/permissions/permission_request_manager.h"
 #include "components/permissions/permissions_client.h"
 #include "components/prefs/pref_service.h"
@@ -177,6 +178,7 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
   base::FeatureList::InitInstanceFromCommandLine(command_line);
 
   ui::ResourceBundle::AddDataResources(GetChromeDataResources());
+  ui::ResourceBundle::AddDataResources(GetChromeCreditsDataResources());
   ui::ResourceBundle::InitSharedInstance(nullptr);
   ui::ResourceBundle::GetSharedInstance().SetLocaleResources(
       GetChromeLocaleStrings(locale));

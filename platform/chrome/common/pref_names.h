@@ -6,6 +6,8 @@ namespace prefs {
 
 // Local state.
 inline constexpr char kFirstRunFinished[] = "browser.first_run_finished";
+// Whether the platform's internal debugging pages may be opened.
+inline constexpr char kInternalOnlyUisEnabled[] = "internal_only_uis_enabled";
 // Local state: quitting asks to hold the quit keys first (the Mac's
 // confirm-to-quit panel).
 inline constexpr char kConfirmToQuitEnabled[] = "browser.confirm_to_quit";

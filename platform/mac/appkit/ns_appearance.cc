@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "mac/appkit/ns_graphics.h"
 
@@ -42,7 +43,31 @@ const std::map<std::string_view, SystemColor>& SystemColors() {
   return *colors;
 }
 
+std::optional<NSColor>& AccentColorOverride() {
+  static std::optional<NSColor> color;
+  return color;
+}
+
 }  // namespace
+
+// static
+NSColor NSColor::controlAccentColor() {
+  const std::optional<NSColor>& chosen = AccentColorOverride();
+  return chosen ? *chosen : Named("controlAccentColor");
+}
+
+// static
+void NSColor::SetControlAccentColorForTesting(std::optional<NSColor> color) {
+  AccentColorOverride() = std::move(color);
+}
+
+std::optional<SRGBA> NSColor::colorUsingSRGBColorSpace(
+    const NSAppearance& appearance) const {
+  if (IsNull()) {
+    return std::nullopt;
+  }
+  return Resolve(appearance);
+}
 
 NSColor NSColor::Named(const char* name) {
   NSColor color;

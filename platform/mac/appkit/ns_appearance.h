@@ -3,6 +3,7 @@
 #define MAC_APPKIT_NS_APPEARANCE_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct NSAppearance {
@@ -29,7 +30,8 @@ class NSColor {
 
   static NSColor labelColor() { return Named("labelColor"); }
   static NSColor secondaryLabelColor() { return Named("secondaryLabelColor"); }
-  static NSColor controlAccentColor() { return Named("controlAccentColor"); }
+  // The accent colour the user chose in the system's settings.
+  static NSColor controlAccentColor();
   static NSColor systemRedColor() { return Named("systemRedColor"); }
   static NSColor tertiaryLabelColor() { return Named("tertiaryLabelColor"); }
   static NSColor systemIndigoColor() { return Named("systemIndigoColor"); }
@@ -62,6 +64,15 @@ class NSColor {
 
   NSColor colorWithAlphaComponent(double alpha) const;
   NSColor blendedColorWithFraction(double fraction, const NSColor& with) const;
+
+  // Stands in for the user's choice of accent colour; a null colour stands
+  // for one that has no sRGB form. nullopt restores the system's.
+  static void SetControlAccentColorForTesting(std::optional<NSColor> color);
+
+  // The colour converted to the sRGB colour space, resolved under
+  // `appearance`; none when it cannot be converted (a null colour).
+  std::optional<SRGBA> colorUsingSRGBColorSpace(
+      const NSAppearance& appearance) const;
 
   const std::string& name() const { return name_; }
   // The colour under `appearance`, sRGB.

@@ -6,6 +6,13 @@
 #include <utility>
 #include <vector>
 
+// Fontconfig keeps its font caches for the life of the process, and Pango's
+// default font map holds them; neither is freed at exit. Every process that
+// draws text or symbols links this file.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango\n";
+}
+
 namespace {
 
 // The system symbols the stand-in knows, with the glyph each is drawn as.

@@ -115,21 +115,9 @@ void DrawSymbol(cairo_t* cr,
                 const NSDisplayItem& item,
                 const NSRect& r,
                 double alpha) {
-  const NSImageSymbolConfiguration& symbol = *item.image.symbolConfiguration();
-  PangoLayout* layout =
-      NewLayout(cr, r.size.height * 0.8,
-                symbol.weight >= NSFontWeightSemibold ? PANGO_WEIGHT_BOLD
-                : symbol.weight >= NSFontWeightMedium ? PANGO_WEIGHT_MEDIUM
-                                                      : PANGO_WEIGHT_NORMAL);
-  const char* glyph = mac::SystemSymbolGlyph(item.image.name());
-  pango_layout_set_text(layout, glyph ? glyph : "?", -1);
-  int width = 0, glyph_height = 0;
-  pango_layout_get_pixel_size(layout, &width, &glyph_height);
-  SetColor(cr, item.rgba, alpha);
-  cairo_move_to(cr, r.origin.x + (r.size.width - width) / 2,
-                r.origin.y + (r.size.height - glyph_height) / 2);
-  pango_cairo_show_layout(cr, layout);
-  g_object_unref(layout);
+  DrawSymbolGlyph(cr, item.image.name(),
+                  item.image.symbolConfiguration()->weight, r, item.rgba,
+                  alpha);
 }
 
 void DrawItem(cairo_t* cr,
@@ -397,6 +385,38 @@ void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset) {
 }
 
 }  // namespace
+
+void DrawSymbolGlyph(cairo_t* cr,
+                     const std::string& name,
+                     NSFontWeight weight,
+                     const NSRect& r,
+                     const SRGBA& color,
+                     double alpha) {
+  const PangoWeight pango_weight =
+      weight >= NSFontWeightSemibold ? PANGO_WEIGHT_BOLD
+      : weight >= NSFontWeightMedium ? PANGO_WEIGHT_MEDIUM
+                                     : PANGO_WEIGHT_NORMAL;
+  const char* glyph = SystemSymbolGlyph(name);
+  double size = r.size.height * 0.8;
+  PangoLayout* layout = NewLayout(cr, size, pango_weight);
+  pango_layout_set_text(layout, glyph ? glyph : "?", -1);
+  int width = 0, glyph_height = 0;
+  pango_layout_get_pixel_size(layout, &width, &glyph_height);
+  // A glyph wider than the rect (a symbol drawn as several characters) is
+  // made smaller until it fits.
+  if (width > r.size.width && width > 0) {
+    size *= r.size.width / width;
+    g_object_unref(layout);
+    layout = NewLayout(cr, size, pango_weight);
+    pango_layout_set_text(layout, glyph ? glyph : "?", -1);
+    pango_layout_get_pixel_size(layout, &width, &glyph_height);
+  }
+  SetColor(cr, color, alpha);
+  cairo_move_to(cr, r.origin.x + (r.size.width - width) / 2,
+                r.origin.y + (r.size.height - glyph_height) / 2);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
+}
 
 bool DrawWindowToPng(NSWindow* window, const std::string& path) {
   const int width = std::max(1, static_cast<int>(window->frame().size.width));

@@ -11,12 +11,6 @@
 #include "mac/appkit/ns_workspace.h"
 #include "mac/foundation/ns_run_loop.h"
 
-// Fontconfig keeps its font caches for the life of the process, and Pango's
-// default font map holds them; neither is freed at exit.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libpango\n";
-}
-
 namespace mac::test {
 
 EventGenerator::EventGenerator(base::test::TaskEnvironment* environment)

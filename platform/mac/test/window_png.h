@@ -3,7 +3,9 @@
 #ifndef MAC_TEST_WINDOW_PNG_H_
 #define MAC_TEST_WINDOW_PNG_H_
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class NSWindow;
 
@@ -16,6 +18,9 @@ bool WriteWindowPng(NSWindow* window, const std::string& path);
 // Writes to "$HALVEX_TEST_PNG_DIR/<name>.png" when that variable is set;
 // does nothing (and returns true) otherwise.
 bool MaybeWriteWindowPng(NSWindow* window, const std::string& name);
+
+// Writes the PNG bytes `png` to the same place under the same condition.
+bool MaybeWritePng(const std::vector<uint8_t>& png, const std::string& name);
 
 }  // namespace mac::test
 

@@ -1,6 +1,10 @@
 #include "halvex/browser/ui/webui/display_scheme.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/no_destructor.h"
 #include "base/strings/string_util.h"
@@ -14,11 +18,20 @@ namespace halvex {
 
 namespace {
 
-// The address the unsupported page is opening right now; empty otherwise.
+// The address the unsupported page is opening right now; none otherwise.
 // The URL handlers run on the UI thread only.
-GURL& BypassedUrl() {
-  static base::NoDestructor<GURL> url;
+std::optional<GURL>& BypassedUrl() {
+  static base::NoDestructor<std::optional<GURL>> url;
   return *url;
+}
+
+// A platform list entry's host: the part before its first "/".
+std::string_view EntryHost(std::string_view entry) {
+  return entry.substr(0, entry.find('/'));
+}
+
+bool IsTopChromeHost(std::string_view host) {
+  return base::EndsWith(host, chrome::kChromeUITopChromeDomain);
 }
 
 // The address an unsupported-page address carries, when loading it leads
@@ -41,9 +54,9 @@ GURL GetRoundTripUnsupportedAddress(const GURL& url) {
 }
 
 bool IsPlatformChromeHost(std::string_view host) {
-  return std::find(chrome::kChromeHostURLs.begin(),
-                   chrome::kChromeHostURLs.end(),
-                   host) != chrome::kChromeHostURLs.end();
+  return std::any_of(
+      chrome::kChromeHostURLs.begin(), chrome::kChromeHostURLs.end(),
+      [host](std::string_view entry) { return EntryHost(entry) == host; });
 }
 
 }  // namespace
@@ -96,21 +109,42 @@ bool IsUnsupportedChromeUrl(const GURL& url) {
   }
   std::string_view host = url.host_piece();
   return !IsSupportedInternalHost(host, /*allow_hidden=*/true) &&
-         !base::EndsWith(host, chrome::kChromeUITopChromeDomain) &&
-         IsPlatformChromeHost(host);
+         !IsTopChromeHost(host) && IsPlatformChromeHost(host);
+}
+
+std::vector<std::string> GetUnsupportedHosts() {
+  std::vector<std::string> hosts;
+  for (std::string_view entry : chrome::kChromeHostURLs) {
+    const std::string_view host = EntryHost(entry);
+    if (IsSupportedInternalHost(host, /*allow_hidden=*/true) ||
+        IsTopChromeHost(host) ||
+        std::find(hosts.begin(), hosts.end(), host) != hosts.end()) {
+      continue;
+    }
+    hosts.emplace_back(host);
+  }
+  return hosts;
 }
 
 bool IsUnsupportedPageBypassed(const GURL& url) {
-  const GURL& bypassed = BypassedUrl();
-  return bypassed.is_valid() && bypassed == url;
+  const std::optional<GURL>& bypassed = BypassedUrl();
+  return bypassed && bypassed->spec() == url.spec();
 }
 
-ScopedUnsupportedPageBypass::ScopedUnsupportedPageBypass(const GURL& url) {
+void SetUnsupportedPageBypass(const GURL& url) {
   BypassedUrl() = url;
 }
 
+void ClearUnsupportedPageBypass() {
+  BypassedUrl().reset();
+}
+
+ScopedUnsupportedPageBypass::ScopedUnsupportedPageBypass(const GURL& url) {
+  SetUnsupportedPageBypass(url);
+}
+
 ScopedUnsupportedPageBypass::~ScopedUnsupportedPageBypass() {
-  BypassedUrl() = GURL();
+  ClearUnsupportedPageBypass();
 }
 
 bool AreHiddenInternalPagesEnabled() {

@@ -5,6 +5,9 @@
 #ifndef HALVEX_BROWSER_UI_WEBUI_DISPLAY_SCHEME_H_
 #define HALVEX_BROWSER_UI_WEBUI_DISPLAY_SCHEME_H_
 
+#include <string>
+#include <vector>
+
 #include "url/gurl.h"
 
 namespace content {
@@ -37,11 +40,21 @@ bool ShouldRedirectToUnsupported(const GURL& url);
 // does not serve (hidden pages allowed), not ending with ".top-chrome".
 bool IsUnsupportedChromeUrl(const GURL& url);
 
-// True only while the unsupported page opens exactly `url`.
+// The platform's hosts that Halvex turns away, in the platform list's
+// order: each entry cut at its first "/", without the supported hosts
+// (hidden pages allowed), ".top-chrome" hosts and repeats.
+std::vector<std::string> GetUnsupportedHosts();
+
+// True only while a pass is stored and its whole text equals `url`'s.
 bool IsUnsupportedPageBypassed(const GURL& url);
 
-// The one-shot bypass the unsupported page's handler sets for the length
-// of its navigation to the address it carries.
+// Stores `url` as the one-time pass, replacing a stored one.
+void SetUnsupportedPageBypass(const GURL& url);
+// Empties the pass.
+void ClearUnsupportedPageBypass();
+
+// Stores the pass for the length of the unsupported page's navigation to
+// the address it carries, and empties it afterwards.
 class ScopedUnsupportedPageBypass {
  public:
   explicit ScopedUnsupportedPageBypass(const GURL& url);

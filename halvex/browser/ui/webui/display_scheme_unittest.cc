@@ -216,6 +216,8 @@ TEST(DisplaySchemeUnsupportedTest, WhichInternalAddressesAreUnsupported) {
       {"chrome://lab/", false},
       {"chrome://accessibility/", false},
       {"chrome://tab-search.top-chrome/", false},
+      {"chrome://omnibox/", true},
+      {"chrome://omnibox/aim-eligibility", true},
       // Not a page of the platform's.
       {"chrome://no-such-page/", false},
       {"halvex://gpu/", false},
@@ -228,6 +230,102 @@ TEST(DisplaySchemeUnsupportedTest, WhichInternalAddressesAreUnsupported) {
   }
   ScopedOneWindowState off(false);
   EXPECT_FALSE(ShouldRedirectToUnsupported(GURL("chrome://gpu/")));
+}
+
+TEST(DisplaySchemeUnsupportedTest, TheUnsupportedHostsOfThePlatformList) {
+  const std::vector<std::string> kExpected = {
+      "actor-internals",
+      "app-service-internals",
+      "autofill-internals",
+      "bluetooth-internals",
+      "commerce-internals",
+      "connectors-internals",
+      "contextual-cueing-internals",
+      "crashes",
+      "critical-actions-internals",
+      "cross-device-signin-qr-bubble",
+      "device-log",
+      "download-internals",
+      "family-link-user-internals",
+      "gcm-internals",
+      "history-clusters-internals",
+      "interstitials",
+      "iwa-dev",
+      "local-state",
+      "management",
+      "media-engagement",
+      "metrics-internals",
+      "net-export",
+      "net-internals",
+      "omnibox",
+      "on-device-internals",
+      "optimization-guide-internals",
+      "password-manager-internals",
+      "password-manager",
+      "policy",
+      "predictors",
+      "prefs-internals",
+      "profile-internals",
+      "quota-internals",
+      "signin-internals",
+      "site-engagement",
+      "skills",
+      "subresource-filter-internals",
+      "suggest-internals",
+      "ntp-tiles-internals",
+      "safe-browsing",
+      "sync-internals",
+      "terms",
+      "translate-internals",
+      "updater",
+      "usb-internals",
+      "user-actions",
+      "web-app-internals",
+      "blob-internals",
+      "dino",
+      "gpu",
+      "histograms",
+      "indexeddb-internals",
+      "media-internals",
+      "network-errors",
+      "process-internals",
+      "serviceworker-internals",
+      "tracing",
+      "ukm",
+      "webrtc-internals",
+      "apps",
+      "help",
+      "new-tab-page-third-party",
+      "system",
+      "whats-new",
+      "discards",
+      "app-settings",
+      "extensions-internals",
+      "webrtc-logs",
+      "webnn-internals",
+      "webui-browser",
+  };
+  EXPECT_EQ(kExpected, GetUnsupportedHosts());
+  for (const std::string& host : GetUnsupportedHosts()) {
+    SCOPED_TRACE(host);
+    EXPECT_TRUE(IsUnsupportedChromeUrl(GURL("chrome://" + host + "/")));
+  }
+}
+
+TEST(DisplaySchemeBypassTest, ThePassIsOneWholeAddress) {
+  ScopedOneWindowState state(true);
+  const GURL net("chrome://net-internals/");
+  SetUnsupportedPageBypass(GURL("chrome://gpu/"));
+  SetUnsupportedPageBypass(net);
+  EXPECT_FALSE(IsUnsupportedPageBypassed(GURL("chrome://gpu/")));
+  EXPECT_TRUE(IsUnsupportedPageBypassed(net));
+  EXPECT_FALSE(ShouldRedirectToUnsupported(net));
+  EXPECT_TRUE(ShouldRedirectToUnsupported(GURL("chrome://net-internals/dns")));
+  ClearUnsupportedPageBypass();
+  EXPECT_FALSE(IsUnsupportedPageBypassed(net));
+  EXPECT_TRUE(ShouldRedirectToUnsupported(net));
+  ClearUnsupportedPageBypass();
+  EXPECT_FALSE(IsUnsupportedPageBypassed(net));
 }
 
 TEST(DisplaySchemeReverserTest, OnlyChromeAddressesEndThePass) {

@@ -3,75 +3,75 @@
 #include <utility>
 
 #include "base/functional/bind.h"
-#include "base/json/json_writer.h"
 #include "base/location.h"
-#include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/sequenced_task_runner.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/halvex_features.h"
-#include "halvex/browser/ui/webui/shell_page_look.h"
-#include "halvex/grit/halvex_resources.h"
-#include "ui/base/resource/resource_bundle.h"
+#include "halvex/browser/ui/webui/shell_error_pages.h"
+#include "halvex/browser/ui/webui/shell_page_data_source.h"
 
 namespace halvex {
 
 namespace {
 
-void ShowInContents(base::WeakPtr<content::WebContents> contents,
-                    ShellCrashedPageTexts texts) {
-  if (!contents) {
-    return;
-  }
-  // A later crash replaces the page of an earlier one.
-  contents->RemoveUserData(ShellCrashedPage::UserDataKey());
-  ShellCrashedPage::CreateForWebContents(contents.get(), std::move(texts));
-}
-
-std::string BuildHtml(const ShellCrashedPageTexts& texts) {
-  base::Value::Dict data = GetSharedPageStrings();
-  data.Set("title", base::UTF16ToUTF8(texts.title));
-  data.Set("message", base::UTF16ToUTF8(texts.message));
-  base::Value::List sub_messages;
-  for (const std::u16string& text : texts.sub_messages) {
-    sub_messages.Append(base::UTF16ToUTF8(text));
-  }
-  data.Set("subMessages", std::move(sub_messages));
-  data.Set("errorCode", base::UTF16ToUTF8(texts.error_code));
-  data.Set("buttonTitle", base::UTF16ToUTF8(texts.button_title));
-  std::string json = base::WriteJson(data).value_or("{}");
-  EnsureShellResources();
-  std::string html(
-      ui::ResourceBundle::GetRawDataResource(IDR_HALVEX_CRASHED_INDEX_HTML));
-  // The front end reads its data from loadTimeData; it is set first.
-  return "<script>var loadTimeData = {data: " + json + "};</script>\n" + html;
+base::Value::Dict Message(const std::u16string& text) {
+  base::Value::Dict message;
+  message.Set("msg", base::UTF16ToUTF8(text));
+  return message;
 }
 
 }  // namespace
 
-ShellCrashedPageTexts::ShellCrashedPageTexts() = default;
-ShellCrashedPageTexts::~ShellCrashedPageTexts() = default;
-ShellCrashedPageTexts::ShellCrashedPageTexts(ShellCrashedPageTexts&&) = default;
-ShellCrashedPageTexts& ShellCrashedPageTexts::operator=(
-    ShellCrashedPageTexts&&) = default;
+CrashedPageTexts::CrashedPageTexts() = default;
+CrashedPageTexts::~CrashedPageTexts() = default;
+CrashedPageTexts::CrashedPageTexts(CrashedPageTexts&&) = default;
+CrashedPageTexts& CrashedPageTexts::operator=(CrashedPageTexts&&) = default;
 
-void ShowCrashedPage(content::WebContents* contents,
-                     ShellCrashedPageTexts texts) {
+void ShowCrashedPage(content::WebContents* contents, CrashedPageTexts texts) {
   if (!IsOneWindowEnabled() || !contents) {
     return;
   }
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
-      FROM_HERE, base::BindOnce(&ShowInContents, contents->GetWeakPtr(),
+      FROM_HERE, base::BindOnce(&BuildCrashedPage, contents->GetWeakPtr(),
                                 std::move(texts)));
 }
 
-ShellCrashedPage::ShellCrashedPage(content::WebContents* contents,
-                                   ShellCrashedPageTexts texts)
-    : content::WebContentsUserData<ShellCrashedPage>(*contents),
-      texts_(std::move(texts)),
-      html_(BuildHtml(texts_)) {}
+base::Value::Dict MakeCrashedPageData(const GURL& last_committed_url,
+                                      const CrashedPageTexts& texts) {
+  base::Value::Dict data;
+  data.Set("title", last_committed_url.host().empty()
+                        ? base::UTF16ToUTF8(texts.title)
+                        : last_committed_url.host());
+  data.Set("heading", Message(texts.title));
+  data.Set("summary", Message(texts.message));
+  base::Value::List suggestions;
+  for (const std::u16string& text : texts.sub_messages) {
+    base::Value::Dict suggestion;
+    suggestion.Set("summary", base::UTF16ToUTF8(text));
+    suggestions.Append(std::move(suggestion));
+  }
+  data.Set("suggestionsSummaryList", std::move(suggestions));
+  data.Set("errorCode", base::UTF16ToUTF8(texts.error_code));
+  data.Set("reloadButton", Message(texts.button));
+  data.Set("iconClass", "icon-crashed");
+  AddPageLook(&data);
+  return data;
+}
 
-ShellCrashedPage::~ShellCrashedPage() = default;
-
-WEB_CONTENTS_USER_DATA_KEY_IMPL(ShellCrashedPage);
+void BuildCrashedPage(base::WeakPtr<content::WebContents> contents,
+                      CrashedPageTexts texts) {
+  if (!contents || !contents->IsCrashed()) {
+    return;
+  }
+  const GURL url = contents->GetLastCommittedURL();
+  const std::string html = RenderErrorPage(MakeCrashedPageData(url, texts));
+  if (!contents) {
+    return;
+  }
+  contents->GetController().LoadPostCommitErrorPage(
+      contents->GetPrimaryMainFrame(), url, html);
+}
 
 }  // namespace halvex

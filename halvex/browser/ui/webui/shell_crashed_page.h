@@ -1,12 +1,14 @@
 // Halvex's page for a tab whose renderer ended, in place of the platform's
-// sad-tab view.
+// sad-tab view: the error page with the sad tab's texts.
 #ifndef HALVEX_BROWSER_UI_WEBUI_SHELL_CRASHED_PAGE_H_
 #define HALVEX_BROWSER_UI_WEBUI_SHELL_CRASHED_PAGE_H_
 
 #include <string>
 #include <vector>
 
-#include "content/public/browser/web_contents_user_data.h"
+#include "base/memory/weak_ptr.h"
+#include "base/values.h"
+#include "url/gurl.h"
 
 namespace content {
 class WebContents;
@@ -14,43 +16,33 @@ class WebContents;
 
 namespace halvex {
 
-// The texts of the crashed page, in the UI language.
-struct ShellCrashedPageTexts {
-  ShellCrashedPageTexts();
-  ~ShellCrashedPageTexts();
-  ShellCrashedPageTexts(ShellCrashedPageTexts&&);
-  ShellCrashedPageTexts& operator=(ShellCrashedPageTexts&&);
+// The sad tab's texts, in the UI language.
+struct CrashedPageTexts {
+  CrashedPageTexts();
+  ~CrashedPageTexts();
+  CrashedPageTexts(CrashedPageTexts&&);
+  CrashedPageTexts& operator=(CrashedPageTexts&&);
 
   std::u16string title;
   std::u16string message;
   std::vector<std::u16string> sub_messages;
   std::u16string error_code;
-  std::u16string button_title;
+  std::u16string button;
 };
 
-// With the feature on, posts a task to the UI sequence that shows the
-// crashed page in `contents` when the contents still exists then.
-void ShowCrashedPage(content::WebContents* contents,
-                     ShellCrashedPageTexts texts);
+// With the feature on, posts BuildCrashedPage for `contents`; nothing is
+// drawn inside the call.
+void ShowCrashedPage(content::WebContents* contents, CrashedPageTexts texts);
 
-// The crashed page a contents shows.
-class ShellCrashedPage : public content::WebContentsUserData<ShellCrashedPage> {
- public:
-  ~ShellCrashedPage() override;
+// The crashed page's data for a tab whose last committed address is
+// `last_committed_url`.
+base::Value::Dict MakeCrashedPageData(const GURL& last_committed_url,
+                                      const CrashedPageTexts& texts);
 
-  const ShellCrashedPageTexts& texts() const { return texts_; }
-  // The page's document: the crashed-page front end with its texts.
-  const std::string& html() const { return html_; }
-
- private:
-  friend class content::WebContentsUserData<ShellCrashedPage>;
-  ShellCrashedPage(content::WebContents* contents, ShellCrashedPageTexts texts);
-
-  ShellCrashedPageTexts texts_;
-  std::string html_;
-
-  WEB_CONTENTS_USER_DATA_KEY_DECL();
-};
+// Shows the crashed page in the tab when it still exists and still reports
+// itself crashed (a tab reloaded in between gets none).
+void BuildCrashedPage(base::WeakPtr<content::WebContents> contents,
+                      CrashedPageTexts texts);
 
 }  // namespace halvex
 

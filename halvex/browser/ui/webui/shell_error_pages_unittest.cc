@@ -1,6 +1,7 @@
 #include "halvex/browser/ui/webui/shell_error_pages.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,7 @@ TEST_P(ShellErrorPagesTest, InterstitialPageByType) {
     SCOPED_TRACE(type);
     SecurityInterstitialPage page(GURL("https://bad.test/"), type);
     const std::string html = page.GetHTMLContents();
-    const bool halvex = html.find("halvex-interstitial") != std::string::npos;
+    const bool halvex = html.find("halvex-error") != std::string::npos;
     EXPECT_EQ(enabled() && std::string(type) != "CAPTIVE_PORTAL", halvex);
     EXPECT_NE(std::string::npos, html.find("bad.test"));
   }
@@ -140,8 +141,74 @@ TEST_P(ShellErrorPagesTest, OverrideInstalledBeforeTheExtraParts) {
   parts.AddParts(std::make_unique<RecordingParts>(&html));
   parts.PreBrowserStart();
   ASSERT_EQ(1u, html.size());
-  EXPECT_EQ(enabled(),
-            html[0].find("halvex-interstitial") != std::string::npos);
+  EXPECT_EQ(enabled(), html[0].find("halvex-error") != std::string::npos);
+}
+
+TEST_P(ShellErrorPagesTest, BlockedByAnExtensionOnlyForItsCode) {
+  if (!enabled()) {
+    return;
+  }
+  content::MockNavigationHandle navigation(GURL("https://a.com/"), nullptr);
+  for (int code : {net::ERR_BLOCKED_BY_CLIENT, net::ERR_FAILED,
+                   net::ERR_NAME_NOT_RESOLVED}) {
+    SCOPED_TRACE(code);
+    auto info = BuildNetErrorPage(&navigation, &context_, code);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(code == net::ERR_BLOCKED_BY_CLIENT,
+              *info->alternative_error_page_params.FindString("heading") ==
+                  "This page has been blocked by an extension");
+  }
+}
+
+TEST_P(ShellErrorPagesTest, InterstitialTitleAndLook) {
+  struct Case {
+    const char* label;
+    std::optional<std::string> type;
+    std::optional<std::string> tab_title;
+    GURL request;
+    // The title, or nothing for the platform's own page.
+    std::optional<std::string> title;
+  } cases[] = {
+      {"SSL", "SSL", "Privacy error", GURL("https://bad.test/"),
+       "Privacy error"},
+      {"SSL, empty tab title", "SSL", "", GURL("https://bad.test/"), ""},
+      {"no tab title", "SAFEBROWSING", std::nullopt, GURL("https://bad.test/x"),
+       "bad.test"},
+      {"no host", "SSL", std::nullopt, GURL("data:text/html,x"), ""},
+      {"markup", "SSL", "<script>window.__x=1</script> \"q\" $i18n{type}",
+       GURL("https://bad.test/"),
+       "<script>window.__x=1</script> \"q\" $i18n{type}"},
+      {"captive portal", "CAPTIVE_PORTAL", "t", GURL("https://a.test/"),
+       std::nullopt},
+      {"lookalike", "LOOKALIKE", "t", GURL("https://a.test/"), std::nullopt},
+      {"no type", std::nullopt, "t", GURL("https://a.test/"), std::nullopt},
+      {"lower case", "ssl", "t", GURL("https://a.test/"), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    base::Value::Dict data;
+    if (c.type) {
+      data.Set("type", *c.type);
+    }
+    if (c.tab_title) {
+      data.Set("tabTitle", *c.tab_title);
+    }
+    data.Set("title", "earlier");
+    const std::optional<std::string> html =
+        RenderInterstitialPage(nullptr, c.request, &data);
+    ASSERT_EQ(enabled() && c.title.has_value(), html.has_value());
+    if (!html) {
+      continue;
+    }
+    EXPECT_EQ(*c.title, *data.FindString("title"));
+    for (const char* key : {"platform", "language", "accent"}) {
+      EXPECT_TRUE(data.FindString(key)) << key;
+    }
+    EXPECT_NE(std::string::npos, html->find("halvex-error"));
+    // The title goes into the page escaped; no text of the data is markup.
+    EXPECT_EQ(std::string::npos, html->find("<script>window.__x"));
+    EXPECT_EQ(std::string::npos, html->find("\"q\" $i18n"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FeatureOnAndOff, ShellErrorPagesTest, testing::Bool());

@@ -1,6 +1,5 @@
-// Halvex's look in the platform pages it keeps: the page background, the
-// PDF viewer's strings, print preview and the accessibility page, and the
-// load-time strings every Halvex page shares.
+// Halvex's look in the platform pages it keeps: the page background of the
+// PDF host page, the PDF viewer's strings and print preview.
 #ifndef HALVEX_BROWSER_UI_WEBUI_SHELL_PAGE_LOOK_H_
 #define HALVEX_BROWSER_UI_WEBUI_SHELL_PAGE_LOOK_H_
 
@@ -24,13 +23,6 @@ void AddPdfViewerLook(base::Value::Dict* dict);
 // With the feature on, gives print preview Halvex's front end and strings
 // and returns true; false and nothing done with it off.
 bool AddPrintPreviewStrings(content::WebUIDataSource* source);
-
-// Gives the accessibility page Halvex's front end: its three files, the
-// default file and the shared strings. Whatever the feature says.
-void SetupAccessibilityDataSource(content::WebUIDataSource* source);
-
-// "language", "platform", "accent" and "textdirection".
-base::Value::Dict GetSharedPageStrings();
 
 // Makes Halvex's compiled-in page files servable (once per process).
 void EnsureShellResources();

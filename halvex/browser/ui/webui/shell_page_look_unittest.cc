@@ -8,13 +8,18 @@
 #include "chrome/browser/plugins/plugin_response_interceptor_url_loader_throttle.h"
 #include "chrome/browser/ui/webui/accessibility/accessibility_ui.h"
 #include "chrome/browser/ui/webui/print_preview/print_preview_ui.h"
+#include "chrome/grit/chrome_resources.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/grit/halvex_resources.h"
+#include "mac/appkit/ns_appearance.h"
 #include "services/network/public/cpp/resource_request.h"
+#include "ui/base/resource/resource_bundle.h"
 
 namespace halvex {
 namespace {
@@ -43,8 +48,8 @@ TEST_P(ShellPageLookTest, PageBackground) {
     return;
   }
   EXPECT_EQ(
-      "body{background-color:#e3e3e3!important}@media "
-      "(prefers-color-scheme:dark){body{background-color:#202020!important}}",
+      "body{background-color:#dcdce0!important}@media "
+      "(prefers-color-scheme:dark){body{background-color:#1e1e20!important}}",
       GetPageBackgroundStyleSheet());
 }
 
@@ -61,8 +66,13 @@ TEST_P(ShellPageLookTest, PdfViewerKeysInEveryContext) {
       ASSERT_TRUE(value) << key;
       EXPECT_EQ(enabled(), !value->empty()) << key;
     }
-    EXPECT_EQ(GetPageBackgroundStyleSheet(),
-              *strings.FindString("halvexStyle"));
+    if (enabled()) {
+      EXPECT_EQ("halvex mac", *strings.FindString("halvexClass"));
+      EXPECT_EQ("--system-accent: #007aff", *strings.FindString("halvexStyle"));
+      EXPECT_EQ(ui::ResourceBundle::GetRawDataResource(
+                    IDR_HALVEX_PDF_VIEWER_PDF_LOOK_CSS),
+                *strings.FindString("halvexPdfLook"));
+    }
     EXPECT_TRUE(strings.Find("presetZoomFactors"));
     EXPECT_EQ(context != PdfViewerContext::kPrintPreview,
               strings.Find("tooltipDownload") != nullptr);
@@ -122,8 +132,13 @@ TEST_P(ShellPageLookTest, PrintPreviewFrontEnd) {
   content::WebUIDataSource* source =
       content::WebUIDataSource::Get(&context_, "print");
   ASSERT_TRUE(source);
-  EXPECT_EQ(!enabled(), source->GetResourceId("print_preview.js").has_value());
-  EXPECT_EQ(enabled(), source->GetResourceId("index.js").has_value());
+  EXPECT_EQ(enabled() ? IDR_HALVEX_PRINT_PREVIEW_PRINT_PREVIEW_JS
+                      : IDR_PRINT_PREVIEW_PRINT_PREVIEW_JS,
+            source->GetResourceId("print_preview.js"));
+  EXPECT_EQ(enabled() ? IDR_HALVEX_PRINT_PREVIEW_PRINT_PREVIEW_HTML
+                      : IDR_PRINT_PREVIEW_PRINT_PREVIEW_HTML,
+            source->default_resource());
+  EXPECT_FALSE(source->GetResourceId("index.js").has_value());
   EXPECT_NE(std::string::npos,
             index->content_security_policy.find("child-src 'self';"));
 }
@@ -146,6 +161,45 @@ TEST_P(ShellPageLookTest, AccessibilityPageGetsHalvexFrontEndAlways) {
   EXPECT_NE(std::string::npos,
             targets->content_security_policy.find("trusted-types"));
   EXPECT_EQ(1u, web_ui.GetHandlersForTesting().size());
+}
+
+TEST_P(ShellPageLookTest, AccentThatHasNoSRGBFormIsUnset) {
+  NSColor::SetControlAccentColorForTesting(NSColor());
+  base::Value::Dict strings;
+  AddPdfViewerLook(&strings);
+  NSColor::SetControlAccentColorForTesting(std::nullopt);
+  EXPECT_EQ(enabled() ? "--system-accent: unset" : "",
+            *strings.FindString("halvexStyle"));
+}
+
+TEST_P(ShellPageLookTest, PrintPreviewStringsInBothLanguages) {
+  struct Case {
+    const char* locale;
+    const char* page_of;
+    const char* previous;
+    const char* next;
+    const char* on;
+    const char* off;
+  } cases[] = {
+      {"en-US", "Page $1 of $2", "Previous page", "Next page", "On", "Off"},
+      {"zh-CN", "第 $1 页，共 $2 页", "上一页", "下一页", "开", "关"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    test::ScopedUiLocale locale(c.locale);
+    content::WebUIDataSource source("print");
+    ASSERT_EQ(enabled(), AddPrintPreviewStrings(&source));
+    const base::Value::Dict& strings = source.GetLocalizedStrings();
+    if (!enabled()) {
+      EXPECT_TRUE(strings.empty());
+      continue;
+    }
+    EXPECT_EQ(c.page_of, *strings.FindString("halvexPageOf"));
+    EXPECT_EQ(c.previous, *strings.FindString("halvexPreviousPage"));
+    EXPECT_EQ(c.next, *strings.FindString("halvexNextPage"));
+    EXPECT_EQ(c.on, *strings.FindString("halvexOn"));
+    EXPECT_EQ(c.off, *strings.FindString("halvexOff"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FeatureOnAndOff, ShellPageLookTest, testing::Bool());

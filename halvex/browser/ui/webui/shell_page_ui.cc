@@ -9,6 +9,7 @@
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/common/url_constants.h"
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/ui/webui/shell_page_data_source.h"
 #include "halvex/browser/ui/webui/shell_page_look.h"
 #include "halvex/grit/halvex_resources.h"
 
@@ -36,8 +37,12 @@ ShellMojoPageUI::ShellMojoPageUI(content::WebUI* web_ui, std::string_view host)
       }
     }
   }
-  source->AddLocalizedStrings(GetSharedPageStrings());
   source->UseStringsJs();
+  SetupPageDataSource(source);
+  // The favorites and import pages never open halvex:// addresses.
+  if (host != "favorites" && host != "import") {
+    AllowDisplayScheme(web_ui);
+  }
 }
 
 ShellMojoPageUI::~ShellMojoPageUI() = default;

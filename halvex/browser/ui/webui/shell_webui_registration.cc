@@ -9,6 +9,7 @@
 #include "content/public/browser/web_ui_controller_interface_binder.h"
 #include "content/public/browser/webui_config_map.h"
 #include "halvex/browser/core/halvex_features.h"
+#include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
 #include "url/gurl.h"
@@ -22,6 +23,10 @@ using ConfigMaker = std::unique_ptr<content::WebUIConfig> (*)(const char*);
 template <typename Controller>
 std::unique_ptr<content::WebUIConfig> MakeConfig(const char* host) {
   return std::make_unique<ShellPageUIConfigFor<Controller>>();
+}
+
+std::unique_ptr<content::WebUIConfig> MakeChromeUrlsConfig(const char*) {
+  return std::make_unique<ChromeUrlsUIConfig>();
 }
 
 // Hosts whose page is not built yet get the placeholder controller.
@@ -52,7 +57,7 @@ constexpr PageConfig kReplaced[] = {
     {"flags", &MakeConfig<FlagsUI>},
     {"components", &MakeConfig<ComponentsUI>},
     {"extensions", &MakePlaceholderConfig},
-    {"chrome-urls", &MakePlaceholderConfig},
+    {"chrome-urls", &MakeChromeUrlsConfig},
     {"version", &MakePlaceholderConfig},
     {"welcome", &MakeConfig<WelcomeUI>},
     {"history", &MakePlaceholderConfig},

@@ -21,6 +21,7 @@
 #include "content/public/test/test_page_driver.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
+#include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
 #include "mojo/public/cpp/bindings/lib/generated_support.h"
@@ -70,6 +71,9 @@ std::string ControllerKind(content::RenderFrameHost* frame) {
     if (controller->GetType() == typed.type) {
       return typed.name;
     }
+  }
+  if (controller->GetAs<ChromeUrlsUI>()) {
+    return "ChromeUrlsUI";
   }
   if (auto* page = controller->GetAs<ShellPageUI>()) {
     return "placeholder " + page->host();
@@ -145,7 +149,7 @@ TEST_P(ShellWebUIRegistrationFeatureTest, ControllerPerHostAndFeature) {
       {"flags", "FlagsUI", "platform"},
       {"components", "ComponentsUI", "platform"},
       {"extensions", "placeholder extensions", "platform"},
-      {"chrome-urls", "placeholder chrome-urls", "platform"},
+      {"chrome-urls", "ChromeUrlsUI", "platform"},
       {"version", "placeholder version", "platform"},
       {"welcome", "WelcomeUI", "platform"},
       {"history", "placeholder history", "platform"},

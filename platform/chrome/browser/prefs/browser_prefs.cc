@@ -26,6 +26,8 @@ constexpr int kRestoreOnStartupNewTab = 5;
 void RegisterLocalState(PrefRegistrySimple* registry) {
   // First run.
   registry->RegisterBooleanPref(prefs::kFirstRunFinished, false);
+  // The platform's internal debugging pages.
+  registry->RegisterBooleanPref(prefs::kInternalOnlyUisEnabled, false);
   // Quitting.
   registry->RegisterBooleanPref(prefs::kConfirmToQuitEnabled, false);
   // Performance tuning.

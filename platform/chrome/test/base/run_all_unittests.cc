@@ -4,6 +4,7 @@
 #include "chrome/browser/chrome_content_browser_client.h"
 #include "chrome/common/chrome_content_client.h"
 #include "chrome/grit/chrome_resources.h"
+#include "chrome/grit/credits_resources.h"
 #include "content/common/url_schemes.h"
 #include "gtest/gtest.h"
 
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
   content::SetContentClient(&content_client);
   content::RegisterContentSchemes();
   ui::ResourceBundle::AddDataResources(GetChromeDataResources());
+  ui::ResourceBundle::AddDataResources(GetChromeCreditsDataResources());
   return RUN_ALL_TESTS();
 }

@@ -56,4 +56,43 @@ base::Value::Dict LocalizedError::GetPageStrings(int error_code,
   return strings;
 }
 
+LocalizedError::PageState::PageState() = default;
+LocalizedError::PageState::PageState(PageState&&) = default;
+LocalizedError::PageState& LocalizedError::PageState::operator=(PageState&&) =
+    default;
+LocalizedError::PageState::~PageState() = default;
+
+// static
+LocalizedError::PageState LocalizedError::GetPageState(
+    int error_code,
+    const std::string& domain,
+    const GURL& failed_url,
+    bool is_post,
+    bool is_secure_dns_network_error,
+    bool stale_copy_in_cache,
+    bool can_show_network_diagnostics_dialog,
+    bool is_incognito,
+    bool offline_content_feature_enabled,
+    bool auto_fetch_feature_enabled,
+    bool is_kiosk_mode,
+    const std::string& locale,
+    bool is_blocked_by_extension,
+    const base::Value::Dict* error_page_params) {
+  PageState state;
+  state.strings = GetPageStrings(error_code, domain, failed_url, locale);
+  if (is_blocked_by_extension) {
+    state.strings.Set("heading", "This page has been blocked by an extension");
+    state.strings.Set("summary",
+                      "An extension stopped this page from loading.");
+  }
+  state.strings.Set("isPost", is_post);
+  state.strings.Set("offerNetworkDiagnostics",
+                    can_show_network_diagnostics_dialog);
+  state.strings.Set("incognito", is_incognito);
+  if (error_page_params) {
+    state.strings.Merge(error_page_params->Clone());
+  }
+  return state;
+}
+
 }  // namespace error_page

@@ -49,6 +49,8 @@ void SecurityInterstitialPage::PopulateInterstitialStrings(
                       "The site " + request_url_.host() +
                           " may be trying to steal your information.");
   load_time_data->Set("primaryButtonText", "Back to safety");
+  load_time_data->Set("tabTitle",
+                      type_ == "SSL" ? "Privacy error" : "Security error");
 }
 
 std::string SecurityInterstitialPage::GetHTMLContents() {
@@ -56,7 +58,8 @@ std::string SecurityInterstitialPage::GetHTMLContents() {
   PopulateInterstitialStrings(&load_time_data);
   if (const PageOverride& page_override = GetPageOverride();
       !page_override.is_null()) {
-    if (std::optional<std::string> page = page_override.Run(load_time_data)) {
+    if (std::optional<std::string> page = page_override.Run(
+            /*web_contents=*/nullptr, request_url_, &load_time_data)) {
       return std::move(*page);
     }
   }

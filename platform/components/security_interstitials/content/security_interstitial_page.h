@@ -11,14 +11,21 @@
 #include "base/values.h"
 #include "url/gurl.h"
 
+namespace content {
+class WebContents;
+}
+
 namespace security_interstitials {
 
 class SecurityInterstitialPage {
  public:
-  // Answers the page for the load-time data, or nothing to leave the page
+  // Answers the page for the tab, the request the interstitial guards and
+  // its load-time data (which it may change), or nothing to leave the page
   // to the platform.
   using PageOverride = base::RepeatingCallback<std::optional<std::string>(
-      const base::Value::Dict& load_time_data)>;
+      content::WebContents* web_contents,
+      const GURL& request_url,
+      base::Value::Dict* load_time_data)>;
 
   // Installs the process-wide override in place of an earlier one.
   static void SetPageOverride(PageOverride page_override);

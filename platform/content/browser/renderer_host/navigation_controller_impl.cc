@@ -121,13 +121,30 @@ bool NavigationControllerImpl::LoadURLWithParams(const LoadURLParams& params) {
   const GURL loaded = entry->GetURL();
   entry->SetTimestamp(base::Time::Now());
   entry->SetTransitionType(params.transition_type);
-  entries_.push_back(std::move(entry));
-  last_committed_entry_index_ = GetEntryCount() - 1;
+  const bool replace =
+      params.should_replace_current_entry && last_committed_entry_index_ >= 0;
+  if (replace) {
+    entries_[last_committed_entry_index_] = std::move(entry);
+  } else {
+    entries_.push_back(std::move(entry));
+    last_committed_entry_index_ = GetEntryCount() - 1;
+  }
   if (GetEntryCount() > kMaxEntryCount) {
     PruneEntries(0, GetEntryCount() - kMaxEntryCount);
   }
-  web_contents_->DidCommitNavigation(loaded, /*did_replace_entry=*/false);
+  web_contents_->DidCommitNavigation(loaded, replace);
   return true;
+}
+
+void NavigationControllerImpl::LoadPostCommitErrorPage(
+    RenderFrameHost* render_frame_host,
+    const GURL& url,
+    const std::string& error_page_html) {
+  if (!render_frame_host ||
+      render_frame_host != web_contents_->GetPrimaryMainFrame()) {
+    return;
+  }
+  web_contents_->ShowPostCommitErrorPage(error_page_html);
 }
 
 bool NavigationControllerImpl::CanGoBack() {

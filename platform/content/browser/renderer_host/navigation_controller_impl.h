@@ -25,6 +25,9 @@ class NavigationControllerImpl : public NavigationController {
   NavigationEntry* GetLastCommittedEntry() override;
   NavigationEntry* GetVisibleEntry() override;
   bool LoadURLWithParams(const LoadURLParams& params) override;
+  void LoadPostCommitErrorPage(RenderFrameHost* render_frame_host,
+                               const GURL& url,
+                               const std::string& error_page_html) override;
   bool CanGoBack() override;
   bool CanGoForward() override;
   void GoBack() override;

@@ -422,6 +422,9 @@ void WebContentsImpl::DidCommitNavigation(const GURL& url,
                                           ReloadType reload_type) {
   const GURL previous_url = main_frame_.last_committed_url();
   main_frame_.DidCommit();
+  // A new document: a live renderer and no error page over it.
+  crashed_ = false;
+  error_page_html_.clear();
   // A new page has played nothing yet, unless its sound goes on.
   was_ever_audible_ = audible_;
   NavigationRequest request(this, url, did_replace_entry, reload_type,

@@ -38,6 +38,15 @@ class WebContentsImpl : public WebContents {
   void UpdateTitleForEntry(NavigationEntry* entry,
                            const std::u16string& title) override;
   bool IsLoading() override;
+  bool IsCrashed() override { return crashed_; }
+  void RenderProcessGone() override { crashed_ = true; }
+  const std::string& GetPostCommitErrorPageHtml() override {
+    return error_page_html_;
+  }
+  // The controller's post-commit error page.
+  void ShowPostCommitErrorPage(const std::string& html) {
+    error_page_html_ = html;
+  }
   void Stop() override;
   bool IsCurrentlyAudible() override;
   bool IsAudioMuted() override;
@@ -223,6 +232,8 @@ class WebContentsImpl : public WebContents {
     bool focused_ = false;
   };
 
+  bool crashed_ = false;
+  std::string error_page_html_;
   MainFrame main_frame_{this};
   View view_{this};
   gfx::Rect container_bounds_;

@@ -1,5 +1,6 @@
 #include "content/public/browser/web_ui.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "content/public/browser/web_ui_controller.h"
@@ -16,6 +17,18 @@ WebUI::~WebUI() {
 
 void WebUI::SetController(std::unique_ptr<WebUIController> controller) {
   controller_ = std::move(controller);
+}
+
+void WebUI::AddRequestableScheme(std::string_view scheme) {
+  if (!CanRequestScheme(scheme)) {
+    requestable_schemes_.emplace_back(scheme);
+  }
+}
+
+bool WebUI::CanRequestScheme(std::string_view scheme) const {
+  return scheme == "chrome" ||
+         std::find(requestable_schemes_.begin(), requestable_schemes_.end(),
+                   scheme) != requestable_schemes_.end();
 }
 
 void WebUI::AddMessageHandler(std::unique_ptr<WebUIMessageHandler> handler) {

@@ -202,10 +202,12 @@ std::optional<WebUIDataResponse> WebUIDataSource::StartDataRequest(
 
   if (should_handle_ && should_handle_.Run(path)) {
     std::optional<std::string> answer;
-    handle_.Run(path,
-                base::BindOnce([](std::optional<std::string>* out,
-                                  std::string data) { *out = std::move(data); },
-                               &answer));
+    handle_.Run(path, base::BindOnce(
+                          [](std::optional<std::string>* out,
+                             std::optional<std::string> data) {
+                            *out = std::move(data);
+                          },
+                          &answer));
     if (!answer) {
       return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include "base/logging.h"
 #include "base/no_destructor.h"
+#include "content/public/browser/internal_webui_config.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_controller.h"
 
@@ -72,6 +73,15 @@ bool WebUIConfigMap::CreateWebUIControllerForURL(
   }
   web_ui->SetController(config->CreateWebUIController(web_ui, url));
   return web_ui->GetController() != nullptr;
+}
+
+bool IsInternalWebUI(const GURL& url) {
+  if (!url.is_valid()) {
+    return false;
+  }
+  return dynamic_cast<InternalWebUIConfig*>(
+             WebUIConfigMap::GetInstance().GetConfigForHost(
+                 url.scheme(), url.host())) != nullptr;
 }
 
 }  // namespace content

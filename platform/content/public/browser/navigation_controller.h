@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "content/public/browser/reload_type.h"
@@ -16,6 +17,7 @@
 namespace content {
 
 class BrowserContext;
+class RenderFrameHost;
 class NavigationEntry;
 class WebContents;
 struct OpenURLParams;
@@ -36,6 +38,8 @@ class NavigationController {
     std::optional<url::Origin> initiator_origin;
     // Kept with the committed entry.
     ui::PageTransition transition_type = ui::PAGE_TRANSITION_LINK;
+    // The new entry takes the current entry's place in the history.
+    bool should_replace_current_entry = false;
   };
 
   // A new entry for `url`: the URL handler's forward pass gives the
@@ -71,6 +75,13 @@ class NavigationController {
   // A navigation IsAllowedFromInitiator refuses commits nothing and
   // returns false.
   virtual bool LoadURLWithParams(const LoadURLParams& params) = 0;
+
+  // Shows `error_page_html` in place of the document of `render_frame_host`
+  // (the main frame) at `url`, keeping the history as it is. Nothing when
+  // the frame is not the main frame of this tab.
+  virtual void LoadPostCommitErrorPage(RenderFrameHost* render_frame_host,
+                                       const GURL& url,
+                                       const std::string& error_page_html) = 0;
 
   virtual bool CanGoBack() = 0;
   virtual bool CanGoForward() = 0;

@@ -75,6 +75,15 @@ class WebContents : public base::SupportsUserData {
   virtual bool IsLoading() = 0;
   virtual void Stop() = 0;
 
+  // Whether the page's renderer has gone since its last commit; the next
+  // committed navigation clears it.
+  virtual bool IsCrashed() = 0;
+  // The renderer of the page ends (a crash or a kill).
+  virtual void RenderProcessGone() = 0;
+  // The HTML of the error page shown in place of the committed document
+  // (NavigationController::LoadPostCommitErrorPage), or empty.
+  virtual const std::string& GetPostCommitErrorPageHtml() = 0;
+
   // Sound: whether the page plays sound now, whether its sound is muted,
   // and whether it has played sound since its last navigation.
   virtual bool IsCurrentlyAudible() = 0;

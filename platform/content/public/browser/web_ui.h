@@ -4,6 +4,8 @@
 #define CONTENT_PUBLIC_BROWSER_WEB_UI_H_
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace content {
@@ -23,6 +25,14 @@ class WebUI {
   WebUIController* GetController() const { return controller_.get(); }
   void SetController(std::unique_ptr<WebUIController> controller);
 
+  // Lets the page request URLs of `scheme` besides its own "chrome".
+  void AddRequestableScheme(std::string_view scheme);
+  const std::vector<std::string>& GetRequestableSchemes() const {
+    return requestable_schemes_;
+  }
+  // Whether the page may request a URL of `scheme`.
+  bool CanRequestScheme(std::string_view scheme) const;
+
   void AddMessageHandler(std::unique_ptr<WebUIMessageHandler> handler);
   const std::vector<std::unique_ptr<WebUIMessageHandler>>&
   GetHandlersForTesting() const {
@@ -31,6 +41,7 @@ class WebUI {
 
  private:
   WebContents* const web_contents_;
+  std::vector<std::string> requestable_schemes_;
   std::vector<std::unique_ptr<WebUIMessageHandler>> handlers_;
   std::unique_ptr<WebUIController> controller_;
 };

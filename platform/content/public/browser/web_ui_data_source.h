@@ -32,10 +32,12 @@ struct WebUIDataResponse {
 class WebUIDataSource {
  public:
   // Whether the filter takes the request for a path, and the filter itself,
-  // which answers the bytes through its callback.
+  // which answers the bytes through its callback, or nothing when the
+  // request fails.
   using ShouldHandleRequestCallback =
       base::RepeatingCallback<bool(const std::string& path)>;
-  using GotDataCallback = base::OnceCallback<void(std::string data)>;
+  using GotDataCallback =
+      base::OnceCallback<void(std::optional<std::string> data)>;
   using HandleRequestCallback =
       base::RepeatingCallback<void(const std::string& path, GotDataCallback)>;
 

@@ -24,12 +24,12 @@ SadTabView::SadTabView(content::WebContents* web_contents,
 
   // Halvex: the same texts on its own crashed page.
   if (halvex::IsOneWindowEnabled()) {
-    halvex::ShellCrashedPageTexts texts;
+    halvex::CrashedPageTexts texts;
     texts.title = title_;
     texts.message = message_;
     texts.sub_messages = sub_messages_;
     texts.error_code = error_code_text_;
-    texts.button_title = button_title_;
+    texts.button = button_title_;
     halvex::ShowCrashedPage(web_contents, std::move(texts));
   }
 }

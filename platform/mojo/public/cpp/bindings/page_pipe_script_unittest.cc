@@ -10,6 +10,7 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_writer.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/values.h"
 #include "gtest/gtest.h"
 #include "mojo/public/cpp/bindings/lib/generated_support.h"
@@ -139,20 +140,10 @@ std::vector<WrittenCase> GoodMessages() {
   return cases;
 }
 
-std::string Hex(const std::vector<uint8_t>& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (uint8_t byte : bytes) {
-    hex += kDigits[byte >> 4];
-    hex += kDigits[byte & 15];
-  }
-  return hex;
-}
-
 base::Value::Dict Describe(const std::string& name, Message& message) {
   base::Value::Dict entry;
   entry.Set("name", name);
-  entry.Set("hex", Hex(message.bytes()));
+  entry.Set("hex", base::HexEncodeLower(message.bytes()));
   entry.Set("handles", static_cast<int>(message.handles().size()));
   return entry;
 }

@@ -10,7 +10,7 @@
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
 // Halvex: the page's front end.
-#include "halvex/browser/ui/webui/shell_page_look.h"
+#include "halvex/browser/ui/webui/shell_page_data_source.h"
 
 namespace {
 

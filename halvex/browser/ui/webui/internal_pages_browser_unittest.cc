@@ -1,0 +1,442 @@
+// Halvex's internal pages in headless Chromium (test/browser/
+// internal_pages.mjs): each page is loaded from the files its data source
+// serves and its generated page scripts, over a test pipe answered with
+// the replies the C++ handlers produced; the test checks what each page
+// shows and what it sends, and each page is written as a PNG.
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/base64.h"
+#include "base/files/file_path.h"
+#include "base/files/file_util.h"
+#include "base/files/scoped_temp_dir.h"
+#include "base/json/json_reader.h"
+#include "base/json/json_writer.h"
+#include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/test/bind.h"
+#include "base/test/node_script.h"
+#include "base/test/task_environment.h"
+#include "chrome/browser/prefs/browser_prefs.h"
+#include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
+#include "chrome/test/base/testing_browser_process.h"
+#include "components/prefs/test/testing_pref_service.h"
+#include "content/browser/renderer_host/render_frame_host_impl.h"
+#include "content/public/browser/web_contents.h"
+#include "content/public/browser/web_ui_data_source.h"
+#include "content/public/browser/webui_config_map.h"
+#include "content/public/test/mock_navigation_handle.h"
+#include "content/public/test/test_browser_context.h"
+#include "gtest/gtest.h"
+#include "halvex/browser/core/test/scoped_one_window_state.h"
+#include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/ui/webui/credits/credits_page_handler.h"
+#include "halvex/browser/ui/webui/display_scheme.h"
+#include "halvex/browser/ui/webui/shell_crashed_page.h"
+#include "halvex/browser/ui/webui/shell_error_pages.h"
+#include "halvex/browser/ui/webui/unsupported/unsupported_page_handler.h"
+#include "halvex/browser/ui/webui/version/version_page_handler.h"
+#include "mojo/public/cpp/bindings/lib/generated_support.h"
+#include "net/base/net_errors.h"
+
+namespace halvex {
+namespace {
+
+base::Value::Dict File(const std::string& mime, const std::string& bytes) {
+  base::Value::Dict file;
+  file.Set("mime", mime);
+  file.Set("base64", base::Base64Encode(bytes));
+  return file;
+}
+
+// The reply of `ordinal` as the browser writes it (request id 0; the test
+// pipe puts the request's id in).
+template <typename P>
+std::string ReplyHex(uint32_t ordinal, P& params) {
+  return base::HexEncodeLower(
+      mojo::internal::EncodeBody(ordinal, mojo::kMessageIsResponse, 0, params)
+          .bytes());
+}
+
+class InternalPagesBrowserTest : public testing::Test {
+ protected:
+  InternalPagesBrowserTest() : state_(true) {
+    content::WebUIConfigMap::GetInstance().ClearForTesting();
+    RegisterChromeWebUIConfigs();
+    RegisterLocalState(local_state_.registry());
+    process_->SetLocalState(&local_state_);
+    contents_ = content::WebContents::Create(
+        content::WebContents::CreateParams(&context_));
+    CHECK(temp_.CreateUniqueTempDir());
+  }
+  ~InternalPagesBrowserTest() override {
+    contents_.reset();
+    process_->SetLocalState(nullptr);
+    content::WebUIConfigMap::GetInstance().ClearForTesting();
+  }
+
+  // The page of chrome://<host> as its data source serves it, with the
+  // generated scripts of `module` (empty for a page without a pipe).
+  base::Value::Dict PageCase(const std::string& host,
+                             const std::string& name,
+                             const std::string& module) {
+    content::RenderFrameHostImpl frame(contents_.get(),
+                                       GURL("chrome://" + host + "/"), true);
+    CHECK(frame.GetWebUI()) << host;
+    base::Value::Dict files;
+    for (const char* path : {"", "index.css", "index.js", "strings.m.js"}) {
+      std::optional<content::WebUIDataResponse> response =
+          content::WebUIDataSource::ServeRequest(
+              &context_, GURL("chrome://" + host + "/" + path));
+      CHECK(response) << host << "/" << path;
+      files.Set(path, File(response->mime_type, response->data));
+    }
+    if (!module.empty()) {
+      const base::FilePath dir =
+          base::FilePath(HALVEX_WEBUI_JS_DIR).Append(module);
+      for (const std::string& file :
+           {module + ".mojom-webui.js", module + "_bindings.js"}) {
+        std::string script;
+        CHECK(base::ReadFileToString(dir.Append(file), &script)) << file;
+        files.Set(file, File("text/javascript", script));
+      }
+    }
+    // The platform's shared resources the pages use.
+    base::Value::Dict shared;
+    const struct {
+      const char* path;
+      const char* source;
+      const char* mime;
+    } kShared[] = {
+        {"js/load_time_data.js",
+         "platform/ui/webui/resources/js/load_time_data.js", "text/javascript"},
+        {"halvex/page.js", "halvex/resources/shared/page.js",
+         "text/javascript"},
+        {"halvex/page.css", "halvex/resources/shared/page.css", "text/css"},
+    };
+    for (const auto& file : kShared) {
+      std::string bytes;
+      CHECK(base::ReadFileToString(base::test::SourceDir().Append(file.source),
+                                   &bytes))
+          << file.source;
+      shared.Set(file.path, File(file.mime, bytes));
+    }
+    base::Value::Dict page;
+    page.Set("host", host);
+    page.Set("name", name);
+    page.Set("files", std::move(files));
+    page.Set("shared", std::move(shared));
+    page.Set("replies", base::Value::Dict());
+    if (!module.empty()) {
+      page.Set("bindings", module + "_bindings.js");
+    }
+    return page;
+  }
+
+  // Runs the pages; the result of each by name.
+  std::optional<base::Value::Dict> Run(base::Value::List pages) {
+    base::Value::Dict cases;
+    cases.Set("pages", std::move(pages));
+    const base::FilePath cases_path = temp_.GetPath().Append("cases.json");
+    const base::FilePath result_path = temp_.GetPath().Append("result.json");
+    CHECK(base::WriteFile(cases_path, *base::WriteJson(cases)));
+    std::vector<std::string> args = {cases_path.value(), result_path.value()};
+    if (const char* png_dir = std::getenv("HALVEX_TEST_PNG_DIR");
+        png_dir && *png_dir) {
+      args.push_back(png_dir);
+    }
+    const base::test::NodeScriptResult run = base::test::RunNodeScript(
+        base::test::BrowserTestScriptDir().Append("internal_pages.mjs"), args);
+    EXPECT_TRUE(run.ok()) << run.errors << run.output;
+    std::string json;
+    if (!base::ReadFileToString(result_path, &json)) {
+      return std::nullopt;
+    }
+    std::optional<base::Value> result = base::JSONReader::Read(json);
+    if (!result || !result->is_dict()) {
+      return std::nullopt;
+    }
+    base::Value::Dict by_name;
+    for (base::Value& page : *result->GetDict().FindList("pages")) {
+      const std::string name = *page.GetDict().FindString("name");
+      by_name.Set(name, std::move(page));
+    }
+    return by_name;
+  }
+
+  base::test::TaskEnvironment task_environment_;
+  ScopedOneWindowState state_;
+  ScopedTestingBrowserProcess process_;
+  TestingPrefServiceSimple local_state_;
+  content::TestBrowserContext context_;
+  std::unique_ptr<content::WebContents> contents_;
+  base::ScopedTempDir temp_;
+};
+
+// The messages a page sent on `interface`, as raw messages.
+std::vector<mojo::Message> Sent(const base::Value::Dict& page,
+                                const std::string& interface) {
+  std::vector<mojo::Message> messages;
+  for (const base::Value& sent : *page.FindList("sent")) {
+    const base::Value::Dict& message = sent.GetDict();
+    if (*message.FindString("interface") != interface) {
+      continue;
+    }
+    const std::string& hex = *message.FindString("hex");
+    std::vector<uint8_t> bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+      bytes.push_back(
+          static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    messages.emplace_back(std::move(bytes),
+                          std::vector<mojo::ScopedMessagePipeHandle>());
+  }
+  return messages;
+}
+
+uint32_t OrdinalOf(const mojo::Message& message) {
+  return message.bytes()[8] | message.bytes()[9] << 8 |
+         message.bytes()[10] << 16 | message.bytes()[11] << 24;
+}
+
+int Count(const base::Value::Dict& page, const std::string& selector) {
+  return *page.FindDict("counts")->FindInt(selector);
+}
+
+bool Shows(const base::Value::Dict& page, const std::string& text) {
+  return page.FindString("text")->find(text) != std::string::npos;
+}
+
+TEST_F(InternalPagesBrowserTest, PagesShowTheirRecordsAndSendTheirCalls) {
+  const std::string kHostile =
+      "<script>window.__injected=1</script> \"quoted\" $i18n{x}";
+  base::Value::List pages;
+
+  // Credits: the handler's entries and one with markup in every field.
+  std::vector<credits::mojom::CreditPtr> credits;
+  {
+    CreditsPageHandler handler({});
+    handler.GetCredits(base::BindLambdaForTesting(
+        [&credits](std::vector<credits::mojom::CreditPtr> got) {
+          credits = std::move(got);
+        }));
+    task_environment_.RunUntilIdle();
+  }
+  ASSERT_FALSE(credits.empty());
+  const size_t real_credits = credits.size();
+  {
+    credits::mojom::CreditPtr hostile = credits::mojom::Credit::New();
+    hostile->title = kHostile;
+    hostile->homepage = "javascript:window.__injected=1";
+    hostile->license = kHostile;
+    credits.push_back(std::move(hostile));
+  }
+  base::Value::Dict credits_page = PageCase("credits", "credits", "credits");
+  {
+    credits::mojom::internal::PageHandler_GetCredits_ResponseParams reply;
+    const std::string first_title = credits[0]->title;
+    reply.credits = std::move(credits);
+    base::Value::Dict replies;
+    replies.Set("0", ReplyHex(0, reply));
+    credits_page.FindDict("replies")->Set("halvex.credits.mojom.PageHandler",
+                                          std::move(replies));
+    base::Value::List clicks;
+    clicks.Append(".show-license");
+    credits_page.Set("clicks", std::move(clicks));
+  }
+  pages.Append(std::move(credits_page));
+
+  // Version: the handler's record for a profile folder with markup in its
+  // name.
+  const base::FilePath profile = temp_.GetPath().Append("<b>profile</b>");
+  ASSERT_TRUE(base::CreateDirectory(profile));
+  version::mojom::VersionInfoPtr info;
+  {
+    VersionPageHandler handler({}, profile);
+    handler.GetVersionInfo(
+        base::BindLambdaForTesting([&info](version::mojom::VersionInfoPtr got) {
+          info = std::move(got);
+        }));
+    task_environment_.RunUntilIdle();
+  }
+  ASSERT_TRUE(info);
+  const std::string profile_shown = info->profile_path;
+  const std::string os_shown = info->os;
+  base::Value::Dict version_page = PageCase("version", "version", "version");
+  {
+    version::mojom::internal::PageHandler_GetVersionInfo_ResponseParams reply;
+    reply.info = std::move(info);
+    base::Value::Dict replies;
+    replies.Set("0", ReplyHex(0, reply));
+    version_page.FindDict("replies")->Set("halvex.version.mojom.PageHandler",
+                                          std::move(replies));
+  }
+  pages.Append(std::move(version_page));
+
+  // Unsupported: the notice for net-internals; the user opens it anyway,
+  // then the first page of the list.
+  std::vector<unsupported::mojom::BlockedPagePtr> blocked;
+  {
+    UnsupportedPageHandler handler({}, contents_.get());
+    handler.GetBlockedPages(base::BindLambdaForTesting(
+        [&blocked](std::vector<unsupported::mojom::BlockedPagePtr> got) {
+          blocked = std::move(got);
+        }));
+  }
+  ASSERT_EQ(70u, blocked.size());
+  base::Value::Dict unsupported_page =
+      PageCase("unsupported", "unsupported", "unsupported");
+  {
+    unsupported::mojom::internal::PageHandler_GetBlockedPages_ResponseParams
+        reply;
+    reply.pages = std::move(blocked);
+    base::Value::Dict replies;
+    replies.Set("0", ReplyHex(0, reply));
+    unsupported_page.FindDict("replies")->Set(
+        "halvex.unsupported.mojom.PageHandler", std::move(replies));
+    unsupported_page.Set("query", "?address=halvex%3A%2F%2Fnet-internals%2F");
+    base::Value::List clicks;
+    for (const char* selector : {"#open", "#show-all", ".open-page"}) {
+      clicks.Append(selector);
+    }
+    unsupported_page.Set("clicks", std::move(clicks));
+  }
+  pages.Append(std::move(unsupported_page));
+
+  pages.Append(PageCase("chrome-urls", "chrome-urls", ""));
+  test::ScopedUiLocale::UseOnCurrentProcess("zh-CN");
+  pages.Append(PageCase("chrome-urls", "chrome-urls-zh", ""));
+  test::ScopedUiLocale::UseOnCurrentProcess("en-US");
+
+  // The error page in its three uses, each with markup in its texts.
+  auto error_case = [](const std::string& name, const std::string& html) {
+    base::Value::Dict files;
+    files.Set("", File("text/html", html));
+    base::Value::Dict page;
+    page.Set("host", "error");
+    page.Set("name", name);
+    page.Set("files", std::move(files));
+    page.Set("shared", base::Value::Dict());
+    page.Set("replies", base::Value::Dict());
+    return page;
+  };
+  {
+    CrashedPageTexts texts;
+    texts.title = u"Aw, Snap!";
+    texts.message = base::UTF8ToUTF16(kHostile);
+    texts.sub_messages = {u"Reload the page", u"Close other tabs"};
+    texts.error_code = u"Error code: 5";
+    texts.button = u"Reload";
+    pages.Append(error_case(
+        "error-crashed",
+        RenderErrorPage(MakeCrashedPageData(GURL("https://a.com/"), texts))));
+  }
+  {
+    base::Value::Dict data;
+    data.Set("type", "SSL");
+    data.Set("tabTitle", kHostile);
+    data.Set("heading", "Your connection is not private");
+    data.Set("primaryParagraph", kHostile);
+    data.Set("primaryButtonText", "Back to safety");
+    data.Set("url", "https://bad.test/");
+    std::optional<std::string> html =
+        RenderInterstitialPage(nullptr, GURL("https://bad.test/"), &data);
+    ASSERT_TRUE(html);
+    pages.Append(error_case("error-interstitial", *html));
+  }
+  {
+    content::MockNavigationHandle navigation(GURL("https://a.com/"), nullptr);
+    auto info =
+        BuildNetErrorPage(&navigation, &context_, net::ERR_NAME_NOT_RESOLVED);
+    ASSERT_TRUE(info);
+    pages.Append(error_case(
+        "error-net", RenderErrorPage(info->alternative_error_page_params)));
+  }
+
+  std::optional<base::Value::Dict> results = Run(std::move(pages));
+  ASSERT_TRUE(results);
+  for (const auto [name, result] : *results) {
+    SCOPED_TRACE(name);
+    const base::Value::Dict& page = result.GetDict();
+    EXPECT_FALSE(page.FindString("failure")) << *page.FindString("failure");
+    EXPECT_TRUE(page.FindList("errors")->empty()) << page.DebugString();
+    EXPECT_FALSE(page.FindBool("injected").value_or(true));
+  }
+
+  const base::Value::Dict& credits_result = *results->FindDict("credits");
+  EXPECT_EQ(static_cast<int>(real_credits) + 1,
+            Count(credits_result, ".credit"));
+  // Every real entry has a web home page; the hostile one is not a link.
+  EXPECT_EQ(static_cast<int>(real_credits),
+            Count(credits_result, "a.homepage"));
+  EXPECT_TRUE(Shows(credits_result, "simdjson"));
+  EXPECT_TRUE(Shows(credits_result, kHostile));
+  EXPECT_TRUE(Shows(credits_result, "Apache"));
+  EXPECT_EQ(
+      1u,
+      Sent(credits_result, "halvex.credits.mojom.PageHandlerFactory").size());
+  EXPECT_EQ(1u,
+            Sent(credits_result, "halvex.credits.mojom.PageHandler").size());
+
+  const base::Value::Dict& version_result = *results->FindDict("version");
+  for (const std::string& text :
+       {std::string("Halvex"), std::string("0.1.0"),
+        std::string("156.0.8078.114"), std::string("Developer build"), os_shown,
+        profile_shown}) {
+    EXPECT_TRUE(Shows(version_result, text)) << text;
+  }
+  EXPECT_EQ(1u,
+            Sent(version_result, "halvex.version.mojom.PageHandler").size());
+
+  const base::Value::Dict& unsupported_result =
+      *results->FindDict("unsupported");
+  EXPECT_EQ(70, Count(unsupported_result, ".blocked"));
+  EXPECT_TRUE(Shows(unsupported_result, "halvex://net-internals/"));
+  EXPECT_TRUE(Shows(unsupported_result, "halvex://actor-internals"));
+  EXPECT_GT(Count(unsupported_result, ".internal-only"), 0);
+  std::vector<std::string> opened;
+  for (mojo::Message& message :
+       Sent(unsupported_result, "halvex.unsupported.mojom.PageHandler")) {
+    if (OrdinalOf(message) != 1) {
+      continue;
+    }
+    unsupported::mojom::internal::PageHandler_OpenBlockedPage_Params params;
+    std::string error;
+    ASSERT_TRUE(mojo::internal::DecodeBody(message, &params, &error)) << error;
+    opened.push_back(params.url);
+  }
+  EXPECT_EQ((std::vector<std::string>{"halvex://net-internals/",
+                                      "halvex://actor-internals/"}),
+            opened);
+
+  const base::Value::Dict& crashed = *results->FindDict("error-crashed");
+  for (const char* text :
+       {"Aw, Snap!", "Close other tabs", "Error code: 5", "Reload"}) {
+    EXPECT_TRUE(Shows(crashed, text)) << text;
+  }
+  EXPECT_TRUE(Shows(crashed, kHostile));
+  const base::Value::Dict& interstitial =
+      *results->FindDict("error-interstitial");
+  EXPECT_TRUE(Shows(interstitial, "Your connection is not private"));
+  EXPECT_TRUE(Shows(interstitial, kHostile));
+  EXPECT_TRUE(Shows(interstitial, "Back to safety"));
+  const base::Value::Dict& net = *results->FindDict("error-net");
+  EXPECT_TRUE(Shows(net, "This site can't be reached"));
+  EXPECT_TRUE(Shows(net, "ERR_NAME_NOT_RESOLVED"));
+
+  const base::Value::Dict& urls = *results->FindDict("chrome-urls");
+  EXPECT_EQ(10, Count(urls, "li"));
+  EXPECT_TRUE(Shows(urls, "Halvex pages"));
+  EXPECT_TRUE(Shows(urls, "halvex://settings"));
+  EXPECT_EQ("en", *urls.FindString("lang"));
+  const base::Value::Dict& urls_zh = *results->FindDict("chrome-urls-zh");
+  EXPECT_TRUE(Shows(urls_zh, "Halvex 页面"));
+  EXPECT_TRUE(Shows(urls_zh, "设置"));
+  EXPECT_EQ("zh-CN", *urls_zh.FindString("lang"));
+}
+
+}  // namespace
+}  // namespace halvex
