@@ -46,6 +46,7 @@ base::Value List(const char* item) {
 std::vector<ExpectedPref> ExpectedLocalState() {
   std::vector<ExpectedPref> prefs;
   prefs.push_back({"browser.first_run_finished", base::Value(true)});
+  prefs.push_back({"internal_only_uis_enabled", base::Value(false)});
   prefs.push_back({"browser.confirm_to_quit", base::Value(false)});
   prefs.push_back(
       {"performance_tuning.high_efficiency_mode.state", base::Value(2)});

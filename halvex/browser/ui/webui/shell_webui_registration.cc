@@ -10,6 +10,7 @@
 #include "content/public/browser/webui_config_map.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
+#include "halvex/browser/ui/webui/shell_info_pages.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
 #include "url/gurl.h"
@@ -46,19 +47,19 @@ constexpr PageConfig kAlwaysRegistered[] = {
     {"developer", &MakeConfig<DeveloperUI>},
     {"footprints", &MakePlaceholderConfig},
     {"favorites", &MakePlaceholderConfig},
-    {"unsupported", &MakePlaceholderConfig},
+    {"unsupported", &MakeConfig<UnsupportedUI>},
     {"import", &MakeConfig<ImportDataUI>},
 };
 
 // With the feature on, in place of the platform's, in this order.
 constexpr PageConfig kReplaced[] = {
     {"settings", &MakeConfig<SettingsUI>},
-    {"credits", &MakePlaceholderConfig},
+    {"credits", &MakeConfig<CreditsUI>},
     {"flags", &MakeConfig<FlagsUI>},
     {"components", &MakeConfig<ComponentsUI>},
     {"extensions", &MakePlaceholderConfig},
     {"chrome-urls", &MakeChromeUrlsConfig},
-    {"version", &MakePlaceholderConfig},
+    {"version", &MakeConfig<VersionUI>},
     {"welcome", &MakeConfig<WelcomeUI>},
     {"history", &MakePlaceholderConfig},
     {"downloads", &MakePlaceholderConfig},
@@ -117,8 +118,8 @@ void RegisterWebUIBinders(
       import_data::mojom::PageHandlerFactory, ImportDataUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
       sites::mojom::PageHandlerFactory, SitesUI>(map);
-  AddPlaceholderBinder(map, "halvex.credits.mojom.PageHandlerFactory",
-                       "credits");
+  content::RegisterWebUIControllerInterfaceBinder<
+      credits::mojom::PageHandlerFactory, CreditsUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
       flags::mojom::PageHandlerFactory, FlagsUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
@@ -131,10 +132,10 @@ void RegisterWebUIBinders(
                        "footprints");
   AddPlaceholderBinder(map, "halvex.favorites.mojom.PageHandlerFactory",
                        "favorites");
-  AddPlaceholderBinder(map, "halvex.version.mojom.PageHandlerFactory",
-                       "version");
-  AddPlaceholderBinder(map, "halvex.unsupported.mojom.PageHandlerFactory",
-                       "unsupported");
+  content::RegisterWebUIControllerInterfaceBinder<
+      version::mojom::PageHandlerFactory, VersionUI>(map);
+  content::RegisterWebUIControllerInterfaceBinder<
+      unsupported::mojom::PageHandlerFactory, UnsupportedUI>(map);
 }
 
 }  // namespace halvex

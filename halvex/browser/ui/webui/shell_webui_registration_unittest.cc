@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
+#include "halvex/browser/ui/webui/shell_info_pages.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
 #include "mojo/public/cpp/bindings/lib/generated_support.h"
@@ -66,6 +68,9 @@ std::string ControllerKind(content::RenderFrameHost* frame) {
       {&ComponentsUI::kWebUIControllerType_, "ComponentsUI"},
       {&ImportDataUI::kWebUIControllerType_, "ImportDataUI"},
       {&WelcomeUI::kWebUIControllerType_, "WelcomeUI"},
+      {&CreditsUI::kWebUIControllerType_, "CreditsUI"},
+      {&VersionUI::kWebUIControllerType_, "VersionUI"},
+      {&UnsupportedUI::kWebUIControllerType_, "UnsupportedUI"},
   };
   for (const auto& typed : kTyped) {
     if (controller->GetType() == typed.type) {
@@ -142,15 +147,15 @@ TEST_P(ShellWebUIRegistrationFeatureTest, ControllerPerHostAndFeature) {
       {"developer", "DeveloperUI", "none"},
       {"footprints", "placeholder footprints", "none"},
       {"favorites", "placeholder favorites", "none"},
-      {"unsupported", "placeholder unsupported", "none"},
+      {"unsupported", "UnsupportedUI", "none"},
       {"import", "ImportDataUI", "none"},
       {"settings", "SettingsUI", "platform"},
-      {"credits", "placeholder credits", "platform"},
+      {"credits", "CreditsUI", "platform"},
       {"flags", "FlagsUI", "platform"},
       {"components", "ComponentsUI", "platform"},
       {"extensions", "placeholder extensions", "platform"},
       {"chrome-urls", "ChromeUrlsUI", "platform"},
-      {"version", "placeholder version", "platform"},
+      {"version", "VersionUI", "platform"},
       {"welcome", "WelcomeUI", "platform"},
       {"history", "placeholder history", "platform"},
       {"downloads", "placeholder downloads", "platform"},
@@ -280,6 +285,10 @@ TEST_F(ShellWebUIRegistrationTest, InterfaceBindsOnlyInItsPagesFrames) {
       {"lab", "halvex.lab.mojom.PageHandlerFactory", true},
       {"favorites", "halvex.lab.mojom.PageHandlerFactory", false},
       {"version", "halvex.version.mojom.PageHandlerFactory", true},
+      {"credits", "halvex.credits.mojom.PageHandlerFactory", true},
+      {"unsupported", "halvex.unsupported.mojom.PageHandlerFactory", true},
+      {"version", "halvex.credits.mojom.PageHandlerFactory", false},
+      {"credits", "halvex.unsupported.mojom.PageHandlerFactory", false},
       {"gpu", "halvex.settings.mojom.PageHandlerFactory", false},
   };
   for (const auto& c : kCases) {
@@ -357,6 +366,63 @@ TEST_F(ShellWebUIRegistrationTest, CreatePageHandlerTwiceReplacesTheFirst) {
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(second.is_connected());
   EXPECT_FALSE(factory.is_connected());
+}
+
+// The credits, version and unsupported pages make their own handlers, each
+// answering over its pipe.
+TEST_F(ShellWebUIRegistrationTest, InformationPagesAnswerThroughTheirHandlers) {
+  {
+    content::RenderFrameHostImpl* frame = Load("version");
+    content::TestPageDriver driver(frame);
+    auto factory = driver.BindInterface<version::mojom::PageHandlerFactory>();
+    mojo::Remote<version::mojom::PageHandler> handler;
+    factory->CreatePageHandler(handler.BindNewPipeAndPassReceiver());
+    std::optional<std::string> version;
+    handler->GetVersionInfo(base::BindOnce(
+        [](std::optional<std::string>* out,
+           version::mojom::VersionInfoPtr info) {
+          *out = info->product_version;
+        },
+        &version));
+    task_environment_.RunUntilIdle();
+    ASSERT_TRUE(version.has_value());
+    EXPECT_FALSE(version->empty());
+    ASSERT_TRUE(Page<VersionUI>(frame));
+    EXPECT_TRUE(Page<VersionUI>(frame)->page_handler());
+  }
+  {
+    content::RenderFrameHostImpl* frame = Load("unsupported");
+    content::TestPageDriver driver(frame);
+    auto factory =
+        driver.BindInterface<unsupported::mojom::PageHandlerFactory>();
+    mojo::Remote<unsupported::mojom::PageHandler> handler;
+    factory->CreatePageHandler(handler.BindNewPipeAndPassReceiver());
+    std::optional<size_t> pages;
+    handler->GetBlockedPages(base::BindOnce(
+        [](std::optional<size_t>* out,
+           std::vector<unsupported::mojom::BlockedPagePtr> list) {
+          *out = list.size();
+        },
+        &pages));
+    task_environment_.RunUntilIdle();
+    ASSERT_TRUE(pages.has_value());
+    EXPECT_GT(*pages, 0u);
+  }
+  {
+    content::RenderFrameHostImpl* frame = Load("credits");
+    content::TestPageDriver driver(frame);
+    auto factory = driver.BindInterface<credits::mojom::PageHandlerFactory>();
+    mojo::Remote<credits::mojom::PageHandler> handler;
+    factory->CreatePageHandler(handler.BindNewPipeAndPassReceiver());
+    std::optional<size_t> credits;
+    handler->GetCredits(base::BindOnce(
+        [](std::optional<size_t>* out,
+           std::vector<credits::mojom::CreditPtr> list) { *out = list.size(); },
+        &credits));
+    task_environment_.RunUntilIdle();
+    ASSERT_TRUE(credits.has_value());
+    EXPECT_GT(*credits, 0u);
+  }
 }
 
 TEST_F(ShellWebUIRegistrationTest, WelcomeUsesTheSettingsHandler) {
