@@ -118,19 +118,29 @@ size_t SkipPlainBytes(const uint8_t* bytes, size_t i, size_t length) {
 #endif
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHighs = 0x8080808080808080ull;
-  auto has_zero_byte = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  // The top bit of each byte of `word` that needs a look, and maybe of
+  // some bytes after one that does.
+  auto special_bytes = [](uint64_t word) {
+    auto has_zero_byte = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    return (word & kHighs) | ((word - 0x20 * kOnes) & kHighs) |
+           has_zero_byte(word ^ ('"' * kOnes)) |
+           has_zero_byte(word ^ ('\\' * kOnes)) |
+           has_zero_byte(word ^ ('<' * kOnes));
+  };
+  uint64_t word;
   while (i + 8 <= length) {
-    uint64_t word;
     std::memcpy(&word, bytes + i, sizeof(word));
-    const uint64_t special = (word & kHighs) |
-                             ((word - 0x20 * kOnes) & kHighs) |
-                             has_zero_byte(word ^ ('"' * kOnes)) |
-                             has_zero_byte(word ^ ('\\' * kOnes)) |
-                             has_zero_byte(word ^ ('<' * kOnes));
-    if (special) {
+    if (special_bytes(word)) {
       break;
     }
     i += 8;
+  }
+  if (i < length && length >= 8 && i + 8 > length) {
+    // The last bytes in one word that overlaps the bytes already seen.
+    std::memcpy(&word, bytes + length - 8, sizeof(word));
+    if (!special_bytes(word)) {
+      return length;
+    }
   }
   while (i < length && kPlainBytes[bytes[i]]) {
     ++i;
