@@ -79,40 +79,31 @@ constexpr auto kPlainBytes = [] {
 // it has its top bit set, is below 0x20, or is '"', '\\' or '<'.
 size_t SkipPlainBytes(const uint8_t* bytes, size_t i, size_t length) {
 #if defined(__SSE2__)
-  // Signed bytes: those from 0x80 on are below 0x20 too.
-  const __m128i space = _mm_set1_epi8(0x20);
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i less = _mm_set1_epi8('<');
-  while (i + 16 <= length) {
+  // One bit for each of the sixteen bytes at `at` that needs a look.
+  auto special_bytes16 = [bytes](size_t at) {
     const __m128i chunk =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    // Signed bytes: those from 0x80 on are below 0x20 too.
     const __m128i special =
-        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(chunk, space),
-                                  _mm_cmpeq_epi8(chunk, quote)),
-                     _mm_or_si128(_mm_cmpeq_epi8(chunk, backslash),
-                                  _mm_cmpeq_epi8(chunk, less)));
-    if (const int mask = _mm_movemask_epi8(special)) {
-      return i +
-             static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)),
+                                  _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'))),
+                     _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')),
+                                  _mm_cmpeq_epi8(chunk, _mm_set1_epi8('<'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(special));
+  };
+  while (i + 16 <= length) {
+    if (const unsigned mask = special_bytes16(i)) {
+      return i + static_cast<size_t>(__builtin_ctz(mask));
     }
     i += 16;
   }
   if (length >= 16) {
-    // The last bytes in one load that overlaps the bytes already seen.
     if (i == length) {
       return i;
     }
+    // The last bytes in one load that overlaps the bytes already seen.
     const size_t last = length - 16;
-    const __m128i chunk =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + last));
-    const __m128i special =
-        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(chunk, space),
-                                  _mm_cmpeq_epi8(chunk, quote)),
-                     _mm_or_si128(_mm_cmpeq_epi8(chunk, backslash),
-                                  _mm_cmpeq_epi8(chunk, less)));
-    const unsigned mask =
-        static_cast<unsigned>(_mm_movemask_epi8(special)) >> (i - last);
+    const unsigned mask = special_bytes16(last) >> (i - last);
     return mask ? i + static_cast<size_t>(__builtin_ctz(mask)) : length;
   }
 #endif
