@@ -226,16 +226,31 @@ void LibraryModel::SaveIfPending() {
 
 void LibraryModel::WriteCurrentSpace() {
   DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
-  if (!loaded_) {
+  if (!loaded_ || current_space_on_disk_ == active_space_) {
     return;
   }
+  current_space_on_disk_.reset();
   base::DictValue object;
   object.Set("space", active_space_);
-  task_runner_->PostTask(
+  // One attempt; a failure leaves the file to the next save.
+  task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE,
-      base::BindOnce(&WriteSmallFile,
+      base::BindOnce(&WriteCompactJsonFile,
                      library_path_.DirName().Append(kCurrentSpaceFileName),
-                     std::move(object)));
+                     std::move(object)),
+      base::BindOnce(&LibraryModel::OnCurrentSpaceWritten,
+                     weak_factory_.GetWeakPtr(), ++current_space_writes_posted_,
+                     active_space_));
+}
+
+void LibraryModel::OnCurrentSpaceWritten(int64_t write_id,
+                                         std::string space,
+                                         bool written) {
+  DCHECK_CALLED_ON_VALID_SEQUENCE(sequence_checker_);
+  // While a later write is on its way, what the file holds is not known.
+  if (write_id == current_space_writes_posted_ && written) {
+    current_space_on_disk_ = std::move(space);
+  }
 }
 
 void LibraryModel::Save() {
@@ -784,6 +799,7 @@ void LibraryModel::OnLoaded(LoadedLibraryFiles files) {
     const std::string* space = files.current_space->FindString("space");
     if (space && FindSpace(*space)) {
       active_space_ = *space;
+      current_space_on_disk_ = *space;
     }
   }
   if (files.profile_map) {

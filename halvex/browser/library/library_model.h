@@ -267,6 +267,8 @@ class LibraryModel {
   void OnLoaded(LoadedLibraryFiles files);
   // The reply of the library.json write of save number `save_id`.
   void OnLibraryWritten(int64_t save_id, bool written);
+  // The reply of current_space.json's write number `write_id` of `space`.
+  void OnCurrentSpaceWritten(int64_t write_id, std::string space, bool written);
   void RetryFailedSave();
   // Posts the write of library.json and of sync_base.json holding the
   // unconfirmed merge base (the one before the appends about to be posted),
@@ -453,6 +455,11 @@ class LibraryModel {
   // failed (the save is then still pending).
   int64_t saves_posted_ = 0;
   bool save_failed_ = false;
+  // The active space that current_space.json is known to hold (read at the
+  // load, or written since); nothing while a write of it is on its way or
+  // after one failed. Only another one is written.
+  std::optional<std::string> current_space_on_disk_;
+  int64_t current_space_writes_posted_ = 0;
   // A failed save is tried again by `save_retry_timer_`, each time after
   // twice the delay before, up to a minute; a save at quit retries in place
   // instead, since nothing runs after it (SaveWithAttempts).

@@ -412,6 +412,55 @@ TEST_F(LibraryModelTest, SetActiveSpaceInsideABatchNotifiesAndWritesAtOnce) {
   EXPECT_FALSE(model.save_timer_running_for_testing());
 }
 
+TEST_F(LibraryModelTest, CurrentSpaceFileIsWrittenOnlyWhenItWouldChange) {
+  WriteFolderFile(kLibraryFileName, kTwoSpaces);
+  WriteFolderFile(kCurrentSpaceFileName, R"({"space":"sp_a"})");
+  LibraryModel& model = Load();
+  // The writes of current_space.json that `step` makes, each one rename of
+  // a temporary file onto it.
+  auto writes = [&](const std::function<void()>& step,
+                    bool fail = false) -> int {
+    base::test::ScopedFileFailureInjector injector;
+    if (fail) {
+      injector.FailOperationsMatching(base::FileOperation::kRename,
+                                      kCurrentSpaceFileName);
+    }
+    step();
+    env_.RunUntilIdle();
+    int count = 0;
+    for (const base::test::RecordedFileOperation& op : injector.operations()) {
+      count += op.operation == base::FileOperation::kRename &&
+               op.target == file(kCurrentSpaceFileName);
+    }
+    return count;
+  };
+  auto save = [&] {
+    model.RenameSpace("sp_a", u"Renamed");
+    model.Save();
+  };
+  auto choose = [&](const char* space) {
+    return [&model, space] { model.SetActiveSpace(space); };
+  };
+
+  EXPECT_EQ(0, writes(save));
+  EXPECT_EQ(1, writes(choose("sp_b")));
+  EXPECT_EQ(0, writes(save));
+  EXPECT_EQ(R"({"space":"sp_b"})", ReadFolderFile(kCurrentSpaceFileName));
+  // A write that failed is made again by the next save.
+  EXPECT_EQ(1, writes(choose("sp_a"), /*fail=*/true));
+  EXPECT_EQ(R"({"space":"sp_b"})", ReadFolderFile(kCurrentSpaceFileName));
+  EXPECT_EQ(1, writes(save));
+  EXPECT_EQ(R"({"space":"sp_a"})", ReadFolderFile(kCurrentSpaceFileName));
+  // Two choices before the first is written: the last one is on disk, and
+  // nothing more is written for it.
+  EXPECT_EQ(2, writes([&] {
+              model.SetActiveSpace("sp_b");
+              model.SetActiveSpace("sp_a");
+            }));
+  EXPECT_EQ(0, writes(save));
+  EXPECT_EQ(R"({"space":"sp_a"})", ReadFolderFile(kCurrentSpaceFileName));
+}
+
 // --- node operations -------------------------------------------------------
 
 TEST_F(LibraryModelTest, AddEntryPositions) {

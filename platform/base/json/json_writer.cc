@@ -12,6 +12,10 @@
 #include "unicode/utf16.h"
 #include "unicode/utf8.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace base {
 
 namespace {
@@ -71,24 +75,63 @@ constexpr auto kPlainBytes = [] {
 }();
 
 // The index of the first byte from `i` on that is not plain, or `length`.
-// Eight bytes at a time while there are eight: a byte needs a look when it
-// has its top bit set, is below 0x20, or is '"', '\\' or '<'.
+// Sixteen bytes at a time with SSE2, else eight: a byte needs a look when
+// it has its top bit set, is below 0x20, or is '"', '\\' or '<'.
 size_t SkipPlainBytes(const uint8_t* bytes, size_t i, size_t length) {
+#if defined(__SSE2__)
+  // One bit for each of the sixteen bytes at `at` that needs a look.
+  auto special_bytes16 = [bytes](size_t at) {
+    const __m128i chunk =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    // Signed bytes: those from 0x80 on are below 0x20 too.
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(chunk, _mm_set1_epi8(0x20)),
+                                  _mm_cmpeq_epi8(chunk, _mm_set1_epi8('"'))),
+                     _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('\\')),
+                                  _mm_cmpeq_epi8(chunk, _mm_set1_epi8('<'))));
+    return static_cast<unsigned>(_mm_movemask_epi8(special));
+  };
+  while (i + 16 <= length) {
+    if (const unsigned mask = special_bytes16(i)) {
+      return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+    i += 16;
+  }
+  if (length >= 16) {
+    if (i == length) {
+      return i;
+    }
+    // The last bytes in one load that overlaps the bytes already seen.
+    const size_t last = length - 16;
+    const unsigned mask = special_bytes16(last) >> (i - last);
+    return mask ? i + static_cast<size_t>(__builtin_ctz(mask)) : length;
+  }
+#endif
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHighs = 0x8080808080808080ull;
-  auto has_zero_byte = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+  // The top bit of each byte of `word` that needs a look, and maybe of
+  // some bytes after one that does.
+  auto special_bytes = [](uint64_t word) {
+    auto has_zero_byte = [](uint64_t x) { return (x - kOnes) & ~x & kHighs; };
+    return (word & kHighs) | ((word - 0x20 * kOnes) & kHighs) |
+           has_zero_byte(word ^ ('"' * kOnes)) |
+           has_zero_byte(word ^ ('\\' * kOnes)) |
+           has_zero_byte(word ^ ('<' * kOnes));
+  };
+  uint64_t word;
   while (i + 8 <= length) {
-    uint64_t word;
     std::memcpy(&word, bytes + i, sizeof(word));
-    const uint64_t special = (word & kHighs) |
-                             ((word - 0x20 * kOnes) & kHighs) |
-                             has_zero_byte(word ^ ('"' * kOnes)) |
-                             has_zero_byte(word ^ ('\\' * kOnes)) |
-                             has_zero_byte(word ^ ('<' * kOnes));
-    if (special) {
+    if (special_bytes(word)) {
       break;
     }
     i += 8;
+  }
+  if (i < length && length >= 8 && i + 8 > length) {
+    // The last bytes in one word that overlaps the bytes already seen.
+    std::memcpy(&word, bytes + length - 8, sizeof(word));
+    if (!special_bytes(word)) {
+      return length;
+    }
   }
   while (i < length && kPlainBytes[bytes[i]]) {
     ++i;
@@ -99,8 +142,15 @@ size_t SkipPlainBytes(const uint8_t* bytes, size_t i, size_t length) {
 void AppendEscapedString(std::string_view text, std::string* out) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
   const size_t length = text.size();
+  size_t i = SkipPlainBytes(bytes, 0, length);
+  if (i == length) {
+    // Nothing to escape, as most texts: one append.
+    const size_t at = out->size();
+    out->append(length + 2, '"');
+    std::memcpy(out->data() + at + 1, text.data(), length);
+    return;
+  }
   out->push_back('"');
-  size_t i = 0;
   // Start of the bytes read but not yet copied.
   size_t pending = 0;
   while (i < length) {
@@ -408,6 +458,31 @@ void JSONStreamWriter::Key(std::string_view key) {
   }
   CHECK(!frames_.empty() && frames_.back().is_dict);
   Frame& frame = frames_.back();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(key.data());
+  if (SkipPlainBytes(bytes, 0, key.size()) == key.size()) {
+    // The separator, the indentation, the key and the colon in one append
+    // of spaces, the other bytes written over them.
+    const size_t separator = frame.first ? 0 : (pretty_ ? 2 : 1);
+    const size_t indent = pretty_ ? (frame.indent + 1) * 3 : 0;
+    const size_t colon = pretty_ ? 2 : 1;
+    frame.first = false;
+    const size_t at = out_->size();
+    out_->append(separator + indent + key.size() + 2 + colon, ' ');
+    char* p = out_->data() + at;
+    if (separator) {
+      *p++ = ',';
+      if (pretty_) {
+        *p++ = '\n';
+      }
+    }
+    p += indent;
+    *p++ = '"';
+    std::memcpy(p, key.data(), key.size());
+    p += key.size();
+    *p++ = '"';
+    *p = ':';
+    return;
+  }
   if (!frame.first) {
     out_->push_back(',');
     if (pretty_) {

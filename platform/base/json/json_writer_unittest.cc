@@ -369,6 +369,51 @@ TEST(JSONStreamWriterTest, Utf16TextIsWrittenAsItsUtf8Conversion) {
   }
 }
 
+// Texts of every length to past two blocks of the plain runs that are
+// skipped a block at a time, with one character that needs a look at each
+// place: the UTF-8 writer writes what the UTF-16 writer writes unit by
+// unit, and a key is written as the same string is.
+TEST(JSONStreamWriterTest, EscapesAtEveryPlaceOfLongerTexts) {
+  const std::u16string kSpecials[] = {
+      u"\"",     u"\\",        u"<", u"\n",   std::u16string(1, 0x01),
+      u"\x1f",   u"\x7f",      u" ", u"\xe9", u"\u4e2d",
+      u"\u2028", u"\U0001F600"};
+  for (size_t length = 0; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const std::u16string& special : kSpecials) {
+        std::u16string text(length, u'a');
+        text.replace(at, 1, special);
+        SCOPED_TRACE(testing::Message() << length << " " << at << " "
+                                        << static_cast<int>(special[0]));
+        std::string expected;
+        JSONStreamWriter utf16_writer(0, &expected);
+        utf16_writer.String(std::u16string_view(text));
+        const std::string utf8 = UTF16ToUTF8(text);
+        std::string written;
+        JSONStreamWriter utf8_writer(0, &written);
+        utf8_writer.String(utf8);
+        EXPECT_EQ(expected, written);
+
+        for (int options : {0, kPretty}) {
+          std::string dict;
+          JSONStreamWriter dict_writer(options, &dict);
+          dict_writer.BeginDict();
+          dict_writer.Key(utf8);
+          dict_writer.Int(1);
+          dict_writer.Key(utf8);
+          dict_writer.Int(2);
+          dict_writer.EndContainer();
+          ASSERT_TRUE(dict_writer.Finish());
+          EXPECT_EQ(options ? "{\n   " + expected + ": 1,\n   " + expected +
+                                  ": 2\n}\n"
+                            : "{" + expected + ":1," + expected + ":2}",
+                    dict);
+        }
+      }
+    }
+  }
+}
+
 // --- bytes written, compared with a manifest of the writer's output ------
 //
 // The manifest holds, for every input, the length and persistent hash of

@@ -1,6 +1,7 @@
 #include "base/strings/utf_string_conversions.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "base/logging.h"
 #include "base/strings/string_util.h"
@@ -36,6 +37,19 @@ bool UTF8ToUTF16(const char* src, size_t src_len, std::u16string* output) {
   bool valid = true;
   int64_t i = 0;
   while (i < length) {
+    // ASCII, the most of most texts, eight bytes at a time.
+    if (i + 8 <= length) {
+      uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof(word));
+      if (!(word & 0x8080808080808080ull)) {
+        for (int k = 0; k < 8; ++k) {
+          out[n + k] = bytes[i + k];
+        }
+        n += 8;
+        i += 8;
+        continue;
+      }
+    }
     if (bytes[i] < 0x80) {
       out[n++] = bytes[i++];
       continue;

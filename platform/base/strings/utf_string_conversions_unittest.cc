@@ -44,6 +44,36 @@ TEST(UtfStringConversionsTest, UTF8ToUTF16ReplacesEachIllFormedPart) {
   }
 }
 
+// The cases above, each placed at every offset of ASCII text long enough
+// for the runs that are converted eight bytes at a time: the ASCII around
+// a case is kept, and the case converts as it does alone.
+TEST(UtfStringConversionsTest, UTF8ToUTF16AtEveryOffsetOfAsciiText) {
+  const Utf8Case kCases[] = {
+      {"ascii", "z", u"z", true},
+      {"two bytes", "\xc3\xa4", u"\u00e4", true},
+      {"four bytes", "\xf0\x9f\x98\x80", u"\xd83d\xde00", true},
+      {"nul", std::string("\0", 1), std::u16string(u"\0", 1), true},
+      {"lone continuation byte", "\x80", u"\ufffd", false},
+      {"truncated", "\xe7\x90", u"\ufffd", false},
+      {"top bit of the last byte of a run", "\xff", u"\ufffd", false},
+  };
+  for (const auto& c : kCases) {
+    for (size_t before = 0; before <= 17; ++before) {
+      for (size_t after : {0, 1, 7, 8, 9, 16}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.name << " " << before << " " << after);
+        const std::string utf8 =
+            std::string(before, 'a') + c.utf8 + std::string(after, 'b');
+        const std::u16string utf16 = std::u16string(before, u'a') + c.utf16 +
+                                     std::u16string(after, u'b');
+        std::u16string out;
+        EXPECT_EQ(c.valid, UTF8ToUTF16(utf8.data(), utf8.size(), &out));
+        EXPECT_EQ(utf16, out);
+      }
+    }
+  }
+}
+
 struct Utf16Case {
   const char* name;
   std::u16string utf16;
