@@ -1,8 +1,6 @@
 #include "halvex/browser/library/library_files.h"
 
 #include <cctype>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -261,53 +259,6 @@ struct DomSource {
   }
 };
 
-// The document parser of library texts, kept with its buffers from one
-// reading to the next: new buffers for a large library cost about as much
-// as the reading itself, in the faults of their fresh pages. One parser is
-// kept; a reading that runs while another holds it makes its own.
-class ScopedLibraryParser {
- public:
-  ScopedLibraryParser() {
-    std::lock_guard<std::mutex> guard(Lock());
-    parser_ = std::move(Kept());
-    if (!parser_) {
-      parser_ = std::make_unique<simdjson::dom::parser>();
-    }
-  }
-  ScopedLibraryParser(const ScopedLibraryParser&) = delete;
-  ScopedLibraryParser& operator=(const ScopedLibraryParser&) = delete;
-  ~ScopedLibraryParser() {
-    std::lock_guard<std::mutex> guard(Lock());
-    if (!Kept()) {
-      Kept() = std::move(parser_);
-    }
-  }
-
-  // Room for a text of `size` bytes at the library files' nesting limit;
-  // false when the buffers cannot be had.
-  bool Allocate(size_t size) {
-    if (parser_->capacity() >= size &&
-        parser_->max_depth() == kLibraryJsonMaxDepth) {
-      return true;
-    }
-    return !parser_->allocate(size, kLibraryJsonMaxDepth);
-  }
-
-  simdjson::dom::parser* operator->() { return parser_.get(); }
-
- private:
-  static std::mutex& Lock() {
-    static base::NoDestructor<std::mutex> lock;
-    return *lock;
-  }
-  static std::unique_ptr<simdjson::dom::parser>& Kept() {
-    static base::NoDestructor<std::unique_ptr<simdjson::dom::parser>> kept;
-    return *kept;
-  }
-
-  std::unique_ptr<simdjson::dom::parser> parser_;
-};
-
 template <typename Source>
 void ParseNodesInto(typename Source::List list,
                     std::vector<LibraryNode>* nodes) {
@@ -318,25 +269,27 @@ void ParseNodesInto(typename Source::List list,
       return;
     }
     const bool folder = members.type && *members.type == "folder";
-    if (!folder && !members.url) {
-      return;
+    GURL url;
+    if (!folder) {
+      if (!members.url) {
+        return;
+      }
+      url = GURL(*members.url);
+      if (!url.is_valid()) {
+        return;
+      }
     }
     LibraryNode& node = nodes->emplace_back();
+    node.id = std::string(*members.id);
     if (folder) {
       node.kind = LibraryNodeKind::kFolder;
       if (members.children) {
         ParseNodesInto<Source>(*members.children, &node.children);
       }
     } else {
-      // Parsed in place; an entry whose URL is not valid is dropped.
-      node.url = GURL(*members.url);
-      if (!node.url.is_valid()) {
-        nodes->pop_back();
-        return;
-      }
       node.kind = LibraryNodeKind::kEntry;
+      node.url = std::move(url);
     }
-    node.id = std::string(*members.id);
     if (members.title) {
       node.title = base::UTF8ToUTF16(*members.title);
     }
@@ -578,13 +531,13 @@ std::optional<ParsedLibrary> ParseLibraryText(const std::string& text) {
   // value reader accepts too, as the same object. Whatever it refuses goes
   // to the value reader, which decides (it accepts some texts simdjson does
   // not: escapes of lone surrogates, integers beyond 64 bits).
-  ScopedLibraryParser parser;
+  simdjson::dom::parser parser;
   simdjson::dom::element root;
   simdjson::dom::object object;
   // A string with room for simdjson's padding after its bytes (as the
   // file read leaves it) is parsed where it is, without a copy.
-  if (parser.Allocate(text.size()) && !parser->parse(text).get(root) &&
-      !root.get_object().get(object)) {
+  if (!parser.allocate(text.size(), kLibraryJsonMaxDepth) &&
+      !parser.parse(text).get(root) && !root.get_object().get(object)) {
     return ParseLibraryFrom<DomSource>(object);
   }
   std::optional<base::DictValue> library = ParseLibraryJsonObject(text);

@@ -1,8 +1,6 @@
 #include "halvex/browser/library/library_files.h"
 
-#include <atomic>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -422,9 +420,6 @@ TEST(LibraryFilesTest, RecordsFromTheTextEqualRecordsFromTheObject) {
   spaces[0].color = "teal";
   spaces[1].profile_ref = "pf_1";
   const std::string fixture = LibraryToText(spaces, "sp_a", {{"pf_1", u"H"}});
-  const std::string larger = LibraryToText(
-      builder.Build(/*spaces=*/4, /*entries_per_space=*/40, /*depth=*/4), "",
-      {});
   auto nested = [](int levels) {
     return R"({"deep":)" + std::string(levels - 1, '[') +
            std::string(levels - 1, ']') + R"(,"spaces":[]})";
@@ -471,10 +466,6 @@ TEST(LibraryFilesTest, RecordsFromTheTextEqualRecordsFromTheObject) {
       R"({"spaces":[]} x)",
       R"({"spaces":[],})",
       "{\"a\":\"\xC3\"}",
-      // The parser is kept from one text to the next: a larger text after
-      // those, and the first again after the refused ones.
-      larger,
-      fixture,
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text.substr(0, 120));
@@ -493,33 +484,6 @@ TEST(LibraryFilesTest, RecordsFromTheTextEqualRecordsFromTheObject) {
   }
   EXPECT_TRUE(ParseLibraryText(nested(200)));
   EXPECT_FALSE(ParseLibraryText(nested(201)));
-}
-
-// Readings at once on several threads share no parser's buffers: each
-// gives the records of a reading alone.
-TEST(LibraryFilesTest, ReadingsAtOnceGiveTheRecordsOfAReadingAlone) {
-  LibraryFixtureBuilder builder;
-  const std::vector<LibrarySpace> spaces =
-      builder.Build(/*spaces=*/3,
-                    /*entries_per_space=*/30,
-                    /*depth=*/3);
-  const std::string text = LibraryToText(spaces, "", {});
-  std::atomic<int> mismatches = 0;
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&] {
-      for (int i = 0; i < 20; ++i) {
-        std::optional<ParsedLibrary> parsed = ParseLibraryText(text);
-        if (!parsed || parsed->spaces != spaces) {
-          ++mismatches;
-        }
-      }
-    });
-  }
-  for (std::thread& thread : threads) {
-    thread.join();
-  }
-  EXPECT_EQ(0, mismatches);
 }
 
 TEST(LibraryFilesTest, LibraryTextHashIsThePersistentHash) {
