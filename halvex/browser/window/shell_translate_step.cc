@@ -68,6 +68,11 @@ void InstallShellTranslateScript() {
   translate::SetTranslateElementScriptOverride(
       std::string(kShellTranslatePageScript));
   translate::SetTranslateIgnoreMissingKey(true);
+  // A process that never set up its command line (a fuzz target making
+  // browsers) has no switches to add to.
+  if (!base::CommandLine::InitializedForCurrentProcess()) {
+    return;
+  }
   base::CommandLine* command_line = base::CommandLine::ForCurrentProcess();
   if (!command_line->HasSwitch(kTranslateSecurityOriginSwitch)) {
     command_line->AppendSwitchASCII(
