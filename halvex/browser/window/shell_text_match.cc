@@ -166,14 +166,56 @@ std::u16string_view MatchedAddress(std::u16string_view address) {
   return stripped;
 }
 
-// One bit per code point, by its low six bits: a text whose mask lacks a
-// bit of a token's mask cannot hold the token.
+// One bit per code point: a text whose mask lacks a bit of a token's mask
+// cannot hold the token. Small letters and digits, which most tokens are
+// made of, have bits of their own; other code points share the rest.
+uint64_t CharBit(char32_t c) {
+  if (c >= U'a' && c <= U'z') {
+    return uint64_t{1} << (c - U'a');
+  }
+  if (c >= U'0' && c <= U'9') {
+    return uint64_t{1} << (26 + (c - U'0'));
+  }
+  if (c < 0x80) {
+    return uint64_t{1} << (36 + c % 8);
+  }
+  return uint64_t{1} << (44 + c % 20);
+}
+
 uint64_t CharMask(std::u32string_view text) {
   uint64_t mask = 0;
   for (char32_t c : text) {
-    mask |= uint64_t{1} << (c & 63);
+    mask |= CharBit(c);
   }
   return mask;
+}
+
+// One bit per pair of adjacent code points, hashed: a text whose mask lacks
+// a bit of a token's mask cannot hold the token.
+uint64_t PairMask(std::u32string_view text) {
+  uint64_t mask = 0;
+  for (size_t i = 1; i < text.size(); ++i) {
+    const uint32_t hash = (static_cast<uint32_t>(text[i - 1]) * 0x9E3779B1u) ^
+                          (static_cast<uint32_t>(text[i]) * 0x85EBCA77u);
+    mask |= uint64_t{1} << (hash >> 26);
+  }
+  return mask;
+}
+
+// The bits of the code points that start a word after its first.
+uint64_t WordStartMask(std::u32string_view text) {
+  uint64_t mask = 0;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (IsMatchSeparator(text[i - 1])) {
+      mask |= CharBit(text[i]);
+    }
+  }
+  return mask;
+}
+
+// A small letter or a digit, which has a bit of its own in the masks.
+bool HasOwnBit(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
 }
 
 uint32_t LetterBit(char c) {
@@ -185,6 +227,8 @@ struct MatchToken {
   explicit MatchToken(std::u32string_view token)
       : text(token),
         chars(CharMask(token)),
+        pairs(PairMask(token)),
+        single(token.size() == 1 && HasOwnBit(token[0])),
         pinyin(token.size() >= 2 && IsLowerAsciiWord(token)) {
     if (pinyin) {
       for (char32_t c : token) {
@@ -195,6 +239,9 @@ struct MatchToken {
 
   std::u32string_view text;
   uint64_t chars;
+  uint64_t pairs;
+  // One small letter or digit: the masks tell where it occurs.
+  bool single;
   // A lower-case a-z word of two or more letters: the tokens typed as
   // pinyin.
   bool pinyin;
@@ -217,7 +264,46 @@ struct MatchRow {
   // uses only the other.
   uint32_t reading_initials = ~uint32_t{0};
   uint32_t reading_letters = ~uint32_t{0};
+  // The pair masks; all bits set: always search.
+  uint64_t title_pairs = ~uint64_t{0};
+  uint64_t address_pairs = ~uint64_t{0};
+  // With `starts_known`, the word-start masks, so that a single token's
+  // score needs no search.
+  bool starts_known = false;
+  uint64_t title_starts = 0;
+  uint64_t address_starts = 0;
+  // The first code points when they have bits of their own, else 0.
+  char32_t title_first = 0;
+  char32_t address_first = 0;
 };
+
+// Whether the masks leave room for the token in the text.
+bool MayHold(const MatchToken& token, uint64_t chars, uint64_t pairs) {
+  return !(token.chars & ~chars) && !(token.pairs & ~pairs);
+}
+
+// FindTokenScore of the token in a text, through the masks when they tell.
+double TokenScoreIn(const MatchToken& token,
+                    const MatchRow& row,
+                    std::u32string_view text,
+                    uint64_t chars,
+                    uint64_t pairs,
+                    uint64_t starts,
+                    char32_t first,
+                    double start,
+                    double inner) {
+  if (!MayHold(token, chars, pairs)) {
+    return 0;
+  }
+  if (token.single && row.starts_known) {
+    // The bit is the letter's own, so the text holds it.
+    if (first == token.text[0]) {
+      return 1.0;
+    }
+    return (starts & token.chars) ? start : inner;
+  }
+  return FindTokenScore(text, token.text, start, inner);
+}
 
 void SetReadingMasks(MatchRow& row) {
   row.reading_initials = 0;
@@ -252,25 +338,26 @@ std::optional<double> MatchRowScore(const std::vector<MatchToken>& tokens,
   // A token that by the masks can match nowhere rejects the row before any
   // search.
   for (const MatchToken& token : tokens) {
-    if ((token.chars & ~row.title_chars) &&
-        (token.chars & ~row.address_chars) && !MayMatchPinyin(token, row)) {
+    if (!MayHold(token, row.title_chars, row.title_pairs) &&
+        !MayHold(token, row.address_chars, row.address_pairs) &&
+        !MayMatchPinyin(token, row)) {
       return std::nullopt;
     }
   }
   double sum = 0;
   size_t covered = 0;
   for (const MatchToken& token : tokens) {
-    double in_title = (token.chars & ~row.title_chars)
-                          ? 0
-                          : FindTokenScore(row.title, token.text, 0.85, 0.5);
+    double in_title =
+        TokenScoreIn(token, row, row.title, row.title_chars, row.title_pairs,
+                     row.title_starts, row.title_first, 0.85, 0.5);
     if (in_title > 0) {
       covered += token.text.size();
     }
     double value = in_title;
-    if (!(token.chars & ~row.address_chars)) {
-      value =
-          std::max(value, FindTokenScore(row.address, token.text, 0.75, 0.4));
-    }
+    value = std::max(value, TokenScoreIn(token, row, row.address,
+                                         row.address_chars, row.address_pairs,
+                                         row.address_starts, row.address_first,
+                                         0.75, 0.4));
     if (value < 0.9 && MayMatchPinyin(token, row)) {
       value = std::max(value, PinyinScore(row.title, token.text));
     }
@@ -707,6 +794,69 @@ struct CandidateRanker::Prepared {
   ScoreFactors factors;
 };
 
+// How a row that the query does not match is kept.
+enum FilterFlags : uint8_t {
+  // Scored by its fixed score whatever the query.
+  kFilterFixed = 1,
+  // Scored as a weak match when unmatched.
+  kFilterKeepUnmatched = 2,
+  // Kept in the pool unmatched: pinyin may match a longer query.
+  kFilterHasHan = 4,
+};
+
+struct CandidateRanker::Filter {
+  // The masks of MatchRow.
+  uint64_t title_chars;
+  uint64_t address_chars;
+  uint64_t title_pairs;
+  uint64_t address_pairs;
+  uint64_t title_starts;
+  uint64_t address_starts;
+  uint32_t reading_initials;
+  uint32_t reading_letters;
+  // The folded texts in folded_text_, as in Prepared.
+  uint32_t text_start;
+  uint32_t title_size;
+  uint32_t address_size;
+  // As in MatchRow.
+  char16_t title_first;
+  char16_t address_first;
+  uint8_t flags;
+};
+
+namespace {
+
+// The first code point of a folded text when it has a mask bit of its own.
+char16_t FirstWithOwnBit(std::u32string_view text) {
+  return !text.empty() && HasOwnBit(text[0]) ? static_cast<char16_t>(text[0])
+                                             : 0;
+}
+
+uint8_t FilterFlagsOf(const CommandBarCandidate& candidate, bool has_han) {
+  return (candidate.fixed_score >= 0 ? kFilterFixed : 0) |
+         (candidate.keep_unmatched ? kFilterKeepUnmatched : 0) |
+         (has_han ? kFilterHasHan : 0);
+}
+
+// Whether some token, by the masks of a row's filter, can match neither
+// the title, the address nor the title's pinyin.
+template <typename RowFilter>
+bool RuledOut(const std::vector<MatchToken>& tokens, const RowFilter& filter) {
+  for (const MatchToken& token : tokens) {
+    if (!MayHold(token, filter.title_chars, filter.title_pairs) &&
+        !MayHold(token, filter.address_chars, filter.address_pairs) &&
+        !(token.pinyin &&
+          (filter.reading_initials &
+           LetterBit(static_cast<char>(token.text[0]))) &&
+          !(token.letters & ~filter.reading_letters))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 CandidateRanker::CandidateRanker() = default;
 
 CandidateRanker::CandidateRanker(
@@ -726,6 +876,7 @@ void CandidateRanker::SetCandidates(
 void CandidateRanker::Clear() {
   // Swapped out, so that the memory goes too.
   std::vector<Prepared>().swap(prepared_);
+  std::vector<Filter>().swap(filters_);
   std::u32string().swap(folded_text_);
   std::string().swap(source_bytes_);
   std::unordered_multimap<size_t, int32_t>().swap(key_ids_);
@@ -733,6 +884,7 @@ void CandidateRanker::Clear() {
   std::vector<int32_t>().swap(row_of_key_);
   ForgetPreviousQuery();
   std::vector<uint32_t>().swap(pool_);
+  std::vector<double>().swap(pool_matches_);
 }
 
 bool CandidateRanker::IsSameRow(const Prepared& row,
@@ -772,8 +924,11 @@ bool CandidateRanker::IsSameRow(const Prepared& row,
   return true;
 }
 
-bool CandidateRanker::RefreshRow(Prepared& row,
+bool CandidateRanker::RefreshRow(size_t index,
                                  const CommandBarCandidate& candidate) {
+  Prepared& row = prepared_[index];
+  Filter& filter = filters_[index];
+  filter.flags = FilterFlagsOf(candidate, filter.flags & kFilterHasHan);
   const bool same_pool = row.keep_unmatched == candidate.keep_unmatched &&
                          (row.fixed_score >= 0) == (candidate.fixed_score >= 0);
   if (row.preferred != candidate.preferred ||
@@ -861,6 +1016,14 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
   }
   const bool has_han = std::any_of(
       title.begin(), title.end(), [](char32_t c) { return IsCjkIdeograph(c); });
+  filters_.push_back({masks.title_chars, masks.address_chars,
+                      PairMask(title), PairMask(address), WordStartMask(title),
+                      WordStartMask(address), masks.reading_initials,
+                      masks.reading_letters, static_cast<uint32_t>(text_start),
+                      static_cast<uint32_t>(title.size()),
+                      static_cast<uint32_t>(address.size()),
+                      FirstWithOwnBit(title), FirstWithOwnBit(address),
+                      FilterFlagsOf(candidate, has_han)});
   prepared_.push_back({static_cast<uint32_t>(text_start),
                        static_cast<uint32_t>(title.size()),
                        static_cast<uint32_t>(address.size()),
@@ -932,7 +1095,7 @@ void CandidateRanker::UpdateCandidates(
 #endif
       for (uint32_t i : unchanged.refreshed) {
         if (i >= unchanged.begin && i < unchanged.end) {
-          pool_valid &= RefreshRow(prepared_[i], candidates[i]);
+          pool_valid &= RefreshRow(i, candidates[i]);
         }
       }
       kept = unchanged.end;
@@ -941,7 +1104,7 @@ void CandidateRanker::UpdateCandidates(
     if (!IsSameRow(prepared_[kept], candidates[kept])) {
       break;
     }
-    pool_valid &= RefreshRow(prepared_[kept], candidates[kept]);
+    pool_valid &= RefreshRow(kept, candidates[kept]);
     ++kept;
   }
 
@@ -969,6 +1132,8 @@ void CandidateRanker::UpdateCandidates(
     source_bytes_.resize(prepared_[kept].source_start);
     prepared_.erase(prepared_.begin() + static_cast<ptrdiff_t>(kept),
                     prepared_.end());
+    filters_.erase(filters_.begin() + static_cast<ptrdiff_t>(kept),
+                   filters_.end());
   }
   // Folding never makes a text longer.
   size_t text_size = 0;
@@ -978,6 +1143,7 @@ void CandidateRanker::UpdateCandidates(
   folded_text_.reserve(folded_text_.size() + text_size);
   source_bytes_.reserve(source_bytes_.size() + text_size);
   prepared_.reserve(candidates.size());
+  filters_.reserve(candidates.size());
   for (size_t i = kept; i < candidates.size(); ++i) {
     AddRow(candidates[i]);
   }
@@ -988,9 +1154,10 @@ void CandidateRanker::UpdateCandidates(
     return;
   }
   // The rows worked out again are considered whole by the next query.
-  pool_.erase(
-      std::lower_bound(pool_.begin(), pool_.end(), static_cast<uint32_t>(kept)),
-      pool_.end());
+  const auto pooled_end =
+      std::lower_bound(pool_.begin(), pool_.end(), static_cast<uint32_t>(kept));
+  pool_matches_.resize(static_cast<size_t>(pooled_end - pool_.begin()));
+  pool_.erase(pooled_end, pool_.end());
   unpooled_from_ = std::min(unpooled_from_, kept);
 }
 
@@ -998,6 +1165,7 @@ void CandidateRanker::ForgetPreviousQuery() {
   has_previous_ = false;
   previous_tokens_.clear();
   pool_.clear();
+  pool_matches_.clear();
   unpooled_from_ = 0;
 }
 
@@ -1020,37 +1188,62 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
   std::vector<std::u32string> tokens = TokenizeQuery(query);
   const std::vector<MatchToken> match_tokens = MatchTokens(tokens);
   const bool narrow = NarrowsPreviousQuery(tokens);
+  // The same tokens match the pooled rows as they did.
+  const bool same_tokens = narrow && tokens == previous_tokens_;
   std::vector<uint32_t> next_pool;
-  next_pool.reserve(narrow ? pool_.size() : prepared_.size());
+  std::vector<double> next_matches;
+  const size_t most = narrow ? pool_.size() + (prepared_.size() - unpooled_from_)
+                             : prepared_.size();
+  next_pool.reserve(most);
+  next_matches.reserve(most);
 
   std::vector<RankEntry> merged;
-  auto consider = [&](uint32_t i) {
-    const Prepared& row = prepared_[i];
-    double score;
-    if (row.fixed_score >= 0) {
-      score = row.fixed_score;
-      next_pool.push_back(i);
-    } else {
-      const std::u32string_view text =
-          std::u32string_view(folded_text_).substr(row.text_start);
-      std::optional<double> match = MatchRowScore(
-          match_tokens,
-          {text.substr(0, row.title_size),
-           text.substr(row.title_size, row.address_size), row.title_chars,
-           row.address_chars, row.reading_initials, row.reading_letters});
-      if (match || row.keep_unmatched || row.has_han) {
-        next_pool.push_back(i);
-      }
-      if (!match && !row.keep_unmatched) {
-        return;
-      }
-      score = row.factors.Score(match.value_or(0.45));
+  // Scores the row at `i` from its match score (negative: unmatched) and
+  // keeps it for a query that adds to this one.
+  auto take = [&](uint32_t i, double match) {
+    const uint8_t flags = filters_[i].flags;
+    if (match < 0 && !flags) {
+      return;
     }
+    next_pool.push_back(i);
+    next_matches.push_back(match);
+    if (match < 0 && !(flags & (kFilterFixed | kFilterKeepUnmatched))) {
+      return;
+    }
+    const Prepared& row = prepared_[i];
+    const double score = row.fixed_score >= 0
+                             ? row.fixed_score
+                             : row.factors.Score(match >= 0 ? match : 0.45);
     MergeRow(merged,
              row.key < 0 ? nullptr : &row_of_key_[static_cast<size_t>(row.key)],
              {i, score, row.must_show, row.group, row.preferred, 0});
   };
-  if (narrow) {
+  auto consider = [&](uint32_t i) {
+    const Filter& filter = filters_[i];
+    double match = -1;
+    if (!(filter.flags & kFilterFixed) && !RuledOut(match_tokens, filter)) {
+      const std::u32string_view text =
+          std::u32string_view(folded_text_).substr(filter.text_start);
+      match = MatchRowScore(match_tokens,
+                            {text.substr(0, filter.title_size),
+                             text.substr(filter.title_size, filter.address_size),
+                             filter.title_chars, filter.address_chars,
+                             filter.reading_initials, filter.reading_letters,
+                             filter.title_pairs, filter.address_pairs, true,
+                             filter.title_starts, filter.address_starts,
+                             filter.title_first, filter.address_first})
+                  .value_or(-1);
+    }
+    take(i, match);
+  };
+  if (same_tokens) {
+    for (size_t j = 0; j < pool_.size(); ++j) {
+      take(pool_[j], pool_matches_[j]);
+    }
+    for (size_t i = unpooled_from_; i < prepared_.size(); ++i) {
+      consider(static_cast<uint32_t>(i));
+    }
+  } else if (narrow) {
     for (uint32_t i : pool_) {
       consider(i);
     }
@@ -1071,6 +1264,7 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
   has_previous_ = true;
   previous_tokens_ = std::move(tokens);
   pool_ = std::move(next_pool);
+  pool_matches_ = std::move(next_matches);
   unpooled_from_ = prepared_.size();
   return SelectTop(std::move(merged), limit);
 }

@@ -156,9 +156,9 @@ class CandidateRanker {
   // Whether `row` holds the usage, preference and flags of `candidate`.
   static bool IsUnchangedRow(const Prepared& row,
                              const CommandBarCandidate& candidate);
-  // Takes the rest of `candidate` into `row`; false when the row's place in
-  // the pool may have changed.
-  bool RefreshRow(Prepared& row, const CommandBarCandidate& candidate);
+  // Takes the rest of `candidate` into the row at `index`; false when the
+  // row's place in the pool may have changed.
+  bool RefreshRow(size_t index, const CommandBarCandidate& candidate);
   // The address of `row` as given.
   std::u16string UrlOfRow(const Prepared& row) const;
   // The merge key of the row at `index`, from its address as given.
@@ -169,7 +169,12 @@ class CandidateRanker {
   // query's tokens, apart from those kept in the pool whatever they match.
   bool NarrowsPreviousQuery(const std::vector<std::u32string>& tokens) const;
 
+  struct Filter;
+
   std::vector<Prepared> prepared_;
+  // Per row, beside prepared_, what a scan reads first: the masks that rule
+  // out most rows for a query, and how an unmatched row is kept.
+  std::vector<Filter> filters_;
   // Every candidate's folded title and address, one after the other.
   std::u32string folded_text_;
   // Every candidate's title and address as given, one after the other, in
@@ -187,6 +192,10 @@ class CandidateRanker {
   bool has_previous_ = false;
   std::vector<std::u32string> previous_tokens_;
   std::vector<uint32_t> pool_;
+  // Beside pool_, each row's match score for the previous query's tokens;
+  // negative when it did not match. The same tokens again (the list
+  // updated, the query not) take these instead of matching again.
+  std::vector<double> pool_matches_;
   // The candidates from here on, worked out since the previous query, are
   // not in the pool: a query adding to it scores them all.
   size_t unpooled_from_ = 0;
