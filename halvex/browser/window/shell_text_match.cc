@@ -354,10 +354,10 @@ std::optional<double> MatchRowScore(const std::vector<MatchToken>& tokens,
       covered += token.text.size();
     }
     double value = in_title;
-    value = std::max(value, TokenScoreIn(token, row, row.address,
-                                         row.address_chars, row.address_pairs,
-                                         row.address_starts, row.address_first,
-                                         0.75, 0.4));
+    value =
+        std::max(value, TokenScoreIn(token, row, row.address, row.address_chars,
+                                     row.address_pairs, row.address_starts,
+                                     row.address_first, 0.75, 0.4));
     if (value < 0.9 && MayMatchPinyin(token, row)) {
       value = std::max(value, PinyinScore(row.title, token.text));
     }
@@ -1016,14 +1016,13 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
   }
   const bool has_han = std::any_of(
       title.begin(), title.end(), [](char32_t c) { return IsCjkIdeograph(c); });
-  filters_.push_back({masks.title_chars, masks.address_chars,
-                      PairMask(title), PairMask(address), WordStartMask(title),
-                      WordStartMask(address), masks.reading_initials,
-                      masks.reading_letters, static_cast<uint32_t>(text_start),
-                      static_cast<uint32_t>(title.size()),
-                      static_cast<uint32_t>(address.size()),
-                      FirstWithOwnBit(title), FirstWithOwnBit(address),
-                      FilterFlagsOf(candidate, has_han)});
+  filters_.push_back(
+      {masks.title_chars, masks.address_chars, PairMask(title),
+       PairMask(address), WordStartMask(title), WordStartMask(address),
+       masks.reading_initials, masks.reading_letters,
+       static_cast<uint32_t>(text_start), static_cast<uint32_t>(title.size()),
+       static_cast<uint32_t>(address.size()), FirstWithOwnBit(title),
+       FirstWithOwnBit(address), FilterFlagsOf(candidate, has_han)});
   prepared_.push_back({static_cast<uint32_t>(text_start),
                        static_cast<uint32_t>(title.size()),
                        static_cast<uint32_t>(address.size()),
@@ -1192,8 +1191,9 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
   const bool same_tokens = narrow && tokens == previous_tokens_;
   std::vector<uint32_t> next_pool;
   std::vector<double> next_matches;
-  const size_t most = narrow ? pool_.size() + (prepared_.size() - unpooled_from_)
-                             : prepared_.size();
+  const size_t most = narrow
+                          ? pool_.size() + (prepared_.size() - unpooled_from_)
+                          : prepared_.size();
   next_pool.reserve(most);
   next_matches.reserve(most);
 
@@ -1224,15 +1224,16 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
     if (!(filter.flags & kFilterFixed) && !RuledOut(match_tokens, filter)) {
       const std::u32string_view text =
           std::u32string_view(folded_text_).substr(filter.text_start);
-      match = MatchRowScore(match_tokens,
-                            {text.substr(0, filter.title_size),
-                             text.substr(filter.title_size, filter.address_size),
-                             filter.title_chars, filter.address_chars,
-                             filter.reading_initials, filter.reading_letters,
-                             filter.title_pairs, filter.address_pairs, true,
-                             filter.title_starts, filter.address_starts,
-                             filter.title_first, filter.address_first})
-                  .value_or(-1);
+      match =
+          MatchRowScore(match_tokens,
+                        {text.substr(0, filter.title_size),
+                         text.substr(filter.title_size, filter.address_size),
+                         filter.title_chars, filter.address_chars,
+                         filter.reading_initials, filter.reading_letters,
+                         filter.title_pairs, filter.address_pairs, true,
+                         filter.title_starts, filter.address_starts,
+                         filter.title_first, filter.address_first})
+              .value_or(-1);
     }
     take(i, match);
   };

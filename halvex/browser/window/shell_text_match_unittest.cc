@@ -531,11 +531,10 @@ TEST(ScoreItemsTest, TopCommandMatches) {
 // the group that never merges).
 std::vector<CommandBarCandidate> RandomCandidates(std::mt19937& random,
                                                   size_t count) {
-  const std::u16string kWords[] = {u"git",  u"github", u"Gitee",  u"news",
-                                   u"new",  u"sports", u"open",   u"source",
-                                   u"北京", u"新闻",   u"体育",   u"中国",
-                                   u"科技", u"Ölbild", u"ＧＩＴ", u"x-y",
-                                   u"4k",   u"a2b",    u"(git)"};
+  const std::u16string kWords[] = {
+      u"git",    u"github", u"Gitee", u"news", u"new",  u"sports", u"open",
+      u"source", u"北京",   u"新闻",  u"体育", u"中国", u"科技",   u"Ölbild",
+      u"ＧＩＴ", u"x-y",    u"4k",    u"a2b",  u"(git)"};
   const std::u16string kHosts[] = {u"github.com", u"news.example.org",
                                    u"bj.example.cn", u"open.example.io"};
   const std::u16string kPaths[] = {u"",        u"/",           u"/a",
@@ -571,10 +570,10 @@ std::vector<CommandBarCandidate> RandomCandidates(std::mt19937& random,
 // keystroke, what a fresh ranking of the same query gives.
 TEST(CandidateRankerTest, TypingGivesTheResultsOfAFreshRanking) {
   std::mt19937 random(42);
-  const char16_t kKeys[] = {u'g', u'i', u't', u'h', u'u', u'b', u'n',
-                            u'e', u'w', u's', u' ', u' ', u'b', u'j',
+  const char16_t kKeys[] = {u'g', u'i', u't',  u'h',  u'u',  u'b', u'n',
+                            u'e', u'w', u's',  u' ',  u' ',  u'b', u'j',
                             u'x', u'o', u'北', u'京', u'新', u'G', u'I',
-                            u'/', u'.', u'>', u'4', u'k', u'2', u'('};
+                            u'/', u'.', u'>',  u'4',  u'k',  u'2', u'('};
   for (int round = 0; round < 12; ++round) {
     const std::vector<CommandBarCandidate> candidates =
         RandomCandidates(random, 300);
