@@ -171,7 +171,7 @@ bool CollectOpenTabs(const ShellCommandBarModel& model,
       if (IsBlankOrNewTabPage(tab)) {
         continue;
       }
-      if (std::optional<std::string> entry_id = GetTabEntryId(tab)) {
+      if (const std::string* entry_id = FindTabEntryId(tab)) {
         open_entries.emplace(*entry_id, tab);
         continue;
       }
@@ -185,7 +185,9 @@ bool CollectOpenTabs(const ShellCommandBarModel& model,
       pending.box = box;
       pending.active = tab == active;
       if (!box) {
-        const std::string space_id = GetTabSpaceId(tab).value_or(std::string());
+        const std::string* tab_space = FindTabSpaceId(tab);
+        const std::string_view space_id =
+            tab_space ? std::string_view(*tab_space) : std::string_view();
         pending.here =
             browser == context.browser && space_id == context.space_id;
         if (!pending.here && library) {

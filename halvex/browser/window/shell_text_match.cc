@@ -514,10 +514,13 @@ bool IsCjkIdeograph(char32_t c) {
          (c >= 0x20000 && c <= 0x323AF);
 }
 
-std::u32string NormalizeForMatch(const char16_t* text, size_t length) {
+namespace {
+
+// NormalizeForMatch of the text, appended to `out`.
+void AppendFolded(const char16_t* text, size_t length, std::u32string& out) {
   // Never more code points than units: write in place, then trim.
-  std::u32string out(length, U'\0');
-  size_t n = 0;
+  size_t n = out.size();
+  out.resize(n + length);
   for (size_t i = 0; i < length; ++i) {
     char32_t c = text[i];
     if (c < 0x80) {
@@ -534,6 +537,43 @@ std::u32string NormalizeForMatch(const char16_t* text, size_t length) {
     out[n++] = FoldCase(FoldWidth(c));
   }
   out.resize(n);
+}
+
+// UrlKey of the address, in place of the contents of `key`.
+void SetUrlKey(std::u16string_view url, std::u16string& key) {
+  std::u16string_view rest = StripUrlPrefix(url);
+  // Fragments that route a single-page application ("#!", "#/") name
+  // different pages; any other fragment is a place on the same page.
+  bool routed = false;
+  for (size_t i = rest.find(u'#'); i != std::u16string_view::npos;
+       i = rest.find(u'#', i + 1)) {
+    if (i + 1 < rest.size() && (rest[i + 1] == u'!' || rest[i + 1] == u'/')) {
+      routed = true;
+      break;
+    }
+  }
+  if (!routed) {
+    rest = rest.substr(0, rest.find(u'#'));
+  }
+  if (!rest.empty() && rest.back() == u'/') {
+    rest.remove_suffix(1);
+  }
+  key.assign(rest);
+  for (char16_t& c : key) {
+    if (c == u'/' || c == u'?' || c == u'#') {
+      break;
+    }
+    if (c >= u'A' && c <= u'Z') {
+      c += 0x20;
+    }
+  }
+}
+
+}  // namespace
+
+std::u32string NormalizeForMatch(const char16_t* text, size_t length) {
+  std::u32string out;
+  AppendFolded(text, length, out);
   return out;
 }
 
@@ -601,32 +641,8 @@ std::u16string_view StripUrlPrefix(std::u16string_view text) {
 }
 
 std::u16string UrlKey(std::u16string_view url) {
-  std::u16string_view rest = StripUrlPrefix(url);
-  // Fragments that route a single-page application ("#!", "#/") name
-  // different pages; any other fragment is a place on the same page.
-  bool routed = false;
-  for (size_t i = rest.find(u'#'); i != std::u16string_view::npos;
-       i = rest.find(u'#', i + 1)) {
-    if (i + 1 < rest.size() && (rest[i + 1] == u'!' || rest[i + 1] == u'/')) {
-      routed = true;
-      break;
-    }
-  }
-  if (!routed) {
-    rest = rest.substr(0, rest.find(u'#'));
-  }
-  if (!rest.empty() && rest.back() == u'/') {
-    rest.remove_suffix(1);
-  }
-  std::u16string key(rest);
-  for (char16_t& c : key) {
-    if (c == u'/' || c == u'?' || c == u'#') {
-      break;
-    }
-    if (c >= u'A' && c <= u'Z') {
-      c += 0x20;
-    }
-  }
+  std::u16string key;
+  SetUrlKey(url, key);
   return key;
 }
 
@@ -973,12 +989,15 @@ std::u16string CandidateRanker::UrlKeyOfRow(uint32_t index) const {
 }
 
 void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
-  const std::u32string title = NormalizeForMatch(candidate.title);
-  const std::u32string address =
-      NormalizeForMatch(MatchedAddress(candidate.url));
   const size_t text_start = folded_text_.size();
-  folded_text_ += title;
-  folded_text_ += address;
+  AppendFolded(candidate.title.data(), candidate.title.size(), folded_text_);
+  const size_t title_size = folded_text_.size() - text_start;
+  const std::u16string_view matched_address = MatchedAddress(candidate.url);
+  AppendFolded(matched_address.data(), matched_address.size(), folded_text_);
+  const std::u32string_view title =
+      std::u32string_view(folded_text_).substr(text_start, title_size);
+  const std::u32string_view address =
+      std::u32string_view(folded_text_).substr(text_start + title_size);
   const size_t source_start = source_bytes_.size();
   const bool title_ascii = IsAsciiText(candidate.title);
   AppendSource(candidate.title, title_ascii, source_bytes_);
@@ -996,7 +1015,8 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
   int32_t key = -1;
   bool first_with_key = false;
   if (candidate.group != 6) {
-    const std::u16string url_key = UrlKey(candidate.url);
+    std::u16string& url_key = url_key_buffer_;
+    SetUrlKey(candidate.url, url_key);
     if (!url_key.empty()) {
       const size_t hash = std::hash<std::u16string>()(url_key);
       auto [it, end] = key_ids_.equal_range(hash);

@@ -196,6 +196,8 @@ class CandidateRanker {
   // negative when it did not match. The same tokens again (the list
   // updated, the query not) take these instead of matching again.
   std::vector<double> pool_matches_;
+  // Where each added row's merge key is made.
+  std::u16string url_key_buffer_;
   // The candidates from here on, worked out since the previous query, are
   // not in the pool: a query adding to it scores them all.
   size_t unpooled_from_ = 0;
