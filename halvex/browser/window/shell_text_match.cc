@@ -417,6 +417,8 @@ struct RankEntry {
   bool preferred;
   // Place among the merged rows: equal scores keep this order.
   size_t order;
+  // The merge key's slot to clear afterwards, or -1.
+  int32_t key = -1;
 };
 
 // Adds `entry` to the rows, or merges it into the row of the same page:
@@ -451,7 +453,7 @@ void MergeRow(std::vector<RankEntry>& merged, int32_t* slot, RankEntry entry) {
 
 // The best `limit` rows, best first (equal scores in merge order), except
 // that rows which must show take the places of the lowest that need not.
-std::vector<RankedCandidate> SelectTop(std::vector<RankEntry> merged,
+std::vector<RankedCandidate> SelectTop(std::vector<RankEntry>& merged,
                                        size_t limit) {
   auto better = [](const RankEntry& a, const RankEntry& b) {
     return a.score > b.score || (a.score == b.score && a.order < b.order);
@@ -459,7 +461,7 @@ std::vector<RankedCandidate> SelectTop(std::vector<RankEntry> merged,
   std::vector<RankEntry> shown;
   if (merged.size() <= limit) {
     std::sort(merged.begin(), merged.end(), better);
-    shown = std::move(merged);
+    shown = merged;
   } else {
     std::partial_sort(merged.begin(), merged.begin() + limit, merged.end(),
                       better);
@@ -771,6 +773,17 @@ std::u16string SourceText(std::string_view bytes, bool ascii) {
 }  // namespace
 
 struct CandidateRanker::Prepared {
+  // What scoring a matched row reads comes first.
+  ScoreFactors factors;
+  double fixed_score;
+  // Index into row_of_key_, or -1 for a row that never merges.
+  int32_t key;
+  int32_t group;
+  bool preferred;
+  bool must_show;
+  bool keep_unmatched;
+  // This row is the first with its key, which goes with it.
+  bool first_with_key;
   // The folded title and address: ranges of folded_text_, the title first.
   uint32_t text_start;
   uint32_t title_size;
@@ -786,28 +799,10 @@ struct CandidateRanker::Prepared {
   bool url_ascii;
   uint8_t url_start;
   bool url_slash;
-  // The masks of MatchRow.
-  uint64_t title_chars;
-  uint64_t address_chars;
-  uint32_t reading_initials;
-  uint32_t reading_letters;
-  // Index into row_of_key_, or -1 for a row that never merges.
-  int32_t key;
-  // This row is the first with its key, which goes with it.
-  bool first_with_key;
-  int32_t group;
-  bool preferred;
-  bool must_show;
-  bool keep_unmatched;
-  // The title holds Han characters, which pinyin may match: a longer query
-  // can match such a row where a shorter one did not.
-  bool has_han;
-  double fixed_score;
   // What `factors` was worked out from, besides the group and preference.
   double age_seconds;
   int32_t visits;
   double prior;
-  ScoreFactors factors;
 };
 
 // How a row that the query does not match is kept.
@@ -873,10 +868,18 @@ bool RuledOut(const std::vector<MatchToken>& tokens, const RowFilter& filter) {
 
 }  // namespace
 
-CandidateRanker::CandidateRanker() = default;
+struct CandidateRanker::Buffers {
+  std::vector<RankEntry> merged;
+  // The pool before the last, cleared.
+  std::vector<uint32_t> pool;
+  std::vector<double> matches;
+};
+
+CandidateRanker::CandidateRanker() : buffers_(std::make_unique<Buffers>()) {}
 
 CandidateRanker::CandidateRanker(
-    const std::vector<CommandBarCandidate>& candidates) {
+    const std::vector<CommandBarCandidate>& candidates)
+    : CandidateRanker() {
   SetCandidates(candidates);
 }
 
@@ -901,6 +904,7 @@ void CandidateRanker::Clear() {
   ForgetPreviousQuery();
   std::vector<uint32_t>().swap(pool_);
   std::vector<double>().swap(pool_matches_);
+  *buffers_ = Buffers();
 }
 
 bool CandidateRanker::IsSameRow(const Prepared& row,
@@ -1043,7 +1047,15 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
        static_cast<uint32_t>(text_start), static_cast<uint32_t>(title.size()),
        static_cast<uint32_t>(address.size()), FirstWithOwnBit(title),
        FirstWithOwnBit(address), FilterFlagsOf(candidate, has_han)});
-  prepared_.push_back({static_cast<uint32_t>(text_start),
+  prepared_.push_back({ScoreFactors(candidate),
+                       candidate.fixed_score,
+                       key,
+                       candidate.group,
+                       candidate.preferred,
+                       candidate.must_show,
+                       candidate.keep_unmatched,
+                       first_with_key,
+                       static_cast<uint32_t>(text_start),
                        static_cast<uint32_t>(title.size()),
                        static_cast<uint32_t>(address.size()),
                        static_cast<uint32_t>(source_start),
@@ -1053,22 +1065,9 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
                        url_ascii,
                        url_start,
                        url_slash,
-                       masks.title_chars,
-                       masks.address_chars,
-                       masks.reading_initials,
-                       masks.reading_letters,
-                       key,
-                       first_with_key,
-                       candidate.group,
-                       candidate.preferred,
-                       candidate.must_show,
-                       candidate.keep_unmatched,
-                       has_han,
-                       candidate.fixed_score,
                        candidate.age_seconds,
                        candidate.visits,
-                       candidate.prior,
-                       ScoreFactors(candidate)});
+                       candidate.prior});
 }
 
 CandidateRanker::UnchangedRange::UnchangedRange() = default;
@@ -1209,15 +1208,18 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
   const bool narrow = NarrowsPreviousQuery(tokens);
   // The same tokens match the pooled rows as they did.
   const bool same_tokens = narrow && tokens == previous_tokens_;
-  std::vector<uint32_t> next_pool;
-  std::vector<double> next_matches;
+  std::vector<uint32_t>& next_pool = buffers_->pool;
+  std::vector<double>& next_matches = buffers_->matches;
+  next_pool.clear();
+  next_matches.clear();
   const size_t most = narrow
                           ? pool_.size() + (prepared_.size() - unpooled_from_)
                           : prepared_.size();
   next_pool.reserve(most);
   next_matches.reserve(most);
 
-  std::vector<RankEntry> merged;
+  std::vector<RankEntry>& merged = buffers_->merged;
+  merged.clear();
   // Scores the row at `i` from its match score (negative: unmatched) and
   // keeps it for a query that adds to this one.
   auto take = [&](uint32_t i, double match) {
@@ -1236,7 +1238,7 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
                              : row.factors.Score(match >= 0 ? match : 0.45);
     MergeRow(merged,
              row.key < 0 ? nullptr : &row_of_key_[static_cast<size_t>(row.key)],
-             {i, score, row.must_show, row.group, row.preferred, 0});
+             {i, score, row.must_show, row.group, row.preferred, 0, row.key});
   };
   auto consider = [&](uint32_t i) {
     const Filter& filter = filters_[i];
@@ -1277,17 +1279,16 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
     }
   }
   for (const RankEntry& entry : merged) {
-    const int32_t key = prepared_[entry.index].key;
-    if (key >= 0) {
-      row_of_key_[static_cast<size_t>(key)] = -1;
+    if (entry.key >= 0) {
+      row_of_key_[static_cast<size_t>(entry.key)] = -1;
     }
   }
   has_previous_ = true;
   previous_tokens_ = std::move(tokens);
-  pool_ = std::move(next_pool);
-  pool_matches_ = std::move(next_matches);
+  std::swap(pool_, next_pool);
+  std::swap(pool_matches_, next_matches);
   unpooled_from_ = prepared_.size();
-  return SelectTop(std::move(merged), limit);
+  return SelectTop(merged, limit);
 }
 
 std::vector<RankedCandidate> RankCandidates(
@@ -1327,7 +1328,7 @@ std::vector<RankedCandidate> RankCandidates(
              {i, score, candidate.must_show, candidate.group,
               candidate.preferred, 0});
   }
-  return SelectTop(std::move(merged), limit);
+  return SelectTop(merged, limit);
 }
 
 std::vector<RankedCandidate> ScoreItems(

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -198,6 +199,9 @@ class CandidateRanker {
   std::vector<double> pool_matches_;
   // Where each added row's merge key is made.
   std::u16string url_key_buffer_;
+  // What a ranking fills, kept so that the next one reuses the memory.
+  struct Buffers;
+  std::unique_ptr<Buffers> buffers_;
   // The candidates from here on, worked out since the previous query, are
   // not in the pool: a query adding to it scores them all.
   size_t unpooled_from_ = 0;
