@@ -310,13 +310,15 @@ void MakeFavoriteCandidates(const LibraryModel& library,
   ForEachFavorite(library, space_id,
                   [&](const LibraryNode* entry, const LibrarySpace* other,
                       CommandBarCandidate rank) {
-                    candidates.favorites_of_entry.emplace(
+                    candidates.favorites_of_entry.emplace_back(
                         entry->id,
                         static_cast<uint32_t>(candidates.entries.size()));
                     candidates.entries.push_back(entry);
                     candidates.other_spaces.push_back(other);
                     candidates.ranks.push_back(std::move(rank));
                   });
+  std::sort(candidates.favorites_of_entry.begin(),
+            candidates.favorites_of_entry.end());
   candidates.favorite_count = candidates.entries.size();
   candidates.open_tabs.assign(candidates.favorite_count, nullptr);
   std::vector<std::u16string_view> addresses;
@@ -373,6 +375,18 @@ void SetTabCandidates(const std::vector<PendingTabRow>& tabs,
   candidates.tab_count = tabs.size();
 }
 
+// Orders favorites_of_entry's pairs and ids by id.
+struct FavoriteIdLess {
+  bool operator()(const std::pair<std::string_view, uint32_t>& a,
+                  std::string_view b) const {
+    return a.first < b;
+  }
+  bool operator()(std::string_view a,
+                  const std::pair<std::string_view, uint32_t>& b) const {
+    return a < b.first;
+  }
+};
+
 // Gives each favorite its open tab, if any, and that tab's age now.
 void SetOpenFavorites(const OpenEntries& open_entries,
                       base::Time now,
@@ -385,7 +399,10 @@ void SetOpenFavorites(const OpenEntries& open_entries,
   }
   candidates.open_favorites.clear();
   for (const auto& [entry_id, tab] : open_entries) {
-    auto [it, end] = candidates.favorites_of_entry.equal_range(entry_id);
+    auto [it, end] =
+        std::equal_range(candidates.favorites_of_entry.begin(),
+                         candidates.favorites_of_entry.end(),
+                         std::string_view(entry_id), FavoriteIdLess());
     for (; it != end; ++it) {
       candidates.open_tabs[it->second] = tab;
       favorite_ranks[it->second].age_seconds = AgeSeconds(tab, now);

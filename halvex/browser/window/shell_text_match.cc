@@ -868,6 +868,10 @@ bool RuledOut(const std::vector<MatchToken>& tokens, const RowFilter& filter) {
 
 }  // namespace
 
+// The slots of the merge key table that hold no id.
+constexpr int32_t kEmptyKeySlot = -1;
+constexpr int32_t kErasedKeySlot = -2;
+
 struct CandidateRanker::Buffers {
   std::vector<RankEntry> merged;
   // The pool before the last, cleared.
@@ -898,7 +902,9 @@ void CandidateRanker::Clear() {
   std::vector<Filter>().swap(filters_);
   std::u32string().swap(folded_text_);
   std::string().swap(source_bytes_);
-  std::unordered_multimap<size_t, int32_t>().swap(key_ids_);
+  std::vector<int32_t>().swap(key_slots_);
+  key_slots_taken_ = 0;
+  std::vector<size_t>().swap(key_hashes_);
   std::vector<uint32_t>().swap(first_row_of_key_);
   std::vector<int32_t>().swap(row_of_key_);
   ForgetPreviousQuery();
@@ -992,6 +998,66 @@ std::u16string CandidateRanker::UrlKeyOfRow(uint32_t index) const {
   return UrlKey(UrlOfRow(prepared_[index]));
 }
 
+int32_t CandidateRanker::FindKeyId(size_t hash,
+                                   std::u16string_view url_key) const {
+  if (key_slots_.empty()) {
+    return -1;
+  }
+  const size_t mask = key_slots_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const int32_t id = key_slots_[slot];
+    if (id == kEmptyKeySlot) {
+      return -1;
+    }
+    if (id >= 0 && key_hashes_[static_cast<size_t>(id)] == hash &&
+        UrlKeyOfRow(first_row_of_key_[static_cast<size_t>(id)]) == url_key) {
+      return id;
+    }
+  }
+}
+
+void CandidateRanker::InsertKeyId(int32_t id) {
+  if ((key_slots_taken_ + 1) * 2 > key_slots_.size()) {
+    // Rebuilt at least twice as large as the ids it holds, without the
+    // slots of ids taken out.
+    std::vector<int32_t> old;
+    old.swap(key_slots_);
+    size_t held = 1;
+    for (int32_t old_id : old) {
+      held += old_id >= 0;
+    }
+    size_t size = 16;
+    while (size < held * 4) {
+      size *= 2;
+    }
+    key_slots_.assign(size, kEmptyKeySlot);
+    key_slots_taken_ = 0;
+    for (int32_t old_id : old) {
+      if (old_id >= 0) {
+        InsertKeyId(old_id);
+      }
+    }
+  }
+  const size_t mask = key_slots_.size() - 1;
+  size_t slot = key_hashes_[static_cast<size_t>(id)] & mask;
+  while (key_slots_[slot] != kEmptyKeySlot) {
+    slot = (slot + 1) & mask;
+  }
+  key_slots_[slot] = id;
+  ++key_slots_taken_;
+}
+
+void CandidateRanker::EraseKeyId(int32_t id) {
+  const size_t mask = key_slots_.size() - 1;
+  for (size_t slot = key_hashes_[static_cast<size_t>(id)] & mask;
+       key_slots_[slot] != kEmptyKeySlot; slot = (slot + 1) & mask) {
+    if (key_slots_[slot] == id) {
+      key_slots_[slot] = kErasedKeySlot;
+      return;
+    }
+  }
+}
+
 void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
   const size_t text_start = folded_text_.size();
   AppendFolded(candidate.title.data(), candidate.title.size(), folded_text_);
@@ -1023,17 +1089,12 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
     SetUrlKey(candidate.url, url_key);
     if (!url_key.empty()) {
       const size_t hash = std::hash<std::u16string>()(url_key);
-      auto [it, end] = key_ids_.equal_range(hash);
-      for (; it != end && key < 0; ++it) {
-        if (UrlKeyOfRow(first_row_of_key_[static_cast<size_t>(it->second)]) ==
-            url_key) {
-          key = it->second;
-        }
-      }
+      key = FindKeyId(hash, url_key);
       if (key < 0) {
         key = static_cast<int32_t>(first_row_of_key_.size());
-        key_ids_.emplace(hash, key);
         first_row_of_key_.push_back(static_cast<uint32_t>(prepared_.size()));
+        key_hashes_.push_back(hash);
+        InsertKeyId(key);
         first_with_key = true;
       }
     }
@@ -1128,20 +1189,14 @@ void CandidateRanker::UpdateCandidates(
 
   // The rows from `kept` on are worked out again.
   if (kept == 0) {
-    key_ids_.clear();
+    std::fill(key_slots_.begin(), key_slots_.end(), kEmptyKeySlot);
+    key_slots_taken_ = 0;
     first_row_of_key_.clear();
+    key_hashes_.clear();
   } else {
     for (size_t i = kept; i < prepared_.size(); ++i) {
-      if (!prepared_[i].first_with_key) {
-        continue;
-      }
-      auto [it, end] = key_ids_.equal_range(
-          std::hash<std::u16string>()(UrlKeyOfRow(static_cast<uint32_t>(i))));
-      while (it != end && it->second != prepared_[i].key) {
-        ++it;
-      }
-      if (it != end) {
-        key_ids_.erase(it);
+      if (prepared_[i].first_with_key) {
+        EraseKeyId(prepared_[i].key);
       }
     }
   }

@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace halvex {
@@ -166,6 +165,12 @@ class CandidateRanker {
   std::u16string UrlKeyOfRow(uint32_t index) const;
   // Works out a row for `candidate` at the end.
   void AddRow(const CommandBarCandidate& candidate);
+  // The id of the merge key `url_key` with `hash`; -1 when no row has it.
+  int32_t FindKeyId(size_t hash, std::u16string_view url_key) const;
+  // Enters the new key id `id` into the table.
+  void InsertKeyId(int32_t id);
+  // Takes the key id `id` out of the table.
+  void EraseKeyId(int32_t id);
   // Whether every candidate that matches `tokens` matched the previous
   // query's tokens, apart from those kept in the pool whatever they match.
   bool NarrowsPreviousQuery(const std::vector<std::u32string>& tokens) const;
@@ -181,11 +186,15 @@ class CandidateRanker {
   // Every candidate's title and address as given, one after the other, in
   // the compact form Prepared describes.
   std::string source_bytes_;
-  // The ids of the rows' merge keys by the hash of the key. Ids of keys
-  // whose rows are gone are not given again.
-  std::unordered_multimap<size_t, int32_t> key_ids_;
-  // For each merge key id, the first row with that key.
+  // The ids of the rows' merge keys, in an open-addressed table by the
+  // hash of the key (a power of two of slots, or none). Ids of keys whose
+  // rows are gone are not given again.
+  std::vector<int32_t> key_slots_;
+  // Slots that hold an id or held one.
+  size_t key_slots_taken_ = 0;
+  // For each merge key id, the first row with that key and the key's hash.
   std::vector<uint32_t> first_row_of_key_;
+  std::vector<size_t> key_hashes_;
   // For each merge key id, its place in the rows being merged, or -1.
   std::vector<int32_t> row_of_key_;
   // The previous query's tokens and the candidates, in index order, that
