@@ -868,6 +868,12 @@ bool RuledOut(const std::vector<MatchToken>& tokens, const RowFilter& filter) {
 
 }  // namespace
 
+// What pool_matches_ holds for a row the query did not match: one scored
+// all the same (fixed score, or kept unmatched), or one only kept for a
+// longer query.
+constexpr double kScoredUnmatched = -2;
+constexpr double kPooledUnmatched = -1;
+
 // The slots of the merge key table that hold no id.
 constexpr int32_t kEmptyKeySlot = -1;
 constexpr int32_t kErasedKeySlot = -2;
@@ -1276,15 +1282,19 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
   std::vector<RankEntry>& merged = buffers_->merged;
   merged.clear();
   // Scores the row at `i` from its match score (negative: unmatched) and
-  // keeps it for a query that adds to this one.
-  auto take = [&](uint32_t i, double match) {
-    const uint8_t flags = filters_[i].flags;
+  // the flags of its filter, and keeps it for a query that adds to this
+  // one.
+  auto take = [&](uint32_t i, double match, uint8_t flags) {
     if (match < 0 && !flags) {
       return;
     }
+    const bool scored =
+        match >= 0 || (flags & (kFilterFixed | kFilterKeepUnmatched));
     next_pool.push_back(i);
-    next_matches.push_back(match);
-    if (match < 0 && !(flags & (kFilterFixed | kFilterKeepUnmatched))) {
+    next_matches.push_back(match >= 0 ? match
+                           : scored   ? kScoredUnmatched
+                                      : kPooledUnmatched);
+    if (!scored) {
       return;
     }
     const Prepared& row = prepared_[i];
@@ -1312,18 +1322,31 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
                          filter.title_first, filter.address_first})
               .value_or(-1);
     }
-    take(i, match);
+    take(i, match, filter.flags);
   };
+  // Rows ahead in the pool are fetched while the current one is scored.
+  constexpr size_t kAhead = 8;
   if (same_tokens) {
     for (size_t j = 0; j < pool_.size(); ++j) {
-      take(pool_[j], pool_matches_[j]);
+      if (j + kAhead < pool_.size()) {
+        __builtin_prefetch(&prepared_[pool_[j + kAhead]]);
+      }
+      const double match = pool_matches_[j];
+      // The flags that the kept value stands for.
+      take(pool_[j], match,
+           match >= 0                  ? 0
+           : match == kScoredUnmatched ? kFilterKeepUnmatched
+                                       : kFilterHasHan);
     }
     for (size_t i = unpooled_from_; i < prepared_.size(); ++i) {
       consider(static_cast<uint32_t>(i));
     }
   } else if (narrow) {
-    for (uint32_t i : pool_) {
-      consider(i);
+    for (size_t j = 0; j < pool_.size(); ++j) {
+      if (j + kAhead < pool_.size()) {
+        __builtin_prefetch(&filters_[pool_[j + kAhead]]);
+      }
+      consider(pool_[j]);
     }
     for (size_t i = unpooled_from_; i < prepared_.size(); ++i) {
       consider(static_cast<uint32_t>(i));

@@ -203,8 +203,9 @@ class CandidateRanker {
   std::vector<std::u32string> previous_tokens_;
   std::vector<uint32_t> pool_;
   // Beside pool_, each row's match score for the previous query's tokens;
-  // negative when it did not match. The same tokens again (the list
-  // updated, the query not) take these instead of matching again.
+  // negative when it did not match (-2 when it is scored all the same). The
+  // same tokens again (the list updated, the query not) take these instead of
+  // matching again.
   std::vector<double> pool_matches_;
   // Where each added row's merge key is made.
   std::u16string url_key_buffer_;
