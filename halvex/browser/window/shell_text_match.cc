@@ -167,19 +167,20 @@ std::u16string_view MatchedAddress(std::u16string_view address) {
 }
 
 // One bit per code point: a text whose mask lacks a bit of a token's mask
-// cannot hold the token. Small letters and digits, which most tokens are
-// made of, have bits of their own; other code points share the rest.
+// cannot hold the token. Small letters, which most tokens are made of, have
+// bits of their own; digits share two, other ASCII four, and the rest
+// (Han characters among them) the remaining 32.
 uint64_t CharBit(char32_t c) {
   if (c >= U'a' && c <= U'z') {
     return uint64_t{1} << (c - U'a');
   }
   if (c >= U'0' && c <= U'9') {
-    return uint64_t{1} << (26 + (c - U'0'));
+    return uint64_t{1} << (26 + c % 2);
   }
   if (c < 0x80) {
-    return uint64_t{1} << (36 + c % 8);
+    return uint64_t{1} << (28 + c % 4);
   }
-  return uint64_t{1} << (44 + c % 20);
+  return uint64_t{1} << (32 + c % 32);
 }
 
 uint64_t CharMask(std::u32string_view text) {
@@ -213,9 +214,9 @@ uint64_t WordStartMask(std::u32string_view text) {
   return mask;
 }
 
-// A small letter or a digit, which has a bit of its own in the masks.
+// A small letter, which has a bit of its own in the masks.
 bool HasOwnBit(char32_t c) {
-  return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
+  return c >= U'a' && c <= U'z';
 }
 
 uint32_t LetterBit(char c) {
@@ -240,7 +241,7 @@ struct MatchToken {
   std::u32string_view text;
   uint64_t chars;
   uint64_t pairs;
-  // One small letter or digit: the masks tell where it occurs.
+  // One small letter: the masks tell where it occurs.
   bool single;
   // A lower-case a-z word of two or more letters: the tokens typed as
   // pinyin.
