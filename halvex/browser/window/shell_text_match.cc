@@ -1354,6 +1354,9 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
     }
   } else {
     for (uint32_t i = 0; i < prepared_.size(); ++i) {
+      if (i + kAhead < prepared_.size()) {
+        __builtin_prefetch(&prepared_[i + kAhead]);
+      }
       consider(i);
     }
   }
