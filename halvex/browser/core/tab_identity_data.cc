@@ -62,9 +62,15 @@ void ReplaceRecord(content::WebContents* contents, std::string value) {
 }
 
 template <typename Record>
-std::optional<std::string> ReadRecord(content::WebContents* contents) {
+const std::string* FindRecord(content::WebContents* contents) {
   const Record* record = Record::FromWebContents(contents);
-  return record ? std::optional<std::string>(record->value()) : std::nullopt;
+  return record ? &record->value() : nullptr;
+}
+
+template <typename Record>
+std::optional<std::string> ReadRecord(content::WebContents* contents) {
+  const std::string* value = FindRecord<Record>(contents);
+  return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
 // The platform's session operations, as the records use them.
@@ -151,6 +157,16 @@ void ClearTabEntryId(content::WebContents* contents) {
 std::optional<std::string> GetTabSpaceId(content::WebContents* contents) {
   CHECK(contents);
   return ReadRecord<TabSpaceIdRecord>(contents);
+}
+
+const std::string* FindTabEntryId(content::WebContents* contents) {
+  CHECK(contents);
+  return FindRecord<TabEntryIdRecord>(contents);
+}
+
+const std::string* FindTabSpaceId(content::WebContents* contents) {
+  CHECK(contents);
+  return FindRecord<TabSpaceIdRecord>(contents);
 }
 
 void SetTabSpaceId(content::WebContents* contents,

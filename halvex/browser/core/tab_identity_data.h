@@ -33,6 +33,10 @@ void SetTabEntryId(content::WebContents* contents, const std::string& entry_id);
 void ClearTabEntryId(content::WebContents* contents);
 
 std::optional<std::string> GetTabSpaceId(content::WebContents* contents);
+// The entry id and the space id as the tab holds them, without a copy; null
+// when the tab has none. Valid until the id is set again.
+const std::string* FindTabEntryId(content::WebContents* contents);
+const std::string* FindTabSpaceId(content::WebContents* contents);
 void SetTabSpaceId(content::WebContents* contents, const std::string& space_id);
 
 // The tab's stable id, made on first use ("tb_" and 12 lower-case

@@ -106,16 +106,23 @@ TEST_F(TabIdentityDataTest, CreateTabUidReplacesTheUid) {
 }
 
 TEST_F(TabIdentityDataTest, EmptyEntryIdIsAValue) {
+  EXPECT_EQ(nullptr, FindTabEntryId(tab_));
+  EXPECT_EQ(nullptr, FindTabSpaceId(tab_));
   SetTabEntryId(tab_, "");
   EXPECT_EQ(std::optional<std::string>(""), GetTabEntryId(tab_));
+  ASSERT_NE(nullptr, FindTabEntryId(tab_));
+  EXPECT_EQ("", *FindTabEntryId(tab_));
   EXPECT_EQ((TabSessionData{{kTabEntryIdKey, ""}}), BuildTabSessionData(tab_));
 
   SetTabEntryId(tab_, "en_1");
   SetTabSpaceId(tab_, "sp_1");
   EXPECT_EQ("en_1", GetTabEntryId(tab_));
   EXPECT_EQ("sp_1", GetTabSpaceId(tab_));
+  ASSERT_NE(nullptr, FindTabSpaceId(tab_));
+  EXPECT_EQ("sp_1", *FindTabSpaceId(tab_));
   ClearTabEntryId(tab_);
   EXPECT_EQ(std::nullopt, GetTabEntryId(tab_));
+  EXPECT_EQ(nullptr, FindTabEntryId(tab_));
   EXPECT_EQ((TabSessionData{{kTabSpaceIdKey, "sp_1"}}),
             BuildTabSessionData(tab_));
 

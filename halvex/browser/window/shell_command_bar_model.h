@@ -105,8 +105,9 @@ struct TextSearchCandidates {
   std::vector<uint32_t> open_favorites;
   // The hosts of the favorites' addresses, counted.
   std::vector<CompletionCandidate> favorite_hosts;
-  // The favorites of each entry id; the keys view the entries' own ids.
-  std::unordered_multimap<std::string_view, uint32_t> favorites_of_entry;
+  // Each favorite by its entry id, sorted by id; the ids view the entries'
+  // own.
+  std::vector<std::pair<std::string_view, uint32_t>> favorites_of_entry;
   // Never the same for two makings of the favorites' part; 0 while there is
   // none.
   uint64_t favorites_serial = 0;

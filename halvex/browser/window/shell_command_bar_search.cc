@@ -171,7 +171,7 @@ bool CollectOpenTabs(const ShellCommandBarModel& model,
       if (IsBlankOrNewTabPage(tab)) {
         continue;
       }
-      if (std::optional<std::string> entry_id = GetTabEntryId(tab)) {
+      if (const std::string* entry_id = FindTabEntryId(tab)) {
         open_entries.emplace(*entry_id, tab);
         continue;
       }
@@ -185,7 +185,9 @@ bool CollectOpenTabs(const ShellCommandBarModel& model,
       pending.box = box;
       pending.active = tab == active;
       if (!box) {
-        const std::string space_id = GetTabSpaceId(tab).value_or(std::string());
+        const std::string* tab_space = FindTabSpaceId(tab);
+        const std::string_view space_id =
+            tab_space ? std::string_view(*tab_space) : std::string_view();
         pending.here =
             browser == context.browser && space_id == context.space_id;
         if (!pending.here && library) {
@@ -308,13 +310,15 @@ void MakeFavoriteCandidates(const LibraryModel& library,
   ForEachFavorite(library, space_id,
                   [&](const LibraryNode* entry, const LibrarySpace* other,
                       CommandBarCandidate rank) {
-                    candidates.favorites_of_entry.emplace(
+                    candidates.favorites_of_entry.emplace_back(
                         entry->id,
                         static_cast<uint32_t>(candidates.entries.size()));
                     candidates.entries.push_back(entry);
                     candidates.other_spaces.push_back(other);
                     candidates.ranks.push_back(std::move(rank));
                   });
+  std::sort(candidates.favorites_of_entry.begin(),
+            candidates.favorites_of_entry.end());
   candidates.favorite_count = candidates.entries.size();
   candidates.open_tabs.assign(candidates.favorite_count, nullptr);
   std::vector<std::u16string_view> addresses;
@@ -371,6 +375,18 @@ void SetTabCandidates(const std::vector<PendingTabRow>& tabs,
   candidates.tab_count = tabs.size();
 }
 
+// Orders favorites_of_entry's pairs and ids by id.
+struct FavoriteIdLess {
+  bool operator()(const std::pair<std::string_view, uint32_t>& a,
+                  std::string_view b) const {
+    return a.first < b;
+  }
+  bool operator()(std::string_view a,
+                  const std::pair<std::string_view, uint32_t>& b) const {
+    return a < b.first;
+  }
+};
+
 // Gives each favorite its open tab, if any, and that tab's age now.
 void SetOpenFavorites(const OpenEntries& open_entries,
                       base::Time now,
@@ -383,7 +399,10 @@ void SetOpenFavorites(const OpenEntries& open_entries,
   }
   candidates.open_favorites.clear();
   for (const auto& [entry_id, tab] : open_entries) {
-    auto [it, end] = candidates.favorites_of_entry.equal_range(entry_id);
+    auto [it, end] =
+        std::equal_range(candidates.favorites_of_entry.begin(),
+                         candidates.favorites_of_entry.end(),
+                         std::string_view(entry_id), FavoriteIdLess());
     for (; it != end; ++it) {
       candidates.open_tabs[it->second] = tab;
       favorite_ranks[it->second].age_seconds = AgeSeconds(tab, now);

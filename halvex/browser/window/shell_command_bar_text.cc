@@ -174,8 +174,12 @@ void CompletionHostCollector::AddCountedHosts(
 std::vector<CompletionCandidate> CountHosts(
     const std::vector<std::u16string_view>& addresses) {
   std::map<std::u16string, double> counts;
+  // Made in one buffer; the map copies a host only when it is new.
+  std::u16string host;
   for (std::u16string_view address : addresses) {
-    counts[HostOfText(address)] += 1;
+    host.assign(HostSpanOfText(address));
+    LowerAscii(host);
+    counts[host] += 1;
   }
   std::vector<CompletionCandidate> hosts;
   hosts.reserve(counts.size());

@@ -16,7 +16,8 @@ constexpr char32_t kFirstIndexed = 0x3400;
 constexpr char32_t kLastIndexed = 0x9FFF;
 
 // A flat array of (character, syllable number) pairs, sorted by character and
-// then by syllable number, so the readings of a character are one run.
+// then by syllable number, so the readings of a character are one run; and
+// where each indexed character's run starts, so that finding it is one look.
 class PinyinIndex {
  public:
   PinyinIndex() {
@@ -28,33 +29,36 @@ class PinyinIndex {
     }
     std::sort(pairs.begin(), pairs.end());
     flat_.reserve(pairs.size() * 2);
+    run_starts_.reserve(kLastIndexed - kFirstIndexed + 2);
     for (const auto& pair : pairs) {
+      // Characters outside the range are never looked up.
+      if (pair[0] < kFirstIndexed || pair[0] > kLastIndexed) {
+        continue;
+      }
+      while (run_starts_.size() <= size_t{pair[0]} - kFirstIndexed) {
+        run_starts_.push_back(static_cast<uint32_t>(flat_.size() / 2));
+      }
       flat_.push_back(pair[0]);
       flat_.push_back(pair[1]);
     }
+    while (run_starts_.size() < kLastIndexed - kFirstIndexed + 2) {
+      run_starts_.push_back(static_cast<uint32_t>(flat_.size() / 2));
+    }
   }
 
+  // `c` is within the indexed range.
   PinyinReadingList Find(char16_t c) const {
-    const size_t count = flat_.size() / 2;
-    size_t low = 0;
-    size_t high = count;
-    while (low < high) {
-      size_t mid = low + (high - low) / 2;
-      if (flat_[2 * mid] < c) {
-        low = mid + 1;
-      } else {
-        high = mid;
-      }
-    }
-    size_t end = low;
-    while (end < count && flat_[2 * end] == c) {
-      ++end;
-    }
-    return PinyinReadingList(flat_.data() + 2 * low, end - low);
+    const size_t slot = c - kFirstIndexed;
+    const uint32_t begin = run_starts_[slot];
+    return PinyinReadingList(flat_.data() + 2 * begin,
+                             run_starts_[slot + 1] - begin);
   }
 
  private:
   std::vector<uint16_t> flat_;
+  // For each character from kFirstIndexed, the first pair of its run; one
+  // more at the end.
+  std::vector<uint32_t> run_starts_;
 };
 
 const PinyinIndex& GetPinyinIndex() {
@@ -95,7 +99,14 @@ class PinyinSearch {
       : text_(text), start_(start), token_(token) {
     const size_t depth = std::min(
         kMaxPinyinDepth, text.size() > start ? text.size() - start : 0);
-    memo_.assign(depth * (token.size() + 1), kUnknown);
+    const size_t states = depth * (token.size() + 1);
+    if (states <= small_memo_.size()) {
+      memo_ = small_memo_.data();
+    } else {
+      large_memo_.resize(states);
+      memo_ = large_memo_.data();
+    }
+    std::fill(memo_, memo_ + states, kUnknown);
   }
 
   int Run() { return Visit(start_, 0); }
@@ -155,7 +166,10 @@ class PinyinSearch {
   const std::u32string_view text_;
   const size_t start_;
   const std::u32string_view token_;
-  std::vector<int8_t> memo_;
+  // The states of short titles and tokens need no allocation.
+  std::array<int8_t, 512> small_memo_;
+  std::vector<int8_t> large_memo_;
+  int8_t* memo_;
 };
 
 }  // namespace

@@ -166,14 +166,57 @@ std::u16string_view MatchedAddress(std::u16string_view address) {
   return stripped;
 }
 
-// One bit per code point, by its low six bits: a text whose mask lacks a
-// bit of a token's mask cannot hold the token.
+// One bit per code point: a text whose mask lacks a bit of a token's mask
+// cannot hold the token. Small letters, which most tokens are made of, have
+// bits of their own; digits share two, other ASCII four, and the rest
+// (Han characters among them) the remaining 32.
+uint64_t CharBit(char32_t c) {
+  if (c >= U'a' && c <= U'z') {
+    return uint64_t{1} << (c - U'a');
+  }
+  if (c >= U'0' && c <= U'9') {
+    return uint64_t{1} << (26 + c % 2);
+  }
+  if (c < 0x80) {
+    return uint64_t{1} << (28 + c % 4);
+  }
+  return uint64_t{1} << (32 + c % 32);
+}
+
 uint64_t CharMask(std::u32string_view text) {
   uint64_t mask = 0;
   for (char32_t c : text) {
-    mask |= uint64_t{1} << (c & 63);
+    mask |= CharBit(c);
   }
   return mask;
+}
+
+// One bit per pair of adjacent code points, hashed: a text whose mask lacks
+// a bit of a token's mask cannot hold the token.
+uint64_t PairMask(std::u32string_view text) {
+  uint64_t mask = 0;
+  for (size_t i = 1; i < text.size(); ++i) {
+    const uint32_t hash = (static_cast<uint32_t>(text[i - 1]) * 0x9E3779B1u) ^
+                          (static_cast<uint32_t>(text[i]) * 0x85EBCA77u);
+    mask |= uint64_t{1} << (hash >> 26);
+  }
+  return mask;
+}
+
+// The bits of the code points that start a word after its first.
+uint64_t WordStartMask(std::u32string_view text) {
+  uint64_t mask = 0;
+  for (size_t i = 1; i < text.size(); ++i) {
+    if (IsMatchSeparator(text[i - 1])) {
+      mask |= CharBit(text[i]);
+    }
+  }
+  return mask;
+}
+
+// A small letter, which has a bit of its own in the masks.
+bool HasOwnBit(char32_t c) {
+  return c >= U'a' && c <= U'z';
 }
 
 uint32_t LetterBit(char c) {
@@ -185,6 +228,8 @@ struct MatchToken {
   explicit MatchToken(std::u32string_view token)
       : text(token),
         chars(CharMask(token)),
+        pairs(PairMask(token)),
+        single(token.size() == 1 && HasOwnBit(token[0])),
         pinyin(token.size() >= 2 && IsLowerAsciiWord(token)) {
     if (pinyin) {
       for (char32_t c : token) {
@@ -195,6 +240,9 @@ struct MatchToken {
 
   std::u32string_view text;
   uint64_t chars;
+  uint64_t pairs;
+  // One small letter: the masks tell where it occurs.
+  bool single;
   // A lower-case a-z word of two or more letters: the tokens typed as
   // pinyin.
   bool pinyin;
@@ -217,7 +265,46 @@ struct MatchRow {
   // uses only the other.
   uint32_t reading_initials = ~uint32_t{0};
   uint32_t reading_letters = ~uint32_t{0};
+  // The pair masks; all bits set: always search.
+  uint64_t title_pairs = ~uint64_t{0};
+  uint64_t address_pairs = ~uint64_t{0};
+  // With `starts_known`, the word-start masks, so that a single token's
+  // score needs no search.
+  bool starts_known = false;
+  uint64_t title_starts = 0;
+  uint64_t address_starts = 0;
+  // The first code points when they have bits of their own, else 0.
+  char32_t title_first = 0;
+  char32_t address_first = 0;
 };
+
+// Whether the masks leave room for the token in the text.
+bool MayHold(const MatchToken& token, uint64_t chars, uint64_t pairs) {
+  return !(token.chars & ~chars) && !(token.pairs & ~pairs);
+}
+
+// FindTokenScore of the token in a text, through the masks when they tell.
+double TokenScoreIn(const MatchToken& token,
+                    const MatchRow& row,
+                    std::u32string_view text,
+                    uint64_t chars,
+                    uint64_t pairs,
+                    uint64_t starts,
+                    char32_t first,
+                    double start,
+                    double inner) {
+  if (!MayHold(token, chars, pairs)) {
+    return 0;
+  }
+  if (token.single && row.starts_known) {
+    // The bit is the letter's own, so the text holds it.
+    if (first == token.text[0]) {
+      return 1.0;
+    }
+    return (starts & token.chars) ? start : inner;
+  }
+  return FindTokenScore(text, token.text, start, inner);
+}
 
 void SetReadingMasks(MatchRow& row) {
   row.reading_initials = 0;
@@ -252,25 +339,26 @@ std::optional<double> MatchRowScore(const std::vector<MatchToken>& tokens,
   // A token that by the masks can match nowhere rejects the row before any
   // search.
   for (const MatchToken& token : tokens) {
-    if ((token.chars & ~row.title_chars) &&
-        (token.chars & ~row.address_chars) && !MayMatchPinyin(token, row)) {
+    if (!MayHold(token, row.title_chars, row.title_pairs) &&
+        !MayHold(token, row.address_chars, row.address_pairs) &&
+        !MayMatchPinyin(token, row)) {
       return std::nullopt;
     }
   }
   double sum = 0;
   size_t covered = 0;
   for (const MatchToken& token : tokens) {
-    double in_title = (token.chars & ~row.title_chars)
-                          ? 0
-                          : FindTokenScore(row.title, token.text, 0.85, 0.5);
+    double in_title =
+        TokenScoreIn(token, row, row.title, row.title_chars, row.title_pairs,
+                     row.title_starts, row.title_first, 0.85, 0.5);
     if (in_title > 0) {
       covered += token.text.size();
     }
     double value = in_title;
-    if (!(token.chars & ~row.address_chars)) {
-      value =
-          std::max(value, FindTokenScore(row.address, token.text, 0.75, 0.4));
-    }
+    value =
+        std::max(value, TokenScoreIn(token, row, row.address, row.address_chars,
+                                     row.address_pairs, row.address_starts,
+                                     row.address_first, 0.75, 0.4));
     if (value < 0.9 && MayMatchPinyin(token, row)) {
       value = std::max(value, PinyinScore(row.title, token.text));
     }
@@ -330,6 +418,8 @@ struct RankEntry {
   bool preferred;
   // Place among the merged rows: equal scores keep this order.
   size_t order;
+  // The merge key's slot to clear afterwards, or -1.
+  int32_t key = -1;
 };
 
 // Adds `entry` to the rows, or merges it into the row of the same page:
@@ -364,7 +454,7 @@ void MergeRow(std::vector<RankEntry>& merged, int32_t* slot, RankEntry entry) {
 
 // The best `limit` rows, best first (equal scores in merge order), except
 // that rows which must show take the places of the lowest that need not.
-std::vector<RankedCandidate> SelectTop(std::vector<RankEntry> merged,
+std::vector<RankedCandidate> SelectTop(std::vector<RankEntry>& merged,
                                        size_t limit) {
   auto better = [](const RankEntry& a, const RankEntry& b) {
     return a.score > b.score || (a.score == b.score && a.order < b.order);
@@ -372,7 +462,7 @@ std::vector<RankedCandidate> SelectTop(std::vector<RankEntry> merged,
   std::vector<RankEntry> shown;
   if (merged.size() <= limit) {
     std::sort(merged.begin(), merged.end(), better);
-    shown = std::move(merged);
+    shown = merged;
   } else {
     std::partial_sort(merged.begin(), merged.begin() + limit, merged.end(),
                       better);
@@ -427,10 +517,13 @@ bool IsCjkIdeograph(char32_t c) {
          (c >= 0x20000 && c <= 0x323AF);
 }
 
-std::u32string NormalizeForMatch(const char16_t* text, size_t length) {
+namespace {
+
+// NormalizeForMatch of the text, appended to `out`.
+void AppendFolded(const char16_t* text, size_t length, std::u32string& out) {
   // Never more code points than units: write in place, then trim.
-  std::u32string out(length, U'\0');
-  size_t n = 0;
+  size_t n = out.size();
+  out.resize(n + length);
   for (size_t i = 0; i < length; ++i) {
     char32_t c = text[i];
     if (c < 0x80) {
@@ -447,6 +540,43 @@ std::u32string NormalizeForMatch(const char16_t* text, size_t length) {
     out[n++] = FoldCase(FoldWidth(c));
   }
   out.resize(n);
+}
+
+// UrlKey of the address, in place of the contents of `key`.
+void SetUrlKey(std::u16string_view url, std::u16string& key) {
+  std::u16string_view rest = StripUrlPrefix(url);
+  // Fragments that route a single-page application ("#!", "#/") name
+  // different pages; any other fragment is a place on the same page.
+  bool routed = false;
+  for (size_t i = rest.find(u'#'); i != std::u16string_view::npos;
+       i = rest.find(u'#', i + 1)) {
+    if (i + 1 < rest.size() && (rest[i + 1] == u'!' || rest[i + 1] == u'/')) {
+      routed = true;
+      break;
+    }
+  }
+  if (!routed) {
+    rest = rest.substr(0, rest.find(u'#'));
+  }
+  if (!rest.empty() && rest.back() == u'/') {
+    rest.remove_suffix(1);
+  }
+  key.assign(rest);
+  for (char16_t& c : key) {
+    if (c == u'/' || c == u'?' || c == u'#') {
+      break;
+    }
+    if (c >= u'A' && c <= u'Z') {
+      c += 0x20;
+    }
+  }
+}
+
+}  // namespace
+
+std::u32string NormalizeForMatch(const char16_t* text, size_t length) {
+  std::u32string out;
+  AppendFolded(text, length, out);
   return out;
 }
 
@@ -514,32 +644,8 @@ std::u16string_view StripUrlPrefix(std::u16string_view text) {
 }
 
 std::u16string UrlKey(std::u16string_view url) {
-  std::u16string_view rest = StripUrlPrefix(url);
-  // Fragments that route a single-page application ("#!", "#/") name
-  // different pages; any other fragment is a place on the same page.
-  bool routed = false;
-  for (size_t i = rest.find(u'#'); i != std::u16string_view::npos;
-       i = rest.find(u'#', i + 1)) {
-    if (i + 1 < rest.size() && (rest[i + 1] == u'!' || rest[i + 1] == u'/')) {
-      routed = true;
-      break;
-    }
-  }
-  if (!routed) {
-    rest = rest.substr(0, rest.find(u'#'));
-  }
-  if (!rest.empty() && rest.back() == u'/') {
-    rest.remove_suffix(1);
-  }
-  std::u16string key(rest);
-  for (char16_t& c : key) {
-    if (c == u'/' || c == u'?' || c == u'#') {
-      break;
-    }
-    if (c >= u'A' && c <= u'Z') {
-      c += 0x20;
-    }
-  }
+  std::u16string key;
+  SetUrlKey(url, key);
   return key;
 }
 
@@ -668,6 +774,17 @@ std::u16string SourceText(std::string_view bytes, bool ascii) {
 }  // namespace
 
 struct CandidateRanker::Prepared {
+  // What scoring a matched row reads comes first.
+  ScoreFactors factors;
+  double fixed_score;
+  // Index into row_of_key_, or -1 for a row that never merges.
+  int32_t key;
+  int32_t group;
+  bool preferred;
+  bool must_show;
+  bool keep_unmatched;
+  // This row is the first with its key, which goes with it.
+  bool first_with_key;
   // The folded title and address: ranges of folded_text_, the title first.
   uint32_t text_start;
   uint32_t title_size;
@@ -683,34 +800,97 @@ struct CandidateRanker::Prepared {
   bool url_ascii;
   uint8_t url_start;
   bool url_slash;
-  // The masks of MatchRow.
-  uint64_t title_chars;
-  uint64_t address_chars;
-  uint32_t reading_initials;
-  uint32_t reading_letters;
-  // Index into row_of_key_, or -1 for a row that never merges.
-  int32_t key;
-  // This row is the first with its key, which goes with it.
-  bool first_with_key;
-  int32_t group;
-  bool preferred;
-  bool must_show;
-  bool keep_unmatched;
-  // The title holds Han characters, which pinyin may match: a longer query
-  // can match such a row where a shorter one did not.
-  bool has_han;
-  double fixed_score;
   // What `factors` was worked out from, besides the group and preference.
   double age_seconds;
   int32_t visits;
   double prior;
-  ScoreFactors factors;
 };
 
-CandidateRanker::CandidateRanker() = default;
+// How a row that the query does not match is kept.
+enum FilterFlags : uint8_t {
+  // Scored by its fixed score whatever the query.
+  kFilterFixed = 1,
+  // Scored as a weak match when unmatched.
+  kFilterKeepUnmatched = 2,
+  // Kept in the pool unmatched: pinyin may match a longer query.
+  kFilterHasHan = 4,
+};
+
+struct CandidateRanker::Filter {
+  // The masks of MatchRow.
+  uint64_t title_chars;
+  uint64_t address_chars;
+  uint64_t title_pairs;
+  uint64_t address_pairs;
+  uint64_t title_starts;
+  uint64_t address_starts;
+  uint32_t reading_initials;
+  uint32_t reading_letters;
+  // The folded texts in folded_text_, as in Prepared.
+  uint32_t text_start;
+  uint32_t title_size;
+  uint32_t address_size;
+  // As in MatchRow.
+  char16_t title_first;
+  char16_t address_first;
+  uint8_t flags;
+};
+
+namespace {
+
+// The first code point of a folded text when it has a mask bit of its own.
+char16_t FirstWithOwnBit(std::u32string_view text) {
+  return !text.empty() && HasOwnBit(text[0]) ? static_cast<char16_t>(text[0])
+                                             : 0;
+}
+
+uint8_t FilterFlagsOf(const CommandBarCandidate& candidate, bool has_han) {
+  return (candidate.fixed_score >= 0 ? kFilterFixed : 0) |
+         (candidate.keep_unmatched ? kFilterKeepUnmatched : 0) |
+         (has_han ? kFilterHasHan : 0);
+}
+
+// Whether some token, by the masks of a row's filter, can match neither
+// the title, the address nor the title's pinyin.
+template <typename RowFilter>
+bool RuledOut(const std::vector<MatchToken>& tokens, const RowFilter& filter) {
+  for (const MatchToken& token : tokens) {
+    if (!MayHold(token, filter.title_chars, filter.title_pairs) &&
+        !MayHold(token, filter.address_chars, filter.address_pairs) &&
+        !(token.pinyin &&
+          (filter.reading_initials &
+           LetterBit(static_cast<char>(token.text[0]))) &&
+          !(token.letters & ~filter.reading_letters))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// What pool_matches_ holds for a row the query did not match: one scored
+// all the same (fixed score, or kept unmatched), or one only kept for a
+// longer query.
+constexpr double kScoredUnmatched = -2;
+constexpr double kPooledUnmatched = -1;
+
+// The slots of the merge key table that hold no id.
+constexpr int32_t kEmptyKeySlot = -1;
+constexpr int32_t kErasedKeySlot = -2;
+
+struct CandidateRanker::Buffers {
+  std::vector<RankEntry> merged;
+  // The pool before the last, cleared.
+  std::vector<uint32_t> pool;
+  std::vector<double> matches;
+};
+
+CandidateRanker::CandidateRanker() : buffers_(std::make_unique<Buffers>()) {}
 
 CandidateRanker::CandidateRanker(
-    const std::vector<CommandBarCandidate>& candidates) {
+    const std::vector<CommandBarCandidate>& candidates)
+    : CandidateRanker() {
   SetCandidates(candidates);
 }
 
@@ -726,13 +906,18 @@ void CandidateRanker::SetCandidates(
 void CandidateRanker::Clear() {
   // Swapped out, so that the memory goes too.
   std::vector<Prepared>().swap(prepared_);
+  std::vector<Filter>().swap(filters_);
   std::u32string().swap(folded_text_);
   std::string().swap(source_bytes_);
-  std::unordered_multimap<size_t, int32_t>().swap(key_ids_);
+  std::vector<int32_t>().swap(key_slots_);
+  key_slots_taken_ = 0;
+  std::vector<size_t>().swap(key_hashes_);
   std::vector<uint32_t>().swap(first_row_of_key_);
   std::vector<int32_t>().swap(row_of_key_);
   ForgetPreviousQuery();
   std::vector<uint32_t>().swap(pool_);
+  std::vector<double>().swap(pool_matches_);
+  *buffers_ = Buffers();
 }
 
 bool CandidateRanker::IsSameRow(const Prepared& row,
@@ -772,8 +957,11 @@ bool CandidateRanker::IsSameRow(const Prepared& row,
   return true;
 }
 
-bool CandidateRanker::RefreshRow(Prepared& row,
+bool CandidateRanker::RefreshRow(size_t index,
                                  const CommandBarCandidate& candidate) {
+  Prepared& row = prepared_[index];
+  Filter& filter = filters_[index];
+  filter.flags = FilterFlagsOf(candidate, filter.flags & kFilterHasHan);
   const bool same_pool = row.keep_unmatched == candidate.keep_unmatched &&
                          (row.fixed_score >= 0) == (candidate.fixed_score >= 0);
   if (row.preferred != candidate.preferred ||
@@ -817,13 +1005,76 @@ std::u16string CandidateRanker::UrlKeyOfRow(uint32_t index) const {
   return UrlKey(UrlOfRow(prepared_[index]));
 }
 
+int32_t CandidateRanker::FindKeyId(size_t hash,
+                                   std::u16string_view url_key) const {
+  if (key_slots_.empty()) {
+    return -1;
+  }
+  const size_t mask = key_slots_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const int32_t id = key_slots_[slot];
+    if (id == kEmptyKeySlot) {
+      return -1;
+    }
+    if (id >= 0 && key_hashes_[static_cast<size_t>(id)] == hash &&
+        UrlKeyOfRow(first_row_of_key_[static_cast<size_t>(id)]) == url_key) {
+      return id;
+    }
+  }
+}
+
+void CandidateRanker::InsertKeyId(int32_t id) {
+  if ((key_slots_taken_ + 1) * 2 > key_slots_.size()) {
+    // Rebuilt at least twice as large as the ids it holds, without the
+    // slots of ids taken out.
+    std::vector<int32_t> old;
+    old.swap(key_slots_);
+    size_t held = 1;
+    for (int32_t old_id : old) {
+      held += old_id >= 0;
+    }
+    size_t size = 16;
+    while (size < held * 4) {
+      size *= 2;
+    }
+    key_slots_.assign(size, kEmptyKeySlot);
+    key_slots_taken_ = 0;
+    for (int32_t old_id : old) {
+      if (old_id >= 0) {
+        InsertKeyId(old_id);
+      }
+    }
+  }
+  const size_t mask = key_slots_.size() - 1;
+  size_t slot = key_hashes_[static_cast<size_t>(id)] & mask;
+  while (key_slots_[slot] != kEmptyKeySlot) {
+    slot = (slot + 1) & mask;
+  }
+  key_slots_[slot] = id;
+  ++key_slots_taken_;
+}
+
+void CandidateRanker::EraseKeyId(int32_t id) {
+  const size_t mask = key_slots_.size() - 1;
+  for (size_t slot = key_hashes_[static_cast<size_t>(id)] & mask;
+       key_slots_[slot] != kEmptyKeySlot; slot = (slot + 1) & mask) {
+    if (key_slots_[slot] == id) {
+      key_slots_[slot] = kErasedKeySlot;
+      return;
+    }
+  }
+}
+
 void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
-  const std::u32string title = NormalizeForMatch(candidate.title);
-  const std::u32string address =
-      NormalizeForMatch(MatchedAddress(candidate.url));
   const size_t text_start = folded_text_.size();
-  folded_text_ += title;
-  folded_text_ += address;
+  AppendFolded(candidate.title.data(), candidate.title.size(), folded_text_);
+  const size_t title_size = folded_text_.size() - text_start;
+  const std::u16string_view matched_address = MatchedAddress(candidate.url);
+  AppendFolded(matched_address.data(), matched_address.size(), folded_text_);
+  const std::u32string_view title =
+      std::u32string_view(folded_text_).substr(text_start, title_size);
+  const std::u32string_view address =
+      std::u32string_view(folded_text_).substr(text_start + title_size);
   const size_t source_start = source_bytes_.size();
   const bool title_ascii = IsAsciiText(candidate.title);
   AppendSource(candidate.title, title_ascii, source_bytes_);
@@ -841,27 +1092,38 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
   int32_t key = -1;
   bool first_with_key = false;
   if (candidate.group != 6) {
-    const std::u16string url_key = UrlKey(candidate.url);
+    std::u16string& url_key = url_key_buffer_;
+    SetUrlKey(candidate.url, url_key);
     if (!url_key.empty()) {
       const size_t hash = std::hash<std::u16string>()(url_key);
-      auto [it, end] = key_ids_.equal_range(hash);
-      for (; it != end && key < 0; ++it) {
-        if (UrlKeyOfRow(first_row_of_key_[static_cast<size_t>(it->second)]) ==
-            url_key) {
-          key = it->second;
-        }
-      }
+      key = FindKeyId(hash, url_key);
       if (key < 0) {
         key = static_cast<int32_t>(first_row_of_key_.size());
-        key_ids_.emplace(hash, key);
         first_row_of_key_.push_back(static_cast<uint32_t>(prepared_.size()));
+        key_hashes_.push_back(hash);
+        InsertKeyId(key);
         first_with_key = true;
       }
     }
   }
   const bool has_han = std::any_of(
       title.begin(), title.end(), [](char32_t c) { return IsCjkIdeograph(c); });
-  prepared_.push_back({static_cast<uint32_t>(text_start),
+  filters_.push_back(
+      {masks.title_chars, masks.address_chars, PairMask(title),
+       PairMask(address), WordStartMask(title), WordStartMask(address),
+       masks.reading_initials, masks.reading_letters,
+       static_cast<uint32_t>(text_start), static_cast<uint32_t>(title.size()),
+       static_cast<uint32_t>(address.size()), FirstWithOwnBit(title),
+       FirstWithOwnBit(address), FilterFlagsOf(candidate, has_han)});
+  prepared_.push_back({ScoreFactors(candidate),
+                       candidate.fixed_score,
+                       key,
+                       candidate.group,
+                       candidate.preferred,
+                       candidate.must_show,
+                       candidate.keep_unmatched,
+                       first_with_key,
+                       static_cast<uint32_t>(text_start),
                        static_cast<uint32_t>(title.size()),
                        static_cast<uint32_t>(address.size()),
                        static_cast<uint32_t>(source_start),
@@ -871,22 +1133,9 @@ void CandidateRanker::AddRow(const CommandBarCandidate& candidate) {
                        url_ascii,
                        url_start,
                        url_slash,
-                       masks.title_chars,
-                       masks.address_chars,
-                       masks.reading_initials,
-                       masks.reading_letters,
-                       key,
-                       first_with_key,
-                       candidate.group,
-                       candidate.preferred,
-                       candidate.must_show,
-                       candidate.keep_unmatched,
-                       has_han,
-                       candidate.fixed_score,
                        candidate.age_seconds,
                        candidate.visits,
-                       candidate.prior,
-                       ScoreFactors(candidate)});
+                       candidate.prior});
 }
 
 CandidateRanker::UnchangedRange::UnchangedRange() = default;
@@ -932,7 +1181,7 @@ void CandidateRanker::UpdateCandidates(
 #endif
       for (uint32_t i : unchanged.refreshed) {
         if (i >= unchanged.begin && i < unchanged.end) {
-          pool_valid &= RefreshRow(prepared_[i], candidates[i]);
+          pool_valid &= RefreshRow(i, candidates[i]);
         }
       }
       kept = unchanged.end;
@@ -941,26 +1190,20 @@ void CandidateRanker::UpdateCandidates(
     if (!IsSameRow(prepared_[kept], candidates[kept])) {
       break;
     }
-    pool_valid &= RefreshRow(prepared_[kept], candidates[kept]);
+    pool_valid &= RefreshRow(kept, candidates[kept]);
     ++kept;
   }
 
   // The rows from `kept` on are worked out again.
   if (kept == 0) {
-    key_ids_.clear();
+    std::fill(key_slots_.begin(), key_slots_.end(), kEmptyKeySlot);
+    key_slots_taken_ = 0;
     first_row_of_key_.clear();
+    key_hashes_.clear();
   } else {
     for (size_t i = kept; i < prepared_.size(); ++i) {
-      if (!prepared_[i].first_with_key) {
-        continue;
-      }
-      auto [it, end] = key_ids_.equal_range(
-          std::hash<std::u16string>()(UrlKeyOfRow(static_cast<uint32_t>(i))));
-      while (it != end && it->second != prepared_[i].key) {
-        ++it;
-      }
-      if (it != end) {
-        key_ids_.erase(it);
+      if (prepared_[i].first_with_key) {
+        EraseKeyId(prepared_[i].key);
       }
     }
   }
@@ -969,6 +1212,8 @@ void CandidateRanker::UpdateCandidates(
     source_bytes_.resize(prepared_[kept].source_start);
     prepared_.erase(prepared_.begin() + static_cast<ptrdiff_t>(kept),
                     prepared_.end());
+    filters_.erase(filters_.begin() + static_cast<ptrdiff_t>(kept),
+                   filters_.end());
   }
   // Folding never makes a text longer.
   size_t text_size = 0;
@@ -978,6 +1223,7 @@ void CandidateRanker::UpdateCandidates(
   folded_text_.reserve(folded_text_.size() + text_size);
   source_bytes_.reserve(source_bytes_.size() + text_size);
   prepared_.reserve(candidates.size());
+  filters_.reserve(candidates.size());
   for (size_t i = kept; i < candidates.size(); ++i) {
     AddRow(candidates[i]);
   }
@@ -988,9 +1234,10 @@ void CandidateRanker::UpdateCandidates(
     return;
   }
   // The rows worked out again are considered whole by the next query.
-  pool_.erase(
-      std::lower_bound(pool_.begin(), pool_.end(), static_cast<uint32_t>(kept)),
-      pool_.end());
+  const auto pooled_end =
+      std::lower_bound(pool_.begin(), pool_.end(), static_cast<uint32_t>(kept));
+  pool_matches_.resize(static_cast<size_t>(pooled_end - pool_.begin()));
+  pool_.erase(pooled_end, pool_.end());
   unpooled_from_ = std::min(unpooled_from_, kept);
 }
 
@@ -998,6 +1245,7 @@ void CandidateRanker::ForgetPreviousQuery() {
   has_previous_ = false;
   previous_tokens_.clear();
   pool_.clear();
+  pool_matches_.clear();
   unpooled_from_ = 0;
 }
 
@@ -1020,59 +1268,109 @@ std::vector<RankedCandidate> CandidateRanker::Rank(std::u16string_view query,
   std::vector<std::u32string> tokens = TokenizeQuery(query);
   const std::vector<MatchToken> match_tokens = MatchTokens(tokens);
   const bool narrow = NarrowsPreviousQuery(tokens);
-  std::vector<uint32_t> next_pool;
-  next_pool.reserve(narrow ? pool_.size() : prepared_.size());
+  // The same tokens match the pooled rows as they did.
+  const bool same_tokens = narrow && tokens == previous_tokens_;
+  std::vector<uint32_t>& next_pool = buffers_->pool;
+  std::vector<double>& next_matches = buffers_->matches;
+  next_pool.clear();
+  next_matches.clear();
+  const size_t most = narrow
+                          ? pool_.size() + (prepared_.size() - unpooled_from_)
+                          : prepared_.size();
+  next_pool.reserve(most);
+  next_matches.reserve(most);
 
-  std::vector<RankEntry> merged;
-  auto consider = [&](uint32_t i) {
-    const Prepared& row = prepared_[i];
-    double score;
-    if (row.fixed_score >= 0) {
-      score = row.fixed_score;
-      next_pool.push_back(i);
-    } else {
-      const std::u32string_view text =
-          std::u32string_view(folded_text_).substr(row.text_start);
-      std::optional<double> match = MatchRowScore(
-          match_tokens,
-          {text.substr(0, row.title_size),
-           text.substr(row.title_size, row.address_size), row.title_chars,
-           row.address_chars, row.reading_initials, row.reading_letters});
-      if (match || row.keep_unmatched || row.has_han) {
-        next_pool.push_back(i);
-      }
-      if (!match && !row.keep_unmatched) {
-        return;
-      }
-      score = row.factors.Score(match.value_or(0.45));
+  std::vector<RankEntry>& merged = buffers_->merged;
+  merged.clear();
+  // Scores the row at `i` from its match score (negative: unmatched) and
+  // the flags of its filter, and keeps it for a query that adds to this
+  // one.
+  auto take = [&](uint32_t i, double match, uint8_t flags) {
+    if (match < 0 && !flags) {
+      return;
     }
+    const bool scored =
+        match >= 0 || (flags & (kFilterFixed | kFilterKeepUnmatched));
+    next_pool.push_back(i);
+    next_matches.push_back(match >= 0 ? match
+                           : scored   ? kScoredUnmatched
+                                      : kPooledUnmatched);
+    if (!scored) {
+      return;
+    }
+    const Prepared& row = prepared_[i];
+    const double score = row.fixed_score >= 0
+                             ? row.fixed_score
+                             : row.factors.Score(match >= 0 ? match : 0.45);
     MergeRow(merged,
              row.key < 0 ? nullptr : &row_of_key_[static_cast<size_t>(row.key)],
-             {i, score, row.must_show, row.group, row.preferred, 0});
+             {i, score, row.must_show, row.group, row.preferred, 0, row.key});
   };
-  if (narrow) {
-    for (uint32_t i : pool_) {
-      consider(i);
+  auto consider = [&](uint32_t i) {
+    const Filter& filter = filters_[i];
+    double match = -1;
+    if (!(filter.flags & kFilterFixed) && !RuledOut(match_tokens, filter)) {
+      const std::u32string_view text =
+          std::u32string_view(folded_text_).substr(filter.text_start);
+      match =
+          MatchRowScore(match_tokens,
+                        {text.substr(0, filter.title_size),
+                         text.substr(filter.title_size, filter.address_size),
+                         filter.title_chars, filter.address_chars,
+                         filter.reading_initials, filter.reading_letters,
+                         filter.title_pairs, filter.address_pairs, true,
+                         filter.title_starts, filter.address_starts,
+                         filter.title_first, filter.address_first})
+              .value_or(-1);
+    }
+    take(i, match, filter.flags);
+  };
+  // Rows ahead in the pool are fetched while the current one is scored.
+  constexpr size_t kAhead = 8;
+  if (same_tokens) {
+    for (size_t j = 0; j < pool_.size(); ++j) {
+      if (j + kAhead < pool_.size()) {
+        __builtin_prefetch(&prepared_[pool_[j + kAhead]]);
+      }
+      const double match = pool_matches_[j];
+      // The flags that the kept value stands for.
+      take(pool_[j], match,
+           match >= 0                  ? 0
+           : match == kScoredUnmatched ? kFilterKeepUnmatched
+                                       : kFilterHasHan);
+    }
+    for (size_t i = unpooled_from_; i < prepared_.size(); ++i) {
+      consider(static_cast<uint32_t>(i));
+    }
+  } else if (narrow) {
+    for (size_t j = 0; j < pool_.size(); ++j) {
+      if (j + kAhead < pool_.size()) {
+        __builtin_prefetch(&filters_[pool_[j + kAhead]]);
+      }
+      consider(pool_[j]);
     }
     for (size_t i = unpooled_from_; i < prepared_.size(); ++i) {
       consider(static_cast<uint32_t>(i));
     }
   } else {
     for (uint32_t i = 0; i < prepared_.size(); ++i) {
+      if (i + kAhead < prepared_.size()) {
+        __builtin_prefetch(&prepared_[i + kAhead]);
+      }
       consider(i);
     }
   }
   for (const RankEntry& entry : merged) {
-    const int32_t key = prepared_[entry.index].key;
-    if (key >= 0) {
-      row_of_key_[static_cast<size_t>(key)] = -1;
+    if (entry.key >= 0) {
+      row_of_key_[static_cast<size_t>(entry.key)] = -1;
     }
   }
   has_previous_ = true;
   previous_tokens_ = std::move(tokens);
-  pool_ = std::move(next_pool);
+  std::swap(pool_, next_pool);
+  std::swap(pool_matches_, next_matches);
   unpooled_from_ = prepared_.size();
-  return SelectTop(std::move(merged), limit);
+  return SelectTop(merged, limit);
 }
 
 std::vector<RankedCandidate> RankCandidates(
@@ -1112,7 +1410,7 @@ std::vector<RankedCandidate> RankCandidates(
              {i, score, candidate.must_show, candidate.group,
               candidate.preferred, 0});
   }
-  return SelectTop(std::move(merged), limit);
+  return SelectTop(merged, limit);
 }
 
 std::vector<RankedCandidate> ScoreItems(

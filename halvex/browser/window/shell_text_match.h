@@ -6,10 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace halvex {
@@ -156,30 +156,45 @@ class CandidateRanker {
   // Whether `row` holds the usage, preference and flags of `candidate`.
   static bool IsUnchangedRow(const Prepared& row,
                              const CommandBarCandidate& candidate);
-  // Takes the rest of `candidate` into `row`; false when the row's place in
-  // the pool may have changed.
-  bool RefreshRow(Prepared& row, const CommandBarCandidate& candidate);
+  // Takes the rest of `candidate` into the row at `index`; false when the
+  // row's place in the pool may have changed.
+  bool RefreshRow(size_t index, const CommandBarCandidate& candidate);
   // The address of `row` as given.
   std::u16string UrlOfRow(const Prepared& row) const;
   // The merge key of the row at `index`, from its address as given.
   std::u16string UrlKeyOfRow(uint32_t index) const;
   // Works out a row for `candidate` at the end.
   void AddRow(const CommandBarCandidate& candidate);
+  // The id of the merge key `url_key` with `hash`; -1 when no row has it.
+  int32_t FindKeyId(size_t hash, std::u16string_view url_key) const;
+  // Enters the new key id `id` into the table.
+  void InsertKeyId(int32_t id);
+  // Takes the key id `id` out of the table.
+  void EraseKeyId(int32_t id);
   // Whether every candidate that matches `tokens` matched the previous
   // query's tokens, apart from those kept in the pool whatever they match.
   bool NarrowsPreviousQuery(const std::vector<std::u32string>& tokens) const;
 
+  struct Filter;
+
   std::vector<Prepared> prepared_;
+  // Per row, beside prepared_, what a scan reads first: the masks that rule
+  // out most rows for a query, and how an unmatched row is kept.
+  std::vector<Filter> filters_;
   // Every candidate's folded title and address, one after the other.
   std::u32string folded_text_;
   // Every candidate's title and address as given, one after the other, in
   // the compact form Prepared describes.
   std::string source_bytes_;
-  // The ids of the rows' merge keys by the hash of the key. Ids of keys
-  // whose rows are gone are not given again.
-  std::unordered_multimap<size_t, int32_t> key_ids_;
-  // For each merge key id, the first row with that key.
+  // The ids of the rows' merge keys, in an open-addressed table by the
+  // hash of the key (a power of two of slots, or none). Ids of keys whose
+  // rows are gone are not given again.
+  std::vector<int32_t> key_slots_;
+  // Slots that hold an id or held one.
+  size_t key_slots_taken_ = 0;
+  // For each merge key id, the first row with that key and the key's hash.
   std::vector<uint32_t> first_row_of_key_;
+  std::vector<size_t> key_hashes_;
   // For each merge key id, its place in the rows being merged, or -1.
   std::vector<int32_t> row_of_key_;
   // The previous query's tokens and the candidates, in index order, that
@@ -187,6 +202,16 @@ class CandidateRanker {
   bool has_previous_ = false;
   std::vector<std::u32string> previous_tokens_;
   std::vector<uint32_t> pool_;
+  // Beside pool_, each row's match score for the previous query's tokens;
+  // negative when it did not match (-2 when it is scored all the same). The
+  // same tokens again (the list updated, the query not) take these instead of
+  // matching again.
+  std::vector<double> pool_matches_;
+  // Where each added row's merge key is made.
+  std::u16string url_key_buffer_;
+  // What a ranking fills, kept so that the next one reuses the memory.
+  struct Buffers;
+  std::unique_ptr<Buffers> buffers_;
   // The candidates from here on, worked out since the previous query, are
   // not in the pool: a query adding to it scores them all.
   size_t unpooled_from_ = 0;

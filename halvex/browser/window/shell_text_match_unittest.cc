@@ -531,10 +531,10 @@ TEST(ScoreItemsTest, TopCommandMatches) {
 // the group that never merges).
 std::vector<CommandBarCandidate> RandomCandidates(std::mt19937& random,
                                                   size_t count) {
-  const std::u16string kWords[] = {u"git",  u"github", u"Gitee",  u"news",
-                                   u"new",  u"sports", u"open",   u"source",
-                                   u"北京", u"新闻",   u"体育",   u"中国",
-                                   u"科技", u"Ölbild", u"ＧＩＴ", u"x-y"};
+  const std::u16string kWords[] = {
+      u"git",    u"github", u"Gitee", u"news", u"new",  u"sports", u"open",
+      u"source", u"北京",   u"新闻",  u"体育", u"中国", u"科技",   u"Ölbild",
+      u"ＧＩＴ", u"x-y",    u"4k",    u"a2b",  u"(git)"};
   const std::u16string kHosts[] = {u"github.com", u"news.example.org",
                                    u"bj.example.cn", u"open.example.io"};
   const std::u16string kPaths[] = {u"",        u"/",           u"/a",
@@ -570,9 +570,10 @@ std::vector<CommandBarCandidate> RandomCandidates(std::mt19937& random,
 // keystroke, what a fresh ranking of the same query gives.
 TEST(CandidateRankerTest, TypingGivesTheResultsOfAFreshRanking) {
   std::mt19937 random(42);
-  const char16_t kKeys[] = {u'g',  u'i',  u't',  u'h', u'u', u'b', u'n', u'e',
-                            u'w',  u's',  u' ',  u' ', u'b', u'j', u'x', u'o',
-                            u'北', u'京', u'新', u'G', u'I', u'/', u'.', u'>'};
+  const char16_t kKeys[] = {u'g', u'i', u't',  u'h',  u'u',  u'b', u'n',
+                            u'e', u'w', u's',  u' ',  u' ',  u'b', u'j',
+                            u'x', u'o', u'北', u'京', u'新', u'G', u'I',
+                            u'/', u'.', u'>',  u'4',  u'k',  u'2', u'('};
   for (int round = 0; round < 12; ++round) {
     const std::vector<CommandBarCandidate> candidates =
         RandomCandidates(random, 300);
@@ -589,13 +590,16 @@ TEST(CandidateRankerTest, TypingGivesTheResultsOfAFreshRanking) {
       }
       const size_t limit = std::vector<size_t>{1, 3, 8, 50}[random() % 4];
       SCOPED_TRACE(std::to_string(round) + "/" + std::to_string(step));
-      const std::vector<RankedCandidate> typed = ranker.Rank(query, limit);
       const std::vector<RankedCandidate> fresh =
           RankCandidates(query, candidates, limit);
-      ASSERT_EQ(typed.size(), fresh.size());
-      for (size_t i = 0; i < typed.size(); ++i) {
-        EXPECT_EQ(typed[i].index, fresh[i].index);
-        EXPECT_EQ(typed[i].score, fresh[i].score);
+      // The same query again, as when later answers arrive for it.
+      for (int again = 0; again < 2; ++again) {
+        const std::vector<RankedCandidate> typed = ranker.Rank(query, limit);
+        ASSERT_EQ(typed.size(), fresh.size());
+        for (size_t i = 0; i < typed.size(); ++i) {
+          EXPECT_EQ(typed[i].index, fresh[i].index);
+          EXPECT_EQ(typed[i].score, fresh[i].score);
+        }
       }
     }
   }
