@@ -499,7 +499,10 @@ class SyncCrashTest : public testing::Test {
     for (std::thread& thread : workers) {
       thread.join();
     }
-    EXPECT_GT(with_acknowledged.load(), points.size() / 4);
+    // A quarter of the points at least lie after a saved edit. (Saves that
+    // leave current_space.json alone make fewer operations after each
+    // edit than before, so a slice may hold exactly a quarter.)
+    EXPECT_GE(with_acknowledged.load(), points.size() / 4);
     // Only points near the end may lie past it.
     EXPECT_LE(ended_first.load(), points.size() / 4)
         << "runs ended before their kill point: the count is off";
