@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "base/files/file_util.h"
-#include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/sync_folder.h"
 
 namespace halvex {
@@ -36,18 +35,16 @@ void FolderSnapshotMemo::set_hash(std::string hash) {
   hash_ = std::move(hash);
 }
 
-bool FolderSnapshotMemo::WriteUnlessUnchanged(const base::FilePath& path,
+void FolderSnapshotMemo::WriteUnlessUnchanged(const base::FilePath& path,
                                               std::string_view text,
+                                              const std::string& text_hash,
                                               int attempts) {
-  std::string text_hash = LibraryTextHash(text);
   if (text_hash == hash() && SnapshotIsThere(path)) {
-    return true;
+    return;
   }
-  if (!WriteSnapshotWithRetries(path, text, attempts)) {
-    return false;
+  if (WriteSnapshotWithRetries(path, text, attempts)) {
+    set_hash(text_hash);
   }
-  set_hash(std::move(text_hash));
-  return true;
 }
 
 }  // namespace halvex

@@ -31,12 +31,12 @@ class FolderSnapshotMemo
   std::string hash() const;
   void set_hash(std::string hash);
 
-  // Writes `text` to `path`, the folder's library.json, unless the file is
-  // there and `text` is the text last written or read; `attempts` as
-  // WriteSnapshotWithRetries takes them. True when the file holds `text`
-  // afterwards as far as this Mac knows.
-  bool WriteUnlessUnchanged(const base::FilePath& path,
+  // Writes `text`, whose hash is `text_hash`, to `path`, the folder's
+  // library.json, unless the file is there and `text` is the text last
+  // written or read; `attempts` as WriteSnapshotWithRetries takes them.
+  void WriteUnlessUnchanged(const base::FilePath& path,
                             std::string_view text,
+                            const std::string& text_hash,
                             int attempts);
 
  private:

@@ -239,14 +239,14 @@ std::string CompactPrettyJson(std::string_view pretty) {
 // given as compact JSON text: members in key order, written compact.
 std::string MergeBaseText(std::string_view library_json,
                           const std::optional<std::string>& positions_json,
-                          std::string_view text,
+                          const std::string& text_hash,
                           const std::string& snapshot_hash) {
   if (library_json.empty() || !positions_json) {
     return std::string();
   }
   std::string out = "{\"library\":";
   out.append(library_json);
-  out += ",\"local\":\"" + LibraryTextHash(text) + "\",\"positions\":";
+  out += ",\"local\":\"" + text_hash + "\",\"positions\":";
   out += *positions_json;
   // The hash of the folder's library.json as this Mac last wrote or read
   // it, so that the first save after a restart does not rewrite it either.
@@ -267,8 +267,10 @@ std::string WriteSnapshotAndMakeMergeBaseText(
     int attempts,
     const scoped_refptr<FolderSnapshotMemo>& memo,
     const std::string& text) {
-  memo->WriteUnlessUnchanged(snapshot_path, text, attempts);
-  return MergeBaseText(CompactPrettyJson(text), positions_json, text,
+  // One hash of the text serves the snapshot's check and the merge base.
+  const std::string text_hash = LibraryTextHash(text);
+  memo->WriteUnlessUnchanged(snapshot_path, text, text_hash, attempts);
+  return MergeBaseText(CompactPrettyJson(text), positions_json, text_hash,
                        memo->hash());
 }
 
@@ -284,7 +286,8 @@ std::string MakeMergeBaseTextOf(const std::vector<LibrarySpace>& spaces,
                            SerializeLibrary(spaces, active_space, profiles), 0,
                            kLibraryJsonMaxDepth - 1)
                            .value_or(std::string()),
-                       PositionsJson(positions), text, snapshot_hash);
+                       PositionsJson(positions), LibraryTextHash(text),
+                       snapshot_hash);
 }
 
 }  // namespace
