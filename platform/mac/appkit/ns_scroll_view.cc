@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "mac/appkit/ns_event.h"
+
 NSView* NSClipView::documentView() const {
   return subviews().empty() ? nullptr : subviews().front().get();
 }
@@ -65,6 +67,10 @@ bool NSClipView::ScrollClipToShow(NSRect rect) {
 }
 
 void NSClipView::scrollWheel(NSEvent* event) {
+  if (auto* scroll = dynamic_cast<NSScrollView*>(superview())) {
+    scroll->scrollWheel(event);
+    return;
+  }
   NSPoint origin = bounds().origin;
   origin.y +=
       isFlipped() ? -event->scrollingDeltaY() : event->scrollingDeltaY();
@@ -86,6 +92,24 @@ void NSScrollView::drawRect(NSRect) {
   if (draws_background_) {
     background_.set();
     NSRectFill(bounds());
+  }
+}
+
+void NSScrollView::scrollWheel(NSEvent* event) {
+  NSPoint origin = clip_->bounds().origin;
+  origin.y +=
+      clip_->isFlipped() ? -event->scrollingDeltaY() : event->scrollingDeltaY();
+  if (horizontal_scroller_) {
+    origin.x -= event->scrollingDeltaX();
+  }
+  clip_->scrollToPoint(origin);
+  reflectScrolledClipView(clip_.get());
+}
+
+void NSScrollView::reflectScrolledClipView(NSClipView* clip) {
+  if (clip == clip_.get()) {
+    ++reflect_count_;
+    setNeedsDisplay(true);
   }
 }
 
