@@ -143,6 +143,9 @@ class ScopedMissingSymbolForTesting {
 enum NSCompositingOperation {
   NSCompositingOperationCopy,
   NSCompositingOperationSourceOver,
+  // Paints only where something is drawn already, keeping its alpha (how
+  // a drawn shape is tinted).
+  NSCompositingOperationSourceAtop,
 };
 
 enum class NSWindingRule { kNonZero, kEvenOdd };

@@ -114,6 +114,13 @@ class NSWindow : public NSResponder {
   std::vector<NSWindow*> childWindows() const;
   NSWindow* parentWindow() const { return parent_.get(); }
 
+  // Device pixels per point of the screen the window is on (the drawn
+  // pictures have one pixel per point).
+  double backingScaleFactor() const { return backing_scale_factor_; }
+  void setBackingScaleFactorForTesting(double scale) {
+    backing_scale_factor_ = scale;
+  }
+
   // Key and main.
   virtual bool canBecomeKeyWindow() const;
   virtual bool canBecomeMainWindow() const;
@@ -233,6 +240,7 @@ class NSWindow : public NSResponder {
                                      std::string_view attribute);
 
  private:
+  double backing_scale_factor_ = 1;
   NSView* MouseTarget(NSEvent* event) const;
   void ResignKey();
   std::vector<NSView*> KeyViewLoop() const;

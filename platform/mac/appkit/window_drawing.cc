@@ -194,6 +194,9 @@ void DrawHandlerImage(cairo_t* cr,
   image_group.rectInWindow = NSMakeRect(0, 0, size.width, size.height);
   image_group.flipped = item.image.isFlipped();
   cairo_save(cr);
+  // The image's draws composite among themselves first (a source-atop
+  // fill tints only what the image drew), then onto the window.
+  cairo_push_group(cr);
   cairo_translate(cr, r.origin.x, r.origin.y);
   cairo_scale(cr, r.size.width / size.width, r.size.height / size.height);
   const bool tinted = item.image.isTemplate() && !item.color.IsNull();
@@ -201,6 +204,8 @@ void DrawHandlerImage(cairo_t* cr,
     DrawItem(cr, image_group, drawn, size.height, {0, 0}, alpha,
              tinted ? &item.rgba : nullptr);
   }
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
   cairo_restore(cr);
 }
 
@@ -252,7 +257,11 @@ void DrawItem(cairo_t* cr,
     case NSDisplayItem::Kind::kFill:
       SetColor(cr, rgba, alpha);
       Path(cr, group, item.path, height, offset);
+      if (item.operation == NSCompositingOperationSourceAtop) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+      }
       cairo_fill(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
       break;
     case NSDisplayItem::Kind::kStroke:
       SetColor(cr, rgba, alpha);
