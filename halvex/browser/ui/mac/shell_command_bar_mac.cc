@@ -10,6 +10,7 @@
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/ui/mac/shell_native_view_mac.h"
 #include "halvex/browser/ui/mac/shell_page_dialog_list_mac.h"
+#include "halvex/browser/ui/mac/shell_panel_primitives_mac.h"
 #include "halvex/browser/window/shell_command_bar_footer.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "mac/appkit/ns_application.h"
@@ -22,7 +23,6 @@ namespace halvex {
 
 namespace {
 
-constexpr int kGlassMajorVersion = 26;
 constexpr double kCornerRadius = 16;
 constexpr double kFieldRowHeight = 48;
 constexpr double kFooterHeight = 28;
@@ -73,24 +73,8 @@ int CommandBarDisposition(uint64_t modifier_flags) {
 HalvexCommandBar::HalvexCommandBar(ShellCommandBarDelegate* delegate)
     : NSView(NSRect{}), delegate_(delegate) {
   content_ = mac::Make<NSView>(NSRect{});
-  if (mac::MacOSMajorVersion() >= kGlassMajorVersion) {
-    auto glass = mac::Make<NSGlassEffectView>(NSRect{});
-    glass->setStyle(NSGlassEffectViewStyle::kRegular);
-    glass->setCornerRadius(kCornerRadius);
-    glass->setContentView(content_.get());
-    panel_ = glass;
-  } else {
-    auto effect = mac::Make<NSVisualEffectView>(NSRect{});
-    effect->setMaterial(NSVisualEffectMaterial::kPopover);
-    effect->setBlendingMode(NSVisualEffectBlendingMode::kWithinWindow);
-    effect->setState(NSVisualEffectState::kActive);
-    effect->setWantsLayer(true);
-    effect->layer()->cornerRadius = kCornerRadius;
-    effect->layer()->masksToBounds = true;
-    content_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-    effect->addSubview(content_.get());
-    panel_ = effect;
-  }
+  panel_ = MakeRoundedPanel(content_.get(), kCornerRadius,
+                            NSVisualEffectMaterial::kPopover);
   panel_->setHidden(true);
   addSubview(panel_.get());
 

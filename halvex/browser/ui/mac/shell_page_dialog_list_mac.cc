@@ -37,9 +37,11 @@ NSImage NSImageFromImage(const gfx::Image& image) {
   if (image.IsEmpty()) {
     return NSImage();
   }
-  return NSImage(
-      {static_cast<double>(image.Width()), static_cast<double>(image.Height())},
-      std::make_shared<gfx::Image>(image), "image");
+  // The bitmap shares the image's pixels: images made from copies of one
+  // picture have the same pixels and draw as that picture.
+  auto holder = std::make_shared<const gfx::Image>(image);
+  std::shared_ptr<const std::vector<uint8_t>> rgba(holder, &holder->rgba());
+  return NSImage::imageWithRGBA(image.Width(), image.Height(), std::move(rgba));
 }
 
 void DrawPageDialogIcon(NSRect rect,

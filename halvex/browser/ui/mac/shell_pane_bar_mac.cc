@@ -11,6 +11,7 @@
 #include "halvex/browser/ui/mac/shell_bar_controls_mac.h"
 #include "halvex/browser/ui/mac/shell_extension_button_mac.h"
 #include "halvex/browser/ui/mac/shell_native_menu_mac.h"
+#include "halvex/browser/ui/mac/shell_panel_primitives_mac.h"
 #include "halvex/browser/window/shell_drag_payload.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "mac/appkit/ns_application.h"
@@ -26,7 +27,6 @@ namespace halvex {
 namespace {
 
 constexpr double kSide = 22;
-constexpr int kGlassMajorVersion = 26;
 constexpr char kRowsTypeSuffix[] = ".sidebar.rows";
 
 std::u16string Text(const char16_t* english, const char16_t* chinese) {
@@ -151,20 +151,8 @@ HalvexPaneBar::HalvexPaneBar(ShellToolbarDelegate* delegate)
     addSubview(view);
   }
 
-  if (mac::MacOSMajorVersion() >= kGlassMajorVersion) {
-    auto glass = mac::Make<NSGlassEffectView>(NSRect{});
-    glass->setCornerRadius(kPaneBarGlassRadius);
-    glass_ = glass;
-  } else {
-    auto effect = mac::Make<NSVisualEffectView>(NSRect{});
-    effect->setMaterial(NSVisualEffectMaterial::kHUDWindow);
-    effect->setBlendingMode(NSVisualEffectBlendingMode::kWithinWindow);
-    effect->setState(NSVisualEffectState::kActive);
-    effect->setWantsLayer(true);
-    effect->layer()->cornerRadius = kPaneBarGlassRadius;
-    effect->layer()->masksToBounds = true;
-    glass_ = effect;
-  }
+  glass_ = MakeRoundedPanel(nullptr, kPaneBarGlassRadius,
+                            NSVisualEffectMaterial::kHUDWindow);
   glass_->setHidden(true);
   addSubview(glass_.get(), NSWindowOrderingMode::kBelow, nullptr);
 }

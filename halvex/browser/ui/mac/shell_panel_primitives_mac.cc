@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "base/functional/bind.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_text.h"
+#include "mac/appkit/ns_workspace.h"
 #include "mac/foundation/ns_run_loop.h"
 
 namespace halvex {
@@ -18,6 +20,58 @@ void ReplaceHoverTracking(NSView* view,
       NSRect{},
       NSTrackingMouseEnteredAndExited | NSTrackingInVisibleRect | active, view);
   view->addTrackingArea(area->get());
+}
+
+NSImage LetterTileImage(double size,
+                        double radius,
+                        const std::u16string& letter,
+                        const NSColor& fill,
+                        const NSFont& font) {
+  return NSImage::imageWithSize(
+      {size, size}, true,
+      base::BindRepeating(
+          [](double radius, const std::u16string& letter, const NSColor& fill,
+             const NSFont& font, NSRect rect) {
+            fill.set();
+            NSBezierPath::bezierPathWithRoundedRect(rect, radius, radius)
+                .fill();
+            NSTextAttributes attributes;
+            attributes.font = font;
+            attributes.color = NSColor::whiteColor();
+            attributes.lineBreak = NSLineBreakByClipping;
+            const NSSize text = mac::SizeOfText(letter, font);
+            mac::DrawTextAtPoint(letter, attributes,
+                                 {(rect.size.width - text.width) / 2,
+                                  (rect.size.height - text.height) / 2});
+            return true;
+          },
+          radius, letter, fill, font));
+}
+
+mac::Strong<NSView> MakeRoundedPanel(NSView* content,
+                                     double radius,
+                                     NSVisualEffectMaterial material) {
+  if (mac::MacOSMajorVersion() >= kGlassMajorVersion) {
+    auto glass = mac::Make<NSGlassEffectView>(NSRect{});
+    glass->setStyle(NSGlassEffectViewStyle::kRegular);
+    glass->setCornerRadius(radius);
+    if (content) {
+      glass->setContentView(content);
+    }
+    return glass;
+  }
+  auto effect = mac::Make<NSVisualEffectView>(NSRect{});
+  effect->setMaterial(material);
+  effect->setBlendingMode(NSVisualEffectBlendingMode::kWithinWindow);
+  effect->setState(NSVisualEffectState::kActive);
+  effect->setWantsLayer(true);
+  effect->layer()->cornerRadius = radius;
+  effect->layer()->masksToBounds = true;
+  if (content) {
+    content->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+    effect->addSubview(content);
+  }
+  return effect;
 }
 
 NSView* HitAsWhole(NSView* view, NSView* hit) {

@@ -12,6 +12,7 @@
 #include "base/time/time.h"
 #include "mac/appkit/ns_graphics.h"
 #include "mac/appkit/ns_view.h"
+#include "mac/appkit/ns_visual_effect_view.h"
 #include "mac/appkit/ns_window.h"
 
 namespace halvex {
@@ -25,6 +26,24 @@ void ReplaceHoverTracking(NSView* view,
 // `view` itself for a hit anywhere inside it (its subviews never take
 // events), else null.
 NSView* HitAsWhole(NSView* view, NSView* hit);
+
+// A square letter icon of `size` points, flipped, drawn on demand: `letter`
+// in white in `font`, centred on a rounded square of `fill`.
+NSImage LetterTileImage(double size,
+                        double radius,
+                        const std::u16string& letter,
+                        const NSColor& fill,
+                        const NSFont& font);
+
+// The first system version whose panels are glass.
+inline constexpr int kGlassMajorVersion = 26;
+
+// A rounded panel holding `content` (filling it): glass from the glass
+// system version on, else a visual-effect view of `material`, blending
+// within the window and masked to the radius. Null `content`: none.
+mac::Strong<NSView> MakeRoundedPanel(NSView* content,
+                                     double radius,
+                                     NSVisualEffectMaterial material);
 
 // How long a press must be held for the context action.
 inline constexpr base::TimeDelta kPressableLongPress = base::Milliseconds(450);
