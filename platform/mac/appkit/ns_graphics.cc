@@ -79,6 +79,9 @@ constexpr std::pair<std::string_view, const char*> kSystemSymbols[] = {
     // The toolbar's buttons.
     {"info.circle", "\u24d8"},
     {"exclamationmark.circle", "\u2757"},
+    // The popup-window bar.
+    {"exclamationmark.circle.fill", "\u2757"},
+    {"arrow.up.left.square", "\u2196"},
     {"arrow.down.right.square", "\u2198"},
     {"ellipsis", "\u2026"},
     {"lock.fill", "\u2310"},

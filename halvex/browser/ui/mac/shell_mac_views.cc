@@ -7,6 +7,7 @@
 #include "halvex/browser/ui/mac/shell_command_bar_mac.h"
 #include "halvex/browser/ui/mac/shell_headless_bridges.h"
 #include "halvex/browser/ui/mac/shell_overview_bridge.h"
+#include "halvex/browser/ui/mac/shell_overview_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge_mac.h"
@@ -76,9 +77,7 @@ ShellMacViewsMakers DefaultShellMacViewsMakers() {
   makers.page_overlay = base::BindRepeating(
       &MakeHeadless<ShellPageOverlayBridge, HeadlessPageOverlayBridge,
                     ShellPageOverlayDelegate>);
-  makers.overview = base::BindRepeating(
-      &MakeHeadless<ShellOverviewBridge, HeadlessOverviewBridge,
-                    ShellOverviewDelegate>);
+  makers.overview = base::BindRepeating(&CreateShellOverviewBridgeMac);
   makers.window_frame = base::BindRepeating(
       &MakeHeadless<ShellWindowFrameBridge, HeadlessWindowFrameBridge>);
   return makers;

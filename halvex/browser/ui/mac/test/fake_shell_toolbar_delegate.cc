@@ -35,6 +35,10 @@ void FakeShellToolbarDelegate::OnAddressClicked(int tab_id) {
   Record("address " + N(tab_id));
 }
 
+void FakeShellToolbarDelegate::OnMoveToTabsClicked(int tab_id) {
+  Record("move " + N(tab_id));
+}
+
 void FakeShellToolbarDelegate::OnPaneAction(int tab_id, int action) {
   Record("pane " + N(tab_id) + " " + N(action));
 }

@@ -33,6 +33,7 @@ class FakeShellToolbarDelegate : public ShellToolbarDelegate {
                                                    bool forward) override;
   void OnHistoryItemChosen(size_t index, int event_flags) override;
   void OnAddressClicked(int tab_id) override;
+  void OnMoveToTabsClicked(int tab_id) override;
   void OnPaneAction(int tab_id, int action) override;
   ShellContextMenuSource* GetMenuSource() override;
   ShellExtensionsMenu GetExtensionsMenu(int tab_id) override;
