@@ -27,9 +27,12 @@ bool SendAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-std::string HeaderOf(const std::string& head, const std::string& name) {
+// The header lines of a request head, names in lower case.
+std::map<std::string, std::string> ParseHeaders(const std::string& head) {
+  std::map<std::string, std::string> headers;
   std::istringstream lines(head);
   std::string line;
+  std::getline(lines, line);  // the request line
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
@@ -40,15 +43,13 @@ std::string HeaderOf(const std::string& head, const std::string& name) {
     }
     std::string key = line.substr(0, colon);
     std::transform(key.begin(), key.end(), key.begin(), ::tolower);
-    if (key == name) {
-      size_t start = colon + 1;
-      while (start < line.size() && line[start] == ' ') {
-        ++start;
-      }
-      return line.substr(start);
+    size_t start = colon + 1;
+    while (start < line.size() && line[start] == ' ') {
+      ++start;
     }
+    headers[key] = line.substr(start);
   }
-  return std::string();
+  return headers;
 }
 
 }  // namespace
@@ -195,32 +196,16 @@ void LoopbackHttpServer::HandleConnection(int fd) {
   Request request;
   request.method = head.substr(0, space);
   request.path = head.substr(space + 1, second - space - 1);
-  request.range = HeaderOf(head, "range");
-  request.if_range = HeaderOf(head, "if-range");
-  {
-    std::istringstream lines(head.substr(0, head_end));
-    std::string line;
-    std::getline(lines, line);
-    while (std::getline(lines, line)) {
-      if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-      }
-      const size_t colon = line.find(':');
-      if (colon == std::string::npos) {
-        continue;
-      }
-      std::string key = line.substr(0, colon);
-      std::transform(key.begin(), key.end(), key.begin(), ::tolower);
-      size_t start = colon + 1;
-      while (start < line.size() && line[start] == ' ') {
-        ++start;
-      }
-      request.headers[key] = line.substr(start);
-    }
-  }
+  request.headers = ParseHeaders(head.substr(0, head_end));
+  auto header = [&request](const char* name) {
+    auto found = request.headers.find(name);
+    return found == request.headers.end() ? std::string() : found->second;
+  };
+  request.range = header("range");
+  request.if_range = header("if-range");
   if (head_end != std::string::npos) {
     request.body = head.substr(head_end + 4);
-    const std::string length_text = HeaderOf(head, "content-length");
+    const std::string length_text = header("content-length");
     const size_t length = length_text.empty() ? 0 : std::stoull(length_text);
     while (request.body.size() < length) {
       const ssize_t got = recv(fd, buffer, sizeof(buffer), 0);
