@@ -5,17 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
+#include "base/logging.h"
 #include "base/run_loop.h"
 #include "base/test/task_environment.h"
 #include "base/time/time.h"
+#include "chrome/test/base/testing_browser_process.h"
 #include "chrome/test/base/testing_profile.h"
+#include "components/os_crypt/async/browser/os_crypt_async.h"
 #include "components/prefs/pref_service.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/window/shell_translate_prefs.h"
 #include "net/base/net_errors.h"
 #include "net/test/loopback_http_server.h"
 #include "url/origin.h"
@@ -591,6 +596,65 @@ TEST_F(ShellTranslateOpenAIJobTest, AProfileGoneWhileASendWaitsFailsIt) {
   }
   EXPECT_EQ(answer->error, u"Network error (ERR_FAILED)");
   EXPECT_EQ(server_.request_count(), 1u);
+}
+
+TEST_F(ShellTranslateOpenAIJobTest, TheKeyGoesOnlyIntoItsHeader) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  TestingBrowserProcess::GetGlobal()->SetOSCryptAsync(
+      std::make_unique<os_crypt_async::OSCryptAsync>(
+          dir.GetPath().Append(os_crypt_async::OSCryptAsync::kKeyFileName)));
+  std::vector<std::string> lines;
+  logging::LogMessageHandler previous = logging::SetLogMessageHandler(
+      [&lines](logging::LogSeverity, const std::string& message) {
+        lines.push_back(message);
+      });
+  logging::SetVlogVerbosity(2);
+  ServeTranslations();
+
+  const struct {
+    std::string key;
+    const char* header;  // null: no Authorization header
+  } kCases[] = {
+      {"sk-good-key-123", "Bearer sk-good-key-123"},
+      {"sk-bad-key\r\nX-Injected: 1", nullptr},
+      {"sk-bad-key\n", nullptr},
+      {std::string("sk-bad-key\0tail", 15), nullptr},
+      {"", nullptr},
+  };
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(i);
+    bool stored = false;
+    SetTranslateApiKey(
+        prefs(), kCases[i].key,
+        base::BindOnce([](bool* stored, bool ok) { *stored = ok; }, &stored));
+    task_environment_.RunUntilIdle();
+    ASSERT_TRUE(stored);
+    // A text of its own each time: nothing comes from the cache.
+    ShellTranslateResult result = Translate({"text " + std::to_string(i)});
+    EXPECT_EQ(result.error, u"");
+    const LoopbackHttpServer::Request request = server_.requests().back();
+    EXPECT_EQ(request.headers.count("x-injected"), 0u);
+    if (kCases[i].header) {
+      EXPECT_EQ(request.headers.at("authorization"), kCases[i].header);
+    } else {
+      EXPECT_EQ(request.headers.count("authorization"), 0u);
+    }
+  }
+
+  logging::SetVlogVerbosity(0);
+  logging::SetLogMessageHandler(previous);
+  TestingBrowserProcess::GetGlobal()->SetOSCryptAsync(nullptr);
+  int warnings = 0;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find("sk-"), std::string::npos) << line;
+    EXPECT_EQ(line.find("Bearer"), std::string::npos) << line;
+    if (line.find("holds a line break or NUL") != std::string::npos) {
+      ++warnings;
+    }
+  }
+  EXPECT_EQ(warnings, 3);
+  EXPECT_FALSE(lines.empty()) << "the verbose request lines were logged";
 }
 
 }  // namespace
