@@ -15,7 +15,7 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/window/shell_translate_backend.h"
-#include "mojo/public/cpp/bindings/receiver.h"
+#include "halvex/browser/window/test/fake_on_device_translation.h"
 #include "url/gurl.h"
 #include "url/origin.h"
 
@@ -23,90 +23,8 @@ namespace halvex {
 namespace {
 
 using Texts = std::vector<std::optional<std::string>>;
-using on_device_translation::mojom::OnDeviceTranslator;
-
-// One translator the fake service made: it answers "<target>:" + text,
-// nothing for texts starting with "?", and never answers while held.
-class FakeTranslator : public OnDeviceTranslator {
- public:
-  explicit FakeTranslator(std::string target)
-      : target_(std::move(target)), receiver_(this) {}
-
-  mojo::PendingRemote<OnDeviceTranslator> Bind() {
-    return receiver_.BindNewPipeAndPassRemote();
-  }
-
-  void Translate(const std::string& input,
-                 TranslateCallback callback) override {
-    inputs.push_back(input);
-    ++outstanding;
-    max_outstanding = std::max(max_outstanding, outstanding);
-    if (hold) {
-      held.push_back(std::move(callback));
-      return;
-    }
-    --outstanding;
-    std::move(callback).Run(
-        input.starts_with("?")
-            ? std::nullopt
-            : std::optional<std::string>(target_ + ":" + input));
-  }
-
-  void Disconnect() { receiver_.reset(); }
-
-  std::vector<std::string> inputs;
-  int outstanding = 0;
-  int max_outstanding = 0;
-  bool hold = false;
-  std::deque<TranslateCallback> held;
-
- private:
-  const std::string target_;
-  mojo::Receiver<OnDeviceTranslator> receiver_;
-};
-
-class FakeTranslationService
-    : public on_device_translation::TranslationService {
- public:
-  void CanTranslate(
-      const url::Origin& origin,
-      const std::string& source_lang,
-      const std::string& target_lang,
-      on_device_translation::CanTranslateCallback callback) override {
-    questions.push_back(source_lang + "|" + target_lang);
-    answers.push_back(std::move(callback));
-  }
-  void CreateTranslator(
-      const url::Origin& origin,
-      const std::string& source_lang,
-      const std::string& target_lang,
-      on_device_translation::CreateTranslatorCallback callback) override {
-    creates.push_back(origin.Serialize() + "|" + source_lang + "|" +
-                      target_lang);
-    pending_creates.push_back({target_lang, std::move(callback)});
-  }
-
-  // Answers the oldest create with a translator, or with `error`.
-  FakeTranslator* AnswerCreate(std::optional<int32_t> error = std::nullopt) {
-    auto [target, callback] = std::move(pending_creates.front());
-    pending_creates.pop_front();
-    if (error) {
-      std::move(callback).Run(base::unexpected<int32_t>(*error));
-      return nullptr;
-    }
-    translators.push_back(std::make_unique<FakeTranslator>(target));
-    std::move(callback).Run(translators.back()->Bind());
-    return translators.back().get();
-  }
-
-  std::vector<std::string> questions;
-  std::vector<on_device_translation::CanTranslateCallback> answers;
-  std::vector<std::string> creates;
-  std::deque<
-      std::pair<std::string, on_device_translation::CreateTranslatorCallback>>
-      pending_creates;
-  std::vector<std::unique_ptr<FakeTranslator>> translators;
-};
+using test::FakeTranslationService;
+using test::FakeTranslator;
 
 class ShellOnDeviceTranslateTest : public testing::Test {
  public:
