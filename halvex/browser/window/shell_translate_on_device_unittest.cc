@@ -305,6 +305,35 @@ TEST_F(ShellOnDeviceTranslateTest, DoneMayTranslateAgainFromAFailure) {
   EXPECT_EQ(again->texts, (Texts{"en:b"}));
 }
 
+TEST_F(ShellOnDeviceTranslateTest, DoneMayTranslateAgainWhenABatchEnds) {
+  std::optional<ShellTranslateResult> first, again, queued;
+  backend_.Translate(profile_.get(),
+                     url::Origin::Create(GURL("https://a.test")), "fr", "en",
+                     {"a"},
+                     base::BindOnce(
+                         [](ShellOnDeviceTranslateTest* test,
+                            std::optional<ShellTranslateResult>* first,
+                            std::optional<ShellTranslateResult>* again,
+                            ShellTranslateResult result) {
+                           *first = std::move(result);
+                           // The same translator, while its batch is being
+                           // finished.
+                           test->Start({"b"}, again);
+                         },
+                         this, &first, &again));
+  Start({"c"}, &queued);
+  FakeTranslator* translator = service_.AnswerCreate();
+  task_environment_.RunUntilIdle();
+  ASSERT_TRUE(first && again && queued);
+  EXPECT_EQ(first->texts, (Texts{"en:a"}));
+  EXPECT_EQ(queued->texts, (Texts{"en:c"}));
+  EXPECT_EQ(again->texts, (Texts{"en:b"}));
+  // The batch that waited goes before the one added meanwhile.
+  EXPECT_EQ(translator->inputs, (std::vector<std::string>{"a", "c", "b"}));
+  EXPECT_EQ(translator->max_outstanding, 1);
+  EXPECT_EQ(service_.creates.size(), 1u);
+}
+
 TEST_F(ShellOnDeviceTranslateTest, ManyTextsAndAnUnansweringTranslator) {
   std::vector<std::string> texts;
   for (int i = 0; i < 10000; ++i) {
