@@ -22,6 +22,7 @@
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/window/shell_translate_backend.h"
 #include "halvex/browser/window/shell_translate_openai.h"
+#include "halvex/browser/window/test/chat_completions_server.h"
 #include "halvex/browser/window/test/fake_on_device_translation.h"
 #include "net/test/loopback_http_server.h"
 #include "services/network/public/cpp/resource_request.h"
@@ -104,43 +105,11 @@ void BM_OpenAICacheLookupUnorderedMap(benchmark::State& state) {
 BENCHMARK(BM_OpenAICacheLookupUnorderedMap)->Arg(1)->Arg(0);
 
 // A reply of the chat-completions shape whose content holds `entries`.
-std::string ReplyBody(const base::Value::List& entries) {
+std::string ReplyBody(base::Value::List entries) {
   std::string content;
-  base::JSONWriter::Write(base::Value::Dict().Set("t", entries.Clone()),
+  base::JSONWriter::Write(base::Value::Dict().Set("t", std::move(entries)),
                           &content);
-  std::string body;
-  base::JSONWriter::Write(
-      base::Value::Dict().Set(
-          "choices",
-          base::Value::List().Append(base::Value::Dict().Set(
-              "message", base::Value::Dict().Set("content", content)))),
-      &body);
-  return body;
-}
-
-// Answers each request after 20 ms with every text translated.
-LoopbackHttpServer::Resource SlowTranslation(
-    const LoopbackHttpServer::Request& request) {
-  LoopbackHttpServer::Resource resource;
-  resource.delay_ms = 20;
-  resource.content_type = "application/json";
-  std::optional<base::Value::Dict> body =
-      base::JSONReader::ReadDict(request.body);
-  const std::string* content =
-      body ? (*body->FindList("messages"))[1].GetDict().FindString("content")
-           : nullptr;
-  std::optional<base::Value::Dict> user =
-      content ? base::JSONReader::ReadDict(*content) : std::nullopt;
-  base::Value::List out;
-  if (user) {
-    for (const base::Value& entry : *user->FindList("t")) {
-      out.Append(base::Value::List()
-                     .Append(entry.GetList()[0].GetInt())
-                     .Append("EN " + entry.GetList()[1].GetString()));
-    }
-  }
-  resource.body = ReplyBody(out);
-  return resource;
+  return halvex::test::ChatCompletionsReply(content);
 }
 
 // 1000 texts of a page in batches of at most 3000 characters.
@@ -165,7 +134,10 @@ std::vector<std::vector<std::string>> PageBatches(int iteration) {
 void BM_OpenAIPage(benchmark::State& state) {
   LoopbackHttpServer server;
   CHECK(server.Start());
-  server.Handle("/v1/chat/completions", &SlowTranslation);
+  // Each request is answered after 20 ms with every text translated.
+  server.Handle("/v1/chat/completions",
+                halvex::test::ChatCompletionsHandler(
+                    halvex::test::PrefixTranslation("EN "), /*delay_ms=*/20));
   base::test::TaskEnvironment environment;
   TestingProfile profile;
   PrefService* prefs = profile.GetPrefs();
@@ -219,7 +191,10 @@ BENCHMARK(BM_OpenAIPage)
 void BM_OpenAIPageBareLoaders(benchmark::State& state) {
   LoopbackHttpServer server;
   CHECK(server.Start());
-  server.Handle("/v1/chat/completions", &SlowTranslation);
+  // Each request is answered after 20 ms with every text translated.
+  server.Handle("/v1/chat/completions",
+                halvex::test::ChatCompletionsHandler(
+                    halvex::test::PrefixTranslation("EN "), /*delay_ms=*/20));
   base::test::TaskEnvironment environment;
   auto factory = base::MakeRefCounted<network::SharedURLLoaderFactory>();
   const size_t concurrency = static_cast<size_t>(state.range(0));
@@ -281,7 +256,7 @@ std::string FourMiBReply() {
     text.resize(8000, 'y');
     entries.Append(base::Value::List().Append(i).Append(std::move(text)));
   }
-  return ReplyBody(entries);
+  return ReplyBody(std::move(entries));
 }
 
 void BM_OpenAIReadReply(benchmark::State& state) {

@@ -31,6 +31,7 @@
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/window/shell_translate_state.h"
 #include "halvex/browser/window/shell_translate_step.h"
+#include "halvex/browser/window/test/chat_completions_server.h"
 #include "net/test/loopback_http_server.h"
 #include "url/gurl.h"
 
@@ -210,48 +211,12 @@ TEST_F(ShellTranslateChromiumTest, ThePumpAndEchoTranslateARealPage) {
   EXPECT_NE(before, after);
 }
 
-// The chat-completions service of a test: every text comes back as "EN "
-// followed by the text.
-net::test::LoopbackHttpServer::Resource EnglishReply(
-    const net::test::LoopbackHttpServer::Request& request) {
-  net::test::LoopbackHttpServer::Resource resource;
-  resource.content_type = "application/json";
-  std::optional<base::Value::Dict> body =
-      base::JSONReader::ReadDict(request.body);
-  const base::Value::List* messages =
-      body ? body->FindList("messages") : nullptr;
-  const std::string* content =
-      messages && messages->size() == 2 && (*messages)[1].is_dict()
-          ? (*messages)[1].GetDict().FindString("content")
-          : nullptr;
-  std::optional<base::Value::Dict> user =
-      content ? base::JSONReader::ReadDict(*content) : std::nullopt;
-  const base::Value::List* texts = user ? user->FindList("t") : nullptr;
-  if (!texts) {
-    resource.status = 400;
-    return resource;
-  }
-  base::Value::List out;
-  for (const base::Value& entry : *texts) {
-    out.Append(base::Value::List()
-                   .Append(entry.GetList()[0].GetInt())
-                   .Append("EN " + entry.GetList()[1].GetString()));
-  }
-  std::string reply;
-  base::JSONWriter::Write(base::Value::Dict().Set("t", std::move(out)), &reply);
-  base::JSONWriter::Write(
-      base::Value::Dict().Set(
-          "choices",
-          base::Value::List().Append(base::Value::Dict().Set(
-              "message", base::Value::Dict().Set("content", reply)))),
-      &resource.body);
-  return resource;
-}
-
 TEST_F(ShellTranslateChromiumTest, TheChatServiceTranslatesARealPage) {
   net::test::LoopbackHttpServer server;
   ASSERT_TRUE(server.Start());
-  server.Handle("/v1/chat/completions", &EnglishReply);
+  // Every text comes back as "EN " followed by the text.
+  server.Handle("/v1/chat/completions",
+                test::ChatCompletionsHandler(test::PrefixTranslation("EN ")));
   PrefService* prefs = profile_.GetPrefs();
   prefs->SetString(prefs::kTranslateBackend, "openai");
   prefs->SetString(prefs::kTranslateOpenAiEndpoint,

@@ -1,5 +1,6 @@
 #include "halvex/browser/window/shell_translate_openai.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/window/shell_translate_prefs.h"
+#include "halvex/browser/window/test/chat_completions_server.h"
 #include "net/base/net_errors.h"
 #include "net/test/loopback_http_server.h"
 #include "url/origin.h"
@@ -180,16 +182,8 @@ TEST(ShellTranslateOpenAITest, RepliesAreClassifiedByStatusAndAttempt) {
   }
 }
 
-// A reply body whose first choice's content is `content`.
 std::string ReplyWithContent(const std::string& content) {
-  std::string body;
-  base::JSONWriter::Write(
-      base::Value::Dict().Set(
-          "choices",
-          base::Value::List().Append(base::Value::Dict().Set(
-              "message", base::Value::Dict().Set("content", content)))),
-      &body);
-  return body;
+  return test::ChatCompletionsReply(content);
 }
 
 TEST(ShellTranslateOpenAITest, ReplyReadingTakesValidEntriesOnce) {
@@ -265,44 +259,6 @@ TEST(ShellTranslateOpenAITest, ReplyReadingTakesValidEntriesOnce) {
   EXPECT_EQ(none.found, 0u);
 }
 
-// Answers chat-completions requests: each text comes back as "T:" + text,
-// except those `drop` names.
-LoopbackHttpServer::Resource TranslateReply(
-    const LoopbackHttpServer::Request& request,
-    const std::vector<std::string>& drop) {
-  LoopbackHttpServer::Resource resource;
-  resource.content_type = "application/json";
-  std::optional<base::Value> body = base::JSONReader::Read(request.body);
-  const std::string* content = nullptr;
-  if (body && body->is_dict()) {
-    const base::Value::List* messages = body->GetDict().FindList("messages");
-    if (messages && messages->size() == 2 && (*messages)[1].is_dict()) {
-      content = (*messages)[1].GetDict().FindString("content");
-    }
-  }
-  std::optional<base::Value> user =
-      content ? base::JSONReader::Read(*content) : std::nullopt;
-  if (!user || !user->is_dict() || !user->GetDict().FindList("t")) {
-    resource.status = 400;
-    return resource;
-  }
-  base::Value::List out;
-  for (const base::Value& entry : *user->GetDict().FindList("t")) {
-    const std::string& text = entry.GetList()[1].GetString();
-    if (std::find(drop.begin(), drop.end(), text) != drop.end()) {
-      continue;
-    }
-    out.Append(base::Value::List()
-                   .Append(entry.GetList()[0].GetInt())
-                   .Append("T:" + text));
-  }
-  std::string reply_content;
-  base::JSONWriter::Write(base::Value::Dict().Set("t", std::move(out)),
-                          &reply_content);
-  resource.body = ReplyWithContent(reply_content);
-  return resource;
-}
-
 class ShellTranslateOpenAIJobTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -314,10 +270,17 @@ class ShellTranslateOpenAIJobTest : public testing::Test {
 
   PrefService* prefs() { return profile_->GetPrefs(); }
 
+  // Every text comes back as "T:" + text, except those `drop` names.
   void ServeTranslations(std::vector<std::string> drop = {}) {
-    server_.Handle(kPath, [drop](const LoopbackHttpServer::Request& request) {
-      return TranslateReply(request, drop);
-    });
+    server_.Handle(
+        kPath,
+        test::ChatCompletionsHandler(
+            [drop](const std::string& text) -> std::optional<std::string> {
+              if (std::find(drop.begin(), drop.end(), text) != drop.end()) {
+                return std::nullopt;
+              }
+              return "T:" + text;
+            }));
   }
 
   // Starts a batch; its answer lands in `*answer`.
@@ -369,10 +332,11 @@ class ShellTranslateOpenAIJobTest : public testing::Test {
 };
 
 TEST_F(ShellTranslateOpenAIJobTest, TranslatesThenAnswersFromTheCache) {
-  ServeTranslations();
+  server_.Handle(kPath, test::ChatCompletionsHandler(test::TableTranslation(
+                            {{"un", "one"}, {"deux", "two"}})));
   ShellTranslateResult first = Translate({"un", "deux", "un"});
   EXPECT_EQ(first.error, u"");
-  EXPECT_EQ(first.texts, (Texts{"T:un", "T:deux", "T:un"}));
+  EXPECT_EQ(first.texts, (Texts{"one", "two", "one"}));
   ASSERT_EQ(server_.request_count(), 1u);
   const LoopbackHttpServer::Request request = server_.requests()[0];
   EXPECT_EQ(request.method, "POST");
@@ -387,7 +351,7 @@ TEST_F(ShellTranslateOpenAIJobTest, TranslatesThenAnswersFromTheCache) {
   EXPECT_FALSE(cached);
   base::RunLoop().RunUntilIdle();
   ASSERT_TRUE(cached);
-  EXPECT_EQ(cached->texts, (Texts{"T:deux", "T:un"}));
+  EXPECT_EQ(cached->texts, (Texts{"two", "one"}));
   EXPECT_EQ(server_.request_count(), 1u);
 
   // An empty batch is posted too.
@@ -401,7 +365,7 @@ TEST_F(ShellTranslateOpenAIJobTest, TranslatesThenAnswersFromTheCache) {
   // Another model is another cache.
   prefs()->SetString(prefs::kTranslateOpenAiModel, "m2");
   ShellTranslateResult again = Translate({"un"});
-  EXPECT_EQ(again.texts, (Texts{"T:un"}));
+  EXPECT_EQ(again.texts, (Texts{"one"}));
   EXPECT_EQ(server_.request_count(), 2u);
 }
 
