@@ -15,11 +15,11 @@
 #include "chrome/test/base/testing_profile.h"
 #include "components/download/public/common/download_url_parameters.h"
 #include "components/download/public/common/test/fake_download_item.h"
-#include "components/download/public/common/test/loopback_http_server.h"
 #include "content/public/browser/download_item_utils.h"
 #include "content/public/browser/download_manager.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/window/shell_downloads.h"
+#include "net/test/loopback_http_server.h"
 #include "sql/database.h"
 #include "sql/statement.h"
 
@@ -152,12 +152,12 @@ struct TransferFixture {
   TransferFixture() {
     CHECK(dir.CreateUniqueTempDir());
     CHECK(server.Start());
-    download::test::LoopbackHttpServer::Resource resource;
+    net::test::LoopbackHttpServer::Resource resource;
     resource.generated_length = kTransferBytes;
     server.Serve("/big.bin", resource);
   }
   base::ScopedTempDir dir;
-  download::test::LoopbackHttpServer server;
+  net::test::LoopbackHttpServer server;
 };
 
 void BM_LoopbackTransfer1GB(benchmark::State& state) {

@@ -22,7 +22,6 @@
 #include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/test/base/testing_profile.h"
 #include "components/download/public/common/test/fake_download_item.h"
-#include "components/download/public/common/test/loopback_http_server.h"
 #include "components/history/core/browser/history_service.h"
 #include "components/prefs/pref_service.h"
 #include "content/public/browser/download_item_utils.h"
@@ -31,13 +30,14 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/library_model.h"
+#include "net/test/loopback_http_server.h"
 
 namespace halvex {
 namespace {
 
 using download::DownloadItem;
 using download::test::FakeDownloadItem;
-using download::test::LoopbackHttpServer;
+using net::test::LoopbackHttpServer;
 
 class RecordingObserver : public ShellDownloadsModel::Observer {
  public:

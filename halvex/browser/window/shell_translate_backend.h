@@ -4,11 +4,18 @@
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_TRANSLATE_BACKEND_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_TRANSLATE_BACKEND_H_
 
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/functional/callback.h"
+#include "base/memory/weak_ptr.h"
+#include "base/types/expected.h"
+#include "components/services/on_device_translation/public/mojom/on_device_translator.mojom.h"
+#include "mojo/public/cpp/bindings/pending_remote.h"
 
 namespace content {
 class BrowserContext;
@@ -82,32 +89,58 @@ class ShellEchoTranslateBackend : public ShellTranslateBackend {
                  ShellTranslateDone done) override;
 };
 
-// A backend that is not connected yet: it answers every text with an
-// absent (empty) translation.
-class ShellUntranslatedBackend : public ShellTranslateBackend {
+// The platform's on-device translation service ("TranslateKit"): one
+// translator per profile, page origin and language pair, made on first use
+// and fed one text at a time; language hints come from a cache of the
+// service's availability answers.
+class ShellOnDeviceTranslateBackend : public ShellTranslateBackend {
  public:
+  ShellOnDeviceTranslateBackend();
+  ShellOnDeviceTranslateBackend(const ShellOnDeviceTranslateBackend&) = delete;
+  ShellOnDeviceTranslateBackend& operator=(
+      const ShellOnDeviceTranslateBackend&) = delete;
+  ~ShellOnDeviceTranslateBackend() override;
+
+  std::string Id() const override;
+  std::u16string Name(content::BrowserContext* context) override;
+  std::u16string LanguageHint(content::BrowserContext* context,
+                              const url::Origin& origin,
+                              const std::string& source_language,
+                              const std::string& target_language,
+                              base::OnceClosure on_change) override;
   void Translate(content::BrowserContext* context,
                  const url::Origin& origin,
                  const std::string& source_language,
                  const std::string& target_language,
                  std::vector<std::string> texts,
                  ShellTranslateDone done) override;
+
+ private:
+  struct TranslatorEntry;
+
+  void OnCanTranslate(const std::string& pair_key,
+                      base::OnceClosure on_change,
+                      int32_t result);
+  void OnTranslatorCreated(
+      const std::string& key,
+      base::expected<
+          mojo::PendingRemote<on_device_translation::mojom::OnDeviceTranslator>,
+          int32_t> result);
+  void ProcessQueue(const std::string& key);
+  void SendNext(const std::string& key);
+  void OnTextTranslated(const std::string& key,
+                        std::optional<std::string> text);
+  void FailQueue(const std::string& key, const std::u16string& error);
+
+  std::map<std::string, std::unique_ptr<TranslatorEntry>> translators_;
+  std::map<std::string, std::optional<int32_t>> availability_;
+  base::WeakPtrFactory<ShellOnDeviceTranslateBackend> weak_factory_{this};
 };
 
-// The platform's on-device translation; it translates nothing yet.
-class ShellOnDeviceTranslateBackend : public ShellUntranslatedBackend {
- public:
-  std::string Id() const override;
-  std::u16string Name(content::BrowserContext* context) override;
-};
-
-// The user's chat-completions service; it translates nothing yet.
-class ShellOpenAITranslateBackend : public ShellUntranslatedBackend {
- public:
-  std::string Id() const override;
-  // The model setting when there is one, else the service's generic name.
-  std::u16string Name(content::BrowserContext* context) override;
-};
+// The service's code for a platform translate language code: "zh" and
+// "zh-CN" give "zh", "zh-TW" and "zh-HK" give "zh-Hant", any other code
+// with a "-" its part before the first "-", any other code itself.
+std::string MapLanguageForTranslateKit(const std::string& code);
 
 // The backend for the profile, chosen afresh at every call: echo when the
 // switch --halvex-translate-backend is exactly "echo", the chat service

@@ -136,7 +136,7 @@ TEST_F(ShellTranslateBackendTest, EchoMarksEveryTextAtOnce) {
   }
 }
 
-TEST_F(ShellTranslateBackendTest, EveryBackendsNameLimitsAndPlaceholders) {
+TEST_F(ShellTranslateBackendTest, EveryBackendsNameAndLimits) {
   base::test::ScopedCommandLine command_line;
   command_line.GetProcessCommandLine()->AppendSwitchASCII(
       "halvex-translate-backend", "echo");
@@ -159,9 +159,14 @@ TEST_F(ShellTranslateBackendTest, EveryBackendsNameLimitsAndPlaceholders) {
 
   for (ShellTranslateBackend* backend : {echo, on_device, openai}) {
     SCOPED_TRACE(backend->Id());
-    EXPECT_EQ(backend->SetupHint(&profile_), u"");
+    EXPECT_EQ(backend->SetupHint(&profile_),
+              backend == openai ? u"没有填写服务端点" : u"");
     EXPECT_EQ(backend->MaxChars(&profile_), 3000);
     EXPECT_EQ(backend->Concurrency(&profile_), 2);
+  }
+  // Only the on-device backend has more to say about a language pair.
+  for (ShellTranslateBackend* backend : {echo, openai}) {
+    SCOPED_TRACE(backend->Id());
     bool ran = false;
     EXPECT_EQ(backend->LanguageHint(
                   &profile_, url::Origin(), "fr", "en",
@@ -169,15 +174,6 @@ TEST_F(ShellTranslateBackendTest, EveryBackendsNameLimitsAndPlaceholders) {
               u"");
     task_environment_.RunUntilIdle();
     EXPECT_FALSE(ran);
-  }
-  for (ShellTranslateBackend* backend : {on_device, openai}) {
-    SCOPED_TRACE(backend->Id());
-    std::optional<ShellTranslateResult> result =
-        TranslateAtOnce(backend, &profile_, {"un", "deux"});
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(result->error.empty());
-    EXPECT_EQ(result->texts, (std::vector<std::optional<std::string>>{
-                                 std::nullopt, std::nullopt}));
   }
 }
 

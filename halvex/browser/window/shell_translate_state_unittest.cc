@@ -267,12 +267,16 @@ TEST_F(ShellTranslateRealStateTest, HintsOfTheBackendAndOfTheFailure) {
   helper()->set_last_failed(true);
   EXPECT_TRUE(GetShellTranslateState(tab_.get()).hint.empty());
   ShellTranslatePump* pump = helper()->GetOrCreatePump();
-  // The placeholder on-device backend answers without text.
+  // This build's on-device service cannot make a translator.
   pump->Start("fr", "en");
   pump->OnBatch(base::Value(R"({"b":1,"s":[[0,"Bonjour"]]})"));
+  task_environment_.RunUntilIdle();
   const ShellTranslateState failed = GetShellTranslateState(tab_.get());
   EXPECT_EQ(4, failed.state);
-  EXPECT_EQ(u"The service returned no usable translation", failed.hint);
+  EXPECT_EQ(
+      u"The on-device translation component is not installed; it can't be "
+      u"used on this device yet",
+      failed.hint);
 }
 
 TEST_F(ShellTranslateRealStateTest, DisplayNamesInBothLanguages) {

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "base/logging.h"
+#include "base/task/outside_work.h"
 
 namespace base::internal {
 
@@ -250,7 +251,7 @@ bool TaskDriver::WaitForWork(TimeTicks deadline) {
   if (next <= now) {
     return true;
   }
-  if (advancer_ && !next.is_max()) {
+  if (advancer_ && !next.is_max() && !HasOutsideWork()) {
     advancer_->AdvanceTo(next);
     return true;
   }

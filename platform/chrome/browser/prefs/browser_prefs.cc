@@ -2,6 +2,7 @@
 
 #include "base/files/file_path.h"
 #include "chrome/browser/external_protocol/external_protocol_handler.h"
+#include "chrome/browser/on_device_translation/service_controller_manager.h"
 #include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/browser/ui/profiles/profile_picker.h"
 #include "chrome/browser/ui/toolbar/toolbar_actions_model.h"
@@ -34,6 +35,8 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterIntegerPref(prefs::kMemorySaverModeState, 0);
   // The profile picker at launch.
   ProfilePicker::RegisterLocalStatePrefs(registry);
+  // The on-device translation component's install.
+  on_device_translation::RegisterLocalStatePrefs(registry);
 
   // Halvex: after the platform preferences whose defaults it changes.
   halvex::RegisterProductLocalStatePrefs(registry);

@@ -1,8 +1,20 @@
 #include "content/public/browser/browser_context.h"
 
+#include "base/uuid.h"
+#include "content/public/browser/storage_partition.h"
+
 namespace content {
 
-BrowserContext::BrowserContext() = default;
+BrowserContext::BrowserContext()
+    : unique_id_(base::Uuid::GenerateRandomV4().AsLowercaseString()) {}
+
 BrowserContext::~BrowserContext() = default;
+
+StoragePartition* BrowserContext::GetDefaultStoragePartition() {
+  if (!default_storage_partition_) {
+    default_storage_partition_ = std::make_unique<StoragePartition>();
+  }
+  return default_storage_partition_.get();
+}
 
 }  // namespace content

@@ -4,12 +4,16 @@
 #ifndef CONTENT_PUBLIC_BROWSER_BROWSER_CONTEXT_H_
 #define CONTENT_PUBLIC_BROWSER_BROWSER_CONTEXT_H_
 
+#include <memory>
+#include <string>
+
 #include "base/files/file_path.h"
 #include "base/supports_user_data.h"
 
 namespace content {
 
 class DownloadManager;
+class StoragePartition;
 
 class BrowserContext : public base::SupportsUserData {
  public:
@@ -24,6 +28,17 @@ class BrowserContext : public base::SupportsUserData {
 
   // The context's download manager, made on first use.
   DownloadManager* GetDownloadManager();
+
+  // The context's default storage partition, made on first use and gone
+  // with the context.
+  StoragePartition* GetDefaultStoragePartition();
+
+  // A random text that names this context for the life of the process.
+  const std::string& UniqueId() const { return unique_id_; }
+
+ private:
+  const std::string unique_id_;
+  std::unique_ptr<StoragePartition> default_storage_partition_;
 };
 
 }  // namespace content

@@ -1,9 +1,8 @@
 #include "components/download/internal/common/download_transfer.h"
 
-#include <curl/curl.h>
 #include <errno.h>
 
-#include <mutex>
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -14,6 +13,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
 #include "components/download/internal/common/download_target_name.h"
+#include "net/http/curl_transfer.h"
 
 namespace download {
 
@@ -25,15 +25,6 @@ constexpr int kPollMilliseconds = 20;
 // Progress reaches the item at most this often (and once more at the end).
 constexpr base::TimeDelta kProgressInterval = base::Milliseconds(100);
 constexpr base::TimeDelta kIdleDelay = base::Milliseconds(10);
-constexpr long kConnectTimeoutSeconds = 30;
-// A server that sends nothing for this long is taken as gone.
-constexpr long kStallSeconds = 60;
-constexpr long kMaxRedirects = 10;
-
-void InitializeCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 DownloadInterruptReason ReasonForStatus(long status) {
   switch (status) {
@@ -52,30 +43,27 @@ DownloadInterruptReason ReasonForStatus(long status) {
   }
 }
 
-DownloadInterruptReason ReasonForCurlError(CURLcode code) {
-  switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
-      return DOWNLOAD_INTERRUPT_REASON_NETWORK_TIMEOUT;
-    case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_GOT_NOTHING:
-      return DOWNLOAD_INTERRUPT_REASON_NETWORK_DISCONNECTED;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CACERT_BADFILE:
-      return DOWNLOAD_INTERRUPT_REASON_SERVER_CERT_PROBLEM;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
-      return DOWNLOAD_INTERRUPT_REASON_NETWORK_INVALID_REQUEST;
-    case CURLE_TOO_MANY_REDIRECTS:
-      return DOWNLOAD_INTERRUPT_REASON_SERVER_FAILED;
-    case CURLE_WRITE_ERROR:
-      return DOWNLOAD_INTERRUPT_REASON_FILE_FAILED;
-    default:
-      return DOWNLOAD_INTERRUPT_REASON_NETWORK_FAILED;
+DownloadInterruptReason ReasonForCurlError(int code) {
+  using net::CurlTransfer;
+  if (CurlTransfer::IsTimeout(code)) {
+    return DOWNLOAD_INTERRUPT_REASON_NETWORK_TIMEOUT;
   }
+  if (CurlTransfer::IsConnectionLoss(code)) {
+    return DOWNLOAD_INTERRUPT_REASON_NETWORK_DISCONNECTED;
+  }
+  if (CurlTransfer::IsCertificateProblem(code)) {
+    return DOWNLOAD_INTERRUPT_REASON_SERVER_CERT_PROBLEM;
+  }
+  if (CurlTransfer::IsInvalidRequest(code)) {
+    return DOWNLOAD_INTERRUPT_REASON_NETWORK_INVALID_REQUEST;
+  }
+  if (CurlTransfer::IsTooManyRedirects(code)) {
+    return DOWNLOAD_INTERRUPT_REASON_SERVER_FAILED;
+  }
+  if (CurlTransfer::IsWriteError(code)) {
+    return DOWNLOAD_INTERRUPT_REASON_FILE_FAILED;
+  }
+  return DOWNLOAD_INTERRUPT_REASON_NETWORK_FAILED;
 }
 
 // A non-negative decimal number, or -1.
@@ -89,26 +77,6 @@ int64_t ParseLength(std::string_view text) {
 }
 
 }  // namespace
-
-struct DownloadTransfer::Curl {
-  CURLM* multi = nullptr;
-  CURL* easy = nullptr;
-  curl_slist* headers = nullptr;
-  std::string range;
-
-  ~Curl() {
-    if (multi && easy) {
-      curl_multi_remove_handle(multi, easy);
-    }
-    if (easy) {
-      curl_easy_cleanup(easy);
-    }
-    if (multi) {
-      curl_multi_cleanup(multi);
-    }
-    curl_slist_free_all(headers);
-  }
-};
 
 TransferRequest::TransferRequest() = default;
 TransferRequest::TransferRequest(const TransferRequest&) = default;
@@ -143,9 +111,7 @@ DownloadTransfer::DownloadTransfer(
       file_runner_(std::move(file_runner)),
       reply_runner_(std::move(reply_runner)) {}
 
-DownloadTransfer::~DownloadTransfer() {
-  delete curl_;
-}
+DownloadTransfer::~DownloadTransfer() = default;
 
 void DownloadTransfer::Stop(bool discard) {
   discard_ = discard;
@@ -153,32 +119,8 @@ void DownloadTransfer::Stop(bool discard) {
 }
 
 bool DownloadTransfer::Begin() {
-  InitializeCurlOnce();
-  if (!request_.url.is_valid() || !request_.url.SchemeIsHTTPOrHTTPS()) {
-    return false;
-  }
-  curl_ = new Curl;
-  curl_->multi = curl_multi_init();
-  curl_->easy = curl_easy_init();
-  if (!curl_->multi || !curl_->easy) {
-    return false;
-  }
-  CURL* easy = curl_->easy;
-  curl_easy_setopt(easy, CURLOPT_URL, request_.url.spec().c_str());
-  // Only web addresses, also after redirects.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &DownloadTransfer::OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &DownloadTransfer::OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-
+  net::CurlTransfer::Request request;
+  request.url = request_.url;
   // Resume only from a partial file that still holds the bytes asked for.
   int64_t partial_size = -1;
   if (request_.offset > 0 && !request_.target.empty() &&
@@ -187,16 +129,16 @@ bool DownloadTransfer::Begin() {
     partial_size = -1;
   }
   if (request_.offset > 0 && partial_size >= 0) {
-    curl_->range = base::NumberToString(request_.offset) + "-";
-    curl_easy_setopt(easy, CURLOPT_RANGE, curl_->range.c_str());
+    request.range = base::NumberToString(request_.offset) + "-";
     if (!request_.validator.empty()) {
-      curl_->headers = curl_slist_append(
-          curl_->headers, ("If-Range: " + request_.validator).c_str());
+      request.headers.push_back("If-Range: " + request_.validator);
     }
   }
-  curl_->headers = curl_slist_append(curl_->headers, "Accept-Encoding:");
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, curl_->headers);
-  return curl_multi_add_handle(curl_->multi, easy) == CURLM_OK;
+  request.headers.push_back("Accept-Encoding:");
+  asked_range_ = !request.range.empty();
+  curl_ = std::make_unique<net::CurlTransfer>(
+      static_cast<net::CurlTransfer::Delegate*>(this));
+  return curl_->Begin(request);
 }
 
 void DownloadTransfer::Pump() {
@@ -208,8 +150,7 @@ void DownloadTransfer::Pump() {
     result.stopped = true;
     result.received = written_;
     finished_ = true;
-    delete curl_;
-    curl_ = nullptr;
+    curl_.reset();
     file_.Close();
     if (discard_) {
       DiscardPartial(response_.partial, response_.target);
@@ -225,15 +166,10 @@ void DownloadTransfer::Pump() {
     }
   }
 
-  int running = 0;
-  curl_multi_perform(curl_->multi, &running);
-  int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(curl_->multi, &queued)) {
-    if (message->msg != CURLMSG_DONE) {
-      continue;
-    }
-    const CURLcode code = message->data.result;
-    if (code != CURLE_OK) {
+  const net::CurlTransfer::Outcome outcome = curl_->Perform();
+  if (outcome.finished) {
+    const int code = outcome.curl_code;
+    if (code != 0) {
       Finish(file_error_ != DOWNLOAD_INTERRUPT_REASON_NONE
                  ? file_error_
                  : ReasonForCurlError(code));
@@ -257,8 +193,7 @@ void DownloadTransfer::Pump() {
 
   ReportProgress(/*force=*/false);
   const int64_t before = written_;
-  curl_multi_poll(curl_->multi, nullptr, 0, kPollMilliseconds, nullptr);
-  curl_multi_perform(curl_->multi, &running);
+  curl_->Poll(kPollMilliseconds);
   // While the server sends nothing the next step waits a little, so that
   // the sequence is idle in between.
   file_runner_->PostDelayedTask(
@@ -270,8 +205,7 @@ void DownloadTransfer::Pump() {
 
 void DownloadTransfer::Finish(DownloadInterruptReason reason) {
   finished_ = true;
-  delete curl_;
-  curl_ = nullptr;
+  curl_.reset();
   file_.Close();
   if (reason != DOWNLOAD_INTERRUPT_REASON_NONE) {
     LOG(WARNING) << "Download of " << request_.url.spec()
@@ -304,21 +238,12 @@ void DownloadTransfer::ReportProgress(bool force) {
                           base::BindOnce(client_.on_progress, written_));
 }
 
-// static
-size_t DownloadTransfer::OnHeader(char* data,
-                                  size_t size,
-                                  size_t count,
-                                  void* self) {
-  return static_cast<DownloadTransfer*>(self)->HandleHeader(
-      std::string_view(data, size * count));
+void DownloadTransfer::OnHeaderLine(std::string_view line) {
+  HandleHeader(line);
 }
 
-// static
-size_t DownloadTransfer::OnBody(char* data,
-                                size_t size,
-                                size_t count,
-                                void* self) {
-  return static_cast<DownloadTransfer*>(self)->HandleBody(data, size * count);
+bool DownloadTransfer::OnBodyData(const char* data, size_t size) {
+  return HandleBody(data, size) == size;
 }
 
 size_t DownloadTransfer::HandleHeader(std::string_view line) {
@@ -375,16 +300,14 @@ bool ParseContentRange(std::string_view value, int64_t* first, int64_t* total) {
 
 bool DownloadTransfer::OnHeadersComplete() {
   headers_complete_ = true;
-  long status = 0;
-  curl_easy_getinfo(curl_->easy, CURLINFO_RESPONSE_CODE, &status);
+  const long status = curl_->ResponseCode();
   if (status < 200 || status >= 300) {
     file_error_ = ReasonForStatus(status);
     return false;
   }
-  char* effective = nullptr;
-  curl_easy_getinfo(curl_->easy, CURLINFO_EFFECTIVE_URL, &effective);
+  const std::string effective = curl_->EffectiveUrl();
   response_.url_chain.push_back(request_.url);
-  if (effective) {
+  if (!effective.empty()) {
     GURL last(effective);
     if (last.is_valid() && last != request_.url) {
       response_.url_chain.push_back(last);
@@ -397,7 +320,7 @@ bool DownloadTransfer::OnHeadersComplete() {
 
   const bool resuming = !request_.target.empty();
   int64_t keep = 0;
-  if (resuming && status == 206 && !curl_->range.empty()) {
+  if (resuming && status == 206 && asked_range_) {
     int64_t first = -1;
     int64_t total = -1;
     if (!ParseContentRange(HeaderValue(headers_, "Content-Range"), &first,

@@ -8,7 +8,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/files/file.h"
@@ -19,6 +21,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "base/time/time.h"
 #include "components/download/public/common/download_interrupt_reasons.h"
+#include "net/http/curl_transfer.h"
 #include "url/gurl.h"
 
 namespace download {
@@ -65,7 +68,8 @@ struct TransferResult {
   bool stopped = false;
 };
 
-class DownloadTransfer : public base::RefCountedThreadSafe<DownloadTransfer> {
+class DownloadTransfer : public base::RefCountedThreadSafe<DownloadTransfer>,
+                         private net::CurlTransfer::Delegate {
  public:
   struct Client {
     Client();
@@ -101,22 +105,21 @@ class DownloadTransfer : public base::RefCountedThreadSafe<DownloadTransfer> {
 
  private:
   friend class base::RefCountedThreadSafe<DownloadTransfer>;
-  struct Curl;
 
   DownloadTransfer(const TransferRequest& request,
                    Client client,
                    scoped_refptr<base::SequencedTaskRunner> file_runner,
                    scoped_refptr<base::SequencedTaskRunner> reply_runner);
-  ~DownloadTransfer();
+  ~DownloadTransfer() override;
 
   bool Begin();
   void Pump();
   void Finish(DownloadInterruptReason reason);
   void ReportProgress(bool force);
 
-  // libcurl callbacks, on the file sequence.
-  static size_t OnHeader(char* data, size_t size, size_t count, void* self);
-  static size_t OnBody(char* data, size_t size, size_t count, void* self);
+  // net::CurlTransfer::Delegate, on the file sequence.
+  void OnHeaderLine(std::string_view line) override;
+  bool OnBodyData(const char* data, size_t size) override;
   size_t HandleHeader(std::string_view line);
   size_t HandleBody(const char* data, size_t size);
   // Called before the first body byte is written (or at the end of a
@@ -131,7 +134,8 @@ class DownloadTransfer : public base::RefCountedThreadSafe<DownloadTransfer> {
   std::atomic<bool> discard_{false};
 
   // File sequence only.
-  Curl* curl_ = nullptr;
+  std::unique_ptr<net::CurlTransfer> curl_;
+  bool asked_range_ = false;
   bool headers_complete_ = false;
   std::vector<std::string> headers_;
   TransferResponse response_;

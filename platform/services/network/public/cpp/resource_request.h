@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "net/http/http_request_headers.h"
 #include "url/gurl.h"
 
 namespace network {
@@ -21,12 +22,22 @@ enum class RequestDestination {
   kStyle,
   kImage,
 };
+
+// Whether the profile's cookies and other credentials go with a request
+// and are kept from its response.
+enum class CredentialsMode { kOmit, kSameOrigin, kInclude };
+
+// What a redirect does: followed, failed, or handed back as the response.
+enum class RedirectMode { kFollow, kError, kManual };
 }  // namespace mojom
 
 struct ResourceRequest {
   GURL url;
   std::string method = "GET";
   mojom::RequestDestination destination = mojom::RequestDestination::kEmpty;
+  net::HttpRequestHeaders headers;
+  mojom::CredentialsMode credentials_mode = mojom::CredentialsMode::kInclude;
+  mojom::RedirectMode redirect_mode = mojom::RedirectMode::kFollow;
 };
 
 // What came back: the response's headers as the loader reads them.

@@ -86,8 +86,11 @@ void Connection::Disconnect() {
   pipe_.reset();
   // Replies still awaited are dropped with their callbacks.
   waiting_replies_.clear();
-  if (disconnect_handler_) {
-    std::move(disconnect_handler_).Run();
+  // The handler may destroy this connection (its remote's owner often
+  // goes with it), so it runs from the stack.
+  base::OnceClosure handler = std::move(disconnect_handler_);
+  if (handler) {
+    std::move(handler).Run();
   }
 }
 

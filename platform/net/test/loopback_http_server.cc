@@ -1,4 +1,4 @@
-#include "components/download/public/common/test/loopback_http_server.h"
+#include "net/test/loopback_http_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <sstream>
 
-namespace download::test {
+namespace net::test {
 
 namespace {
 
@@ -26,9 +27,12 @@ bool SendAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-std::string HeaderOf(const std::string& head, const std::string& name) {
+// The header lines of a request head, names in lower case.
+std::map<std::string, std::string> ParseHeaders(const std::string& head) {
+  std::map<std::string, std::string> headers;
   std::istringstream lines(head);
   std::string line;
+  std::getline(lines, line);  // the request line
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
@@ -39,18 +43,22 @@ std::string HeaderOf(const std::string& head, const std::string& name) {
     }
     std::string key = line.substr(0, colon);
     std::transform(key.begin(), key.end(), key.begin(), ::tolower);
-    if (key == name) {
-      size_t start = colon + 1;
-      while (start < line.size() && line[start] == ' ') {
-        ++start;
-      }
-      return line.substr(start);
+    size_t start = colon + 1;
+    while (start < line.size() && line[start] == ' ') {
+      ++start;
     }
+    headers[key] = line.substr(start);
   }
-  return std::string();
+  return headers;
 }
 
 }  // namespace
+
+LoopbackHttpServer::Request::Request() = default;
+LoopbackHttpServer::Request::Request(const Request&) = default;
+LoopbackHttpServer::Request& LoopbackHttpServer::Request::operator=(
+    const Request&) = default;
+LoopbackHttpServer::Request::~Request() = default;
 
 LoopbackHttpServer::LoopbackHttpServer() = default;
 
@@ -108,6 +116,18 @@ void LoopbackHttpServer::Serve(const std::string& path, Resource resource) {
   resources_[path] = std::move(resource);
 }
 
+void LoopbackHttpServer::Queue(const std::string& path, Resource resource) {
+  std::lock_guard<std::mutex> hold(lock_);
+  release_ = false;
+  queued_[path].push_back(std::move(resource));
+}
+
+void LoopbackHttpServer::Handle(const std::string& path, Handler handler) {
+  std::lock_guard<std::mutex> hold(lock_);
+  release_ = false;
+  handlers_[path] = std::move(handler);
+}
+
 GURL LoopbackHttpServer::GetURL(const std::string& path) const {
   return GURL("http://127.0.0.1:" + std::to_string(port_) + path);
 }
@@ -123,9 +143,25 @@ std::vector<LoopbackHttpServer::Request> LoopbackHttpServer::requests() const {
   return requests_;
 }
 
-bool LoopbackHttpServer::IsHolding() const {
+size_t LoopbackHttpServer::request_count() const {
   std::lock_guard<std::mutex> hold(lock_);
-  return holding_ > 0;
+  return requests_.size();
+}
+
+bool LoopbackHttpServer::IsHolding() const {
+  return holding_count() > 0;
+}
+
+int LoopbackHttpServer::holding_count() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return holding_;
+}
+
+void LoopbackHttpServer::Hold() {
+  std::unique_lock<std::mutex> hold(lock_);
+  ++holding_;
+  released_.wait(hold, [this] { return release_ || stopping_.load(); });
+  --holding_;
 }
 
 void LoopbackHttpServer::AcceptLoop() {
@@ -154,23 +190,60 @@ void LoopbackHttpServer::HandleConnection(int fd) {
     }
     head.append(buffer, static_cast<size_t>(got));
   }
+  const size_t head_end = head.find("\r\n\r\n");
   const size_t space = head.find(' ');
   const size_t second = head.find(' ', space + 1);
   Request request;
+  request.method = head.substr(0, space);
   request.path = head.substr(space + 1, second - space - 1);
-  request.range = HeaderOf(head, "range");
-  request.if_range = HeaderOf(head, "if-range");
+  request.headers = ParseHeaders(head.substr(0, head_end));
+  auto header = [&request](const char* name) {
+    auto found = request.headers.find(name);
+    return found == request.headers.end() ? std::string() : found->second;
+  };
+  request.range = header("range");
+  request.if_range = header("if-range");
+  if (head_end != std::string::npos) {
+    request.body = head.substr(head_end + 4);
+    const std::string length_text = header("content-length");
+    const size_t length = length_text.empty() ? 0 : std::stoull(length_text);
+    while (request.body.size() < length) {
+      const ssize_t got = recv(fd, buffer, sizeof(buffer), 0);
+      if (got <= 0) {
+        break;
+      }
+      request.body.append(buffer, static_cast<size_t>(got));
+    }
+  }
 
   Resource resource;
   bool found = false;
+  Handler handler;
   {
     std::lock_guard<std::mutex> hold(lock_);
     requests_.push_back(request);
-    auto it = resources_.find(request.path);
-    if (it != resources_.end()) {
-      resource = it->second;
+    auto queued = queued_.find(request.path);
+    if (queued != queued_.end() && !queued->second.empty()) {
+      resource = std::move(queued->second.front());
+      queued->second.pop_front();
+      found = true;
+    } else if (auto it = handlers_.find(request.path); it != handlers_.end()) {
+      handler = it->second;
+    } else if (auto served = resources_.find(request.path);
+               served != resources_.end()) {
+      resource = served->second;
       found = true;
     }
+  }
+  if (handler) {
+    resource = handler(request);
+    found = true;
+  }
+  if (found && resource.hold_headers) {
+    Hold();
+  }
+  if (found && resource.delay_ms > 0 && !stopping_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(resource.delay_ms));
   }
 
   std::ostringstream response;
@@ -184,7 +257,11 @@ void LoopbackHttpServer::HandleConnection(int fd) {
   }
   if (!resource.redirect_to.empty()) {
     response << "HTTP/1.1 302 Found\r\nLocation: " << resource.redirect_to
-             << "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+             << "\r\nContent-Length: 0\r\nConnection: close\r\n";
+    for (const std::string& line : resource.extra_headers) {
+      response << line << "\r\n";
+    }
+    response << "\r\n";
     const std::string text = response.str();
     SendAll(fd, text.data(), text.size());
     close(fd);
@@ -250,6 +327,9 @@ void LoopbackHttpServer::HandleConnection(int fd) {
     response << "Content-Disposition: " << resource.content_disposition
              << "\r\n";
   }
+  for (const std::string& line : resource.extra_headers) {
+    response << line << "\r\n";
+  }
   response << "Content-Type: " << resource.content_type
            << "\r\nConnection: close\r\n\r\n";
   const std::string text = response.str();
@@ -269,10 +349,14 @@ void LoopbackHttpServer::HandleConnection(int fd) {
     SendAll(fd, resource.body.data() + position,
             static_cast<size_t>(until - position));
     position = until;
-    std::unique_lock<std::mutex> hold(lock_);
-    ++holding_;
-    released_.wait(hold, [this] { return release_ || stopping_.load(); });
-    --holding_;
+    Hold();
+  }
+  while (resource.drip_ms > 0 && position < end && !stopping_) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(resource.drip_ms));
+    if (!SendAll(fd, resource.body.data() + position, 1)) {
+      break;
+    }
+    ++position;
   }
   if (position < end && !stopping_) {
     SendAll(fd, resource.body.data() + position,
@@ -282,4 +366,4 @@ void LoopbackHttpServer::HandleConnection(int fd) {
   close(fd);
 }
 
-}  // namespace download::test
+}  // namespace net::test
