@@ -34,6 +34,30 @@ std::u16string IconText(const ShellSpaceRow& row) {
   return row.name.empty() ? u"?" : mac::FirstGrapheme(row.name);
 }
 
+// A space's icon: its symbol, or its letter centred on the square.
+class HalvexSpaceIcon : public NSButton {
+ public:
+  using NSButton::NSButton;
+
+  // NSView:
+  void drawRect(NSRect dirty) override {
+    if (!image().IsNull() || title().empty()) {
+      NSButton::drawRect(dirty);
+      return;
+    }
+    NSTextAttributes attributes;
+    attributes.font = font();
+    attributes.color = titleColor();
+    attributes.alignment = NSTextAlignmentCenter;
+    attributes.lineBreak = NSLineBreakByClipping;
+    // One line of the font, however long the title.
+    const double h = mac::SizeOfText(u"X", font()).height;
+    mac::DrawTextInRect(
+        title(), attributes,
+        NSMakeRect(0, (bounds().size.height - h) / 2, bounds().size.width, h));
+  }
+};
+
 }  // namespace
 
 // Tip.
@@ -125,7 +149,7 @@ void HalvexSpaceBar::setRows(const std::vector<ShellSpaceRow>& rows) {
   currents_.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
     const ShellSpaceRow& row = rows[i];
-    mac::Strong<NSButton> icon = mac::Make<NSButton>();
+    mac::Strong<NSButton> icon = mac::Make<HalvexSpaceIcon>();
     icon->setBordered(false);
     icon->setWantsLayer(true);
     icon->layer()->cornerRadius = 6;
