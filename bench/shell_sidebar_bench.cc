@@ -21,6 +21,7 @@
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/shell_space_bar_mac.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
 #include "halvex/browser/ui/mac/test/fake_shell_sidebar_delegate.h"
 #include "halvex/browser/ui/mac/test/fake_shell_toolbar_delegate.h"
@@ -323,6 +324,139 @@ void BM_SidebarScroll(benchmark::State& state) {
       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SidebarScroll)->Unit(benchmark::kMicrosecond);
+
+std::vector<ShellSpaceRow> BenchSpaces(int count) {
+  std::vector<ShellSpaceRow> rows;
+  for (int i = 0; i < count; ++i) {
+    ShellSpaceRow row;
+    row.id = "space-" + base::NumberToString(i);
+    row.name = u"Space " + base::NumberToString16(i);
+    row.icon = i % 3 == 0   ? "symbol:briefcase"
+               : i % 3 == 1 ? "emoji:\u2615"
+                            : "";
+    row.color = i % 2 ? "cyan" : "amber";
+    row.active = i == 0;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+void BM_SpaceBarSetRows(benchmark::State& state) {
+  base::test::TaskEnvironment task_environment;
+  mac::test::ResetAppKitForTesting();
+  {
+    const std::vector<ShellSpaceRow> rows =
+        BenchSpaces(static_cast<int>(state.range(0)));
+    mac::Strong<HalvexSpaceBar> bar =
+        mac::Make<HalvexSpaceBar>(NSMakeRect(0, 0, 280, 38));
+    const int64_t allocations = halvex_bench::AllocationCount();
+    for (auto _ : state) {
+      bar->setRows(rows);
+    }
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(halvex_bench::AllocationCount() - allocations),
+        benchmark::Counter::kAvgIterations);
+  }
+  mac::test::ResetAppKitForTesting();
+}
+BENCHMARK(BM_SpaceBarSetRows)
+    ->ArgName("spaces")
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
+
+// The floor: copying the rows, as the content does when it keeps them.
+void BM_SpaceBarRowsCopy(benchmark::State& state) {
+  const std::vector<ShellSpaceRow> rows =
+      BenchSpaces(static_cast<int>(state.range(0)));
+  const int64_t allocations = halvex_bench::AllocationCount();
+  for (auto _ : state) {
+    std::vector<ShellSpaceRow> copy = rows;
+    benchmark::DoNotOptimize(copy.data());
+  }
+  state.counters["allocations"] = benchmark::Counter(
+      static_cast<double>(halvex_bench::AllocationCount() - allocations),
+      benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SpaceBarRowsCopy)
+    ->ArgName("spaces")
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond);
+
+// One layout of a sidebar showing 200 rows with the downloads line, the
+// now-playing line, three notices and the private block.
+void BM_SidebarLayout(benchmark::State& state) {
+  base::test::TaskEnvironment task_environment;
+  RowsWorld world(200);
+  ShellDownloads downloads;
+  ShellDownloadItem item;
+  item.id = 1;
+  item.name = u"report.pdf";
+  downloads.items.push_back(item);
+  world.content()->setDownloads(downloads);
+  ShellNowPlaying page;
+  page.tab_id = 1;
+  page.title = u"Song";
+  page.site = u"music.test";
+  world.content()->setNowPlaying({page});
+  ShellNotices notices;
+  for (int i = 0; i < 3; ++i) {
+    ShellNotice notice;
+    notice.id = "n" + base::NumberToString(i);
+    notice.title = u"Notice " + base::NumberToString16(i);
+    notices.items.push_back(notice);
+  }
+  world.content()->setNotices(notices);
+  ShellPrivateMode mode;
+  mode.active = true;
+  mode.note = u"Nothing here is kept after you clear it.";
+  mode.reset = u"Clear Private Space";
+  world.content()->setPrivateMode(mode);
+  world.window()->display();
+  for (auto _ : state) {
+    world.content()->layout();
+  }
+}
+BENCHMARK(BM_SidebarLayout)->Unit(benchmark::kMicrosecond);
+
+// The pointer moving from row to row over 1,000 rows: the time per move,
+// and the row views whose hover mark changed per move (at most two).
+void BM_SidebarHover(benchmark::State& state) {
+  base::test::TaskEnvironment task_environment;
+  RowsWorld world(1000);
+  HalvexSidebarOutline* outline = world.content()->outline();
+  const NSInteger shown = 12;
+  NSInteger row = 2;
+  for (auto _ : state) {
+    world.content()->setHoveredRow(row);
+    row = row + 1 < 2 + shown ? row + 1 : 2;
+  }
+  auto marks = [outline] {
+    std::vector<bool> hovered(outline->numberOfRows());
+    outline->enumerateAvailableRowViewsUsingBlock(
+        [&](NSTableRowView* view, NSInteger r) {
+          auto* sidebar_view = dynamic_cast<HalvexSidebarRowView*>(view);
+          hovered[r] = sidebar_view && sidebar_view->hovered();
+        });
+    return hovered;
+  };
+  constexpr int kSamples = 50;
+  int64_t touched = 0;
+  for (int i = 0; i < kSamples; ++i) {
+    const std::vector<bool> before = marks();
+    world.content()->setHoveredRow(row);
+    row = row + 1 < 2 + shown ? row + 1 : 2;
+    const std::vector<bool> after = marks();
+    for (size_t r = 0; r < before.size(); ++r) {
+      touched += before[r] != after[r];
+    }
+  }
+  state.counters["row_views_touched"] = static_cast<double>(touched) / kSamples;
+}
+BENCHMARK(BM_SidebarHover)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace halvex

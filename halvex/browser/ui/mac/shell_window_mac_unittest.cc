@@ -6,6 +6,7 @@
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
@@ -20,6 +21,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/shell_space_bar_mac.h"
 #include "halvex/browser/ui/mac/shell_space_icons_mac.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
@@ -170,6 +172,161 @@ TEST_F(ShellWindowMacTest, SidebarListsTheSpacesRows) {
                                                   ? "shell_sidebar_dark"
                                                   : "shell_sidebar_light");
   }
+}
+
+// The sidebar of a real window: the space bar with symbol and emoji icons,
+// the downloads line and a notice between the list and the bar; a click on
+// a space icon switches the window's space and coming back restores the
+// list's offset; a click on a row activates its tab; the private space's
+// tint, note and reset button.
+TEST_F(ShellWindowMacTest, SidebarSpacesLinesAndPrivateMode) {
+  const std::string work =
+      library().CreateSpace(u"Work", "Default", "symbol:briefcase", "cyan");
+  const std::string home =
+      library().CreateSpace(u"Home", "Default", "emoji:\U0001F3E0", "amber");
+  library().CreateSpace(u"lab", "Default", "", "");
+  library().SetActiveSpace(work);
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, work);
+  std::vector<content::WebContents*> work_tabs;
+  for (int i = 0; i < 24; ++i) {
+    work_tabs.push_back(AddTab(
+        adapter, GURL("https://w" + base::NumberToString(i) + ".example/"),
+        work));
+  }
+  AddTab(adapter, GURL("https://home.example/"), home);
+  TabStripModel* tabs = adapter->browser()->tab_strip_model();
+  tabs->ActivateTabAt(tabs->GetIndexOfWebContents(work_tabs[0]));
+  ShellWindow* window = windows_.back().get();
+  window->widget()->SetBounds(gfx::Rect(40, 60, 1000, 700));
+  window->widget()->Show();
+  window->UpdateSidebarRows();
+  RunUntilIdle();
+  auto* native =
+      static_cast<ShellNativeWidgetMac*>(window->widget()->native_widget());
+  NSWindow* ns_window = native->GetNativeNSWindow();
+  auto* sidebar =
+      static_cast<ShellSidebarBridgeMac*>(window->mac_views().sidebar.get());
+  HalvexSidebarContent* content = sidebar->content();
+  HalvexSpaceBar* bar = content->spaceBar();
+  ASSERT_EQ(3u, bar->icons().size());
+  EXPECT_EQ("briefcase", bar->icons()[0]->image().name());
+  EXPECT_EQ(u"\U0001F3E0", bar->icons()[1]->title());
+  EXPECT_EQ(u"l", bar->icons()[2]->title());
+  EXPECT_EQ(work, content->currentSpace());
+
+  // A download and a notice, as the window would send them.
+  ShellDownloads downloads;
+  ShellDownloadItem item;
+  item.id = 1;
+  item.name = u"report.pdf";
+  item.state = 0;
+  item.percent = 40;
+  downloads.items.push_back(item);
+  sidebar->SetDownloads(downloads);
+  ShellNotice notice;
+  notice.id = "n1";
+  notice.title = u"Update ready to install";
+  sidebar->SetNotices({notice}, false);
+  ns_window->display();
+  EXPECT_FALSE(content->downloadsLine()->isHidden());
+  EXPECT_FALSE(content->globalLine()->isHidden());
+  const NSDisplayList& list = ns_window->displayList();
+  EXPECT_NE(nullptr, list.FindText(u"report.pdf"));
+  EXPECT_NE(nullptr, list.FindText(u"Update ready to install"));
+  EXPECT_NE(nullptr, list.FindText(u"\U0001F3E0"));
+  EXPECT_LT(NSMaxY(content->listFrame()),
+            NSMinY(content->noticesStack()->frame()));
+  mac::test::MaybeWriteWindowPng(ns_window, "shell_sidebar_spaces_lines");
+
+  // Scroll the work list, go home by its icon, and come back.
+  content->scrollListTo(300);
+  mac::test::EventGenerator generator(&task_environment());
+  ns_window->display();
+  generator.ClickView(bar->icons()[1].get());
+  RunUntilIdle();
+  EXPECT_EQ(home, window->GetActiveSpaceId());
+  EXPECT_EQ(home, content->currentSpace());
+  EXPECT_EQ(0, content->scrollView()->contentView()->bounds().origin.y);
+  ns_window->display();
+  generator.ClickView(bar->icons()[0].get());
+  RunUntilIdle();
+  EXPECT_EQ(work, window->GetActiveSpaceId());
+  EXPECT_EQ(300, content->scrollView()->contentView()->bounds().origin.y);
+
+  // A click on a row activates its tab.
+  content->scrollListTo(0);
+  ns_window->display();
+  HalvexSidebarOutline* outline = content->outline();
+  NSInteger target = -1;
+  for (NSInteger row = 0; row < outline->numberOfRows(); ++row) {
+    auto* i = static_cast<HalvexSidebarItem*>(outline->itemAtRow(row));
+    if (!i->isSection() &&
+        i->row().tab_id == ShellWindow::TabIdOf(work_tabs[2])) {
+      target = row;
+    }
+  }
+  ASSERT_GE(target, 0);
+  const NSRect rect = outline->rectOfRow(target);
+  generator.MoveTo(ns_window->convertPointToScreen(
+      outline->convertPointToView({NSMidX(rect) - 40, NSMidY(rect)}, nullptr)));
+  generator.PressLeft();
+  generator.ReleaseLeft();
+  generator.Run();
+  RunUntilIdle();
+  EXPECT_EQ(work_tabs[2], tabs->GetActiveWebContents());
+
+  // The private space: tint, note and reset button above the lines.
+  ShellPrivateMode mode;
+  mode.active = true;
+  mode.title = u"Private";
+  mode.note = u"Pages here leave no history, and go when you clear them.";
+  mode.reset = u"Clear Private Space";
+  mode.confirm = u"Click Again to Clear";
+  mode.back = u"Back to Work";
+  mode.back_index = 0;
+  sidebar->SetPrivateMode(mode);
+  ns_window->display();
+  EXPECT_FALSE(content->privateTint()->isHidden());
+  EXPECT_NE(nullptr, ns_window->displayList().FindText(u"Clear Private Space"));
+  EXPECT_FALSE(bar->backButton()->isHidden());
+  mac::test::MaybeWriteWindowPng(ns_window, "shell_sidebar_private");
+  mode.confirming = true;
+  sidebar->SetPrivateMode(mode);
+  ns_window->display();
+  EXPECT_NE(nullptr,
+            ns_window->displayList().FindText(u"Click Again to Clear"));
+  mac::test::MaybeWriteWindowPng(ns_window, "shell_sidebar_private_confirm");
+}
+
+// The window goes in its real order: its sidebar forgets every delegate
+// the window lent it, the downloads presenter's too.
+TEST_F(ShellWindowMacTest, ClosingLeavesTheSidebarWithoutDelegates) {
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, "space-1");
+  AddTab(adapter, GURL("https://example.com/"));
+  ShellWindow* window = windows_.back().get();
+  window->widget()->SetBounds(gfx::Rect(40, 60, 1000, 700));
+  window->widget()->Show();
+  RunUntilIdle();
+  auto* sidebar =
+      static_cast<ShellSidebarBridgeMac*>(window->mac_views().sidebar.get());
+  mac::Strong<HalvexSidebarContent> content(sidebar->content());
+  ShellDownloads downloads;
+  ShellDownloadItem item;
+  item.id = 7;
+  item.name = u"big.iso";
+  downloads.items.push_back(item);
+  sidebar->SetDownloads(downloads);
+  sidebar->ShowDownloadsList();
+  ASSERT_NE(nullptr, content->downloadsDelegate());
+  CloseAllWindows();
+  RunUntilIdle();
+  EXPECT_EQ(nullptr, content->downloadsDelegate());
+  EXPECT_EQ(nullptr, content->noticesDelegate());
+  EXPECT_EQ(nullptr, content->delegate());
+  content->downloadsPresenter()->closeList();
+  content->setDownloads(downloads);
+  content->showDownloadsList();
+  RunUntilIdle();
 }
 
 TEST_F(ShellWindowMacTest, DestroyingTheWindowTakesItsToolkitWindowAway) {
