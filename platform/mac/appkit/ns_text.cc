@@ -365,6 +365,29 @@ size_t TextLayoutCacheBytesForTesting() {
   return LayoutCache::Get().bytes();
 }
 
+struct FontLineMetrics {
+  double ascent = 0;
+  double descent = 0;
+  double height = 0;
+};
+
+FontLineMetrics LineMetricsOf(const NSFont& font) {
+  PangoFontDescription* description = Describe(font);
+  PangoFontMetrics* metrics =
+      pango_context_get_metrics(Context(), description, nullptr);
+  pango_font_description_free(description);
+  FontLineMetrics result;
+  result.ascent =
+      static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+  result.descent =
+      static_cast<double>(pango_font_metrics_get_descent(metrics)) /
+      PANGO_SCALE;
+  result.height =
+      static_cast<double>(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;
+  pango_font_metrics_unref(metrics);
+  return result;
+}
+
 NSSize SizeOfText(const std::u16string& text, const NSFont& font) {
   NSTextAttributes attributes;
   attributes.font = font;
@@ -425,3 +448,16 @@ std::string FontFamilyForText(const std::u16string& text, const NSFont& font) {
 }
 
 }  // namespace mac
+
+double NSFont::ascender() const {
+  return mac::LineMetricsOf(*this).ascent;
+}
+
+double NSFont::descender() const {
+  return -mac::LineMetricsOf(*this).descent;
+}
+
+double NSFont::leading() const {
+  const mac::FontLineMetrics metrics = mac::LineMetricsOf(*this);
+  return std::max(0.0, metrics.height - metrics.ascent - metrics.descent);
+}

@@ -135,6 +135,19 @@ TEST(NSTextTest, ChineseFallsBackToTheCjkFont) {
             mac::FontFamilyForText(u"允许", NSFont::systemFontOfSize(12)));
 }
 
+TEST(NSTextTest, FontLineMetricsGrowWithTheSize) {
+  const NSFont small = NSFont::systemFontOfSize(11);
+  const NSFont large = NSFont::systemFontOfSize(22);
+  EXPECT_GT(small.ascender(), 0);
+  EXPECT_LT(small.descender(), 0);
+  EXPECT_GE(small.leading(), 0);
+  // Ascender and descender together are about the line of one text.
+  const double line = small.ascender() - small.descender() + small.leading();
+  EXPECT_NEAR(line, mac::SizeOfText(u"Xg", small).height, 2);
+  EXPECT_NEAR(large.ascender(), 2 * small.ascender(), 1);
+  EXPECT_NEAR(large.descender(), 2 * small.descender(), 1);
+}
+
 }  // namespace
 
 namespace {
