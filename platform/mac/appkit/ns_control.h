@@ -45,6 +45,9 @@ class NSControl : public NSView {
   void setControlSize(NSControlSize size) { control_size_ = size; }
   NSLineBreakMode lineBreakMode() const { return line_break_; }
   void setLineBreakMode(NSLineBreakMode mode) { line_break_ = mode; }
+  // A number the owner gives the control to tell it from its siblings.
+  int tag() const { return tag_; }
+  void setTag(int tag) { tag_ = tag; }
 
  protected:
   std::u16string string_value_;
@@ -57,6 +60,7 @@ class NSControl : public NSView {
   NSTextAlignment alignment_ = NSTextAlignmentNatural;
   NSControlSize control_size_ = NSControlSize::kRegular;
   NSLineBreakMode line_break_ = NSLineBreakByWordWrapping;
+  int tag_ = 0;
 };
 
 // A span of UTF-16 units of a text.

@@ -68,6 +68,7 @@ enum class NSWindowOrderingMode { kBelow = -1, kOut = 0, kAbove = 1 };
 inline constexpr char NSAccessibilityButtonRole[] = "AXButton";
 inline constexpr char NSAccessibilityListRole[] = "AXList";
 inline constexpr char NSAccessibilityGroupRole[] = "AXGroup";
+inline constexpr char NSAccessibilityCheckBoxRole[] = "AXCheckBox";
 inline constexpr char NSAccessibilityDialogSubrole[] = "AXDialog";
 
 inline constexpr char NSViewBoundsDidChangeNotification[] =
@@ -223,6 +224,16 @@ class NSView : public NSResponder {
   void setAccessibilityValue(std::u16string value) {
     accessibility_value_ = std::move(value);
   }
+  // The help text read after the label.
+  virtual std::u16string accessibilityHelp() const {
+    return accessibility_help_;
+  }
+  void setAccessibilityHelp(std::u16string help) {
+    accessibility_help_ = std::move(help);
+  }
+  // Whether a disclosing element shows what it discloses.
+  bool isAccessibilityExpanded() const { return accessibility_expanded_; }
+  void setAccessibilityExpanded(bool on) { accessibility_expanded_ = on; }
   virtual bool accessibilityPerformPress() { return false; }
   virtual bool accessibilityPerformShowMenu() { return false; }
 
@@ -264,6 +275,8 @@ class NSView : public NSResponder {
   std::string accessibility_role_;
   std::u16string accessibility_label_;
   std::u16string accessibility_value_;
+  std::u16string accessibility_help_;
+  bool accessibility_expanded_ = false;
 };
 
 #endif  // MAC_APPKIT_NS_VIEW_H_
