@@ -120,7 +120,7 @@ constexpr std::array<std::pair<std::string_view, const char*>, 34>
         {"location.fill", "\u27a4"},
         {"video.fill", "\u25b6"},
         {"mic.fill", "\u25cf"},
-        {"bell.fill", "\u237e"},
+        {"bell.fill", "\u2709"},
         {"curlybraces", "{"},
         {"photo", "\u25a8"},
         {"speaker.wave.2.fill", "\u266b"},
