@@ -28,6 +28,7 @@ const std::map<std::string_view, SystemColor>& SystemColors() {
        {{0.345, 0.337, 0.839, 1}, {0.369, 0.361, 0.902, 1}}},
       {"textBackgroundColor", {{1, 1, 1, 1}, {0.118, 0.118, 0.118, 1}}},
       {"systemYellowColor", {{1, 0.8, 0, 1}, {1, 0.839, 0.039, 1}}},
+      {"systemGreenColor", {{0.204, 0.78, 0.349, 1}, {0.188, 0.82, 0.345, 1}}},
       {"windowBackgroundColor",
        {{0.925, 0.925, 0.925, 1}, {0.196, 0.196, 0.196, 1}}},
       {"controlBackgroundColor", {{1, 1, 1, 1}, {0.118, 0.118, 0.118, 1}}},

@@ -38,6 +38,7 @@ class NSColor {
   static NSColor systemIndigoColor() { return Named("systemIndigoColor"); }
   static NSColor textBackgroundColor() { return Named("textBackgroundColor"); }
   static NSColor systemYellowColor() { return Named("systemYellowColor"); }
+  static NSColor systemGreenColor() { return Named("systemGreenColor"); }
   static NSColor windowBackgroundColor() {
     return Named("windowBackgroundColor");
   }

@@ -114,6 +114,45 @@ constexpr std::array<std::pair<std::string_view, const char*>, 11>
         {"doc", "\u25af"},
     }};
 
+// The symbols of the site information rows and the extensions views.
+constexpr std::array<std::pair<std::string_view, const char*>, 34>
+    kSiteInfoSymbols = {{
+        {"globe", "\u25ce"},
+        {"lock.open.fill", "\u2312"},
+        {"exclamationmark.triangle.fill", "\u26a0"},
+        {"character.bubble", "\u6587"},
+        {"checkmark.seal", "\u2714"},
+        {"circle.grid.3x3.fill", "\u2237"},
+        {"circle.grid.3x3", "\u2237"},
+        {"hand.raised", "\u270b"},
+        {"location.fill", "\u27a4"},
+        {"video.fill", "\u25b6"},
+        {"mic.fill", "\u25cf"},
+        {"bell.fill", "\u2709"},
+        {"curlybraces", "{"},
+        {"photo", "\u25a8"},
+        {"speaker.wave.2.fill", "\u266b"},
+        {"doc.on.clipboard", "\u2398"},
+        {"pianokeys", "\u266a"},
+        {"gyroscope", "\u21bb"},
+        {"move.3d", "\u2723"},
+        {"cable.connector", "\u2301"},
+        {"externaldrive", "\u25ad"},
+        {"antenna.radiowaves.left.and.right", "\u2307"},
+        {"visionpro", "\u25ce"},
+        {"eyeglasses", "\u221e"},
+        {"rectangle.3.group", "\u25a4"},
+        {"textformat", "A"},
+        {"doc.badge.gearshape", "\u2699"},
+        {"building.2", "\u2302"},
+        {"building", "\u2302"},
+        {"arrow.up.forward", "\u2197"},
+        {"xmark.circle", "\u2297"},
+        {"chevron.right", "\u203a"},
+        {"arrow.clockwise", "\u21bb"},
+        {"info.circle", "\u24d8"},
+    }};
+
 // Grows `rect` to hold `point`.
 NSRect Including(NSRect rect, NSPoint point) {
   const double x0 = std::min(NSMinX(rect), point.x);
@@ -138,6 +177,11 @@ const char* SystemSymbolGlyph(std::string_view name) {
     }
   }
   for (const auto& [symbol, glyph] : kSidebarSymbols) {
+    if (symbol == name) {
+      return glyph;
+    }
+  }
+  for (const auto& [symbol, glyph] : kSiteInfoSymbols) {
     if (symbol == name) {
       return glyph;
     }

@@ -38,6 +38,11 @@ struct NSFont {
   static NSFont menuFontOfSize(double size) {
     return NSFont{size > 0 ? size : 14, NSFontWeightRegular};
   }
+  // The face's line metrics in points: the ascender above the baseline,
+  // the descender below it (negative) and the leading between lines.
+  double ascender() const;
+  double descender() const;
+  double leading() const;
   double pointSize = 13;
   NSFontWeight weight = NSFontWeightRegular;
   bool monospacedDigits = false;
@@ -310,6 +315,9 @@ struct NSLayerRecord {
   // sublayers in front of it.
   double opacity = 1;
   NSRect frame;
+  NSPoint anchorPoint{0.5, 0.5};
+  NSPoint position;
+  double zRotation = 0;
   std::vector<NSLayerRecord> sublayers;
 };
 

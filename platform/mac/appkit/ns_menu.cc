@@ -1,11 +1,14 @@
 #include "mac/appkit/ns_menu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
+#include "base/functional/bind.h"
 #include "base/no_destructor.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_event.h"
+#include "mac/appkit/ns_text.h"
 #include "mac/appkit/ns_view.h"
 #include "mac/appkit/ns_window.h"
 
@@ -240,6 +243,96 @@ const std::vector<NSMenu::PopUp>& NSMenu::PopUpsForTesting() {
 // static
 void NSMenu::ResetPopUpsForTesting() {
   PopUps().clear();
+}
+
+NSPopUpButton::NSPopUpButton(NSRect frame)
+    : NSControl(frame), menu_(mac::Make<NSMenu>()) {
+  menu_->setAutoenablesItems(false);
+}
+
+NSPopUpButton::~NSPopUpButton() = default;
+
+void NSPopUpButton::addItemWithTitle(const std::u16string& title) {
+  NSMenuItem* item = menu_->addItemWithTitle(title);
+  const int index = menu_->numberOfItems() - 1;
+  item->setAction(base::BindRepeating(
+      [](const mac::Weak<NSPopUpButton>& weak, int index) {
+        if (mac::Strong<NSPopUpButton> button = weak.Lock()) {
+          button->Choose(index);
+        }
+      },
+      mac::Weak<NSPopUpButton>(this), index));
+  if (selected_ < 0) {
+    selected_ = 0;
+  }
+  setNeedsDisplay(true);
+}
+
+void NSPopUpButton::removeAllItems() {
+  menu_->removeAllItems();
+  selected_ = -1;
+  setNeedsDisplay(true);
+}
+
+std::u16string NSPopUpButton::itemTitleAtIndex(int index) const {
+  NSMenuItem* item = menu_->itemAtIndex(index);
+  return item ? item->title() : std::u16string();
+}
+
+std::u16string NSPopUpButton::titleOfSelectedItem() const {
+  return itemTitleAtIndex(selected_);
+}
+
+void NSPopUpButton::selectItemAtIndex(int index) {
+  if (index >= 0 && index < menu_->numberOfItems()) {
+    selected_ = index;
+    setNeedsDisplay(true);
+  }
+}
+
+void NSPopUpButton::Choose(int index) {
+  selectItemAtIndex(index);
+  sendAction();
+}
+
+void NSPopUpButton::mouseDown(NSEvent* event) {
+  if (!isEnabled() || menu_->numberOfItems() == 0) {
+    return;
+  }
+  mac::Strong<NSPopUpButton> hold(this);
+  menu_->popUpMenuPositioningItem(menu_->itemAtIndex(selected_),
+                                  bounds().origin, this);
+}
+
+NSSize NSPopUpButton::fittingSize() const {
+  const ControlMetrics& m =
+      GetControlMetrics(ControlKind::kPushButton, controlSize());
+  double widest = 0;
+  for (int i = 0; i < menu_->numberOfItems(); ++i) {
+    widest = std::max(
+        widest, mac::SizeOfText(menu_->itemAtIndex(i)->title(), font()).width);
+  }
+  // Room for the up-and-down arrows at the right.
+  return {std::max(m.min_width, std::ceil(widest) + m.padding + 16), m.height};
+}
+
+void NSPopUpButton::drawRect(NSRect) {
+  NSColor::controlBackgroundColor().set();
+  NSBezierPath::bezierPathWithRoundedRect(bounds(), 5, 5).fill();
+  NSTextAttributes attributes;
+  attributes.font = font();
+  attributes.color =
+      isEnabled() ? NSColor::labelColor() : NSColor::tertiaryLabelColor();
+  attributes.lineBreak = NSLineBreakByTruncatingTail;
+  const NSSize size = bounds().size;
+  const double text_height = mac::SizeOfText(u"X", font()).height;
+  mac::DrawTextInRect(titleOfSelectedItem(), attributes,
+                      NSMakeRect(8, (size.height - text_height) / 2,
+                                 std::max(0.0, size.width - 30), text_height));
+  mac::DrawTextInRect(
+      u"\u2195", attributes,
+      NSMakeRect(size.width - 18, (size.height - text_height) / 2, 12,
+                 text_height));
 }
 
 namespace mac {

@@ -194,6 +194,44 @@ class NSMenu : public NSObject {
   NSMenuItem* supermenu_item_ = nullptr;
 };
 
+// A button that shows one of its menu's items and lets the user choose
+// another from the menu it pops up (pulling down is not offered). The
+// first item added is selected; choosing an item selects it and then
+// sends the action.
+class NSPopUpButton : public NSControl {
+ public:
+  explicit NSPopUpButton(NSRect frame = NSRect{});
+  ~NSPopUpButton() override;
+
+  NSMenu* menu() const { return menu_.get(); }
+  void addItemWithTitle(const std::u16string& title);
+  void removeAllItems();
+  int numberOfItems() const { return menu_->numberOfItems(); }
+  std::u16string itemTitleAtIndex(int index) const;
+  // -1 (none) only while it has no items.
+  int indexOfSelectedItem() const { return selected_; }
+  std::u16string titleOfSelectedItem() const;
+  // An index outside the items leaves the selection as it is.
+  void selectItemAtIndex(int index);
+
+  // NSView: a click pops the menu up with the selected item under the
+  // pointer.
+  void mouseDown(NSEvent* event) override;
+  void drawRect(NSRect dirty) override;
+  NSSize fittingSize() const override;
+  bool isAccessibilityElement() const override { return true; }
+  std::string accessibilityRole() const override { return "AXPopUpButton"; }
+  std::u16string accessibilityValue() const override {
+    return titleOfSelectedItem();
+  }
+
+ private:
+  void Choose(int index);
+
+  mac::Strong<NSMenu> menu_;
+  int selected_ = -1;
+};
+
 namespace mac {
 
 // Where a menu was popped up, for the tracking hook.

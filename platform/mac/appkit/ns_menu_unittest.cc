@@ -6,6 +6,7 @@
 #include "base/functional/bind.h"
 #include "gtest/gtest.h"
 #include "mac/appkit/ns_attributed_string.h"
+#include "mac/appkit/ns_text.h"
 #include "mac/test/menu_chooser.h"
 
 namespace {
@@ -129,6 +130,62 @@ TEST(NSMenuTest, PopUpsAreTrackedByTheHook) {
     EXPECT_EQ(chooser.popUps(), 2);
   }
   EXPECT_EQ(runs, 1);
+}
+
+// Records the actions a pop-up button sends.
+class ChoiceTarget : public NSObject {
+ public:
+  bool performAction(SEL action, NSObject* sender) override {
+    chosen.push_back(
+        static_cast<NSPopUpButton*>(sender)->indexOfSelectedItem());
+    return true;
+  }
+  std::vector<int> chosen;
+};
+
+TEST(NSPopUpButtonTest, SelectsByIndexAndChoosingSendsTheAction) {
+  mac::Strong<NSPopUpButton> button = mac::Make<NSPopUpButton>();
+  EXPECT_EQ(button->indexOfSelectedItem(), -1);
+  EXPECT_EQ(button->titleOfSelectedItem(), u"");
+  button->addItemWithTitle(u"Ask");
+  button->addItemWithTitle(u"Allow");
+  button->addItemWithTitle(u"Block");
+  // The first item is selected; indexes outside the items change nothing.
+  EXPECT_EQ(button->indexOfSelectedItem(), 0);
+  for (int bad : {-2, -1, 3, 1000}) {
+    button->selectItemAtIndex(bad);
+    EXPECT_EQ(button->indexOfSelectedItem(), 0) << bad;
+  }
+  button->selectItemAtIndex(2);
+  EXPECT_EQ(button->titleOfSelectedItem(), u"Block");
+  EXPECT_EQ(button->accessibilityValue(), u"Block");
+  EXPECT_GT(button->fittingSize().width,
+            mac::SizeOfText(u"Block", button->font()).width);
+
+  auto target = mac::Make<ChoiceTarget>();
+  button->setTarget(target.get());
+  button->setAction(SEL("chose:"));
+  // The user picks "Allow" from the menu the click pops up.
+  mac::SetMenuTrackingHookForTesting(
+      base::BindRepeating([](const mac::MenuPopUp& pop_up) {
+        EXPECT_EQ(pop_up.positioningItem->title(), u"Block");
+        pop_up.menu->performActionForItemAtIndex(1);
+        return true;
+      }));
+  button->mouseDown(nullptr);
+  mac::SetMenuTrackingHookForTesting({});
+  EXPECT_EQ(target->chosen, std::vector<int>{1});
+  EXPECT_EQ(button->indexOfSelectedItem(), 1);
+
+  // A disabled button or one without items pops nothing up.
+  NSMenu::ResetPopUpsForTesting();
+  button->setEnabled(false);
+  button->mouseDown(nullptr);
+  button->setEnabled(true);
+  button->removeAllItems();
+  EXPECT_EQ(button->indexOfSelectedItem(), -1);
+  button->mouseDown(nullptr);
+  EXPECT_TRUE(NSMenu::PopUpsForTesting().empty());
 }
 
 TEST(NSAttributedStringTest, ColouringSplitsRuns) {

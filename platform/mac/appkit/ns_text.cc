@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/no_destructor.h"
 #include "base/strings/utf_string_conversions.h"
 
 namespace mac {
@@ -364,6 +365,29 @@ size_t TextLayoutCacheBytesForTesting() {
   return LayoutCache::Get().bytes();
 }
 
+struct FontLineMetrics {
+  double ascent = 0;
+  double descent = 0;
+  double height = 0;
+};
+
+FontLineMetrics LineMetricsOf(const NSFont& font) {
+  PangoFontDescription* description = Describe(font);
+  PangoFontMetrics* metrics =
+      pango_context_get_metrics(Context(), description, nullptr);
+  pango_font_description_free(description);
+  FontLineMetrics result;
+  result.ascent =
+      static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+  result.descent =
+      static_cast<double>(pango_font_metrics_get_descent(metrics)) /
+      PANGO_SCALE;
+  result.height =
+      static_cast<double>(pango_font_metrics_get_height(metrics)) / PANGO_SCALE;
+  pango_font_metrics_unref(metrics);
+  return result;
+}
+
 NSSize SizeOfText(const std::u16string& text, const NSFont& font) {
   NSTextAttributes attributes;
   attributes.font = font;
@@ -389,6 +413,24 @@ void DrawTextAtPoint(const std::u16string& text,
       layout.shown, attributes, {point, layout.size}, layout.lines);
 }
 
+double DefaultLineHeightForFont(const NSFont& font) {
+  static base::NoDestructor<std::vector<std::pair<NSFont, double>>> heights;
+  for (const auto& [known, height] : *heights) {
+    if (known == font) {
+      return height;
+    }
+  }
+  // The logical height of one line: ascent, descent and the line gap of
+  // the face that shows Latin text.
+  Layout layout(font);
+  layout.SetText("X");
+  PangoRectangle logical;
+  pango_layout_get_extents(layout.get(), nullptr, &logical);
+  const double height = logical.height / double(PANGO_SCALE);
+  heights->emplace_back(font, height);
+  return height;
+}
+
 std::string FontFamilyForText(const std::u16string& text, const NSFont& font) {
   const std::string utf8 = base::UTF16ToUTF8(Sanitize(text));
   Layout layout(font);
@@ -406,3 +448,16 @@ std::string FontFamilyForText(const std::u16string& text, const NSFont& font) {
 }
 
 }  // namespace mac
+
+double NSFont::ascender() const {
+  return mac::LineMetricsOf(*this).ascent;
+}
+
+double NSFont::descender() const {
+  return -mac::LineMetricsOf(*this).descent;
+}
+
+double NSFont::leading() const {
+  const mac::FontLineMetrics metrics = mac::LineMetricsOf(*this);
+  return std::max(0.0, metrics.height - metrics.ascent - metrics.descent);
+}

@@ -1,5 +1,6 @@
 #include "mac/appkit/ns_text.h"
 
+#include <cmath>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -132,6 +133,41 @@ TEST(NSTextTest, ChineseFallsBackToTheCjkFont) {
             mac::FontFamilyForText(u"Allow", NSFont::systemFontOfSize(12)));
   EXPECT_EQ("WenQuanYi Zen Hei",
             mac::FontFamilyForText(u"允许", NSFont::systemFontOfSize(12)));
+}
+
+TEST(NSTextTest, FontLineMetricsGrowWithTheSize) {
+  const NSFont small = NSFont::systemFontOfSize(11);
+  const NSFont large = NSFont::systemFontOfSize(22);
+  EXPECT_GT(small.ascender(), 0);
+  EXPECT_LT(small.descender(), 0);
+  EXPECT_GE(small.leading(), 0);
+  // Ascender and descender together are about the line of one text.
+  const double line = small.ascender() - small.descender() + small.leading();
+  EXPECT_NEAR(line, mac::SizeOfText(u"Xg", small).height, 2);
+  EXPECT_NEAR(large.ascender(), 2 * small.ascender(), 1);
+  EXPECT_NEAR(large.descender(), 2 * small.descender(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DefaultLineHeightTest, IsOneLineOfTheFontAndGrowsWithIt) {
+  const NSFont font = NSFont::systemFontOfSize(13);
+  const double line = mac::DefaultLineHeightForFont(font);
+  EXPECT_GT(line, 13);
+  EXPECT_LT(line, 20);
+  EXPECT_EQ(mac::DefaultLineHeightForFont(font), line);
+  EXPECT_GT(mac::DefaultLineHeightForFont(NSFont::systemFontOfSize(26)),
+            line * 1.8);
+  // Three wrapped lines measure three line heights (within rounding).
+  NSTextAttributes attributes;
+  attributes.font = font;
+  attributes.lineBreak = NSLineBreakByWordWrapping;
+  const mac::TextLayout three =
+      mac::LayoutText(u"one two three four five six", attributes, 40);
+  ASSERT_GE(three.lines, 3);
+  EXPECT_NEAR(three.size.height, std::ceil(three.lines * line), 1.0);
 }
 
 }  // namespace

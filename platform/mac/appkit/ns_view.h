@@ -87,6 +87,7 @@ inline constexpr char NSAccessibilityButtonRole[] = "AXButton";
 inline constexpr char NSAccessibilityListRole[] = "AXList";
 inline constexpr char NSAccessibilityGroupRole[] = "AXGroup";
 inline constexpr char NSAccessibilityStaticTextRole[] = "AXStaticText";
+inline constexpr char NSAccessibilityCheckBoxRole[] = "AXCheckBox";
 inline constexpr char NSAccessibilityDialogSubrole[] = "AXDialog";
 
 inline constexpr char NSViewBoundsDidChangeNotification[] =
@@ -242,6 +243,16 @@ class NSView : public NSResponder {
   void setAccessibilityValue(std::u16string value) {
     accessibility_value_ = std::move(value);
   }
+  // The help text read after the label.
+  virtual std::u16string accessibilityHelp() const {
+    return accessibility_help_;
+  }
+  void setAccessibilityHelp(std::u16string help) {
+    accessibility_help_ = std::move(help);
+  }
+  // Whether a disclosing element shows what it discloses.
+  bool isAccessibilityExpanded() const { return accessibility_expanded_; }
+  void setAccessibilityExpanded(bool on) { accessibility_expanded_ = on; }
   virtual bool accessibilityPerformPress() { return false; }
   virtual bool accessibilityPerformShowMenu() { return false; }
   const std::vector<mac::Strong<NSAccessibilityCustomAction>>&
@@ -296,6 +307,8 @@ class NSView : public NSResponder {
   std::u16string accessibility_value_;
   std::vector<mac::Strong<NSAccessibilityCustomAction>>
       accessibility_custom_actions_;
+  std::u16string accessibility_help_;
+  bool accessibility_expanded_ = false;
 };
 
 #endif  // MAC_APPKIT_NS_VIEW_H_

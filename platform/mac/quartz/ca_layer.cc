@@ -178,6 +178,9 @@ NSLayerRecord CALayer::Record() const {
   }
   record.opacity = presentationOpacity();
   record.frame = frame;
+  record.anchorPoint = anchorPoint;
+  record.position = position;
+  record.zRotation = zRotation;
   for (const auto& sublayer : sublayers_) {
     record.sublayers.push_back(sublayer->Record());
   }

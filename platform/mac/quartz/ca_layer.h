@@ -65,6 +65,12 @@ class CALayer : public NSObject {
   NSSize shadowOffset{0, -3};
   std::optional<NSBezierPath> shadowPath;
   mac::Strong<CALayer> mask;
+  // The point of the bounds (0 to 1 each way) that sits at `position` in
+  // the superlayer and that the layer turns about.
+  NSPoint anchorPoint{0.5, 0.5};
+  NSPoint position;
+  // The transform's turn about the z axis, in radians (0: the identity).
+  double zRotation = 0;
 
   void addSublayer(CALayer* layer);
   void removeFromSuperlayer();

@@ -38,6 +38,23 @@ TEST(CAKeyframeAnimationTest, ValuesAtTimes) {
   EXPECT_FALSE(flash->ValueAt(0.1));
 }
 
+TEST(CALayerTest, RecordKeepsTheTurnAndItsPivot) {
+  auto layer = mac::Make<CALayer>();
+  NSLayerRecord record = layer->Record();
+  EXPECT_EQ(record.zRotation, 0);
+  EXPECT_EQ(record.anchorPoint.x, 0.5);
+  EXPECT_EQ(record.anchorPoint.y, 0.5);
+  layer->zRotation = 1.5;
+  layer->anchorPoint = NSPoint{0, 1};
+  layer->position = NSPoint{6, 7};
+  record = layer->Record();
+  EXPECT_EQ(record.zRotation, 1.5);
+  EXPECT_EQ(record.anchorPoint.x, 0);
+  EXPECT_EQ(record.anchorPoint.y, 1);
+  EXPECT_EQ(record.position.x, 6);
+  EXPECT_EQ(record.position.y, 7);
+}
+
 TEST(CALayerTest, SublayersJoinAndLeave) {
   mac::Strong<CALayer> a = mac::Make<CALayer>();
   mac::Strong<CALayer> b = mac::Make<CALayer>();

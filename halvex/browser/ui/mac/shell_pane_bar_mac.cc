@@ -9,7 +9,7 @@
 #include "base/strings/string_util.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/ui/mac/shell_bar_controls_mac.h"
-#include "halvex/browser/ui/mac/shell_extension_button_mac.h"
+#include "halvex/browser/ui/mac/shell_extensions_menu_mac.h"
 #include "halvex/browser/ui/mac/shell_native_menu_mac.h"
 #include "halvex/browser/ui/mac/shell_panel_primitives_mac.h"
 #include "halvex/browser/window/shell_drag_payload.h"

@@ -9,7 +9,7 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/ui/mac/shell_bar_controls_mac.h"
-#include "halvex/browser/ui/mac/shell_extension_button_mac.h"
+#include "halvex/browser/ui/mac/shell_extensions_menu_mac.h"
 #include "halvex/browser/ui/mac/test/fake_shell_toolbar_delegate.h"
 #include "halvex/browser/window/shell_drag_payload.h"
 #include "mac/appkit/ns_dragging.h"

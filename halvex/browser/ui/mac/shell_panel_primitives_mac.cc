@@ -304,6 +304,37 @@ void HalvexCardShadow::layout() {
   layer()->mask = mask;
 }
 
+mac::Strong<NSTextField> PanelLineLabel(const std::u16string& text,
+                                        NSFont font,
+                                        NSColor color) {
+  mac::Strong<NSTextField> label = NSTextField::labelWithString(text);
+  label->setFont(font);
+  label->setTextColor(std::move(color));
+  label->setLineBreakMode(NSLineBreakByTruncatingTail);
+  return label;
+}
+
+mac::Strong<NSTextField> PanelWrappingLabel(const std::u16string& text,
+                                            NSFont font,
+                                            NSColor color) {
+  mac::Strong<NSTextField> label = NSTextField::wrappingLabelWithString(text);
+  label->setSelectable(false);
+  label->setFont(font);
+  label->setTextColor(std::move(color));
+  return label;
+}
+
+double PanelLabelHeight(const NSTextField& label) {
+  return std::ceil(label.fittingSize().height);
+}
+
+double PanelWrappedHeight(const NSTextField& label,
+                          double width,
+                          double height) {
+  return std::ceil(
+      label.cellSizeForBounds(NSMakeRect(0, 0, width, height)).height);
+}
+
 mac::Strong<NSView> ShadowWrap(NSView* card, double radius) {
   const NSSize size = card->frame().size;
   mac::Strong<NSView> container =

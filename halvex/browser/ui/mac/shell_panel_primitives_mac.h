@@ -10,6 +10,7 @@
 
 #include "base/functional/callback.h"
 #include "base/time/time.h"
+#include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_graphics.h"
 #include "mac/appkit/ns_view.h"
 #include "mac/appkit/ns_visual_effect_view.h"
@@ -44,6 +45,20 @@ inline constexpr int kGlassMajorVersion = 26;
 mac::Strong<NSView> MakeRoundedPanel(NSView* content,
                                      double radius,
                                      NSVisualEffectMaterial material);
+// The panels' labels: one line truncated at the tail, or wrapping and not
+// selectable.
+mac::Strong<NSTextField> PanelLineLabel(const std::u16string& text,
+                                        NSFont font,
+                                        NSColor color);
+mac::Strong<NSTextField> PanelWrappingLabel(const std::u16string& text,
+                                            NSFont font,
+                                            NSColor color);
+// A label's own height, and its height wrapped at `width` within `height`
+// (0: unbounded), rounded up.
+double PanelLabelHeight(const NSTextField& label);
+double PanelWrappedHeight(const NSTextField& label,
+                          double width,
+                          double height = 0);
 
 // How long a press must be held for the context action.
 inline constexpr base::TimeDelta kPressableLongPress = base::Milliseconds(450);

@@ -29,37 +29,6 @@ NSImage TintedSymbol(const std::string& name) {
                                        NSColor::secondaryLabelColor()});
 }
 
-// A label on one line, truncated at the tail.
-mac::Strong<NSTextField> LineLabel(const std::u16string& text,
-                                   NSFont font,
-                                   NSColor color) {
-  mac::Strong<NSTextField> label = NSTextField::labelWithString(text);
-  label->setFont(font);
-  label->setTextColor(std::move(color));
-  label->setLineBreakMode(NSLineBreakByTruncatingTail);
-  return label;
-}
-
-// A wrapping label that cannot be selected.
-mac::Strong<NSTextField> WrappingLabel(const std::u16string& text,
-                                       NSFont font,
-                                       NSColor color) {
-  mac::Strong<NSTextField> label = NSTextField::wrappingLabelWithString(text);
-  label->setSelectable(false);
-  label->setFont(font);
-  label->setTextColor(std::move(color));
-  return label;
-}
-
-double NaturalHeight(const NSTextField& label) {
-  return std::ceil(label.fittingSize().height);
-}
-
-// The height a wrapping label needs at `width`, rounded up.
-double WrappedHeight(const NSTextField& label, double width) {
-  return std::ceil(label.cellSizeForBounds(NSMakeRect(0, 0, width, 0)).height);
-}
-
 // An action that sends the prompt `answer` and `row`, holding it weakly.
 base::RepeatingClosure AnswerAction(HalvexSavePrompt* prompt,
                                     int answer,
@@ -153,8 +122,8 @@ HalvexSavePromptRow::HalvexSavePromptRow(const ShellPageDialogItem& item,
 
   double right = width - 8;
   if (!item.note.empty()) {
-    note_ = LineLabel(item.note, NSFont::systemFontOfSize(11),
-                      NSColor::secondaryLabelColor());
+    note_ = PanelLineLabel(item.note, NSFont::systemFontOfSize(11),
+                           NSColor::secondaryLabelColor());
     const NSSize size = note_->fittingSize();
     note_->setFrame(NSMakeRect(right - size.width,
                                std::round((kRowHeight - size.height) / 2),
@@ -163,15 +132,15 @@ HalvexSavePromptRow::HalvexSavePromptRow(const ShellPageDialogItem& item,
     right = note_->frame().origin.x - 8;
   }
   const double text_width = std::max(right - 45, 0.0);
-  title_ =
-      LineLabel(item.title, NSFont::systemFontOfSize(13, NSFontWeightMedium),
-                NSColor::labelColor());
-  const double title_height = NaturalHeight(*title_);
+  title_ = PanelLineLabel(item.title,
+                          NSFont::systemFontOfSize(13, NSFontWeightMedium),
+                          NSColor::labelColor());
+  const double title_height = PanelLabelHeight(*title_);
   double detail_height = 0;
   if (!item.detail.empty()) {
-    detail_ = LineLabel(item.detail, NSFont::systemFontOfSize(11),
-                        NSColor::secondaryLabelColor());
-    detail_height = NaturalHeight(*detail_);
+    detail_ = PanelLineLabel(item.detail, NSFont::systemFontOfSize(11),
+                             NSColor::secondaryLabelColor());
+    detail_height = PanelLabelHeight(*detail_);
   }
   const double top =
       std::round((kRowHeight - title_height - detail_height) / 2);
@@ -354,10 +323,10 @@ double HalvexSavePrompt::layout(const ShellSavePrompt* prompt) {
   }
   const double title_width =
       std::max(right_tool ? w - 40 - title_x : inner - (title_x - 12), 0.0);
-  auto title = WrappingLabel(prompt->title,
-                             NSFont::systemFontOfSize(13, NSFontWeightSemibold),
-                             NSColor::labelColor());
-  const double title_height = WrappedHeight(*title, title_width);
+  auto title = PanelWrappingLabel(
+      prompt->title, NSFont::systemFontOfSize(13, NSFontWeightSemibold),
+      NSColor::labelColor());
+  const double title_height = PanelWrappedHeight(*title, title_width);
   const double header = std::max(header_min, title_height);
   add(title.get(),
       NSMakeRect(title_x, 12 + std::round((header - title_height) / 2),
@@ -367,16 +336,16 @@ double HalvexSavePrompt::layout(const ShellSavePrompt* prompt) {
   // The card.
   if (prompt->kind == kCardKind) {
     const double text_width = std::max(w - 53, 0.0);
-    auto label = LineLabel(prompt->card_label,
-                           NSFont::systemFontOfSize(13, NSFontWeightMedium),
-                           NSColor::labelColor());
-    const double label_height = NaturalHeight(*label);
+    auto label = PanelLineLabel(
+        prompt->card_label, NSFont::systemFontOfSize(13, NSFontWeightMedium),
+        NSColor::labelColor());
+    const double label_height = PanelLabelHeight(*label);
     mac::Strong<NSTextField> detail;
     double detail_height = 0;
     if (!prompt->card_detail.empty()) {
-      detail = LineLabel(prompt->card_detail, NSFont::systemFontOfSize(11),
-                         NSColor::secondaryLabelColor());
-      detail_height = NaturalHeight(*detail);
+      detail = PanelLineLabel(prompt->card_detail, NSFont::systemFontOfSize(11),
+                              NSColor::secondaryLabelColor());
+      detail_height = PanelLabelHeight(*detail);
     }
     const double block = std::max(label_height + detail_height + 6, 28.0);
     const double top =
@@ -402,12 +371,12 @@ double HalvexSavePrompt::layout(const ShellSavePrompt* prompt) {
     double bottom = 0;
     std::vector<mac::Strong<NSTextField>> labels;
     for (const ShellSavePromptLine& line : prompt->lines) {
-      auto label = WrappingLabel(
+      auto label = PanelWrappingLabel(
           line.text,
           NSFont::systemFontOfSize(
               13, line.strong ? NSFontWeightSemibold : NSFontWeightRegular),
           NSColor::labelColor());
-      const double height = WrappedHeight(*label, line_width);
+      const double height = PanelWrappedHeight(*label, line_width);
       label->setFrame(NSMakeRect(10, line_top, line_width, height));
       box->addSubview(label.get());
       bottom = line_top + height;
@@ -433,9 +402,9 @@ double HalvexSavePrompt::layout(const ShellSavePrompt* prompt) {
 
   // The body.
   if (!prompt->body.empty()) {
-    auto body = WrappingLabel(prompt->body, NSFont::systemFontOfSize(11),
-                              NSColor::secondaryLabelColor());
-    const double height = WrappedHeight(*body, inner);
+    auto body = PanelWrappingLabel(prompt->body, NSFont::systemFontOfSize(11),
+                                   NSColor::secondaryLabelColor());
+    const double height = PanelWrappedHeight(*body, inner);
     add(body.get(), NSMakeRect(12, y, std::max(inner, 0.0), height));
     y += height + 9;
   }

@@ -7,7 +7,7 @@
 
 #include "base/functional/bind.h"
 #include "halvex/browser/ui/mac/shell_bar_controls_mac.h"
-#include "halvex/browser/ui/mac/shell_extension_installed_bubble_mac.h"
+#include "halvex/browser/ui/mac/shell_extension_bubble_mac.h"
 #include "halvex/browser/ui/mac/shell_extensions_menu_mac.h"
 #include "halvex/browser/ui/mac/shell_native_view_mac.h"
 #include "halvex/browser/ui/mac/shell_pane_bar_mac.h"
@@ -65,6 +65,10 @@ ShellToolbarPanelMakers DefaultShellToolbarPanelMakers() {
   });
   makers.extensions_menu =
       base::BindRepeating([] { return mac::Make<HalvexExtensionsMenu>(); });
+  makers.installed_bubble = base::BindRepeating(
+      [] { return mac::Make<HalvexExtensionInstalledBubble>(); });
+  makers.site_info_panel =
+      base::BindRepeating([] { return mac::Make<HalvexSiteInfoPanel>(); });
   makers.save_prompt =
       base::BindRepeating([] { return mac::Make<HalvexSavePrompt>(); });
   return makers;

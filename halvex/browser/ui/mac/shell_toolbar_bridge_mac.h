@@ -53,8 +53,7 @@ struct ShellToolbarPanelMakers {
   base::RepeatingCallback<mac::Strong<HalvexSavePrompt>()> save_prompt;
 };
 
-// The running program's makers. The site information panel and the
-// installed bubble show nothing yet, so they have no maker.
+// The running program's makers: every panel is the real one.
 ShellToolbarPanelMakers DefaultShellToolbarPanelMakers();
 
 // Hosts the strip in the views tree: attaches it once in a widget and

@@ -405,21 +405,121 @@ TEST_F(ToolbarBridgeMacTest, DestroyedWithLightsRevealedAndPanelsUp) {
   strip->removeFromSuperview();
 }
 
-TEST_F(ToolbarBridgeMacTest, WithoutPanelsTheWindowKeepsThePlatformPrompts) {
-  ShellToolbarBridgeMac bridge(&delegate_, DefaultShellToolbarPanelMakers());
+TEST_F(ToolbarBridgeMacTest, TheRunningProgramShowsTheRealPanels) {
+  for (const bool without_makers : {false, true}) {
+    SCOPED_TRACE(without_makers);
+    ShellToolbarPanelMakers makers = DefaultShellToolbarPanelMakers();
+    if (without_makers) {
+      makers.site_info_panel.Reset();
+      makers.installed_bubble.Reset();
+    }
+    ShellToolbarBridgeMac bridge(&delegate_, makers);
+    views::View* host = bridge.CreateHostView();
+    widget_->GetRootView()->AddChildView(std::unique_ptr<views::View>(host));
+    host->SetBoundsRect(gfx::Rect(0, 20, 1000, 44));
+    bridge.strip()->setFrame(NSMakeRect(0, 536, 1000, 44));
+    window_->contentView()->addSubview(bridge.strip());
+    bridge.SetPanes({Pane(1, gfx::Rect(0, 20, 1000, 44), true)});
+    // Without a maker the bridge makes the base class, which shows nothing
+    // and so keeps the platform's prompts.
+    EXPECT_EQ(bridge.CanShowSiteInfo(), !without_makers);
+    EXPECT_EQ(bridge.ShowSiteInfo(Info(1, u"a"), gfx::Rect(0, 0, 10, 10)),
+              true);
+    EXPECT_EQ(
+        bridge.ShowSiteInfoCentered(Info(1, u"a"), gfx::Rect(0, 64, 600, 400)),
+        true);
+    ShellExtensionConfirm confirm;
+    confirm.id = "x";
+    confirm.accept_text = u"Add";
+    EXPECT_EQ(bridge.ShowExtensionInstallConfirm(confirm), !without_makers);
+    EXPECT_EQ(bridge.installed_bubble()->popup()->isShown(), !without_makers);
+    bridge.CloseExtensionInstalled();
+    bridge.strip()->removeFromSuperview();
+  }
+  EXPECT_TRUE(bridge_->CanShowSiteInfo());
+}
+
+// The window's side of an install card: an accept within 500 ms of the
+// card showing is refused and the same card is sent again.
+class GuardedInstallDelegate : public FakeShellToolbarDelegate {
+ public:
+  bool OnInstalledBubbleClosed(const std::string& id, bool accepted) override {
+    FakeShellToolbarDelegate::OnInstalledBubbleClosed(id, accepted);
+    if (accepted && base::TimeTicks::Now() - shown < base::Milliseconds(500)) {
+      bridge->ShowExtensionInstallConfirm(card);
+      return false;
+    }
+    return true;
+  }
+  ShellExtensionsMenu GetExtensionsMenu(int tab_id) override {
+    FakeShellToolbarDelegate::GetExtensionsMenu(tab_id);
+    ShellExtensionsMenu menu;
+    ShellExtensionItem item;
+    item.id = "unpacked";
+    item.name = u"Unpacked";
+    menu.items = {item};
+    menu.manage_text = u"Manage extensions";
+    menu.store_text = u"Store";
+    return menu;
+  }
+  ShellToolbarBridgeMac* bridge = nullptr;
+  ShellExtensionConfirm card;
+  base::TimeTicks shown;
+};
+
+TEST_F(ToolbarBridgeMacTest, InstallCardAndMenuOverTheRealPanels) {
+  GuardedInstallDelegate delegate;
+  ShellToolbarBridgeMac bridge(&delegate, DefaultShellToolbarPanelMakers());
+  delegate.bridge = &bridge;
   views::View* host = bridge.CreateHostView();
   widget_->GetRootView()->AddChildView(std::unique_ptr<views::View>(host));
   host->SetBoundsRect(gfx::Rect(0, 20, 1000, 44));
   bridge.strip()->setFrame(NSMakeRect(0, 536, 1000, 44));
   window_->contentView()->addSubview(bridge.strip());
-  bridge.SetPanes({Pane(1, gfx::Rect(0, 20, 1000, 44), true)});
-  EXPECT_FALSE(bridge.CanShowSiteInfo());
-  EXPECT_FALSE(bridge.ShowSiteInfo(Info(1, u"a"), gfx::Rect(0, 0, 10, 10)));
-  EXPECT_FALSE(
-      bridge.ShowSiteInfoCentered(Info(1, u"a"), gfx::Rect(0, 0, 10, 10)));
-  EXPECT_FALSE(bridge.ShowExtensionInstallConfirm(ShellExtensionConfirm()));
-  // With panels that show, it can.
-  EXPECT_TRUE(bridge_->CanShowSiteInfo());
+  ShellPaneBar pane = Pane(1, gfx::Rect(0, 20, 1000, 44), true);
+  bridge.SetPanes({pane});
+  mac::test::EventGenerator generator(&task_environment_);
+
+  // The menu lists the extension; Manage sends code 2.
+  bridge.ShowExtensionsMenu(1);
+  HalvexExtensionsMenu* menu = bridge.extensions_menu();
+  ASSERT_TRUE(menu->isShown());
+  ASSERT_EQ(menu->cells().size(), 1u);
+  EXPECT_EQ(menu->cells()[0]->item().id, "unpacked");
+  generator.ClickView(menu->manage());
+  EXPECT_FALSE(menu->isShown());
+  EXPECT_EQ(delegate.calls().back(), "extensions action 1 2 ");
+
+  delegate.card.id = "x";
+  delegate.card.title = u"Add \u201cX\u201d?";
+  delegate.card.accept_text = u"Add";
+  delegate.card.busy_text = u"Adding";
+  delegate.card.cancel_text = u"Cancel";
+  delegate.shown = base::TimeTicks::Now();
+  ASSERT_TRUE(bridge.ShowExtensionInstallConfirm(delegate.card));
+  HalvexExtensionInstalledBubble* bubble = bridge.installed_bubble();
+  ASSERT_TRUE(bubble->popup()->isShown());
+  delegate.clear_calls();
+  // Too soon: refused, the card sent again stays waiting, nothing cancelled.
+  task_environment_.FastForwardBy(base::Milliseconds(200));
+  generator.ClickView(bubble->add());
+  EXPECT_TRUE(bubble->popup()->isShown());
+  EXPECT_TRUE(bubble->confirming());
+  EXPECT_FALSE(bubble->adding());
+  EXPECT_EQ(delegate.calls(), (Names{"installed x yes"}));
+  task_environment_.FastForwardBy(base::Milliseconds(400));
+  generator.ClickView(bubble->add());
+  EXPECT_TRUE(bubble->adding());
+  EXPECT_EQ(bubble->add()->text(), u"Adding");
+  // The install ends: the installed card replaces it in place.
+  ShellExtensionInstalledInfo info;
+  info.id = "x";
+  info.title = u"X was added";
+  info.ok_text = u"OK";
+  bridge.ShowExtensionInstalled(info);
+  EXPECT_TRUE(bubble->popup()->isShown());
+  EXPECT_FALSE(bubble->confirming());
+  EXPECT_EQ(delegate.calls(), (Names{"installed x yes", "installed x yes"}));
   bridge.strip()->removeFromSuperview();
 }
 

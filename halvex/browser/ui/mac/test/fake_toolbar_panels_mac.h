@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "halvex/browser/ui/mac/shell_extension_installed_bubble_mac.h"
+#include "halvex/browser/ui/mac/shell_extension_bubble_mac.h"
 #include "halvex/browser/ui/mac/shell_extensions_menu_mac.h"
 #include "halvex/browser/ui/mac/shell_save_prompt_mac.h"
 #include "halvex/browser/ui/mac/shell_site_info_panel_mac.h"
