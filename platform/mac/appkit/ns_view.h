@@ -68,6 +68,7 @@ enum class NSWindowOrderingMode { kBelow = -1, kOut = 0, kAbove = 1 };
 inline constexpr char NSAccessibilityButtonRole[] = "AXButton";
 inline constexpr char NSAccessibilityListRole[] = "AXList";
 inline constexpr char NSAccessibilityGroupRole[] = "AXGroup";
+inline constexpr char NSAccessibilityStaticTextRole[] = "AXStaticText";
 inline constexpr char NSAccessibilityDialogSubrole[] = "AXDialog";
 
 inline constexpr char NSViewBoundsDidChangeNotification[] =

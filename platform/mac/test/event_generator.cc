@@ -1,8 +1,7 @@
 #include "mac/test/event_generator.h"
 
-#include "mac/quartz/cg_event_source.h"
-
 #include "base/functional/bind.h"
+#include "mac/appkit/ns_accessibility.h"
 #include "mac/appkit/ns_animation_context.h"
 #include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_menu.h"
@@ -10,6 +9,7 @@
 #include "mac/appkit/ns_window.h"
 #include "mac/appkit/ns_workspace.h"
 #include "mac/foundation/ns_run_loop.h"
+#include "mac/quartz/cg_event_source.h"
 
 namespace mac::test {
 
@@ -177,6 +177,7 @@ void ResetAppKitForTesting() {
   NSWorkspace::sharedWorkspace()->ResetForTesting();
   mac::SetMacOSMajorVersionForTesting(0);
   mac::SetEventSourceFlagsState(0);
+  mac::TakePostedAccessibilityNotificationsForTesting();
 }
 
 }  // namespace mac::test
