@@ -82,6 +82,13 @@ constexpr std::pair<std::string_view, const char*> kSystemSymbols[] = {
     {"arrow.down.right.square", "\u2198"},
     {"ellipsis", "\u2026"},
     {"lock.fill", "\u2310"},
+    // The page overlay's toasts and zoom notice.
+    {"checkmark.circle", "\u2714"},
+    {"link", "\u26ad"},
+    {"arrow.down.to.line", "\u2913"},
+    {"computermouse", "\u2b2e"},
+    {"cursorarrow", "\u27a4"},
+    {"minus", "\u2212"},
 };
 
 // Names a test took away from the system.
