@@ -11,6 +11,7 @@
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/ui/mac/shell_bar_controls_mac.h"
 #include "halvex/browser/ui/mac/test/fake_shell_page_overlay_delegate.h"
+#include "mac/appkit/ns_visual_effect_view.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/appkit/ns_workspace.h"
 #include "mac/test/event_generator.h"
@@ -301,6 +302,45 @@ TEST_F(OverlaySurfacesTest, FillsFollowTheAppearance) {
     EXPECT_NEAR(0.7, list.GroupsOf("HalvexFocusLine")[0]->items[0].rgba.a,
                 1e-6);
   }
+}
+
+TEST_F(OverlaySurfacesTest, BackgroundsAreGlassFromMacOS26) {
+  struct Case {
+    int major;
+    bool tint_on_glass;
+    bool tint_on_effect;
+    const char* background;
+    bool tinted;
+  };
+  const Case cases[] = {
+      {15, true, false, "NSVisualEffectView", false},
+      {15, true, true, "NSVisualEffectView", true},
+      {26, true, true, "NSGlassEffectView", true},
+      {26, false, false, "NSGlassEffectView", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.major) + " " + c.background);
+    mac::SetMacOSMajorVersionForTesting(c.major);
+    mac::Strong<NSView> background =
+        MakeOverlayBackground(15, c.tint_on_glass, c.tint_on_effect);
+    EXPECT_EQ(c.background, background->className());
+    if (auto* glass = dynamic_cast<NSGlassEffectView*>(background.get())) {
+      EXPECT_EQ(15, glass->cornerRadius());
+      EXPECT_EQ(c.tinted, glass->contentView() != nullptr);
+    } else {
+      auto* effect = static_cast<NSVisualEffectView*>(background.get());
+      EXPECT_EQ(NSVisualEffectMaterial::kHUDWindow, effect->material());
+      EXPECT_EQ(NSVisualEffectState::kActive, effect->state());
+      EXPECT_TRUE(effect->layer()->masksToBounds);
+      EXPECT_EQ(15, effect->layer()->cornerRadius);
+      EXPECT_EQ(c.tinted, !effect->subviews().empty());
+    }
+  }
+  // The tint follows the appearance through its layer.
+  mac::Strong<HalvexZoomNoticeTint> tint = mac::Make<HalvexZoomNoticeTint>(18);
+  EXPECT_EQ(18, tint->layer()->cornerRadius);
+  EXPECT_NEAR(0.72, tint->layer()->backgroundColor.alphaComponent(), 1e-9);
+  EXPECT_EQ(nullptr, tint->hitTest({1, 1}));
 }
 
 }  // namespace
