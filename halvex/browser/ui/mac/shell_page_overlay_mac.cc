@@ -186,8 +186,11 @@ void HalvexPageOverlay::place() {
 }
 
 void HalvexPageOverlay::placeDropZones() {
-  zone_records_.clear();
-  if (empty_->isHidden() && !HasArea(panes_.blank)) {
+  if (!empty_->isHidden() || HasArea(panes_.blank)) {
+    zone_records_.clear();
+  } else {
+    // Computed into the last layout's records, so a drag's layouts reuse
+    // their texts.
     const NSRect b = bounds();
     const gfx::Rect page(
         0, 0, static_cast<int>(std::max(0.0, std::trunc(b.size.width))),
