@@ -328,15 +328,7 @@ bool HalvexFindHandle::accessibilityPerformPress() {
 }
 
 void HalvexFindHandle::updateTrackingAreas() {
-  if (tracking_) {
-    removeTrackingArea(tracking_.get());
-  }
-  tracking_ = mac::Make<NSTrackingArea>(NSRect{},
-                                        NSTrackingMouseEnteredAndExited |
-                                            NSTrackingActiveInKeyWindow |
-                                            NSTrackingInVisibleRect,
-                                        this);
-  addTrackingArea(tracking_.get());
+  ReplaceOverlayTrackingArea(this, &tracking_, NSTrackingActiveInKeyWindow);
 }
 
 void HalvexFindHandle::mouseEntered(NSEvent*) {

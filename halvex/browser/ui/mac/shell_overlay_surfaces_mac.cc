@@ -398,15 +398,7 @@ bool HalvexZoomNotice::performAction(SEL action, NSObject* sender) {
 }
 
 void HalvexZoomNotice::updateTrackingAreas() {
-  if (tracking_) {
-    removeTrackingArea(tracking_.get());
-  }
-  tracking_ = mac::Make<NSTrackingArea>(NSRect{},
-                                        NSTrackingMouseEnteredAndExited |
-                                            NSTrackingActiveInKeyWindow |
-                                            NSTrackingInVisibleRect,
-                                        this);
-  addTrackingArea(tracking_.get());
+  ReplaceOverlayTrackingArea(this, &tracking_, NSTrackingActiveInKeyWindow);
 }
 
 void HalvexZoomNotice::mouseEntered(NSEvent*) {

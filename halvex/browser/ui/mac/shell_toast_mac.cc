@@ -443,15 +443,7 @@ NSView* HalvexToast::hitTest(NSPoint point) {
 }
 
 void HalvexToast::updateTrackingAreas() {
-  if (tracking_) {
-    removeTrackingArea(tracking_.get());
-  }
-  tracking_ = mac::Make<NSTrackingArea>(NSRect{},
-                                        NSTrackingMouseEnteredAndExited |
-                                            NSTrackingActiveAlways |
-                                            NSTrackingInVisibleRect,
-                                        this);
-  addTrackingArea(tracking_.get());
+  ReplaceOverlayTrackingArea(this, &tracking_, NSTrackingActiveAlways);
 }
 
 void HalvexToast::mouseEntered(NSEvent*) {
