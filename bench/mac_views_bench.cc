@@ -15,6 +15,7 @@
 #include "halvex/browser/ui/mac/shell_page_dialog_card_mac.h"
 #include "halvex/browser/ui/mac/shell_page_dialog_list_mac.h"
 #include "halvex/browser/ui/mac/shell_pip_window_mac.h"
+#include "halvex/browser/ui/mac/shell_toast_mac.h"
 #include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_text.h"
 #include "mac/appkit/ns_window.h"
@@ -143,6 +144,28 @@ void BM_TextBare(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TextBare)->Unit(benchmark::kMicrosecond);
+
+// A toast's text of 40 runs, half of them keys, drawn into a display list.
+void BM_ToastTextDraw(benchmark::State& state) {
+  base::test::TaskEnvironment env;
+  mac::Strong<NSWindow> window =
+      mac::Make<NSWindow>(NSMakeRect(0, 0, 4000, 100));
+  mac::Strong<HalvexToastText> text = mac::Make<HalvexToastText>();
+  text->setFrame(NSMakeRect(0, 0, 4000, 30));
+  window->contentView()->addSubview(text.get());
+  std::vector<ShellToastSegment> runs;
+  for (int i = 0; i < 40; ++i) {
+    runs.push_back({i % 2 ? u"⌘K" : u" then press ", i % 2 == 1});
+  }
+  text->setSegments(runs);
+  size_t items = 0;
+  for (auto _ : state) {
+    window->display();
+    items += window->displayList().GroupsOf("HalvexToastText")[0]->items.size();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(items));
+}
+BENCHMARK(BM_ToastTextDraw)->Unit(benchmark::kMicrosecond);
 
 // One check of a covered card's guard (the walk for controls turned back
 // on).

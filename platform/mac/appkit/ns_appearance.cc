@@ -134,3 +134,7 @@ SRGBA NSColor::Resolve(const NSAppearance& appearance) const {
 void NSColor::set() const {
   NSGraphicsContext::currentContext()->setFillColor(*this);
 }
+
+void NSColor::setStroke() const {
+  NSGraphicsContext::currentContext()->setStrokeColor(*this);
+}

@@ -82,8 +82,11 @@ class NSColor {
   double alphaComponent() const { return alpha_; }
   bool IsNull() const { return name_.empty(); }
 
-  // Makes it the fill colour of the current graphics context.
+  // Makes it the fill colour of the current graphics context (setFill
+  // too); setStroke makes it the colour lines are stroked in.
   void set() const;
+  void setFill() const { set(); }
+  void setStroke() const;
 
   friend bool operator==(const NSColor&, const NSColor&) = default;
 

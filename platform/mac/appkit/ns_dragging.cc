@@ -1,8 +1,11 @@
 #include "mac/appkit/ns_dragging.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "mac/appkit/ns_view.h"
+#include "mac/appkit/ns_window.h"
+#include "mac/foundation/ns_url.h"
 
 namespace {
 
@@ -50,6 +53,61 @@ std::vector<std::string> NSPasteboardItem::types() const {
   }
   return types;
 }
+
+NSPasteboard::NSPasteboard() = default;
+NSPasteboard::~NSPasteboard() = default;
+
+void NSPasteboard::writeObjects(
+    std::vector<mac::Strong<NSPasteboardItem>> items) {
+  for (mac::Strong<NSPasteboardItem>& item : items) {
+    if (item) {
+      items_.push_back(std::move(item));
+    }
+  }
+}
+
+std::vector<std::string> NSPasteboard::types() const {
+  std::vector<std::string> types;
+  for (const auto& item : items_) {
+    for (std::string& type : item->types()) {
+      if (std::find(types.begin(), types.end(), type) == types.end()) {
+        types.push_back(std::move(type));
+      }
+    }
+  }
+  return types;
+}
+
+std::u16string NSPasteboard::stringForType(const std::string& type) const {
+  for (const auto& item : items_) {
+    std::u16string value = item->stringForType(type);
+    if (!value.empty()) {
+      return value;
+    }
+  }
+  return u"";
+}
+
+std::vector<mac::Strong<NSURL>> NSPasteboard::readURLs() const {
+  std::vector<mac::Strong<NSURL>> urls;
+  for (const auto& item : items_) {
+    for (const char* type : {NSPasteboardTypeURL, NSPasteboardTypeFileURL}) {
+      if (mac::Strong<NSURL> url =
+              NSURL::URLWithString(item->stringForType(type))) {
+        urls.push_back(std::move(url));
+        break;
+      }
+    }
+  }
+  return urls;
+}
+
+NSDraggingInfo::NSDraggingInfo(mac::Strong<NSPasteboard> pasteboard,
+                               NSDragOperation source_mask,
+                               NSWindow* window)
+    : pasteboard_(std::move(pasteboard)), mask_(source_mask), window_(window) {}
+
+NSDraggingInfo::~NSDraggingInfo() = default;
 
 NSDraggingItem::NSDraggingItem(mac::Strong<NSPasteboardItem> writer)
     : writer_(std::move(writer)) {}
@@ -135,6 +193,41 @@ const NSDisplayList* CachedDisplayOf(const NSImage& image) {
     return nullptr;
   }
   return &static_cast<const CachedDisplay*>(image.pixels())->list;
+}
+
+namespace {
+
+NSView* DestinationIn(NSView* view,
+                      NSPoint window_point,
+                      const std::vector<std::string>& types) {
+  if (view->isHidden() ||
+      !NSPointInRect(view->convertPointFromView(window_point, nullptr),
+                     view->bounds())) {
+    return nullptr;
+  }
+  const auto& subviews = view->subviews();
+  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it) {
+    if (NSView* found = DestinationIn(it->get(), window_point, types)) {
+      return found;
+    }
+  }
+  for (const std::string& type : view->registeredDraggedTypes()) {
+    if (std::find(types.begin(), types.end(), type) != types.end()) {
+      return view;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+NSView* DraggingDestinationAt(NSWindow* window,
+                              NSPoint point,
+                              const NSPasteboard* pasteboard) {
+  if (!window || !pasteboard || !window->contentView()) {
+    return nullptr;
+  }
+  return DestinationIn(window->contentView(), point, pasteboard->types());
 }
 
 }  // namespace mac

@@ -20,6 +20,10 @@ class NSView;
 
 inline constexpr char NSPasteboardTypeString[] = "public.utf8-plain-text";
 inline constexpr char NSPasteboardTypeURL[] = "public.url";
+inline constexpr char NSPasteboardTypeFileURL[] = "public.file-url";
+
+class NSURL;
+class NSWindow;
 
 // One item of a pasteboard: a string per type, in the order set.
 class NSPasteboardItem : public NSObject {
@@ -35,6 +39,28 @@ class NSPasteboardItem : public NSObject {
 
  private:
   std::vector<std::pair<std::string, std::u16string>> strings_;
+};
+
+// A pasteboard: the items written to it, in order.
+class NSPasteboard : public NSObject {
+ public:
+  NSPasteboard();
+  ~NSPasteboard() override;
+
+  void writeObjects(std::vector<mac::Strong<NSPasteboardItem>> items);
+  const std::vector<mac::Strong<NSPasteboardItem>>& pasteboardItems() const {
+    return items_;
+  }
+  // Every type some item offers, first seen first.
+  std::vector<std::string> types() const;
+  // The first item's string of `type` that has one; empty when none does.
+  std::u16string stringForType(const std::string& type) const;
+  // readObjectsForClasses:@[NSURL]: the URL of each item that offers a URL
+  // or file URL type whose text is a URL, in item order.
+  std::vector<mac::Strong<NSURL>> readURLs() const;
+
+ private:
+  std::vector<mac::Strong<NSPasteboardItem>> items_;
 };
 
 class NSDraggingItem : public NSObject {
@@ -112,7 +138,37 @@ class NSDraggingSession : public NSObject {
   bool ended_ = false;
 };
 
+// What a drag destination is told about the drag over it.
+class NSDraggingInfo : public NSObject {
+ public:
+  NSDraggingInfo(mac::Strong<NSPasteboard> pasteboard,
+                 NSDragOperation source_mask,
+                 NSWindow* window);
+  ~NSDraggingInfo() override;
+
+  NSPasteboard* draggingPasteboard() const { return pasteboard_.get(); }
+  NSDragOperation draggingSourceOperationMask() const { return mask_; }
+  NSWindow* draggingDestinationWindow() const { return window_.get(); }
+  // In the destination window's coordinates.
+  NSPoint draggingLocation() const { return location_; }
+  void setDraggingLocation(NSPoint location) { location_ = location; }
+
+ private:
+  mac::Strong<NSPasteboard> pasteboard_;
+  const NSDragOperation mask_;
+  mac::Weak<NSWindow> window_;
+  NSPoint location_;
+};
+
 namespace mac {
+
+// The drop destination under `point` (window coordinates) of `window`: the
+// frontmost, deepest visible view that contains the point and is
+// registered for a type the pasteboard offers. Hit testing plays no part:
+// a view that takes no clicks still takes drops. Null when none.
+NSView* DraggingDestinationAt(NSWindow* window,
+                              NSPoint point,
+                              const NSPasteboard* pasteboard);
 
 // beginDraggingSessionWithItems:event:source: of `view`: starts the drag
 // and makes it current (ending one still current without a drop). Null

@@ -90,6 +90,12 @@ constexpr std::pair<std::string_view, const char*> kSystemSymbols[] = {
     {"trash", "\u2327"},
     {"eye.slash.fill", "\u25cf"},
     {"arrow.down.to.line", "\u2913"},
+    // The page overlay's toasts and zoom notice.
+    {"checkmark.circle", "\u2714"},
+    {"link", "\u26ad"},
+    {"computermouse", "\u2b2e"},
+    {"cursorarrow", "\u27a4"},
+    {"minus", "\u2212"},
 };
 
 // Names a test took away from the system.
@@ -332,6 +338,62 @@ void NSBezierPath::curveToPoint(NSPoint point,
     lineToPoint({a * p0.x + b * control1.x + c * control2.x + d * point.x,
                  a * p0.y + b * control1.y + c * control2.y + d * point.y});
   }
+}
+
+// static
+NSBezierPath NSBezierPath::bezierPathWithRoundedRectCorners(NSRect rect,
+                                                            double min_min,
+                                                            double max_min,
+                                                            double max_max,
+                                                            double min_max) {
+  const double limit =
+      std::max(0.0, std::min(rect.size.width, rect.size.height) / 2);
+  auto clamp = [limit](double r) {
+    return std::isfinite(r) && r > 0 ? std::min(r, limit) : 0.0;
+  };
+  const double x0 = NSMinX(rect), y0 = NSMinY(rect);
+  const double x1 = NSMaxX(rect), y1 = NSMaxY(rect);
+  NSBezierPath path;
+  // Each corner: an arc around its centre, or the corner point itself.
+  // Angles are in the path's own coordinates (y grows downwards when
+  // flipped), going from the min-min corner along the min-y edge.
+  struct Corner {
+    double r;
+    double cx, cy;
+    double start;
+  };
+  const Corner corners[] = {
+      {clamp(min_min), x0, y0, 180},
+      {clamp(max_min), x1, y0, 270},
+      {clamp(max_max), x1, y1, 0},
+      {clamp(min_max), x0, y1, 90},
+  };
+  const double signs[][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+  bool started = false;
+  for (int i = 0; i < 4; ++i) {
+    const Corner& c = corners[i];
+    if (c.r <= 0) {
+      const NSPoint point{c.cx, c.cy};
+      if (started) {
+        path.lineToPoint(point);
+      } else {
+        path.moveToPoint(point);
+        started = true;
+      }
+      continue;
+    }
+    const NSPoint center{c.cx + signs[i][0] * c.r, c.cy + signs[i][1] * c.r};
+    if (!started) {
+      const double a = c.start * M_PI / 180;
+      path.moveToPoint(
+          {center.x + c.r * std::cos(a), center.y + c.r * std::sin(a)});
+      started = true;
+    }
+    path.appendBezierPathWithArcWithCenter(center, c.r, c.start, c.start + 90,
+                                           /*clockwise=*/false);
+  }
+  path.closePath();
+  return path;
 }
 
 void NSBezierPath::appendBezierPathWithArcWithCenter(NSPoint center,

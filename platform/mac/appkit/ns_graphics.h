@@ -187,6 +187,16 @@ struct NSBezierPath {
                                                 double x_radius,
                                                 double y_radius);
   static NSBezierPath bezierPathWithOvalInRect(NSRect rect);
+  // A closed outline of `rect` whose corners have radii of their own, as
+  // a path built from lines and arcs: `min_min` is the corner at the
+  // smallest x and y (the top left in flipped coordinates), then clockwise
+  // in flipped coordinates. Each radius is kept within half the shorter
+  // side; negative or non-finite radii count as square corners.
+  static NSBezierPath bezierPathWithRoundedRectCorners(NSRect rect,
+                                                       double min_min,
+                                                       double max_min,
+                                                       double max_max,
+                                                       double min_max);
   void appendPath(const NSBezierPath& other);
   // Starts a line at `point`; `lineToPoint` extends it (starting one at
   // the origin when none has been started).

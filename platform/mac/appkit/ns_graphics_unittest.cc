@@ -422,4 +422,68 @@ TEST(NSGraphicsPictureTest, PanelsAndSeparatorsFillTheirBounds) {
   mac::test::ResetAppKitForTesting();
 }
 
+TEST(NSBezierPathTest, RoundedRectanglesWithCornersOfTheirOwn) {
+  const NSRect rect = NSMakeRect(10, 20, 100, 40);
+  // Rounded on the min-x side only, the max-x corners square.
+  const NSBezierPath path =
+      NSBezierPath::bezierPathWithRoundedRectCorners(rect, 12, 0, 0, 12);
+  ASSERT_EQ(1u, path.shapes.size());
+  const NSBezierPath::Shape& shape = path.shapes[0];
+  EXPECT_TRUE(shape.closed);
+  auto has = [&](NSPoint p) {
+    for (const NSPoint& q : shape.points) {
+      if (std::abs(q.x - p.x) < 1e-6 && std::abs(q.y - p.y) < 1e-6) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // The square corners are points of the outline; the rounded ones are
+  // not, but where their arcs meet the edges are.
+  EXPECT_TRUE(has({110, 20}));
+  EXPECT_TRUE(has({110, 60}));
+  EXPECT_FALSE(has({10, 20}));
+  EXPECT_FALSE(has({10, 60}));
+  EXPECT_TRUE(has({22, 20}));
+  EXPECT_TRUE(has({10, 32}));
+  EXPECT_TRUE(has({10, 48}));
+  EXPECT_TRUE(has({22, 60}));
+  const NSRect bounds = path.bounds();
+  EXPECT_NEAR(10, NSMinX(bounds), 1e-6);
+  EXPECT_NEAR(110, NSMaxX(bounds), 1e-6);
+  EXPECT_NEAR(20, NSMinY(bounds), 1e-6);
+  EXPECT_NEAR(60, NSMaxY(bounds), 1e-6);
+  // Radii beyond half the shorter side, negative or not finite.
+  const NSBezierPath clamped =
+      NSBezierPath::bezierPathWithRoundedRectCorners(rect, 1000, -3, NAN, 0);
+  const NSRect clamped_bounds = clamped.bounds();
+  EXPECT_NEAR(100, clamped_bounds.size.width, 1e-6);
+  EXPECT_NEAR(40, clamped_bounds.size.height, 1e-6);
+}
+
+TEST(NSVisualEffectViewTest, AMaskImageLimitsTheFillToItsShapes) {
+  mac::test::ResetAppKitForTesting();
+  mac::Strong<NSWindow> window =
+      mac::Make<NSWindow>(NSMakeRect(0, 0, 200, 100));
+  auto effect = mac::Make<NSVisualEffectView>(NSMakeRect(0, 0, 104, 10));
+  window->contentView()->addSubview(effect.get());
+  effect->setMaskImage(NSImage::imageWithSize(
+      {104, 10}, /*flipped=*/false, base::BindRepeating([](NSRect) {
+        NSColor::blackColor().set();
+        NSBezierPath::bezierPathWithRect(NSMakeRect(0, 0, 52, 10)).fill();
+        return true;
+      })));
+  window->display();
+  const auto groups = window->displayList().GroupsOf("NSVisualEffectView");
+  ASSERT_EQ(1u, groups.size());
+  ASSERT_EQ(1u, groups[0]->items.size());
+  EXPECT_EQ(NSMakeRect(0, 0, 52, 10), groups[0]->items[0].path.bounds());
+  effect->setMaskImage(NSImage());
+  window->display();
+  EXPECT_EQ(NSMakeRect(0, 0, 104, 10), window->displayList()
+                                           .GroupsOf("NSVisualEffectView")[0]
+                                           ->items[0]
+                                           .path.bounds());
+}
+
 }  // namespace

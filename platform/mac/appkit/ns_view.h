@@ -5,6 +5,7 @@
 #ifndef MAC_APPKIT_NS_VIEW_H_
 #define MAC_APPKIT_NS_VIEW_H_
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 class NSView;
 class NSWindow;
 class NSScrollView;
+class NSDraggingInfo;
 
 enum NSAutoresizingMaskOptions : unsigned {
   NSViewNotSizable = 0,
@@ -208,6 +210,18 @@ class NSView : public NSResponder {
   const std::vector<std::string>& registeredDraggedTypes() const {
     return dragged_types_;
   }
+  // Dragging destination: the operation a drag over the view would do
+  // (entered, then updated at each move), its leaving, its end, and the
+  // drop, which is performed only when the last update answered an
+  // operation (NSDragOperation values).
+  virtual uint64_t draggingEntered(NSDraggingInfo* info) { return 0; }
+  virtual uint64_t draggingUpdated(NSDraggingInfo* info) {
+    return draggingEntered(info);
+  }
+  virtual void draggingExited(NSDraggingInfo* info) {}
+  virtual void draggingEnded(NSDraggingInfo* info) {}
+  virtual bool prepareForDragOperation(NSDraggingInfo* info) { return true; }
+  virtual bool performDragOperation(NSDraggingInfo* info) { return false; }
   // A change of the bounds origin posts NSViewBoundsDidChangeNotification
   // with the view as sender.
   bool postsBoundsChangedNotifications() const { return posts_bounds_; }

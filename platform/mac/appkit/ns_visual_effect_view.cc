@@ -1,5 +1,9 @@
 #include "mac/appkit/ns_visual_effect_view.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 void NSGlassEffectView::setContentView(NSView* view) {
   if (content_view_.get() == view) {
     return;
@@ -37,9 +41,47 @@ NSColor NSVisualEffectView::FillOf(NSVisualEffectMaterial material,
   return NSColor();
 }
 
+void NSVisualEffectView::setMaskImage(NSImage image) {
+  mask_image_ = std::move(image);
+  setNeedsDisplay(true);
+}
+
 void NSVisualEffectView::drawRect(NSRect) {
   FillOf(material_, effectiveAppearance()).set();
-  NSRectFill(bounds());
+  if (mask_image_.IsNull()) {
+    NSRectFill(bounds());
+    return;
+  }
+  // The mask is stretched over the bounds; the effect shows in its fills.
+  const NSSize size = mask_image_.size();
+  const NSRect b = bounds();
+  const double sx = size.width > 0 ? b.size.width / size.width : 0;
+  const double sy = size.height > 0 ? b.size.height / size.height : 0;
+  for (const NSDisplayItem& item : mask_image_.DrawnItems()) {
+    if (item.kind != NSDisplayItem::Kind::kFill) {
+      continue;
+    }
+    NSBezierPath path = item.path;
+    for (NSBezierPath::Shape& shape : path.shapes) {
+      auto map = [&](NSPoint p) {
+        // A flipped mask keeps its top at the view's top only when the
+        // view is flipped too; a mismatch turns it over.
+        double y = p.y * sy;
+        if (mask_image_.isFlipped() != isFlipped()) {
+          y = b.size.height - y;
+        }
+        return NSPoint{b.origin.x + p.x * sx, b.origin.y + y};
+      };
+      for (NSPoint& point : shape.points) {
+        point = map(point);
+      }
+      const NSPoint a = map(shape.rect.origin);
+      const NSPoint c = map({NSMaxX(shape.rect), NSMaxY(shape.rect)});
+      shape.rect = NSMakeRect(std::min(a.x, c.x), std::min(a.y, c.y),
+                              std::abs(c.x - a.x), std::abs(c.y - a.y));
+    }
+    path.fill();
+  }
 }
 
 // static

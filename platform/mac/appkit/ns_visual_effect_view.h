@@ -24,6 +24,10 @@ class NSVisualEffectView : public NSView {
   void setBlendingMode(NSVisualEffectBlendingMode m) { blending_ = m; }
   NSVisualEffectState state() const { return state_; }
   void setState(NSVisualEffectState s) { state_ = s; }
+  // The image whose drawn shapes (a drawing-handler image's fills) limit
+  // where the effect shows; a null image: everywhere.
+  const NSImage& maskImage() const { return mask_image_; }
+  void setMaskImage(NSImage image);
   // The fill that stands for the material under `appearance`.
   static NSColor FillOf(NSVisualEffectMaterial material,
                         const NSAppearance& appearance);
@@ -36,6 +40,7 @@ class NSVisualEffectView : public NSView {
   NSVisualEffectBlendingMode blending_ =
       NSVisualEffectBlendingMode::kWithinWindow;
   NSVisualEffectState state_ = NSVisualEffectState::kFollowsWindowActiveState;
+  NSImage mask_image_;
 };
 
 enum class NSGlassEffectViewStyle { kRegular, kClear };

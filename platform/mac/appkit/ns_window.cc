@@ -22,6 +22,12 @@ const char NSWindowWillEnterFullScreenNotification[] =
     "NSWindowWillEnterFullScreenNotification";
 const char NSWindowWillExitFullScreenNotification[] =
     "NSWindowWillExitFullScreenNotification";
+const char NSWindowDidChangeOcclusionStateNotification[] =
+    "NSWindowDidChangeOcclusionStateNotification";
+const char NSWindowDidMiniaturizeNotification[] =
+    "NSWindowDidMiniaturizeNotification";
+const char NSWindowDidDeminiaturizeNotification[] =
+    "NSWindowDidDeminiaturizeNotification";
 
 namespace {
 
@@ -167,6 +173,51 @@ void NSWindow::orderFront(NSObject*) {
   if (shown && mac::ScreenFiles::Get()) {
     display();
   }
+  OcclusionMayHaveChanged();
+}
+
+unsigned NSWindow::occlusionState() const {
+  return visible_ && !miniaturized_ && !covered_
+             ? static_cast<unsigned>(NSWindowOcclusionStateVisible)
+             : 0u;
+}
+
+void NSWindow::OcclusionMayHaveChanged() {
+  const unsigned state = occlusionState();
+  if (state == told_occlusion_) {
+    return;
+  }
+  told_occlusion_ = state;
+  mac::Strong<NSWindow> hold(this);
+  Post(NSWindowDidChangeOcclusionStateNotification, this);
+}
+
+void NSWindow::miniaturize(NSObject*) {
+  if (miniaturized_ || !visible_) {
+    return;
+  }
+  mac::Strong<NSWindow> hold(this);
+  miniaturized_ = true;
+  if (isKeyWindow()) {
+    NSApp->SetKeyWindow(nullptr);
+  }
+  Post(NSWindowDidMiniaturizeNotification, this);
+  OcclusionMayHaveChanged();
+}
+
+void NSWindow::deminiaturize(NSObject*) {
+  if (!miniaturized_) {
+    return;
+  }
+  mac::Strong<NSWindow> hold(this);
+  miniaturized_ = false;
+  Post(NSWindowDidDeminiaturizeNotification, this);
+  OcclusionMayHaveChanged();
+}
+
+void NSWindow::SetCoveredForTesting(bool covered) {
+  covered_ = covered;
+  OcclusionMayHaveChanged();
 }
 
 void NSWindow::orderOut(NSObject*) {
@@ -189,6 +240,7 @@ void NSWindow::orderOut(NSObject*) {
   if (NSWindow* parent = parentWindow()) {
     parent->setViewsNeedDisplay(true);
   }
+  OcclusionMayHaveChanged();
 }
 
 void NSWindow::makeKeyAndOrderFront(NSObject* sender) {

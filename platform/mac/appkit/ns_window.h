@@ -58,6 +58,14 @@ extern const char NSWindowWillCloseNotification[];
 extern const char NSWindowDidResizeNotification[];
 extern const char NSWindowWillEnterFullScreenNotification[];
 extern const char NSWindowWillExitFullScreenNotification[];
+extern const char NSWindowDidChangeOcclusionStateNotification[];
+extern const char NSWindowDidMiniaturizeNotification[];
+extern const char NSWindowDidDeminiaturizeNotification[];
+
+// What of a window the screen shows.
+enum NSWindowOcclusionState : unsigned {
+  NSWindowOcclusionStateVisible = 1 << 1,
+};
 
 // An object passed through accessibility: nil, an NSValue holding a point
 // or a size, or an object of another class (its description here).
@@ -104,6 +112,15 @@ class NSWindow : public NSResponder {
   bool isVisible() const { return visible_; }
   void orderFront(NSObject* sender);
   void orderOut(NSObject* sender);
+  // Visible while the window is ordered in, not miniaturised and not
+  // covered; a change posts NSWindowDidChangeOcclusionStateNotification.
+  unsigned occlusionState() const;
+  bool isMiniaturized() const { return miniaturized_; }
+  // Sends the window to the Dock (it stays ordered in) and back.
+  void miniaturize(NSObject* sender);
+  void deminiaturize(NSObject* sender);
+  // Other windows cover this one whole, as the window server reports it.
+  void SetCoveredForTesting(bool covered);
   void makeKeyAndOrderFront(NSObject* sender);
   // Posts the will-close notification and orders the window out.
   void close();
@@ -243,6 +260,9 @@ class NSWindow : public NSResponder {
   double backing_scale_factor_ = 1;
   NSView* MouseTarget(NSEvent* event) const;
   void ResignKey();
+  // Posts the occlusion notification when the state differs from the one
+  // last told.
+  void OcclusionMayHaveChanged();
   std::vector<NSView*> KeyViewLoop() const;
 
   NSRect frame_;
@@ -256,6 +276,9 @@ class NSWindow : public NSResponder {
   mac::Strong<NSView> content_view_;
   std::array<mac::Strong<NSButton>, 3> standard_buttons_;
   bool visible_ = false;
+  bool miniaturized_ = false;
+  bool covered_ = false;
+  unsigned told_occlusion_ = 0;
   NSWindowLevel level_ = NSNormalWindowLevel;
   mac::Weak<NSWindow> parent_;
   std::vector<mac::Weak<NSWindow>> children_;

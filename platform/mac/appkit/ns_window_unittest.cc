@@ -1,5 +1,6 @@
 #include "mac/appkit/ns_window.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -364,3 +365,41 @@ TEST_F(NSWindowTest, TitledWindowsHaveStandardButtons) {
 }
 
 }  // namespace
+
+TEST_F(NSWindowTest, OcclusionFollowsOrderingMiniaturisingAndCovering) {
+  mac::Strong<NSWindow> window =
+      mac::Make<NSWindow>(NSMakeRect(0, 0, 100, 100));
+  int posts = 0;
+  mac::Strong<NSObject> token =
+      NSNotificationCenter::defaultCenter()->addObserverForName(
+          NSWindowDidChangeOcclusionStateNotification, window.get(),
+          base::BindRepeating(
+              [](int* count, const NSNotification&) { ++*count; }, &posts));
+  NSWindow* w = window.get();
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool visible;
+    int posts;
+  };
+  const Step steps[] = {
+      {"ordered in", [w] { w->orderFront(nullptr); }, true, 1},
+      {"ordered in again", [w] { w->orderFront(nullptr); }, true, 1},
+      {"miniaturised", [w] { w->miniaturize(nullptr); }, false, 2},
+      {"miniaturised again", [w] { w->miniaturize(nullptr); }, false, 2},
+      {"restored", [w] { w->deminiaturize(nullptr); }, true, 3},
+      {"covered", [w] { w->SetCoveredForTesting(true); }, false, 4},
+      {"uncovered", [w] { w->SetCoveredForTesting(false); }, true, 5},
+      {"ordered out", [w] { w->orderOut(nullptr); }, false, 6},
+      {"miniaturised while out", [w] { w->miniaturize(nullptr); }, false, 6},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(step.visible,
+              (w->occlusionState() & NSWindowOcclusionStateVisible) != 0);
+    EXPECT_EQ(step.posts, posts);
+  }
+  EXPECT_FALSE(w->isMiniaturized());
+  NSNotificationCenter::defaultCenter()->removeObserver(token.get());
+}

@@ -376,6 +376,13 @@ void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset) {
     cairo_rectangle(cr, clip.origin.x, clip.origin.y, clip.size.width,
                     clip.size.height);
     cairo_clip(cr);
+    // A layer that masks to its bounds shows its view's draws only inside
+    // its rounded corners.
+    if (group.layer && group.layer->masksToBounds &&
+        group.layer->cornerRadius > 0) {
+      RoundedRect(cr, bounds, group.layer->cornerRadius);
+      cairo_clip(cr);
+    }
     for (const NSDisplayItem& item : group.items) {
       DrawItem(cr, group, item, height, offset, group.opacity, nullptr);
     }

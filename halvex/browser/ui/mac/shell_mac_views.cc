@@ -9,6 +9,7 @@
 #include "halvex/browser/ui/mac/shell_overview_bridge.h"
 #include "halvex/browser/ui/mac/shell_overview_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_bridge.h"
+#include "halvex/browser/ui/mac/shell_page_overlay_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge.h"
 #include "halvex/browser/ui/mac/shell_sidebar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
@@ -74,9 +75,7 @@ ShellMacViewsMakers DefaultShellMacViewsMakers() {
   makers.sidebar = base::BindRepeating(&CreateShellSidebarBridgeMac);
   makers.toolbar = base::BindRepeating(&CreateShellToolbarBridgeMac);
   makers.command_bar = base::BindRepeating(&CreateShellCommandBarBridgeMac);
-  makers.page_overlay = base::BindRepeating(
-      &MakeHeadless<ShellPageOverlayBridge, HeadlessPageOverlayBridge,
-                    ShellPageOverlayDelegate>);
+  makers.page_overlay = base::BindRepeating(&CreateShellPageOverlayBridgeMac);
   makers.overview = base::BindRepeating(&CreateShellOverviewBridgeMac);
   makers.window_frame = base::BindRepeating(
       &MakeHeadless<ShellWindowFrameBridge, HeadlessWindowFrameBridge>);

@@ -4,6 +4,7 @@
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_commands.h"
 #include "chrome/browser/ui/browser_window.h"
+#include "chrome/browser/ui/find_bar/find_bar_controller.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "components/input/native_web_keyboard_event.h"
 // Halvex: the shell window runs the commands of its own pages first.
@@ -24,6 +25,7 @@ bool BrowserCommandController::SupportsCommand(int id) const {
     case IDC_RELOAD_BYPASSING_CACHE:
     case IDC_FOCUS_LOCATION:
     case IDC_CLOSE_TAB:
+    case IDC_FIND:
       return true;
     default:
       // The window, tab, page and focus commands a browser window offers;
@@ -126,6 +128,11 @@ bool BrowserCommandController::ExecuteCommandWithDisposition(
       break;
     case IDC_CLOSE_TAB:
       CloseTab(browser_);
+      break;
+    case IDC_FIND:
+      if (FindBarController* find = browser_->GetFindBarController()) {
+        find->Show();
+      }
       break;
   }
   return true;
