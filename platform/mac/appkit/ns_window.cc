@@ -7,6 +7,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_cursor.h"
 #include "mac/appkit/ns_frame_view.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/appkit/screen_files.h"
@@ -631,6 +632,18 @@ void NSWindow::UpdateTrackingAreas(NSEvent* event) {
         area->inside = false;
         continue;
       }
+      const bool entered = inside && !area->inside;
+      if (inside && event->type() == NSEventTypeMouseMoved &&
+          (options & NSTrackingMouseMoved)) {
+        if (mac::Strong<NSView> owner{area->owner()}) {
+          owner->mouseMoved(event);
+        }
+      }
+      if (entered && (options & NSTrackingCursorUpdate)) {
+        if (mac::Strong<NSView> owner{area->owner()}) {
+          owner->cursorUpdate(event);
+        }
+      }
       if (inside == area->inside ||
           !(options & NSTrackingMouseEnteredAndExited)) {
         area->inside = inside;
@@ -652,6 +665,33 @@ void NSWindow::UpdateTrackingAreas(NSEvent* event) {
       }
     }
   }
+  if (pointer_here && event->type() == NSEventTypeMouseMoved) {
+    if (NSCursor* cursor = cursorAtPoint(in_window)) {
+      cursor->set();
+    }
+  }
+}
+
+NSCursor* NSWindow::cursorAtPoint(NSPoint point) const {
+  if (!content_view_) {
+    return nullptr;
+  }
+  // The content view's superview coordinates are the window's.
+  NSView* hit = content_view_->hitTest(point);
+  for (NSView* view = hit; view; view = view->superview()) {
+    view->discardCursorRects();
+    view->resetCursorRects();
+    const NSPoint local = view->convertPointFromView(point, nullptr);
+    for (const NSView::CursorRect& rect : view->cursorRects()) {
+      if (NSPointInRect(local, rect.rect)) {
+        return rect.cursor;
+      }
+    }
+    if (view == content_view_.get()) {
+      break;
+    }
+  }
+  return nullptr;
 }
 
 void NSWindow::ViewLeaving(NSView* view) {
