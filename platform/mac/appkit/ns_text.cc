@@ -26,8 +26,8 @@ PangoContext* Context() {
 }
 
 PangoFontDescription* Describe(const NSFont& font) {
-  PangoFontDescription* description =
-      pango_font_description_from_string("DejaVu Sans, WenQuanYi Zen Hei");
+  PangoFontDescription* description = pango_font_description_from_string(
+      font.monospaced ? "DejaVu Sans Mono" : "DejaVu Sans, WenQuanYi Zen Hei");
   pango_font_description_set_absolute_size(
       description, std::max(1.0, font.pointSize) * PANGO_SCALE);
   pango_font_description_set_weight(
@@ -387,6 +387,17 @@ void DrawTextAtPoint(const std::u16string& text,
   const TextLayout layout = LayoutText(text, one_line, 0);
   NSGraphicsContext::currentContext()->DrawText(
       layout.shown, attributes, {point, layout.size}, layout.lines);
+}
+
+double FontAscender(const NSFont& font) {
+  PangoFontDescription* description = Describe(font);
+  PangoFontMetrics* metrics =
+      pango_context_get_metrics(Context(), description, nullptr);
+  pango_font_description_free(description);
+  const double ascent =
+      static_cast<double>(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+  pango_font_metrics_unref(metrics);
+  return ascent;
 }
 
 std::string FontFamilyForText(const std::u16string& text, const NSFont& font) {

@@ -35,6 +35,9 @@ TextLayout LayoutTextUncached(const std::u16string& text,
 // The bytes of text the layout cache holds, for tests.
 size_t TextLayoutCacheBytesForTesting();
 
+// The font's ascender in points (the height above the baseline).
+double FontAscender(const NSFont& font);
+
 // The size of `text` on one line (sizeWithAttributes:).
 NSSize SizeOfText(const std::u16string& text, const NSFont& font);
 

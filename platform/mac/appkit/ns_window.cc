@@ -19,6 +19,18 @@ const char NSWindowDidResignKeyNotification[] =
     "NSWindowDidResignKeyNotification";
 const char NSWindowWillCloseNotification[] = "NSWindowWillCloseNotification";
 const char NSWindowDidResizeNotification[] = "NSWindowDidResizeNotification";
+const char NSWindowDidExitFullScreenNotification[] =
+    "NSWindowDidExitFullScreenNotification";
+const char NSWindowDidBecomeMainNotification[] =
+    "NSWindowDidBecomeMainNotification";
+const char NSWindowDidResignMainNotification[] =
+    "NSWindowDidResignMainNotification";
+const char NSWindowWillMiniaturizeNotification[] =
+    "NSWindowWillMiniaturizeNotification";
+const char NSWindowDidDeminiaturizeNotification[] =
+    "NSWindowDidDeminiaturizeNotification";
+const char NSSystemColorsDidChangeNotification[] =
+    "NSSystemColorsDidChangeNotification";
 const char NSWindowWillEnterFullScreenNotification[] =
     "NSWindowWillEnterFullScreenNotification";
 const char NSWindowWillExitFullScreenNotification[] =
@@ -213,7 +225,7 @@ void NSWindow::setLevel(NSWindowLevel level) {
   }
 }
 
-void NSWindow::addChildWindow(NSWindow* child, NSWindowOrderingMode) {
+void NSWindow::addChildWindow(NSWindow* child, NSWindowOrderingMode place) {
   if (!child || child == this) {
     return;
   }
@@ -222,6 +234,9 @@ void NSWindow::addChildWindow(NSWindow* child, NSWindowOrderingMode) {
   }
   children_.push_back(child);
   child->parent_ = this;
+  child->child_ordering_ = place == NSWindowOrderingMode::kBelow
+                               ? NSWindowOrderingMode::kBelow
+                               : NSWindowOrderingMode::kAbove;
   if (visible_) {
     child->visible_ = true;
   }
@@ -438,7 +453,31 @@ void NSWindow::toggleFullScreen(NSObject*) {
   } else {
     full_screen_ = false;
     setFrame(frame_before_full_screen_, true);
+    Post(NSWindowDidExitFullScreenNotification, this);
   }
+}
+
+void NSWindow::setAlphaValue(double alpha) {
+  alpha_ = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
+  setViewsNeedDisplay(true);
+}
+
+void NSWindow::miniaturize(NSObject*) {
+  if (miniaturized_) {
+    return;
+  }
+  mac::Strong<NSWindow> hold(this);
+  Post(NSWindowWillMiniaturizeNotification, this);
+  miniaturized_ = true;
+}
+
+void NSWindow::deminiaturize(NSObject*) {
+  if (!miniaturized_) {
+    return;
+  }
+  mac::Strong<NSWindow> hold(this);
+  miniaturized_ = false;
+  Post(NSWindowDidDeminiaturizeNotification, this);
 }
 
 void NSWindow::display() {

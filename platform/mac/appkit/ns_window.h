@@ -58,6 +58,13 @@ extern const char NSWindowWillCloseNotification[];
 extern const char NSWindowDidResizeNotification[];
 extern const char NSWindowWillEnterFullScreenNotification[];
 extern const char NSWindowWillExitFullScreenNotification[];
+extern const char NSWindowDidExitFullScreenNotification[];
+extern const char NSWindowDidBecomeMainNotification[];
+extern const char NSWindowDidResignMainNotification[];
+extern const char NSWindowWillMiniaturizeNotification[];
+extern const char NSWindowDidDeminiaturizeNotification[];
+// The user changed the system's colours (the accent colour among them).
+extern const char NSSystemColorsDidChangeNotification[];
 
 // An object passed through accessibility: nil, an NSValue holding a point
 // or a size, or an object of another class (its description here).
@@ -113,6 +120,8 @@ class NSWindow : public NSResponder {
   void removeChildWindow(NSWindow* child);
   std::vector<NSWindow*> childWindows() const;
   NSWindow* parentWindow() const { return parent_.get(); }
+  // Where the window was put as a child: above or below its parent.
+  NSWindowOrderingMode childOrdering() const { return child_ordering_; }
 
   // Key and main.
   virtual bool canBecomeKeyWindow() const;
@@ -173,7 +182,22 @@ class NSWindow : public NSResponder {
     title_visibility_ = visibility;
   }
   bool isInFullScreen() const { return full_screen_; }
+  // Posts will-enter or will-exit, changes the frame, and after leaving
+  // posts did-exit.
   void toggleFullScreen(NSObject* sender);
+  // The window's opacity as the screen composes it, 0 to 1.
+  double alphaValue() const { return alpha_; }
+  void setAlphaValue(double alpha);
+  // Into the Dock and back, each posting its notification first or after;
+  // a miniaturized window stays visible in the window list's sense.
+  bool isMiniaturized() const { return miniaturized_; }
+  void miniaturize(NSObject* sender);
+  void deminiaturize(NSObject* sender);
+  // Left out of the Windows menu's window list.
+  bool isExcludedFromWindowsMenu() const { return excluded_from_menu_; }
+  void setExcludedFromWindowsMenu(bool on) { excluded_from_menu_ = on; }
+  bool isAccessibilityElement() const { return accessibility_element_; }
+  void setAccessibilityElement(bool on) { accessibility_element_ = on; }
 
   // Records the content view's tree.
   void display();
@@ -257,6 +281,7 @@ class NSWindow : public NSResponder {
   bool visible_ = false;
   NSWindowLevel level_ = NSNormalWindowLevel;
   mac::Weak<NSWindow> parent_;
+  NSWindowOrderingMode child_ordering_ = NSWindowOrderingMode::kAbove;
   std::vector<mac::Weak<NSWindow>> children_;
   bool becomes_key_only_if_needed_ = false;
   mac::Weak<NSResponder> first_responder_;
@@ -276,6 +301,10 @@ class NSWindow : public NSResponder {
   bool transparent_titlebar_ = false;
   NSWindowTitleVisibility title_visibility_ = NSWindowTitleVisibility::kVisible;
   bool full_screen_ = false;
+  double alpha_ = 1;
+  bool miniaturized_ = false;
+  bool excluded_from_menu_ = false;
+  bool accessibility_element_ = true;
   NSRect frame_before_full_screen_;
   NSDisplayList display_list_;
   bool views_need_display_ = false;
