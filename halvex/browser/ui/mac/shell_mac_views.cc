@@ -13,6 +13,7 @@
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_window_frame_bridge.h"
+#include "halvex/browser/ui/mac/shell_window_frame_mac.h"
 
 namespace halvex {
 
@@ -79,8 +80,7 @@ ShellMacViewsMakers DefaultShellMacViewsMakers() {
   makers.overview = base::BindRepeating(
       &MakeHeadless<ShellOverviewBridge, HeadlessOverviewBridge,
                     ShellOverviewDelegate>);
-  makers.window_frame = base::BindRepeating(
-      &MakeHeadless<ShellWindowFrameBridge, HeadlessWindowFrameBridge>);
+  makers.window_frame = base::BindRepeating(&CreateShellWindowFrameBridgeMac);
   return makers;
 }
 
