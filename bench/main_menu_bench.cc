@@ -30,6 +30,7 @@
 #include "components/sessions/core/tab_restore_service.h"
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/mac/shell_mac_main_menu.h"
 #include "halvex/browser/window/shell_main_menu.h"
 #include "halvex/browser/window/shell_shortcut_sheet.h"
 #include "halvex/browser/window/test/fake_shell_menu_windows.h"
@@ -238,6 +239,62 @@ BENCHMARK(BM_ShortcutSections)
     ->ArgName("mac")
     ->Arg(1)
     ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+
+// The native side: the change signature of 300 entries (each tenth with
+// three children), and a refresh of a native menu over them that finds
+// them unchanged or rebuilds the items because one title changed.
+std::vector<ShellMenuEntry> NativeMenuEntries(int count) {
+  std::vector<ShellMenuEntry> entries;
+  for (int i = 0; i < count; ++i) {
+    ShellMenuEntry entry;
+    entry.title = u"Entry " + base::NumberToString16(i);
+    entry.id = "entry." + base::NumberToString(i);
+    entry.argument = base::NumberToString(i);
+    if (i % 10 == 0) {
+      entry.children.resize(3, entry);
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+void BM_MainMenuSignature(benchmark::State& state) {
+  const std::vector<ShellMenuEntry> entries =
+      NativeMenuEntries(static_cast<int>(state.range(0)));
+  RunMenuBench(state, [&] { return ShellMenuSignature(entries).size(); });
+}
+BENCHMARK(BM_MainMenuSignature)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+class NativeMenuSource : public ShellMainMenuSource {
+ public:
+  std::vector<ShellTopMenu> TopMenus() override { return {}; }
+  std::vector<ShellMenuEntry> MenuItems(const std::string&) override {
+    return entries;
+  }
+  void RunEntry(const ShellMenuEntry&) override {}
+  std::vector<ShellMenuEntry> AllMenus() override { return {}; }
+  std::vector<ShellMenuEntry> entries = NativeMenuEntries(300);
+};
+
+void BM_MainMenuRefresh(benchmark::State& state, bool changed) {
+  NativeMenuSource source;
+  mac::Strong<NSMenu> menu = mac::Make<NSMenu>(u"Spaces");
+  mac::Strong<HalvexMainMenu> controller =
+      mac::Make<HalvexMainMenu>(&source, "spaces", menu.get());
+  controller->refresh();
+  int round = 0;
+  RunMenuBench(state, [&] {
+    if (changed) {
+      source.entries[0].title = u"Entry " + base::NumberToString16(++round);
+    }
+    controller->refresh();
+    return static_cast<size_t>(menu->numberOfItems());
+  });
+}
+BENCHMARK_CAPTURE(BM_MainMenuRefresh, unchanged, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MainMenuRefresh, changed, true)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

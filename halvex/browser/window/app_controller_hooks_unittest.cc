@@ -125,6 +125,9 @@ TEST_F(AppControllerHooksTest,
     titles.push_back(top.title);
   }
   EXPECT_EQ(MainMenu()->itemTitles(), titles);
+  // The Edit menu is the platform's own.
+  ASSERT_TRUE(MainMenu()->itemWithTag(chrome::kEditMenuTag));
+  EXPECT_EQ(MainMenu()->itemWithTag(chrome::kEditMenuTag)->title(), u"Edit");
   EXPECT_EQ(GetInstalledMacMainMenuSource(), GetShellMainMenuSource());
   EXPECT_TRUE(controller->main_menu_created());
   // The platform's Profiles menu is neither set up nor looked for.
@@ -132,7 +135,7 @@ TEST_F(AppControllerHooksTest,
 
   // A top menu about to open is filled from the source.
   NSMenu* file = MainMenu()->itemAtIndex(1)->submenu();
-  UpdateMacTopMenu(file);
+  file->menuWillOpen();
   EXPECT_EQ(
       file->numberOfItems(),
       static_cast<int>(GetShellMainMenuSource()->MenuItems("file").size()));

@@ -139,7 +139,7 @@ TEST_F(ShellMenuWindowsTest, TheNativeMenuBarReachesTheShellWindow) {
   ASSERT_TRUE(view_item && view_item->submenu());
   NSMenu* view = view_item->submenu();
   // The menu is about to open: it reads the focused shell window.
-  UpdateMacTopMenu(view);
+  view->menuWillOpen();
   int hide = -1;
   for (int i = 0; i < view->numberOfItems(); ++i) {
     if (view->itemAtIndex(i)->title() == u"Hide Toolbar") {
@@ -152,7 +152,7 @@ TEST_F(ShellMenuWindowsTest, TheNativeMenuBarReachesTheShellWindow) {
   view->performActionForItemAtIndex(hide);
   EXPECT_TRUE(window_->bar_hidden());
   // Opened again, the menu offers the way back.
-  UpdateMacTopMenu(view);
+  view->menuWillOpen();
   EXPECT_TRUE(view->itemWithTitle(u"Show Toolbar"));
   ResetMacMainMenuForTesting();
 }

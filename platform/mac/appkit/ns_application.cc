@@ -359,7 +359,19 @@ void NSApplication::SetKeyWindow(NSWindow* window) {
 }
 
 void NSApplication::SetMainWindow(NSWindow* window) {
+  mac::Strong<NSWindow> old = main_window_.Lock();
+  if (old.get() == window) {
+    return;
+  }
+  mac::Strong<NSWindow> hold(window);
   main_window_ = window;
+  NSNotificationCenter* center = NSNotificationCenter::defaultCenter();
+  if (old) {
+    center->postNotificationName(NSWindowDidResignMainNotification, old.get());
+  }
+  if (window) {
+    center->postNotificationName(NSWindowDidBecomeMainNotification, window);
+  }
 }
 
 void NSApplication::setAppearance(NSAppearance appearance) {
@@ -378,6 +390,71 @@ void NSApplication::terminate(NSObject* sender) {
   }
 }
 
+namespace {
+
+// The application as a target of menu items.
+class ApplicationTarget : public NSObject {
+ public:
+  bool performAction(SEL action, NSObject* sender) override {
+    static const SEL kActions[] = {SEL("hide:"), SEL("hideOtherApplications:"),
+                                   SEL("unhideAllApplications:"),
+                                   SEL("arrangeInFront:"), SEL("terminate:")};
+    if (std::find(std::begin(kActions), std::end(kActions), action) ==
+        std::end(kActions)) {
+      return false;
+    }
+    NSApp->RecordSystemAction(action);
+    if (action == SEL("terminate:")) {
+      NSApp->terminate(sender);
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+NSMenu* NSApplication::servicesMenu() {
+  if (!services_menu_) {
+    services_menu_ = mac::Make<NSMenu>(u"Services");
+  }
+  return services_menu_.get();
+}
+
+NSMenu* NSApplication::windowsMenu() const {
+  return windows_menu_.get();
+}
+
+void NSApplication::setWindowsMenu(NSMenu* menu) {
+  windows_menu_ = menu;
+}
+
+NSMenu* NSApplication::helpMenu() const {
+  return help_menu_.get();
+}
+
+void NSApplication::setHelpMenu(NSMenu* menu) {
+  help_menu_ = menu;
+  if (menu && !(menu->numberOfItems() > 0 &&
+                menu->itemAtIndex(0)->title() == kHelpSearchTitle)) {
+    menu->insertItem(mac::Make<NSMenuItem>(kHelpSearchTitle), 0);
+  }
+}
+
+NSObject* NSApplication::applicationTarget() {
+  if (!application_target_) {
+    application_target_ = mac::Make<ApplicationTarget>();
+  }
+  return application_target_.get();
+}
+
+NSObject* NSApplication::delegate() const {
+  return delegate_.get();
+}
+
+void NSApplication::setDelegate(NSObject* delegate) {
+  delegate_ = delegate;
+}
+
 void NSApplication::ResetForTesting() {
   key_window_ = nullptr;
   main_window_ = nullptr;
@@ -392,4 +469,8 @@ void NSApplication::ResetForTesting() {
   icon_image_ = NSImage();
   terminate_count_ = 0;
   termination_handler_.Reset();
+  windows_menu_ = nullptr;
+  help_menu_ = nullptr;
+  delegate_ = nullptr;
+  system_actions_.clear();
 }

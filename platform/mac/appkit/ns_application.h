@@ -70,6 +70,33 @@ class NSApplication {
   // The menu bar's menu; null until one is set.
   NSMenu* mainMenu() const { return main_menu_.get(); }
   void setMainMenu(mac::Strong<NSMenu> menu) { main_menu_ = std::move(menu); }
+  // The system's Services menu, the same menu for the application's life
+  // (made on first use); the menu bar hangs it under one item at a time.
+  NSMenu* servicesMenu();
+  // The menus the system adds its own items to, held weakly: the window
+  // list of the Windows menu, and the help search the Help menu shows
+  // first (its item is put at the top when the menu becomes the Help
+  // menu).
+  NSMenu* windowsMenu() const;
+  void setWindowsMenu(NSMenu* menu);
+  NSMenu* helpMenu() const;
+  void setHelpMenu(NSMenu* menu);
+  static constexpr char16_t kHelpSearchTitle[] = u"Search";
+
+  // The application as a menu item's target: hide:, hideOtherApplications:,
+  // unhideAllApplications:, arrangeInFront: and terminate: (which also
+  // terminates), each recorded.
+  NSObject* applicationTarget();
+  // The application's delegate, held weakly.
+  NSObject* delegate() const;
+  void setDelegate(NSObject* delegate);
+  // The selectors the application target ran, oldest first.
+  const std::vector<std::string>& SystemActionsForTesting() const {
+    return system_actions_;
+  }
+  void RecordSystemAction(SEL action) {
+    system_actions_.push_back(action.name());
+  }
 
   // The handler returns the event to go on with, or null to swallow it. The
   // token removes the monitor; a monitor removed while events are handled
@@ -136,6 +163,12 @@ class NSApplication {
   std::deque<mac::Strong<NSEvent>> queue_;
   EventClock clock_;
   mac::Strong<NSMenu> main_menu_;
+  mac::Strong<NSMenu> services_menu_;
+  mac::Weak<NSMenu> windows_menu_;
+  mac::Weak<NSMenu> help_menu_;
+  mac::Strong<NSObject> application_target_;
+  mac::Weak<NSObject> delegate_;
+  std::vector<std::string> system_actions_;
   NSImage icon_image_;
   int terminate_count_ = 0;
   base::RepeatingClosure termination_handler_;

@@ -462,7 +462,17 @@ void NSBezierPath::stroke() const {
 }
 
 void NSBezierPath::addClip() const {
-  NSGraphicsContext::currentContext()->Clip(bounds());
+  const bool plain_rect = shapes.size() == 1 && shapes[0].points.empty() &&
+                          !shapes[0].oval && shapes[0].x_radius == 0;
+  if (plain_rect) {
+    NSGraphicsContext::currentContext()->Clip(bounds());
+  } else {
+    NSGraphicsContext::currentContext()->ClipPath(*this);
+  }
+}
+
+void NSGradient::drawFromPoint(NSPoint start, NSPoint end) const {
+  NSGraphicsContext::currentContext()->DrawGradient(stops_, start, end);
 }
 
 std::vector<const NSDisplayGroup*> NSDisplayList::GroupsOf(
@@ -669,6 +679,30 @@ void NSGraphicsContext::Clip(NSRect rect) {
   if (NSDisplayGroup* target = group()) {
     target->clip = NSIntersectionRect(target->clip, rect);
   }
+}
+
+void NSGraphicsContext::ClipPath(const NSBezierPath& path) {
+  if (NSDisplayGroup* target = group()) {
+    target->clip = NSIntersectionRect(target->clip, path.bounds());
+    target->clipPath = path;
+  }
+}
+
+void NSGraphicsContext::DrawGradient(
+    const std::vector<std::pair<NSColor, double>>& stops,
+    NSPoint start,
+    NSPoint end) {
+  NSDisplayItem item;
+  item.kind = NSDisplayItem::Kind::kGradient;
+  for (const auto& [colour, location] : stops) {
+    item.gradientRgba.push_back(colour.Resolve(appearance_));
+    item.gradientLocations.push_back(location);
+  }
+  item.gradientStart = start;
+  item.gradientEnd = end;
+  item.rect = NSMakeRect(std::min(start.x, end.x), std::min(start.y, end.y),
+                         std::abs(end.x - start.x), std::abs(end.y - start.y));
+  Add(std::move(item));
 }
 
 void NSRectFill(NSRect rect) {

@@ -35,6 +35,12 @@ struct NSFont {
     return NSFont{size, weight, true};
   }
   // The font of menu items; 0 or less gives the menus' own size, 14.
+  // The monospaced system font (DejaVu Sans Mono here).
+  static NSFont monospacedSystemFontOfSize(double size, NSFontWeight weight) {
+    NSFont font{size, weight};
+    font.monospaced = true;
+    return font;
+  }
   static NSFont menuFontOfSize(double size) {
     return NSFont{size > 0 ? size : 14, NSFontWeightRegular};
   }
@@ -46,6 +52,7 @@ struct NSFont {
   double pointSize = 13;
   NSFontWeight weight = NSFontWeightRegular;
   bool monospacedDigits = false;
+  bool monospaced = false;
   friend bool operator==(const NSFont&, const NSFont&) = default;
 };
 
@@ -278,7 +285,7 @@ struct NSTextRun {
 
 // One draw of a view.
 struct NSDisplayItem {
-  enum class Kind { kFill, kStroke, kText, kImage };
+  enum class Kind { kFill, kStroke, kText, kImage, kGradient };
   Kind kind = Kind::kFill;
   // Fill and stroke.
   NSBezierPath path;
@@ -305,6 +312,12 @@ struct NSDisplayItem {
   SRGBA shadowRgba;
   // What a drawing-handler image drew, in the image's coordinates.
   std::vector<NSDisplayItem> contents;
+  // A linear gradient over the clip: its colours (resolved) at their
+  // locations, along the line from start to end.
+  std::vector<SRGBA> gradientRgba;
+  std::vector<double> gradientLocations;
+  NSPoint gradientStart;
+  NSPoint gradientEnd;
 };
 
 // What a layer-backed view's layer shows.
@@ -339,8 +352,10 @@ struct NSDisplayGroup {
   bool flipped = false;
   NSPoint boundsOrigin;
   double opacity = 1;
-  // The part of the view it may draw in (its own coordinates).
+  // The part of the view it may draw in (its own coordinates), and a path
+  // clip within it (addClip of a path that is not a plain rectangle).
   NSRect clip;
+  std::optional<NSBezierPath> clipPath;
   std::optional<NSLayerRecord> layer;
   std::vector<NSDisplayItem> items;
   int depth = 0;
@@ -391,6 +406,11 @@ class NSGraphicsContext {
                     NSRect rect,
                     int lines);
   void Clip(NSRect rect);
+  // Clips to the path (with its winding rule) as well as to its bounds.
+  void ClipPath(const NSBezierPath& path);
+  void DrawGradient(const std::vector<std::pair<NSColor, double>>& stops,
+                    NSPoint start,
+                    NSPoint end);
   // saveGraphicsState / restoreGraphicsState: the colours, alpha and
   // shadow.
   void saveGraphicsState();
@@ -420,6 +440,18 @@ class NSGraphicsContext {
   std::vector<State> saved_;
   // Set while a drawing-handler image draws: its draws go here.
   std::vector<NSDisplayItem>* capture_ = nullptr;
+};
+
+// A linear gradient of colours at locations 0 to 1.
+class NSGradient {
+ public:
+  explicit NSGradient(std::vector<std::pair<NSColor, double>> stops)
+      : stops_(std::move(stops)) {}
+  // Fills the current clip along the line from `start` to `end`.
+  void drawFromPoint(NSPoint start, NSPoint end) const;
+
+ private:
+  std::vector<std::pair<NSColor, double>> stops_;
 };
 
 void NSRectFill(NSRect rect);

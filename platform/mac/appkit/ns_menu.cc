@@ -50,7 +50,14 @@ bool Choose(NSMenuItem* item,
   }
   if (has_target) {
     mac::Strong<NSObject> target(item->target());
-    return target && target->performAction(item->actionSelector(), item);
+    if (!target) {
+      return false;
+    }
+    if (auto* validation = dynamic_cast<NSMenuItemValidation*>(target.get());
+        validation && !validation->validateMenuItem(item)) {
+      return false;
+    }
+    return target->performAction(item->actionSelector(), item);
   }
   mac::Strong<NSWindow> window(NSApp->keyWindow());
   if (!window || !window->validateMenuItem(item)) {
@@ -82,6 +89,15 @@ NSMenuItem::~NSMenuItem() {
 mac::Strong<NSMenuItem> NSMenuItem::separatorItem() {
   mac::Strong<NSMenuItem> item = mac::Make<NSMenuItem>(u"");
   item->separator_ = true;
+  item->enabled_ = false;
+  return item;
+}
+
+// static
+mac::Strong<NSMenuItem> NSMenuItem::sectionHeaderWithTitle(
+    std::u16string title) {
+  mac::Strong<NSMenuItem> item = mac::Make<NSMenuItem>(std::move(title));
+  item->section_header_ = true;
   item->enabled_ = false;
   return item;
 }
@@ -119,6 +135,66 @@ NSMenuItem* NSMenu::addItem(mac::Strong<NSMenuItem> item) {
   item->menu_ = this;
   items_.push_back(std::move(item));
   return items_.back().get();
+}
+
+NSMenuItem* NSMenu::insertItem(mac::Strong<NSMenuItem> item, int index) {
+  if (!item) {
+    return nullptr;
+  }
+  if (item->menu_) {
+    item->menu_->removeItem(item.get());
+  }
+  item->menu_ = this;
+  index = std::clamp(index, 0, numberOfItems());
+  return items_.insert(items_.begin() + index, std::move(item))->get();
+}
+
+int NSMenu::indexOfItem(const NSMenuItem* item) const {
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (items_[i].get() == item) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+NSMenuDelegate* NSMenu::delegate() const {
+  return dynamic_cast<NSMenuDelegate*>(delegate_.get());
+}
+
+void NSMenu::setDelegate(NSMenuDelegate* delegate) {
+  delegate_ = dynamic_cast<NSObject*>(delegate);
+}
+
+void NSMenu::update() {
+  if (!autoenables_items_) {
+    return;
+  }
+  const std::vector<mac::Strong<NSMenuItem>> items = items_;
+  for (const mac::Strong<NSMenuItem>& item : items) {
+    if (item->isSeparatorItem() || item->isSectionHeader() ||
+        !item->actionSelector() || item->action_) {
+      continue;
+    }
+    if (item->has_target_) {
+      mac::Strong<NSObject> target(item->target());
+      auto* validation = dynamic_cast<NSMenuItemValidation*>(target.get());
+      item->setEnabled(
+          target && (!validation || validation->validateMenuItem(item.get())));
+      continue;
+    }
+    mac::Strong<NSWindow> window(NSApp->keyWindow());
+    item->setEnabled(window && window->validateMenuItem(item.get()));
+  }
+}
+
+void NSMenu::menuWillOpen() {
+  mac::Strong<NSMenu> self(this);
+  mac::Strong<NSObject> delegate = delegate_.Lock();
+  if (auto* menu_delegate = dynamic_cast<NSMenuDelegate*>(delegate.get())) {
+    menu_delegate->menuNeedsUpdate(this);
+  }
+  update();
 }
 
 NSMenuItem* NSMenu::addItemWithTitle(std::u16string title, int tag) {

@@ -20,7 +20,28 @@
 
 class NSEvent;
 class NSMenu;
+class NSMenuItem;
 class NSView;
+
+// Told before a menu shows (NSMenuDelegate); a delegate is an NSObject,
+// held weakly by its menu.
+class NSMenuDelegate {
+ public:
+  virtual void menuNeedsUpdate(NSMenu* menu) {}
+
+ protected:
+  virtual ~NSMenuDelegate() = default;
+};
+
+// A target that decides whether the items sending to it are enabled
+// (NSMenuItemValidation).
+class NSMenuItemValidation {
+ public:
+  virtual bool validateMenuItem(NSMenuItem* item) = 0;
+
+ protected:
+  virtual ~NSMenuItemValidation() = default;
+};
 
 class NSMenuItem : public NSObject {
  public:
@@ -28,6 +49,10 @@ class NSMenuItem : public NSObject {
   ~NSMenuItem() override;
 
   static mac::Strong<NSMenuItem> separatorItem();
+  // A section header (macOS 14 and later): a title in the menu's header
+  // style that cannot be chosen.
+  static mac::Strong<NSMenuItem> sectionHeaderWithTitle(std::u16string title);
+  bool isSectionHeader() const { return section_header_; }
 
   const std::u16string& title() const { return title_; }
   void setTitle(std::u16string title) { title_ = std::move(title); }
@@ -106,6 +131,7 @@ class NSMenuItem : public NSObject {
   bool enabled_ = true;
   bool hidden_ = false;
   bool separator_ = false;
+  bool section_header_ = false;
   std::string represented_;
   mac::Strong<NSObject> represented_object_;
   NSAttributedString attributed_title_;
@@ -139,6 +165,10 @@ class NSMenu : public NSObject {
   // Appends `item` and returns it.
   NSMenuItem* addItem(mac::Strong<NSMenuItem> item);
   NSMenuItem* addItemWithTitle(std::u16string title, int tag = 0);
+  // Puts `item` at `index` (clamped to the menu) and returns it.
+  NSMenuItem* insertItem(mac::Strong<NSMenuItem> item, int index);
+  // The item's index in the menu; -1 when it is not one of its items.
+  int indexOfItem(const NSMenuItem* item) const;
   // Takes `item` out of the menu; nothing when it is not one of the menu's
   // items.
   void removeItem(NSMenuItem* item);
@@ -166,6 +196,17 @@ class NSMenu : public NSObject {
   // The item that holds the menu as its submenu; null for a top menu.
   NSMenuItem* supermenuItem() const { return supermenu_item_; }
 
+  // The delegate, held weakly (an NSObject that is an NSMenuDelegate).
+  NSMenuDelegate* delegate() const;
+  void setDelegate(NSMenuDelegate* delegate);
+  // Validates the items that send a selector when the menu enables its
+  // items itself: an item with a target asks the target (when it
+  // validates), one without asks the key window.
+  void update();
+  // The system is about to show the menu, as when the user opens it in the
+  // menu bar or the Dock: the delegate's menuNeedsUpdate:, then update.
+  void menuWillOpen();
+
   // popUpMenuPositioningItem:atLocation:inView: opens the menu at
   // `location` in `view`'s coordinates with `item` (null: none) under the
   // pointer; false, and nothing opens, for a menu without items. The
@@ -192,6 +233,7 @@ class NSMenu : public NSObject {
   bool autoenables_items_ = true;
   std::vector<mac::Strong<NSMenuItem>> items_;
   NSMenuItem* supermenu_item_ = nullptr;
+  mac::Weak<NSObject> delegate_;
 };
 
 // A button that shows one of its menu's items and lets the user choose

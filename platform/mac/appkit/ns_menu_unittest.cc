@@ -227,3 +227,71 @@ TEST(NSAttributedStringTest, ColouringSplitsRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A delegate and validating target that records what it is asked.
+class Controller : public NSObject,
+                   public NSMenuDelegate,
+                   public NSMenuItemValidation {
+ public:
+  void menuNeedsUpdate(NSMenu* menu) override {
+    ++updates;
+    menu->insertItem(mac::Make<NSMenuItem>(u"Added"), 0);
+  }
+  bool validateMenuItem(NSMenuItem* item) override { return allow; }
+  bool performAction(SEL action, NSObject* sender) override {
+    ++runs;
+    return true;
+  }
+  int updates = 0;
+  int runs = 0;
+  bool allow = true;
+};
+
+TEST(NSMenuTest, DelegateInsertionAndTargetValidation) {
+  NSMenu menu;
+  menu.addItemWithTitle(u"A");
+  menu.addItemWithTitle(u"B");
+  NSMenuItem* middle = menu.insertItem(mac::Make<NSMenuItem>(u"M"), 1);
+  menu.insertItem(mac::Make<NSMenuItem>(u"End"), 99);
+  EXPECT_EQ(menu.itemTitles(),
+            (std::vector<std::u16string>{u"A", u"M", u"B", u"End"}));
+  EXPECT_EQ(menu.indexOfItem(middle), 1);
+  EXPECT_EQ(menu.indexOfItem(nullptr), -1);
+
+  mac::Strong<Controller> controller = mac::Make<Controller>();
+  menu.setDelegate(controller.get());
+  middle->setTarget(controller.get());
+  middle->setActionSelector(SEL("run:"));
+  menu.menuWillOpen();
+  EXPECT_EQ(controller->updates, 1);
+  EXPECT_EQ(menu.itemAtIndex(0)->title(), u"Added");
+  EXPECT_TRUE(middle->isEnabled());
+  controller->allow = false;
+  menu.update();
+  EXPECT_FALSE(middle->isEnabled());
+  // A target that says no runs nothing even when chosen directly.
+  middle->setEnabled(true);
+  menu.performActionForItemAtIndex(menu.indexOfItem(middle));
+  EXPECT_EQ(controller->runs, 0);
+  controller->allow = true;
+  menu.performActionForItemAtIndex(menu.indexOfItem(middle));
+  EXPECT_EQ(controller->runs, 1);
+
+  // The delegate is held weakly.
+  controller.reset();
+  EXPECT_EQ(menu.delegate(), nullptr);
+  menu.menuWillOpen();
+  EXPECT_FALSE(middle->isEnabled());
+}
+
+TEST(NSMenuTest, SectionHeadersCannotBeChosen) {
+  mac::Strong<NSMenuItem> header = NSMenuItem::sectionHeaderWithTitle(u"Top");
+  EXPECT_TRUE(header->isSectionHeader());
+  EXPECT_FALSE(header->isEnabled());
+  EXPECT_EQ(header->title(), u"Top");
+  EXPECT_FALSE(NSMenuItem::separatorItem()->isSectionHeader());
+}
+
+}  // namespace

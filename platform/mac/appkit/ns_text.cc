@@ -27,8 +27,8 @@ PangoContext* Context() {
 }
 
 PangoFontDescription* Describe(const NSFont& font) {
-  PangoFontDescription* description =
-      pango_font_description_from_string("DejaVu Sans, WenQuanYi Zen Hei");
+  PangoFontDescription* description = pango_font_description_from_string(
+      font.monospaced ? "DejaVu Sans Mono" : "DejaVu Sans, WenQuanYi Zen Hei");
   pango_font_description_set_absolute_size(
       description, std::max(1.0, font.pointSize) * PANGO_SCALE);
   pango_font_description_set_weight(

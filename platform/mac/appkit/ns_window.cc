@@ -7,6 +7,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_cursor.h"
 #include "mac/appkit/ns_frame_view.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/appkit/screen_files.h"
@@ -18,6 +19,18 @@ const char NSWindowDidResignKeyNotification[] =
     "NSWindowDidResignKeyNotification";
 const char NSWindowWillCloseNotification[] = "NSWindowWillCloseNotification";
 const char NSWindowDidResizeNotification[] = "NSWindowDidResizeNotification";
+const char NSWindowDidExitFullScreenNotification[] =
+    "NSWindowDidExitFullScreenNotification";
+const char NSWindowDidBecomeMainNotification[] =
+    "NSWindowDidBecomeMainNotification";
+const char NSWindowDidResignMainNotification[] =
+    "NSWindowDidResignMainNotification";
+const char NSWindowWillMiniaturizeNotification[] =
+    "NSWindowWillMiniaturizeNotification";
+const char NSWindowDidDeminiaturizeNotification[] =
+    "NSWindowDidDeminiaturizeNotification";
+const char NSSystemColorsDidChangeNotification[] =
+    "NSSystemColorsDidChangeNotification";
 const char NSWindowWillEnterFullScreenNotification[] =
     "NSWindowWillEnterFullScreenNotification";
 const char NSWindowWillExitFullScreenNotification[] =
@@ -26,8 +39,6 @@ const char NSWindowDidChangeOcclusionStateNotification[] =
     "NSWindowDidChangeOcclusionStateNotification";
 const char NSWindowDidMiniaturizeNotification[] =
     "NSWindowDidMiniaturizeNotification";
-const char NSWindowDidDeminiaturizeNotification[] =
-    "NSWindowDidDeminiaturizeNotification";
 
 namespace {
 
@@ -197,6 +208,7 @@ void NSWindow::miniaturize(NSObject*) {
     return;
   }
   mac::Strong<NSWindow> hold(this);
+  Post(NSWindowWillMiniaturizeNotification, this);
   miniaturized_ = true;
   if (isKeyWindow()) {
     NSApp->SetKeyWindow(nullptr);
@@ -264,7 +276,7 @@ void NSWindow::setLevel(NSWindowLevel level) {
   }
 }
 
-void NSWindow::addChildWindow(NSWindow* child, NSWindowOrderingMode) {
+void NSWindow::addChildWindow(NSWindow* child, NSWindowOrderingMode place) {
   if (!child || child == this) {
     return;
   }
@@ -273,6 +285,9 @@ void NSWindow::addChildWindow(NSWindow* child, NSWindowOrderingMode) {
   }
   children_.push_back(child);
   child->parent_ = this;
+  child->child_ordering_ = place == NSWindowOrderingMode::kBelow
+                               ? NSWindowOrderingMode::kBelow
+                               : NSWindowOrderingMode::kAbove;
   if (visible_) {
     child->visible_ = true;
   }
@@ -489,7 +504,13 @@ void NSWindow::toggleFullScreen(NSObject*) {
   } else {
     full_screen_ = false;
     setFrame(frame_before_full_screen_, true);
+    Post(NSWindowDidExitFullScreenNotification, this);
   }
+}
+
+void NSWindow::setAlphaValue(double alpha) {
+  alpha_ = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 1.0;
+  setViewsNeedDisplay(true);
 }
 
 void NSWindow::display() {
@@ -683,6 +704,18 @@ void NSWindow::UpdateTrackingAreas(NSEvent* event) {
         area->inside = false;
         continue;
       }
+      const bool entered = inside && !area->inside;
+      if (inside && event->type() == NSEventTypeMouseMoved &&
+          (options & NSTrackingMouseMoved)) {
+        if (mac::Strong<NSView> owner{area->owner()}) {
+          owner->mouseMoved(event);
+        }
+      }
+      if (entered && (options & NSTrackingCursorUpdate)) {
+        if (mac::Strong<NSView> owner{area->owner()}) {
+          owner->cursorUpdate(event);
+        }
+      }
       if (inside == area->inside ||
           !(options & NSTrackingMouseEnteredAndExited)) {
         area->inside = inside;
@@ -704,6 +737,33 @@ void NSWindow::UpdateTrackingAreas(NSEvent* event) {
       }
     }
   }
+  if (pointer_here && event->type() == NSEventTypeMouseMoved) {
+    if (NSCursor* cursor = cursorAtPoint(in_window)) {
+      cursor->set();
+    }
+  }
+}
+
+NSCursor* NSWindow::cursorAtPoint(NSPoint point) const {
+  if (!content_view_) {
+    return nullptr;
+  }
+  // The content view's superview coordinates are the window's.
+  NSView* hit = content_view_->hitTest(point);
+  for (NSView* view = hit; view; view = view->superview()) {
+    view->discardCursorRects();
+    view->resetCursorRects();
+    const NSPoint local = view->convertPointFromView(point, nullptr);
+    for (const NSView::CursorRect& rect : view->cursorRects()) {
+      if (NSPointInRect(local, rect.rect)) {
+        return rect.cursor;
+      }
+    }
+    if (view == content_view_.get()) {
+      break;
+    }
+  }
+  return nullptr;
 }
 
 void NSWindow::ViewLeaving(NSView* view) {

@@ -66,6 +66,12 @@ extern const char NSWindowDidDeminiaturizeNotification[];
 enum NSWindowOcclusionState : unsigned {
   NSWindowOcclusionStateVisible = 1 << 1,
 };
+extern const char NSWindowDidExitFullScreenNotification[];
+extern const char NSWindowDidBecomeMainNotification[];
+extern const char NSWindowDidResignMainNotification[];
+extern const char NSWindowWillMiniaturizeNotification[];
+// The user changed the system's colours (the accent colour among them).
+extern const char NSSystemColorsDidChangeNotification[];
 
 // An object passed through accessibility: nil, an NSValue holding a point
 // or a size, or an object of another class (its description here).
@@ -116,7 +122,9 @@ class NSWindow : public NSResponder {
   // covered; a change posts NSWindowDidChangeOcclusionStateNotification.
   unsigned occlusionState() const;
   bool isMiniaturized() const { return miniaturized_; }
-  // Sends the window to the Dock (it stays ordered in) and back.
+  // Sends the window to the Dock (it stays ordered in and visible in the
+  // window list's sense) and back; will-miniaturize is posted first,
+  // did-miniaturize and did-deminiaturize after.
   void miniaturize(NSObject* sender);
   void deminiaturize(NSObject* sender);
   // Other windows cover this one whole, as the window server reports it.
@@ -130,6 +138,8 @@ class NSWindow : public NSResponder {
   void removeChildWindow(NSWindow* child);
   std::vector<NSWindow*> childWindows() const;
   NSWindow* parentWindow() const { return parent_.get(); }
+  // Where the window was put as a child: above or below its parent.
+  NSWindowOrderingMode childOrdering() const { return child_ordering_; }
 
   // Device pixels per point of the screen the window is on (the drawn
   // pictures have one pixel per point).
@@ -197,7 +207,17 @@ class NSWindow : public NSResponder {
     title_visibility_ = visibility;
   }
   bool isInFullScreen() const { return full_screen_; }
+  // Posts will-enter or will-exit, changes the frame, and after leaving
+  // posts did-exit.
   void toggleFullScreen(NSObject* sender);
+  // The window's opacity as the screen composes it, 0 to 1.
+  double alphaValue() const { return alpha_; }
+  void setAlphaValue(double alpha);
+  // Left out of the Windows menu's window list.
+  bool isExcludedFromWindowsMenu() const { return excluded_from_menu_; }
+  void setExcludedFromWindowsMenu(bool on) { excluded_from_menu_ = on; }
+  bool isAccessibilityElement() const { return accessibility_element_; }
+  void setAccessibilityElement(bool on) { accessibility_element_ = on; }
 
   // Records the content view's tree.
   void display();
@@ -219,8 +239,15 @@ class NSWindow : public NSResponder {
   // Escape runs cancelOperation:, Tab moves through the key views.
   void keyDown(NSEvent* event) override;
   void cancelOperation(NSObject* sender) override {}
-  // Sends entered and exited to the tracking areas the pointer crossed.
+  // Sends entered and exited to the tracking areas the pointer crossed,
+  // cursorUpdate: to the owners of cursor-updating areas it entered and
+  // mouseMoved: to the owners of mouse-moved areas it moves in; a move
+  // over a cursor rectangle sets its cursor.
   void UpdateTrackingAreas(NSEvent* event);
+  // The cursor of the cursor rectangles at `point` (window coordinates):
+  // the rectangles of the view under it, else of its nearest superview
+  // that has one there; null when none does.
+  NSCursor* cursorAtPoint(NSPoint point) const;
   // A view leaves the window (removed or hidden): it stops being the first
   // responder and the mouse target.
   void ViewLeaving(NSView* view);
@@ -281,6 +308,7 @@ class NSWindow : public NSResponder {
   unsigned told_occlusion_ = 0;
   NSWindowLevel level_ = NSNormalWindowLevel;
   mac::Weak<NSWindow> parent_;
+  NSWindowOrderingMode child_ordering_ = NSWindowOrderingMode::kAbove;
   std::vector<mac::Weak<NSWindow>> children_;
   bool becomes_key_only_if_needed_ = false;
   mac::Weak<NSResponder> first_responder_;
@@ -300,6 +328,9 @@ class NSWindow : public NSResponder {
   bool transparent_titlebar_ = false;
   NSWindowTitleVisibility title_visibility_ = NSWindowTitleVisibility::kVisible;
   bool full_screen_ = false;
+  double alpha_ = 1;
+  bool excluded_from_menu_ = false;
+  bool accessibility_element_ = true;
   NSRect frame_before_full_screen_;
   NSDisplayList display_list_;
   bool views_need_display_ = false;

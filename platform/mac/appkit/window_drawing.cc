@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/strings/utf_string_conversions.h"
 #include "mac/appkit/ns_window.h"
@@ -12,10 +13,13 @@ namespace mac {
 namespace {
 
 // A layout in the stand-in's fonts at `size` points.
-PangoLayout* NewLayout(cairo_t* cr, double size, PangoWeight weight) {
+PangoLayout* NewLayout(cairo_t* cr,
+                       double size,
+                       PangoWeight weight,
+                       bool monospaced = false) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
-  PangoFontDescription* font =
-      pango_font_description_from_string("DejaVu Sans, WenQuanYi Zen Hei");
+  PangoFontDescription* font = pango_font_description_from_string(
+      monospaced ? "DejaVu Sans Mono" : "DejaVu Sans, WenQuanYi Zen Hei");
   pango_font_description_set_absolute_size(font,
                                            std::max(1.0, size) * PANGO_SCALE);
   pango_font_description_set_weight(font, weight);
@@ -271,6 +275,25 @@ void DrawItem(cairo_t* cr,
       Path(cr, group, item.path, height, offset);
       cairo_stroke(cr);
       break;
+    case NSDisplayItem::Kind::kGradient: {
+      const NSRect a = ToSurface(group, NSRect{item.gradientStart, NSSize{}},
+                                 height, offset);
+      const NSRect b =
+          ToSurface(group, NSRect{item.gradientEnd, NSSize{}}, height, offset);
+      cairo_pattern_t* pattern = cairo_pattern_create_linear(
+          a.origin.x, a.origin.y, b.origin.x, b.origin.y);
+      for (size_t i = 0;
+           i < item.gradientRgba.size() && i < item.gradientLocations.size();
+           ++i) {
+        const SRGBA& c = item.gradientRgba[i];
+        cairo_pattern_add_color_stop_rgba(pattern, item.gradientLocations[i],
+                                          c.r, c.g, c.b, c.a * alpha);
+      }
+      cairo_set_source(cr, pattern);
+      cairo_paint(cr);
+      cairo_pattern_destroy(pattern);
+      break;
+    }
     case NSDisplayItem::Kind::kImage: {
       const NSRect r = ToSurface(group, item.rect, height, offset);
       if (item.image.symbolConfiguration()) {
@@ -295,7 +318,8 @@ void DrawItem(cairo_t* cr,
       PangoLayout* layout = NewLayout(cr, item.font.pointSize,
                                       item.font.weight >= NSFontWeightSemibold
                                           ? PANGO_WEIGHT_BOLD
-                                          : PANGO_WEIGHT_NORMAL);
+                                          : PANGO_WEIGHT_NORMAL,
+                                      item.font.monospaced);
       const std::string text = base::UTF16ToUTF8(item.text);
       pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
       if (r.size.width > 0) {
@@ -342,7 +366,30 @@ void DrawSublayers(cairo_t* cr,
   }
 }
 
+void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset);
+
+// The visible children put on the `place` side of `window`, each at its
+// place relative to the window's top left.
+void DrawChildren(cairo_t* cr,
+                  NSWindow* window,
+                  NSPoint offset,
+                  NSWindowOrderingMode place) {
+  for (NSWindow* child : window->childWindows()) {
+    if (!child->isVisible() || child->childOrdering() != place) {
+      continue;
+    }
+    const NSRect pf = window->frame();
+    const NSRect cf = child->frame();
+    DrawWindow(cr, child,
+               {offset.x + cf.origin.x - pf.origin.x,
+                offset.y + (NSMaxY(pf) - NSMaxY(cf))});
+  }
+}
+
 void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset) {
+  DrawChildren(cr, window, offset, NSWindowOrderingMode::kBelow);
+  // The window's own picture at its alpha.
+  cairo_push_group(cr);
   window->display();
   const double height = window->frame().size.height;
   const NSAppearance appearance = window->effectiveAppearance();
@@ -383,21 +430,18 @@ void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset) {
       RoundedRect(cr, bounds, group.layer->cornerRadius);
       cairo_clip(cr);
     }
+    if (group.clipPath) {
+      Path(cr, group, *group.clipPath, height, offset);
+      cairo_clip(cr);
+    }
     for (const NSDisplayItem& item : group.items) {
       DrawItem(cr, group, item, height, offset, group.opacity, nullptr);
     }
     cairo_restore(cr);
   }
-  for (NSWindow* child : window->childWindows()) {
-    if (!child->isVisible()) {
-      continue;
-    }
-    const NSRect pf = window->frame();
-    const NSRect cf = child->frame();
-    DrawWindow(cr, child,
-               {offset.x + cf.origin.x - pf.origin.x,
-                offset.y + (NSMaxY(pf) - NSMaxY(cf))});
-  }
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, window->alphaValue());
+  DrawChildren(cr, window, offset, NSWindowOrderingMode::kAbove);
 }
 
 }  // namespace
@@ -435,12 +479,25 @@ void DrawSymbolGlyph(cairo_t* cr,
 }
 
 bool DrawWindowToPng(NSWindow* window, const std::string& path) {
-  const int width = std::max(1, static_cast<int>(window->frame().size.width));
-  const int height = std::max(1, static_cast<int>(window->frame().size.height));
+  // The picture holds the window and its visible children.
+  NSRect area = window->frame();
+  for (NSWindow* child : window->childWindows()) {
+    if (child->isVisible()) {
+      const NSRect cf = child->frame();
+      const double x0 = std::min(NSMinX(area), NSMinX(cf));
+      const double y0 = std::min(NSMinY(area), NSMinY(cf));
+      area = NSMakeRect(x0, y0, std::max(NSMaxX(area), NSMaxX(cf)) - x0,
+                        std::max(NSMaxY(area), NSMaxY(cf)) - y0);
+    }
+  }
+  const int width = std::max(1, static_cast<int>(std::ceil(area.size.width)));
+  const int height = std::max(1, static_cast<int>(std::ceil(area.size.height)));
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
-  DrawWindow(cr, window, {0, 0});
+  const NSRect frame = window->frame();
+  DrawWindow(cr, window,
+             {frame.origin.x - area.origin.x, NSMaxY(area) - NSMaxY(frame)});
   cairo_destroy(cr);
   const bool written =
       cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;

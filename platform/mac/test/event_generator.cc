@@ -4,6 +4,7 @@
 #include "mac/appkit/ns_accessibility.h"
 #include "mac/appkit/ns_animation_context.h"
 #include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_cursor.h"
 #include "mac/appkit/ns_menu.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/appkit/ns_window.h"
@@ -178,6 +179,7 @@ void ResetAppKitForTesting() {
   mac::SetMacOSMajorVersionForTesting(0);
   mac::SetEventSourceFlagsState(0);
   mac::TakePostedAccessibilityNotificationsForTesting();
+  NSCursor::ResetForTesting();
 }
 
 }  // namespace mac::test

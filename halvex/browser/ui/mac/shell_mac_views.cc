@@ -15,6 +15,7 @@
 #include "halvex/browser/ui/mac/shell_toolbar_bridge.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_window_frame_bridge.h"
+#include "halvex/browser/ui/mac/shell_window_frame_mac.h"
 
 namespace halvex {
 
@@ -77,8 +78,7 @@ ShellMacViewsMakers DefaultShellMacViewsMakers() {
   makers.command_bar = base::BindRepeating(&CreateShellCommandBarBridgeMac);
   makers.page_overlay = base::BindRepeating(&CreateShellPageOverlayBridgeMac);
   makers.overview = base::BindRepeating(&CreateShellOverviewBridgeMac);
-  makers.window_frame = base::BindRepeating(
-      &MakeHeadless<ShellWindowFrameBridge, HeadlessWindowFrameBridge>);
+  makers.window_frame = base::BindRepeating(&CreateShellWindowFrameBridgeMac);
   return makers;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "chrome/app/chrome_command_ids.h"
+#include "mac/appkit/ns_application.h"
 #include "ui/base/cocoa/command_dispatcher.h"
 
 namespace chrome {
@@ -49,6 +50,11 @@ mac::Strong<NSMenu> BuildMainMenu() {
               {kConfirmToQuitTitle, 0},
               {nullptr, 0},
               {u"Quit", IDC_EXIT}});
+  // The system's Services menu hangs in the application menu.
+  NSMenu* app_menu = menu_bar->itemAtIndex(0)->submenu();
+  app_menu->insertItem(mac::Make<NSMenuItem>(u"Services"), 1)
+      ->setSubmenu(mac::Strong<NSMenu>(NSApp->servicesMenu()));
+  app_menu->insertItem(NSMenuItem::separatorItem(), 2);
   // The platform's own toggle of its quit confirmation panel.
   menu_bar->itemAtIndex(0)
       ->submenu()
@@ -62,7 +68,16 @@ mac::Strong<NSMenu> BuildMainMenu() {
               {nullptr, 0},
               {u"Close Window", IDC_CLOSE_WINDOW},
               {u"Close Tab", IDC_CLOSE_TAB}});
-  AddTopMenu(menu_bar.get(), u"Edit", 0, {{u"Find…", IDC_FIND}});
+  AddTopMenu(menu_bar.get(), u"Edit", kEditMenuTag, {{u"Find…", IDC_FIND}});
+  // The Speech submenu starts with the item the system's dictation
+  // replaces, followed by its separator.
+  NSMenu* edit = menu_bar->itemWithTag(kEditMenuTag)->submenu();
+  mac::Strong<NSMenu> speech = mac::Make<NSMenu>(u"Speech");
+  speech->addItemWithTitle(u"Start Dictation…", kStartDictationTag);
+  speech->addItem(NSMenuItem::separatorItem());
+  speech->addItemWithTitle(u"Start Speaking");
+  speech->addItemWithTitle(u"Stop Speaking");
+  edit->addItemWithTitle(u"Speech")->setSubmenu(std::move(speech));
   AddTopMenu(menu_bar.get(), u"View", 0,
              {{u"Always Show Bookmarks Bar", IDC_SHOW_BOOKMARK_BAR},
               {u"Enter Full Screen", IDC_FULLSCREEN}});

@@ -8,6 +8,10 @@
 
 namespace chrome {
 
+// The Edit menu's item, and the dictation item in its Speech submenu.
+inline constexpr int kEditMenuTag = 0xDFFF;
+inline constexpr int kStartDictationTag = 39002;
+
 mac::Strong<NSMenu> BuildMainMenu();
 
 }  // namespace chrome
