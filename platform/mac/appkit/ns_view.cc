@@ -23,7 +23,7 @@ NSRect RectFromCorners(NSPoint a, NSPoint b) {
 
 NSTrackingArea::NSTrackingArea(NSRect rect,
                                unsigned options,
-                               NSView* owner,
+                               NSResponder* owner,
                                UserInfo user_info)
     : rect_(rect),
       options_(options),

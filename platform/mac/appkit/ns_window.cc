@@ -631,14 +631,23 @@ void NSWindow::UpdateTrackingAreas(NSEvent* event) {
         area->inside = false;
         continue;
       }
+      if (inside && area->inside && (options & NSTrackingMouseMoved) &&
+          event->type() == NSEventTypeMouseMoved) {
+        // The owner follows the pointer inside the area.
+        if (NSResponder* owner = area->owner()) {
+          mac::Strong<NSResponder> hold(owner);
+          owner->mouseMoved(event);
+        }
+        continue;
+      }
       if (inside == area->inside ||
           !(options & NSTrackingMouseEnteredAndExited)) {
         area->inside = inside;
         continue;
       }
       area->inside = inside;
-      if (NSView* owner = area->owner()) {
-        mac::Strong<NSView> hold(owner);
+      if (NSResponder* owner = area->owner()) {
+        mac::Strong<NSResponder> hold(owner);
         // The owner gets an entered or exited event naming the area.
         mac::Strong<NSEvent> crossing = mac::Make<NSEvent>(
             inside ? NSEventTypeMouseEntered : NSEventTypeMouseExited,
