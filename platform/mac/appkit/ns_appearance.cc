@@ -23,6 +23,7 @@ const std::map<std::string_view, SystemColor>& SystemColors() {
       {"controlAccentColor", {{0, 0.478, 1, 1}, {0.039, 0.518, 1, 1}}},
       {"systemRedColor", {{1, 0.231, 0.188, 1}, {1, 0.271, 0.227, 1}}},
       {"tertiaryLabelColor", {{0, 0, 0, 0.26}, {1, 1, 1, 0.25}}},
+      {"systemOrangeColor", {{1, 0.584, 0, 1}, {1, 0.624, 0.039, 1}}},
       {"systemIndigoColor",
        {{0.345, 0.337, 0.839, 1}, {0.369, 0.361, 0.902, 1}}},
       {"textBackgroundColor", {{1, 1, 1, 1}, {0.118, 0.118, 0.118, 1}}},

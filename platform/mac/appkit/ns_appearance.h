@@ -33,6 +33,7 @@ class NSColor {
   // The accent colour the user chose in the system's settings.
   static NSColor controlAccentColor();
   static NSColor systemRedColor() { return Named("systemRedColor"); }
+  static NSColor systemOrangeColor() { return Named("systemOrangeColor"); }
   static NSColor tertiaryLabelColor() { return Named("tertiaryLabelColor"); }
   static NSColor systemIndigoColor() { return Named("systemIndigoColor"); }
   static NSColor textBackgroundColor() { return Named("textBackgroundColor"); }
