@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/no_destructor.h"
 #include "base/strings/utf_string_conversions.h"
 
 namespace mac {
@@ -387,6 +388,24 @@ void DrawTextAtPoint(const std::u16string& text,
   const TextLayout layout = LayoutText(text, one_line, 0);
   NSGraphicsContext::currentContext()->DrawText(
       layout.shown, attributes, {point, layout.size}, layout.lines);
+}
+
+double DefaultLineHeightForFont(const NSFont& font) {
+  static base::NoDestructor<std::vector<std::pair<NSFont, double>>> heights;
+  for (const auto& [known, height] : *heights) {
+    if (known == font) {
+      return height;
+    }
+  }
+  // The logical height of one line: ascent, descent and the line gap of
+  // the face that shows Latin text.
+  Layout layout(font);
+  layout.SetText("X");
+  PangoRectangle logical;
+  pango_layout_get_extents(layout.get(), nullptr, &logical);
+  const double height = logical.height / double(PANGO_SCALE);
+  heights->emplace_back(font, height);
+  return height;
 }
 
 std::string FontFamilyForText(const std::u16string& text, const NSFont& font) {

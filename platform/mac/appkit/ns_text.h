@@ -53,6 +53,10 @@ std::vector<size_t> GraphemeBoundaries(const std::string& utf8);
 // as U+FFFD); empty for an empty text.
 std::u16string FirstGrapheme(const std::u16string& text);
 
+// The height of one line of `font` as text is laid out with it (the
+// layout manager's defaultLineHeightForFont:), not rounded.
+double DefaultLineHeightForFont(const NSFont& font);
+
 // The font family a text is shown in, for tests: the family of the face
 // that shows its first character.
 std::string FontFamilyForText(const std::u16string& text, const NSFont& font);

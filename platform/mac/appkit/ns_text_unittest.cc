@@ -1,5 +1,6 @@
 #include "mac/appkit/ns_text.h"
 
+#include <cmath>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -132,6 +133,28 @@ TEST(NSTextTest, ChineseFallsBackToTheCjkFont) {
             mac::FontFamilyForText(u"Allow", NSFont::systemFontOfSize(12)));
   EXPECT_EQ("WenQuanYi Zen Hei",
             mac::FontFamilyForText(u"允许", NSFont::systemFontOfSize(12)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DefaultLineHeightTest, IsOneLineOfTheFontAndGrowsWithIt) {
+  const NSFont font = NSFont::systemFontOfSize(13);
+  const double line = mac::DefaultLineHeightForFont(font);
+  EXPECT_GT(line, 13);
+  EXPECT_LT(line, 20);
+  EXPECT_EQ(mac::DefaultLineHeightForFont(font), line);
+  EXPECT_GT(mac::DefaultLineHeightForFont(NSFont::systemFontOfSize(26)),
+            line * 1.8);
+  // Three wrapped lines measure three line heights (within rounding).
+  NSTextAttributes attributes;
+  attributes.font = font;
+  attributes.lineBreak = NSLineBreakByWordWrapping;
+  const mac::TextLayout three =
+      mac::LayoutText(u"one two three four five six", attributes, 40);
+  ASSERT_GE(three.lines, 3);
+  EXPECT_NEAR(three.size.height, std::ceil(three.lines * line), 1.0);
 }
 
 }  // namespace
