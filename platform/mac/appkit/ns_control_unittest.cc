@@ -1,5 +1,6 @@
 #include "mac/appkit/ns_control.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -398,6 +399,29 @@ TEST_F(FieldEditorTest, TintedSymbolsDrawInTheTint) {
   ASSERT_EQ(1u, groups.size());
   ASSERT_EQ(1u, groups[0]->items.size());
   EXPECT_EQ(NSColor::secondaryLabelColor(), groups[0]->items[0].color);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NSProgressIndicatorTest, DeterminateBarHoldsItsValueInRange) {
+  auto bar = mac::Make<NSProgressIndicator>(NSMakeRect(0, 0, 100, 6));
+  EXPECT_TRUE(bar->isIndeterminate());
+  bar->setDoubleValue(0.5);
+  EXPECT_EQ(bar->FilledFraction(), 0);
+  bar->setIndeterminate(false);
+  bar->setMaxValue(1);
+  struct Case {
+    double value;
+    double filled;
+  } cases[] = {{0.3, 0.3}, {-0.5, 0}, {2, 1}, {NAN, 0}, {1, 1}};
+  for (const Case& c : cases) {
+    bar->setDoubleValue(c.value);
+    EXPECT_DOUBLE_EQ(bar->FilledFraction(), c.filled) << c.value;
+  }
+  bar->setMinValue(1);
+  EXPECT_EQ(bar->FilledFraction(), 0) << "an empty range fills nothing";
 }
 
 }  // namespace
