@@ -377,6 +377,15 @@ struct ShellNotice {
   friend bool operator==(const ShellNotice&, const ShellNotice&) = default;
 };
 
+// The notices of one window as the views draw them.
+struct ShellNotices {
+  std::vector<ShellNotice> items;
+  // The sidebar's stack shows every notice rather than the first two.
+  bool expanded = false;
+
+  friend bool operator==(const ShellNotices&, const ShellNotices&) = default;
+};
+
 // One page card of the overview of pages and of the cycle overlay.
 struct ShellOverviewCard {
   int32_t tab_id = 0;
