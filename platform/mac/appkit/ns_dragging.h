@@ -20,6 +20,7 @@ class NSView;
 
 inline constexpr char NSPasteboardTypeString[] = "public.utf8-plain-text";
 inline constexpr char NSPasteboardTypeURL[] = "public.url";
+inline constexpr char NSPasteboardTypeFileURL[] = "public.file-url";
 
 // One item of a pasteboard: a string per type, in the order set.
 class NSPasteboardItem : public NSObject {
@@ -95,6 +96,9 @@ class NSDraggingSession : public NSObject {
   }
   NSView* view() const { return view_.get(); }
   bool ended() const { return ended_; }
+  // The dragged images slide back when the drag is cancelled or fails.
+  bool animatesToStartingPositionsOnCancelOrFail() const { return slides_; }
+  void setAnimatesToStartingPositionsOnCancelOrFail(bool on) { slides_ = on; }
 
   // What the source allows in `context`; none once the drag ended.
   NSDragOperation SourceOperationMask(NSDraggingContext context);
@@ -110,6 +114,7 @@ class NSDraggingSession : public NSObject {
   // A source that is an object is kept until the drag ends.
   mac::Strong<NSObject> source_object_;
   bool ended_ = false;
+  bool slides_ = true;
 };
 
 namespace mac {
