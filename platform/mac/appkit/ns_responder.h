@@ -18,6 +18,8 @@ class NSResponder : public NSObject {
   virtual void mouseMoved(NSEvent* event) {}
   virtual void mouseEntered(NSEvent* event) {}
   virtual void mouseExited(NSEvent* event) {}
+  // The pointer entered a tracking area that updates the cursor.
+  virtual void cursorUpdate(NSEvent* event) {}
   virtual void rightMouseDown(NSEvent* event);
   virtual void rightMouseUp(NSEvent* event);
   virtual void otherMouseDown(NSEvent* event);

@@ -419,6 +419,12 @@ void NSView::addTrackingArea(NSTrackingArea* area) {
   }
 }
 
+void NSView::addCursorRect(NSRect rect, NSCursor* cursor) {
+  if (cursor && rect.size.width > 0 && rect.size.height > 0) {
+    cursor_rects_.push_back({rect, cursor});
+  }
+}
+
 void NSView::removeTrackingArea(NSTrackingArea* area) {
   std::erase_if(tracking_areas_, [area](const mac::Strong<NSTrackingArea>& a) {
     return a.get() == area;

@@ -16,6 +16,7 @@
 #include "mac/appkit/ns_responder.h"
 #include "mac/quartz/ca_layer.h"
 
+class NSCursor;
 class NSView;
 class NSWindow;
 class NSScrollView;
@@ -33,6 +34,7 @@ enum NSAutoresizingMaskOptions : unsigned {
 enum NSTrackingAreaOptions : unsigned {
   NSTrackingMouseEnteredAndExited = 0x01,
   NSTrackingMouseMoved = 0x02,
+  NSTrackingCursorUpdate = 0x04,
   NSTrackingActiveWhenFirstResponder = 0x10,
   NSTrackingActiveInKeyWindow = 0x20,
   NSTrackingActiveInActiveApp = 0x40,
@@ -177,6 +179,19 @@ class NSView : public NSResponder {
   }
   virtual void updateTrackingAreas() {}
 
+  // Cursor rectangles: the window asks the view for them
+  // (resetCursorRects) whenever it looks up the cursor at a point; the
+  // rectangles are in the view's coordinates, and a cursor is held weakly
+  // as the shared system cursors outlive every view.
+  virtual void resetCursorRects() {}
+  void addCursorRect(NSRect rect, NSCursor* cursor);
+  void discardCursorRects() { cursor_rects_.clear(); }
+  struct CursorRect {
+    NSRect rect;
+    NSCursor* cursor = nullptr;
+  };
+  const std::vector<CursorRect>& cursorRects() const { return cursor_rects_; }
+
   // The name its owner gives it (table views reuse cells by it).
   const std::string& identifier() const { return identifier_; }
   void setIdentifier(std::string identifier) {
@@ -257,6 +272,7 @@ class NSView : public NSResponder {
   bool needs_display_ = true;
   bool needs_layout_ = true;
   std::vector<mac::Strong<NSTrackingArea>> tracking_areas_;
+  std::vector<CursorRect> cursor_rects_;
   std::optional<NSAppearance> appearance_;
   std::string identifier_;
   std::vector<std::string> dragged_types_;

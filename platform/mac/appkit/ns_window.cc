@@ -7,6 +7,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_cursor.h"
 #include "mac/appkit/ns_frame_view.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/appkit/screen_files.h"
@@ -631,14 +632,17 @@ void NSWindow::UpdateTrackingAreas(NSEvent* event) {
         area->inside = false;
         continue;
       }
-      if (inside && area->inside && (options & NSTrackingMouseMoved) &&
-          event->type() == NSEventTypeMouseMoved) {
-        // The owner follows the pointer inside the area.
-        if (NSResponder* owner = area->owner()) {
-          mac::Strong<NSResponder> hold(owner);
+      const bool entered = inside && !area->inside;
+      if (inside && event->type() == NSEventTypeMouseMoved &&
+          (options & NSTrackingMouseMoved)) {
+        if (mac::Strong<NSResponder> owner{area->owner()}) {
           owner->mouseMoved(event);
         }
-        continue;
+      }
+      if (entered && (options & NSTrackingCursorUpdate)) {
+        if (mac::Strong<NSResponder> owner{area->owner()}) {
+          owner->cursorUpdate(event);
+        }
       }
       if (inside == area->inside ||
           !(options & NSTrackingMouseEnteredAndExited)) {
@@ -661,6 +665,33 @@ void NSWindow::UpdateTrackingAreas(NSEvent* event) {
       }
     }
   }
+  if (pointer_here && event->type() == NSEventTypeMouseMoved) {
+    if (NSCursor* cursor = cursorAtPoint(in_window)) {
+      cursor->set();
+    }
+  }
+}
+
+NSCursor* NSWindow::cursorAtPoint(NSPoint point) const {
+  if (!content_view_) {
+    return nullptr;
+  }
+  // The content view's superview coordinates are the window's.
+  NSView* hit = content_view_->hitTest(point);
+  for (NSView* view = hit; view; view = view->superview()) {
+    view->discardCursorRects();
+    view->resetCursorRects();
+    const NSPoint local = view->convertPointFromView(point, nullptr);
+    for (const NSView::CursorRect& rect : view->cursorRects()) {
+      if (NSPointInRect(local, rect.rect)) {
+        return rect.cursor;
+      }
+    }
+    if (view == content_view_.get()) {
+      break;
+    }
+  }
+  return nullptr;
 }
 
 void NSWindow::ViewLeaving(NSView* view) {

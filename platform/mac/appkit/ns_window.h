@@ -195,8 +195,15 @@ class NSWindow : public NSResponder {
   // Escape runs cancelOperation:, Tab moves through the key views.
   void keyDown(NSEvent* event) override;
   void cancelOperation(NSObject* sender) override {}
-  // Sends entered and exited to the tracking areas the pointer crossed.
+  // Sends entered and exited to the tracking areas the pointer crossed,
+  // cursorUpdate: to the owners of cursor-updating areas it entered and
+  // mouseMoved: to the owners of mouse-moved areas it moves in; a move
+  // over a cursor rectangle sets its cursor.
   void UpdateTrackingAreas(NSEvent* event);
+  // The cursor of the cursor rectangles at `point` (window coordinates):
+  // the rectangles of the view under it, else of its nearest superview
+  // that has one there; null when none does.
+  NSCursor* cursorAtPoint(NSPoint point) const;
   // A view leaves the window (removed or hidden): it stops being the first
   // responder and the mouse target.
   void ViewLeaving(NSView* view);

@@ -5,6 +5,7 @@
 #include "base/functional/bind.h"
 #include "mac/appkit/ns_animation_context.h"
 #include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_cursor.h"
 #include "mac/appkit/ns_menu.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/appkit/ns_window.h"
@@ -177,6 +178,7 @@ void ResetAppKitForTesting() {
   NSWorkspace::sharedWorkspace()->ResetForTesting();
   mac::SetMacOSMajorVersionForTesting(0);
   mac::SetEventSourceFlagsState(0);
+  NSCursor::ResetForTesting();
 }
 
 }  // namespace mac::test
