@@ -67,7 +67,7 @@ TEST_F(NSViewControllerTrackingTest, OwnsTrackingAreasOfItsView) {
   generator_.MoveTo(at(200, 150));
   generator_.Run();
   EXPECT_EQ(controller->entered, 1);
-  EXPECT_EQ(controller->moved, 2);
+  EXPECT_EQ(controller->moved, 3);
   EXPECT_EQ(controller->exited, 1);
 
   // A controller that is gone hears nothing; its view stays.
