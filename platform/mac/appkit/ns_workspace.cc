@@ -73,6 +73,7 @@ std::vector<std::string> NSWorkspace::TakeNotedChangesForTesting() {
 
 void NSWorkspace::ResetForTesting() {
   reduce_motion_ = false;
+  voice_over_ = false;
   std::lock_guard<std::mutex> hold(lock_);
   refuse_icons_ = false;
   noted_changes_.clear();

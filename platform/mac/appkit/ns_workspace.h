@@ -37,12 +37,16 @@ class NSWorkspace {
 
   bool accessibilityDisplayShouldReduceMotion() const { return reduce_motion_; }
   void SetReduceMotion(bool on) { reduce_motion_ = on; }
+  // Whether VoiceOver is running.
+  bool isVoiceOverEnabled() const { return voice_over_; }
+  void SetVoiceOverEnabled(bool on) { voice_over_ = on; }
 
   void ResetForTesting();
 
  private:
   NSWorkspace() = default;
   bool reduce_motion_ = false;
+  bool voice_over_ = false;
   std::mutex lock_;
   bool refuse_icons_ = false;
   std::vector<std::string> noted_changes_;

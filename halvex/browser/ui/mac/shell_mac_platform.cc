@@ -1,11 +1,15 @@
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 
+#include "base/functional/bind.h"
+#include "base/no_destructor.h"
 #include "chrome/browser/app_controller_mac.h"
 #include "chrome/browser/global_keyboard_shortcuts_mac.h"
 #include "chrome/browser/picture_in_picture/picture_in_picture_window_manager.h"
 #include "components/input/native_web_keyboard_event.h"
 #include "halvex/browser/core/shell_menu_entry.h"
 #include "halvex/browser/ui/mac/shell_mac_main_menu.h"
+#include "mac/appkit/ns_application.h"
+#include "mac/appkit/ns_workspace.h"
 #include "mac/application.h"
 #include "mac/quartz/cg_event_source.h"
 #include "net/cert/x509_certificate.h"
@@ -16,9 +20,14 @@
 namespace halvex {
 
 namespace {
-bool g_monitor_installed = false;
 bool g_last_input_was_keyboard = false;
-bool g_voice_over = false;
+
+// The keyboard-use monitor, held by the application's monitor list; reads
+// null only when a test reset the application's monitors.
+mac::Weak<NSObject>& KeyboardUseMonitor() {
+  static base::NoDestructor<mac::Weak<NSObject>> monitor;
+  return *monitor;
+}
 
 // The Control mask of the event-source flags.
 constexpr CGEventFlags kControlMask = CGEventFlags{1} << 18;
@@ -40,19 +49,30 @@ int GetPlatformWindowCornerRadius() {
 }
 
 void InstallKeyboardUseMonitor() {
-  g_monitor_installed = true;
+  if (KeyboardUseMonitor()) {
+    return;
+  }
+  constexpr NSEventMask kPresses =
+      NSEventMaskLeftMouseDown | NSEventMaskRightMouseDown |
+      NSEventMaskOtherMouseDown | NSEventMaskKeyDown;
+  mac::Strong<NSObject> token = NSApp->addLocalMonitorForEventsMatchingMask(
+      kPresses, base::BindRepeating([](NSEvent* event) {
+        g_last_input_was_keyboard = event->type() == NSEventTypeKeyDown;
+        return event;
+      }));
+  KeyboardUseMonitor() = token.get();
 }
 
 bool IsKeyboardUseMonitorInstalled() {
-  return g_monitor_installed;
+  return static_cast<bool>(KeyboardUseMonitor());
 }
 
 bool LastInputWasKeyboard() {
-  return g_monitor_installed && g_last_input_was_keyboard;
+  return g_last_input_was_keyboard;
 }
 
 bool IsVoiceOverEnabled() {
-  return g_voice_over;
+  return NSWorkspace::sharedWorkspace()->isVoiceOverEnabled();
 }
 
 bool IsControlKeyDown() {
@@ -141,7 +161,7 @@ void SetLastInputWasKeyboardForTesting(bool keyboard) {
 }
 
 void SetVoiceOverEnabledForTesting(bool enabled) {
-  g_voice_over = enabled;
+  NSWorkspace::sharedWorkspace()->SetVoiceOverEnabled(enabled);
 }
 
 void SetControlKeyDownForTesting(bool down) {

@@ -1,5 +1,6 @@
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
 
+#include "base/functional/bind.h"
 #include "base/test/task_environment.h"
 #include "chrome/app/chrome_command_ids.h"
 #include "chrome/browser/app_controller_mac.h"
@@ -7,6 +8,8 @@
 #include "gtest/gtest.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_menu.h"
+#include "mac/appkit/ns_window.h"
+#include "mac/appkit/ns_workspace.h"
 #include "mac/application.h"
 #include "mac/test/event_generator.h"
 #include "ui/base/accelerators/accelerator.h"
@@ -23,6 +26,72 @@ class ShellMacPlatformTest : public testing::Test {
   base::test::TaskEnvironment task_environment_{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
 };
+
+TEST_F(ShellMacPlatformTest, KeyboardUseMonitorFollowsPressesOnly) {
+  mac::test::EventGenerator generator(&task_environment_);
+  mac::Strong<NSWindow> window =
+      mac::Make<NSWindow>(NSMakeRect(0, 0, 200, 200));
+  window->makeKeyAndOrderFront(nullptr);
+  SetLastInputWasKeyboardForTesting(false);
+  InstallKeyboardUseMonitor();
+  ASSERT_TRUE(IsKeyboardUseMonitorInstalled());
+  const size_t monitors = NSApp->monitor_count();
+  InstallKeyboardUseMonitor();
+  EXPECT_EQ(NSApp->monitor_count(), monitors);
+
+  const struct {
+    const char* step;
+    base::RepeatingClosure act;
+    bool keyboard;
+  } steps[] = {
+      {"key down",
+       base::BindRepeating(&mac::test::EventGenerator::Key,
+                           base::Unretained(&generator), 0, u"a", 0),
+       true},
+      // Moves and key releases leave it as it was.
+      {"move",
+       base::BindRepeating(&mac::test::EventGenerator::MoveTo,
+                           base::Unretained(&generator), NSPoint{50, 50}),
+       true},
+      {"left click",
+       base::BindRepeating(
+           [](mac::test::EventGenerator* g) {
+             g->PressLeft();
+             g->ReleaseLeft();
+           },
+           base::Unretained(&generator)),
+       false},
+      {"key again",
+       base::BindRepeating(&mac::test::EventGenerator::Key,
+                           base::Unretained(&generator), 0, u"b", 0),
+       true},
+      {"right click",
+       base::BindRepeating(&mac::test::EventGenerator::PressRight,
+                           base::Unretained(&generator)),
+       false},
+      {"key",
+       base::BindRepeating(&mac::test::EventGenerator::Key,
+                           base::Unretained(&generator), 0, u"c", 0),
+       true},
+      {"other click",
+       base::BindRepeating(&mac::test::EventGenerator::PressOther,
+                           base::Unretained(&generator)),
+       false},
+  };
+  for (const auto& s : steps) {
+    s.act.Run();
+    generator.Run();
+    EXPECT_EQ(LastInputWasKeyboard(), s.keyboard) << s.step;
+  }
+}
+
+TEST_F(ShellMacPlatformTest, VoiceOverIsTheWorkspacesFlag) {
+  EXPECT_FALSE(IsVoiceOverEnabled());
+  NSWorkspace::sharedWorkspace()->SetVoiceOverEnabled(true);
+  EXPECT_TRUE(IsVoiceOverEnabled());
+  SetVoiceOverEnabledForTesting(false);
+  EXPECT_FALSE(NSWorkspace::sharedWorkspace()->isVoiceOverEnabled());
+}
 
 TEST_F(ShellMacPlatformTest, ControlKeyIsTheEventSourcesControlBit) {
   mac::test::EventGenerator generator(&task_environment_);
