@@ -106,6 +106,24 @@ constexpr std::array<std::pair<std::string_view, const char*>, 11>
         {"doc", "\u25af"},
     }};
 
+// The symbols of the downloads and notices views, with their glyphs.
+constexpr std::pair<std::string_view, const char*> kPanelSymbols[] = {
+    {"exclamationmark.triangle", "\u26a0"},
+    {"arrow.down.to.line", "\u2913"},
+    {"pause", "\u2016"},
+    {"play", "\u25b6"},
+    {"gearshape.2", "\u2699"},
+    {"ladybug", "\u2741"},
+    {"eye", "\u25c9"},
+    {"lock.open", "\u2610"},
+    {"paintpalette", "\u2740"},
+    {"wrench.and.screwdriver", "\u2692"},
+    {"arrow.up.circle", "\u21e7"},
+    {"checkmark.circle", "\u2713"},
+    {"bell", "\u237e"},
+    {"chevron.up", "\u02c4"},
+};
+
 // Grows `rect` to hold `point`.
 NSRect Including(NSRect rect, NSPoint point) {
   const double x0 = std::min(NSMinX(rect), point.x);
@@ -130,6 +148,11 @@ const char* SystemSymbolGlyph(std::string_view name) {
     }
   }
   for (const auto& [symbol, glyph] : kSidebarSymbols) {
+    if (symbol == name) {
+      return glyph;
+    }
+  }
+  for (const auto& [symbol, glyph] : kPanelSymbols) {
     if (symbol == name) {
       return glyph;
     }
