@@ -21,6 +21,28 @@ NSRect RectFromCorners(NSPoint a, NSPoint b) {
 
 }  // namespace
 
+NSAccessibilityCustomAction::NSAccessibilityCustomAction(std::u16string name,
+                                                         Handler handler)
+    : name_(std::move(name)), handler_(std::move(handler)) {}
+
+NSAccessibilityCustomAction::~NSAccessibilityCustomAction() = default;
+
+bool NSAccessibilityCustomAction::perform() const {
+  return handler_ && handler_.Run();
+}
+
+bool NSView::performAccessibilityCustomAction(const std::u16string& name) {
+  // The handler may replace the actions, or release the view: run it from
+  // a copy, with the view held.
+  mac::Strong<NSView> hold(this);
+  for (const auto& action : std::vector(accessibility_custom_actions_)) {
+    if (action->name() == name) {
+      return action->perform();
+    }
+  }
+  return false;
+}
+
 NSTrackingArea::NSTrackingArea(NSRect rect,
                                unsigned options,
                                NSResponder* owner,

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "mac/appkit/ns_appearance.h"
 #include "mac/appkit/ns_graphics.h"
 #include "mac/appkit/ns_responder.h"
@@ -63,6 +64,23 @@ class NSTrackingArea : public NSObject {
   const unsigned options_;
   mac::Weak<NSResponder> owner_;
   const UserInfo user_info_;
+};
+
+// A named action an assistive client may run on a view besides pressing it
+// ("Show Menu" on a button, say); its handler answers whether it ran.
+class NSAccessibilityCustomAction : public NSObject {
+ public:
+  using Handler = base::RepeatingCallback<bool()>;
+  NSAccessibilityCustomAction(std::u16string name, Handler handler);
+  ~NSAccessibilityCustomAction() override;
+
+  const std::u16string& name() const { return name_; }
+  // Runs the handler; false without one.
+  bool perform() const;
+
+ private:
+  const std::u16string name_;
+  const Handler handler_;
 };
 
 enum class NSWindowOrderingMode { kBelow = -1, kOut = 0, kAbove = 1 };
@@ -241,6 +259,17 @@ class NSView : public NSResponder {
   }
   virtual bool accessibilityPerformPress() { return false; }
   virtual bool accessibilityPerformShowMenu() { return false; }
+  const std::vector<mac::Strong<NSAccessibilityCustomAction>>&
+  accessibilityCustomActions() const {
+    return accessibility_custom_actions_;
+  }
+  void setAccessibilityCustomActions(
+      std::vector<mac::Strong<NSAccessibilityCustomAction>> actions) {
+    accessibility_custom_actions_ = std::move(actions);
+  }
+  // Runs the custom action named `name`; false when there is none or its
+  // handler declines.
+  bool performAccessibilityCustomAction(const std::u16string& name);
 
   // NSResponder:
   NSResponder* nextResponder() const override;
@@ -281,6 +310,8 @@ class NSView : public NSResponder {
   std::string accessibility_role_;
   std::u16string accessibility_label_;
   std::u16string accessibility_value_;
+  std::vector<mac::Strong<NSAccessibilityCustomAction>>
+      accessibility_custom_actions_;
 };
 
 #endif  // MAC_APPKIT_NS_VIEW_H_

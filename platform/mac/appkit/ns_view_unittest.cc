@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/test/bind.h"
 #include "gtest/gtest.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/test/event_generator.h"
@@ -138,6 +139,45 @@ TEST_F(NSViewTest, AppearanceIsInheritedAndAnnounced) {
   EXPECT_EQ(
       0.55,
       NSColor::secondaryLabelColor().Resolve(watcher->effectiveAppearance()).a);
+}
+
+TEST(NSViewAccessibilityTest, CustomActionsRunByNameAndAnswerTheirHandler) {
+  mac::Strong<NSView> view = mac::Make<NSView>(NSMakeRect(0, 0, 10, 10));
+  std::vector<std::string> ran;
+  auto record = [&ran](std::string what, bool answer) {
+    return base::BindLambdaForTesting([&ran, what, answer] {
+      ran.push_back(what);
+      return answer;
+    });
+  };
+  view->setAccessibilityCustomActions(
+      {mac::Make<NSAccessibilityCustomAction>(u"Show Menu",
+                                              record("menu", true)),
+       mac::Make<NSAccessibilityCustomAction>(u"Decline",
+                                              record("decline", false)),
+       mac::Make<NSAccessibilityCustomAction>(
+           u"Empty", NSAccessibilityCustomAction::Handler())});
+  ASSERT_EQ(3u, view->accessibilityCustomActions().size());
+  EXPECT_EQ(u"Show Menu", view->accessibilityCustomActions()[0]->name());
+  EXPECT_TRUE(view->performAccessibilityCustomAction(u"Show Menu"));
+  EXPECT_FALSE(view->performAccessibilityCustomAction(u"Decline"));
+  EXPECT_FALSE(view->performAccessibilityCustomAction(u"Empty"));
+  EXPECT_FALSE(view->performAccessibilityCustomAction(u"Missing"));
+  EXPECT_EQ((std::vector<std::string>{"menu", "decline"}), ran);
+}
+
+TEST(NSViewAccessibilityTest, ACustomActionMayDropTheActionsAndTheView) {
+  mac::Strong<NSView> view = mac::Make<NSView>(NSMakeRect(0, 0, 10, 10));
+  mac::Weak<NSView> weak(view.get());
+  view->setAccessibilityCustomActions({mac::Make<NSAccessibilityCustomAction>(
+      u"Drop", base::BindLambdaForTesting([&view] {
+        view->setAccessibilityCustomActions({});
+        view = nullptr;
+        return true;
+      }))});
+  NSView* raw = view.get();
+  EXPECT_TRUE(raw->performAccessibilityCustomAction(u"Drop"));
+  EXPECT_FALSE(weak.get()) << "freed once the action returned";
 }
 
 TEST(NSViewObservationTest, HiddenSetsReachTheirObservers) {
