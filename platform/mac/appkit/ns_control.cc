@@ -692,25 +692,42 @@ void NSButton::mouseDown(NSEvent* event) {
     return;
   }
   mac::Strong<NSButton> hold(this);
-  // Tracks the press until the button goes up; a release inside clicks.
+  // Tracks the press until the button goes up, highlighted while the
+  // pointer is inside; a release inside clicks.
+  auto inside = [this](NSEvent* e) {
+    NSWindow* w = window();
+    return w &&
+           NSPointInRect(
+               convertPointFromView(
+                   w->convertPointFromScreen(e->locationInScreen()), nullptr),
+               bounds());
+  };
+  setHighlighted(true);
   while (true) {
     mac::Strong<NSEvent> next = NSApp->nextEventMatchingMask(
         NSEventMaskLeftMouseUp | NSEventMaskLeftMouseDragged,
         base::TimeTicks::Max(), NSEventTrackingRunLoopMode, true);
     if (!next) {
+      setHighlighted(false);
       return;
     }
     if (next->type() == NSEventTypeLeftMouseUp) {
-      NSWindow* w = window();
-      if (w && NSPointInRect(convertPointFromView(w->convertPointFromScreen(
-                                                      next->locationInScreen()),
-                                                  nullptr),
-                             bounds())) {
+      setHighlighted(false);
+      if (inside(next.get())) {
         performClick(this);
       }
       return;
     }
+    setHighlighted(inside(next.get()));
   }
+}
+
+void NSButton::setHighlighted(bool highlighted) {
+  if (highlighted == highlighted_) {
+    return;
+  }
+  highlighted_ = highlighted;
+  setNeedsDisplay(true);
 }
 
 void NSButton::drawRect(NSRect) {

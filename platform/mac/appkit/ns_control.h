@@ -34,6 +34,9 @@ class NSControl : public NSView {
   void setAction(SEL action) { action_ = action; }
   // Sends the action to the target; false when there is none to take it.
   bool sendAction();
+  // A number the owner tells controls apart by.
+  NSInteger tag() const { return tag_; }
+  void setTag(NSInteger tag) { tag_ = tag; }
 
   const std::u16string& stringValue() const { return string_value_; }
   virtual void setStringValue(const std::u16string& value);
@@ -51,6 +54,7 @@ class NSControl : public NSView {
 
  private:
   bool enabled_ = true;
+  NSInteger tag_ = 0;
   mac::Weak<NSObject> target_;
   SEL action_;
   NSFont font_ = NSFont::systemFontOfSize(13);
@@ -298,6 +302,10 @@ class NSButton : public NSControl {
     tint_ = std::move(tint);
     setNeedsDisplay(true);
   }
+  // Set while a press tracks inside the button (the pointer down on it);
+  // drawing may show it.
+  bool isHighlighted() const { return highlighted_; }
+  void setHighlighted(bool highlighted);
   // Only the image shows, never the title.
   bool imageOnly() const { return image_only_; }
   void setImageOnly(bool image_only) { image_only_ = image_only; }
@@ -330,6 +338,7 @@ class NSButton : public NSControl {
   NSImage image_;
   NSColor tint_;
   bool image_only_ = false;
+  bool highlighted_ = false;
 };
 
 enum class NSSegmentSwitchTracking { kSelectOne, kSelectAny, kMomentary };

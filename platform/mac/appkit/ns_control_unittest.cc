@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/bind.h"
 #include "base/test/task_environment.h"
 #include "gtest/gtest.h"
 #include "mac/appkit/ns_application.h"
@@ -399,6 +400,35 @@ TEST_F(FieldEditorTest, TintedSymbolsDrawInTheTint) {
   ASSERT_EQ(1u, groups.size());
   ASSERT_EQ(1u, groups[0]->items.size());
   EXPECT_EQ(NSColor::secondaryLabelColor(), groups[0]->items[0].color);
+}
+
+// The button's highlight, sampled by a tracking-mode timer at each step of
+// a press that leaves the button and comes back, and after the release.
+TEST_F(FieldEditorTest, AButtonIsHighlightedWhileAPressTracksInsideIt) {
+  mac::Strong<NSButton> button =
+      NSButton::buttonWithTitle(u"Go", nullptr, SEL());
+  button->setFrame(NSMakeRect(10, 40, 80, 30));
+  window_->contentView()->addSubview(button.get());
+  std::vector<bool> seen;
+  mac::Strong<NSTimer> sampler = NSTimer::timerWithTimeInterval(
+      0.1, /*repeats=*/true, base::BindLambdaForTesting([&](NSTimer*) {
+        seen.push_back(button->isHighlighted());
+      }));
+  NSRunLoop::currentRunLoop()->addTimer(sampler.get(),
+                                        NSEventTrackingRunLoopMode);
+  const NSPoint inside = mac::test::EventGenerator::CenterOf(button.get());
+  generator_.MoveTo(inside);
+  generator_.PressLeft();
+  generator_.Wait(base::Milliseconds(150));
+  generator_.MoveTo({inside.x + 200, inside.y});
+  generator_.Wait(base::Milliseconds(100));
+  generator_.MoveTo(inside);
+  generator_.Wait(base::Milliseconds(100));
+  generator_.ReleaseLeft();
+  generator_.Run();
+  sampler->invalidate();
+  EXPECT_EQ((std::vector<bool>{true, false, true}), seen);
+  EXPECT_FALSE(button->isHighlighted());
 }
 
 }  // namespace
