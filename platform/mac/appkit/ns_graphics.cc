@@ -82,6 +82,11 @@ constexpr std::pair<std::string_view, const char*> kSystemSymbols[] = {
     {"arrow.down.right.square", "\u2198"},
     {"ellipsis", "\u2026"},
     {"lock.fill", "\u2310"},
+    // The sidebar's space bar, private space and hosted lines.
+    {"arrow.right", "\u2192"},
+    {"trash", "\u2327"},
+    {"eye.slash.fill", "\u25cf"},
+    {"arrow.down.to.line", "\u2913"},
 };
 
 // Names a test took away from the system.
