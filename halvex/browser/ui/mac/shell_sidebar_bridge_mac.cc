@@ -165,7 +165,7 @@ void ShellSidebarBridgeMac::SetDownloads(const ShellDownloads& downloads) {
 
 void ShellSidebarBridgeMac::SetNotices(const std::vector<ShellNotice>& notices,
                                        bool expanded) {
-  content_->setNotices(notices, expanded);
+  content_->setNotices(ShellNotices{notices, expanded});
 }
 
 void ShellSidebarBridgeMac::SetNowPlaying(
@@ -194,8 +194,13 @@ bool ShellSidebarBridgeMac::ShowConfirmation(
   return content_->showConfirmation(&question);
 }
 
+void ShellSidebarBridgeMac::ShowDownloadsList() {
+  content_->showDownloadsList();
+}
+
 bool ShellSidebarBridgeMac::ShowNewSpaceForm(const ShellSpaceForm&) {
-  return true;
+  // There is no form to show: the window makes the space at once.
+  return false;
 }
 
 bool ShellSidebarBridgeMac::CanPin() {

@@ -79,7 +79,7 @@ class ShellSidebarBridgeMac : public ShellSidebarBridge {
   void RevealEntry(const std::string& entry_id) override;
   void BeginRenameEntry(const std::string& entry_id) override;
   void Reveal() override;
-  void ShowDownloadsList() override {}
+  void ShowDownloadsList() override;
   void ClearSelection() override;
   void ShowEntryEditor(const std::string& entry_id) override {}
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;

@@ -12,6 +12,7 @@
 #include "halvex/browser/ui/mac/shell_native_view_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/test/fake_hosted_line_delegates.h"
 #include "halvex/browser/ui/mac/test/fake_shell_sidebar_delegate.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "mac/appkit/ns_control.h"
@@ -351,6 +352,40 @@ TEST_F(SidebarBridgeMacTest, TakeKeysNeedsAWindowAndRows) {
   EXPECT_TRUE(bridge_->TakeKeys());
   EXPECT_TRUE(bridge_->HasKeys());
   EXPECT_TRUE(bridge_->content()->keepsPanelOut());
+}
+
+// The bridge goes with the downloads list open, and the window's downloads
+// delegate after it: the list closing later reaches nothing.
+TEST_F(SidebarBridgeMacTest, TheDownloadsListOutlivesItsDelegate) {
+  AddHost();
+  auto downloads_delegate = std::make_unique<FakeShellDownloadsDelegate>();
+  bridge_->SetDownloadsDelegate(downloads_delegate.get());
+  ShellDownloads downloads;
+  ShellDownloadItem item;
+  item.id = 3;
+  item.name = u"movie.mp4";
+  downloads.items.push_back(item);
+  bridge_->SetDownloads(downloads);
+  bridge_->container()->setFrame(NSMakeRect(0, 0, 300, 600));
+  window_->display();
+  bridge_->ShowDownloadsList();
+  mac::Strong<HalvexSidebarContent> content(bridge_->content());
+  ASSERT_TRUE(content->downloadsPresenter()->isShown());
+  EXPECT_EQ((std::vector<std::string>{"MarkDownloadsSeen()",
+                                      "SetDownloadsListShown(true)"}),
+            downloads_delegate->calls());
+  bridge_.reset();
+  downloads_delegate.reset();
+  content->downloadsPresenter()->closeList();
+  EXPECT_FALSE(content->downloadsPresenter()->isShown());
+  content->showDownloadsList();
+  content->downloadsPresenter()->toggleFromView(content->downloadsLine());
+  content->downloadsPresenter()->closeList();
+}
+
+TEST_F(SidebarBridgeMacTest, NoNewSpaceFormYet) {
+  ShellSpaceForm form;
+  EXPECT_FALSE(bridge_->ShowNewSpaceForm(form));
 }
 
 }  // namespace

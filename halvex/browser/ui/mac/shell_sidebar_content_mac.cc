@@ -1,6 +1,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "base/functional/bind.h"
@@ -20,6 +21,12 @@ constexpr double kRowHeight = 37;
 constexpr double kNewTabHeight = 53;
 constexpr double kListTop = 35;
 constexpr double kListBottomInset = 42;
+constexpr double kSpaceBarHeight = 38;
+constexpr double kLineHeight = 37;
+constexpr double kDownloadsTop = 79;
+constexpr double kPeekRing = 46;
+constexpr double kResetHeight = 36;
+constexpr char kPipIdentifier[] = "halvex-pip";
 constexpr char kRowIdentifier[] = "row";
 constexpr char kHeaderIdentifier[] = "header";
 constexpr char kNewTabIdentifier[] = "newtab";
@@ -64,6 +71,10 @@ auto Weakly(HalvexSidebarContent* content,
 HalvexSidebarContent::HalvexSidebarContent(ShellSidebarDelegate* delegate)
     : delegate_(delegate) {
   setClipsToBounds(true);
+
+  private_tint_ = mac::Make<HalvexPrivateTint>();
+  private_tint_->setHidden(true);
+  addSubview(private_tint_.get());
 
   pin_button_ = mac::Make<NSButton>();
   pin_button_->setBordered(false);
@@ -144,6 +155,91 @@ HalvexSidebarContent::HalvexSidebarContent(ShellSidebarDelegate* delegate)
   drop_hint_->setOutline(outline_.get());
   addSubview(drop_hint_.get(), NSWindowOrderingMode::kAbove, scroll_.get());
 
+  space_bar_ = mac::Make<HalvexSpaceBar>();
+  space_bar_->setChosen(Weakly(this, &HalvexSidebarContent::spaceChosen));
+  space_bar_->setAdded(Weakly(this, &HalvexSidebarContent::spaceAddRequested));
+  space_bar_->setDevicesToggled(
+      Weakly(this, &HalvexSidebarContent::devicesToggled));
+  space_bar_->setMenuForSpace(
+      base::BindRepeating([](NSInteger) { return mac::Strong<NSMenu>(); }));
+  space_bar_->setBackClicked(
+      Weakly(this, &HalvexSidebarContent::privateBackClicked));
+  addSubview(space_bar_.get());
+
+  downloads_presenter_ = mac::Make<HalvexDownloadsPresenter>();
+  downloads_line_ = mac::Make<HalvexDownloadsLine>(downloads_presenter_.get());
+  downloads_line_->setHidden(true);
+  addSubview(downloads_line_.get());
+
+  now_playing_ = mac::Make<HalvexNowPlayingLine>();
+  now_playing_->setHidden(true);
+  auto now_playing = [this](int action) {
+    return base::BindRepeating(
+        [](mac::Weak<HalvexSidebarContent> weak, int action, int32_t tab_id) {
+          if (HalvexSidebarContent* content = weak.get()) {
+            content->nowPlaying(action, tab_id);
+          }
+        },
+        mac::Weak<HalvexSidebarContent>(this), action);
+  };
+  now_playing_->setChosen(now_playing(0));
+  now_playing_->setPlayPause(now_playing(1));
+  now_playing_->setPictureInPicture(now_playing(2));
+  addSubview(now_playing_.get());
+
+  notices_ = mac::Make<HalvexNoticesStack>();
+  addSubview(notices_.get());
+
+  private_note_ = NSTextField::wrappingLabelWithString(u"");
+  private_note_->setFont(NSFont::systemFontOfSize(11));
+  private_note_->setTextColor(NSColor::secondaryLabelColor());
+  private_note_->setAlignment(NSTextAlignmentCenter);
+  private_note_->setSelectable(false);
+  private_note_->setHidden(true);
+  addSubview(private_note_.get());
+
+  private_reset_ = mac::Make<HalvexResetButton>();
+  private_reset_->setTarget(this);
+  private_reset_->setAction(SEL("privateResetClicked:"));
+  private_reset_->setHidden(true);
+  addSubview(private_reset_.get());
+
+  global_line_ = mac::Make<NSBox>();
+  global_line_->setBoxType(NSBoxType::kSeparator);
+  global_line_->setHidden(true);
+  addSubview(global_line_.get());
+
+  private_peek_ = mac::Make<HalvexSidebarPeek>();
+  private_peek_->setHidden(true);
+  private_peek_->setClipsToBounds(true);
+  addSubview(private_peek_.get(), NSWindowOrderingMode::kBelow, scroll_.get());
+  mac::Strong<HalvexPrivateTint> peek_tint = mac::Make<HalvexPrivateTint>();
+  peek_tint->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
+  private_peek_->addSubview(peek_tint.get());
+  private_peek_ring_ =
+      mac::Make<HalvexPrivateRing>(NSMakeRect(0, 0, kPeekRing, kPeekRing));
+  private_peek_->addSubview(private_peek_ring_.get());
+  private_peek_icon_ = mac::Make<NSImageView>();
+  private_peek_icon_->setContentTintColor(NSColor::systemIndigoColor());
+  private_peek_->addSubview(private_peek_icon_.get());
+  private_peek_capsule_ = mac::Make<NSView>();
+  private_peek_capsule_->setWantsLayer(true);
+  private_peek_capsule_->layer()->backgroundColor =
+      NSColor::colorWithSRGB(40 / 255.0, 36 / 255.0, 90 / 255.0, 0.85);
+  private_peek_capsule_->setHidden(true);
+  private_peek_->addSubview(private_peek_capsule_.get());
+  private_peek_label_ = NSTextField::labelWithString(u"");
+  private_peek_label_->setFont(
+      NSFont::systemFontOfSize(12, NSFontWeightSemibold));
+  private_peek_label_->setTextColor(
+      NSColor::colorWithSRGB(201 / 255.0, 200 / 255.0, 1, 1));
+  private_peek_label_->setAlignment(NSTextAlignmentCenter);
+  private_peek_label_->setLineBreakMode(NSLineBreakByClipping);
+  private_peek_capsule_->addSubview(private_peek_label_.get());
+
+  device_clip_ = mac::Make<HalvexDeviceLayerClip>(delegate);
+  addSubview(device_clip_.get());
+
   setPinned(true);
   reload();
 }
@@ -161,8 +257,10 @@ HalvexSidebarContent::~HalvexSidebarContent() {
 
 void HalvexSidebarContent::detachDelegate() {
   delegate_ = nullptr;
-  downloads_delegate_ = nullptr;
-  notices_delegate_ = nullptr;
+  notices_->setDelegate(nullptr);
+  // The downloads list may still be open and outlive the window.
+  downloads_presenter_->setDelegate(nullptr);
+  device_clip_->detachDelegate();
 }
 
 // Rows.
@@ -438,13 +536,31 @@ void HalvexSidebarContent::scrollListTo(double offset) {
   scroll_->contentView()->scrollToPoint({0, std::max(0.0, offset)});
 }
 
+// static
+bool HalvexSidebarContent::scrollList(NSScrollView* scroll, double y) {
+  NSClipView* clip = scroll->contentView();
+  NSView* document = scroll->documentView();
+  const double reach = std::max((document ? document->frame().size.height : 0) -
+                                    clip->bounds().size.height,
+                                0.0);
+  const double target = std::min(y, reach);
+  clip->scrollToPoint({0, std::max(target, 0.0)});
+  return y <= target;
+}
+
 void HalvexSidebarContent::restoreOffset() {
   if (!restore_offset_) {
     return;
   }
+  if (CACurrentMediaTime() > restore_until_) {
+    restore_offset_.reset();
+    return;
+  }
   scroll_->layoutSubtreeIfNeeded();
-  scrollListTo(*restore_offset_);
-  restore_offset_.reset();
+  // A list still too short keeps the offset for its next rows.
+  if (scrollList(scroll_.get(), *restore_offset_)) {
+    restore_offset_.reset();
+  }
 }
 
 void HalvexSidebarContent::placeSlide() {
@@ -452,25 +568,62 @@ void HalvexSidebarContent::placeSlide() {
   drop_hint_->setFrame(list_frame_);
 }
 
-// The records kept for the other parts of the sidebar.
+// The hosted lines.
 
 void HalvexSidebarContent::setDownloadsDelegate(
     ShellDownloadsDelegate* delegate) {
-  downloads_delegate_ = delegate;
+  downloads_presenter_->setDelegate(delegate);
 }
 
 void HalvexSidebarContent::setDownloads(const ShellDownloads& downloads) {
-  downloads_ = downloads;
+  downloads_presenter_->setDownloads(downloads);
+  const bool hidden = downloads.items.empty() && downloads.unfinished.empty();
+  if (hidden != downloads_line_->isHidden()) {
+    downloads_line_->setHidden(hidden);
+    setNeedsLayout(true);
+  }
+  downloads_line_->update();
+}
+
+void HalvexSidebarContent::showDownloadsList() {
+  if (!downloads_line_->isHidden()) {
+    downloads_presenter_->showFromView(downloads_line_.get());
+  }
 }
 
 void HalvexSidebarContent::setNoticesDelegate(ShellNoticesDelegate* delegate) {
-  notices_delegate_ = delegate;
+  notices_->setDelegate(delegate);
 }
 
-void HalvexSidebarContent::setNotices(const std::vector<ShellNotice>& notices,
-                                      bool expanded) {
-  notices_ = notices;
-  notices_expanded_ = expanded;
+void HalvexSidebarContent::setNotices(const ShellNotices& notices) {
+  notices_->setNotices(notices);
+  setNeedsLayout(true);
+}
+
+void HalvexSidebarContent::setNowPlaying(
+    const std::vector<ShellNowPlaying>& pages) {
+  now_playing_->setItems(pages);
+  if (pages.empty() != now_playing_->isHidden()) {
+    now_playing_->setHidden(pages.empty());
+  }
+  setNeedsLayout(true);
+}
+
+void HalvexSidebarContent::nowPlaying(int action, int32_t tab_id) {
+  if (!delegate_) {
+    return;
+  }
+  switch (action) {
+    case 0:
+      delegate_->GoToNowPlaying(tab_id);
+      break;
+    case 1:
+      delegate_->ToggleNowPlayingPaused(tab_id);
+      break;
+    case 2:
+      delegate_->ToggleNowPlayingPictureInPicture(tab_id);
+      break;
+  }
 }
 
 void HalvexSidebarContent::beginRenameEntry(const std::string& entry_id) {
@@ -489,38 +642,139 @@ void HalvexSidebarContent::setPinned(bool pinned) {
   pin_button_->setAccessibilityLabel(tip);
 }
 
+// Spaces, private mode and the devices layer.
+
 void HalvexSidebarContent::setSpaceRows(
     const std::vector<ShellSpaceRow>& rows) {
+  space_bar_->setRows(rows);
   space_rows_ = rows;
-  // The header shows the active space's name and colour.
-  std::u16string name;
-  std::string color;
+  std::string current;
   for (const ShellSpaceRow& row : rows) {
     if (row.active) {
-      name = row.name;
-      color = row.color;
-      break;
+      space_name_ = row.name;
+      space_color_ = row.color;
+      current = row.id;
     }
   }
-  if (name == space_name_ && color == space_color_) {
+  // The header shows the current space's name and colour.
+  outline_->reloadItem(library_section_.get());
+  if (current == current_space_) {
     return;
   }
-  space_name_ = name;
-  space_color_ = color;
-  outline_->reloadItem(library_section_.get());
+  if (!current_space_.empty()) {
+    offsets_[current_space_] = scroll_->contentView()->bounds().origin.y;
+  }
+  current_space_ = current;
+  auto it = offsets_.find(current_space_);
+  restore_offset_ = it == offsets_.end() ? 0 : it->second;
+  restore_until_ = CACurrentMediaTime() + 1;
+  // No slide between spaces runs here (slide_ stays 0), so nothing waits
+  // for the new space's rows.
 }
 
 void HalvexSidebarContent::setPrivateMode(const ShellPrivateMode& mode) {
+  if (mode == private_mode_) {
+    return;
+  }
+  const bool active_changed = mode.active != private_mode_.active;
   private_mode_ = mode;
+  private_tint_->setHidden(!mode.active);
+  private_reset_->setHidden(!mode.active);
+  private_note_->setHidden(!mode.active);
+  private_note_->setStringValue(mode.note);
+  private_reset_->setWords(mode.confirming ? mode.confirm : mode.reset,
+                           mode.confirming);
+  space_bar_->setPrivate(mode.active, mode.back);
+  updatePrivatePeek();
+  if (active_changed) {
+    outline_->reloadItem(library_section_.get());
+    setNeedsLayout(true);
+  }
 }
 
-void HalvexSidebarContent::setNowPlaying(
-    const std::vector<ShellNowPlaying>& pages) {
-  now_playing_ = pages;
+void HalvexSidebarContent::privateResetClicked() {
+  if (delegate_) {
+    delegate_->OnPrivateResetClicked();
+  }
+}
+
+void HalvexSidebarContent::privateBackClicked() {
+  if (!delegate_ || slide_ != 0) {
+    return;
+  }
+  if (showPeek(private_mode_.back_index)) {
+    // The slide out of the private space belongs with the swipe; no peek
+    // is shown yet, so this is not reached.
+    return;
+  }
+  delegate_->LeavePrivateSpace();
+}
+
+void HalvexSidebarContent::spaceChosen(NSInteger index) {
+  if (!delegate_ || slide_ != 0 || index < 0) {
+    return;
+  }
+  if (showPeek(index)) {
+    return;
+  }
+  delegate_->OnSpaceChosen(static_cast<size_t>(index));
+}
+
+bool HalvexSidebarContent::showPeek(NSInteger) {
+  return false;
+}
+
+void HalvexSidebarContent::updatePrivatePeek() {
+  const double w = list_frame_.size.width;
+  const double h = list_frame_.size.height;
+  const double revealed = std::clamp(slide_x_, 0.0, std::max(w, 0.0));
+  const double threshold = 0.55 * w;
+  private_peek_ring_->setProgress(threshold > 0 ? revealed / threshold : 0);
+  private_peek_ring_->setPast(private_past_);
+  const double x = revealed > 0 ? w - revealed / 2 : w / 2;
+  const double y = std::round(0.54 * h);
+  const double d = private_peek_ring_->frame().size.width;
+  private_peek_ring_->setFrame(
+      NSMakeRect(std::round(x - d / 2), std::round(y - d / 2), d, d));
+  private_peek_icon_->setImage(NSImage::imageWithSystemSymbolName(
+      private_past_ ? "eye.slash.fill" : "eye.slash",
+      {17, NSFontWeightMedium}));
+  private_peek_icon_->setAccessibilityLabel(
+      private_past_ ? private_mode_.release : private_mode_.pull);
+  const NSSize icon = private_peek_icon_->image().size();
+  private_peek_icon_->setFrame(NSMakeRect(std::round(x - icon.width / 2),
+                                          std::round(y - icon.height / 2),
+                                          icon.width, icon.height));
+  private_peek_capsule_->setHidden(!private_past_);
+  if (!private_past_) {
+    return;
+  }
+  private_peek_label_->setStringValue(private_mode_.release);
+  const NSSize label = private_peek_label_->fittingSize();
+  const double c = std::ceil(label.width);
+  const double e = std::ceil(label.height);
+  private_peek_capsule_->setFrame(
+      NSMakeRect(std::round(x - (c + 18) / 2),
+                 std::round(y - d / 2 - 8 - (e + 6)), c + 18, e + 6));
+  private_peek_capsule_->layer()->cornerRadius = (e + 6) / 2;
+  private_peek_label_->setFrame(NSMakeRect(9, 3, c, e));
 }
 
 void HalvexSidebarContent::setDeviceLayer(const ShellDeviceLayer& layer) {
-  device_layer_ = layer;
+  space_bar_->setDeviceLayer(layer);
+  device_clip_->setDeviceLayer(layer);
+  if (layer.open == list_covered_) {
+    return;
+  }
+  list_covered_ = layer.open;
+  setHoveredRow(-1);
+  reload();
+}
+
+void HalvexSidebarContent::devicesToggled() {
+  if (delegate_) {
+    delegate_->ToggleDeviceLayer();
+  }
 }
 
 // static
@@ -762,7 +1016,7 @@ bool HalvexSidebarContent::keepsPanelOut() const {
 
 bool HalvexSidebarContent::isControl(const NSView* view) const {
   return view && view != this && view != scroll_.get() &&
-         view != scroll_->contentView();
+         view != scroll_->contentView() && view != space_bar_.get();
 }
 
 bool HalvexSidebarContent::showConfirmation(
@@ -783,25 +1037,224 @@ bool HalvexSidebarContent::escaped() {
 }
 
 void HalvexSidebarContent::setHoveredRow(NSInteger row) {
+  if (list_covered_) {
+    row = -1;
+  }
+  if (row == hovered_row_) {
+    return;
+  }
+  const NSInteger old = hovered_row_;
   hovered_row_ = row;
+  for (NSInteger r : {old, row}) {
+    if (r < 0 || r >= outline_->numberOfRows()) {
+      continue;
+    }
+    if (auto* view = dynamic_cast<HalvexSidebarRowView*>(
+            outline_->rowViewAtRow(r, false))) {
+      view->setHovered(r == row);
+    }
+    HalvexSidebarItem* item = ItemAt(r);
+    NSView* cell = outline_->viewAtColumn(0, r, false);
+    if (!item->isSection()) {
+      if (auto* row_cell = dynamic_cast<HalvexSidebarCell*>(cell)) {
+        updateCloseButton(row_cell, r);
+      }
+    } else if (item->section() == 0) {
+      if (auto* header = dynamic_cast<HalvexSidebarHeader*>(cell)) {
+        header->chevron()->setHidden(r != row || private_mode_.active);
+      }
+    }
+  }
+}
+
+// Clicks.
+
+void HalvexSidebarContent::rowClicked(NSObject*) {
+  mac::Strong<HalvexSidebarContent> hold(this);
+  NSEvent* event = NSApp->currentEvent();
+  if (event && (event->modifierFlags() &
+                (NSEventModifierFlagShift | NSEventModifierFlagCommand))) {
+    // The outline extends the selection.
+    return;
+  }
+  if (event && outline_->window() && event->window() == outline_->window()) {
+    NSView* clip = outline_->superview();
+    NSView* above = clip ? clip->superview() : nullptr;
+    if (clip && above) {
+      NSView* hit = clip->hitTest(
+          above->convertPointFromView(event->locationInWindow(), nullptr));
+      if (hit && hit->identifier() == kPipIdentifier) {
+        // The picture-in-picture button takes its own click.
+        return;
+      }
+    }
+  }
+  clearSelection();
+  const NSInteger row = outline_->clickedRow();
+  if (row < 0 || !delegate_) {
+    return;
+  }
+  HalvexSidebarItem* item = ItemAt(row);
+  if (!item) {
+    return;
+  }
+  if (item->isSection()) {
+    if (item->section() == 1) {
+      delegate_->OnNewTabClicked();
+    } else if (!private_mode_.active) {
+      delegate_->OnSectionClicked(0);
+    }
+    return;
+  }
+  if (item->row().kind == kShellRowFolder) {
+    if (outline_->isItemExpanded(item)) {
+      outline_->collapseItem(item);
+    } else {
+      outline_->expandItem(item);
+    }
+    return;
+  }
+  ShellRow clicked = item->row();
+  if (clicked.split_tab_id != 0 && event) {
+    auto* cell =
+        dynamic_cast<HalvexSidebarCell*>(outline_->viewAtColumn(0, row, false));
+    if (cell &&
+        cell->isSecondHalf(
+            cell->convertPointFromView(event->locationInWindow(), nullptr).x)) {
+      clicked.tab_id = clicked.split_tab_id;
+    }
+  }
+  delegate_->OnRowClicked(clicked);
+}
+
+NSInteger HalvexSidebarContent::RowOfButton(NSView* button) const {
+  return button ? outline_->rowForView(button) : -1;
+}
+
+void HalvexSidebarContent::starClicked(NSView* button) {
+  const NSInteger row = RowOfButton(button);
+  HalvexSidebarItem* item = row >= 0 ? ItemAt(row) : nullptr;
+  if (!item || item->isSection() || !delegate_ || private_mode_.active) {
+    return;
+  }
+  if (item->row().kind == kShellRowEntry) {
+    delegate_->RemoveFromFavorites(item->row());
+  } else if (item->row().kind == kShellRowTab) {
+    delegate_->AddTabToFavorites(item->row());
+  }
+}
+
+void HalvexSidebarContent::closeClicked(NSView* button) {
+  const NSInteger row = RowOfButton(button);
+  HalvexSidebarItem* item = row >= 0 ? ItemAt(row) : nullptr;
+  if (item && !item->isSection() && delegate_) {
+    delegate_->CloseRow(item->row());
+  }
+}
+
+void HalvexSidebarContent::pipClicked(NSView* button) {
+  const NSInteger row = RowOfButton(button);
+  HalvexSidebarItem* item = row >= 0 ? ItemAt(row) : nullptr;
+  if (item && !item->isSection() && delegate_) {
+    delegate_->ToggleRowPictureInPicture(item->row());
+  }
+}
+
+void HalvexSidebarContent::newTabClicked() {
+  if (delegate_) {
+    delegate_->OnNewTabClicked();
+  }
+}
+
+void HalvexSidebarContent::pinClicked() {
+  if (delegate_) {
+    delegate_->SetSidebarPinned(!pinned_);
+  }
+}
+
+void HalvexSidebarContent::spaceAddRequested() {
+  if (delegate_) {
+    delegate_->OnNewSpaceRequested();
+  }
 }
 
 bool HalvexSidebarContent::performAction(SEL action, NSObject* sender) {
-  // Clicks on rows, their buttons and the pin button arrive here; the
-  // window is not told of them yet.
-  return action == SEL("rowClicked:") || action == SEL("closeClicked:") ||
-         action == SEL("pipClicked:") || action == SEL("starClicked:") ||
-         action == SEL("pinClicked:");
+  mac::Strong<HalvexSidebarContent> hold(this);
+  NSView* view = dynamic_cast<NSView*>(sender);
+  if (action == SEL("rowClicked:")) {
+    rowClicked(sender);
+  } else if (action == SEL("starClicked:")) {
+    starClicked(view);
+  } else if (action == SEL("closeClicked:")) {
+    closeClicked(view);
+  } else if (action == SEL("pipClicked:")) {
+    pipClicked(view);
+  } else if (action == SEL("newTabClicked:")) {
+    newTabClicked();
+  } else if (action == SEL("pinClicked:")) {
+    pinClicked();
+  } else if (action == SEL("privateResetClicked:")) {
+    privateResetClicked();
+  } else {
+    return NSView::performAction(action, sender);
+  }
+  return true;
+}
+
+double HalvexSidebarContent::PlaceLines(double w, double h) {
+  downloads_line_->setFrame(NSMakeRect(0, h - kDownloadsTop, w, kLineHeight));
+  const bool downloads = !downloads_line_->isHidden();
+  const bool now_playing = !now_playing_->isHidden();
+  const bool notices = notices_->hasNotices();
+  // The top of the topmost line shown so far.
+  double top = downloads ? h - kDownloadsTop : h - kListBottomInset;
+  double bottom = top;
+  if (now_playing) {
+    top -= kLineHeight;
+    now_playing_->setFrame(NSMakeRect(0, top, w, kLineHeight));
+    bottom = top;
+  }
+  if (notices) {
+    const double height = notices_->layoutForWidth(w, std::floor(h * 40 / 100));
+    top -= height;
+    notices_->setFrame(NSMakeRect(0, top, w, height));
+    bottom = top - 4;
+  }
+  private_tint_->setFrame(bounds());
+  const bool line = downloads || now_playing || notices;
+  global_line_->setHidden(!line);
+  if (line) {
+    global_line_->setFrame(NSMakeRect(18, top - 5, std::max(w - 37, 0.0), 1));
+    bottom = top - 5;
+    if (private_mode_.active) {
+      bottom -= 8;
+    }
+  }
+  if (private_mode_.active) {
+    private_reset_->setFrame(NSMakeRect(10, bottom - kResetHeight,
+                                        std::max(w - 20, 0.0), kResetHeight));
+    const double note_width = std::max(w - 28, 0.0);
+    const double note_height = std::ceil(
+        private_note_->cellSizeForBounds(NSMakeRect(0, 0, note_width, 10000))
+            .height);
+    const double note_top = bottom - kResetHeight - 8 - note_height;
+    private_note_->setFrame(NSMakeRect(14, note_top, note_width, note_height));
+    bottom = note_top - 8;
+  }
+  return bottom;
 }
 
 void HalvexSidebarContent::layout() {
   const double w = bounds().size.width;
   const double h = bounds().size.height;
   pin_button_->setFrame(NSMakeRect(w - 31, 5, 22, 22));
-  const double bottom = h - kListBottomInset;
+  const double bottom = PlaceLines(w, h);
   list_frame_ = NSMakeRect(0, kListTop, w, std::max(bottom - kListTop, 0.0));
   column_->setWidth(w);
   placeSlide();
+  space_bar_->setFrame(NSMakeRect(0, h - kSpaceBarHeight, w, kSpaceBarHeight));
+  device_clip_->setFrame(
+      NSMakeRect(0, 0, w, std::max(h - kSpaceBarHeight, 0.0)));
 }
 
 // The outline's data source.

@@ -17,9 +17,17 @@
 
 #include "base/functional/callback.h"
 #include "halvex/browser/core/shell_row.h"
+#include "halvex/browser/ui/mac/shell_devices_layer_mac.h"
+#include "halvex/browser/ui/mac/shell_downloads_line_mac.h"
+#include "halvex/browser/ui/mac/shell_downloads_list_mac.h"
+#include "halvex/browser/ui/mac/shell_notices_mac.h"
+#include "halvex/browser/ui/mac/shell_now_playing_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_cells_mac.h"
+#include "halvex/browser/ui/mac/shell_sidebar_peek_mac.h"
+#include "halvex/browser/ui/mac/shell_space_bar_mac.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_view_records.h"
+#include "mac/appkit/ns_box.h"
 #include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_scroll_view.h"
 #include "mac/appkit/ns_table_view.h"
@@ -57,7 +65,7 @@ class HalvexSidebarContent : public NSView,
   void setDownloadsDelegate(ShellDownloadsDelegate* delegate);
   void setDownloads(const ShellDownloads& downloads);
   void setNoticesDelegate(ShellNoticesDelegate* delegate);
-  void setNotices(const std::vector<ShellNotice>& notices, bool expanded);
+  void setNotices(const ShellNotices& notices);
   // Scrolls the entry's row into view and flashes it, now or once the row
   // is shown.
   void revealEntry(const std::string& entry_id);
@@ -68,6 +76,29 @@ class HalvexSidebarContent : public NSView,
   void setPrivateMode(const ShellPrivateMode& mode);
   void setNowPlaying(const std::vector<ShellNowPlaying>& pages);
   void setDeviceLayer(const ShellDeviceLayer& layer);
+  // Opens the downloads list above the downloads line while it shows.
+  void showDownloadsList();
+
+  // What the user does on the sidebar's own controls.
+  void rowClicked(NSObject* sender);
+  void starClicked(NSView* button);
+  void closeClicked(NSView* button);
+  void pipClicked(NSView* button);
+  void newTabClicked();
+  void pinClicked();
+  void spaceAddRequested();
+  void devicesToggled();
+  void privateResetClicked();
+  void privateBackClicked();
+  // A space icon was clicked: the window switches to that space.
+  void spaceChosen(NSInteger index);
+  // The peek of another space while sliding to it; none is shown here, so
+  // a switch happens at once.
+  bool showPeek(NSInteger index);
+  // Places the private space's peek: ring, icon and capsule.
+  void updatePrivatePeek();
+  // 0 go to the page, 1 play or pause it, 2 picture in picture for it.
+  void nowPlaying(int action, int32_t tab_id);
 
   const std::vector<ShellRow>& entryRows() const { return entry_rows_; }
   const std::vector<ShellRow>& tabRows() const { return tab_rows_; }
@@ -77,12 +108,16 @@ class HalvexSidebarContent : public NSView,
   bool libraryCollapsed() const { return library_collapsed_; }
   bool tabsCollapsed() const { return tabs_collapsed_; }
   ShellDownloadsDelegate* downloadsDelegate() const {
-    return downloads_delegate_;
+    return downloads_presenter_->delegate();
   }
-  const ShellDownloads& downloads() const { return downloads_; }
-  ShellNoticesDelegate* noticesDelegate() const { return notices_delegate_; }
-  const std::vector<ShellNotice>& notices() const { return notices_; }
-  bool noticesExpanded() const { return notices_expanded_; }
+  const ShellDownloads& downloads() const {
+    return *downloads_presenter_->downloads();
+  }
+  ShellNoticesDelegate* noticesDelegate() const { return notices_->delegate(); }
+  const std::vector<ShellNotice>& notices() const {
+    return notices_->notices().items;
+  }
+  bool noticesExpanded() const { return notices_->notices().expanded; }
   // The entry waiting to be revealed; empty when none.
   const std::string& revealedEntry() const { return reveal_entry_; }
   // The entry or folder whose name is being edited; empty when none.
@@ -91,15 +126,44 @@ class HalvexSidebarContent : public NSView,
   const std::vector<ShellSpaceRow>& spaceRows() const { return space_rows_; }
   const ShellPrivateMode& privateMode() const { return private_mode_; }
   const std::vector<ShellNowPlaying>& nowPlaying() const {
-    return now_playing_;
+    return now_playing_->items();
   }
-  const ShellDeviceLayer& deviceLayer() const { return device_layer_; }
+  const ShellDeviceLayer& deviceLayer() const {
+    return device_clip_->deviceLayer();
+  }
+  const std::string& currentSpace() const { return current_space_; }
+  const std::u16string& spaceName() const { return space_name_; }
+  const std::string& spaceColor() const { return space_color_; }
+  const std::map<std::string, double>& offsets() const { return offsets_; }
+  const std::optional<double>& pendingRestore() const {
+    return restore_offset_;
+  }
+  double restoreUntil() const { return restore_until_; }
+  bool listCovered() const { return list_covered_; }
 
   // The views.
   NSButton* pinButton() const { return pin_button_.get(); }
   HalvexSidebarOutline* outline() const { return outline_.get(); }
   NSScrollView* scrollView() const { return scroll_.get(); }
   HalvexDropHint* dropHint() const { return drop_hint_.get(); }
+  HalvexSpaceBar* spaceBar() const { return space_bar_.get(); }
+  HalvexDeviceLayerClip* deviceClip() const { return device_clip_.get(); }
+  HalvexDownloadsPresenter* downloadsPresenter() const {
+    return downloads_presenter_.get();
+  }
+  HalvexDownloadsLine* downloadsLine() const { return downloads_line_.get(); }
+  HalvexNowPlayingLine* nowPlayingLine() const { return now_playing_.get(); }
+  HalvexNoticesStack* noticesStack() const { return notices_.get(); }
+  NSBox* globalLine() const { return global_line_.get(); }
+  HalvexPrivateTint* privateTint() const { return private_tint_.get(); }
+  NSTextField* privateNote() const { return private_note_.get(); }
+  HalvexResetButton* privateReset() const { return private_reset_.get(); }
+  HalvexSidebarPeek* privatePeek() const { return private_peek_.get(); }
+  HalvexPrivateRing* privatePeekRing() const {
+    return private_peek_ring_.get();
+  }
+  NSImageView* privatePeekIcon() const { return private_peek_icon_.get(); }
+  NSView* privatePeekCapsule() const { return private_peek_capsule_.get(); }
   HalvexSidebarItem* librarySection() const { return library_section_.get(); }
   HalvexSidebarItem* tabsSection() const { return tabs_section_.get(); }
   NSRect listFrame() const { return list_frame_; }
@@ -138,6 +202,9 @@ class HalvexSidebarContent : public NSView,
   // Scrolling the list: to an offset, back to a remembered one, and the
   // list's place.
   void scrollListTo(double offset);
+  // Scrolls `scroll` to `y`, or as far as it goes; YES when `y` was
+  // reached.
+  static bool scrollList(NSScrollView* scroll, double y);
   void restoreOffset();
   void placeSlide();
 
@@ -228,23 +295,41 @@ class HalvexSidebarContent : public NSView,
                   const std::u16string& url) const;
   void KeysChanged(bool has);
 
+  // The row of the sender inside the outline, or -1 when it sits in none.
+  NSInteger RowOfButton(NSView* button) const;
+  // The list's bottom edge above the hosted lines and the private block;
+  // places those as it goes.
+  double PlaceLines(double width, double height);
+
   ShellSidebarDelegate* delegate_;
-  ShellDownloadsDelegate* downloads_delegate_ = nullptr;
-  ShellNoticesDelegate* notices_delegate_ = nullptr;
   base::RepeatingClosure keys_gone_;
   ShellPrivateMode private_mode_;
+  mac::Strong<HalvexPrivateTint> private_tint_;
+  mac::Strong<NSTextField> private_note_;
+  mac::Strong<HalvexResetButton> private_reset_;
+  mac::Strong<HalvexSidebarPeek> private_peek_;
+  mac::Strong<HalvexPrivateRing> private_peek_ring_;
+  mac::Strong<NSImageView> private_peek_icon_;
+  mac::Strong<NSView> private_peek_capsule_;
+  mac::Strong<NSTextField> private_peek_label_;
+  bool private_slide_ = false;
+  bool private_past_ = false;
   mac::Strong<NSButton> pin_button_;
   mac::Strong<NSScrollView> scroll_;
   mac::Strong<HalvexSidebarOutline> outline_;
   mac::Strong<NSTableColumn> column_;
   mac::Strong<HalvexDropHint> drop_hint_;
   mac::Strong<NSObject> scroll_observer_;
+  mac::Strong<HalvexSpaceBar> space_bar_;
+  mac::Strong<HalvexDeviceLayerClip> device_clip_;
   bool list_covered_ = false;
   std::string reveal_entry_;
   std::string active_key_;
-  ShellDownloads downloads_;
-  std::vector<ShellNotice> notices_;
-  bool notices_expanded_ = false;
+  mac::Strong<HalvexDownloadsPresenter> downloads_presenter_;
+  mac::Strong<HalvexDownloadsLine> downloads_line_;
+  mac::Strong<HalvexNowPlayingLine> now_playing_;
+  mac::Strong<HalvexNoticesStack> notices_;
+  mac::Strong<NSBox> global_line_;
   mac::Strong<HalvexSidebarItem> library_section_;
   mac::Strong<HalvexSidebarItem> tabs_section_;
   std::map<std::string, gfx::Image> favicons_;
@@ -266,10 +351,16 @@ class HalvexSidebarContent : public NSView,
   bool rows_pending_ = false;
   std::string renaming_entry_;
   NSRect list_frame_;
+  // The slide between spaces: 0 while idle; the space being slid to and
+  // the list's sideways offset.
+  int32_t slide_ = 0;
+  NSInteger slide_target_ = -1;
+  double slide_x_ = 0;
   std::vector<ShellSpaceRow> space_rows_;
-  std::vector<ShellNowPlaying> now_playing_;
-  ShellDeviceLayer device_layer_;
+  std::string current_space_;
+  std::map<std::string, double> offsets_;
   std::optional<double> restore_offset_;
+  double restore_until_ = 0;
   std::optional<std::string> selection_anchor_;
   int64_t cells_configured_ = 0;
   int64_t reloads_ = 0;

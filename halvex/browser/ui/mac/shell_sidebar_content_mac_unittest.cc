@@ -1,5 +1,6 @@
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
 
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/ui/mac/test/fake_hosted_line_delegates.h"
 #include "halvex/browser/ui/mac/test/fake_shell_sidebar_delegate.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/quartz/ca_layer.h"
@@ -139,10 +141,10 @@ class SidebarContentTest : public testing::Test {
         });
     return count;
   }
-  void Click(NSInteger row, uint64_t modifiers) {
+  void Click(NSInteger row, uint64_t modifiers, double fraction = 0.5) {
     const NSRect rect = outline()->rectOfRow(row);
-    const NSPoint in_window =
-        outline()->convertPointToView({NSMidX(rect), NSMidY(rect)}, nullptr);
+    const NSPoint in_window = outline()->convertPointToView(
+        {NSMinX(rect) + NSWidth(rect) * fraction, NSMidY(rect)}, nullptr);
     generator_.MoveTo(window_->convertPointToScreen(in_window));
     generator_.PressLeft(modifiers);
     generator_.ReleaseLeft();
@@ -453,7 +455,6 @@ TEST_F(SidebarContentTest, SelectionByClicks) {
        3,
        NSEventModifierFlagCommand | NSEventModifierFlagShift,
        {"t:2", "t:3", "t:4", "t:5", "t:6"}},
-      {"plain keeps it", 3, 0, {"t:2", "t:3", "t:4", "t:5", "t:6"}},
       {"headers never join",
        0,
        NSEventModifierFlagCommand,
@@ -475,6 +476,10 @@ TEST_F(SidebarContentTest, SelectionByClicks) {
   EXPECT_EQ((std::vector<bool>{true, false, true}), marks(2));
   EXPECT_EQ((std::vector<bool>{true, true, true}), marks(4));
   EXPECT_EQ((std::vector<bool>{true, true, false}), marks(6));
+  // A plain click on a row clears the selection.
+  Click(RowOf("t:3"), 0);
+  EXPECT_TRUE(SelectedKeys().empty());
+  Click(RowOf("t:4"), NSEventModifierFlagCommand);
 
   content_->clearSelection();
   EXPECT_TRUE(SelectedKeys().empty());
@@ -796,6 +801,594 @@ TEST_F(SidebarContentTest, BadInput) {
   window_->display();
   EXPECT_EQ(odd.title, CellOf("t:2")->textField()->stringValue());
   EXPECT_EQ(u"", CellOf("t:3")->textField()->stringValue());
+}
+
+ShellSpaceRow Space(const std::string& id, bool current) {
+  ShellSpaceRow space;
+  space.id = id;
+  space.name = u"Space " + base::UTF8ToUTF16(id);
+  space.color = "blue";
+  space.active = current;
+  return space;
+}
+
+ShellPrivateMode Private(bool active) {
+  ShellPrivateMode mode;
+  mode.active = active;
+  mode.title = u"Private";
+  mode.note = u"Nothing you do here is kept.";
+  mode.reset = u"Clear Private Space";
+  mode.confirm = u"Click Again to Clear";
+  mode.back = u"Back";
+  return mode;
+}
+
+ShellDownloadItem Download(uint64_t id, int32_t state) {
+  ShellDownloadItem item;
+  item.id = id;
+  item.name = u"file-" + base::NumberToString16(id) + u".zip";
+  item.state = state;
+  return item;
+}
+
+ShellNotices Notices(int count, bool expanded = false) {
+  ShellNotices notices;
+  for (int i = 0; i < count; ++i) {
+    ShellNotice notice;
+    notice.id = "n" + base::NumberToString(i);
+    notice.title = u"Notice " + base::NumberToString16(i);
+    notices.items.push_back(notice);
+  }
+  notices.expanded = expanded;
+  return notices;
+}
+
+// Row clicks through the event generator: where the click lands, with which
+// keys held, in private mode or after the delegate went, and what reaches
+// the window.
+TEST_F(SidebarContentTest, ClickTable) {
+  ShellRow split = Tab(2);
+  split.split_tab_id = 3;
+  split.split_title = u"Other half";
+  ShellRow playing = Tab(4);
+  playing.picture_in_picture = true;
+  const std::vector<ShellRow> entries = {Folder("f", {Entry("in")}),
+                                         Entry("e", 9)};
+  const std::vector<ShellRow> tabs = {Tab(1, true), split, playing};
+  enum Where { kTitle, kLeftHalf, kRightHalf, kStar, kClose, kPip };
+  struct Case {
+    const char* name;
+    const char* key;  // the row; "s:lib" and "s:tabs" the headers
+    Where where;
+    uint64_t modifiers;
+    bool in_private;
+    bool detached;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"tab title", "t:1", kTitle, 0, false, false, {"OnRowClicked(t:1)"}},
+      {"favorite title",
+       "n:e",
+       kTitle,
+       0,
+       false,
+       false,
+       {"OnRowClicked(n:e/9)"}},
+      {"command", "t:1", kTitle, NSEventModifierFlagCommand, false, false, {}},
+      {"shift", "n:e", kTitle, NSEventModifierFlagShift, false, false, {}},
+      {"split first half",
+       "t:2",
+       kLeftHalf,
+       0,
+       false,
+       false,
+       {"OnRowClicked(t:2)"}},
+      {"split second half",
+       "t:2",
+       kRightHalf,
+       0,
+       false,
+       false,
+       {"OnRowClicked(t:3)"}},
+      {"favorites header",
+       "s:lib",
+       kTitle,
+       0,
+       false,
+       false,
+       {"OnSectionClicked(0)"}},
+      {"favorites header, private", "s:lib", kTitle, 0, true, false, {}},
+      {"open tabs header",
+       "s:tabs",
+       kTitle,
+       0,
+       false,
+       false,
+       {"OnNewTabClicked()"}},
+      {"open tabs header, private",
+       "s:tabs",
+       kTitle,
+       0,
+       true,
+       false,
+       {"OnNewTabClicked()"}},
+      {"folder", "n:f", kTitle, 0, false, false, {}},
+      {"private tab", "t:1", kTitle, 0, true, false, {"OnRowClicked(t:1)"}},
+      {"star on a tab",
+       "t:1",
+       kStar,
+       0,
+       false,
+       false,
+       {"AddTabToFavorites(t:1)"}},
+      {"star on a favorite",
+       "n:e",
+       kStar,
+       0,
+       false,
+       false,
+       {"RemoveFromFavorites(n:e/9)"}},
+      {"close", "t:1", kClose, 0, false, false, {"CloseRow(t:1)"}},
+      {"picture in picture",
+       "t:4",
+       kPip,
+       0,
+       false,
+       false,
+       {"ToggleRowPictureInPicture(t:4)"}},
+      {"detached title", "t:1", kTitle, 0, false, true, {}},
+      {"detached header", "s:tabs", kTitle, 0, false, true, {}},
+      {"detached close", "t:1", kClose, 0, false, true, {}},
+      {"detached star", "t:1", kStar, 0, false, true, {}},
+      {"detached pip", "t:4", kPip, 0, false, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make();
+    content_->setPrivateMode(Private(c.in_private));
+    Push(entries, tabs);
+    if (c.detached) {
+      content_->detachDelegate();
+    }
+    delegate_.ClearCalls();
+    const std::string key = c.key;
+    const NSInteger row =
+        key == "s:lib"    ? outline()->rowForItem(content_->librarySection())
+        : key == "s:tabs" ? outline()->rowForItem(content_->tabsSection())
+                          : RowOf(key);
+    ASSERT_GE(row, 0);
+    const bool folder_open =
+        key == "n:f" && outline()->isItemExpanded(ItemOf(key));
+    switch (c.where) {
+      case kTitle:
+        Click(row, c.modifiers);
+        break;
+      case kLeftHalf:
+        Click(row, c.modifiers, 0.3);
+        break;
+      case kRightHalf:
+        Click(row, c.modifiers, 0.8);
+        break;
+      case kStar:
+        generator_.ClickView(CellOf(key)->starButton());
+        break;
+      case kClose:
+        generator_.ClickView(CellOf(key)->closeButton());
+        break;
+      case kPip:
+        generator_.ClickView(CellOf(key)->pipButton());
+        break;
+    }
+    EXPECT_EQ(c.calls, delegate_.calls());
+    if (key == "n:f") {
+      EXPECT_NE(folder_open, outline()->isItemExpanded(ItemOf(key)))
+          << "a click on a folder toggles it";
+    }
+    if (c.where == kTitle && !c.modifiers) {
+      EXPECT_TRUE(SelectedKeys().empty()) << "a plain click clears";
+    }
+  }
+}
+
+TEST_F(SidebarContentTest, ButtonsOutsideRowsAndTheWindowsOwnControls) {
+  Push({}, Tabs(2, 1));
+  // A row button that sits in no row sends nothing.
+  mac::Strong<NSButton> stray = mac::Make<NSButton>();
+  content_->starClicked(stray.get());
+  content_->closeClicked(stray.get());
+  content_->pipClicked(nullptr);
+  EXPECT_TRUE(delegate_.calls().empty());
+  content_->pinClicked();
+  content_->setPinned(false);
+  content_->pinClicked();
+  content_->newTabClicked();
+  content_->spaceAddRequested();
+  content_->devicesToggled();
+  content_->privateResetClicked();
+  content_->nowPlaying(0, 7);
+  content_->nowPlaying(1, 7);
+  content_->nowPlaying(2, 7);
+  content_->nowPlaying(3, 7);
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "SetSidebarPinned(false)", "SetSidebarPinned(true)",
+          "OnNewTabClicked()", "OnNewSpaceRequested()", "ToggleDeviceLayer()",
+          "OnPrivateResetClicked()", "GoToNowPlaying(7)",
+          "ToggleNowPlayingPaused(7)", "ToggleNowPlayingPictureInPicture(7)"}),
+      delegate_.calls());
+  // Space icons switch at once while no slide can run; the back button
+  // leaves the private space, whatever it goes back to.
+  delegate_.ClearCalls();
+  content_->spaceChosen(2);
+  content_->spaceChosen(-1);
+  ShellPrivateMode mode = Private(true);
+  for (int32_t back : {-1, 0, 5}) {
+    mode.back_index = back;
+    content_->setPrivateMode(mode);
+    content_->privateBackClicked();
+  }
+  EXPECT_EQ(
+      (std::vector<std::string>{"OnSpaceChosen(2)", "LeavePrivateSpace()",
+                                "LeavePrivateSpace()", "LeavePrivateSpace()"}),
+      delegate_.calls());
+  // The pin button and the space bar's controls after the delegate went.
+  delegate_.ClearCalls();
+  content_->detachDelegate();
+  generator_.ClickView(content_->pinButton());
+  content_->spaceChosen(0);
+  content_->spaceAddRequested();
+  content_->devicesToggled();
+  content_->privateBackClicked();
+  content_->privateResetClicked();
+  content_->newTabClicked();
+  content_->nowPlaying(0, 7);
+  EXPECT_TRUE(delegate_.calls().empty());
+}
+
+TEST_F(SidebarContentTest, HoverMarksRowsCloseButtonsAndTheChevron) {
+  Push({Entry("e", 5)}, Tabs(3, 1));
+  auto row_view = [this](const std::string& key) {
+    return dynamic_cast<HalvexSidebarRowView*>(
+        outline()->rowViewAtRow(RowOf(key), true));
+  };
+  auto header = [this] {
+    return dynamic_cast<HalvexSidebarHeader*>(
+        outline()->viewAtColumn(0, 0, true));
+  };
+  content_->setHoveredRow(RowOf("t:2"));
+  EXPECT_TRUE(row_view("t:2")->hovered());
+  EXPECT_FALSE(CellOf("t:2")->closeButton()->isHidden());
+  content_->setHoveredRow(RowOf("t:3"));
+  EXPECT_FALSE(row_view("t:2")->hovered());
+  EXPECT_TRUE(CellOf("t:2")->closeButton()->isHidden());
+  EXPECT_TRUE(row_view("t:3")->hovered());
+  // The favorites header shows its chevron while hovered, not in private
+  // mode; the open tabs header only gets the mark.
+  content_->setHoveredRow(0);
+  EXPECT_FALSE(header()->chevron()->isHidden());
+  const NSInteger new_tab = outline()->rowForItem(content_->tabsSection());
+  content_->setHoveredRow(new_tab);
+  EXPECT_TRUE(header()->chevron()->isHidden());
+  EXPECT_TRUE(dynamic_cast<HalvexSidebarRowView*>(
+                  outline()->rowViewAtRow(new_tab, true))
+                  ->hovered());
+  content_->setPrivateMode(Private(true));
+  content_->setHoveredRow(0);
+  EXPECT_TRUE(header()->chevron()->isHidden());
+  // Stale rows after a reload that removed them are left alone.
+  content_->setPrivateMode(Private(false));
+  content_->setHoveredRow(RowOf("t:3"));
+  Push({}, {Tab(1, true)});
+  content_->setHoveredRow(40);
+  EXPECT_EQ(40, content_->hoveredRow());
+  content_->setHoveredRow(-1);
+  // Covered by the devices layer: nothing counts as hovered, and opening
+  // it reloads the list once.
+  content_->setHoveredRow(RowOf("t:1"));
+  const int64_t reloads = content_->reloads();
+  ShellDeviceLayer layer;
+  layer.open = true;
+  content_->setDeviceLayer(layer);
+  EXPECT_EQ(-1, content_->hoveredRow());
+  EXPECT_EQ(reloads + 1, content_->reloads());
+  content_->setDeviceLayer(layer);
+  EXPECT_EQ(reloads + 1, content_->reloads());
+  content_->setHoveredRow(RowOf("t:1"));
+  EXPECT_EQ(-1, content_->hoveredRow());
+  EXPECT_TRUE(CellOf("t:1")->starButton()->isHidden());
+  layer.open = false;
+  content_->setDeviceLayer(layer);
+  EXPECT_EQ(reloads + 2, content_->reloads());
+}
+
+// Each space's scroll offset is kept by its id and restored once its rows
+// are shown, for up to a second after the switch.
+TEST_F(SidebarContentTest, ScrollOffsetsPerSpace) {
+  const std::vector<ShellRow> long_a = Tabs(60, 0);
+  std::vector<ShellRow> long_b = Tabs(50, 0);
+  long_b.push_back(Tab(99));
+  content_->setSpaceRows({Space("a", true), Space("b", false)});
+  Push({}, long_a);
+  ScrollTo(300);
+  EXPECT_EQ(300, Offset());
+  // The same current space only reloads the header.
+  content_->setSpaceRows({Space("a", true), Space("b", false)});
+  EXPECT_FALSE(content_->pendingRestore());
+  EXPECT_EQ(300, Offset());
+  // To B: from the top.
+  content_->setSpaceRows({Space("a", false), Space("b", true)});
+  EXPECT_EQ(0, *content_->pendingRestore());
+  EXPECT_DOUBLE_EQ(CACurrentMediaTime() + 1, content_->restoreUntil());
+  Push({}, long_b);
+  EXPECT_EQ(0, Offset());
+  EXPECT_FALSE(content_->pendingRestore());
+  ScrollTo(120);
+  // Back to A: 300 again.
+  content_->setSpaceRows({Space("a", true), Space("b", false)});
+  Push({}, long_a);
+  EXPECT_EQ(300, Offset());
+  EXPECT_EQ(300, content_->offsets().at("a"));
+  EXPECT_EQ(120, content_->offsets().at("b"));
+  // A list too short for the offset keeps it for the next rows, within
+  // the second.
+  content_->setSpaceRows({Space("a", false), Space("b", true)});
+  Push({}, Tabs(3, 0));
+  ASSERT_TRUE(content_->pendingRestore());
+  task_environment_.FastForwardBy(base::Milliseconds(500));
+  Push({}, long_b);
+  EXPECT_EQ(120, Offset());
+  // After the second it is dropped.
+  content_->setSpaceRows({Space("a", true), Space("b", false)});
+  Push({}, Tabs(2, 0));
+  task_environment_.FastForwardBy(base::Milliseconds(1100));
+  Push({}, long_a);
+  EXPECT_FALSE(content_->pendingRestore());
+  EXPECT_EQ(0, Offset());
+}
+
+TEST_F(SidebarContentTest, SpaceRowsNameTheHeader) {
+  ShellSpaceRow work = Space("w", true);
+  work.name = u"Work";
+  work.color = "cyan";
+  ShellSpaceRow home = Space("h", true);
+  home.name = u"Home";
+  home.color = "pink";
+  // Two current rows: the last wins.
+  content_->setSpaceRows({work, home});
+  EXPECT_EQ("h", content_->currentSpace());
+  EXPECT_EQ(u"Home", content_->spaceName());
+  EXPECT_EQ("pink", content_->spaceColor());
+  EXPECT_EQ(2u, content_->spaceBar()->icons().size());
+  // None: the name and colour stay, the current space is none.
+  work.active = home.active = false;
+  content_->setSpaceRows({work, home});
+  EXPECT_EQ("", content_->currentSpace());
+  EXPECT_EQ(u"Home", content_->spaceName());
+  window_->display();
+  auto* header =
+      dynamic_cast<HalvexSidebarHeader*>(outline()->viewAtColumn(0, 0, true));
+  EXPECT_EQ(u"Home", header->textField()->stringValue());
+  content_->setSpaceRows({});
+  EXPECT_TRUE(content_->spaceBar()->icons().empty());
+}
+
+TEST_F(SidebarContentTest, PrivateMode) {
+  Push({}, Tabs(2, 1));
+  content_->setPrivateMode(Private(true));
+  window_->display();
+  EXPECT_FALSE(content_->privateTint()->isHidden());
+  EXPECT_FALSE(content_->privateNote()->isHidden());
+  EXPECT_FALSE(content_->privateReset()->isHidden());
+  EXPECT_EQ(u"Nothing you do here is kept.",
+            content_->privateNote()->stringValue());
+  EXPECT_EQ(u"Clear Private Space", content_->privateReset()->title());
+  EXPECT_FALSE(content_->privateReset()->confirming());
+  EXPECT_TRUE(content_->spaceBar()->isPrivate());
+  EXPECT_FALSE(content_->spaceBar()->backButton()->isHidden());
+  EXPECT_EQ(u"Back", content_->spaceBar()->backButton()->accessibilityLabel());
+  // The same record changes nothing; another text without a change of
+  // `active` does not relay out.
+  content_->setPrivateMode(Private(true));
+  EXPECT_FALSE(content_->needsLayout());
+  ShellPrivateMode confirming = Private(true);
+  confirming.confirming = true;
+  content_->setPrivateMode(confirming);
+  EXPECT_FALSE(content_->needsLayout());
+  EXPECT_EQ(u"Click Again to Clear", content_->privateReset()->title());
+  EXPECT_EQ(u"Click Again to Clear",
+            content_->privateReset()->accessibilityLabel());
+  EXPECT_TRUE(content_->privateReset()->confirming());
+  // The reset button reaches the window.
+  generator_.ClickView(content_->privateReset());
+  EXPECT_EQ((std::vector<std::string>{"OnPrivateResetClicked()"}),
+            delegate_.calls());
+  // The private peek rests in the middle of the list (no slide runs).
+  const NSRect list = content_->listFrame();
+  content_->setPrivateMode(Private(false));
+  EXPECT_EQ(
+      NSMakeRect(std::round(list.size.width / 2 - 23),
+                 std::round(std::round(0.54 * list.size.height) - 23), 46, 46),
+      content_->privatePeekRing()->frame());
+  EXPECT_TRUE(content_->needsLayout());
+  EXPECT_TRUE(content_->privateTint()->isHidden());
+  EXPECT_TRUE(content_->privateReset()->isHidden());
+  EXPECT_FALSE(content_->spaceBar()->isPrivate());
+  EXPECT_EQ(0, content_->privatePeekRing()->progress());
+  EXPECT_EQ("eye.slash", content_->privatePeekIcon()->image().name());
+  EXPECT_TRUE(content_->privatePeekCapsule()->isHidden());
+  EXPECT_TRUE(content_->privatePeek()->isHidden());
+}
+
+TEST_F(SidebarContentTest, DownloadsNowPlayingAndNotices) {
+  FakeShellDownloadsDelegate downloads;
+  FakeShellNoticesDelegate notices;
+  content_->setDownloadsDelegate(&downloads);
+  content_->setNoticesDelegate(&notices);
+  EXPECT_TRUE(content_->downloadsLine()->isHidden());
+  content_->showDownloadsList();
+  EXPECT_FALSE(content_->downloadsPresenter()->isShown());
+  // Only what the last run left unfinished keeps the line shown.
+  ShellDownloads record;
+  record.unfinished.push_back(Download(4, 1));
+  content_->setDownloads(record);
+  EXPECT_FALSE(content_->downloadsLine()->isHidden());
+  EXPECT_EQ(u"file-4.zip", content_->downloadsLine()->text());
+  record.items.push_back(Download(7, 0));
+  content_->setDownloads(record);
+  EXPECT_EQ(u"file-7.zip", content_->downloadsLine()->text());
+  content_->showDownloadsList();
+  EXPECT_TRUE(content_->downloadsPresenter()->isShown());
+  ASSERT_EQ(2u, content_->downloadsPresenter()->lines().size());
+  EXPECT_EQ((std::vector<std::string>{"MarkDownloadsSeen()",
+                                      "SetDownloadsListShown(true)"}),
+            downloads.calls());
+  // Nothing left to list closes the list and hides the line.
+  content_->setDownloads(ShellDownloads());
+  EXPECT_FALSE(content_->downloadsPresenter()->isShown());
+  EXPECT_TRUE(content_->downloadsLine()->isHidden());
+  EXPECT_EQ("SetDownloadsListShown(false)", downloads.calls().back());
+  // The now-playing line shows exactly while there is a page.
+  ShellNowPlaying page;
+  page.tab_id = 3;
+  page.title = u"Song";
+  page.site = u"music.example";
+  content_->setNowPlaying({page});
+  EXPECT_FALSE(content_->nowPlayingLine()->isHidden());
+  content_->nowPlayingLine()->choose(0);
+  content_->nowPlayingLine()->playClicked();
+  content_->nowPlayingLine()->pipClicked();
+  EXPECT_EQ((std::vector<std::string>{"GoToNowPlaying(3)",
+                                      "ToggleNowPlayingPaused(3)",
+                                      "ToggleNowPlayingPictureInPicture(3)"}),
+            delegate_.calls());
+  // Notices go to the stack; its "more" line asks the window, posted.
+  content_->setNotices(Notices(3));
+  EXPECT_TRUE(content_->noticesStack()->hasNotices());
+  EXPECT_EQ(2u, content_->noticesStack()->cards().size());
+  ASSERT_TRUE(content_->noticesStack()->moreButton());
+  content_->noticesStack()->moreButton()->performClick(nullptr);
+  EXPECT_TRUE(notices.calls().empty());
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"SetNoticesExpanded(true)"}),
+            notices.calls());
+}
+
+// Detaching forgets every borrowed delegate, the downloads presenter's
+// too: a list still open reports nothing when it closes later.
+TEST_F(SidebarContentTest, DetachingClearsEveryHostedDelegate) {
+  FakeShellDownloadsDelegate downloads;
+  FakeShellNoticesDelegate notices;
+  content_->setDownloadsDelegate(&downloads);
+  content_->setNoticesDelegate(&notices);
+  ShellDownloads record;
+  record.items.push_back(Download(1, 2));
+  content_->setDownloads(record);
+  content_->showDownloadsList();
+  ASSERT_TRUE(content_->downloadsPresenter()->isShown());
+  const size_t before = downloads.calls().size();
+  content_->detachDelegate();
+  EXPECT_EQ(nullptr, content_->downloadsDelegate());
+  EXPECT_EQ(nullptr, content_->noticesDelegate());
+  EXPECT_EQ(nullptr, content_->deviceClip()->delegate());
+  content_->downloadsPresenter()->closeList();
+  content_->setDownloads(record);
+  content_->showDownloadsList();
+  content_->downloadsPresenter()->closeList();
+  EXPECT_EQ(before, downloads.calls().size());
+  content_->setNotices(Notices(3));
+  content_->noticesStack()->moreButton()->performClick(nullptr);
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(notices.calls().empty());
+}
+
+// The frames of the hosted lines, the separator, the private block and the
+// list for a sidebar height and the lines shown.
+TEST_F(SidebarContentTest, GeometryTable) {
+  struct Case {
+    const char* name;
+    double height;
+    bool downloads;
+    bool now_playing;
+    int notices;
+    bool in_private;
+    NSRect downloads_frame;
+    NSRect now_playing_frame;
+    double notices_top;
+    double notices_height;
+    double line_y;  // -1: the separator is hidden
+    double list_height;
+  } cases[] = {
+      // clang-format off
+      {"nothing", 600, false, false, 0, false, {0, 521, 280, 37}, {},
+       0, 0, -1, 523},
+      {"downloads", 600, true, false, 0, false, {0, 521, 280, 37}, {},
+       0, 0, 516, 481},
+      {"now playing", 600, false, true, 0, false, {0, 521, 280, 37},
+       {0, 521, 280, 37}, 0, 0, 516, 481},
+      {"both", 600, true, true, 0, false, {0, 521, 280, 37},
+       {0, 484, 280, 37}, 0, 0, 479, 444},
+      // Two one-line cards (32 + 4 + 32) and their 4 points.
+      {"every line", 600, true, true, 2, false, {0, 521, 280, 37},
+       {0, 484, 280, 37}, 412, 72, 407, 372},
+      // Ten expanded cards are held to 40 % of 600 less the more line.
+      {"tall notices", 600, false, false, 10, false, {0, 521, 280, 37}, {},
+       318, 240, 313, 278},
+      // A 40 pt sidebar: the lines go above the top, the list is empty.
+      {"forty points", 40, true, true, 2, true, {0, -39, 280, 37},
+       {0, -76, 280, 37}, -104, 28, -109, 0},
+      // clang-format on
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make();
+    content_->setFrameSize({280, c.height});
+    if (c.downloads) {
+      ShellDownloads record;
+      record.items.push_back(Download(1, 0));
+      content_->setDownloads(record);
+    }
+    if (c.now_playing) {
+      ShellNowPlaying page;
+      page.title = u"Song";
+      content_->setNowPlaying({page});
+    }
+    content_->setNotices(Notices(c.notices, c.notices > 2));
+    content_->setPrivateMode(Private(c.in_private));
+    window_->display();
+    EXPECT_EQ(c.downloads_frame, content_->downloadsLine()->frame());
+    if (c.now_playing) {
+      EXPECT_EQ(c.now_playing_frame, content_->nowPlayingLine()->frame());
+    }
+    if (c.notices) {
+      EXPECT_EQ(NSMakeRect(0, c.notices_top, 280, c.notices_height),
+                content_->noticesStack()->frame());
+    }
+    EXPECT_EQ(c.line_y == -1, content_->globalLine()->isHidden());
+    if (c.line_y != -1) {
+      EXPECT_EQ(NSMakeRect(18, c.line_y, 243, 1),
+                content_->globalLine()->frame());
+    }
+    EXPECT_EQ(NSMakeRect(0, 35, 280, c.list_height), content_->listFrame());
+    EXPECT_EQ(NSMakeRect(0, c.height - 38, 280, 38),
+              content_->spaceBar()->frame());
+    EXPECT_EQ(NSMakeRect(0, 0, 280, std::max(c.height - 38, 0.0)),
+              content_->deviceClip()->frame());
+    EXPECT_EQ(content_->bounds(), content_->privateTint()->frame());
+  }
+  // Private mode: the reset button and the note above the lines.
+  Make();
+  ShellDownloads record;
+  record.items.push_back(Download(1, 0));
+  content_->setDownloads(record);
+  content_->setPrivateMode(Private(true));
+  window_->display();
+  // Separator at 516, 8 less: the reset button's bottom at 508.
+  EXPECT_EQ(NSMakeRect(10, 472, 260, 36), content_->privateReset()->frame());
+  const NSRect note = content_->privateNote()->frame();
+  EXPECT_EQ(14, note.origin.x);
+  EXPECT_EQ(252, note.size.width);
+  EXPECT_GT(note.size.height, 0);
+  EXPECT_EQ(472 - 8, NSMaxY(note));
+  EXPECT_EQ(NSMinY(note) - 8 - 35, content_->listFrame().size.height);
 }
 
 }  // namespace
