@@ -411,8 +411,8 @@ double HalvexNoticeCard::layoutForWidth(double w) {
   clipped_ = full > 3 * line + 1;
   const bool open = clipped_ && expanded_;
   text_->setMaximumNumberOfLines(open ? 0 : 3);
-  text_->setLineBreakMode(open ? NSLineBreakByWordWrapping
-                               : NSLineBreakByTruncatingTail);
+  // Wrapped; past the line limit the last line ends with an ellipsis.
+  text_->setLineBreakMode(NSLineBreakByWordWrapping);
   text_->setToolTip(clipped_ && !expanded_ ? notice_.text : u"");
 
   double y = 8;
@@ -479,7 +479,7 @@ double HalvexNoticeCard::layoutCompactForWidth(double w) {
     x -= 6;
   }
   text_->setMaximumNumberOfLines(1);
-  text_->setLineBreakMode(NSLineBreakByTruncatingTail);
+  text_->setLineBreakMode(NSLineBreakByWordWrapping);
   text_->setToolTip(notice_.text);
   text_->setHidden(notice_.text.empty());
   const double height = std::ceil(mac::DefaultLineHeightForFont(text_->font()));
