@@ -260,8 +260,8 @@ TEST_F(DownloadsLineTest, StartEffectOnlyForANewCounterWhileVisible) {
 }
 
 TEST_F(DownloadsLineTest, StartEffectFliesFromEachOrigin) {
-  NSScreen::SetScreensForTesting({{NSMakeRect(0, 0, 1600, 1000),
-                                   NSMakeRect(0, 0, 1600, 975)}});
+  NSScreen::SetScreensForTesting(
+      {{NSMakeRect(0, 0, 1600, 1000), NSMakeRect(0, 0, 1600, 975)}});
   auto line = mac::Make<HalvexDownloadsLine>(presenter_.get());
   line->setFrame({0, 0, 200, 40});
   window_->contentView()->addSubview(line.get());
