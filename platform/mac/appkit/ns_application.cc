@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/functional/bind.h"
 #include "base/no_destructor.h"
+#include "base/run_loop.h"
+#include "base/task/sequenced_task_runner.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/foundation/ns_notification_center.h"
 
@@ -228,6 +231,117 @@ mac::Strong<NSEvent> NSApplication::nextEventMatchingMask(
     return mac::Strong<NSEvent>(passed);
   }
   return found;
+}
+
+struct NSApplication::ModalSession {
+  mac::Weak<NSWindow> window;
+  bool stopped = false;
+  NSModalResponse code = NSModalResponseAbort;
+  base::RepeatingClosure quit;
+};
+
+NSModalResponse NSApplication::runModalForWindow(NSWindow* window) {
+  if (!window) {
+    return NSModalResponseAbort;
+  }
+  mac::Strong<NSWindow> hold(window);
+  ModalSession session;
+  session.window = window;
+  modal_sessions_.push_back(&session);
+  window->makeKeyAndOrderFront(nullptr);
+  NSRunLoop* loop = NSRunLoop::currentRunLoop();
+  loop->PushMode(NSModalPanelRunLoopMode);
+  base::RunLoop run_loop(base::RunLoop::Type::kNestableTasksAllowed);
+  session.quit = run_loop.QuitClosure();
+  ScheduleModalPump();
+  if (!session.stopped) {
+    run_loop.Run();
+  }
+  loop->PopMode();
+  std::erase(modal_sessions_, &session);
+  // Pumps scheduled for this run go stale; an outer run pumps again.
+  ++modal_generation_;
+  if (!modal_sessions_.empty()) {
+    ScheduleModalPump();
+  }
+  return session.code;
+}
+
+void NSApplication::stopModalWithCode(NSModalResponse code) {
+  if (modal_sessions_.empty()) {
+    return;
+  }
+  ModalSession* session = modal_sessions_.back();
+  if (session->stopped) {
+    return;
+  }
+  session->stopped = true;
+  session->code = code;
+  session->quit.Run();
+}
+
+NSWindow* NSApplication::modalWindow() const {
+  return modal_sessions_.empty() ? nullptr
+                                 : modal_sessions_.back()->window.get();
+}
+
+bool NSApplication::IsForModalWindow(NSEvent* event) const {
+  NSWindow* modal = modalWindow();
+  for (NSWindow* w = event->window(); w; w = w->parentWindow()) {
+    if (w == modal) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void NSApplication::ScheduleModalPump() {
+  if (!base::SequencedTaskRunner::HasCurrentDefault()) {
+    return;
+  }
+  NSRunLoop* loop = NSRunLoop::currentRunLoop();
+  base::TimeTicks next = loop->NextFireDate(NSModalPanelRunLoopMode);
+  if (!queue_.empty()) {
+    next = std::min(next, queue_.front()->timestampTicks());
+  }
+  const bool idle = next.is_max();
+  const base::TimeTicks now = base::TimeTicks::Now();
+  const base::TimeDelta delay =
+      idle ? kModalIdleLimit : std::max(base::TimeDelta(), next - now);
+  base::SequencedTaskRunner::GetCurrentDefault()->PostDelayedTask(
+      FROM_HERE,
+      base::BindOnce(
+          [](int generation, bool idle) { NSApp->PumpModal(generation, idle); },
+          modal_generation_, idle),
+      delay);
+}
+
+void NSApplication::PumpModal(int generation, bool idle_check) {
+  if (generation != modal_generation_ || modal_sessions_.empty()) {
+    return;
+  }
+  ModalSession* session = modal_sessions_.back();
+  NSRunLoop* loop = NSRunLoop::currentRunLoop();
+  if (idle_check && queue_.empty() &&
+      loop->NextFireDate(NSModalPanelRunLoopMode).is_max()) {
+    abortModal();
+    return;
+  }
+  ++modal_generation_;
+  const int mine = modal_generation_;
+  loop->RunDueWork(NSModalPanelRunLoopMode, base::TimeTicks::Now());
+  while (!session->stopped && mine == modal_generation_ && !queue_.empty() &&
+         queue_.front()->timestampTicks() <= base::TimeTicks::Now()) {
+    mac::Strong<NSEvent> event = queue_.front();
+    queue_.pop_front();
+    RouteEvent(event.get());
+    if (IsForModalWindow(event.get())) {
+      DispatchEvent(event.get());
+    }
+  }
+  if (!session->stopped && mine == modal_generation_) {
+    ScheduleModalPump();
+  }
 }
 
 void NSApplication::RunQueuedEvents() {

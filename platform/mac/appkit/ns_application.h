@@ -23,6 +23,11 @@
 class NSWindow;
 
 extern const char NSApplicationDidBecomeActiveNotification[];
+
+using NSModalResponse = long;
+inline constexpr NSModalResponse NSModalResponseStop = -1000;
+inline constexpr NSModalResponse NSModalResponseAbort = -1001;
+inline constexpr NSModalResponse NSModalResponseContinue = -1002;
 extern const char NSApplicationDidResignActiveNotification[];
 
 class NSApplication {
@@ -107,6 +112,21 @@ class NSApplication {
   void removeMonitor(NSObject* token);
   size_t monitor_count() const { return monitors_.size(); }
 
+  // Modal runs: runModalForWindow shows `window` and runs a nested loop
+  // in the modal panel mode until stopModal (NSModalResponseStop),
+  // stopModalWithCode or abortModal (NSModalResponseAbort) ends it. The
+  // loop runs the UI tasks and the mode's timers on (mock) time and gives
+  // queued events only to the modal window and its child windows; others'
+  // events are dropped. The stand-in has no user: a run with no queued
+  // event and no timer for kModalIdleLimit ends as aborted. Stopping ends
+  // the innermost run.
+  static constexpr base::TimeDelta kModalIdleLimit = base::Minutes(10);
+  NSModalResponse runModalForWindow(NSWindow* window);
+  void stopModal() { stopModalWithCode(NSModalResponseStop); }
+  void stopModalWithCode(NSModalResponse code);
+  void abortModal() { stopModalWithCode(NSModalResponseAbort); }
+  NSWindow* modalWindow() const;
+
   // The event being handled.
   NSEvent* currentEvent() const { return current_event_.get(); }
   void postEvent(NSEvent* event, bool at_start);
@@ -140,6 +160,11 @@ class NSApplication {
  private:
   friend class base::NoDestructor<NSApplication>;
   class Monitor;
+  struct ModalSession;
+  // Runs the modal work that is due and schedules the next round.
+  void PumpModal(int generation, bool idle_check);
+  void ScheduleModalPump();
+  bool IsForModalWindow(NSEvent* event) const;
   NSApplication();
   NSEvent* RunMonitors(NSEvent* event);
   // Gives an event without a window the window it is for: the key window
@@ -171,6 +196,8 @@ class NSApplication {
   std::vector<std::string> system_actions_;
   NSImage icon_image_;
   int terminate_count_ = 0;
+  std::vector<ModalSession*> modal_sessions_;
+  int modal_generation_ = 0;
   base::RepeatingClosure termination_handler_;
 };
 

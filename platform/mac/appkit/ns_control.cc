@@ -877,8 +877,38 @@ void NSImageView::drawRect(NSRect) {
       image_, FitImageRect(image_.size(), bounds()), tint_);
 }
 
+void NSProgressIndicator::setDoubleValue(double value) {
+  value_ = std::isnan(value) ? min_ : value;
+  setNeedsDisplay(true);
+}
+
+double NSProgressIndicator::FilledFraction() const {
+  if (indeterminate_ || !(max_ > min_)) {
+    return 0;
+  }
+  return std::clamp((value_ - min_) / (max_ - min_), 0.0, 1.0);
+}
+
 void NSProgressIndicator::drawRect(NSRect) {
   if (!animating_ && !displayed_when_stopped_) {
+    return;
+  }
+  if (style_ == NSProgressIndicatorStyle::kBar && !indeterminate_) {
+    // A track with the filled share from the left.
+    const NSRect b = bounds();
+    const double radius = std::min(b.size.height, 4.0) / 2;
+    const NSRect track{b.origin.x, b.origin.y + (b.size.height - 4) / 2,
+                       b.size.width, std::min(b.size.height, 4.0)};
+    NSColor::labelColor().colorWithAlphaComponent(0.14).set();
+    NSBezierPath::bezierPathWithRoundedRect(track, radius, radius).fill();
+    const double filled = FilledFraction();
+    if (filled > 0) {
+      NSColor::controlAccentColor().set();
+      NSBezierPath::bezierPathWithRoundedRect(
+          {track.origin, {track.size.width * filled, track.size.height}},
+          radius, radius)
+          .fill();
+    }
     return;
   }
   NSColor::secondaryLabelColor().set();

@@ -419,6 +419,18 @@ class NSProgressIndicator : public NSView {
   void setControlSize(NSControlSize size) { size_ = size; }
   bool isDisplayedWhenStopped() const { return displayed_when_stopped_; }
   void setDisplayedWhenStopped(bool on) { displayed_when_stopped_ = on; }
+  // A determinate bar shows doubleValue between minValue and maxValue;
+  // values outside are held at the ends, NaN at the minimum.
+  double minValue() const { return min_; }
+  void setMinValue(double value) { min_ = value; }
+  double maxValue() const { return max_; }
+  void setMaxValue(double value) { max_ = value; }
+  double doubleValue() const { return value_; }
+  void setDoubleValue(double value);
+  bool isIndeterminate() const { return indeterminate_; }
+  void setIndeterminate(bool on) { indeterminate_ = on; }
+  // The filled share of the bar, 0 to 1.
+  double FilledFraction() const;
   void startAnimation(NSObject* sender) { animating_ = true; }
   void stopAnimation(NSObject* sender) { animating_ = false; }
   bool isAnimating() const { return animating_; }
@@ -429,6 +441,10 @@ class NSProgressIndicator : public NSView {
   NSControlSize size_ = NSControlSize::kRegular;
   bool displayed_when_stopped_ = true;
   bool animating_ = false;
+  double min_ = 0;
+  double max_ = 100;
+  double value_ = 0;
+  bool indeterminate_ = true;
 };
 
 // The metrics table of the standard controls.

@@ -1,5 +1,6 @@
 #include "mac/appkit/ns_control.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -428,6 +429,29 @@ TEST_F(FieldEditorTest, AButtonIsHighlightedWhileAPressTracksInsideIt) {
   sampler->invalidate();
   EXPECT_EQ((std::vector<bool>{true, false, true}), seen);
   EXPECT_FALSE(button->isHighlighted());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NSProgressIndicatorTest, DeterminateBarHoldsItsValueInRange) {
+  auto bar = mac::Make<NSProgressIndicator>(NSMakeRect(0, 0, 100, 6));
+  EXPECT_TRUE(bar->isIndeterminate());
+  bar->setDoubleValue(0.5);
+  EXPECT_EQ(bar->FilledFraction(), 0);
+  bar->setIndeterminate(false);
+  bar->setMaxValue(1);
+  struct Case {
+    double value;
+    double filled;
+  } cases[] = {{0.3, 0.3}, {-0.5, 0}, {2, 1}, {NAN, 0}, {1, 1}};
+  for (const Case& c : cases) {
+    bar->setDoubleValue(c.value);
+    EXPECT_DOUBLE_EQ(bar->FilledFraction(), c.filled) << c.value;
+  }
+  bar->setMinValue(1);
+  EXPECT_EQ(bar->FilledFraction(), 0) << "an empty range fills nothing";
 }
 
 }  // namespace

@@ -121,6 +121,9 @@ class NSDraggingSession : public NSObject {
   }
   NSView* view() const { return view_.get(); }
   bool ended() const { return ended_; }
+  // The dragged images slide back when the drag is cancelled or fails.
+  bool animatesToStartingPositionsOnCancelOrFail() const { return slides_; }
+  void setAnimatesToStartingPositionsOnCancelOrFail(bool on) { slides_ = on; }
 
   // What the source allows in `context`; none once the drag ended.
   NSDragOperation SourceOperationMask(NSDraggingContext context);
@@ -136,6 +139,7 @@ class NSDraggingSession : public NSObject {
   // A source that is an object is kept until the drag ends.
   mac::Strong<NSObject> source_object_;
   bool ended_ = false;
+  bool slides_ = true;
 };
 
 // What a drag destination is told about the drag over it.

@@ -6,6 +6,7 @@
 #include "gtest/gtest.h"
 #include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_view.h"
+#include "mac/appkit/ns_workspace.h"
 
 namespace {
 
@@ -94,6 +95,26 @@ TEST(CacheDisplayTest, HoldsTheViewsDrawing) {
   EXPECT_FALSE(mac::CachedDisplayOf(NSImage()));
   EXPECT_FALSE(mac::CachedDisplayOf(NSImage::imageWithSystemSymbolName(
       "house", NSImageSymbolConfiguration{})));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NSWorkspaceIconTest, PlaceholderIconsByKind) {
+  struct Case {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"/tmp/a.pdf", "icon:pdf"},      {"/tmp/archive.tar.gz", "icon:gz"},
+      {"/tmp/README", "icon:file"},    {"/tmp/.profile", "icon:file"},
+      {"/tmp/folder/", "icon:folder"}, {"", "icon:file"}};
+  for (const Case& c : cases) {
+    const NSImage icon = NSWorkspace::sharedWorkspace()->iconForFile(c.path);
+    EXPECT_EQ(icon.name(), c.name) << c.path;
+    EXPECT_EQ(icon.size(), (NSSize{32, 32}));
+    EXPECT_FALSE(icon.IsNull());
+  }
 }
 
 }  // namespace

@@ -159,6 +159,24 @@ constexpr std::array<std::pair<std::string_view, const char*>, 34>
         {"info.circle", "\u24d8"},
     }};
 
+// The symbols of the downloads and notices views, with their glyphs.
+constexpr std::pair<std::string_view, const char*> kPanelSymbols[] = {
+    {"exclamationmark.triangle", "\u26a0"},
+    {"arrow.down.to.line", "\u2913"},
+    {"pause", "\u2016"},
+    {"play", "\u25b6"},
+    {"gearshape.2", "\u2699"},
+    {"ladybug", "\u2741"},
+    {"eye", "\u25c9"},
+    {"lock.open", "\u2610"},
+    {"paintpalette", "\u2740"},
+    {"wrench.and.screwdriver", "\u2692"},
+    {"arrow.up.circle", "\u21e7"},
+    {"checkmark.circle", "\u2713"},
+    {"bell", "\u237e"},
+    {"chevron.up", "\u02c4"},
+};
+
 // Grows `rect` to hold `point`.
 NSRect Including(NSRect rect, NSPoint point) {
   const double x0 = std::min(NSMinX(rect), point.x);
@@ -188,6 +206,11 @@ const char* SystemSymbolGlyph(std::string_view name) {
     }
   }
   for (const auto& [symbol, glyph] : kSiteInfoSymbols) {
+    if (symbol == name) {
+      return glyph;
+    }
+  }
+  for (const auto& [symbol, glyph] : kPanelSymbols) {
     if (symbol == name) {
       return glyph;
     }

@@ -49,12 +49,22 @@ TEST(NSImageTest, SystemSymbolsByName) {
     std::string name;
     bool found;
   } cases[] = {
-      {"house", true},          {"sun.max", true},
-      {"flag", true},           {"person.2", true},
-      {"cup.and.saucer", true}, {"sun", false},
-      {"House", false},         {"", false},
-      {"house ", false},        {"sunset", false},
-      {"\xFF", false},          {std::string("house\0", 6), false},
+      {"house", true},
+      {"sun.max", true},
+      {"flag", true},
+      {"person.2", true},
+      {"cup.and.saucer", true},
+      {"sun", false},
+      {"House", false},
+      {"", false},
+      {"house ", false},
+      {"sunset", false},
+      {"\xFF", false},
+      {std::string("house\0", 6), false},
+      {"arrow.down.to.line", true},
+      {"bell", true},
+      {"exclamationmark.triangle", true},
+      {"chevron.up", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

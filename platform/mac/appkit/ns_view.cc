@@ -45,7 +45,7 @@ bool NSView::performAccessibilityCustomAction(const std::u16string& name) {
 
 NSTrackingArea::NSTrackingArea(NSRect rect,
                                unsigned options,
-                               NSView* owner,
+                               NSResponder* owner,
                                UserInfo user_info)
     : rect_(rect),
       options_(options),

@@ -51,11 +51,12 @@ class NSTrackingArea : public NSObject {
   using UserInfo = std::map<std::string, std::string>;
   NSTrackingArea(NSRect rect,
                  unsigned options,
-                 NSView* owner,
+                 NSResponder* owner,
                  UserInfo user_info = {});
   NSRect rect() const { return rect_; }
   unsigned options() const { return options_; }
-  NSView* owner() const { return owner_.get(); }
+  // A view, or another responder such as a view controller.
+  NSResponder* owner() const { return owner_.get(); }
   const UserInfo& userInfo() const { return user_info_; }
   // The pointer was inside when last checked.
   bool inside = false;
@@ -63,7 +64,7 @@ class NSTrackingArea : public NSObject {
  private:
   const NSRect rect_;
   const unsigned options_;
-  mac::Weak<NSView> owner_;
+  mac::Weak<NSResponder> owner_;
   const UserInfo user_info_;
 };
 

@@ -707,12 +707,12 @@ void NSWindow::UpdateTrackingAreas(NSEvent* event) {
       const bool entered = inside && !area->inside;
       if (inside && event->type() == NSEventTypeMouseMoved &&
           (options & NSTrackingMouseMoved)) {
-        if (mac::Strong<NSView> owner{area->owner()}) {
+        if (mac::Strong<NSResponder> owner{area->owner()}) {
           owner->mouseMoved(event);
         }
       }
       if (entered && (options & NSTrackingCursorUpdate)) {
-        if (mac::Strong<NSView> owner{area->owner()}) {
+        if (mac::Strong<NSResponder> owner{area->owner()}) {
           owner->cursorUpdate(event);
         }
       }
@@ -722,8 +722,8 @@ void NSWindow::UpdateTrackingAreas(NSEvent* event) {
         continue;
       }
       area->inside = inside;
-      if (NSView* owner = area->owner()) {
-        mac::Strong<NSView> hold(owner);
+      if (NSResponder* owner = area->owner()) {
+        mac::Strong<NSResponder> hold(owner);
         // The owner gets an entered or exited event naming the area.
         mac::Strong<NSEvent> crossing = mac::Make<NSEvent>(
             inside ? NSEventTypeMouseEntered : NSEventTypeMouseExited,

@@ -18,6 +18,23 @@ NSWorkspace* NSWorkspace::sharedWorkspace() {
   return workspace;
 }
 
+NSImage NSWorkspace::iconForFile(const std::string& path) const {
+  const bool folder = !path.empty() && path.back() == '/';
+  // The placeholder has no pixels of its own to show.
+  static const char kPlaceholder = 0;
+  const size_t slash = path.find_last_of('/');
+  const std::string file =
+      slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = file.find_last_of('.');
+  const std::string kind = folder ? "folder"
+                           : dot == std::string::npos || dot == 0
+                               ? "file"
+                               : file.substr(dot + 1);
+  return NSImage(NSSize{32, 32},
+                 std::shared_ptr<const void>(&kPlaceholder, [](const void*) {}),
+                 "icon:" + kind);
+}
+
 bool NSWorkspace::setIcon(const NSImage* image,
                           const std::string& path,
                           int options) {

@@ -30,6 +30,11 @@ class NSWorkspace {
   // The paths noted since the last call.
   std::vector<std::string> TakeNotedChangesForTesting();
 
+  // The Finder's icon of the file at `path`: the stand-in gives a 32 point
+  // placeholder named "icon:" and the file's extension ("file" without
+  // one, "folder" for a path ending in '/').
+  NSImage iconForFile(const std::string& path) const;
+
   bool accessibilityDisplayShouldReduceMotion() const { return reduce_motion_; }
   void SetReduceMotion(bool on) { reduce_motion_ = on; }
   // Whether VoiceOver is running.

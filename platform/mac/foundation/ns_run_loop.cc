@@ -173,6 +173,16 @@ void NSRunLoop::PostPump(base::TimeTicks when) {
       delay);
 }
 
+void NSRunLoop::PopMode() {
+  modes_.pop_back();
+  if (currentMode() == NSDefaultRunLoopMode) {
+    const base::TimeTicks next = NextFireDate(NSDefaultRunLoopMode);
+    if (!next.is_max()) {
+      PostPump(next);
+    }
+  }
+}
+
 void NSRunLoop::Pump() {
   if (currentMode() != NSDefaultRunLoopMode) {
     return;

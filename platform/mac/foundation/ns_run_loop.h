@@ -75,7 +75,8 @@ class NSRunLoop {
 
   // Enters and leaves a nested loop of `mode`.
   void PushMode(const std::string& mode) { modes_.push_back(mode); }
-  void PopMode() { modes_.pop_back(); }
+  // Back in the default mode, its timers that fell due meanwhile run soon.
+  void PopMode();
 
   // Timers in the loop (valid ones), for tests.
   size_t timer_count() const;

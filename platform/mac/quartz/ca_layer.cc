@@ -96,6 +96,35 @@ void CALayer::removeFromSuperlayer() {
   superlayer_ = nullptr;
 }
 
+// static
+mac::Strong<CABasicAnimation> CABasicAnimation::animationWithKeyPath(
+    std::string key_path) {
+  mac::Strong<CABasicAnimation> animation = mac::Make<CABasicAnimation>();
+  animation->keyPath = std::move(key_path);
+  return animation;
+}
+
+double CABasicAnimation::ActiveDuration() const {
+  const double cycle = Finite(duration) * (autoreverses ? 2 : 1);
+  if (std::isinf(repeatCount) && repeatCount > 0) {
+    return cycle > 0 ? HUGE_VAL : 0;
+  }
+  return cycle * std::max(1.0, std::isnan(repeatCount) ? 1.0 : repeatCount);
+}
+
+std::optional<double> CABasicAnimation::ValueAt(double seconds) const {
+  const double length = Finite(duration);
+  if (length <= 0 || seconds < 0 || seconds >= ActiveDuration()) {
+    return std::nullopt;
+  }
+  const double cycle = length * (autoreverses ? 2 : 1);
+  double t = std::fmod(seconds, cycle) / length;
+  if (t > 1) {
+    t = 2 - t;
+  }
+  return fromValue + (toValue - fromValue) * t;
+}
+
 void CALayer::addAnimation(CAAnimation* animation, const std::string& key) {
   if (!animation) {
     return;
@@ -103,7 +132,12 @@ void CALayer::addAnimation(CAAnimation* animation, const std::string& key) {
   animation->beginTime = CACurrentMediaTime();
   mac::Strong<CAAnimation> hold(animation);
   animations_[key] = hold;
-  const double seconds = Finite(animation->duration);
+  const double active = animation->ActiveDuration();
+  if (std::isinf(active)) {
+    // An endless animation holds no transaction and stays until removed.
+    return;
+  }
+  const double seconds = Finite(active);
   CATransaction::AnimationAdded(seconds);
   if (!animation->removedOnCompletion) {
     return;
@@ -150,6 +184,13 @@ double CALayer::presentationOpacity() const {
     if (frames && frames->keyPath == "opacity") {
       if (std::optional<double> value =
               frames->ValueAt(now - frames->beginTime)) {
+        return std::clamp(*value, 0.0, 1.0);
+      }
+    }
+    auto* basic = dynamic_cast<const CABasicAnimation*>(animation.get());
+    if (basic && basic->keyPath == "opacity") {
+      if (std::optional<double> value =
+              basic->ValueAt(now - basic->beginTime)) {
         return std::clamp(*value, 0.0, 1.0);
       }
     }

@@ -28,6 +28,25 @@ class CAAnimation : public NSObject {
   bool removedOnCompletion = true;
   // Set when the animation is added to a layer.
   double beginTime = 0;
+  // How long the animation runs once added, repeats included; infinite for
+  // an endless one (which never leaves its layer by itself).
+  virtual double ActiveDuration() const { return duration; }
+};
+
+// One property from one value to another, linear; it may run back again
+// (autoreverses) and repeat (repeatCount, HUGE_VAL: forever).
+class CABasicAnimation : public CAAnimation {
+ public:
+  static mac::Strong<CABasicAnimation> animationWithKeyPath(
+      std::string key_path);
+  std::string keyPath;
+  double fromValue = 0;
+  double toValue = 0;
+  bool autoreverses = false;
+  double repeatCount = 0;
+  // The value at `seconds` after the start; none before it or once done.
+  std::optional<double> ValueAt(double seconds) const;
+  double ActiveDuration() const override;
 };
 
 // Values of one property at key times between 0 and 1 of the duration,

@@ -1,5 +1,6 @@
 #include "mac/quartz/ca_layer.h"
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -137,6 +138,71 @@ TEST_F(CATransactionTest, FreedLayersAndReplacedAnimations) {
   layer.reset();
   task_environment_.FastForwardBy(base::Seconds(2));
   EXPECT_GT(CACurrentMediaTime(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CABasicAnimationTest, ValuesAtTimes) {
+  mac::Strong<CABasicAnimation> move =
+      CABasicAnimation::animationWithKeyPath("position.x");
+  move->fromValue = 10;
+  move->toValue = 30;
+  move->duration = 1;
+  struct Case {
+    bool autoreverses;
+    double repeat;
+    double at;
+    std::optional<double> value;
+  } cases[] = {
+      {false, 0, 0.5, 20},          {false, 0, 1.0, std::nullopt},
+      {false, 0, -1, std::nullopt}, {true, 0, 1.5, 20},
+      {true, 0, 2.0, std::nullopt}, {true, HUGE_VAL, 7.25, 25},
+      {false, 3, 2.5, 20},          {false, 3, 3.0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    move->autoreverses = c.autoreverses;
+    move->repeatCount = c.repeat;
+    EXPECT_EQ(move->ValueAt(c.at), c.value)
+        << c.autoreverses << " " << c.repeat << " " << c.at;
+  }
+}
+
+TEST_F(CATransactionTest, BasicOpacityFadeAndEndlessAnimations) {
+  mac::Strong<CALayer> layer = mac::Make<CALayer>();
+  layer->opacity = 0;
+  mac::Strong<CABasicAnimation> fade =
+      CABasicAnimation::animationWithKeyPath("opacity");
+  fade->fromValue = 1;
+  fade->toValue = 0;
+  fade->duration = 0.7;
+  int done = 0;
+  CATransaction::begin();
+  CATransaction::setCompletionBlock(
+      base::BindOnce([](int* done) { ++*done; }, &done));
+  layer->addAnimation(fade.get(), "start");
+  CATransaction::commit();
+  task_environment_.FastForwardBy(base::Seconds(0.35));
+  EXPECT_NEAR(0.5, layer->presentationOpacity(), 1e-6);
+  task_environment_.FastForwardBy(base::Seconds(0.35));
+  EXPECT_EQ(1, done);
+  EXPECT_EQ(nullptr, layer->animationForKey("start"));
+
+  // An endless animation neither holds its transaction nor leaves.
+  mac::Strong<CABasicAnimation> move =
+      CABasicAnimation::animationWithKeyPath("position.x");
+  move->duration = 1;
+  move->autoreverses = true;
+  move->repeatCount = HUGE_VAL;
+  CATransaction::begin();
+  CATransaction::setCompletionBlock(
+      base::BindOnce([](int* done) { ++*done; }, &done));
+  layer->addAnimation(move.get(), "move");
+  CATransaction::commit();
+  task_environment_.FastForwardBy(base::Seconds(30));
+  EXPECT_EQ(2, done);
+  EXPECT_EQ(move.get(), layer->animationForKey("move"));
 }
 
 }  // namespace

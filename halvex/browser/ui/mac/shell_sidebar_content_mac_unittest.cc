@@ -1231,13 +1231,16 @@ TEST_F(SidebarContentTest, DownloadsNowPlayingAndNotices) {
   record.unfinished.push_back(Download(4, 1));
   content_->setDownloads(record);
   EXPECT_FALSE(content_->downloadsLine()->isHidden());
-  EXPECT_EQ(u"file-4.zip", content_->downloadsLine()->text());
+  EXPECT_EQ(u"1 download didn't finish last time",
+            content_->downloadsLine()->text());
   record.items.push_back(Download(7, 0));
+  // The list shows the downloads by group, as the model sends them.
+  record.groups.emplace_back().items = record.items;
   content_->setDownloads(record);
-  EXPECT_EQ(u"file-7.zip", content_->downloadsLine()->text());
+  EXPECT_EQ(u"Downloading file-7.zip", content_->downloadsLine()->text());
   content_->showDownloadsList();
   EXPECT_TRUE(content_->downloadsPresenter()->isShown());
-  ASSERT_EQ(2u, content_->downloadsPresenter()->lines().size());
+  ASSERT_EQ(2u, content_->downloadsPresenter()->list()->RowViews().size());
   EXPECT_EQ((std::vector<std::string>{"MarkDownloadsSeen()",
                                       "SetDownloadsListShown(true)"}),
             downloads.calls());
@@ -1265,7 +1268,7 @@ TEST_F(SidebarContentTest, DownloadsNowPlayingAndNotices) {
   EXPECT_TRUE(content_->noticesStack()->hasNotices());
   EXPECT_EQ(2u, content_->noticesStack()->cards().size());
   ASSERT_TRUE(content_->noticesStack()->moreButton());
-  content_->noticesStack()->moreButton()->performClick(nullptr);
+  content_->noticesStack()->moreButton()->accessibilityPerformPress();
   EXPECT_TRUE(notices.calls().empty());
   task_environment_.RunUntilIdle();
   EXPECT_EQ((std::vector<std::string>{"SetNoticesExpanded(true)"}),
@@ -1295,7 +1298,7 @@ TEST_F(SidebarContentTest, DetachingClearsEveryHostedDelegate) {
   content_->downloadsPresenter()->closeList();
   EXPECT_EQ(before, downloads.calls().size());
   content_->setNotices(Notices(3));
-  content_->noticesStack()->moreButton()->performClick(nullptr);
+  content_->noticesStack()->moreButton()->accessibilityPerformPress();
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(notices.calls().empty());
 }
@@ -1326,9 +1329,9 @@ TEST_F(SidebarContentTest, GeometryTable) {
        {0, 521, 280, 37}, 0, 0, 516, 481},
       {"both", 600, true, true, 0, false, {0, 521, 280, 37},
        {0, 484, 280, 37}, 0, 0, 479, 444},
-      // Two one-line cards (32 + 4 + 32) and their 4 points.
+      // Two one-line cards (37 + 4 + 37) and their 4 points.
       {"every line", 600, true, true, 2, false, {0, 521, 280, 37},
-       {0, 484, 280, 37}, 412, 72, 407, 372},
+       {0, 484, 280, 37}, 406, 78, 401, 366},
       // Ten expanded cards are held to 40 % of 600 less the more line.
       {"tall notices", 600, false, false, 10, false, {0, 521, 280, 37}, {},
        318, 240, 313, 278},
