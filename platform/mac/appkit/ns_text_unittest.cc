@@ -171,25 +171,3 @@ TEST(DefaultLineHeightTest, IsOneLineOfTheFontAndGrowsWithIt) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(DefaultLineHeightTest, IsOneLineOfTheFontAndGrowsWithIt) {
-  const NSFont font = NSFont::systemFontOfSize(13);
-  const double line = mac::DefaultLineHeightForFont(font);
-  EXPECT_GT(line, 13);
-  EXPECT_LT(line, 20);
-  EXPECT_EQ(mac::DefaultLineHeightForFont(font), line);
-  EXPECT_GT(mac::DefaultLineHeightForFont(NSFont::systemFontOfSize(26)),
-            line * 1.8);
-  // Three wrapped lines measure three line heights (within rounding).
-  NSTextAttributes attributes;
-  attributes.font = font;
-  attributes.lineBreak = NSLineBreakByWordWrapping;
-  const mac::TextLayout three =
-      mac::LayoutText(u"one two three four five six", attributes, 40);
-  ASSERT_GE(three.lines, 3);
-  EXPECT_NEAR(three.size.height, std::ceil(three.lines * line), 1.0);
-}
-
-}  // namespace

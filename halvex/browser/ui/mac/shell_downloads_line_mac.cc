@@ -11,6 +11,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/ui/mac/shell_fold_flight_mac.h"
+#include "halvex/browser/ui/mac/shell_panel_primitives_mac.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_event.h"
 #include "mac/appkit/ns_visual_effect_view.h"
@@ -22,7 +23,6 @@ namespace halvex {
 
 namespace {
 
-constexpr int kGlassMajorVersion = 26;
 
 std::u16string Count(int64_t n) {
   return base::NumberToString16(n);
@@ -295,20 +295,9 @@ bool HalvexDownloadsLine::accessibilityPerformPress() {
 HalvexDownloadsButton::HalvexDownloadsButton(
     HalvexDownloadsPresenter* presenter)
     : NSView(NSRect{0, 0, 22, 22}), presenter_(presenter) {
-  if (mac::MacOSMajorVersion() >= kGlassMajorVersion) {
-    auto glass = mac::Make<NSGlassEffectView>(bounds());
-    glass->setCornerRadius(11);
-    background_ = glass;
-  } else {
-    auto effect = mac::Make<NSVisualEffectView>(bounds());
-    effect->setMaterial(NSVisualEffectMaterial::kHUDWindow);
-    effect->setBlendingMode(NSVisualEffectBlendingMode::kWithinWindow);
-    effect->setState(NSVisualEffectState::kActive);
-    effect->setWantsLayer(true);
-    effect->layer()->cornerRadius = 11;
-    effect->layer()->masksToBounds = true;
-    background_ = effect;
-  }
+  background_ =
+      MakeRoundedPanel(nullptr, 11, NSVisualEffectMaterial::kHUDWindow);
+  background_->setFrame(bounds());
   background_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
   addSubview(background_.get());
   icon_ = mac::Make<NSImageView>(NSRect{4, 4, 14, 14});

@@ -9,6 +9,7 @@
 #include "base/no_destructor.h"
 #include "base/strings/string_number_conversions.h"
 #include "halvex/browser/core/halvex_ui_util.h"
+#include "halvex/browser/ui/mac/shell_panel_primitives_mac.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "mac/appkit/ns_cursor.h"
 #include "mac/appkit/ns_text.h"
@@ -20,7 +21,6 @@ namespace halvex {
 
 namespace {
 
-constexpr int kGlassMajorVersion = 26;
 constexpr size_t kFoldedCards = 2;
 constexpr double kCardGap = 4;
 

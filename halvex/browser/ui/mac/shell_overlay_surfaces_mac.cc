@@ -10,6 +10,7 @@
 #include "base/strings/utf_string_conversions.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/ui/mac/shell_bar_controls_mac.h"
+#include "halvex/browser/ui/mac/shell_panel_primitives_mac.h"
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "mac/appkit/ns_animation_context.h"
 #include "mac/appkit/ns_text.h"
@@ -21,7 +22,6 @@ namespace halvex {
 
 namespace {
 
-constexpr int kGlassMajorVersion = 26;
 
 mac::Strong<NSTextField> MakeLabel(const std::u16string& text,
                                    NSFont font,
