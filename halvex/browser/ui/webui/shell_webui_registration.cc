@@ -10,6 +10,7 @@
 #include "content/public/browser/webui_config_map.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
+#include "halvex/browser/ui/webui/lab/lab_ui.h"
 #include "halvex/browser/ui/webui/shell_info_pages.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
@@ -42,7 +43,7 @@ struct PageConfig {
 
 // Registered whatever the feature says, in this order.
 constexpr PageConfig kAlwaysRegistered[] = {
-    {"lab", &MakePlaceholderConfig},
+    {"lab", &MakeConfig<LabUI>},
     {"sites", &MakeConfig<SitesUI>},
     {"developer", &MakeConfig<DeveloperUI>},
     {"footprints", &MakePlaceholderConfig},
@@ -109,7 +110,8 @@ void RegisterWebUIConfigs() {
 
 void RegisterWebUIBinders(
     mojo::BinderMapWithContext<content::RenderFrameHost*>* map) {
-  AddPlaceholderBinder(map, "halvex.lab.mojom.PageHandlerFactory", "lab");
+  content::RegisterWebUIControllerInterfaceBinder<
+      lab::mojom::PageHandlerFactory, LabUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
       settings::mojom::PageHandlerFactory, SettingsUI, WelcomeUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<

@@ -23,6 +23,7 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
+#include "halvex/browser/ui/webui/lab/lab_ui.h"
 #include "halvex/browser/ui/webui/shell_info_pages.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
@@ -71,6 +72,7 @@ std::string ControllerKind(content::RenderFrameHost* frame) {
       {&CreditsUI::kWebUIControllerType_, "CreditsUI"},
       {&VersionUI::kWebUIControllerType_, "VersionUI"},
       {&UnsupportedUI::kWebUIControllerType_, "UnsupportedUI"},
+      {&LabUI::kWebUIControllerType_, "LabUI"},
   };
   for (const auto& typed : kTyped) {
     if (controller->GetType() == typed.type) {
@@ -142,7 +144,7 @@ TEST_P(ShellWebUIRegistrationFeatureTest, ControllerPerHostAndFeature) {
     const char* on;
     const char* off;
   } kCases[] = {
-      {"lab", "placeholder lab", "none"},
+      {"lab", "LabUI", "none"},
       {"sites", "SitesUI", "none"},
       {"developer", "DeveloperUI", "none"},
       {"footprints", "placeholder footprints", "none"},
