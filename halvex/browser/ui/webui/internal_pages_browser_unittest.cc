@@ -39,6 +39,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/webui/credits/credits_page_handler.h"
 #include "halvex/browser/ui/webui/display_scheme.h"
+#include "halvex/browser/ui/webui/favorites/favorites_page_handler.h"
 #include "halvex/browser/ui/webui/lab/lab_page_handler.h"
 #include "halvex/browser/ui/webui/shell_crashed_page.h"
 #include "halvex/browser/ui/webui/shell_error_pages.h"
@@ -552,6 +553,94 @@ TEST_F(InternalPagesBrowserTest, LabPageShowsTheLibraryAndRecentVisits) {
     ordinals.push_back(OrdinalOf(message));
   }
   EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), ordinals);
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+class IgnoredFavoritesPage : public favorites::mojom::Page {
+ public:
+  void OnChanged() override {}
+};
+
+// The favorites page over a real library: every space with its tree,
+// hostile titles and addresses shown as text.
+TEST_F(InternalPagesBrowserTest, FavoritesPageShowsEverySpaceTree) {
+  const base::FilePath folder = temp_.GetPath().Append(kLibraryFolderName);
+  ASSERT_TRUE(base::CreateDirectory(folder));
+  ASSERT_TRUE(base::WriteFile(folder.Append(kLibraryFileName), R"({
+    "schema_version": 2, "active_space": "sp_a",
+    "spaces": [
+      {"id": "sp_a", "name": "Work", "icon": "house", "profile": "Default",
+       "nodes": [
+        {"id": "en_1", "type": "entry",
+         "title": "<img src=x onerror=window.__injected=1>",
+         "url": "https://one.example/"},
+        {"id": "fd_1", "type": "folder", "title": "Reading", "children": [
+          {"id": "en_2", "type": "entry", "title": "\u202eevil\u202c",
+           "url": "javascript:window.__injected=1"},
+          {"id": "en_3", "type": "entry", "title": "Deep",
+           "url": "https://deep.example/a?b=c"}]}]},
+      {"id": "sp_b", "name": "<b>Home</b>", "profile": "Default",
+       "nodes": []}]})"));
+  std::unique_ptr<LibraryModel> library =
+      LibraryModel::CreateForTesting(temp_.GetPath());
+  task_environment_.RunUntilIdle();
+  IgnoredFavoritesPage page;
+  mojo::Receiver<favorites::mojom::Page> page_receiver(&page);
+  mojo::Remote<favorites::mojom::PageHandler> remote;
+  FavoritesPageHandler handler(contents_.get(), library.get(),
+                               page_receiver.BindNewPipeAndPassRemote(),
+                               remote.BindNewPipeAndPassReceiver());
+  base::test::TestFuture<favorites::mojom::SnapshotPtr> snapshot;
+  handler.GetSnapshot(snapshot.GetCallback());
+
+  base::Value::Dict favorites_page =
+      PageCase("favorites", "favorites", "favorites");
+  {
+    favorites::mojom::internal::PageHandler_GetSnapshot_ResponseParams reply;
+    reply.snapshot = snapshot.Take();
+    ASSERT_TRUE(reply.snapshot->loaded);
+    base::Value::Dict replies;
+    replies.Set("0", ReplyHex(0, reply));
+    favorites_page.FindDict("replies")->Set(
+        "halvex.favorites.mojom.PageHandler", std::move(replies));
+    base::Value::List clicks;
+    clicks.Append(".entry button");
+    favorites_page.Set("clicks", std::move(clicks));
+  }
+  base::Value::List pages;
+  pages.Append(std::move(favorites_page));
+  std::optional<base::Value::Dict> results = Run(std::move(pages));
+  ASSERT_TRUE(results);
+  const base::Value::Dict& result = *results->FindDict("favorites");
+  EXPECT_FALSE(result.FindString("failure")) << *result.FindString("failure");
+  EXPECT_TRUE(result.FindList("errors")->empty()) << result.DebugString();
+  EXPECT_FALSE(result.FindBool("injected").value_or(true));
+  for (const std::string text :
+       {"Work", "<b>Home</b>", "<img src=x onerror=window.__injected=1>",
+        "Reading", "javascript:window.__injected=1",
+        "https://deep.example/a?b=c"}) {
+    EXPECT_TRUE(Shows(result, text)) << text;
+  }
+  // The snapshot, then the first entry opened as a sidebar click would.
+  std::vector<uint32_t> ordinals;
+  for (mojo::Message& message :
+       Sent(result, "halvex.favorites.mojom.PageHandler")) {
+    ordinals.push_back(OrdinalOf(message));
+    if (OrdinalOf(message) == 7) {
+      favorites::mojom::internal::PageHandler_Open_Params params;
+      std::string error;
+      ASSERT_TRUE(mojo::internal::DecodeBody(message, &params, &error))
+          << error;
+      EXPECT_EQ("en_1", params.id);
+      EXPECT_EQ(favorites::mojom::OpenMode::kActivate, params.mode);
+    }
+  }
+  EXPECT_EQ((std::vector<uint32_t>{0, 7}), ordinals);
 }
 
 }  // namespace

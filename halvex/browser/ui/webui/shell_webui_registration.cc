@@ -10,10 +10,12 @@
 #include "content/public/browser/webui_config_map.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
+#include "halvex/browser/ui/webui/favorites/favorites_ui.h"
 #include "halvex/browser/ui/webui/lab/lab_ui.h"
 #include "halvex/browser/ui/webui/shell_info_pages.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
+#include "halvex/browser/ui/webui/shell_redirect_ui.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -29,6 +31,11 @@ std::unique_ptr<content::WebUIConfig> MakeConfig(const char* host) {
 
 std::unique_ptr<content::WebUIConfig> MakeChromeUrlsConfig(const char*) {
   return std::make_unique<ChromeUrlsUIConfig>();
+}
+
+template <typename Config>
+std::unique_ptr<content::WebUIConfig> MakeRedirectConfig(const char* host) {
+  return std::make_unique<Config>(host);
 }
 
 // Hosts whose page is not built yet get the placeholder controller.
@@ -47,7 +54,7 @@ constexpr PageConfig kAlwaysRegistered[] = {
     {"sites", &MakeConfig<SitesUI>},
     {"developer", &MakeConfig<DeveloperUI>},
     {"footprints", &MakePlaceholderConfig},
-    {"favorites", &MakePlaceholderConfig},
+    {"favorites", &MakeConfig<FavoritesUI>},
     {"unsupported", &MakeConfig<UnsupportedUI>},
     {"import", &MakeConfig<ImportDataUI>},
 };
@@ -62,9 +69,9 @@ constexpr PageConfig kReplaced[] = {
     {"chrome-urls", &MakeChromeUrlsConfig},
     {"version", &MakeConfig<VersionUI>},
     {"welcome", &MakeConfig<WelcomeUI>},
-    {"history", &MakePlaceholderConfig},
-    {"downloads", &MakePlaceholderConfig},
-    {"bookmarks", &MakePlaceholderConfig},
+    {"history", &MakeRedirectConfig<FootprintsRedirectUIConfig>},
+    {"downloads", &MakeRedirectConfig<FootprintsRedirectUIConfig>},
+    {"bookmarks", &MakeRedirectConfig<BookmarksRedirectUIConfig>},
 };
 
 bool IsPlaceholderPage(const char* host, content::WebUIController* controller) {
@@ -132,8 +139,8 @@ void RegisterWebUIBinders(
       developer::mojom::PageHandlerFactory, DeveloperUI>(map);
   AddPlaceholderBinder(map, "halvex.footprints.mojom.PageHandlerFactory",
                        "footprints");
-  AddPlaceholderBinder(map, "halvex.favorites.mojom.PageHandlerFactory",
-                       "favorites");
+  content::RegisterWebUIControllerInterfaceBinder<
+      favorites::mojom::PageHandlerFactory, FavoritesUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
       version::mojom::PageHandlerFactory, VersionUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
