@@ -104,12 +104,15 @@ bool HistoryBackend::OpenFile(const base::FilePath& path) {
     db_.Close();
     return false;
   }
-  sql::Statement check(db_, "PRAGMA quick_check");
-  if (!check.is_valid() || !check.Step() || check.ColumnString(0) != "ok") {
+  bool intact = false;
+  {
+    sql::Statement check(db_, "PRAGMA quick_check");
+    intact = check.is_valid() && check.Step() && check.ColumnString(0) == "ok";
+  }
+  if (!intact) {
     db_.Close();
     return false;
   }
-  check.Reset();
   // A visit or two lost to a power cut is acceptable; a sync on every
   // visit is not.
   db_.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
