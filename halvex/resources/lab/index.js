@@ -63,7 +63,8 @@ function showVisits(visits) {
   }
   for (const visit of visits) {
     const when = Number.isFinite(visit.visitTime) ?
-        new Date(visit.visitTime).toLocaleString() : '';
+        new Date(visit.visitTime).toLocaleString(document.documentElement.lang) :
+        '';
     const line = row(visit.title || visit.url.url, visit.url.url, when);
     line.dataset.url = visit.url.url;
     box.appendChild(line);

@@ -531,8 +531,14 @@ TEST_F(InternalPagesBrowserTest, LabPageShowsTheLibraryAndRecentVisits) {
     clicks.Append("#add-visit");
     lab_page.Set("clicks", std::move(clicks));
   }
+  // The same page in Chinese.
+  test::ScopedUiLocale::UseOnCurrentProcess("zh-CN");
+  base::Value::Dict lab_zh = PageCase("lab", "lab-zh", "lab");
+  test::ScopedUiLocale::UseOnCurrentProcess("en-US");
+  lab_zh.Set("replies", lab_page.FindDict("replies")->Clone());
   base::Value::List pages;
   pages.Append(std::move(lab_page));
+  pages.Append(std::move(lab_zh));
   std::optional<base::Value::Dict> results = Run(std::move(pages));
   ASSERT_TRUE(results);
   const base::Value::Dict& result = *results->FindDict("lab");
@@ -553,6 +559,13 @@ TEST_F(InternalPagesBrowserTest, LabPageShowsTheLibraryAndRecentVisits) {
     ordinals.push_back(OrdinalOf(message));
   }
   EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), ordinals);
+
+  const base::Value::Dict& zh = *results->FindDict("lab-zh");
+  EXPECT_TRUE(zh.FindList("errors")->empty()) << zh.DebugString();
+  EXPECT_EQ("zh-CN", *zh.FindString("lang"));
+  for (const char* text : {"实验室", "最近访问", "收藏：1", "添加测试访问"}) {
+    EXPECT_TRUE(Shows(zh, text)) << text;
+  }
 }
 
 }  // namespace
