@@ -1,6 +1,8 @@
 #include "halvex/browser/ui/webui/favorites/favorites_page_handler.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "base/strings/string_util.h"
@@ -49,6 +51,32 @@ std::u16string TrimmedTitle(const std::string& title) {
       base::TrimWhitespaceASCII(title, base::TrimPositions::TRIM_ALL));
 }
 
+// Adds the id of every node below `nodes`, at any depth.
+void CollectDescendantIds(const std::vector<LibraryNode>& nodes,
+                          std::unordered_set<std::string_view>& ids) {
+  for (const LibraryNode& node : nodes) {
+    ids.insert(node.id);
+    CollectDescendantIds(node.children, ids);
+  }
+}
+
+// Adds the ids of the folders that hold the node `id` below `nodes`;
+// true when the node was found.
+bool CollectAncestorIds(const std::vector<LibraryNode>& nodes,
+                        std::string_view id,
+                        std::unordered_set<std::string_view>& ids) {
+  for (const LibraryNode& node : nodes) {
+    if (node.id == id) {
+      return true;
+    }
+    if (CollectAncestorIds(node.children, id, ids)) {
+      ids.insert(node.id);
+      return true;
+    }
+  }
+  return false;
+}
+
 // The browser whose tab strip holds `contents`, in the browsers' order.
 Browser* BrowserHolding(const content::WebContents* contents) {
   for (Browser* browser : *BrowserList::GetInstance()) {
@@ -91,16 +119,6 @@ const LibraryNode* FavoritesPageHandler::FindNodeInTree(
     }
   }
   return nullptr;
-}
-
-bool FavoritesPageHandler::IsSelfOrInside(std::string_view x,
-                                          std::string_view y) const {
-  if (x == y) {
-    return true;
-  }
-  const LibraryNode* folder = library_ ? library_->FindNode(y) : nullptr;
-  return folder && folder->is_folder() &&
-         FindNodeInTree(folder->children, x) != nullptr;
 }
 
 ShellWindow* FavoritesPageHandler::PageShellWindow() const {
@@ -204,24 +222,39 @@ void FavoritesPageHandler::Move(std::vector<std::string> ids,
     return;
   }
   // The nodes to move, in the call's order: each once, none that goes
-  // along inside a folder that moves too.
+  // along inside a folder that moves too. The sets hold views into the
+  // library, which does not change before the moves start.
+  std::unordered_set<std::string_view> inside_named;
+  {
+    std::unordered_set<std::string_view> folders_seen;
+    for (const std::string& id : ids) {
+      const LibraryNode* node = library_->FindNode(id);
+      if (node && node->is_folder() && folders_seen.insert(node->id).second) {
+        CollectDescendantIds(node->children, inside_named);
+      }
+    }
+  }
+  // The folders holding the target folder: moving one of them (or the
+  // target itself) there would put a folder inside itself.
+  std::unordered_set<std::string_view> around_target;
+  if (!parent_id.empty()) {
+    CollectAncestorIds(library_->FindSpace(space_id)->nodes, parent_id,
+                       around_target);
+    around_target.insert(parent_id);
+  }
   std::vector<std::string> to_move;
+  std::unordered_set<std::string_view> moving;
   for (const std::string& id : ids) {
-    if (!library_->FindNode(id) ||
-        std::find(to_move.begin(), to_move.end(), id) != to_move.end()) {
+    if (!library_->FindNode(id) || moving.contains(id)) {
       continue;
     }
-    if (!parent_id.empty() && IsSelfOrInside(parent_id, id)) {
-      // The target folder would end up inside itself.
+    if (around_target.contains(id)) {
       std::move(callback).Run(false);
       return;
     }
-    const bool inside_another =
-        std::any_of(ids.begin(), ids.end(), [&](const std::string& other) {
-          return other != id && IsSelfOrInside(id, other);
-        });
-    if (!inside_another) {
+    if (!inside_named.contains(id)) {
       to_move.push_back(id);
+      moving.insert(id);
     }
   }
   // The anchor: the node the moved ones go in front of, counted among the
@@ -230,7 +263,7 @@ void FavoritesPageHandler::Move(std::vector<std::string> ids,
   {
     int32_t rest_index = 0;
     for (const LibraryNode& node : *target) {
-      if (std::find(to_move.begin(), to_move.end(), node.id) != to_move.end()) {
+      if (moving.contains(node.id)) {
         continue;
       }
       if (rest_index == index) {

@@ -73,8 +73,6 @@ class FavoritesPageHandler : public favorites::mojom::PageHandler,
   static const LibraryNode* FindNodeInTree(
       const std::vector<LibraryNode>& nodes,
       std::string_view id);
-  // x is y, or lies inside the folder y at any depth.
-  bool IsSelfOrInside(std::string_view x, std::string_view y) const;
   // The shell window whose browser holds the page, or null.
   ShellWindow* PageShellWindow() const;
   // The space the page's tab belongs to, else its browser's; empty when
