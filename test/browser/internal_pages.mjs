@@ -39,10 +39,11 @@ function installTestPipe(replies) {
         hex: hex(bytes),
         handles: handles.length,
       });
-      // A factory's CreatePageHandler carries the handler's pipe.
+      // A factory's CreatePageHandler carries the handler's pipe last,
+      // after the page's own pipe when the page takes pushes.
       if (name.endsWith('.PageHandlerFactory') && ordinal === 0 &&
           handles.length > 0) {
-        serve(name.replace(/Factory$/, ''), handles[0]);
+        serve(name.replace(/Factory$/, ''), handles[handles.length - 1]);
       }
       const reply = (replies[name] || {})[ordinal];
       if ((flags & 1) && reply) {
@@ -136,7 +137,7 @@ try {
         scripts: document.scripts.length,
         counts: Object.fromEntries(
             ['.credit', '.blocked', '.internal-only', 'li', '.row a',
-             'a.homepage']
+             'a.homepage', '.row', '.empty']
                 .map((s) => [s, document.querySelectorAll(s).length])),
       })));
       if (pngDir) {

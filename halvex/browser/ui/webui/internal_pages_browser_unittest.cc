@@ -20,9 +20,11 @@
 #include "base/test/bind.h"
 #include "base/test/node_script.h"
 #include "base/test/task_environment.h"
+#include "base/test/test_future.h"
 #include "chrome/browser/prefs/browser_prefs.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/test/base/testing_browser_process.h"
+#include "components/history/core/browser/history_service.h"
 #include "components/prefs/test/testing_pref_service.h"
 #include "content/browser/renderer_host/render_frame_host_impl.h"
 #include "content/public/browser/web_contents.h"
@@ -33,13 +35,19 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/webui/credits/credits_page_handler.h"
 #include "halvex/browser/ui/webui/display_scheme.h"
+#include "halvex/browser/ui/webui/favorites/favorites_page_handler.h"
+#include "halvex/browser/ui/webui/lab/lab_page_handler.h"
 #include "halvex/browser/ui/webui/shell_crashed_page.h"
 #include "halvex/browser/ui/webui/shell_error_pages.h"
 #include "halvex/browser/ui/webui/unsupported/unsupported_page_handler.h"
 #include "halvex/browser/ui/webui/version/version_page_handler.h"
 #include "mojo/public/cpp/bindings/lib/generated_support.h"
+#include "mojo/public/cpp/bindings/receiver.h"
+#include "mojo/public/cpp/bindings/remote.h"
 #include "net/base/net_errors.h"
 
 namespace halvex {
@@ -436,6 +444,216 @@ TEST_F(InternalPagesBrowserTest, PagesShowTheirRecordsAndSendTheirCalls) {
   EXPECT_TRUE(Shows(urls_zh, "Halvex 页面"));
   EXPECT_TRUE(Shows(urls_zh, "设置"));
   EXPECT_EQ("zh-CN", *urls_zh.FindString("lang"));
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+class IgnoredLabPage : public lab::mojom::Page {
+ public:
+  void OnLibraryChanged(lab::mojom::LibrarySummaryPtr) override {}
+  void OnVisitsChanged(std::vector<lab::mojom::VisitPtr>) override {}
+};
+
+// The lab page over a real history and library: hostile titles and
+// addresses are shown as text, the visits newest first.
+TEST_F(InternalPagesBrowserTest, LabPageShowsTheLibraryAndRecentVisits) {
+  const base::FilePath folder = temp_.GetPath().Append(kLibraryFolderName);
+  ASSERT_TRUE(base::CreateDirectory(folder));
+  ASSERT_TRUE(base::WriteFile(folder.Append(kLibraryFileName), R"({
+    "schema_version": 2, "active_space": "sp_a",
+    "spaces": [
+      {"id": "sp_a", "name": "<b>Alpha</b>", "profile": "Default", "nodes": [
+        {"id": "en_1", "type": "entry", "title": "One",
+         "url": "https://one.example/"}]},
+      {"id": "sp_b", "name": "Beta", "profile": "Default", "nodes": []}]})"));
+  std::unique_ptr<LibraryModel> library =
+      LibraryModel::CreateForTesting(temp_.GetPath());
+  history::HistoryService history;
+  const std::u16string kTitles[] = {
+      u"<script>window.__injected=1</script>",
+      u"\"><img src=x onerror=\"window.__injected=1\">",
+      u"\u202eevil\u202c",
+      std::u16string(u"broken ") + static_cast<char16_t>(0xd800),
+  };
+  const base::Time start = base::Time::Now() - base::Hours(1);
+  for (size_t i = 0; i < std::size(kTitles); ++i) {
+    history::HistoryAddPageArgs args;
+    args.url = GURL("https://site" + base::NumberToString(i) + ".example/");
+    args.time = start + base::Minutes(i);
+    args.title = kTitles[i];
+    history.AddPage(args);
+  }
+  {
+    history::HistoryAddPageArgs args;
+    args.url = GURL("javascript:window.__injected=1");
+    args.time = start + base::Minutes(10);
+    args.title = u"script address";
+    history.AddPage(args);
+  }
+  task_environment_.RunUntilIdle();
+
+  IgnoredLabPage page;
+  mojo::Receiver<lab::mojom::Page> page_receiver(&page);
+  mojo::Remote<lab::mojom::PageHandler> remote;
+  LabPageHandler handler(temp_.GetPath().Append("Default"), &history,
+                         library.get(),
+                         page_receiver.BindNewPipeAndPassRemote(),
+                         remote.BindNewPipeAndPassReceiver());
+  base::test::TestFuture<lab::mojom::AboutPtr> about;
+  handler.GetAbout(about.GetCallback());
+  base::test::TestFuture<lab::mojom::LibrarySummaryPtr> summary;
+  handler.GetLibrary(summary.GetCallback());
+  base::test::TestFuture<std::vector<lab::mojom::VisitPtr>> visits;
+  handler.GetRecentVisits(20, visits.GetCallback());
+
+  base::Value::Dict lab_page = PageCase("lab", "lab", "lab");
+  {
+    base::Value::Dict replies;
+    lab::mojom::internal::PageHandler_GetAbout_ResponseParams about_reply;
+    about_reply.about = about.Take();
+    replies.Set("0", ReplyHex(0, about_reply));
+    lab::mojom::internal::PageHandler_GetLibrary_ResponseParams library_reply;
+    library_reply.summary = summary.Take();
+    ASSERT_TRUE(library_reply.summary->loaded);
+    replies.Set("1", ReplyHex(1, library_reply));
+    lab::mojom::internal::PageHandler_GetRecentVisits_ResponseParams
+        visits_reply;
+    visits_reply.visits = visits.Take();
+    ASSERT_EQ(5u, visits_reply.visits.size());
+    replies.Set("2", ReplyHex(2, visits_reply));
+    lab_page.FindDict("replies")->Set("halvex.lab.mojom.PageHandler",
+                                      std::move(replies));
+    base::Value::List clicks;
+    clicks.Append("#add-visit");
+    lab_page.Set("clicks", std::move(clicks));
+  }
+  // The same page in Chinese.
+  test::ScopedUiLocale::UseOnCurrentProcess("zh-CN");
+  base::Value::Dict lab_zh = PageCase("lab", "lab-zh", "lab");
+  test::ScopedUiLocale::UseOnCurrentProcess("en-US");
+  lab_zh.Set("replies", lab_page.FindDict("replies")->Clone());
+  base::Value::List pages;
+  pages.Append(std::move(lab_page));
+  pages.Append(std::move(lab_zh));
+  std::optional<base::Value::Dict> results = Run(std::move(pages));
+  ASSERT_TRUE(results);
+  const base::Value::Dict& result = *results->FindDict("lab");
+  EXPECT_FALSE(result.FindString("failure")) << *result.FindString("failure");
+  EXPECT_TRUE(result.FindList("errors")->empty()) << result.DebugString();
+  EXPECT_FALSE(result.FindBool("injected").value_or(true));
+  // Three facts, two spaces, five visits.
+  EXPECT_EQ(10, Count(result, ".row"));
+  for (const std::string text :
+       {"156.0.8078.114", "<b>Alpha</b>", "Beta",
+        "<script>window.__injected=1</script>", "broken \xEF\xBF\xBD",
+        "javascript:window.__injected=1"}) {
+    EXPECT_TRUE(Shows(result, text)) << text;
+  }
+  // The page asked for its data, then for one test visit.
+  std::vector<uint32_t> ordinals;
+  for (mojo::Message& message : Sent(result, "halvex.lab.mojom.PageHandler")) {
+    ordinals.push_back(OrdinalOf(message));
+  }
+  EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), ordinals);
+
+  const base::Value::Dict& zh = *results->FindDict("lab-zh");
+  EXPECT_TRUE(zh.FindList("errors")->empty()) << zh.DebugString();
+  EXPECT_EQ("zh-CN", *zh.FindString("lang"));
+  for (const char* text : {"实验室", "最近访问", "收藏：1", "添加测试访问"}) {
+    EXPECT_TRUE(Shows(zh, text)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+class IgnoredFavoritesPage : public favorites::mojom::Page {
+ public:
+  void OnChanged() override {}
+};
+
+// The favorites page over a real library: every space with its tree,
+// hostile titles and addresses shown as text.
+TEST_F(InternalPagesBrowserTest, FavoritesPageShowsEverySpaceTree) {
+  const base::FilePath folder = temp_.GetPath().Append(kLibraryFolderName);
+  ASSERT_TRUE(base::CreateDirectory(folder));
+  ASSERT_TRUE(base::WriteFile(folder.Append(kLibraryFileName), R"({
+    "schema_version": 2, "active_space": "sp_a",
+    "spaces": [
+      {"id": "sp_a", "name": "Work", "icon": "house", "profile": "Default",
+       "nodes": [
+        {"id": "en_1", "type": "entry",
+         "title": "<img src=x onerror=window.__injected=1>",
+         "url": "https://one.example/"},
+        {"id": "fd_1", "type": "folder", "title": "Reading", "children": [
+          {"id": "en_2", "type": "entry", "title": "\u202eevil\u202c",
+           "url": "javascript:window.__injected=1"},
+          {"id": "en_3", "type": "entry", "title": "Deep",
+           "url": "https://deep.example/a?b=c"}]}]},
+      {"id": "sp_b", "name": "<b>Home</b>", "profile": "Default",
+       "nodes": []}]})"));
+  std::unique_ptr<LibraryModel> library =
+      LibraryModel::CreateForTesting(temp_.GetPath());
+  task_environment_.RunUntilIdle();
+  IgnoredFavoritesPage page;
+  mojo::Receiver<favorites::mojom::Page> page_receiver(&page);
+  mojo::Remote<favorites::mojom::PageHandler> remote;
+  FavoritesPageHandler handler(contents_.get(), library.get(),
+                               page_receiver.BindNewPipeAndPassRemote(),
+                               remote.BindNewPipeAndPassReceiver());
+  base::test::TestFuture<favorites::mojom::SnapshotPtr> snapshot;
+  handler.GetSnapshot(snapshot.GetCallback());
+
+  base::Value::Dict favorites_page =
+      PageCase("favorites", "favorites", "favorites");
+  {
+    favorites::mojom::internal::PageHandler_GetSnapshot_ResponseParams reply;
+    reply.snapshot = snapshot.Take();
+    ASSERT_TRUE(reply.snapshot->loaded);
+    base::Value::Dict replies;
+    replies.Set("0", ReplyHex(0, reply));
+    favorites_page.FindDict("replies")->Set(
+        "halvex.favorites.mojom.PageHandler", std::move(replies));
+    base::Value::List clicks;
+    clicks.Append(".entry button");
+    favorites_page.Set("clicks", std::move(clicks));
+  }
+  base::Value::List pages;
+  pages.Append(std::move(favorites_page));
+  std::optional<base::Value::Dict> results = Run(std::move(pages));
+  ASSERT_TRUE(results);
+  const base::Value::Dict& result = *results->FindDict("favorites");
+  EXPECT_FALSE(result.FindString("failure")) << *result.FindString("failure");
+  EXPECT_TRUE(result.FindList("errors")->empty()) << result.DebugString();
+  EXPECT_FALSE(result.FindBool("injected").value_or(true));
+  for (const std::string text :
+       {"Work", "<b>Home</b>", "<img src=x onerror=window.__injected=1>",
+        "Reading", "javascript:window.__injected=1",
+        "https://deep.example/a?b=c"}) {
+    EXPECT_TRUE(Shows(result, text)) << text;
+  }
+  // The snapshot, then the first entry opened as a sidebar click would.
+  std::vector<uint32_t> ordinals;
+  for (mojo::Message& message :
+       Sent(result, "halvex.favorites.mojom.PageHandler")) {
+    ordinals.push_back(OrdinalOf(message));
+    if (OrdinalOf(message) == 7) {
+      favorites::mojom::internal::PageHandler_Open_Params params;
+      std::string error;
+      ASSERT_TRUE(mojo::internal::DecodeBody(message, &params, &error))
+          << error;
+      EXPECT_EQ("en_1", params.id);
+      EXPECT_EQ(favorites::mojom::OpenMode::kActivate, params.mode);
+    }
+  }
+  EXPECT_EQ((std::vector<uint32_t>{0, 7}), ordinals);
 }
 
 }  // namespace

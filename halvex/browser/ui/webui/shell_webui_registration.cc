@@ -10,9 +10,12 @@
 #include "content/public/browser/webui_config_map.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
+#include "halvex/browser/ui/webui/favorites/favorites_ui.h"
+#include "halvex/browser/ui/webui/lab/lab_ui.h"
 #include "halvex/browser/ui/webui/shell_info_pages.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
+#include "halvex/browser/ui/webui/shell_redirect_ui.h"
 #include "url/gurl.h"
 
 namespace halvex {
@@ -30,6 +33,11 @@ std::unique_ptr<content::WebUIConfig> MakeChromeUrlsConfig(const char*) {
   return std::make_unique<ChromeUrlsUIConfig>();
 }
 
+template <typename Config>
+std::unique_ptr<content::WebUIConfig> MakeRedirectConfig(const char* host) {
+  return std::make_unique<Config>(host);
+}
+
 // Hosts whose page is not built yet get the placeholder controller.
 std::unique_ptr<content::WebUIConfig> MakePlaceholderConfig(const char* host) {
   return std::make_unique<ShellPageUIConfig>(host);
@@ -42,11 +50,11 @@ struct PageConfig {
 
 // Registered whatever the feature says, in this order.
 constexpr PageConfig kAlwaysRegistered[] = {
-    {"lab", &MakePlaceholderConfig},
+    {"lab", &MakeConfig<LabUI>},
     {"sites", &MakeConfig<SitesUI>},
     {"developer", &MakeConfig<DeveloperUI>},
     {"footprints", &MakePlaceholderConfig},
-    {"favorites", &MakePlaceholderConfig},
+    {"favorites", &MakeConfig<FavoritesUI>},
     {"unsupported", &MakeConfig<UnsupportedUI>},
     {"import", &MakeConfig<ImportDataUI>},
 };
@@ -61,9 +69,9 @@ constexpr PageConfig kReplaced[] = {
     {"chrome-urls", &MakeChromeUrlsConfig},
     {"version", &MakeConfig<VersionUI>},
     {"welcome", &MakeConfig<WelcomeUI>},
-    {"history", &MakePlaceholderConfig},
-    {"downloads", &MakePlaceholderConfig},
-    {"bookmarks", &MakePlaceholderConfig},
+    {"history", &MakeRedirectConfig<FootprintsRedirectUIConfig>},
+    {"downloads", &MakeRedirectConfig<FootprintsRedirectUIConfig>},
+    {"bookmarks", &MakeRedirectConfig<BookmarksRedirectUIConfig>},
 };
 
 bool IsPlaceholderPage(const char* host, content::WebUIController* controller) {
@@ -109,7 +117,8 @@ void RegisterWebUIConfigs() {
 
 void RegisterWebUIBinders(
     mojo::BinderMapWithContext<content::RenderFrameHost*>* map) {
-  AddPlaceholderBinder(map, "halvex.lab.mojom.PageHandlerFactory", "lab");
+  content::RegisterWebUIControllerInterfaceBinder<
+      lab::mojom::PageHandlerFactory, LabUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
       settings::mojom::PageHandlerFactory, SettingsUI, WelcomeUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
@@ -130,8 +139,8 @@ void RegisterWebUIBinders(
       developer::mojom::PageHandlerFactory, DeveloperUI>(map);
   AddPlaceholderBinder(map, "halvex.footprints.mojom.PageHandlerFactory",
                        "footprints");
-  AddPlaceholderBinder(map, "halvex.favorites.mojom.PageHandlerFactory",
-                       "favorites");
+  content::RegisterWebUIControllerInterfaceBinder<
+      favorites::mojom::PageHandlerFactory, FavoritesUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
       version::mojom::PageHandlerFactory, VersionUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<

@@ -23,9 +23,12 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
+#include "halvex/browser/ui/webui/favorites/favorites_ui.h"
+#include "halvex/browser/ui/webui/lab/lab_ui.h"
 #include "halvex/browser/ui/webui/shell_info_pages.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
+#include "halvex/browser/ui/webui/shell_redirect_ui.h"
 #include "mojo/public/cpp/bindings/lib/generated_support.h"
 
 namespace halvex {
@@ -71,6 +74,10 @@ std::string ControllerKind(content::RenderFrameHost* frame) {
       {&CreditsUI::kWebUIControllerType_, "CreditsUI"},
       {&VersionUI::kWebUIControllerType_, "VersionUI"},
       {&UnsupportedUI::kWebUIControllerType_, "UnsupportedUI"},
+      {&LabUI::kWebUIControllerType_, "LabUI"},
+      {&FavoritesUI::kWebUIControllerType_, "FavoritesUI"},
+      {&BookmarksRedirectUI::kWebUIControllerType_, "BookmarksRedirectUI"},
+      {&FootprintsRedirectUI::kWebUIControllerType_, "FootprintsRedirectUI"},
   };
   for (const auto& typed : kTyped) {
     if (controller->GetType() == typed.type) {
@@ -142,11 +149,11 @@ TEST_P(ShellWebUIRegistrationFeatureTest, ControllerPerHostAndFeature) {
     const char* on;
     const char* off;
   } kCases[] = {
-      {"lab", "placeholder lab", "none"},
+      {"lab", "LabUI", "none"},
       {"sites", "SitesUI", "none"},
       {"developer", "DeveloperUI", "none"},
       {"footprints", "placeholder footprints", "none"},
-      {"favorites", "placeholder favorites", "none"},
+      {"favorites", "FavoritesUI", "none"},
       {"unsupported", "UnsupportedUI", "none"},
       {"import", "ImportDataUI", "none"},
       {"settings", "SettingsUI", "platform"},
@@ -157,9 +164,9 @@ TEST_P(ShellWebUIRegistrationFeatureTest, ControllerPerHostAndFeature) {
       {"chrome-urls", "ChromeUrlsUI", "platform"},
       {"version", "VersionUI", "platform"},
       {"welcome", "WelcomeUI", "platform"},
-      {"history", "placeholder history", "platform"},
-      {"downloads", "placeholder downloads", "platform"},
-      {"bookmarks", "placeholder bookmarks", "platform"},
+      {"history", "FootprintsRedirectUI", "platform"},
+      {"downloads", "FootprintsRedirectUI", "platform"},
+      {"bookmarks", "BookmarksRedirectUI", "platform"},
       {"accessibility", "other", "other"},
   };
   for (const auto& c : kCases) {

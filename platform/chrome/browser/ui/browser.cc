@@ -268,7 +268,7 @@ content::WebContents* Browser::OpenURLFromTab(
       halvex::OpenNewWindowFromPage(this, params)) {
     return nullptr;
   }
-  NavigateParams nav(this, params.url, ui::PAGE_TRANSITION_LINK);
+  NavigateParams nav(this, params.url, params.transition);
   nav.is_renderer_initiated = params.is_renderer_initiated;
   nav.initiator_origin = params.initiator_origin;
   switch (params.disposition) {

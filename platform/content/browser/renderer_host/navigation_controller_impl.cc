@@ -43,7 +43,8 @@ NavigationController::LoadURLParams::LoadURLParams(
     const OpenURLParams& open_url_params)
     : url(open_url_params.url),
       is_renderer_initiated(open_url_params.is_renderer_initiated),
-      initiator_origin(open_url_params.initiator_origin) {}
+      initiator_origin(open_url_params.initiator_origin),
+      transition_type(open_url_params.transition) {}
 
 // static
 bool NavigationController::IsAllowedFromInitiator(

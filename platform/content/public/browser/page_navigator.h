@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/base/page_transition_types.h"
 #include "ui/base/window_open_disposition.h"
 #include "url/gurl.h"
 #include "url/origin.h"
@@ -27,6 +28,8 @@ struct OpenURLParams {
   std::optional<url::Origin> initiator_origin;
   // The request came with a user gesture.
   bool user_gesture = false;
+  // How the navigation came to be, kept with its entry.
+  ui::PageTransition transition = ui::PAGE_TRANSITION_LINK;
   // The body of a POST request; none for other requests.
   std::optional<std::string> post_data;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/files/file_util.h"
 #include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
 #include "components/history/core/browser/history_service.h"
@@ -50,6 +51,13 @@ std::vector<std::string> SplitWords(const std::string& text) {
   return words;
 }
 
+// A stored source outside the known ones reads as an ordinary visit.
+VisitSource ToVisitSource(int value) {
+  return value >= SOURCE_SYNCED && value <= SOURCE_SAFARI_IMPORTED
+             ? static_cast<VisitSource>(value)
+             : SOURCE_BROWSED;
+}
+
 URLRow ReadURLRow(const sql::Statement& s) {
   URLRow row(GURL(s.ColumnString(0)));
   row.title_ = s.ColumnString16(1);
@@ -65,21 +73,105 @@ HistoryBackend::HistoryBackend() = default;
 HistoryBackend::~HistoryBackend() = default;
 
 void HistoryBackend::Init(const base::FilePath& history_dir) {
-  bool opened = history_dir.empty()
-                    ? db_.OpenInMemory()
-                    : db_.Open(history_dir.Append(kHistoryFilename));
-  if (!opened) {
-    LOG(ERROR) << "history: working without a history database";
+  if (history_dir.empty()) {
+    if (!db_.OpenInMemory() || !CreateOrMigrateTables()) {
+      LOG(ERROR) << "history: working without a history database";
+      db_.Close();
+    }
     return;
+  }
+  const base::FilePath path = history_dir.Append(kHistoryFilename);
+  if (OpenFile(path)) {
+    return;
+  }
+  // Whatever is in the way is kept beside the new file, never deleted.
+  const base::FilePath bad = base::GetUniqueBadFilePath(path);
+  if (base::PathExists(path) && base::Move(path, bad)) {
+    base::DeleteFile(base::FilePath(path.value() + "-wal"));
+    base::DeleteFile(base::FilePath(path.value() + "-shm"));
+    LOG(ERROR) << "history: the history file could not be used; it was set"
+                  " aside as "
+               << bad.BaseName().value() << " and a new one started";
+    if (OpenFile(path)) {
+      return;
+    }
+  }
+  LOG(ERROR) << "history: working without a history database";
+}
+
+bool HistoryBackend::OpenFile(const base::FilePath& path) {
+  if (base::DirectoryExists(path) || !db_.Open(path)) {
+    db_.Close();
+    return false;
+  }
+  bool intact = false;
+  {
+    sql::Statement check(db_, "PRAGMA quick_check");
+    intact = check.is_valid() && check.Step() && check.ColumnString(0) == "ok";
+  }
+  if (!intact) {
+    db_.Close();
+    return false;
   }
   // A visit or two lost to a power cut is acceptable; a sync on every
   // visit is not.
   db_.Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
-  if (!CreateTables()) {
+  if (!CreateOrMigrateTables()) {
     LOG(ERROR) << "history: cannot set up the history database: "
                << db_.GetErrorMessage();
     db_.Close();
+    return false;
   }
+  return true;
+}
+
+bool HistoryBackend::CreateOrMigrateTables() {
+  if (!db_.Execute("CREATE TABLE IF NOT EXISTS meta(key LONGVARCHAR NOT NULL"
+                   " UNIQUE PRIMARY KEY, value LONGVARCHAR)")) {
+    return false;
+  }
+  int version = 0;
+  {
+    sql::Statement read(db_, "SELECT value FROM meta WHERE key='version'");
+    if (read.Step()) {
+      version = read.ColumnInt(0);
+    } else if (db_.DoesTableExist("visits")) {
+      // The tables of before the version was kept.
+      version = 1;
+    }
+  }
+  if (version > kCurrentVersion || version < 0) {
+    LOG(ERROR) << "history: the history file has the unknown version "
+               << version;
+    return false;
+  }
+  if (!db_.BeginTransaction()) {
+    return false;
+  }
+  bool ok = CreateTables();
+  if (ok && version == 1) {
+    // Version 2 keeps how each visit was reached and hidden addresses.
+    ok = db_.Execute(
+        "ALTER TABLE visits ADD COLUMN transition INTEGER NOT NULL DEFAULT 0;"
+        "ALTER TABLE visits ADD COLUMN from_visit INTEGER NOT NULL DEFAULT 0;"
+        "ALTER TABLE visits ADD COLUMN opener_visit INTEGER NOT NULL"
+        " DEFAULT 0;"
+        "ALTER TABLE visits ADD COLUMN external_referrer_url LONGVARCHAR NOT"
+        " NULL DEFAULT '';"
+        "ALTER TABLE visits ADD COLUMN source INTEGER NOT NULL DEFAULT 1;"
+        "ALTER TABLE urls ADD COLUMN hidden INTEGER NOT NULL DEFAULT 0;");
+  }
+  if (ok) {
+    sql::Statement write(
+        db_, "INSERT OR REPLACE INTO meta(key, value) VALUES('version', ?)");
+    write.BindInt(0, kCurrentVersion);
+    ok = write.Run();
+  }
+  if (!ok) {
+    db_.RollbackTransaction();
+    return false;
+  }
+  return db_.CommitTransaction();
 }
 
 bool HistoryBackend::CreateTables() {
@@ -90,11 +182,17 @@ bool HistoryBackend::CreateTables() {
       "title LONGVARCHAR NOT NULL DEFAULT '',"
       "visit_count INTEGER NOT NULL DEFAULT 0,"
       "typed_count INTEGER NOT NULL DEFAULT 0,"
-      "last_visit_time INTEGER NOT NULL DEFAULT 0);"
+      "last_visit_time INTEGER NOT NULL DEFAULT 0,"
+      "hidden INTEGER NOT NULL DEFAULT 0);"
       "CREATE TABLE IF NOT EXISTS visits("
       "id INTEGER PRIMARY KEY,"
       "url INTEGER NOT NULL,"
-      "visit_time INTEGER NOT NULL);"
+      "visit_time INTEGER NOT NULL,"
+      "transition INTEGER NOT NULL DEFAULT 0,"
+      "from_visit INTEGER NOT NULL DEFAULT 0,"
+      "opener_visit INTEGER NOT NULL DEFAULT 0,"
+      "external_referrer_url LONGVARCHAR NOT NULL DEFAULT '',"
+      "source INTEGER NOT NULL DEFAULT 1);"
       "CREATE INDEX IF NOT EXISTS visits_url_index ON visits(url);"
       "CREATE INDEX IF NOT EXISTS visits_time_index ON visits(visit_time);"
       "CREATE TABLE IF NOT EXISTS downloads("
@@ -248,15 +346,23 @@ int64_t HistoryBackend::EnsureURL(const GURL& url) {
   return insert.Run() ? db_.GetLastInsertRowId() : 0;
 }
 
-void HistoryBackend::AddVisit(const GURL& url, base::Time time, bool typed) {
+int64_t HistoryBackend::AddVisit(const GURL& url,
+                                 base::Time time,
+                                 bool typed,
+                                 VisitSource source) {
   int64_t id = EnsureURL(url);
   if (!id) {
-    return;
+    return 0;
   }
-  sql::Statement visit(db_, "INSERT INTO visits(url, visit_time) VALUES(?,?)");
+  sql::Statement visit(
+      db_, "INSERT INTO visits(url, visit_time, source) VALUES(?,?,?)");
   visit.BindInt64(0, id);
   visit.BindInt64(1, ToDbTime(time));
-  visit.Run();
+  visit.BindInt(2, source);
+  if (!visit.Run()) {
+    return 0;
+  }
+  const int64_t visit_id = db_.GetLastInsertRowId();
   sql::Statement counts(
       db_,
       "UPDATE urls SET visit_count=visit_count+1, typed_count=typed_count+?,"
@@ -265,24 +371,39 @@ void HistoryBackend::AddVisit(const GURL& url, base::Time time, bool typed) {
   counts.BindInt64(1, ToDbTime(time));
   counts.BindInt64(2, id);
   counts.Run();
+  return visit_id;
 }
 
-void HistoryBackend::AddPage(const HistoryAddPageArgs& args) {
+std::optional<std::pair<URLRow, VisitRow>> HistoryBackend::AddPage(
+    const HistoryAddPageArgs& args) {
   if (!db_.is_open() || !args.url.is_valid()) {
-    return;
+    return std::nullopt;
   }
   db_.BeginTransaction();
   // The redirect chain ends with the page itself.
   for (const GURL& redirect : args.redirects) {
     if (redirect != args.url && redirect.is_valid()) {
-      AddVisit(redirect, args.time, false);
+      AddVisit(redirect, args.time, false, args.visit_source);
     }
   }
-  AddVisit(args.url, args.time, args.typed);
+  const int64_t visit_id =
+      AddVisit(args.url, args.time, args.typed, args.visit_source);
   db_.CommitTransaction();
   if (!args.title.empty()) {
     SetPageTitle(args.url, args.title);
   }
+  if (!visit_id) {
+    return std::nullopt;
+  }
+  sql::Statement row(db_,
+                     "SELECT url, title, visit_count, typed_count,"
+                     " last_visit_time FROM urls WHERE url=?");
+  row.BindString(0, args.url.spec());
+  if (!row.Step()) {
+    return std::nullopt;
+  }
+  return std::make_pair(ReadURLRow(row), VisitRow{args.url, args.time, visit_id,
+                                                  args.visit_source});
 }
 
 void HistoryBackend::SetPageTitle(const GURL& url,
@@ -297,17 +418,19 @@ std::vector<VisitRow> HistoryBackend::QueryVisits(
     const std::optional<GURL>& url) {
   std::vector<VisitRow> visits;
   sql::Statement s(db_,
-                   url ? "SELECT u.url, v.visit_time FROM visits v JOIN urls u"
-                         " ON u.id=v.url WHERE u.url=? ORDER BY v.visit_time,"
-                         " v.id"
-                       : "SELECT u.url, v.visit_time FROM visits v JOIN urls u"
-                         " ON u.id=v.url ORDER BY v.visit_time, v.id");
+                   url ? "SELECT u.url, v.visit_time, v.id, v.source FROM"
+                         " visits v JOIN urls u ON u.id=v.url WHERE u.url=?"
+                         " ORDER BY v.visit_time, v.id"
+                       : "SELECT u.url, v.visit_time, v.id, v.source FROM"
+                         " visits v JOIN urls u ON u.id=v.url ORDER BY"
+                         " v.visit_time, v.id");
   if (url) {
     s.BindString(0, url->spec());
   }
   while (s.Step()) {
-    visits.push_back(
-        VisitRow{GURL(s.ColumnString(0)), FromDbTime(s.ColumnInt64(1))});
+    visits.push_back(VisitRow{GURL(s.ColumnString(0)),
+                              FromDbTime(s.ColumnInt64(1)), s.ColumnInt64(2),
+                              ToVisitSource(s.ColumnInt(3))});
   }
   return visits;
 }
@@ -340,6 +463,42 @@ URLRows HistoryBackend::QueryURLsMatching(const std::u16string& text,
     rows.push_back(ReadURLRow(s));
   }
   return rows;
+}
+
+QueryResults HistoryBackend::QueryHistory(const std::u16string& text,
+                                          const QueryOptions& options) {
+  QueryResults results;
+  if (!db_.is_open()) {
+    return results;
+  }
+  const std::vector<std::string> words = SplitWords(base::UTF16ToUTF8(text));
+  // Each address once, with its latest visit; hidden addresses are not
+  // listed.
+  std::string sql =
+      "SELECT u.url, u.title, u.visit_count, u.typed_count,"
+      " u.last_visit_time, max(v.visit_time) AS t FROM visits v JOIN urls u"
+      " ON u.id=v.url WHERE u.hidden=0";
+  for (size_t i = 0; i < words.size(); ++i) {
+    sql += " AND (u.url LIKE ? ESCAPE '\\' OR u.title LIKE ? ESCAPE '\\')";
+  }
+  sql += " GROUP BY u.id ORDER BY t DESC, u.id DESC";
+  if (options.max_count > 0) {
+    sql += " LIMIT ?";
+  }
+  sql::Statement s(db_, sql);
+  int index = 0;
+  for (const std::string& word : words) {
+    const std::string pattern = ContainsPattern(word);
+    s.BindString(index++, pattern);
+    s.BindString(index++, pattern);
+  }
+  if (options.max_count > 0) {
+    s.BindInt64(index, options.max_count);
+  }
+  while (s.Step()) {
+    results.Append(URLResult(ReadURLRow(s), FromDbTime(s.ColumnInt64(5))));
+  }
+  return results;
 }
 
 URLRows HistoryBackend::RemoveURLsWithoutVisits() {

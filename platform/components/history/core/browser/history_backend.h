@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files/file_path.h"
@@ -16,6 +17,10 @@ namespace history {
 
 class HistoryBackend {
  public:
+  // The version of the tables this backend writes; files of older
+  // versions are brought up to it when opened.
+  static constexpr int kCurrentVersion = 2;
+
   HistoryBackend();
   HistoryBackend(const HistoryBackend&) = delete;
   HistoryBackend& operator=(const HistoryBackend&) = delete;
@@ -25,11 +30,16 @@ class HistoryBackend {
   void Init(const base::FilePath& history_dir);
   bool is_open() const { return db_.is_open(); }
 
-  void AddPage(const HistoryAddPageArgs& args);
+  // The page's visit and its address as kept, or nothing when nothing was
+  // kept.
+  std::optional<std::pair<URLRow, VisitRow>> AddPage(
+      const HistoryAddPageArgs& args);
   void SetPageTitle(const GURL& url, const std::u16string& title);
 
   std::vector<VisitRow> QueryVisits(const std::optional<GURL>& url);
   URLRows QueryURLsMatching(const std::u16string& text, size_t max_rows);
+  QueryResults QueryHistory(const std::u16string& text,
+                            const QueryOptions& options);
 
   // Each returns what it deleted.
   DeletionInfo DeleteURLs(const std::vector<GURL>& urls);
@@ -46,10 +56,19 @@ class HistoryBackend {
   std::vector<DownloadRow> QueryDownloads();
 
  private:
+  // Opens the file, setting aside one that is not a usable history
+  // database of a known version.
+  bool OpenFile(const base::FilePath& path);
+  // Brings the tables to the current version, keeping every row.
+  bool CreateOrMigrateTables();
   bool CreateTables();
   // The id of the address's row, made when missing; 0 on failure.
   int64_t EnsureURL(const GURL& url);
-  void AddVisit(const GURL& url, base::Time time, bool typed);
+  // The new visit's id, 0 on failure.
+  int64_t AddVisit(const GURL& url,
+                   base::Time time,
+                   bool typed,
+                   VisitSource source);
   // Removes addresses left without visits and returns them.
   URLRows RemoveURLsWithoutVisits();
 

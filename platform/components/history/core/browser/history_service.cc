@@ -46,9 +46,12 @@ void HistoryService::RemoveObserver(HistoryServiceObserver* observer) {
 }
 
 void HistoryService::AddPage(const HistoryAddPageArgs& args) {
-  backend_task_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&HistoryBackend::AddPage,
-                                base::Unretained(backend_.get()), args));
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::AddPage, base::Unretained(backend_.get()),
+                     args),
+      base::BindOnce(&HistoryService::NotifyURLVisited,
+                     weak_factory_.GetWeakPtr()));
 }
 
 void HistoryService::SetPageTitle(const GURL& url,
@@ -86,6 +89,29 @@ void HistoryService::QueryURLsMatching(const std::u16string& text,
       base::BindOnce(&HistoryBackend::QueryURLsMatching,
                      base::Unretained(backend_.get()), text, max_rows),
       std::move(done));
+}
+
+base::CancelableTaskTracker::TaskId HistoryService::QueryHistory(
+    const std::u16string& text,
+    const QueryOptions& options,
+    QueryHistoryCallback done,
+    base::CancelableTaskTracker* tracker) {
+  base::CancelableTaskTracker::IsCanceledCallback is_canceled;
+  const base::CancelableTaskTracker::TaskId id =
+      tracker->NewTrackedTaskId(&is_canceled);
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::QueryHistory,
+                     base::Unretained(backend_.get()), text, options),
+      base::BindOnce(
+          [](base::CancelableTaskTracker::IsCanceledCallback is_canceled,
+             QueryHistoryCallback done, QueryResults results) {
+            if (!is_canceled.Run()) {
+              std::move(done).Run(std::move(results));
+            }
+          },
+          std::move(is_canceled), std::move(done)));
+  return id;
 }
 
 void HistoryService::DeleteURLs(const std::vector<GURL>& urls) {
@@ -149,6 +175,16 @@ void HistoryService::QueryDownloads(
 void HistoryService::FlushForTesting(base::OnceClosure done) {
   backend_task_runner_->PostTaskAndReply(FROM_HERE, base::DoNothing(),
                                          std::move(done));
+}
+
+void HistoryService::NotifyURLVisited(
+    std::optional<std::pair<URLRow, VisitRow>> visit) {
+  if (!visit) {
+    return;
+  }
+  for (HistoryServiceObserver& observer : observers_) {
+    observer.OnURLVisited(this, visit->first, visit->second);
+  }
 }
 
 void HistoryService::NotifyDeletions(DeletionInfo info) {

@@ -8,7 +8,9 @@
 #define COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_SERVICE_H_
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files/file_path.h"
@@ -16,6 +18,7 @@
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
+#include "base/task/cancelable_task_tracker.h"
 #include "components/history/core/browser/history_types.h"
 #include "url/gurl.h"
 
@@ -46,6 +49,7 @@ class HistoryService {
 
   // Adds a visit of `args.url` at `args.time`, and of each address it was
   // redirected through; a non-empty `args.title` becomes the page's title.
+  // The observers hear of the page's visit once it is kept.
   void AddPage(const HistoryAddPageArgs& args);
   void SetPageTitle(const GURL& url, const std::u16string& title);
 
@@ -59,6 +63,17 @@ class HistoryService {
   void QueryURLsMatching(const std::u16string& text,
                          size_t max_rows,
                          base::OnceCallback<void(URLRows)> done);
+
+  // The addresses whose address or title holds every word of `text` (all
+  // addresses for an empty text), each once with its latest visit, newest
+  // first. Cancelled with `tracker`, or when the tracker goes: `done` then
+  // never runs.
+  using QueryHistoryCallback = base::OnceCallback<void(QueryResults)>;
+  base::CancelableTaskTracker::TaskId QueryHistory(
+      const std::u16string& text,
+      const QueryOptions& options,
+      QueryHistoryCallback done,
+      base::CancelableTaskTracker* tracker);
 
   // Deletions; the observers hear of each once it is done.
   void DeleteURLs(const std::vector<GURL>& urls);
@@ -79,6 +94,7 @@ class HistoryService {
  private:
   void Init(const base::FilePath& history_dir);
   void NotifyDeletions(DeletionInfo info);
+  void NotifyURLVisited(std::optional<std::pair<URLRow, VisitRow>> visit);
 
   scoped_refptr<base::SequencedTaskRunner> backend_task_runner_;
   // Lives on the history sequence; deleted there.

@@ -7,9 +7,15 @@ namespace history {
 
 class DeletionInfo;
 class HistoryService;
+class URLRow;
+struct VisitRow;
 
 class HistoryServiceObserver : public base::CheckedObserver {
  public:
+  // A visit was added: `url_row` is its address as history now holds it.
+  virtual void OnURLVisited(HistoryService* history_service,
+                            const URLRow& url_row,
+                            const VisitRow& new_visit) {}
   // Addresses, a time range or all history were deleted, by the user or by
   // expiry.
   virtual void OnHistoryDeletions(HistoryService* history_service,

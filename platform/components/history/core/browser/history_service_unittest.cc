@@ -1,14 +1,21 @@
 #include "components/history/core/browser/history_service.h"
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/functional/bind.h"
+#include "base/run_loop.h"
+#include "base/strings/utf_string_conversions.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "components/history/core/browser/history_service_observer.h"
 #include "gtest/gtest.h"
+#include "sql/database.h"
 
 namespace history {
 namespace {
@@ -166,21 +173,210 @@ TEST_F(HistoryServiceTest, KeptInTheFileAcrossServices) {
   EXPECT_EQ(1, rows[0].typed_count());
 }
 
-TEST_F(HistoryServiceTest, AnUnusableFileLeavesAnEmptyHistory) {
+// Whatever stands where the file should be is moved aside whole, named in
+// one error line, and history starts afresh beside it.
+TEST_F(HistoryServiceTest, AnUnusableFileIsSetAsideAndANewOneStarted) {
   service_.reset();
   task_environment_.RunUntilIdle();
-  base::FilePath file = temp_dir_.GetPath().Append(kHistoryFilename);
-  ASSERT_TRUE(base::WriteFile(file, "garbage, not a database"));
-  service_ = std::make_unique<HistoryService>(temp_dir_.GetPath());
-  Add("https://a.example/", u"A");
-  EXPECT_TRUE(Matching(u"a").empty());
-  EXPECT_TRUE(AllVisits().empty());
-  service_->DeleteAllHistory();
+  const base::FilePath file = temp_dir_.GetPath().Append(kHistoryFilename);
+  // A real database cut short.
+  {
+    HistoryService full(temp_dir_.GetPath());
+    HistoryAddPageArgs args;
+    args.url = GURL("https://full.example/");
+    args.time = base::Time::Now();
+    full.AddPage(args);
+    base::RunLoop flushed;
+    full.FlushForTesting(flushed.QuitClosure());
+    flushed.Run();
+  }
   task_environment_.RunUntilIdle();
-  // The file is left as it was.
-  std::string contents;
-  ASSERT_TRUE(base::ReadFileToString(file, &contents));
-  EXPECT_EQ("garbage, not a database", contents);
+  std::string database;
+  ASSERT_TRUE(base::ReadFileToString(file, &database));
+  ASSERT_GT(database.size(), 200u);
+  ASSERT_TRUE(base::DeleteFile(file));
+
+  struct Case {
+    const char* name;
+    std::string bytes;  // Empty: a folder stands there.
+  } cases[] = {
+      {"random bytes", std::string("\x7f\x01garbage, not a database\xff", 26)},
+      {"truncated", database.substr(0, 150)},
+      {"a folder", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.bytes.empty()) {
+      ASSERT_TRUE(base::CreateDirectory(file));
+      ASSERT_TRUE(base::WriteFile(file.Append("inside"), "kept"));
+    } else {
+      ASSERT_TRUE(base::WriteFile(file, c.bytes));
+    }
+    service_ = std::make_unique<HistoryService>(temp_dir_.GetPath());
+    Add("https://a.example/", u"A");
+    ASSERT_EQ(1u, AllVisits().size());
+    service_.reset();
+    task_environment_.RunUntilIdle();
+
+    base::FileEnumerator bad(
+        temp_dir_.GetPath(), false,
+        base::FileEnumerator::FILES | base::FileEnumerator::DIRECTORIES,
+        "History.bad-*");
+    const base::FilePath aside = bad.Next();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_TRUE(bad.Next().empty());
+    if (c.bytes.empty()) {
+      std::string inside;
+      ASSERT_TRUE(base::ReadFileToString(aside.Append("inside"), &inside));
+      EXPECT_EQ("kept", inside);
+      ASSERT_TRUE(base::DeletePathRecursively(aside));
+    } else {
+      std::string kept;
+      ASSERT_TRUE(base::ReadFileToString(aside, &kept));
+      EXPECT_EQ(c.bytes, kept);
+      ASSERT_TRUE(base::DeleteFile(aside));
+    }
+    ASSERT_TRUE(base::DeleteFile(file));
+  }
+}
+
+// A file of the tables of before versions were kept opens with every row,
+// and takes the new fields from then on.
+TEST_F(HistoryServiceTest, AnOldFileIsMigratedWithItsRows) {
+  service_.reset();
+  task_environment_.RunUntilIdle();
+  const base::FilePath file = temp_dir_.GetPath().Append(kHistoryFilename);
+  // The file the fixture's service made goes; the old one takes its place.
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    base::DeleteFile(base::FilePath(file.value() + suffix));
+  }
+  {
+    sql::Database db;
+    ASSERT_TRUE(db.Open(file));
+    ASSERT_TRUE(db.Execute(
+        "CREATE TABLE urls(id INTEGER PRIMARY KEY, url LONGVARCHAR UNIQUE NOT"
+        " NULL, title LONGVARCHAR NOT NULL DEFAULT '', visit_count INTEGER"
+        " NOT NULL DEFAULT 0, typed_count INTEGER NOT NULL DEFAULT 0,"
+        " last_visit_time INTEGER NOT NULL DEFAULT 0);"
+        "CREATE TABLE visits(id INTEGER PRIMARY KEY, url INTEGER NOT NULL,"
+        " visit_time INTEGER NOT NULL);"
+        "INSERT INTO urls VALUES(1, 'https://old.example/', 'Old', 2, 1,"
+        " 1700000000000000);"
+        "INSERT INTO urls VALUES(2, 'https://older.example/', 'Older', 1, 0,"
+        " 1600000000000000);"
+        "INSERT INTO visits VALUES(1, 1, 1690000000000000);"
+        "INSERT INTO visits VALUES(2, 1, 1700000000000000);"
+        "INSERT INTO visits VALUES(3, 2, 1600000000000000);"));
+  }
+  service_ = std::make_unique<HistoryService>(temp_dir_.GetPath());
+  std::vector<VisitRow> visits = AllVisits();
+  ASSERT_EQ(3u, visits.size());
+  EXPECT_EQ(GURL("https://older.example/"), visits[0].url);
+  EXPECT_EQ(3, visits[0].visit_id);
+  EXPECT_EQ(SOURCE_BROWSED, visits[0].source);
+  URLRows rows = Matching(u"old.example");
+  ASSERT_EQ(1u, rows.size());
+  EXPECT_EQ(u"Old", rows[0].title());
+  EXPECT_EQ(2, rows[0].visit_count());
+
+  HistoryAddPageArgs args;
+  args.url = GURL("https://new.example/");
+  args.time = base::Time::Now();
+  args.visit_source = SOURCE_SAFARI_IMPORTED;
+  service_->AddPage(args);
+  visits = AllVisits();
+  ASSERT_EQ(4u, visits.size());
+  EXPECT_EQ(SOURCE_SAFARI_IMPORTED, visits[3].source);
+  service_.reset();
+  task_environment_.RunUntilIdle();
+
+  // Opened again, nothing is migrated twice and nothing is set aside.
+  service_ = std::make_unique<HistoryService>(temp_dir_.GetPath());
+  EXPECT_EQ(4u, AllVisits().size());
+  base::FileEnumerator bad(temp_dir_.GetPath(), false,
+                           base::FileEnumerator::FILES, "History.bad-*");
+  EXPECT_TRUE(bad.Next().empty());
+}
+
+class VisitRecorder : public HistoryServiceObserver {
+ public:
+  void OnURLVisited(HistoryService* service,
+                    const URLRow& row,
+                    const VisitRow& visit) override {
+    visits.emplace_back(row, visit);
+  }
+  std::vector<std::pair<URLRow, VisitRow>> visits;
+};
+
+TEST_F(HistoryServiceTest, ObserversHearOfEachKeptVisit) {
+  VisitRecorder recorder;
+  service_->AddObserver(&recorder);
+  Add("https://seen.example/", u"Seen");
+  Add("https://seen.example/", u"Seen again");
+  task_environment_.RunUntilIdle();
+  // An address history cannot keep is not reported.
+  Add("not a url", u"");
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(2u, recorder.visits.size());
+  EXPECT_EQ(GURL("https://seen.example/"), recorder.visits[1].first.url());
+  EXPECT_EQ(u"Seen again", recorder.visits[1].first.title());
+  EXPECT_EQ(2, recorder.visits[1].first.visit_count());
+  EXPECT_NE(recorder.visits[0].second.visit_id,
+            recorder.visits[1].second.visit_id);
+  service_->RemoveObserver(&recorder);
+}
+
+TEST_F(HistoryServiceTest, QueryHistoryListsEachAddressOnceNewestFirst) {
+  const base::Time start = base::Time::Now();
+  Add("https://a.example/", u"Alpha", false, start);
+  Add("https://b.example/", u"Beta", false, start + base::Seconds(1));
+  Add("https://a.example/", u"Alpha", false, start + base::Seconds(2));
+  Add("https://c.example/", u"Gamma", false, start + base::Seconds(3));
+  base::CancelableTaskTracker tracker;
+  struct Case {
+    const char16_t* text;
+    int max_count;
+    std::vector<std::string> hosts;
+    std::vector<int> seconds;
+  } cases[] = {
+      {u"", 0, {"c", "a", "b"}, {3, 2, 1}},
+      {u"", 2, {"c", "a"}, {3, 2}},
+      {u"alpha", 0, {"a"}, {2}},
+      {u"%", 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(base::UTF16ToUTF8(c.text));
+    QueryOptions options;
+    options.max_count = c.max_count;
+    base::test::TestFuture<QueryResults> future;
+    service_->QueryHistory(c.text, options, future.GetCallback(), &tracker);
+    QueryResults results = future.Take();
+    ASSERT_EQ(c.hosts.size(), results.size());
+    for (size_t i = 0; i < results.size(); ++i) {
+      EXPECT_EQ("https://" + c.hosts[i] + ".example/", results[i].url().spec());
+      EXPECT_EQ(start + base::Seconds(c.seconds[i]), results[i].visit_time());
+    }
+  }
+}
+
+TEST_F(HistoryServiceTest, ACancelledQueryNeverAnswers) {
+  Add("https://a.example/", u"A");
+  bool answered = false;
+  auto tracker = std::make_unique<base::CancelableTaskTracker>();
+  service_->QueryHistory(
+      u"", QueryOptions(),
+      base::BindOnce([](bool* answered, QueryResults) { *answered = true; },
+                     &answered),
+      tracker.get());
+  const base::CancelableTaskTracker::TaskId id = service_->QueryHistory(
+      u"", QueryOptions(),
+      base::BindOnce([](bool* answered, QueryResults) { *answered = true; },
+                     &answered),
+      tracker.get());
+  tracker->TryCancel(id);
+  tracker.reset();
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(answered);
 }
 
 }  // namespace

@@ -36,6 +36,18 @@ URLRow::URLRow(const URLRow&) = default;
 URLRow& URLRow::operator=(const URLRow&) = default;
 URLRow::~URLRow() = default;
 
+URLResult::URLResult() = default;
+URLResult::URLResult(const URLRow& row, base::Time visit_time)
+    : URLRow(row), visit_time_(visit_time) {}
+URLResult::URLResult(const URLResult&) = default;
+URLResult& URLResult::operator=(const URLResult&) = default;
+URLResult::~URLResult() = default;
+
+QueryResults::QueryResults() = default;
+QueryResults::QueryResults(QueryResults&&) = default;
+QueryResults& QueryResults::operator=(QueryResults&&) = default;
+QueryResults::~QueryResults() = default;
+
 // static
 DeletionInfo DeletionInfo::ForAllHistory() {
   return DeletionInfo(DeletionTimeRange::AllTime(), false, URLRows());

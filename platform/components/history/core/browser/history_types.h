@@ -15,6 +15,16 @@ namespace history {
 // Identifies the tab a visit came from (the tab's contents).
 using ContextID = const void*;
 
+// Where a visit came from, as history stores it.
+enum VisitSource {
+  SOURCE_SYNCED = 0,
+  SOURCE_BROWSED = 1,
+  SOURCE_EXTENSION = 2,
+  SOURCE_FIREFOX_IMPORTED = 3,
+  SOURCE_IE_IMPORTED = 4,
+  SOURCE_SAFARI_IMPORTED = 5,
+};
+
 // One page to add to history.
 struct HistoryAddPageArgs {
   HistoryAddPageArgs();
@@ -39,6 +49,7 @@ struct HistoryAddPageArgs {
   std::u16string title;
   // The user typed the address (counted in the address's typed count).
   bool typed = false;
+  VisitSource visit_source = SOURCE_BROWSED;
 };
 
 // One download kept by the history service. States, interrupt reasons and
@@ -74,6 +85,8 @@ struct DownloadRow {
 struct VisitRow {
   GURL url;
   base::Time visit_time;
+  int64_t visit_id = 0;
+  VisitSource source = SOURCE_BROWSED;
 };
 
 // One address kept by the history service, with its counts.
@@ -97,6 +110,49 @@ struct URLRow {
   base::Time last_visit_;
 };
 using URLRows = std::vector<URLRow>;
+
+// An address found by a history query, with the time of the visit that
+// put it in the results.
+class URLResult : public URLRow {
+ public:
+  URLResult();
+  URLResult(const URLRow& row, base::Time visit_time);
+  URLResult(const URLResult&);
+  URLResult& operator=(const URLResult&);
+  ~URLResult();
+
+  base::Time visit_time() const { return visit_time_; }
+
+ private:
+  base::Time visit_time_;
+};
+
+// What QueryHistory may return: at most `max_count` results (0 means no
+// limit).
+struct QueryOptions {
+  int max_count = 0;
+};
+
+// The answer to QueryHistory, newest visit first.
+class QueryResults {
+ public:
+  QueryResults();
+  QueryResults(QueryResults&&);
+  QueryResults& operator=(QueryResults&&);
+  ~QueryResults();
+
+  size_t size() const { return results_.size(); }
+  bool empty() const { return results_.empty(); }
+  const URLResult& operator[](size_t i) const { return results_[i]; }
+  std::vector<URLResult>::const_iterator begin() const {
+    return results_.begin();
+  }
+  std::vector<URLResult>::const_iterator end() const { return results_.end(); }
+  void Append(URLResult result) { results_.push_back(std::move(result)); }
+
+ private:
+  std::vector<URLResult> results_;
+};
 
 // The times a deletion covered, both ends included. A null end is open.
 class DeletionTimeRange {
