@@ -16,6 +16,7 @@
 #include "base/strings/string_number_conversions.h"
 #include "base/time/time.h"
 #include "base/time/time_to_iso8601.h"
+#include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/sync_folder_files.h"
 #include "halvex/browser/library/sync_switches.h"
@@ -208,7 +209,38 @@ base::FilePath GetICloudDriveDirectory() {
       .Append("com~apple~CloudDocs");
 }
 
+namespace {
+
+// The home folder from the path service; empty when it cannot be had.
+base::FilePath HomeFolder() {
+  base::FilePath home;
+  if (!base::PathService::Get(base::DIR_HOME, &home)) {
+    return base::FilePath();
+  }
+  return home;
+}
+
+// `path` written from `base`: " › " before each component below it.
+std::string JoinBelow(const base::FilePath& base,
+                      const base::FilePath& path,
+                      std::string shown,
+                      std::string_view separator) {
+  base::FilePath relative;
+  if (base.AppendRelativePath(path, &relative)) {
+    for (const std::string& component : relative.GetComponents()) {
+      shown.append(separator);
+      shown.append(component);
+    }
+  }
+  return shown;
+}
+
+}  // namespace
+
 base::FilePath GetDefaultSyncFolder() {
+  if (HomeFolder().empty()) {
+    return base::FilePath();
+  }
   const base::FilePath drive = GetICloudDriveDirectory();
   if (drive.empty() || !base::DirectoryExists(drive)) {
     return base::FilePath();
@@ -217,16 +249,25 @@ base::FilePath GetDefaultSyncFolder() {
 }
 
 std::string GetICloudDriveDisplayPath(const base::FilePath& folder) {
-  static constexpr char kDriveName[] = "iCloud Drive";
-  const base::FilePath drive = GetICloudDriveDirectory();
-  if (!drive.empty()) {
-    if (folder.StripTrailingSeparators() == drive.StripTrailingSeparators()) {
-      return kDriveName;
-    }
-    base::FilePath relative;
-    if (drive.AppendRelativePath(folder, &relative)) {
-      return std::string(kDriveName) + "/" + relative.value();
-    }
+  const base::FilePath home = HomeFolder().StripTrailingSeparators();
+  // A path that climbs with ".." is not known to lie where it seems to, so
+  // it is shown as it was given.
+  if (home.empty() || folder.ReferencesParent()) {
+    return folder.value();
+  }
+  const base::FilePath path = folder.StripTrailingSeparators();
+  const base::FilePath drive =
+      GetICloudDriveDirectory().StripTrailingSeparators();
+  if (!drive.empty() && (path == drive || drive.IsParent(path))) {
+    return JoinBelow(drive, path,
+                     IsUiLanguageChinese() ? "iCloud 云盘" : "iCloud Drive",
+                     " › ");
+  }
+  if (path == home) {
+    return "~";
+  }
+  if (home.IsParent(path)) {
+    return JoinBelow(home, path, "~", "/");
   }
   return folder.value();
 }

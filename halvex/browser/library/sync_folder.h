@@ -136,7 +136,7 @@ base::TimeDelta GetSyncSettleTime();
 // The proposed sync folder: "Halvex" in the iCloud Drive directory (the
 // value of --halvex-icloud-drive-for-testing, else
 // ~/Library/Mobile Documents/com~apple~CloudDocs) when that directory
-// exists; else empty.
+// exists; else empty, and empty too without a home folder.
 base::FilePath GetDefaultSyncFolder();
 
 // The iCloud Drive directory (the value of --halvex-icloud-drive-for-testing,
@@ -144,8 +144,11 @@ base::FilePath GetDefaultSyncFolder();
 // not; empty without a home folder.
 base::FilePath GetICloudDriveDirectory();
 
-// A folder as the user knows it: one inside iCloud Drive written relative to
-// it behind the drive's name ("iCloud Drive/Halvex"), any other as its path.
+// A folder as the user knows it: one inside iCloud Drive as the drive's
+// name ("iCloud Drive" / "iCloud 云盘") and each component below it behind
+// " › " ("iCloud Drive › Halvex › notes"); else one in the home folder as
+// "~" and its path relative to home ("~/Documents"); any other, one with
+// "..", and every path when there is no home folder, as given.
 std::string GetICloudDriveDisplayPath(const base::FilePath& folder);
 
 }  // namespace halvex

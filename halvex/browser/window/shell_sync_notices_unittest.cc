@@ -40,8 +40,8 @@ TEST_F(ShellSyncNoticesTest, FoldersInsideTheDriveShowRelativeToIt) {
     const char* folder;
     const char* shown;
   } cases[] = {
-      {"/Users/me/Drive/Halvex", "iCloud Drive/Halvex"},
-      {"/Users/me/Drive/Work/Halvex", "iCloud Drive/Work/Halvex"},
+      {"/Users/me/Drive/Halvex", "iCloud Drive › Halvex"},
+      {"/Users/me/Drive/Work/Halvex", "iCloud Drive › Work › Halvex"},
       {"/Users/me/Drive", "iCloud Drive"},
       {"/Users/me/Drive/", "iCloud Drive"},
       {"/Users/me/DriveX/Halvex", "/Users/me/DriveX/Halvex"},
@@ -58,10 +58,10 @@ TEST_F(ShellSyncNoticesTest, MissingFolderNamesItShortOrByItsLastPart) {
     const char* folder;
     const char16_t* name;
   } cases[] = {
-      // "iCloud Drive/" and 15 more: 28 characters, shown whole.
-      {"/Users/me/Drive/abcdefghijklmno", u"iCloud Drive/abcdefghijklmno"},
+      // "iCloud Drive › " and 13 more: 28 characters, shown whole.
+      {"/Users/me/Drive/abcdefghijklm", u"iCloud Drive › abcdefghijklm"},
       // 29 characters: only the folder's own name.
-      {"/Users/me/Drive/abcdefghijklmnop", u"abcdefghijklmnop"},
+      {"/Users/me/Drive/abcdefghijklmn", u"abcdefghijklmn"},
       {"/Users/me/Drive/Work/Favorites/Halvex", u"Halvex"},
       {"/Sync", u"/Sync"},
   };
@@ -94,9 +94,10 @@ TEST_F(ShellSyncNoticesTest, MissingFolderNoticeInBothLanguages) {
   ui_locale_.Use("zh-CN");
   notice = BuildSyncFolderNotice(state);
   ASSERT_TRUE(notice);
-  EXPECT_EQ(notice->text,
-            u"收藏没能同步：找不到「iCloud Drive/Halvex」。之前的收藏仍然可用，"
-            u"改动先存在这台Mac上。");
+  EXPECT_EQ(
+      notice->text,
+      u"收藏没能同步：找不到「iCloud 云盘 › Halvex」。之前的收藏仍然可用，"
+      u"改动先存在这台Mac上。");
   EXPECT_EQ(notice->buttons[0].text, u"重新选择文件夹…");
   EXPECT_EQ(notice->buttons[1].text, u"以后再说");
 }
