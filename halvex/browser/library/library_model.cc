@@ -19,6 +19,8 @@ namespace halvex {
 
 namespace {
 
+LibraryModel* g_testing_instance = nullptr;
+
 constexpr base::TimeDelta kSaveDelay = base::Seconds(1);
 constexpr base::TimeDelta kFirstSaveRetryDelay = base::Milliseconds(200);
 constexpr base::TimeDelta kMaxSaveRetryDelay = base::Minutes(1);
@@ -57,6 +59,9 @@ LibraryModel::Observer::~Observer() = default;
 
 // static
 LibraryModel* LibraryModel::Get() {
+  if (g_testing_instance) {
+    return g_testing_instance;
+  }
   // Never destroyed: posted replies and timers may still refer to it while
   // the process shuts down.
   static LibraryModel* const instance = [] {
@@ -65,6 +70,11 @@ LibraryModel* LibraryModel::Get() {
     return model;
   }();
   return instance;
+}
+
+// static
+void LibraryModel::SetForTesting(LibraryModel* model) {
+  g_testing_instance = model;
 }
 
 // static

@@ -74,6 +74,9 @@ class LibraryModel {
   // <user_data_dir>/Halvex/library.json like the process-wide one.
   static std::unique_ptr<LibraryModel> CreateForTesting(
       const base::FilePath& user_data_dir);
+  // Makes Get() answer `model` (null: the process-wide instance again), so
+  // that code under test which asks for the library gets a test one.
+  static void SetForTesting(LibraryModel* model);
 
   LibraryModel(const LibraryModel&) = delete;
   LibraryModel& operator=(const LibraryModel&) = delete;

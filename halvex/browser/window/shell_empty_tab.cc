@@ -335,8 +335,8 @@ content::WebContents* FindLastActiveSpaceTab(const TabStripModel* tab_strip,
   return latest;
 }
 
-std::set<std::string> SpacesWithOpenTabs() {
-  std::set<std::string> spaces;
+std::map<std::string, int> SpacesWithOpenTabs() {
+  std::map<std::string, int> spaces;
   for (Browser* browser : *BrowserList::GetInstance()) {
     if (!ShellBrowserWindow::FromBrowser(browser)) {
       continue;
@@ -346,7 +346,7 @@ std::set<std::string> SpacesWithOpenTabs() {
       content::WebContents* contents = tab_strip->GetWebContentsAt(i);
       std::string space = GetTabSpaceIdOrEmpty(contents);
       if (IsRealTab(contents) && !space.empty()) {
-        spaces.insert(std::move(space));
+        ++spaces[std::move(space)];
       }
     }
   }

@@ -12,6 +12,7 @@
 #ifndef HALVEX_BROWSER_WINDOW_SHELL_EMPTY_TAB_H_
 #define HALVEX_BROWSER_WINDOW_SHELL_EMPTY_TAB_H_
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -88,8 +89,10 @@ bool IsTabInSpace(content::WebContents* contents, const std::string& space_id);
 // that was active last; the earlier one on a tie; null when none.
 content::WebContents* FindLastActiveSpaceTab(const TabStripModel* tab_strip,
                                              const std::string& space_id);
-// The space ids of the real tabs of every browser in a shell window.
-std::set<std::string> SpacesWithOpenTabs();
+// The number of real tabs (neither placeholder nor in the Temporary Box) of
+// each space, over every browser in a shell window; tabs without a space
+// are not counted, and a space without counted tabs has no entry.
+std::map<std::string, int> SpacesWithOpenTabs();
 
 }  // namespace halvex
 

@@ -1,6 +1,7 @@
 #include "halvex/browser/window/shell_empty_tab.h"
 
 #include <climits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -401,12 +402,14 @@ TEST_F(ShellEmptyTabTest, SpacesAndTheLastActiveTabOfASpace) {
   EXPECT_EQ(a, FindLastActiveSpaceTab(tabs, "s1"));
   EXPECT_EQ(nullptr, FindLastActiveSpaceTab(tabs, "s3"));
   EXPECT_TRUE(IsTabInSpace(tabs->GetWebContentsAt(5), ""));
-  EXPECT_EQ((std::set<std::string>{"s1", "s2"}), SpacesWithOpenTabs());
+  EXPECT_EQ((std::map<std::string, int>{{"s1", 2}, {"s2", 1}}),
+            SpacesWithOpenTabs());
 
   shell_windows_.reset();
   Browser* plain = CreateBrowser();
   AddTab(plain, "f", true, "s9");
-  EXPECT_EQ((std::set<std::string>{"s1", "s2"}), SpacesWithOpenTabs());
+  EXPECT_EQ((std::map<std::string, int>{{"s1", 2}, {"s2", 1}}),
+            SpacesWithOpenTabs());
 }
 
 }  // namespace

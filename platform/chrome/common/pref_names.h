@@ -14,6 +14,8 @@ inline constexpr char kConfirmToQuitEnabled[] = "browser.confirm_to_quit";
 // The memory-saving mode: 0 off, 2 on.
 inline constexpr char kMemorySaverModeState[] =
     "performance_tuning.high_efficiency_mode.state";
+// DNS over HTTPS: "off", "automatic" or "secure".
+inline constexpr char kDnsOverHttpsMode[] = "dns_over_https.mode";
 
 // Profile.
 // What start-up opens: 1 the last session, 4 given pages, 5 a new tab,
@@ -21,6 +23,28 @@ inline constexpr char kMemorySaverModeState[] =
 // Caret browsing: the keyboard moves a caret through the page's text.
 inline constexpr char kCaretBrowsingEnabled[] =
     "settings.a11y.caretbrowsing.enabled";
+// The focused element is outlined.
+inline constexpr char kAccessibilityFocusHighlightEnabled[] =
+    "settings.a11y.focus_highlight";
+// Captions are made for the sound of pages.
+inline constexpr char kLiveCaptionEnabled[] =
+    "accessibility.captions.live_caption_enabled";
+// The smallest font size pages are drawn with, in pixels.
+inline constexpr char kWebKitMinimumFontSize[] =
+    "webkit.webprefs.minimum_font_size";
+// Every page is loaded over HTTPS, with a warning before falling back.
+inline constexpr char kHttpsOnlyModeEnabled[] = "https_only_mode_enabled";
+// Preloading: 0 extended, 1 standard, 2 off.
+inline constexpr char kNetworkPredictionOptions[] =
+    "net.network_prediction_options";
+// Requests carry the Do Not Track header.
+inline constexpr char kEnableDoNotTrack[] = "enable_do_not_track";
+// Where downloads go.
+inline constexpr char kDownloadDefaultDirectory[] =
+    "download.default_directory";
+// The default zoom level of the profile's pages (0 is 100%).
+inline constexpr char kPartitionDefaultZoomLevel[] =
+    "partition.default_zoom_level";
 inline constexpr char kRestoreOnStartup[] = "session.restore_on_startup";
 // The last browser window's placement: "left", "top", "right", "bottom",
 // "maximized" and the "work_area_*" edges of its display.

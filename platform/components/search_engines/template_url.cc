@@ -61,6 +61,10 @@ std::string TemplateURLRef::ReplaceSearchTerms(
                      base::UTF16ToUTF8(args.search_terms), /*use_plus=*/true));
 }
 
+std::u16string TemplateURLRef::DisplayURL(const SearchTermsData&) const {
+  return base::UTF8ToUTF16(Replace(owner_->url(), "%s"));
+}
+
 TemplateURL::TemplateURL(const TemplateURLData& data, Type type)
     : data_(data), type_(type), url_ref_(this) {}
 

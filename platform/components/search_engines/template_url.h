@@ -31,6 +31,8 @@ class TemplateURLRef {
   std::string ReplaceSearchTerms(
       const SearchTermsArgs& args,
       const SearchTermsData& search_terms_data) const;
+  // The template as users read it: "%s" where the terms go.
+  std::u16string DisplayURL(const SearchTermsData& search_terms_data) const;
 
  private:
   const TemplateURL* const owner_;
@@ -57,6 +59,8 @@ class TemplateURL {
   bool created_by_policy() const { return data_.created_by_policy; }
   TemplateURLData::ActiveStatus is_active() const { return data_.is_active; }
   int starter_pack_id() const { return data_.starter_pack_id; }
+  int prepopulate_id() const { return data_.prepopulate_id; }
+  bool safe_for_autoreplace() const { return data_.safe_for_autoreplace; }
   int64_t id() const { return data_.id; }
   const TemplateURLRef& url_ref() const { return url_ref_; }
 

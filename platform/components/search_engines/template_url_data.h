@@ -31,6 +31,10 @@ struct TemplateURLData {
   ActiveStatus is_active = ActiveStatus::kTrue;
   // Non-zero for the built-in "@" engines.
   int starter_pack_id = 0;
+  // Non-zero for engines of the built-in list.
+  int prepopulate_id = 0;
+  // The browser added the engine itself rather than the user.
+  bool safe_for_autoreplace = false;
 
  private:
   std::u16string short_name_;

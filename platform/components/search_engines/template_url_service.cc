@@ -8,7 +8,11 @@
 #include "components/search_engines/template_url_service_observer.h"
 
 TemplateURLService::TemplateURLService() = default;
-TemplateURLService::~TemplateURLService() = default;
+TemplateURLService::~TemplateURLService() {
+  for (TemplateURLServiceObserver& observer : observers_) {
+    observer.OnTemplateURLServiceShuttingDown();
+  }
+}
 
 void TemplateURLService::Load() {
   if (load_started_) {
@@ -39,7 +43,7 @@ TemplateURL* TemplateURLService::Add(
       GetTemplateURLForKeyword(template_url->keyword())) {
     return nullptr;
   }
-  template_url->data_.id = static_cast<int64_t>(template_urls_.size()) + 1;
+  template_url->data_.id = next_id_++;
   TemplateURL* added = template_url.get();
   template_urls_.push_back(std::move(template_url));
   if (loaded_) {

@@ -22,6 +22,7 @@ class TemplateURLService {
   TemplateURLService();
   TemplateURLService(const TemplateURLService&) = delete;
   TemplateURLService& operator=(const TemplateURLService&) = delete;
+  // Tells the observers that the service shuts down.
   ~TemplateURLService();
 
   // Starts loading; the service is loaded, and observers told, in a later
@@ -32,8 +33,9 @@ class TemplateURLService {
   void AddObserver(TemplateURLServiceObserver* observer);
   void RemoveObserver(TemplateURLServiceObserver* observer);
 
-  // Adds an engine at the end. An engine whose keyword is empty or already
-  // used is refused (null).
+  // Adds an engine at the end with the next id; ids are never reused, so an
+  // id names one engine for the life of the service. An engine whose
+  // keyword is empty or already used is refused (null).
   TemplateURL* Add(std::unique_ptr<TemplateURL> template_url);
   void Remove(const TemplateURL* template_url);
 
@@ -57,6 +59,7 @@ class TemplateURLService {
   bool load_started_ = false;
   std::vector<std::unique_ptr<TemplateURL>> template_urls_;
   TemplateURL* default_ = nullptr;
+  int64_t next_id_ = 1;
   SearchTermsData search_terms_data_;
   base::ObserverList<TemplateURLServiceObserver> observers_;
   base::WeakPtrFactory<TemplateURLService> weak_factory_{this};

@@ -21,7 +21,9 @@ std::unique_ptr<TemplateURL> Engine(const std::u16string& keyword,
 class ChangeCounter : public TemplateURLServiceObserver {
  public:
   void OnTemplateURLServiceChanged() override { ++changes; }
+  void OnTemplateURLServiceShuttingDown() override { ++shutdowns; }
   int changes = 0;
+  int shutdowns = 0;
 };
 
 TEST(TemplateURLServiceTest, LoadsLaterAndKeepsEnginesInOrder) {
@@ -52,6 +54,41 @@ TEST(TemplateURLServiceTest, LoadsLaterAndKeepsEnginesInOrder) {
   service.Remove(a);
   EXPECT_EQ(nullptr, service.GetDefaultSearchProvider());
   service.RemoveObserver(&counter);
+}
+
+// After a removal, a new engine must not take an id still held by another:
+// pages name engines by id.
+TEST(TemplateURLServiceTest, IdsAreNeverReused) {
+  TemplateURLService service;
+  TemplateURL* a = service.Add(Engine(u"a", "https://a.example/{searchTerms}"));
+  TemplateURL* b = service.Add(Engine(u"b", "https://b.example/{searchTerms}"));
+  const int64_t b_id = b->id();
+  EXPECT_NE(a->id(), b_id);
+  service.Remove(a);
+  TemplateURL* c = service.Add(Engine(u"c", "https://c.example/{searchTerms}"));
+  const int64_t c_id = c->id();
+  EXPECT_NE(b_id, c_id);
+  service.Remove(c);
+  TemplateURL* d = service.Add(Engine(u"d", "https://d.example/{searchTerms}"));
+  EXPECT_NE(b_id, d->id());
+  EXPECT_NE(c_id, d->id());
+}
+
+TEST(TemplateURLServiceTest, ObserversHearTheShutdown) {
+  ChangeCounter counter;
+  {
+    TemplateURLService service;
+    service.AddObserver(&counter);
+  }
+  EXPECT_EQ(1, counter.shutdowns);
+}
+
+TEST(TemplateURLRefTest, DisplayUrlShowsThePlaceholder) {
+  TemplateURLService service;
+  auto engine =
+      Engine(u"a", "https://a.example/s/{searchTerms}?q={searchTerms}");
+  EXPECT_EQ(u"https://a.example/s/%s?q=%s",
+            engine->url_ref().DisplayURL(service.search_terms_data()));
 }
 
 TEST(TemplateURLRefTest, ReplacesEveryTermsParameterEscaped) {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "content/public/browser/web_ui.h"
+
 namespace halvex {
 
-SettingsUI::~SettingsUI() = default;
-WEB_UI_CONTROLLER_TYPE_IMPL(SettingsUI)
 SitesUI::~SitesUI() = default;
 WEB_UI_CONTROLLER_TYPE_IMPL(SitesUI)
 DeveloperUI::~DeveloperUI() = default;
@@ -44,9 +44,10 @@ void WelcomeUI::CreatePageHandler(
 void WelcomeUI::CreatePageHandler(
     mojo::PendingRemote<settings::mojom::Page> page,
     mojo::PendingReceiver<settings::mojom::PageHandler> handler) {
-  auto created = std::make_unique<SettingsPageHandler>(std::move(page),
-                                                       std::move(handler));
-  settings_handler_ = std::move(created);
+  // The new handler is stored before the old one goes.
+  auto created = std::make_unique<SettingsPageHandler>(
+      web_ui()->GetWebContents(), std::move(page), std::move(handler));
+  std::swap(settings_handler_, created);
 }
 
 }  // namespace halvex

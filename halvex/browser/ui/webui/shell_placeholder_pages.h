@@ -13,6 +13,7 @@
 #include "halvex/browser/ui/webui/flags/flags.mojom.h"
 #include "halvex/browser/ui/webui/import/import_data.mojom.h"
 #include "halvex/browser/ui/webui/settings/settings.mojom.h"
+#include "halvex/browser/ui/webui/settings/settings_ui.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/sites/sites.mojom.h"
 #include "halvex/browser/ui/webui/welcome/welcome.mojom.h"
@@ -62,7 +63,6 @@ class ShellFactoryPageUI : public ShellMojoPageUI, public Factory {
     WEB_UI_CONTROLLER_TYPE_DECL();                                          \
   }
 
-HALVEX_PLACEHOLDER_PAGE(SettingsUI, "settings", settings);
 HALVEX_PLACEHOLDER_PAGE(SitesUI, "sites", sites);
 HALVEX_PLACEHOLDER_PAGE(DeveloperUI, "developer", developer);
 HALVEX_PLACEHOLDER_PAGE(FlagsUI, "flags", flags);
@@ -80,7 +80,6 @@ class WelcomeUI : public ShellMojoPageUI,
   static constexpr char kHost[] = "welcome";
   using WelcomePageHandler =
       PlaceholderPageHandler<welcome::mojom::PageHandler>;
-  using SettingsPageHandler = SettingsUI::PageHandler;
 
   explicit WelcomeUI(content::WebUI* web_ui);
   ~WelcomeUI() override;

@@ -8,20 +8,24 @@
 #include <utility>
 #include <vector>
 
+#include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
 #include "base/logging.h"
 #include "base/test/task_environment.h"
 #include "chrome/browser/chrome_browser_interface_binders.h"
+#include "chrome/browser/shell_integration.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
+#include "chrome/test/base/testing_profile.h"
 #include "content/browser/renderer_host/render_frame_host_impl.h"
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/webui_config_map.h"
-#include "content/public/test/test_browser_context.h"
 #include "content/public/test/test_page_driver.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
+#include "halvex/browser/library/device_tabs.h"
+#include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
 #include "halvex/browser/ui/webui/favorites/favorites_ui.h"
 #include "halvex/browser/ui/webui/lab/lab_ui.h"
@@ -51,6 +55,23 @@ class ErrorLines {
  private:
   logging::LogMessageHandler previous_;
   std::vector<std::string> lines_;
+};
+
+// A settings page that drops every push.
+class IgnoringSettingsPage : public settings::mojom::Page {
+ public:
+  void OnGeneralChanged(settings::mojom::GeneralPtr) override {}
+  void OnAdvancedChanged(settings::mojom::AdvancedPtr) override {}
+  void OnAccessibilityChanged(settings::mojom::AccessibilityPtr) override {}
+  void OnSiteSearchesChanged(
+      std::vector<settings::mojom::SiteSearchPtr>) override {}
+  void OnSpacesChanged(
+      std::vector<settings::mojom::SpacePtr>,
+      std::vector<settings::mojom::ProfileChoicePtr>) override {}
+  void OnTranslateChanged(settings::mojom::TranslatePtr) override {}
+  void OnSyncFolderHasLibrary(const std::string&) override {}
+  void OnSyncFolderFailed(const std::string&, int32_t) override {}
+  void OnSyncFolderQuestion(const std::string&, int32_t) override {}
 };
 
 // The class of the controller a frame's WebUI has, or "none".
@@ -99,6 +120,11 @@ std::string ControllerKind(content::RenderFrameHost* frame) {
 class ShellWebUIRegistrationTest : public testing::Test {
  protected:
   explicit ShellWebUIRegistrationTest(bool enabled = true) : state_(enabled) {
+    // The settings handler observes the library and the device tabs.
+    CHECK(temp_.CreateUniqueTempDir());
+    library_ = LibraryModel::CreateForTesting(temp_.GetPath());
+    LibraryModel::SetForTesting(library_.get());
+    device_tabs_ = DeviceTabs::CreateForTesting(library_.get());
     content::WebUIConfigMap::GetInstance().ClearForTesting();
     RegisterChromeWebUIConfigs();
     contents_ = content::WebContents::Create(
@@ -108,6 +134,9 @@ class ShellWebUIRegistrationTest : public testing::Test {
     frames_.clear();
     contents_.reset();
     content::WebUIConfigMap::GetInstance().ClearForTesting();
+    device_tabs_.reset();
+    LibraryModel::SetForTesting(nullptr);
+    library_.reset();
   }
 
   // A main frame that committed chrome://<host>/ (the address as it is,
@@ -126,9 +155,14 @@ class ShellWebUIRegistrationTest : public testing::Test {
                : nullptr;
   }
 
-  base::test::TaskEnvironment task_environment_;
+  base::test::TaskEnvironment task_environment_{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
   ScopedOneWindowState state_;
-  content::TestBrowserContext context_;
+  base::ScopedTempDir temp_;
+  std::unique_ptr<LibraryModel> library_;
+  std::unique_ptr<DeviceTabs> device_tabs_;
+  // The settings handler reads the page's profile.
+  TestingProfile context_;
   std::unique_ptr<content::WebContents> contents_;
   std::vector<std::unique_ptr<content::RenderFrameHostImpl>> frames_;
 };
@@ -346,11 +380,12 @@ TEST_F(ShellWebUIRegistrationTest, RequestsFromOtherThanMainFramesAreRefused) {
 }
 
 TEST_F(ShellWebUIRegistrationTest, CreatePageHandlerTwiceReplacesTheFirst) {
+  IgnoringSettingsPage ignored_page;
   content::RenderFrameHostImpl* frame = Load("settings");
   content::TestPageDriver driver(frame);
   auto factory = driver.BindInterface<settings::mojom::PageHandlerFactory>();
   mojo::Remote<settings::mojom::PageHandler> first;
-  mojo::Receiver<settings::mojom::Page> first_page(nullptr);
+  mojo::Receiver<settings::mojom::Page> first_page(&ignored_page);
   factory->CreatePageHandler(first_page.BindNewPipeAndPassRemote(),
                              first.BindNewPipeAndPassReceiver());
   task_environment_.RunUntilIdle();
@@ -360,7 +395,7 @@ TEST_F(ShellWebUIRegistrationTest, CreatePageHandlerTwiceReplacesTheFirst) {
   EXPECT_TRUE(first.is_connected());
 
   mojo::Remote<settings::mojom::PageHandler> second;
-  mojo::Receiver<settings::mojom::Page> second_page(nullptr);
+  mojo::Receiver<settings::mojom::Page> second_page(&ignored_page);
   factory->CreatePageHandler(second_page.BindNewPipeAndPassRemote(),
                              second.BindNewPipeAndPassReceiver());
   task_environment_.RunUntilIdle();
@@ -373,6 +408,48 @@ TEST_F(ShellWebUIRegistrationTest, CreatePageHandlerTwiceReplacesTheFirst) {
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(second.is_connected());
   EXPECT_FALSE(factory.is_connected());
+}
+
+// General waits for the default-browser answer; a handler replaced before
+// the answer never replies.
+TEST_F(ShellWebUIRegistrationTest, GeneralRepliesAfterTheDefaultBrowserAnswer) {
+  IgnoringSettingsPage ignored_page;
+  shell_integration::SetDefaultBrowserStateForTesting(
+      shell_integration::IS_DEFAULT);
+  shell_integration::SetDefaultBrowserAnswerDelayForTesting(base::Seconds(1));
+  content::RenderFrameHostImpl* frame = Load("settings");
+  content::TestPageDriver driver(frame);
+  auto factory = driver.BindInterface<settings::mojom::PageHandlerFactory>();
+  mojo::Remote<settings::mojom::PageHandler> first;
+  mojo::Receiver<settings::mojom::Page> first_page(&ignored_page);
+  factory->CreatePageHandler(first_page.BindNewPipeAndPassRemote(),
+                             first.BindNewPipeAndPassReceiver());
+  task_environment_.RunUntilIdle();
+  std::optional<bool> first_answer;
+  first->GetGeneral(base::BindOnce(
+      [](std::optional<bool>* out, settings::mojom::GeneralPtr general) {
+        *out = general->is_default_browser;
+      },
+      &first_answer));
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(first_answer.has_value());
+
+  mojo::Remote<settings::mojom::PageHandler> second;
+  mojo::Receiver<settings::mojom::Page> second_page(&ignored_page);
+  factory->CreatePageHandler(second_page.BindNewPipeAndPassRemote(),
+                             second.BindNewPipeAndPassReceiver());
+  std::optional<bool> second_answer;
+  second->GetGeneral(base::BindOnce(
+      [](std::optional<bool>* out, settings::mojom::GeneralPtr general) {
+        *out = general->is_default_browser;
+      },
+      &second_answer));
+  task_environment_.FastForwardBy(base::Seconds(2));
+  EXPECT_FALSE(first_answer.has_value());
+  EXPECT_EQ(true, second_answer);
+  shell_integration::SetDefaultBrowserStateForTesting(
+      shell_integration::NOT_DEFAULT);
+  shell_integration::SetDefaultBrowserAnswerDelayForTesting(base::TimeDelta());
 }
 
 // The credits, version and unsupported pages make their own handlers, each
@@ -433,6 +510,7 @@ TEST_F(ShellWebUIRegistrationTest, InformationPagesAnswerThroughTheirHandlers) {
 }
 
 TEST_F(ShellWebUIRegistrationTest, WelcomeUsesTheSettingsHandler) {
+  IgnoringSettingsPage ignored_page;
   content::RenderFrameHostImpl* frame = Load("welcome");
   content::TestPageDriver driver(frame);
   auto welcome = driver.BindInterface<welcome::mojom::PageHandlerFactory>();
@@ -440,7 +518,7 @@ TEST_F(ShellWebUIRegistrationTest, WelcomeUsesTheSettingsHandler) {
   mojo::Remote<welcome::mojom::PageHandler> welcome_handler;
   welcome->CreatePageHandler(welcome_handler.BindNewPipeAndPassReceiver());
   mojo::Remote<settings::mojom::PageHandler> settings_handler;
-  mojo::Receiver<settings::mojom::Page> settings_page(nullptr);
+  mojo::Receiver<settings::mojom::Page> settings_page(&ignored_page);
   settings->CreatePageHandler(settings_page.BindNewPipeAndPassRemote(),
                               settings_handler.BindNewPipeAndPassReceiver());
   task_environment_.RunUntilIdle();

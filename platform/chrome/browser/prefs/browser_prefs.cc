@@ -33,6 +33,8 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterBooleanPref(prefs::kConfirmToQuitEnabled, false);
   // Performance tuning.
   registry->RegisterIntegerPref(prefs::kMemorySaverModeState, 0);
+  // Secure DNS.
+  registry->RegisterStringPref(prefs::kDnsOverHttpsMode, "automatic");
   // The profile picker at launch.
   ProfilePicker::RegisterLocalStatePrefs(registry);
   // The on-device translation component's install.
@@ -57,6 +59,14 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
                                std::string());
   // Accessibility.
   registry->RegisterBooleanPref(prefs::kCaretBrowsingEnabled, false);
+  registry->RegisterBooleanPref(prefs::kAccessibilityFocusHighlightEnabled,
+                                false);
+  registry->RegisterBooleanPref(prefs::kLiveCaptionEnabled, false);
+  registry->RegisterIntegerPref(prefs::kWebKitMinimumFontSize, 0);
+  // Privacy and the network.
+  registry->RegisterBooleanPref(prefs::kHttpsOnlyModeEnabled, false);
+  registry->RegisterIntegerPref(prefs::kNetworkPredictionOptions, 1);
+  registry->RegisterBooleanPref(prefs::kEnableDoNotTrack, false);
   // Extensions.
   registry->RegisterBooleanPref(prefs::kExtensionsPinnedByDefault, true);
   ToolbarActionsModel::RegisterProfilePrefs(registry);
@@ -80,6 +90,10 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   // Downloads.
   registry->RegisterBooleanPref(prefs::kPromptForDownload, false,
                                 Flags::SYNCABLE_PREF);
+  registry->RegisterFilePathPref(prefs::kDownloadDefaultDirectory,
+                                 base::FilePath());
+  // Page zoom.
+  registry->RegisterDoublePref(prefs::kPartitionDefaultZoomLevel, 0.0);
   // Content settings.
   content_settings::DefaultProvider::RegisterProfilePrefs(registry);
   HostContentSettingsMap::RegisterProfilePrefs(registry);

@@ -12,8 +12,12 @@ ProfileAttributesEntry::ProfileAttributesEntry(const base::FilePath& path,
 ProfileAttributesEntry::~ProfileAttributesEntry() = default;
 
 void ProfileAttributesEntry::SetLocalProfileName(const std::u16string& name) {
+  const std::u16string old_name = name_;
   name_ = name;
   is_using_default_name_ = false;
+  if (storage_ && old_name != name) {
+    storage_->NotifyNameChanged(path_, old_name);
+  }
 }
 
 ProfileAttributesStorage::ProfileAttributesStorage() = default;
@@ -24,11 +28,45 @@ ProfileAttributesEntry* ProfileAttributesStorage::AddProfile(
     const std::u16string& name,
     bool is_using_default_name) {
   std::unique_ptr<ProfileAttributesEntry>& entry = entries_[path];
-  if (!entry) {
-    entry = std::make_unique<ProfileAttributesEntry>(path, name,
-                                                     is_using_default_name);
+  if (entry) {
+    return entry.get();
   }
-  return entry.get();
+  entry = std::make_unique<ProfileAttributesEntry>(path, name,
+                                                   is_using_default_name);
+  entry->storage_ = this;
+  ProfileAttributesEntry* added = entry.get();
+  for (Observer& observer : observers_) {
+    observer.OnProfileAdded(path);
+  }
+  return added;
+}
+
+void ProfileAttributesStorage::RemoveProfile(const base::FilePath& path) {
+  auto it = entries_.find(path);
+  if (it == entries_.end()) {
+    return;
+  }
+  const std::u16string name = it->second->GetName();
+  entries_.erase(it);
+  for (Observer& observer : observers_) {
+    observer.OnProfileWasRemoved(path, name);
+  }
+}
+
+void ProfileAttributesStorage::AddObserver(Observer* observer) {
+  observers_.AddObserver(observer);
+}
+
+void ProfileAttributesStorage::RemoveObserver(Observer* observer) {
+  observers_.RemoveObserver(observer);
+}
+
+void ProfileAttributesStorage::NotifyNameChanged(
+    const base::FilePath& path,
+    const std::u16string& old_name) {
+  for (Observer& observer : observers_) {
+    observer.OnProfileNameChanged(path, old_name);
+  }
 }
 
 ProfileAttributesEntry* ProfileAttributesStorage::GetProfileAttributesWithPath(

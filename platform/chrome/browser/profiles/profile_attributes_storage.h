@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/observer_list.h"
+#include "base/observer_list_types.h"
+
+class ProfileAttributesStorage;
 
 class ProfileAttributesEntry {
  public:
@@ -24,7 +28,7 @@ class ProfileAttributesEntry {
   // The profile still carries the name the platform gave it.
   bool IsUsingDefaultName() const { return is_using_default_name_; }
 
-  // The user named the profile.
+  // The user named the profile; the storage's observers hear of a change.
   void SetLocalProfileName(const std::u16string& name);
 
   // The e-mail address of the account signed in to the profile; empty when
@@ -33,7 +37,11 @@ class ProfileAttributesEntry {
   void SetAuthInfo(const std::u16string& user_name) { user_name_ = user_name; }
 
  private:
+  friend class ProfileAttributesStorage;
+
   const base::FilePath path_;
+  // The storage that holds the entry; null for an entry made apart.
+  ProfileAttributesStorage* storage_ = nullptr;
   std::u16string name_;
   bool is_using_default_name_;
   std::u16string user_name_;
@@ -41,15 +49,30 @@ class ProfileAttributesEntry {
 
 class ProfileAttributesStorage {
  public:
+  class Observer : public base::CheckedObserver {
+   public:
+    virtual void OnProfileAdded(const base::FilePath& profile_path) {}
+    virtual void OnProfileWasRemoved(const base::FilePath& profile_path,
+                                     const std::u16string& profile_name) {}
+    virtual void OnProfileNameChanged(const base::FilePath& profile_path,
+                                      const std::u16string& old_profile_name) {}
+  };
+
   ProfileAttributesStorage();
   ProfileAttributesStorage(const ProfileAttributesStorage&) = delete;
   ProfileAttributesStorage& operator=(const ProfileAttributesStorage&) = delete;
   ~ProfileAttributesStorage();
 
   // Remembers the profile in |path|; an existing entry stays as it is.
+  // Observers hear of a new entry.
   ProfileAttributesEntry* AddProfile(const base::FilePath& path,
                                      const std::u16string& name,
                                      bool is_using_default_name);
+  // Forgets the profile in |path|; nothing for an unknown path.
+  void RemoveProfile(const base::FilePath& path);
+
+  void AddObserver(Observer* observer);
+  void RemoveObserver(Observer* observer);
   // The entry of the profile in |path|, or null.
   ProfileAttributesEntry* GetProfileAttributesWithPath(
       const base::FilePath& path) const;
@@ -64,7 +87,12 @@ class ProfileAttributesStorage {
   std::u16string ChooseNameForNewProfile() const;
 
  private:
+  friend class ProfileAttributesEntry;
+  void NotifyNameChanged(const base::FilePath& path,
+                         const std::u16string& old_name);
+
   std::map<base::FilePath, std::unique_ptr<ProfileAttributesEntry>> entries_;
+  base::ObserverList<Observer> observers_;
 };
 
 #endif  // CHROME_BROWSER_PROFILES_PROFILE_ATTRIBUTES_STORAGE_H_

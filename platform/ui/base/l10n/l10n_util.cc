@@ -219,4 +219,20 @@ std::u16string GetDisplayNameForLocale(std::string_view locale,
   return std::u16string(name.getBuffer(), static_cast<size_t>(name.length()));
 }
 
+const std::vector<std::string>& GetAcceptLanguageCodes() {
+  static const std::vector<std::string> kCodes = {
+      "af",    "am",    "ar",    "bg",    "bn",    "ca",    "cs",    "da",
+      "de",    "de-AT", "de-CH", "de-DE", "el",    "en",    "en-AU", "en-CA",
+      "en-GB", "en-IN", "en-NZ", "en-US", "en-XA", "en-ZA", "es",    "es-419",
+      "es-ES", "es-MX", "es-US", "et",    "fa",    "fi",    "fil",   "fr",
+      "fr-CA", "fr-CH", "fr-FR", "gu",    "he",    "hi",    "hr",    "hu",
+      "id",    "it",    "it-CH", "it-IT", "ja",    "kn",    "ko",    "lt",
+      "lv",    "ml",    "mr",    "ms",    "nb",    "nl",    "pl",    "pt",
+      "pt-BR", "pt-PT", "ro",    "ru",    "sk",    "sl",    "sr",    "sv",
+      "sw",    "ta",    "te",    "th",    "tr",    "uk",    "ur",    "vi",
+      "zh",    "zh-CN", "zh-HK", "zh-TW",
+  };
+  return kCodes;
+}
+
 }  // namespace l10n_util

@@ -59,6 +59,11 @@ std::u16string GetDisplayNameForLocale(std::string_view locale,
                                        std::string_view display_locale,
                                        bool is_for_ui);
 
+// The language codes a user can put in the accept-language list, in code
+// order: a fixed list of tags that ICU names, with the regional forms the
+// platform offers and its "en-XA" pseudo-locale.
+const std::vector<std::string>& GetAcceptLanguageCodes();
+
 }  // namespace l10n_util
 
 #endif  // UI_BASE_L10N_L10N_UTIL_H_

@@ -21,6 +21,7 @@ void TranslatePrefs::RegisterProfilePrefs(
   registry->RegisterStringPref(prefs::kPrefTranslateRecentTarget,
                                std::string());
   registry->RegisterDictionaryPref(prefs::kPrefAlwaysTranslateLanguages);
+  registry->RegisterListPref(prefs::kPrefBlockedLanguages);
   registry->RegisterListPref(prefs::kPrefNeverPromptSites);
   registry->RegisterDictionaryPref(prefs::kPrefTranslateDeniedCount);
 }
@@ -69,6 +70,17 @@ std::string TranslatePrefs::GetAlwaysTranslateTarget(
   const std::string* target =
       prefs_->GetDict(prefs::kPrefAlwaysTranslateLanguages).FindString(source);
   return target ? *target : std::string();
+}
+
+std::vector<std::string> TranslatePrefs::GetBlockedLanguages() const {
+  std::vector<std::string> languages;
+  for (const base::Value& value :
+       prefs_->GetList(prefs::kPrefBlockedLanguages)) {
+    if (value.is_string()) {
+      languages.push_back(value.GetString());
+    }
+  }
+  return languages;
 }
 
 bool TranslatePrefs::IsSiteOnNeverPromptList(const std::string& host) const {

@@ -3,6 +3,7 @@
 #define COMPONENTS_TRANSLATE_CORE_BROWSER_TRANSLATE_PREFS_H_
 
 #include <string>
+#include <vector>
 
 class PrefService;
 
@@ -20,6 +21,8 @@ inline constexpr char kPrefTranslateRecentTarget[] = "translate_recent_target";
 // Source language -> the language it is always translated into (dict).
 inline constexpr char kPrefAlwaysTranslateLanguages[] =
     "translate_always_translate_languages";
+// Languages never offered for translation, in the user's order (list).
+inline constexpr char kPrefBlockedLanguages[] = "translate_blocked_languages";
 // Hosts on which translation is never offered (list).
 inline constexpr char kPrefNeverPromptSites[] = "translate_never_prompt_sites";
 // Source language -> how often the user declined translating it (dict).
@@ -45,6 +48,10 @@ class TranslatePrefs {
   void RemoveLanguagePairFromAlwaysTranslateList(const std::string& source);
   // The target `source` is always translated into, or empty.
   std::string GetAlwaysTranslateTarget(const std::string& source) const;
+
+  // The never-translate languages in order; entries that are not text are
+  // skipped.
+  std::vector<std::string> GetBlockedLanguages() const;
 
   bool IsSiteOnNeverPromptList(const std::string& host) const;
   void AddSiteToNeverPromptList(const std::string& host);
