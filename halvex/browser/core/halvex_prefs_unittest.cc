@@ -50,8 +50,11 @@ std::vector<ExpectedPref> ExpectedLocalState() {
   prefs.push_back({"browser.confirm_to_quit", base::Value(false)});
   prefs.push_back(
       {"performance_tuning.high_efficiency_mode.state", base::Value(2)});
+  prefs.push_back({"dns_over_https.mode", base::Value("automatic")});
   prefs.push_back({"profile.picker_availability_on_startup", base::Value(0)});
   prefs.push_back({"profile.show_picker_on_startup", base::Value(true)});
+  prefs.push_back(
+      {"on_device_translation.translate_kit_binary_path", base::Value("")});
   prefs.push_back({"halvex.window_frame.enabled", base::Value(true)});
   prefs.push_back({"halvex.window_frame.style", base::Value("hull_rivets")});
   prefs.push_back({"halvex.window_frame.width", base::Value(8)});
@@ -76,6 +79,13 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"incognito.mode_availability", base::Value(0)});
   prefs.push_back({"newtab_page_location", base::Value("")});
   prefs.push_back({"settings.a11y.caretbrowsing.enabled", base::Value(false)});
+  prefs.push_back({"settings.a11y.focus_highlight", base::Value(false)});
+  prefs.push_back(
+      {"accessibility.captions.live_caption_enabled", base::Value(false)});
+  prefs.push_back({"webkit.webprefs.minimum_font_size", base::Value(0)});
+  prefs.push_back({"https_only_mode_enabled", base::Value(false)});
+  prefs.push_back({"net.network_prediction_options", base::Value(1)});
+  prefs.push_back({"enable_do_not_track", base::Value(false)});
   prefs.push_back({"extensions.pinned_by_default", base::Value(false)});
   prefs.push_back({"extensions.pinned_extensions", List()});
   prefs.push_back({"credentials_enable_service", base::Value(false)});
@@ -87,6 +97,8 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"autofill.credit_card_enabled", base::Value(false)});
   prefs.push_back({"safebrowsing.enabled", base::Value(false)});
   prefs.push_back({"download.prompt_for_download", base::Value(false)});
+  prefs.push_back({"download.default_directory", base::Value("")});
+  prefs.push_back({"partition.default_zoom_level", base::Value(0.0)});
   prefs.push_back({kAutoPipDefault, base::Value(1)});
   prefs.push_back({"profile.content_settings.exceptions", Dict()});
   prefs.push_back({"profile.cookie_controls_mode", base::Value(0)});
@@ -97,6 +109,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"translate.enabled", base::Value(true)});
   prefs.push_back({"translate_recent_target", base::Value("")});
   prefs.push_back({"translate_always_translate_languages", Dict()});
+  prefs.push_back({"translate_blocked_languages", List()});
   prefs.push_back({"translate_never_prompt_sites", List()});
   prefs.push_back({"translate_denied_count", Dict()});
   // Halvex's own.

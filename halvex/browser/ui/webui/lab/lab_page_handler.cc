@@ -21,18 +21,6 @@ constexpr char kTestVisitOrigin[] = "https://lab.example.com/lab/";
 
 }  // namespace
 
-double ToPageTime(base::Time time) {
-  if (time.is_max()) {
-    return std::numeric_limits<double>::infinity();
-  }
-  if (time.is_min()) {
-    return -std::numeric_limits<double>::infinity();
-  }
-  return static_cast<double>(
-             (time - base::Time::UnixEpoch()).InMicroseconds()) /
-         1000.0;
-}
-
 LabPageHandler::LabPageHandler(
     const base::FilePath& profile_dir,
     history::HistoryService* history,

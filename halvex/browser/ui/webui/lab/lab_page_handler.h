@@ -20,17 +20,13 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/scoped_library_observation.h"
 #include "halvex/browser/ui/webui/lab/lab.mojom.h"
+#include "halvex/browser/ui/webui/shell_page_time.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
 #include "mojo/public/cpp/bindings/pending_remote.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 
 namespace halvex {
-
-// A time as pages receive it: milliseconds since the Unix epoch with their
-// fraction; the platform's largest and smallest times become plus and
-// minus infinity.
-double ToPageTime(base::Time time);
 
 class LabPageHandler : public lab::mojom::PageHandler,
                        public LibraryModel::Observer,

@@ -196,19 +196,6 @@ void SortLanguageChoices(std::vector<mojom::ChoicePtr>& choices) {
                    });
 }
 
-double ToPageTime(base::Time time) {
-  if (time == base::Time::Max()) {
-    return std::numeric_limits<double>::infinity();
-  }
-  if (time == base::Time::Min()) {
-    return -std::numeric_limits<double>::infinity();
-  }
-  if (time.is_null()) {
-    return 0;
-  }
-  return static_cast<double>(time.InMillisecondsSinceUnixEpoch());
-}
-
 const std::string& LaunchUiLanguage() {
   std::optional<std::string>& slot = LaunchLanguageSlot();
   if (!slot) {

@@ -27,6 +27,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/scoped_library_observation.h"
 #include "halvex/browser/ui/webui/settings/settings.mojom.h"
+#include "halvex/browser/ui/webui/shell_page_time.h"
 #include "halvex/browser/update/shell_update.h"
 #include "mojo/public/cpp/bindings/pending_receiver.h"
 #include "mojo/public/cpp/bindings/pending_remote.h"
@@ -62,9 +63,6 @@ std::vector<std::string> SplitAcceptLanguages(const std::string& value);
 // Orders language choices: "en" and "en-*" (not "en-XA") first, then by
 // label bytewise, a prefix before the longer label.
 void SortLanguageChoices(std::vector<settings::mojom::ChoicePtr>& choices);
-// A time as the page gets it: milliseconds since the Unix epoch; 0 for the
-// null time, ±infinity for the maximum and minimum.
-double ToPageTime(base::Time time);
 // The UI-language setting as it was when this run of the browser first
 // asked for it or first changed it, whichever came first.
 const std::string& LaunchUiLanguage();
