@@ -152,9 +152,9 @@ void BM_OverviewScroll(benchmark::State& state) {
       ++events;
     }
   }
-  state.counters["viewport_reports"] = benchmark::Counter(
-      static_cast<double>(strip.delegate.reports) / static_cast<double>(events) *
-      1000);
+  state.counters["viewport_reports"] =
+      benchmark::Counter(static_cast<double>(strip.delegate.reports) /
+                         static_cast<double>(events) * 1000);
   state.counters["thumbnails_kept_max"] = static_cast<double>(kept_max);
   state.SetItemsProcessed(events);
   ReportPeakRss(state);

@@ -23,7 +23,6 @@ namespace halvex {
 
 namespace {
 
-
 std::u16string Count(int64_t n) {
   return base::NumberToString16(n);
 }

@@ -22,7 +22,6 @@ namespace halvex {
 
 namespace {
 
-
 mac::Strong<NSTextField> MakeLabel(const std::u16string& text,
                                    NSFont font,
                                    NSColor color) {
