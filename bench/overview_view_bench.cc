@@ -106,12 +106,12 @@ void BM_OverviewSetCards(benchmark::State& state) {
     state.PauseTiming();
     auto strip = std::make_unique<Strip>();
     state.ResumeTiming();
-    const int64_t before = AllocationCount();
+    const int64_t before = halvex_bench::AllocationCount();
     strip->overview->setCards(cards, {}, favicons);
     made_first = strip->CardViews();
     strip->overview->setCards(more, {}, favicons);
     made_second = strip->CardViews() - made_first;
-    allocations += AllocationCount() - before;
+    allocations += halvex_bench::AllocationCount() - before;
     ++rounds;
     state.PauseTiming();
     strip.reset();
@@ -157,7 +157,7 @@ void BM_OverviewScroll(benchmark::State& state) {
                          static_cast<double>(events) * 1000);
   state.counters["thumbnails_kept_max"] = static_cast<double>(kept_max);
   state.SetItemsProcessed(events);
-  ReportPeakRss(state);
+  halvex_bench::ReportPeakRss(state);
 }
 BENCHMARK(BM_OverviewScroll)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,7 @@ Database::~Database() {
 
 bool Database::Open(const base::FilePath& path) {
   Close();
+  open_failed_locked_ = false;
   int rc = sqlite3_open_v2(
       path.value().c_str(), &db_,
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -28,7 +29,9 @@ bool Database::Open(const base::FilePath& path) {
   // A locked file makes statements fail quickly instead of waiting.
   sqlite3_busy_timeout(db_, 100);
   if (!Validate()) {
+    const int error = sqlite3_errcode(db_);
     Close();
+    open_failed_locked_ = error == SQLITE_BUSY || error == SQLITE_LOCKED;
     return false;
   }
   return true;

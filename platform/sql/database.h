@@ -46,6 +46,9 @@ class Database {
 
   // The text of the last error, for logs.
   std::string GetErrorMessage() const;
+  // The last Open() failed because another connection holds the file
+  // locked (the file itself may be sound).
+  bool open_failed_locked() const { return open_failed_locked_; }
 
  private:
   friend class Statement;
@@ -56,6 +59,7 @@ class Database {
 
   sqlite3* db_ = nullptr;
   std::string histogram_tag_;
+  bool open_failed_locked_ = false;
 };
 
 }  // namespace sql

@@ -288,7 +288,10 @@ TEST_P(CommandBarBrokenHistoryTest, TabsStillMatch) {
   env->model().UpdateQuery(u"report", kCommandBarModeSearch, false);
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(env->FindRow(u"Open report"));
-  EXPECT_FALSE(env->FindRow(u"History report"));
+  // A damaged file is set aside and a new history started, which records
+  // visits again; a file another program holds locked is left alone, and
+  // the browser works without history meanwhile.
+  EXPECT_EQ(GetParam() != 3, env->FindRow(u"History report") != nullptr);
   env.reset();
   task_environment_.RunUntilIdle();
 }

@@ -231,7 +231,7 @@ TEST_F(ShellWindowMacTest, SidebarSpacesLinesAndPrivateMode) {
   EXPECT_FALSE(content->downloadsLine()->isHidden());
   EXPECT_FALSE(content->globalLine()->isHidden());
   const NSDisplayList& list = ns_window->displayList();
-  EXPECT_NE(nullptr, list.FindText(u"report.pdf"));
+  EXPECT_NE(nullptr, list.FindText(u"Downloading report.pdf"));
   EXPECT_NE(nullptr, list.FindText(u"Update ready to install"));
   EXPECT_NE(nullptr, list.FindText(u"\U0001F3E0"));
   EXPECT_LT(NSMaxY(content->listFrame()),

@@ -84,6 +84,12 @@ void HistoryBackend::Init(const base::FilePath& history_dir) {
   if (OpenFile(path)) {
     return;
   }
+  if (db_.open_failed_locked()) {
+    // Another program holds a file that may be sound: leave it be.
+    LOG(ERROR) << "history: the history file is locked by another program;"
+                  " working without a history database";
+    return;
+  }
   // Whatever is in the way is kept beside the new file, never deleted.
   const base::FilePath bad = base::GetUniqueBadFilePath(path);
   if (base::PathExists(path) && base::Move(path, bad)) {
