@@ -24,10 +24,6 @@ namespace {
 constexpr size_t kFoldedCards = 2;
 constexpr double kCardGap = 4;
 
-bool UsesGlass() {
-  return mac::MacOSMajorVersion() >= kGlassMajorVersion;
-}
-
 NSTextAttributes TextAttributes(NSFont font, NSColor color) {
   NSTextAttributes attributes;
   attributes.font = font;
@@ -45,33 +41,6 @@ mac::Strong<NSTextField> WrappingLabel(const std::u16string& text,
   label->setSelectable(false);
   label->setMaximumNumberOfLines(lines);
   return label;
-}
-
-// A rounded glass or visual-effect background of `radius`.
-mac::Strong<NSView> MakeBackground(NSVisualEffectMaterial material,
-                                   double radius,
-                                   NSView* content) {
-  if (UsesGlass()) {
-    auto glass = mac::Make<NSGlassEffectView>(NSRect{});
-    glass->setStyle(NSGlassEffectViewStyle::kRegular);
-    glass->setCornerRadius(radius);
-    if (content) {
-      glass->setContentView(content);
-    }
-    return glass;
-  }
-  auto effect = mac::Make<NSVisualEffectView>(NSRect{});
-  effect->setMaterial(material);
-  effect->setBlendingMode(NSVisualEffectBlendingMode::kWithinWindow);
-  effect->setState(NSVisualEffectState::kActive);
-  effect->setWantsLayer(true);
-  effect->layer()->cornerRadius = radius;
-  effect->layer()->masksToBounds = true;
-  if (content) {
-    content->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
-    effect->addSubview(content);
-  }
-  return effect;
 }
 
 mac::Strong<HalvexNoticeTextButton> MakeMoreRow(const std::u16string& text,
@@ -666,7 +635,8 @@ double HalvexNoticesStack::layoutForWidth(double w, double max_height) {
 HalvexNoticesBell::HalvexNoticesBell(NSRect frame)
     : HalvexExtensionPressable(frame) {
   setTrackAlways(true);
-  background_ = MakeBackground(NSVisualEffectMaterial::kHUDWindow, 11, nullptr);
+  background_ =
+      MakeRoundedPanel(nullptr, 11, NSVisualEffectMaterial::kHUDWindow);
   background_->setFrame(bounds());
   background_->setAutoresizingMask(NSViewWidthSizable | NSViewHeightSizable);
   addSubview(background_.get());
@@ -720,7 +690,7 @@ void HalvexNoticesBell::drawRect(NSRect) {
 HalvexNoticesCorner::HalvexNoticesCorner(NSRect frame) : NSView(frame) {
   content_ = mac::Make<HalvexNoticesFlipped>(NSRect{});
   popover_ =
-      MakeBackground(NSVisualEffectMaterial::kPopover, 12, content_.get());
+      MakeRoundedPanel(content_.get(), 12, NSVisualEffectMaterial::kPopover);
   popover_->setHidden(true);
   addSubview(popover_.get());
   bell_ = mac::Make<HalvexNoticesBell>();
