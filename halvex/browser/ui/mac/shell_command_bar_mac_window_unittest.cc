@@ -18,6 +18,7 @@
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/ui/mac/shell_native_widget_mac.h"
 #include "halvex/browser/ui/mac/shell_save_prompt_mac.h"
+#include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_main_menu.h"
 #include "halvex/browser/window/shell_window.h"
@@ -87,10 +88,7 @@ class ShellCommandBarMacWindowTest : public ShellWindowTestBase {
   }
 
   // The running program's bridges in place of the fixture's fakes.
-  ScopedShellMacViewsFactory real_views_{
-      base::BindRepeating([](const ShellMacViewsDelegates& delegates) {
-        return MakeShellMacViews(delegates, DefaultShellMacViewsMakers());
-      })};
+  ScopedRealShellMacViews real_views_;
   std::string space_;
   ShellBrowserWindow* adapter_ = nullptr;
   ShellWindow* window_ = nullptr;

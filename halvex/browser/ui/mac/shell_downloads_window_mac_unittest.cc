@@ -20,6 +20,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_view_delegates.h"
@@ -123,10 +124,7 @@ class ShellDownloadsWindowMacTest : public ShellWindowTestBase {
     RunUntilIdle();
   }
 
-  ScopedShellMacViewsFactory real_views_{
-      base::BindRepeating([](const ShellMacViewsDelegates& delegates) {
-        return MakeShellMacViews(delegates, DefaultShellMacViewsMakers());
-      })};
+  ScopedRealShellMacViews real_views_;
   base::ScopedTempDir temp_;
   std::unique_ptr<ShellDownloadsModel> model_;
   ShellBrowserWindow* adapter_ = nullptr;

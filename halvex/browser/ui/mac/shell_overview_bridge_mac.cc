@@ -59,15 +59,7 @@ double CentredOn(double centre, double h) {
 }  // namespace
 
 std::u16string OverviewHeadingGlyph(const ShellOverviewGroup& group) {
-  constexpr std::string_view kEmoji = "emoji:";
-  if (group.icon.size() > kEmoji.size() &&
-      std::string_view(group.icon).substr(0, kEmoji.size()) == kEmoji) {
-    return base::UTF8ToUTF16(group.icon.substr(kEmoji.size()));
-  }
-  if (group.name.empty()) {
-    return u"?";
-  }
-  return mac::FirstGrapheme(group.name);
+  return SpaceIconText(group.icon, group.name);
 }
 
 // HalvexOverviewScrollView --------------------------------------------------

@@ -20,6 +20,7 @@
 #include "halvex/browser/ui/mac/shell_overview_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_popup_bar_mac.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
+#include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_window.h"
@@ -78,10 +79,7 @@ class ShellOverviewMacWindowTest : public ShellWindowTestBase {
   TabStripModel* tabs() { return adapter_->browser()->tab_strip_model(); }
 
   // The running program's bridges in place of the fixture's fakes.
-  ScopedShellMacViewsFactory real_views_{
-      base::BindRepeating([](const ShellMacViewsDelegates& delegates) {
-        return MakeShellMacViews(delegates, DefaultShellMacViewsMakers());
-      })};
+  ScopedRealShellMacViews real_views_;
   std::string home_;
   std::string work_;
   ShellBrowserWindow* adapter_ = nullptr;

@@ -22,6 +22,7 @@
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/ui/mac/shell_native_widget_mac.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_mac.h"
+#include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_main_menu.h"
 #include "halvex/browser/window/shell_toasts.h"
@@ -87,10 +88,7 @@ class ShellPageOverlayMacWindowTest : public ShellWindowTestBase {
     return count;
   }
 
-  ScopedShellMacViewsFactory real_views_{
-      base::BindRepeating([](const ShellMacViewsDelegates& delegates) {
-        return MakeShellMacViews(delegates, DefaultShellMacViewsMakers());
-      })};
+  ScopedRealShellMacViews real_views_;
   std::string space_;
   ShellBrowserWindow* adapter_ = nullptr;
   ShellWindow* window_ = nullptr;

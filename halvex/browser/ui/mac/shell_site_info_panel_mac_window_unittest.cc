@@ -20,6 +20,7 @@
 #include "halvex/browser/ui/mac/shell_site_info_panel_mac.h"
 #include "halvex/browser/ui/mac/shell_site_info_rows_mac.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
+#include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
@@ -95,10 +96,7 @@ class ShellSiteInfoMacWindowTest : public ShellWindowTestBase {
     return HostContentSettingsMapFactory::GetForProfile(profile());
   }
 
-  ScopedShellMacViewsFactory real_views_{
-      base::BindRepeating([](const ShellMacViewsDelegates& delegates) {
-        return MakeShellMacViews(delegates, DefaultShellMacViewsMakers());
-      })};
+  ScopedRealShellMacViews real_views_;
   std::string space_;
   ShellBrowserWindow* adapter_ = nullptr;
   ShellWindow* window_ = nullptr;

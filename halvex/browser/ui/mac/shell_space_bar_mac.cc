@@ -21,18 +21,6 @@ constexpr double kIconY = 8;
 constexpr double kTipDelay = 0.5;
 constexpr double kTipGrace = 0.25;
 constexpr double kTipMargin = 6;
-constexpr char kEmojiPrefix[] = "emoji:";
-constexpr size_t kEmojiPrefixSize = sizeof(kEmojiPrefix) - 1;
-
-// The first composed character of the name, "?" for no name, or the text
-// of an "emoji:" spec that has any.
-std::u16string IconText(const ShellSpaceRow& row) {
-  if (row.icon.size() > kEmojiPrefixSize &&
-      row.icon.compare(0, kEmojiPrefixSize, kEmojiPrefix) == 0) {
-    return base::UTF8ToUTF16(row.icon.substr(kEmojiPrefixSize));
-  }
-  return row.name.empty() ? u"?" : mac::FirstGrapheme(row.name);
-}
 
 // A space's icon: its symbol, or its letter centred on the square.
 class HalvexSpaceIcon : public NSButton {
@@ -170,7 +158,7 @@ void HalvexSpaceBar::setRows(const std::vector<ShellSpaceRow>& rows) {
     currents_.push_back(row.active);
     const NSColor text_color =
         row.active ? NSColor::whiteColor() : NSColor::labelColor();
-    icon->setAttributedTitle(IconText(row),
+    icon->setAttributedTitle(SpaceIconText(row.icon, row.name),
                              NSFont::systemFontOfSize(10, NSFontWeightSemibold),
                              text_color);
     const NSImage symbol = SpaceSymbolImage(row.icon, 9);

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "base/strings/utf_string_conversions.h"
 #include "halvex/browser/core/halvex_ui_util.h"
 #include "mac/appkit/ns_event.h"
+#include "mac/appkit/ns_text.h"
 
 namespace halvex {
 
@@ -38,6 +40,16 @@ NSColor SpaceColor(const std::string& key, const NSAppearance& appearance) {
   return NSColor::colorWithSRGB(((argb >> 16) & 0xff) / 255.0,
                                 ((argb >> 8) & 0xff) / 255.0,
                                 (argb & 0xff) / 255.0, 1);
+}
+
+std::u16string SpaceIconText(const std::string& icon,
+                             const std::u16string& name) {
+  constexpr std::string_view kEmoji = "emoji:";
+  if (icon.size() > kEmoji.size() &&
+      std::string_view(icon).substr(0, kEmoji.size()) == kEmoji) {
+    return base::UTF8ToUTF16(icon.substr(kEmoji.size()));
+  }
+  return name.empty() ? u"?" : mac::FirstGrapheme(name);
 }
 
 NSColor SpaceTintColor(const std::string& key,

@@ -16,6 +16,12 @@
 
 namespace halvex {
 
+// The text a space's icon shows when it has no symbol: an "emoji:" spec's
+// text (when it has any), else the first composed character of `name`,
+// "?" for no name.
+std::u16string SpaceIconText(const std::string& icon,
+                             const std::u16string& name);
+
 // The symbol image of a "symbol:" spec at `point_size` and medium weight;
 // a null image for other specs and for names the system has no symbol for.
 NSImage SpaceSymbolImage(const std::string& icon, double point_size);

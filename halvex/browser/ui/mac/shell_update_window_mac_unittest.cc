@@ -21,6 +21,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
 #include "halvex/browser/ui/mac/shell_updater_mac.h"
 #include "halvex/browser/ui/mac/test/fake_appcast_framework.h"
+#include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
 #include "halvex/browser/update/shell_update.h"
 #include "halvex/browser/window/shell_app_icon.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
@@ -117,10 +118,7 @@ class ShellUpdateWindowMacTest : public ShellWindowTestBase {
     mac::test::MaybeWriteWindowPng(ns_window, name);
   }
 
-  ScopedShellMacViewsFactory real_views_{
-      base::BindRepeating([](const ShellMacViewsDelegates& delegates) {
-        return MakeShellMacViews(delegates, DefaultShellMacViewsMakers());
-      })};
+  ScopedRealShellMacViews real_views_;
   ScopedTestingBrowserProcess process_;
   TestingPrefServiceSimple local_state_;
   base::FilePath bundle_;

@@ -10,6 +10,7 @@
 #include "halvex/browser/ui/mac/shell_mac_views.h"
 #include "halvex/browser/ui/mac/shell_native_widget_mac.h"
 #include "halvex/browser/ui/mac/shell_window_frame_mac.h"
+#include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
@@ -53,10 +54,7 @@ class ShellWindowFrameMacWindowTest : public ShellWindowTestBase {
         window_->mac_views().window_frame.get());
   }
 
-  ScopedShellMacViewsFactory real_views_{
-      base::BindRepeating([](const ShellMacViewsDelegates& delegates) {
-        return MakeShellMacViews(delegates, DefaultShellMacViewsMakers());
-      })};
+  ScopedRealShellMacViews real_views_;
   std::string space_;
   ShellBrowserWindow* adapter_ = nullptr;
   ShellWindow* window_ = nullptr;

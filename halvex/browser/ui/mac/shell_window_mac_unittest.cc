@@ -24,6 +24,7 @@
 #include "halvex/browser/ui/mac/shell_space_bar_mac.h"
 #include "halvex/browser/ui/mac/shell_space_icons_mac.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
+#include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_control.h"
@@ -47,10 +48,7 @@ class ShellWindowMacTest : public ShellWindowTestBase {
   }
 
   // The running program's bridges in place of the fixture's fakes.
-  ScopedShellMacViewsFactory real_views_{
-      base::BindRepeating([](const ShellMacViewsDelegates& delegates) {
-        return MakeShellMacViews(delegates, DefaultShellMacViewsMakers());
-      })};
+  ScopedRealShellMacViews real_views_;
 };
 
 TEST_F(ShellWindowMacTest, PinnedSidebarDrawsInTheWindow) {
