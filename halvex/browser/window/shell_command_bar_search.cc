@@ -3,6 +3,7 @@
 // remembered choice and a site search offer, in at most 8 rows.
 #include <algorithm>
 
+#include "base/strings/strcat.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/time/time.h"
@@ -17,6 +18,7 @@
 #include "components/search_engines/template_url.h"
 #include "components/search_engines/template_url_service.h"
 #include "content/public/browser/web_contents.h"
+#include "halvex/browser/core/halvex_ui_util.h"
 #include "halvex/browser/core/internal_url.h"
 #include "halvex/browser/core/tab_identity_data.h"
 #include "halvex/browser/library/library_model.h"
@@ -66,12 +68,12 @@ bool InSameSplit(Browser* browser,
 }
 
 // " · " + the name, when the name is not empty.
-std::u16string WithSpaceName(const std::u16string& text,
+std::u16string WithSpaceName(std::u16string_view text,
                              const LibrarySpace* space) {
   if (space && !space->name.empty()) {
-    return text + u" · " + space->name;
+    return base::StrCat({text, u" · ", space->name});
   }
-  return text;
+  return std::u16string(text);
 }
 
 void CollectFavoriteEntries(const std::vector<LibraryNode>& nodes,
@@ -99,27 +101,36 @@ std::string RegistrableDomain(const GURL& url) {
 namespace {
 
 // The texts of tab and favorite rows, chosen once per search.
+// The tab and favorite rows' fixed texts in the UI language; views of
+// static texts, so making a row copies only what it keeps.
 struct TabAndFavoriteTexts {
   TabAndFavoriteTexts()
-      : box(PickUiText(u"临时浮层", u"Temporary Box")),
-        open_in_pane(PickUiText(u"在这一格打开", u"Open in This Pane")),
-        show_in_box(PickUiText(u"在临时浮层里显示", u"Show in the Box")),
-        this_page(PickUiText(u"当前网页", u"This Page")),
-        switch_to_tab(PickUiText(u"切换到标签页", u"Switch to Tab")),
-        open(PickUiText(u"已打开", u"Open")),
-        move_to_pane(PickUiText(u"移到这一格", u"Move to This Pane")),
-        favorites(PickUiText(u"收藏", u"Favorites")),
-        open_favorite(PickUiText(u"打开收藏", u"Open Favorite")) {}
+      : chinese(IsUiLanguageChinese()),
+        box(Pick(u"临时浮层", u"Temporary Box")),
+        open_in_pane(Pick(u"在这一格打开", u"Open in This Pane")),
+        show_in_box(Pick(u"在临时浮层里显示", u"Show in the Box")),
+        this_page(Pick(u"当前网页", u"This Page")),
+        switch_to_tab(Pick(u"切换到标签页", u"Switch to Tab")),
+        open(Pick(u"已打开", u"Open")),
+        move_to_pane(Pick(u"移到这一格", u"Move to This Pane")),
+        favorites(Pick(u"收藏", u"Favorites")),
+        open_favorite(Pick(u"打开收藏", u"Open Favorite")) {}
 
-  const std::u16string box;
-  const std::u16string open_in_pane;
-  const std::u16string show_in_box;
-  const std::u16string this_page;
-  const std::u16string switch_to_tab;
-  const std::u16string open;
-  const std::u16string move_to_pane;
-  const std::u16string favorites;
-  const std::u16string open_favorite;
+  std::u16string_view Pick(std::u16string_view chinese_text,
+                           std::u16string_view english_text) const {
+    return chinese ? chinese_text : english_text;
+  }
+
+  const bool chinese;
+  const std::u16string_view box;
+  const std::u16string_view open_in_pane;
+  const std::u16string_view show_in_box;
+  const std::u16string_view this_page;
+  const std::u16string_view switch_to_tab;
+  const std::u16string_view open;
+  const std::u16string_view move_to_pane;
+  const std::u16string_view favorites;
+  const std::u16string_view open_favorite;
 };
 
 // A favorite as a candidate: its rank, and what its row is made from once
@@ -463,9 +474,10 @@ CommandBarRow MakeFavoriteRow(const ShellCommandBarModel& model,
   }
   if (favorite.open_tab && !new_tab_mode) {
     r.hint = WithSpaceName(texts.switch_to_tab, other);
+  } else if (new_tab_mode) {
+    r.hint = texts.open_in_pane;
   } else {
-    r.hint = new_tab_mode ? texts.open_in_pane
-                          : WithSpaceName(texts.open_favorite, other);
+    r.hint = WithSpaceName(texts.open_favorite, other);
   }
   return row;
 }
@@ -822,11 +834,12 @@ void RunTextSearch(ShellCommandBarModel& model,
       pending.entry = candidates.entries[favorite];
       pending.other_space = candidates.other_spaces[favorite];
       pending.open_tab = candidates.open_tabs[favorite];
-      const CommandBarRow row = MakeFavoriteRow(model, ranks[index], pending);
-      AppendCandidateRow(favicons, results, row);
-    } else {
       AppendCandidateRow(favicons, results,
-                         rows[index - tab_count - favorite_count]);
+                         MakeFavoriteRow(model, ranks[index], pending));
+    } else {
+      // Each ranked index comes once: the row is not read again.
+      AppendCandidateRow(favicons, results,
+                         std::move(rows[index - tab_count - favorite_count]));
     }
   }
   for (const CommandBarRow& row : commands) {

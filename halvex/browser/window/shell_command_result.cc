@@ -29,4 +29,13 @@ void AppendCandidateRow(CommandBarFavicons& favicons,
   results.push_back(row.result);
 }
 
+void AppendCandidateRow(CommandBarFavicons& favicons,
+                        std::vector<ShellCommandResult>& results,
+                        CommandBarRow&& row) {
+  if (!row.favicon.IsEmpty() && !row.result.favicon_key.empty()) {
+    favicons[row.result.favicon_key] = std::move(row.favicon);
+  }
+  results.push_back(std::move(row.result));
+}
+
 }  // namespace halvex

@@ -88,6 +88,10 @@ using CommandBarFavicons = std::map<std::string, gfx::Image>;
 void AppendCandidateRow(CommandBarFavicons& favicons,
                         std::vector<ShellCommandResult>& results,
                         const CommandBarRow& row);
+// The same, moving the row's result.
+void AppendCandidateRow(CommandBarFavicons& favicons,
+                        std::vector<ShellCommandResult>& results,
+                        CommandBarRow&& row);
 
 }  // namespace halvex
 

@@ -24,6 +24,7 @@ namespace halvex {
 
 PublishedResults::PublishedResults() = default;
 PublishedResults::PublishedResults(const PublishedResults&) = default;
+PublishedResults::PublishedResults(PublishedResults&&) noexcept = default;
 PublishedResults::~PublishedResults() = default;
 
 CommandBarTestEnvironment::CommandBarTestEnvironment(

@@ -33,6 +33,7 @@ class LibraryModel;
 struct PublishedResults {
   PublishedResults();
   PublishedResults(const PublishedResults&);
+  PublishedResults(PublishedResults&&) noexcept;
   ~PublishedResults();
 
   std::vector<ShellCommandResult> results;

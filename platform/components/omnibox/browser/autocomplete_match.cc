@@ -6,7 +6,10 @@ AutocompleteMatch::AutocompleteMatch(AutocompleteProvider* provider,
                                      Type type)
     : provider(provider), relevance(relevance), type(type) {}
 AutocompleteMatch::AutocompleteMatch(const AutocompleteMatch&) = default;
+AutocompleteMatch::AutocompleteMatch(AutocompleteMatch&&) noexcept = default;
 AutocompleteMatch& AutocompleteMatch::operator=(const AutocompleteMatch&) =
+    default;
+AutocompleteMatch& AutocompleteMatch::operator=(AutocompleteMatch&&) noexcept =
     default;
 AutocompleteMatch::~AutocompleteMatch() = default;
 

@@ -15,7 +15,9 @@ struct AutocompleteMatch {
   AutocompleteMatch();
   AutocompleteMatch(AutocompleteProvider* provider, int relevance, Type type);
   AutocompleteMatch(const AutocompleteMatch&);
+  AutocompleteMatch(AutocompleteMatch&&) noexcept;
   AutocompleteMatch& operator=(const AutocompleteMatch&);
+  AutocompleteMatch& operator=(AutocompleteMatch&&) noexcept;
   ~AutocompleteMatch();
 
   // The search types: what the user typed, past and suggested searches.

@@ -59,6 +59,44 @@ bool HasAllAtWordStarts(std::u16string_view text,
   });
 }
 
+// The match for a row read for `lower_text`, whose words are `words`.
+std::optional<AutocompleteMatch> MatchForRowWords(
+    const history::URLRow& row,
+    const std::u16string& lower_text,
+    const std::vector<std::u16string_view>& words) {
+  if (!row.url().is_valid() || lower_text.empty()) {
+    return std::nullopt;
+  }
+  std::u16string contents = base::UTF8ToUTF16(row.url().spec());
+  std::u16string url = base::ToLowerASCII(contents);
+  std::u16string title = base::ToLowerASCII(row.title());
+  int typed = std::clamp(row.typed_count(), 0, 20);
+  int visits = std::clamp(row.visit_count(), 0, 50);
+  int relevance;
+  AutocompleteMatch::Type type;
+  if (StripScheme(url).substr(0, lower_text.size()) == lower_text ||
+      url.substr(0, lower_text.size()) == lower_text) {
+    relevance = 1250 + typed * 7 + visits;
+    type = AutocompleteMatchType::HISTORY_URL;
+  } else if (HasAllAtWordStarts(title, words)) {
+    relevance = 900 + typed * 5 + visits;
+    type = AutocompleteMatchType::HISTORY_TITLE;
+  } else if (HasAllAtWordStarts(url, words)) {
+    relevance = 800 + typed * 5 + visits;
+    type = AutocompleteMatchType::HISTORY_URL;
+  } else {
+    return std::nullopt;
+  }
+  AutocompleteMatch match(nullptr, std::min(relevance, 1399), type);
+  match.destination_url = row.url();
+  match.contents = std::move(contents);
+  match.description = row.title();
+  match.typed_count = row.typed_count();
+  match.allowed_to_be_default_match =
+      type == AutocompleteMatchType::HISTORY_URL && relevance >= 1250;
+  return match;
+}
+
 }  // namespace
 
 HistoryQuickProvider::HistoryQuickProvider(
@@ -99,37 +137,7 @@ void HistoryQuickProvider::Stop(bool clear_cached_results) {
 std::optional<AutocompleteMatch> HistoryQuickProvider::MatchForRow(
     const history::URLRow& row,
     const std::u16string& lower_text) {
-  if (!row.url().is_valid() || lower_text.empty()) {
-    return std::nullopt;
-  }
-  std::u16string url = base::ToLowerASCII(base::UTF8ToUTF16(row.url().spec()));
-  std::u16string title = base::ToLowerASCII(row.title());
-  int typed = std::clamp(row.typed_count(), 0, 20);
-  int visits = std::clamp(row.visit_count(), 0, 50);
-  std::vector<std::u16string_view> words = Words(lower_text);
-  int relevance;
-  AutocompleteMatch::Type type;
-  if (StripScheme(url).substr(0, lower_text.size()) == lower_text ||
-      url.substr(0, lower_text.size()) == lower_text) {
-    relevance = 1250 + typed * 7 + visits;
-    type = AutocompleteMatchType::HISTORY_URL;
-  } else if (HasAllAtWordStarts(title, words)) {
-    relevance = 900 + typed * 5 + visits;
-    type = AutocompleteMatchType::HISTORY_TITLE;
-  } else if (HasAllAtWordStarts(url, words)) {
-    relevance = 800 + typed * 5 + visits;
-    type = AutocompleteMatchType::HISTORY_URL;
-  } else {
-    return std::nullopt;
-  }
-  AutocompleteMatch match(nullptr, std::min(relevance, 1399), type);
-  match.destination_url = row.url();
-  match.contents = base::UTF8ToUTF16(row.url().spec());
-  match.description = row.title();
-  match.typed_count = row.typed_count();
-  match.allowed_to_be_default_match =
-      type == AutocompleteMatchType::HISTORY_URL && relevance >= 1250;
-  return match;
+  return MatchForRowWords(row, lower_text, Words(lower_text));
 }
 
 void HistoryQuickProvider::OnRowsRead(uint64_t query_id,
@@ -140,8 +148,10 @@ void HistoryQuickProvider::OnRowsRead(uint64_t query_id,
   }
   done_ = true;
   matches_.clear();
+  const std::vector<std::u16string_view> words = Words(lower_text);
   for (const history::URLRow& row : rows) {
-    if (std::optional<AutocompleteMatch> match = MatchForRow(row, lower_text)) {
+    if (std::optional<AutocompleteMatch> match =
+            MatchForRowWords(row, lower_text, words)) {
       match->provider = this;
       matches_.push_back(std::move(*match));
     }

@@ -59,7 +59,8 @@ VisitSource ToVisitSource(int value) {
 }
 
 URLRow ReadURLRow(const sql::Statement& s) {
-  URLRow row(GURL(s.ColumnString(0)));
+  URLRow row;
+  row.url_ = GURL(s.ColumnString(0));
   row.title_ = s.ColumnString16(1);
   row.visit_count_ = s.ColumnInt(2);
   row.typed_count_ = s.ColumnInt(3);

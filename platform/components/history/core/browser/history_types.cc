@@ -33,7 +33,9 @@ HistoryAddPageArgs::~HistoryAddPageArgs() = default;
 URLRow::URLRow() = default;
 URLRow::URLRow(const GURL& url) : url_(url) {}
 URLRow::URLRow(const URLRow&) = default;
+URLRow::URLRow(URLRow&&) noexcept = default;
 URLRow& URLRow::operator=(const URLRow&) = default;
+URLRow& URLRow::operator=(URLRow&&) noexcept = default;
 URLRow::~URLRow() = default;
 
 URLResult::URLResult() = default;

@@ -94,7 +94,9 @@ struct URLRow {
   URLRow();
   explicit URLRow(const GURL& url);
   URLRow(const URLRow&);
+  URLRow(URLRow&&) noexcept;
   URLRow& operator=(const URLRow&);
+  URLRow& operator=(URLRow&&) noexcept;
   ~URLRow();
 
   const GURL& url() const { return url_; }
