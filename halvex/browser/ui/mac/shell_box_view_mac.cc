@@ -79,6 +79,14 @@ int MovedKeyIndex(int current, int count, uint16_t key_code) {
   }
 }
 
+void SortByXIn(const NSView* view, std::vector<NSView*>* controls) {
+  std::stable_sort(controls->begin(), controls->end(),
+                   [view](NSView* a, NSView* b) {
+                     return NSMinX(a->convertRectToView(a->bounds(), view)) <
+                            NSMinX(b->convertRectToView(b->bounds(), view));
+                   });
+}
+
 bool HasNoCommandModifier(const NSEvent* event) {
   return (event->modifierFlags() &
           (NSEventModifierFlagCommand | NSEventModifierFlagOption |
@@ -677,11 +685,7 @@ std::vector<NSView*> HalvexBoxView::keyControls() const {
              !restore_->isHiddenOrHasHiddenAncestor()) {
     controls.push_back(restore_.get());
   }
-  std::stable_sort(controls.begin(), controls.end(),
-                   [this](NSView* a, NSView* b) {
-                     return NSMinX(a->convertRectToView(a->bounds(), this)) <
-                            NSMinX(b->convertRectToView(b->bounds(), this));
-                   });
+  SortByXIn(this, &controls);
   return controls;
 }
 

@@ -35,6 +35,8 @@ enum ShellBoxEdges : int {
 // Right, Home or End key; `current` is -1 when nothing is marked. -1 for
 // any other key or an empty row.
 int MovedKeyIndex(int current, int count, uint16_t key_code);
+// Sorts `controls` left to right by their x in `view`.
+void SortByXIn(const NSView* view, std::vector<NSView*>* controls);
 // Whether `event` carries none of Command, Option and Control.
 bool HasNoCommandModifier(const NSEvent* event);
 

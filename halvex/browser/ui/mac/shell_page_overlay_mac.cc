@@ -360,11 +360,7 @@ std::vector<NSView*> HalvexPageOverlay::keyControlsFor(int region) const {
       controls.push_back(button_.get());
     }
   }
-  std::stable_sort(controls.begin(), controls.end(),
-                   [this](NSView* a, NSView* b) {
-                     return NSMinX(a->convertRectToView(a->bounds(), this)) <
-                            NSMinX(b->convertRectToView(b->bounds(), this));
-                   });
+  SortByXIn(this, &controls);
   return controls;
 }
 

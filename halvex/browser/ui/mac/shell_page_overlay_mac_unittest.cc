@@ -20,6 +20,7 @@
 #include "mac/appkit/ns_accessibility.h"
 #include "mac/appkit/ns_animation_context.h"
 #include "mac/appkit/ns_application.h"
+#include "mac/appkit/ns_menu.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/appkit/ns_workspace.h"
 #include "mac/test/event_generator.h"
@@ -642,6 +643,41 @@ TEST_F(PageOverlayBridgeTest, TheBridgeGoneMidResizeReportsNothingMore) {
   generator.ReleaseLeft();
   generator.Run();
   EXPECT_TRUE(delegate_.Take().empty());
+}
+
+class OnePageSource : public ShellContextMenuSource {
+ public:
+  std::vector<ShellContextMenuItem> BuildMenu(const ShellMenuTarget&) override {
+    ShellContextMenuItem item;
+    item.command = "box.page";
+    item.title = u"Page";
+    return {item};
+  }
+  void RunMenuCommand(const ShellMenuTarget&,
+                      const std::string& command_id,
+                      const std::string&) override {
+    runs.push_back(command_id);
+  }
+  void OnConfirmationAnswered(int32_t, bool) override {}
+  std::vector<std::string> runs;
+};
+
+TEST_F(PageOverlayBridgeTest, TheBridgeGoneWithThePagesMenuUpRunsNothing) {
+  OnePageSource source;
+  delegate_.set_menu_source(&source);
+  bridge_->SetBox(Box(1, true));
+  mac::Strong<NSMenu> held;
+  mac::SetMenuTrackingHookForTesting(
+      base::BindLambdaForTesting([&](const mac::MenuPopUp& pop_up) {
+        held = mac::Strong<NSMenu>(pop_up.menu);
+        return false;
+      }));
+  bridge_->boxView()->listButton()->accessibilityPerformPress();
+  ASSERT_TRUE(held);
+  bridge_.reset();
+  held->performActionForItemAtIndex(0);
+  mac::SetMenuTrackingHookForTesting({});
+  EXPECT_TRUE(source.runs.empty());
 }
 
 }  // namespace
