@@ -61,8 +61,10 @@ BENCHMARK(BM_ToastSetToast)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 void BM_PlaceDropZones(benchmark::State& state) {
   base::test::TaskEnvironment env{
       base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  mac::Strong<HalvexDownloadsPresenter> presenter =
+      mac::Make<HalvexDownloadsPresenter>();
   mac::Strong<HalvexPageOverlay> overlay =
-      mac::Make<HalvexPageOverlay>(nullptr);
+      mac::Make<HalvexPageOverlay>(presenter.get(), nullptr);
   overlay->setFrame(NSMakeRect(0, 0, 1200, 800));
   ShellSplitPanes panes;
   panes.focused = gfx::Rect(0, 0, 600, 800);

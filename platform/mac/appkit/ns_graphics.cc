@@ -96,6 +96,7 @@ constexpr std::pair<std::string_view, const char*> kSystemSymbols[] = {
     {"computermouse", "\u2b2e"},
     {"cursorarrow", "\u27a4"},
     {"minus", "\u2212"},
+    {"rectangle.righthalf.filled", "\u25e8"},
 };
 
 // Names a test took away from the system.

@@ -285,6 +285,11 @@ class NSView : public NSResponder {
   void setAccessibilityExpanded(bool on) { accessibility_expanded_ = on; }
   virtual bool accessibilityPerformPress() { return false; }
   virtual bool accessibilityPerformShowMenu() { return false; }
+  // The element inside this one that holds the keyboard focus for
+  // assistive clients: the view itself when it is an element, else none.
+  virtual NSObject* accessibilityFocusedUIElement() {
+    return isAccessibilityElement() ? this : nullptr;
+  }
   const std::vector<mac::Strong<NSAccessibilityCustomAction>>&
   accessibilityCustomActions() const {
     return accessibility_custom_actions_;

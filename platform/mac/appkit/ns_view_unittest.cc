@@ -211,3 +211,10 @@ TEST(NSViewObservationTest, HiddenSetsReachTheirObservers) {
 }
 
 }  // namespace
+
+TEST(NSViewAccessibilityTest, TheFocusedElementIsTheViewOnlyWhenItIsOne) {
+  mac::Strong<NSView> view = mac::Make<NSView>(NSMakeRect(0, 0, 10, 10));
+  EXPECT_EQ(nullptr, view->accessibilityFocusedUIElement());
+  view->setAccessibilityElement(true);
+  EXPECT_EQ(view.get(), view->accessibilityFocusedUIElement());
+}

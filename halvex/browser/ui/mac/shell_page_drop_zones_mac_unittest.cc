@@ -33,7 +33,7 @@ class PageDropZonesTest : public testing::Test {
   void SetUp() override {
     mac::test::ResetAppKitForTesting();
     window_ = mac::Make<NSWindow>(NSMakeRect(0, 0, 1000, 600));
-    overlay_ = mac::Make<HalvexPageOverlay>(&delegate_);
+    overlay_ = mac::Make<HalvexPageOverlay>(presenter_.get(), &delegate_);
     overlay_->setFrame(NSMakeRect(0, 0, 1000, 600));
     window_->contentView()->addSubview(overlay_.get());
     window_->makeKeyAndOrderFront(nullptr);
@@ -72,6 +72,8 @@ class PageDropZonesTest : public testing::Test {
   test::ScopedUiLocale locale_{"en-US"};
   FakeShellPageOverlayDelegate delegate_;
   mac::Strong<NSWindow> window_;
+  mac::Strong<HalvexDownloadsPresenter> presenter_ =
+      mac::Make<HalvexDownloadsPresenter>();
   mac::Strong<HalvexPageOverlay> overlay_;
 };
 

@@ -57,6 +57,7 @@ class FakeDownloadsDelegate : public ShellDownloadsDelegate {
   void OnDownloadsConfirmAnswered(bool confirmed) override {
     calls.push_back(confirmed ? "confirmed 1" : "confirmed 0");
   }
+  void OnDownloadsConfirmMerge() override { calls.push_back("merge"); }
   void ResumeAllDownloads() override { calls.push_back("resume all"); }
   ShellContextMenuSource* GetMenuSource() override { return menu_source; }
 

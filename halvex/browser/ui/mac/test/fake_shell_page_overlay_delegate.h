@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "base/strings/utf_string_conversions.h"
 #include "halvex/browser/core/shell_row.h"
 #include "halvex/browser/window/shell_view_delegates.h"
@@ -13,10 +14,23 @@ namespace halvex {
 
 class FakeShellPageOverlayDelegate : public ShellPageOverlayDelegate {
  public:
-  void OnBoxAction(int action, int tab_id) override {}
-  ShellContextMenuSource* GetMenuSource() override { return nullptr; }
-  void OnBoxCardMoved(const gfx::Size& wanted_size, bool done) override {}
-  void OnBoxFolding(bool folding) override {}
+  void OnBoxAction(int action, int tab_id) override {
+    Log("box " + std::to_string(action) + " " + std::to_string(tab_id));
+  }
+  ShellContextMenuSource* GetMenuSource() override { return menu_source_; }
+  void OnBoxCardMoved(const gfx::Size& wanted_size, bool done) override {
+    Log("card " + std::to_string(wanted_size.width()) + "x" +
+        std::to_string(wanted_size.height()) + (done ? " done" : ""));
+    if (on_card_moved_) {
+      on_card_moved_.Run(wanted_size, done);
+    }
+  }
+  void OnBoxFolding(bool folding) override {
+    Log(folding ? "folding" : "folded");
+    if (on_folding_) {
+      on_folding_.Run(folding);
+    }
+  }
   void OnZoomNoticeAction(int tab_id, int action) override {
     Log("zoom " + std::to_string(tab_id) + " " + std::to_string(action));
   }
@@ -55,7 +69,22 @@ class FakeShellPageOverlayDelegate : public ShellPageOverlayDelegate {
 
   std::vector<std::string> Take() { return std::exchange(log_, {}); }
 
+  void set_menu_source(ShellContextMenuSource* source) {
+    menu_source_ = source;
+  }
+  // Runs inside the reports, as a shell window answering with a record.
+  void set_on_folding(base::RepeatingCallback<void(bool)> callback) {
+    on_folding_ = std::move(callback);
+  }
+  void set_on_card_moved(
+      base::RepeatingCallback<void(const gfx::Size&, bool)> callback) {
+    on_card_moved_ = std::move(callback);
+  }
+
  private:
+  ShellContextMenuSource* menu_source_ = nullptr;
+  base::RepeatingCallback<void(bool)> on_folding_;
+  base::RepeatingCallback<void(const gfx::Size&, bool)> on_card_moved_;
   void Log(std::string line) { log_.push_back(std::move(line)); }
   std::vector<std::string> log_;
 };
