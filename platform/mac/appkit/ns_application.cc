@@ -418,6 +418,11 @@ void NSApplication::sendEvent(NSEvent* event) {
     return;
   }
   NSEvent::SetMouseLocation(event->locationInScreen());
+  if (type == NSEventTypeLeftMouseDown) {
+    NSEvent::SetPressedMouseButtons(NSEvent::pressedMouseButtons() | 1);
+  } else if (type == NSEventTypeLeftMouseUp) {
+    NSEvent::SetPressedMouseButtons(NSEvent::pressedMouseButtons() & ~1ull);
+  }
   for (NSWindow* w : windows()) {
     if (w->isVisible()) {
       mac::Strong<NSWindow> hold_window(w);

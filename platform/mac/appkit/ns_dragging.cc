@@ -130,6 +130,16 @@ NSDraggingSession::NSDraggingSession(
 
 NSDraggingSession::~NSDraggingSession() = default;
 
+mac::Strong<NSPasteboard> NSDraggingSession::draggingPasteboard() const {
+  mac::Strong<NSPasteboard> pasteboard = mac::Make<NSPasteboard>();
+  std::vector<mac::Strong<NSPasteboardItem>> writers;
+  for (const mac::Strong<NSDraggingItem>& item : items_) {
+    writers.emplace_back(item->item());
+  }
+  pasteboard->writeObjects(std::move(writers));
+  return pasteboard;
+}
+
 // static
 NSDraggingSession* NSDraggingSession::current() {
   return CurrentSession().get();

@@ -91,6 +91,9 @@ inline constexpr NSDragOperation NSDragOperationDelete = 32;
 
 enum class NSDraggingContext { kOutsideApplication, kWithinApplication };
 
+// How the dragged images group under the pointer.
+enum class NSDraggingFormation { kDefault = 0, kNone, kPile, kList, kStack };
+
 class NSDraggingSession;
 
 class NSDraggingSource {
@@ -122,6 +125,12 @@ class NSDraggingSession : public NSObject {
   NSView* view() const { return view_.get(); }
   bool ended() const { return ended_; }
   // The dragged images slide back when the drag is cancelled or fails.
+  NSDraggingFormation draggingFormation() const { return formation_; }
+  void setDraggingFormation(NSDraggingFormation formation) {
+    formation_ = formation;
+  }
+  // The pasteboard the drag carries: the items' writers, in order.
+  mac::Strong<NSPasteboard> draggingPasteboard() const;
   bool animatesToStartingPositionsOnCancelOrFail() const { return slides_; }
   void setAnimatesToStartingPositionsOnCancelOrFail(bool on) { slides_ = on; }
 
@@ -140,6 +149,7 @@ class NSDraggingSession : public NSObject {
   mac::Strong<NSObject> source_object_;
   bool ended_ = false;
   bool slides_ = true;
+  NSDraggingFormation formation_ = NSDraggingFormation::kDefault;
 };
 
 // What a drag destination is told about the drag over it.
@@ -156,12 +166,17 @@ class NSDraggingInfo : public NSObject {
   // In the destination window's coordinates.
   NSPoint draggingLocation() const { return location_; }
   void setDraggingLocation(NSPoint location) { location_ = location; }
+  // The view the drag began in, when it began in this application; null
+  // for drags from elsewhere.
+  NSObject* draggingSource() const { return source_.get(); }
+  void setDraggingSource(NSObject* source) { source_ = source; }
 
  private:
   mac::Strong<NSPasteboard> pasteboard_;
   const NSDragOperation mask_;
   mac::Weak<NSWindow> window_;
   NSPoint location_;
+  mac::Weak<NSObject> source_;
 };
 
 namespace mac {

@@ -5,6 +5,7 @@
 
 namespace {
 NSPoint g_mouse_location;
+uint64_t g_pressed_buttons = 0;
 }  // namespace
 
 NSEvent::NSEvent(NSEventType type, base::TimeTicks timestamp)
@@ -39,6 +40,16 @@ NSPoint NSEvent::mouseLocation() {
 
 void NSEvent::SetMouseLocation(NSPoint point) {
   g_mouse_location = point;
+}
+
+// static
+uint64_t NSEvent::pressedMouseButtons() {
+  return g_pressed_buttons;
+}
+
+// static
+void NSEvent::SetPressedMouseButtons(uint64_t buttons) {
+  g_pressed_buttons = buttons;
 }
 
 bool IsMouseDownEvent(NSEventType type) {

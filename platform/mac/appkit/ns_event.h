@@ -105,6 +105,17 @@ inline constexpr char16_t NSDeleteCharacter = 0x007F;
 inline constexpr char16_t NSEnterCharacter = 0x0003;
 inline constexpr char16_t NSCarriageReturnCharacter = 0x000D;
 
+// Phases of a gesture's scroll events, and of the momentum after it.
+enum : uint64_t {
+  NSEventPhaseNone = 0,
+  NSEventPhaseBegan = 1,
+  NSEventPhaseStationary = 2,
+  NSEventPhaseChanged = 4,
+  NSEventPhaseEnded = 8,
+  NSEventPhaseCancelled = 16,
+  NSEventPhaseMayBegin = 32,
+};
+
 class NSEvent : public NSObject {
  public:
   NSEvent(NSEventType type, base::TimeTicks timestamp);
@@ -133,6 +144,8 @@ class NSEvent : public NSObject {
   double scrollingDeltaY() const { return delta_y_; }
   bool hasPreciseScrollingDeltas() const { return precise_; }
   bool isDirectionInvertedFromDevice() const { return inverted_; }
+  uint64_t phase() const { return phase_; }
+  uint64_t momentumPhase() const { return momentum_phase_; }
 
   // Entered and exited events: the tracking area crossed; null for others
   // and once the area is gone.
@@ -142,6 +155,10 @@ class NSEvent : public NSObject {
   // The pointer's place on the screen (NSEvent mouseLocation).
   static NSPoint mouseLocation();
   static void SetMouseLocation(NSPoint point);
+  // The mouse buttons held now, bit 0 the left one (NSEvent
+  // pressedMouseButtons); dispatched presses and releases keep it.
+  static uint64_t pressedMouseButtons();
+  static void SetPressedMouseButtons(uint64_t buttons);
 
   // Filled by whoever makes the event.
   void SetWindow(NSWindow* window);
@@ -164,6 +181,10 @@ class NSEvent : public NSObject {
     precise_ = precise;
     inverted_ = inverted;
   }
+  void set_phases(uint64_t phase, uint64_t momentum_phase) {
+    phase_ = phase;
+    momentum_phase_ = momentum_phase;
+  }
 
  private:
   const NSEventType type_;
@@ -182,6 +203,8 @@ class NSEvent : public NSObject {
   double delta_y_ = 0;
   bool precise_ = false;
   bool inverted_ = false;
+  uint64_t phase_ = NSEventPhaseNone;
+  uint64_t momentum_phase_ = NSEventPhaseNone;
 };
 
 bool IsMouseDownEvent(NSEventType type);

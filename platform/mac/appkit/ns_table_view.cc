@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "mac/appkit/ns_event.h"
 #include "mac/appkit/ns_scroll_view.h"
 #include "mac/appkit/ns_window.h"
 
@@ -771,5 +772,89 @@ void NSOutlineView::Post(const char* name, NSObject* item) {
     d->outlineViewItemDidExpand(note);
   } else {
     d->outlineViewItemDidCollapse(note);
+  }
+}
+
+void NSOutlineView::setDropItem(NSObject* item, NSInteger index) {
+  drop_item_ = mac::Strong<NSObject>(item);
+  drop_index_ = index;
+}
+
+mac::Strong<NSDraggingSession> NSOutlineView::BeginDraggingRows(
+    const NSIndexSet& rows,
+    NSEvent* event) {
+  NSOutlineViewDataSource* source = Source();
+  if (!source) {
+    return nullptr;
+  }
+  std::vector<mac::Strong<NSDraggingItem>> dragging;
+  std::vector<NSObject*> items;
+  for (NSInteger row : rows) {
+    NSObject* item = itemAtRow(row);
+    if (!item) {
+      continue;
+    }
+    mac::Strong<NSPasteboardItem> writer =
+        source->outlineViewPasteboardWriterForItem(this, item);
+    if (!writer) {
+      continue;
+    }
+    mac::Strong<NSDraggingItem> dragged =
+        mac::Make<NSDraggingItem>(std::move(writer));
+    dragged->setDraggingFrame(rectOfRow(row), NSImage());
+    dragging.push_back(std::move(dragged));
+    items.push_back(item);
+  }
+  mac::Strong<NSDraggingSession> session =
+      mac::BeginDraggingSession(this, std::move(dragging), event, this);
+  if (!session) {
+    return nullptr;
+  }
+  const NSPoint screen =
+      event ? event->locationInScreen() : NSEvent::mouseLocation();
+  // The items stay the outline's while the data source looks at them.
+  mac::Strong<NSOutlineView> hold(this);
+  source->outlineViewDraggingSessionWillBegin(this, session.get(), screen,
+                                              items);
+  return session;
+}
+
+uint64_t NSOutlineView::draggingEntered(NSDraggingInfo* info) {
+  return draggingUpdated(info);
+}
+
+uint64_t NSOutlineView::draggingUpdated(NSDraggingInfo* info) {
+  NSOutlineViewDataSource* source = Source();
+  if (!source) {
+    return NSDragOperationNone;
+  }
+  // AppKit proposes a place from the pointer; the data source may move it.
+  drop_item_ = nullptr;
+  drop_index_ = -1;
+  return source->outlineViewValidateDrop(this, info, nullptr, -1);
+}
+
+bool NSOutlineView::performDragOperation(NSDraggingInfo* info) {
+  NSOutlineViewDataSource* source = Source();
+  if (!source) {
+    return false;
+  }
+  mac::Strong<NSObject> item = drop_item_;
+  return source->outlineViewAcceptDrop(this, info, item.get(), drop_index_);
+}
+
+NSDragOperation NSOutlineView::draggingSessionSourceOperationMask(
+    NSDraggingSession* session,
+    NSDraggingContext context) {
+  return draggingSourceOperationMask(context ==
+                                     NSDraggingContext::kWithinApplication);
+}
+
+void NSOutlineView::draggingSessionEnded(NSDraggingSession* session,
+                                         NSPoint screen_point,
+                                         NSDragOperation operation) {
+  if (NSOutlineViewDataSource* source = Source()) {
+    source->outlineViewDraggingSessionEnded(this, session, screen_point,
+                                            operation);
   }
 }

@@ -351,6 +351,38 @@ class NSOutlineViewDataSource {
   virtual bool outlineViewIsItemExpandable(NSOutlineView* outline,
                                            NSObject* item) = 0;
 
+  // Dragging rows out: the pasteboard item of `item` (null: it cannot be
+  // dragged), the start of a drag of `items` and its end.
+  virtual mac::Strong<NSPasteboardItem> outlineViewPasteboardWriterForItem(
+      NSOutlineView* outline,
+      NSObject* item) {
+    return nullptr;
+  }
+  virtual void outlineViewDraggingSessionWillBegin(
+      NSOutlineView* outline,
+      NSDraggingSession* session,
+      NSPoint screen_point,
+      const std::vector<NSObject*>& items) {}
+  virtual void outlineViewDraggingSessionEnded(NSOutlineView* outline,
+                                               NSDraggingSession* session,
+                                               NSPoint screen_point,
+                                               NSDragOperation operation) {}
+  // Drops onto the outline: the operation a drop at the proposed item and
+  // child index would do, and the drop at the item and index last set by
+  // setDropItem (or the proposed ones).
+  virtual NSDragOperation outlineViewValidateDrop(NSOutlineView* outline,
+                                                  NSDraggingInfo* info,
+                                                  NSObject* item,
+                                                  NSInteger index) {
+    return NSDragOperationNone;
+  }
+  virtual bool outlineViewAcceptDrop(NSOutlineView* outline,
+                                     NSDraggingInfo* info,
+                                     NSObject* item,
+                                     NSInteger index) {
+    return false;
+  }
+
  protected:
   virtual ~NSOutlineViewDataSource() = default;
 };
@@ -395,7 +427,7 @@ class NSOutlineViewDelegate {
   virtual ~NSOutlineViewDelegate() = default;
 };
 
-class NSOutlineView : public NSTableView {
+class NSOutlineView : public NSTableView, public NSDraggingSource {
  public:
   using NSTableView::NSTableView;
   ~NSOutlineView() override;
@@ -429,6 +461,31 @@ class NSOutlineView : public NSTableView {
 
   // Where the disclosure triangle of `row` sits.
   virtual NSRect frameOfOutlineCellAtRow(NSInteger row) const;
+
+  // Retargets the drop being validated: onto `item` (null: the root) at
+  // child `index` (-1: onto the item itself).
+  void setDropItem(NSObject* item, NSInteger index);
+  NSObject* dropItem() const { return drop_item_.get(); }
+  NSInteger dropChildIndex() const { return drop_index_; }
+
+  // The drag AppKit starts when a press on rows moves: a pasteboard item
+  // per row the data source writes (rows it writes none for stay), the
+  // data source told the drag began. Null when no row can be dragged.
+  mac::Strong<NSDraggingSession> BeginDraggingRows(const NSIndexSet& rows,
+                                                   NSEvent* event);
+
+  // NSView (a drop destination through the data source):
+  uint64_t draggingEntered(NSDraggingInfo* info) override;
+  uint64_t draggingUpdated(NSDraggingInfo* info) override;
+  bool performDragOperation(NSDraggingInfo* info) override;
+
+  // NSDraggingSource:
+  NSDragOperation draggingSessionSourceOperationMask(
+      NSDraggingSession* session,
+      NSDraggingContext context) override;
+  void draggingSessionEnded(NSDraggingSession* session,
+                            NSPoint screen_point,
+                            NSDragOperation operation) override;
 
   // NSTableView:
   void reloadData() override;
@@ -468,6 +525,8 @@ class NSOutlineView : public NSTableView {
   std::unordered_map<const NSObject*, NSInteger> rows_of_;
   // Expanded items, held so that their addresses stay theirs.
   std::map<const NSObject*, mac::Strong<NSObject>> expanded_;
+  mac::Strong<NSObject> drop_item_;
+  NSInteger drop_index_ = -1;
 };
 
 #endif  // MAC_APPKIT_NS_TABLE_VIEW_H_

@@ -1,8 +1,12 @@
 #include "mac/test/drag_driver.h"
 
+#include <algorithm>
+#include <string>
 #include <utility>
 
+#include "mac/appkit/ns_event.h"
 #include "mac/appkit/ns_window.h"
+#include "mac/foundation/ns_run_loop.h"
 
 namespace mac::test {
 
@@ -14,7 +18,63 @@ DragDriver::DragDriver(NSWindow* window,
                                       source_mask,
                                       window)) {}
 
-DragDriver::~DragDriver() = default;
+DragDriver::DragDriver(NSWindow* window, NSDraggingSession* session)
+    : window_(window), session_(session) {
+  info_ = mac::Make<NSDraggingInfo>(
+      session->draggingPasteboard(),
+      session->SourceOperationMask(NSDraggingContext::kWithinApplication),
+      window);
+  info_->setDraggingSource(session->view());
+  tracking_ = true;
+  NSRunLoop::currentRunLoop()->PushMode(NSEventTrackingRunLoopMode);
+  NSEvent::SetPressedMouseButtons(NSEvent::pressedMouseButtons() | 1);
+}
+
+DragDriver::~DragDriver() {
+  if (tracking_) {
+    Finish(NSDragOperationNone);
+  }
+}
+
+void DragDriver::Finish(NSDragOperation operation) {
+  if (!tracking_) {
+    return;
+  }
+  tracking_ = false;
+  NSEvent::SetPressedMouseButtons(NSEvent::pressedMouseButtons() & ~1ull);
+  NSRunLoop::currentRunLoop()->PopMode();
+  if (session_ && !session_->ended()) {
+    session_->EndAt(NSEvent::mouseLocation(), operation);
+  }
+}
+
+void DragDriver::Rest(base::test::TaskEnvironment* environment,
+                      base::TimeDelta delay) {
+  constexpr base::TimeDelta kUpdate = base::Milliseconds(50);
+  const base::TimeTicks end = base::TimeTicks::Now() + delay;
+  base::TimeTicks next_update = base::TimeTicks::Now() + kUpdate;
+  for (;;) {
+    NSRunLoop* loop = NSRunLoop::currentRunLoop();
+    const std::string mode = loop->currentMode();
+    const base::TimeTicks next =
+        std::min({end, next_update, loop->NextFireDate(mode)});
+    if (next > base::TimeTicks::Now()) {
+      environment->FastForwardBy(next - base::TimeTicks::Now());
+    }
+    if (mode != NSDefaultRunLoopMode) {
+      loop->RunDueWork(mode, base::TimeTicks::Now());
+    }
+    if (base::TimeTicks::Now() >= next_update) {
+      next_update += kUpdate;
+      if (mac::Strong<NSView> target = destination_.Lock()) {
+        operation_ = target->draggingUpdated(info_.get());
+      }
+    }
+    if (base::TimeTicks::Now() >= end) {
+      return;
+    }
+  }
+}
 
 // static
 mac::Strong<NSPasteboard> DragDriver::PasteboardWith(
@@ -33,6 +93,9 @@ mac::Strong<NSPasteboard> DragDriver::PasteboardWith(
 
 NSDragOperation DragDriver::MoveTo(NSPoint point) {
   info_->setDraggingLocation(point);
+  if (NSWindow* window = window_.get()) {
+    NSEvent::SetMouseLocation(window->convertPointToScreen(point));
+  }
   mac::Strong<NSView> reached(
       DraggingDestinationAt(window_.get(), point, info_->draggingPasteboard()));
   mac::Strong<NSView> left = destination_.Lock();
@@ -54,6 +117,8 @@ bool DragDriver::Drop() {
   mac::Strong<NSView> target = destination_.Lock();
   destination_ = nullptr;
   if (!target) {
+    operation_ = NSDragOperationNone;
+    Finish(NSDragOperationNone);
     return false;
   }
   bool taken = false;
@@ -64,7 +129,9 @@ bool DragDriver::Drop() {
             target->performDragOperation(info_.get());
   }
   target->draggingEnded(info_.get());
+  const NSDragOperation done = taken ? operation_ : NSDragOperationNone;
   operation_ = NSDragOperationNone;
+  Finish(done);
   return taken;
 }
 
@@ -75,6 +142,13 @@ void DragDriver::Cancel() {
     target->draggingEnded(info_.get());
   }
   operation_ = NSDragOperationNone;
+  Finish(NSDragOperationNone);
+}
+
+void DragDriver::ReleaseOutside() {
+  destination_ = nullptr;
+  operation_ = NSDragOperationNone;
+  Finish(NSDragOperationNone);
 }
 
 }  // namespace mac::test

@@ -5,6 +5,7 @@
 #include "mac/appkit/ns_animation_context.h"
 #include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_cursor.h"
+#include "mac/appkit/ns_haptic_feedback.h"
 #include "mac/appkit/ns_menu.h"
 #include "mac/appkit/ns_screen.h"
 #include "mac/appkit/ns_window.h"
@@ -131,6 +132,16 @@ void EventGenerator::Scroll(double dx, double dy, bool precise, bool inverted) {
   Make(NSEventTypeScrollWheel)->set_scroll(dx, dy, precise, inverted);
 }
 
+void EventGenerator::ScrollPhase(double dx,
+                                 double dy,
+                                 uint64_t phase,
+                                 uint64_t momentum_phase,
+                                 bool inverted) {
+  NSEvent* event = Make(NSEventTypeScrollWheel).get();
+  event->set_scroll(dx, dy, /*precise=*/true, inverted);
+  event->set_phases(phase, momentum_phase);
+}
+
 void EventGenerator::Magnify(double magnification) {
   Make(NSEventTypeMagnify)->set_magnification(magnification);
 }
@@ -199,6 +210,8 @@ void ResetAppKitForTesting() {
   NSRunLoop::currentRunLoop()->ResetForTesting();
   NSScreen::ResetForTesting();
   NSEvent::SetMouseLocation({0, 0});
+  NSEvent::SetPressedMouseButtons(0);
+  mac::ResetHapticFeedbackForTesting();
   NSAnimationContext::ResetForTesting();
   NSMenu::ResetPopUpsForTesting();
   NSWorkspace::sharedWorkspace()->ResetForTesting();

@@ -42,6 +42,13 @@ class EventGenerator {
   // One key-down per character.
   void Type(const std::u16string& text);
   void Scroll(double dx, double dy, bool precise, bool inverted);
+  // A trackpad scroll with precise deltas in a gesture `phase` (or, with
+  // phase none, a `momentum_phase`): NSEventPhase values.
+  void ScrollPhase(double dx,
+                   double dy,
+                   uint64_t phase,
+                   uint64_t momentum_phase = 0,
+                   bool inverted = true);
   void Magnify(double magnification);
   // Later events come this much later.
   void Wait(base::TimeDelta delay);
@@ -75,8 +82,8 @@ class EventGenerator {
 
 // Puts the toolkit back as a fresh process has it: no key window, no
 // monitors, no queued events, no timers, the default screen, active, no
-// recorded animations, motion not reduced, the default system version, no
-// modifier key held.
+// recorded animations, no haptic feedback, no mouse button held, motion not
+// reduced, the default system version, no modifier key held.
 void ResetAppKitForTesting();
 
 }  // namespace mac::test

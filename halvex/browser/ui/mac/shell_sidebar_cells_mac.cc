@@ -295,6 +295,16 @@ void HalvexSidebarOutline::draggingEnded() {
   }
 }
 
+void HalvexSidebarOutline::draggingEnded(NSDraggingInfo* info) {
+  NSOutlineView::draggingEnded(info);
+  draggingEnded();
+}
+
+void HalvexSidebarOutline::draggingExited(NSDraggingInfo* info) {
+  NSOutlineView::draggingExited(info);
+  draggingExited();
+}
+
 void HalvexSidebarOutline::draggingExited() {
   if (drag_exited_) {
     drag_exited_.Run();

@@ -138,6 +138,8 @@ class HalvexSidebarOutline : public NSOutlineView {
   // A drag over the list ended, or left it.
   void draggingEnded();
   void draggingExited();
+  void draggingEnded(NSDraggingInfo* info) override;
+  void draggingExited(NSDraggingInfo* info) override;
 
   // NSOutlineView:
   void keyDown(NSEvent* event) override;

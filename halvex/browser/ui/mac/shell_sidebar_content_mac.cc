@@ -121,6 +121,21 @@ HalvexSidebarContent::HalvexSidebarContent(ShellSidebarDelegate* delegate)
   outline_->setMenuForRow(
       base::BindRepeating([](NSInteger) { return mac::Strong<NSMenu>(); }));
   outline_->setKeysChanged(Weakly(this, &HalvexSidebarContent::KeysChanged));
+  outline_->setDragEnded(base::BindRepeating(
+      [](mac::Weak<HalvexSidebarContent> weak) {
+        if (HalvexSidebarContent* content = weak.get()) {
+          content->dragEndedForced(false);
+        }
+      },
+      mac::Weak<HalvexSidebarContent>(this)));
+  outline_->setDragExited(base::BindRepeating(
+      [](mac::Weak<HalvexSidebarContent> weak) {
+        if (HalvexSidebarContent* content = weak.get()) {
+          content->dragLeftPart();
+          content->clearDropHint();
+        }
+      },
+      mac::Weak<HalvexSidebarContent>(this)));
   outline_->setEscaped(base::BindRepeating(
       [](mac::Weak<HalvexSidebarContent> weak) {
         HalvexSidebarContent* content = weak.get();
@@ -146,9 +161,13 @@ HalvexSidebarContent::HalvexSidebarContent(ShellSidebarDelegate* delegate)
   scroll_->contentView()->setPostsBoundsChangedNotifications(true);
   scroll_observer_ = NSNotificationCenter::defaultCenter()->addObserverForName(
       NSViewBoundsDidChangeNotification, scroll_->contentView(),
-      base::BindRepeating([](const NSNotification&) {
-        // Drags over the list follow scrolling; nothing else does.
-      }));
+      base::BindRepeating(
+          [](mac::Weak<HalvexSidebarContent> weak, const NSNotification&) {
+            if (HalvexSidebarContent* content = weak.get()) {
+              content->listScrolled();
+            }
+          },
+          mac::Weak<HalvexSidebarContent>(this)));
   addSubview(scroll_.get());
 
   drop_hint_ = mac::Make<HalvexDropHint>();
@@ -245,6 +264,8 @@ HalvexSidebarContent::HalvexSidebarContent(ShellSidebarDelegate* delegate)
 }
 
 HalvexSidebarContent::~HalvexSidebarContent() {
+  removeSwipeMonitor();
+  EndDragAndSlide();
   if (scroll_observer_) {
     NSNotificationCenter::defaultCenter()->removeObserver(
         scroll_observer_.get());
@@ -261,6 +282,25 @@ void HalvexSidebarContent::detachDelegate() {
   // The downloads list may still be open and outlive the window.
   downloads_presenter_->setDelegate(nullptr);
   device_clip_->detachDelegate();
+  removeSwipeMonitor();
+  EndDragAndSlide();
+}
+
+void HalvexSidebarContent::EndDragAndSlide() {
+  // A drag still tracked here ends as a forced end would, without going
+  // back to its space: the timers that would end it hold the view weakly.
+  if (drag_origin_ >= 0 || drag_watch_) {
+    drag_origin_ = -1;
+    drop_taken_ = true;
+    dragEndedForced(true);
+  }
+  if (spring_timer_) {
+    spring_timer_->invalidate();
+    spring_timer_ = nullptr;
+  }
+  dragged_.clear();
+  dragging_here_ = false;
+  endSlide();
 }
 
 // Rows.
@@ -563,11 +603,6 @@ void HalvexSidebarContent::restoreOffset() {
   }
 }
 
-void HalvexSidebarContent::placeSlide() {
-  scroll_->setFrame(list_frame_);
-  drop_hint_->setFrame(list_frame_);
-}
-
 // The hosted lines.
 
 void HalvexSidebarContent::setDownloadsDelegate(
@@ -668,8 +703,14 @@ void HalvexSidebarContent::setSpaceRows(
   auto it = offsets_.find(current_space_);
   restore_offset_ = it == offsets_.end() ? 0 : it->second;
   restore_until_ = CACurrentMediaTime() + 1;
-  // No slide between spaces runs here (slide_ stays 0), so nothing waits
-  // for the new space's rows.
+  // The new space's rows arrived under a committed slide: the list turns
+  // invisible under the peek, or the waiting slide ends.
+  if (slide_ == 2 && slide_commit_) {
+    slide_arrived_ = true;
+    placeSlide();
+  } else if (slide_ == 3) {
+    endSlide();
+  }
 }
 
 void HalvexSidebarContent::setPrivateMode(const ShellPrivateMode& mode) {
@@ -696,68 +737,6 @@ void HalvexSidebarContent::privateResetClicked() {
   if (delegate_) {
     delegate_->OnPrivateResetClicked();
   }
-}
-
-void HalvexSidebarContent::privateBackClicked() {
-  if (!delegate_ || slide_ != 0) {
-    return;
-  }
-  if (showPeek(private_mode_.back_index)) {
-    // The slide out of the private space belongs with the swipe; no peek
-    // is shown yet, so this is not reached.
-    return;
-  }
-  delegate_->LeavePrivateSpace();
-}
-
-void HalvexSidebarContent::spaceChosen(NSInteger index) {
-  if (!delegate_ || slide_ != 0 || index < 0) {
-    return;
-  }
-  if (showPeek(index)) {
-    return;
-  }
-  delegate_->OnSpaceChosen(static_cast<size_t>(index));
-}
-
-bool HalvexSidebarContent::showPeek(NSInteger) {
-  return false;
-}
-
-void HalvexSidebarContent::updatePrivatePeek() {
-  const double w = list_frame_.size.width;
-  const double h = list_frame_.size.height;
-  const double revealed = std::clamp(slide_x_, 0.0, std::max(w, 0.0));
-  const double threshold = 0.55 * w;
-  private_peek_ring_->setProgress(threshold > 0 ? revealed / threshold : 0);
-  private_peek_ring_->setPast(private_past_);
-  const double x = revealed > 0 ? w - revealed / 2 : w / 2;
-  const double y = std::round(0.54 * h);
-  const double d = private_peek_ring_->frame().size.width;
-  private_peek_ring_->setFrame(
-      NSMakeRect(std::round(x - d / 2), std::round(y - d / 2), d, d));
-  private_peek_icon_->setImage(NSImage::imageWithSystemSymbolName(
-      private_past_ ? "eye.slash.fill" : "eye.slash",
-      {17, NSFontWeightMedium}));
-  private_peek_icon_->setAccessibilityLabel(
-      private_past_ ? private_mode_.release : private_mode_.pull);
-  const NSSize icon = private_peek_icon_->image().size();
-  private_peek_icon_->setFrame(NSMakeRect(std::round(x - icon.width / 2),
-                                          std::round(y - icon.height / 2),
-                                          icon.width, icon.height));
-  private_peek_capsule_->setHidden(!private_past_);
-  if (!private_past_) {
-    return;
-  }
-  private_peek_label_->setStringValue(private_mode_.release);
-  const NSSize label = private_peek_label_->fittingSize();
-  const double c = std::ceil(label.width);
-  const double e = std::ceil(label.height);
-  private_peek_capsule_->setFrame(
-      NSMakeRect(std::round(x - (c + 18) / 2),
-                 std::round(y - d / 2 - 8 - (e + 6)), c + 18, e + 6));
-  private_peek_capsule_->layer()->cornerRadius = (e + 6) / 2;
-  private_peek_label_->setFrame(NSMakeRect(9, 3, c, e));
 }
 
 void HalvexSidebarContent::setDeviceLayer(const ShellDeviceLayer& layer) {

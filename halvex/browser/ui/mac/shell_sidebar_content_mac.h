@@ -26,12 +26,15 @@
 #include "halvex/browser/ui/mac/shell_sidebar_peek_mac.h"
 #include "halvex/browser/ui/mac/shell_space_bar_mac.h"
 #include "halvex/browser/window/shell_downloads.h"
+#include "halvex/browser/window/shell_drop_targets.h"
 #include "halvex/browser/window/shell_view_records.h"
 #include "mac/appkit/ns_box.h"
 #include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_dragging.h"
 #include "mac/appkit/ns_scroll_view.h"
 #include "mac/appkit/ns_table_view.h"
 #include "mac/appkit/ns_view.h"
+#include "mac/foundation/ns_run_loop.h"
 #include "ui/gfx/image/image.h"
 
 namespace halvex {
@@ -90,10 +93,11 @@ class HalvexSidebarContent : public NSView,
   void devicesToggled();
   void privateResetClicked();
   void privateBackClicked();
-  // A space icon was clicked: the window switches to that space.
+  // A space was chosen: the list slides there beside its peek, or the
+  // window switches at once when no peek can be shown.
   void spaceChosen(NSInteger index);
-  // The peek of another space while sliding to it; none is shown here, so
-  // a switch happens at once.
+  // Shows the peek of another space beside the list; NO for an index
+  // outside the spaces or without a delegate.
   bool showPeek(NSInteger index);
   // Places the private space's peek: ring, icon and capsule.
   void updatePrivatePeek();
@@ -285,6 +289,102 @@ class HalvexSidebarContent : public NSView,
                                       NSTableRowView* row_view,
                                       NSInteger row) override;
 
+  // Drag and drop of rows and links, the slide between spaces, and
+  // switching spaces while dragging.
+  mac::Strong<NSPasteboardItem> outlineViewPasteboardWriterForItem(
+      NSOutlineView* outline,
+      NSObject* item) override;
+  void outlineViewDraggingSessionWillBegin(
+      NSOutlineView* outline,
+      NSDraggingSession* session,
+      NSPoint screen_point,
+      const std::vector<NSObject*>& items) override;
+  void outlineViewDraggingSessionEnded(NSOutlineView* outline,
+                                       NSDraggingSession* session,
+                                       NSPoint screen_point,
+                                       NSDragOperation operation) override;
+  NSDragOperation outlineViewValidateDrop(NSOutlineView* outline,
+                                          NSDraggingInfo* info,
+                                          NSObject* item,
+                                          NSInteger index) override;
+  bool outlineViewAcceptDrop(NSOutlineView* outline,
+                             NSDraggingInfo* info,
+                             NSObject* item,
+                             NSInteger index) override;
+  void setDragImagesFor(NSDraggingSession* session,
+                        const std::vector<NSObject*>& items);
+  // The outline items a drag carries; nullopt for a drag of links or of
+  // rows this sidebar does not list.
+  std::optional<SidebarItems> draggedItemsFor(NSDraggingInfo* info) const;
+  // Measures the list into the drop list and asks where the drop lands.
+  ShellDropTarget dropTargetFor(NSDraggingInfo* info);
+  void showDropHint(const ShellDropTarget* target);
+  void clearDropHint();
+  void listScrolled();
+  void scrollForDrop(NSDraggingInfo* info);
+  HalvexSidebarItem* sectionOf(NSObject* item) const;
+  // The current space's index in the space rows; -1 when none is current.
+  NSInteger currentSpaceIndex() const;
+  void moveRows(const std::vector<ShellRow>* rows,
+                NSInteger origin,
+                NSInteger target);
+  // Asks as a sheet whether tabs may reopen in `space`; `perform` runs on
+  // "Move", `cancel` (may be null) otherwise.
+  void askBeforeReopening(const std::vector<std::u16string>* titles,
+                          const ShellSpaceRow* space,
+                          base::OnceClosure perform,
+                          base::OnceClosure cancel);
+  void watchDrag();
+  void watchDragPastLeftEdge();
+  void dragEndedForced(bool forced);
+  void returnToSpace(NSInteger index, int32_t tries);
+  NSInteger spaceDropTargetFor(NSDraggingInfo* info) const;
+  void setSpaceDropTarget(NSInteger index);
+  void scheduleSpringTimer(double seconds);
+  void springTimerFired();
+  void trackDragEdgeAt(NSPoint point);
+  void scheduleEdgeTimer(double seconds);
+  void edgeTimerFired();
+  void stopEdgeTimer();
+  // A drag left the list or the view: the edge timer stops unless the
+  // pointer is still over the sidebar.
+  void dragLeftPart();
+  mac::Strong<HalvexSidebarPeek> buildPeek(NSInteger index);
+  mac::Strong<NSScrollView> takeListForPreview(double width);
+  void removePeeks();
+  void removeSwipeMonitor();
+  bool handleSwipe(NSEvent* event);
+  void followSwipe();
+  void finishSwipe(bool ended, double timestamp);
+  void settleTo(double target, bool commit);
+  void settleStep();
+  void endSlide();
+  void showPrivatePeek();
+  // NSView (a drop destination for the space bar and the view's edges):
+  uint64_t draggingEntered(NSDraggingInfo* info) override;
+  uint64_t draggingUpdated(NSDraggingInfo* info) override;
+  void draggingExited(NSDraggingInfo* info) override;
+  bool prepareForDragOperation(NSDraggingInfo* info) override;
+  bool performDragOperation(NSDraggingInfo* info) override;
+  void viewDidMoveToWindow() override;
+  // State for tests.
+  NSInteger dragOrigin() const { return drag_origin_; }
+  bool dropTaken() const { return drop_taken_; }
+  const ShellDropList& dropList() const { return drop_list_; }
+  bool dropSplit() const { return drop_split_; }
+  const ShellRow& dropSplitRow() const { return drop_split_row_; }
+  bool overList() const { return over_list_; }
+  NSInteger spaceDropTarget() const { return space_drop_target_; }
+  int64_t edgeDirection() const { return edge_direction_; }
+  bool edgeArmed() const { return edge_timer_ != nullptr; }
+  bool dragWatched() const { return drag_watch_ != nullptr; }
+  int32_t slideState() const { return slide_; }
+  double slideX() const { return slide_x_; }
+  NSInteger slideTarget() const { return slide_target_; }
+  bool privatePast() const { return private_past_; }
+  HalvexSidebarPeek* peekHolder() const { return peek_holder_.get(); }
+  bool swipeMonitored() const { return swipe_monitor_ != nullptr; }
+
  private:
   HalvexSidebarItem* ItemAt(NSInteger row) const;
   mac::Strong<NSView> HeaderCell();
@@ -294,6 +394,8 @@ class HalvexSidebarContent : public NSView,
                   const std::u16string& title,
                   const std::u16string& url) const;
   void KeysChanged(bool has);
+  // Teardown: ends a tracked drag and a running slide.
+  void EndDragAndSlide();
 
   // The row of the sender inside the outline, or -1 when it sits in none.
   NSInteger RowOfButton(NSView* button) const;
@@ -364,6 +466,46 @@ class HalvexSidebarContent : public NSView,
   std::optional<std::string> selection_anchor_;
   int64_t cells_configured_ = 0;
   int64_t reloads_ = 0;
+  // Drag and drop, the slide between spaces and switching spaces while
+  // dragging.
+  SidebarItems dragged_;
+  bool dragging_here_ = false;
+  ShellDropList drop_list_;
+  SidebarItems drop_items_;
+  bool drop_noop_ = false;
+  bool drop_split_ = false;
+  ShellRow drop_split_row_ = [] {
+    ShellRow row;
+    row.kind = kShellRowTab;
+    return row;
+  }();
+  NSInteger drag_origin_ = -1;
+  bool drop_taken_ = false;
+  mac::Strong<NSTimer> drag_watch_;
+  mac::Strong<NSTimer> edge_timer_;
+  int64_t edge_direction_ = 0;
+  bool edge_past_left_ = false;
+  NSInteger space_drop_target_ = -1;
+  mac::Strong<NSTimer> spring_timer_;
+  bool slide_commit_ = false;
+  bool slide_arrived_ = false;
+  bool slide_next_ = false;
+  mac::Strong<NSTimer> slide_timer_;
+  double settle_start_ = 0;
+  double settle_duration_ = 0;
+  double settle_from_ = 0;
+  double settle_to_ = 0;
+  int32_t slide_generation_ = 0;
+  mac::Strong<HalvexSidebarPeek> peek_holder_;
+  std::map<NSInteger, mac::Strong<HalvexSidebarPeek>> peeks_;
+  mac::Strong<NSObject> swipe_monitor_;
+  bool swipe_inside_ = false;
+  bool swipe_decided_ = false;
+  bool swipe_captured_ = false;
+  double swipe_ = 0;
+  double swipe_vertical_ = 0;
+  double swipe_recent_ = 0;
+  double swipe_last_move_ = 0;
 };
 
 }  // namespace halvex

@@ -242,12 +242,15 @@ TEST_F(ShellWindowMacTest, SidebarSpacesLinesAndPrivateMode) {
   ns_window->display();
   generator.ClickView(bar->icons()[1].get());
   RunUntilIdle();
+  // The list slides over to the chosen space.
+  task_environment().FastForwardBy(base::Seconds(1));
   EXPECT_EQ(home, window->GetActiveSpaceId());
   EXPECT_EQ(home, content->currentSpace());
   EXPECT_EQ(0, content->scrollView()->contentView()->bounds().origin.y);
   ns_window->display();
   generator.ClickView(bar->icons()[0].get());
   RunUntilIdle();
+  task_environment().FastForwardBy(base::Seconds(1));
   EXPECT_EQ(work, window->GetActiveSpaceId());
   EXPECT_EQ(300, content->scrollView()->contentView()->bounds().origin.y);
 
