@@ -10,6 +10,7 @@
 #include "mac/appkit/ns_window.h"
 #include "mac/appkit/ns_workspace.h"
 #include "mac/foundation/ns_run_loop.h"
+#include "mac/quartz/ca_layer.h"
 #include "mac/quartz/cg_event_source.h"
 
 namespace mac::test {
@@ -174,6 +175,7 @@ void ResetAppKitForTesting() {
   NSScreen::ResetForTesting();
   NSEvent::SetMouseLocation({0, 0});
   NSAnimationContext::ResetForTesting();
+  CATransaction::ResetFlushCountForTesting();
   NSMenu::ResetPopUpsForTesting();
   NSWorkspace::sharedWorkspace()->ResetForTesting();
   mac::SetMacOSMajorVersionForTesting(0);
