@@ -9,6 +9,8 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/ui/mac/shell_panel_primitives_mac.h"
+#include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
+#include "halvex/browser/ui/mac/test/fake_shell_sidebar_delegate.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/appkit/ns_workspace.h"
 #include "mac/test/event_generator.h"
@@ -424,6 +426,27 @@ TEST_F(NowPlayingLineTest, OddListsAreShownSafely) {
   // nothing.
   menu->performActionForItemAtIndex(1);
   EXPECT_EQ(2u, log_.size());
+}
+
+// The host's blocks hold the sidebar content weakly: a line that outlives
+// its content reaches no window.
+TEST_F(NowPlayingLineTest, BlocksAfterTheContentIsGoneDoNothing) {
+  FakeShellSidebarDelegate delegate;
+  mac::Strong<HalvexSidebarContent> content =
+      mac::Make<HalvexSidebarContent>(&delegate);
+  content->setNowPlaying({Page(3, u"Song", u"s.test", true, true)});
+  mac::Strong<HalvexNowPlayingLine> line(content->nowPlayingLine());
+  line->choose(0);
+  EXPECT_EQ((std::vector<std::string>{"GoToNowPlaying(3)"}), delegate.calls());
+  delegate.ClearCalls();
+  content.reset();
+  line->choose(0);
+  line->playClicked();
+  line->pipClicked();
+  line->accessibilityPerformPress();
+  mac::Strong<NSMenu> menu = line->countMenu();
+  menu->performActionForItemAtIndex(0);
+  EXPECT_TRUE(delegate.calls().empty());
 }
 
 }  // namespace
