@@ -18,6 +18,35 @@ std::vector<NSAnimationContext::Animation>& Recorded() {
 
 }  // namespace
 
+// static
+CAMediaTimingFunction CAMediaTimingFunction::functionWithName(
+    CAMediaTimingFunctionName name) {
+  switch (name) {
+    case CAMediaTimingFunctionName::kLinear:
+      return functionWithControlPoints(0, 0, 1, 1);
+    case CAMediaTimingFunctionName::kEaseIn:
+      return functionWithControlPoints(0.42, 0, 1, 1);
+    case CAMediaTimingFunctionName::kEaseOut:
+      return functionWithControlPoints(0, 0, 0.58, 1);
+    case CAMediaTimingFunctionName::kEaseInEaseOut:
+      return functionWithControlPoints(0.42, 0, 0.58, 1);
+    case CAMediaTimingFunctionName::kDefault:
+      break;
+  }
+  return functionWithControlPoints(0.25, 0.1, 0.25, 1);
+}
+
+// static
+CAMediaTimingFunction CAMediaTimingFunction::functionWithControlPoints(
+    double x1,
+    double y1,
+    double x2,
+    double y2) {
+  CAMediaTimingFunction function;
+  function.controlPoints = {x1, y1, x2, y2};
+  return function;
+}
+
 void NSAnimationContext::runAnimationGroup(Changes changes,
                                            base::OnceClosure completion) {
   NSAnimationContext context;
@@ -41,6 +70,8 @@ void NSAnimationContext::animateFrame(NSView* view, NSRect frame) {
   animation.to_frame = frame;
   animation.duration = duration_;
   animation.timing = timing_;
+  animation.timing_function = timing_function_;
+  animation.allows_implicit_animation = allows_implicit_;
   Recorded().push_back(animation);
   view->setFrame(frame);
 }
@@ -53,6 +84,8 @@ void NSAnimationContext::animateAlpha(NSView* view, double alpha) {
   animation.to_alpha = alpha;
   animation.duration = duration_;
   animation.timing = timing_;
+  animation.timing_function = timing_function_;
+  animation.allows_implicit_animation = allows_implicit_;
   Recorded().push_back(animation);
   view->setAlphaValue(alpha);
 }

@@ -5,6 +5,7 @@
 #ifndef MAC_APPKIT_NS_ANIMATION_CONTEXT_H_
 #define MAC_APPKIT_NS_ANIMATION_CONTEXT_H_
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,19 @@ enum class CAMediaTimingFunctionName {
   kEaseInEaseOut,
 };
 
+// A timing curve: the cubic Bezier from (0, 0) to (1, 1) through two control
+// points (x1, y1, x2, y2); the named curves have their standard points.
+struct CAMediaTimingFunction {
+  static CAMediaTimingFunction functionWithName(CAMediaTimingFunctionName name);
+  static CAMediaTimingFunction functionWithControlPoints(double x1,
+                                                         double y1,
+                                                         double x2,
+                                                         double y2);
+  std::array<double, 4> controlPoints{0.25, 0.1, 0.25, 1};
+  friend bool operator==(const CAMediaTimingFunction&,
+                         const CAMediaTimingFunction&) = default;
+};
+
 class NSAnimationContext {
  public:
   // One animated change, as tests read it back.
@@ -34,6 +48,11 @@ class NSAnimationContext {
     double to_alpha = 0;
     double duration = 0;
     CAMediaTimingFunctionName timing = CAMediaTimingFunctionName::kDefault;
+    // The curve the change follows (the named one's unless one was set by
+    // its control points).
+    CAMediaTimingFunction timing_function;
+    // The group let layer changes animate implicitly.
+    bool allows_implicit_animation = false;
   };
 
   using Changes = base::OnceCallback<void(NSAnimationContext*)>;
@@ -44,7 +63,16 @@ class NSAnimationContext {
   double duration() const { return duration_; }
   void setDuration(double seconds) { duration_ = seconds; }
   CAMediaTimingFunctionName timingFunction() const { return timing_; }
-  void setTimingFunction(CAMediaTimingFunctionName timing) { timing_ = timing; }
+  void setTimingFunction(CAMediaTimingFunctionName timing) {
+    timing_ = timing;
+    timing_function_ = CAMediaTimingFunction::functionWithName(timing);
+  }
+  const CAMediaTimingFunction& timingCurve() const { return timing_function_; }
+  void setTimingFunction(const CAMediaTimingFunction& function) {
+    timing_function_ = function;
+  }
+  bool allowsImplicitAnimation() const { return allows_implicit_; }
+  void setAllowsImplicitAnimation(bool allows) { allows_implicit_ = allows; }
 
   // The animator proxy's setters.
   void animateFrame(NSView* view, NSRect frame);
@@ -58,6 +86,8 @@ class NSAnimationContext {
 
   double duration_ = 0.25;
   CAMediaTimingFunctionName timing_ = CAMediaTimingFunctionName::kDefault;
+  CAMediaTimingFunction timing_function_;
+  bool allows_implicit_ = false;
 };
 
 #endif  // MAC_APPKIT_NS_ANIMATION_CONTEXT_H_

@@ -1,5 +1,6 @@
 #include "mac/appkit/ns_animation_context.h"
 
+#include <array>
 #include <limits>
 
 #include "base/functional/bind.h"
@@ -66,6 +67,37 @@ TEST_F(NSAnimationContextTest, BadDurationsCompleteOnTheNextTask) {
     task_environment_.RunUntilIdle();
     EXPECT_EQ(1, completed) << duration;
   }
+}
+
+// A curve set by its control points goes with each change, beside the
+// group's leave to animate implicitly; a named curve has its own points.
+TEST_F(NSAnimationContextTest, CurvesByControlPointsAreRecorded) {
+  mac::Strong<NSView> view = mac::Make<NSView>(NSMakeRect(0, 0, 10, 10));
+  NSAnimationContext::runAnimationGroup(
+      base::BindOnce(
+          [](NSView* view, NSAnimationContext* context) {
+            context->setAllowsImplicitAnimation(true);
+            context->setTimingFunction(
+                CAMediaTimingFunction::functionWithControlPoints(0.2, 0.85,
+                                                                 0.25, 1));
+            context->animateFrame(view, NSMakeRect(0, 5, 10, 10));
+            context->setAllowsImplicitAnimation(false);
+            context->setTimingFunction(CAMediaTimingFunctionName::kEaseOut);
+            context->animateAlpha(view, 0);
+          },
+          view.get()),
+      base::OnceClosure());
+  const auto& recorded = NSAnimationContext::RecordedForTesting();
+  ASSERT_EQ(2u, recorded.size());
+  EXPECT_TRUE(recorded[0].allows_implicit_animation);
+  EXPECT_EQ((std::array<double, 4>{0.2, 0.85, 0.25, 1}),
+            recorded[0].timing_function.controlPoints);
+  EXPECT_FALSE(recorded[1].allows_implicit_animation);
+  EXPECT_EQ((std::array<double, 4>{0, 0, 0.58, 1}),
+            recorded[1].timing_function.controlPoints);
+  EXPECT_EQ(CAMediaTimingFunction::functionWithName(
+                CAMediaTimingFunctionName::kEaseOut),
+            recorded[1].timing_function);
 }
 
 }  // namespace

@@ -759,11 +759,13 @@ void NSButton::drawRect(NSRect) {
   const bool is_default = key_equivalent_ == u"\r" && isEnabled();
   if (KindOf(*this) == ControlKind::kPushButton) {
     // The bezel, accented for the default button.
-    (is_default ? NSColor::controlAccentColor()
-                : NSColor::controlBackgroundColor())
+    const bool tinted = !bezel_color_.IsNull();
+    (tinted       ? bezel_color_
+     : is_default ? NSColor::controlAccentColor()
+                  : NSColor::controlBackgroundColor())
         .set();
     NSBezierPath::bezierPathWithRoundedRect(bounds(), 5, 5).fill();
-    if (is_default) {
+    if (is_default || tinted) {
       attributes.color = NSColor::alternateSelectedControlTextColor();
     } else if (destructive_) {
       attributes.color = NSColor::systemRedColor();

@@ -285,6 +285,13 @@ class NSButton : public NSControl {
   void setButtonType(NSButtonType type) { type_ = type; }
   NSBezelStyle bezelStyle() const { return bezel_; }
   void setBezelStyle(NSBezelStyle style) { bezel_ = style; }
+  // A push button's bezel in this colour (its title then in the selected
+  // text colour); null: the standard bezel.
+  const NSColor& bezelColor() const { return bezel_color_; }
+  void setBezelColor(NSColor color) {
+    bezel_color_ = std::move(color);
+    setNeedsDisplay(true);
+  }
   bool isBordered() const { return bordered_; }
   void setBordered(bool bordered) { bordered_ = bordered; }
   const std::u16string& keyEquivalent() const { return key_equivalent_; }
@@ -338,6 +345,7 @@ class NSButton : public NSControl {
   NSColor title_color_;
   NSButtonType type_ = NSButtonType::kMomentaryPushIn;
   NSBezelStyle bezel_ = NSBezelStyle::kPush;
+  NSColor bezel_color_;
   bool bordered_ = true;
   std::u16string key_equivalent_;
   bool destructive_ = false;

@@ -178,6 +178,19 @@ constexpr std::pair<std::string_view, const char*> kPanelSymbols[] = {
     {"chevron.up", "\u02c4"},
 };
 
+// The symbols of the now-playing line and the devices layer, with their
+// glyphs.
+constexpr std::pair<std::string_view, const char*> kDevicesSymbols[] = {
+    {"pause.fill", "\u2016"},
+    {"play.fill", "\u25b6"},
+    {"arrow.down.right.and.arrow.up.left", "\u2921"},
+    {"laptopcomputer", "\u25ad"},
+    {"iphone", "\u25af"},
+    {"pc", "\u25a3"},
+    {"clock.arrow.circlepath", "\u21ba"},
+    {"desktopcomputer", "\u2395"},
+};
+
 // Grows `rect` to hold `point`.
 NSRect Including(NSRect rect, NSPoint point) {
   const double x0 = std::min(NSMinX(rect), point.x);
@@ -212,6 +225,11 @@ const char* SystemSymbolGlyph(std::string_view name) {
     }
   }
   for (const auto& [symbol, glyph] : kPanelSymbols) {
+    if (symbol == name) {
+      return glyph;
+    }
+  }
+  for (const auto& [symbol, glyph] : kDevicesSymbols) {
     if (symbol == name) {
       return glyph;
     }

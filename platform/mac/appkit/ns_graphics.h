@@ -337,6 +337,7 @@ struct NSLayerRecord {
   // The opacity shown now, the frame in the owner's coordinates and the
   // sublayers in front of it.
   double opacity = 1;
+  bool hidden = false;
   NSRect frame;
   NSPoint anchorPoint{0.5, 0.5};
   NSPoint position;

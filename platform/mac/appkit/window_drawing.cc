@@ -355,6 +355,9 @@ void DrawSublayers(cairo_t* cr,
                    NSPoint offset,
                    double opacity) {
   for (const NSLayerRecord& sub : layer.sublayers) {
+    if (sub.hidden) {
+      continue;
+    }
     const double alpha = opacity * sub.opacity;
     if (!sub.background.IsNull() && alpha > 0) {
       SetColor(cr, sub.background.Resolve(appearance), alpha);

@@ -29,6 +29,11 @@ double Finite(double seconds) {
   return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
 }
 
+int& FlushCount() {
+  static int count = 0;
+  return count;
+}
+
 }  // namespace
 
 double CACurrentMediaTime() {
@@ -113,6 +118,9 @@ double CABasicAnimation::ActiveDuration() const {
 }
 
 std::optional<double> CABasicAnimation::ValueAt(double seconds) const {
+  if (std::isfinite(timeOffset)) {
+    seconds += timeOffset;
+  }
   const double length = Finite(duration);
   if (length <= 0 || seconds < 0 || seconds >= ActiveDuration()) {
     return std::nullopt;
@@ -198,6 +206,21 @@ double CALayer::presentationOpacity() const {
   return std::clamp(opacity, 0.0, 1.0);
 }
 
+NSRect CALayer::presentationBounds() const {
+  NSRect shown = bounds;
+  const double now = CACurrentMediaTime();
+  for (const auto& [key, animation] : animations_) {
+    auto* basic = dynamic_cast<const CABasicAnimation*>(animation.get());
+    if (basic && basic->keyPath == "bounds.size.height") {
+      if (std::optional<double> value =
+              basic->ValueAt(now - basic->beginTime)) {
+        shown.size.height = std::max(*value, 0.0);
+      }
+    }
+  }
+  return shown;
+}
+
 NSLayerRecord CALayer::Record() const {
   NSLayerRecord record;
   record.background = backgroundColor;
@@ -218,7 +241,14 @@ NSLayerRecord CALayer::Record() const {
     record.mask = path;
   }
   record.opacity = presentationOpacity();
+  record.hidden = hidden;
   record.frame = frame;
+  if (NSIsEmptyRect(frame) && !NSIsEmptyRect(bounds)) {
+    const NSSize size = presentationBounds().size;
+    record.frame = NSMakeRect(position.x - anchorPoint.x * size.width,
+                              position.y - anchorPoint.y * size.height,
+                              size.width, size.height);
+  }
   record.anchorPoint = anchorPoint;
   record.position = position;
   record.zRotation = zRotation;
@@ -284,6 +314,21 @@ void CATransaction::setDisableActions(bool disable) {
 // static
 bool CATransaction::disableActions() {
   return !Transactions().empty() && Transactions().back().disable_actions;
+}
+
+// static
+void CATransaction::flush() {
+  ++FlushCount();
+}
+
+// static
+int CATransaction::FlushCountForTesting() {
+  return FlushCount();
+}
+
+// static
+void CATransaction::ResetFlushCountForTesting() {
+  FlushCount() = 0;
 }
 
 // static

@@ -13,6 +13,7 @@
 
 #include "base/functional/callback.h"
 
+#include "mac/appkit/ns_animation_context.h"
 #include "mac/appkit/ns_graphics.h"
 #include "mac/foundation/ns_object.h"
 
@@ -28,6 +29,14 @@ class CAAnimation : public NSObject {
   bool removedOnCompletion = true;
   // Set when the animation is added to a layer.
   double beginTime = 0;
+  // Seconds into its run the animation starts at (it runs as if it had
+  // begun that much earlier).
+  double timeOffset = 0;
+  // How its value follows time within a cycle; kept for those who read it
+  // back (the stand-in's values change linearly).
+  CAMediaTimingFunction timingFunction =
+      CAMediaTimingFunction::functionWithName(
+          CAMediaTimingFunctionName::kLinear);
   // How long the animation runs once added, repeats included; infinite for
   // an endless one (which never leaves its layer by itself).
   virtual double ActiveDuration() const { return duration; }
@@ -70,8 +79,12 @@ class CALayer : public NSObject {
 
   NSRect bounds;
   // Where the layer sits in its superlayer (a view's layer: in the view).
+  // A sublayer placed by its bounds and position instead (frame left
+  // empty) is drawn where they put it about the anchor point.
   NSRect frame;
   double opacity = 1;
+  // A hidden layer and its sublayers are not drawn.
+  bool hidden = false;
   NSColor backgroundColor;
   double cornerRadius = 0;
   std::string cornerCurve = kCACornerCurveCircular;
@@ -107,6 +120,9 @@ class CALayer : public NSObject {
   // The opacity shown now: a running opacity animation's value, else the
   // model's.
   double presentationOpacity() const;
+  // The bounds shown now: the model's, with the height a running
+  // "bounds.size.height" animation gives.
+  NSRect presentationBounds() const;
 
   NSLayerRecord Record() const;
 
@@ -129,6 +145,12 @@ class CATransaction {
   static bool disableActions();
   // Called by layers: an animation of `seconds` was added.
   static void AnimationAdded(double seconds);
+  // Commits the implicit transaction's pending changes so that they show
+  // before what follows animates. Layer changes land at once here, so
+  // nothing waits; the flushes are counted for tests.
+  static void flush();
+  static int FlushCountForTesting();
+  static void ResetFlushCountForTesting();
 };
 
 enum class CAFillRule { kNonZero, kEvenOdd };

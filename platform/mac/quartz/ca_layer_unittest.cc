@@ -206,3 +206,58 @@ TEST_F(CATransactionTest, BasicOpacityFadeAndEndlessAnimations) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bar grown and shrunk by an endless animation that starts part-way in,
+// and a layer placed by its bounds and position about its anchor point.
+TEST(CALayerTest, BoundsAnimationsShowWithTheirOffset) {
+  base::test::TaskEnvironment task_environment{
+      base::test::TaskEnvironment::TimeSource::MOCK_TIME};
+  mac::Strong<CALayer> bar = mac::Make<CALayer>();
+  bar->bounds = NSMakeRect(0, 0, 3, 9);
+  bar->position = NSPoint{8.5, 2};
+  NSLayerRecord record = bar->Record();
+  EXPECT_EQ(NSMakeRect(7, -2.5, 3, 9), record.frame);
+  // A frame of its own wins.
+  bar->frame = NSMakeRect(1, 1, 2, 2);
+  EXPECT_EQ(NSMakeRect(1, 1, 2, 2), bar->Record().frame);
+  bar->frame = NSRect{};
+
+  mac::Strong<CABasicAnimation> grow =
+      CABasicAnimation::animationWithKeyPath("bounds.size.height");
+  grow->fromValue = 4;
+  grow->toValue = 12;
+  grow->duration = 0.4;
+  grow->autoreverses = true;
+  grow->repeatCount = HUGE_VAL;
+  grow->timeOffset = 0.2;
+  EXPECT_NEAR(8, *grow->ValueAt(0), 1e-9);
+  EXPECT_NEAR(12, *grow->ValueAt(0.2), 1e-9);
+  EXPECT_NEAR(8, *grow->ValueAt(0.4), 1e-9);
+  EXPECT_NEAR(4, *grow->ValueAt(0.6), 1e-9);
+  bar->addAnimation(grow.get(), "sound");
+  EXPECT_NEAR(8, bar->presentationBounds().size.height, 1e-9);
+  task_environment.FastForwardBy(base::Milliseconds(200));
+  EXPECT_NEAR(12, bar->presentationBounds().size.height, 1e-9);
+  record = bar->Record();
+  EXPECT_NEAR(-4, record.frame.origin.y, 1e-9);
+  EXPECT_NEAR(12, record.frame.size.height, 1e-9);
+  // Endless: still there an hour later; the model keeps its own height.
+  task_environment.FastForwardBy(base::Hours(1));
+  EXPECT_EQ(bar->animationForKey("sound"), grow.get());
+  EXPECT_EQ(9, bar->bounds.size.height);
+  bar->removeAllAnimations();
+  EXPECT_EQ(9, bar->presentationBounds().size.height);
+}
+
+TEST(CATransactionFlushTest, FlushesAreCounted) {
+  CATransaction::ResetFlushCountForTesting();
+  CATransaction::flush();
+  CATransaction::flush();
+  EXPECT_EQ(2, CATransaction::FlushCountForTesting());
+  CATransaction::ResetFlushCountForTesting();
+  EXPECT_EQ(0, CATransaction::FlushCountForTesting());
+}
+
+}  // namespace

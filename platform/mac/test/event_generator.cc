@@ -11,6 +11,7 @@
 #include "mac/appkit/ns_window.h"
 #include "mac/appkit/ns_workspace.h"
 #include "mac/foundation/ns_run_loop.h"
+#include "mac/quartz/ca_layer.h"
 #include "mac/quartz/cg_event_source.h"
 
 namespace mac::test {
@@ -213,6 +214,7 @@ void ResetAppKitForTesting() {
   NSEvent::SetPressedMouseButtons(0);
   mac::ResetHapticFeedbackForTesting();
   NSAnimationContext::ResetForTesting();
+  CATransaction::ResetFlushCountForTesting();
   NSMenu::ResetPopUpsForTesting();
   NSWorkspace::sharedWorkspace()->ResetForTesting();
   mac::SetMacOSMajorVersionForTesting(0);
