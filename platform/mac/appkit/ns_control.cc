@@ -755,6 +755,8 @@ void NSButton::drawRect(NSRect) {
     NSBezierPath::bezierPathWithRoundedRect(bounds(), 5, 5).fill();
     if (is_default) {
       attributes.color = NSColor::alternateSelectedControlTextColor();
+    } else if (destructive_) {
+      attributes.color = NSColor::systemRedColor();
     }
     attributes.alignment = NSTextAlignmentCenter;
     attributes.lineBreak = NSLineBreakByTruncatingTail;

@@ -289,6 +289,12 @@ class NSButton : public NSControl {
   void setBordered(bool bordered) { bordered_ = bordered; }
   const std::u16string& keyEquivalent() const { return key_equivalent_; }
   void setKeyEquivalent(const std::u16string& key) { key_equivalent_ = key; }
+  // The button destroys something (its title is drawn in red).
+  bool hasDestructiveAction() const { return destructive_; }
+  void setHasDestructiveAction(bool destructive) {
+    destructive_ = destructive;
+    setNeedsDisplay(true);
+  }
   NSControlStateValue state() const { return state_; }
   void setState(NSControlStateValue state) { state_ = state; }
   // An image drawn centred in the button, template images in the tint.
@@ -334,6 +340,7 @@ class NSButton : public NSControl {
   NSBezelStyle bezel_ = NSBezelStyle::kPush;
   bool bordered_ = true;
   std::u16string key_equivalent_;
+  bool destructive_ = false;
   NSControlStateValue state_ = NSControlStateValueOff;
   NSImage image_;
   NSColor tint_;

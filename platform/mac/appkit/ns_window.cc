@@ -90,7 +90,19 @@ NSWindow::NSWindow(NSRect frame, unsigned style_mask)
   mac::SendIfResponds(frame_view_.get(), SEL("_updateButtonPositions"));
 }
 
+struct NSWindow::PendingSheet {
+  mac::Strong<NSWindow> sheet;
+  SheetHandler handler;
+};
+
 NSWindow::~NSWindow() {
+  // Sheets still attached or waiting go with the window; their handlers
+  // do not run.
+  pending_sheets_.clear();
+  if (attached_sheet_) {
+    attached_sheet_->sheet_parent_ = nullptr;
+    attached_sheet_->orderOut(nullptr);
+  }
   NSApp->RemoveWindow(this);
   frame_view_->SetWindow(nullptr);
 }
@@ -262,6 +274,15 @@ void NSWindow::makeKeyAndOrderFront(NSObject* sender) {
 
 void NSWindow::close() {
   mac::Strong<NSWindow> hold(this);
+  // Waiting sheets first, so that ending the attached one begins none.
+  std::vector<PendingSheet> pending = std::move(pending_sheets_);
+  pending_sheets_.clear();
+  if (attached_sheet_) {
+    endSheet(attached_sheet_.get(), NSModalResponseAbort);
+  }
+  for (PendingSheet& waiting : pending) {
+    std::move(waiting.handler).Run(NSModalResponseAbort);
+  }
   Post(NSWindowWillCloseNotification, this);
   if (NSWindow* parent = parentWindow()) {
     parent->removeChildWindow(this);
@@ -568,6 +589,19 @@ bool NSWindow::performKeyEquivalent(NSEvent* event) {
 void NSWindow::sendEvent(NSEvent* event) {
   mac::Strong<NSWindow> hold(this);
   mac::Strong<NSEvent> hold_event(event);
+  // A window under a sheet takes no presses and no keys.
+  if (attached_sheet_) {
+    switch (event->type()) {
+      case NSEventTypeLeftMouseDown:
+      case NSEventTypeRightMouseDown:
+      case NSEventTypeOtherMouseDown:
+      case NSEventTypeKeyDown:
+      case NSEventTypeKeyUp:
+        return;
+      default:
+        break;
+    }
+  }
   switch (event->type()) {
     case NSEventTypeLeftMouseDown:
     case NSEventTypeRightMouseDown:
@@ -823,5 +857,62 @@ void NSWindow::accessibilitySetValue(const NSAccessibilityObject& value,
                  std::max(size->height, min_size_.height)}},
                true);
     }
+  }
+}
+
+void NSWindow::beginSheet(NSWindow* sheet, SheetHandler handler) {
+  if (!sheet || sheet == this || sheet->isSheet() || sheet->isVisible() ||
+      sheet == attached_sheet_.get()) {
+    return;
+  }
+  for (const PendingSheet& waiting : pending_sheets_) {
+    if (waiting.sheet.get() == sheet) {
+      return;
+    }
+  }
+  if (attached_sheet_) {
+    pending_sheets_.push_back(
+        PendingSheet{mac::Strong<NSWindow>(sheet), std::move(handler)});
+    return;
+  }
+  AttachSheet(mac::Strong<NSWindow>(sheet), std::move(handler));
+}
+
+void NSWindow::AttachSheet(mac::Strong<NSWindow> sheet, SheetHandler handler) {
+  const NSRect parent = frame_;
+  const NSSize size = sheet->frame().size;
+  sheet->setFrame(
+      NSMakeRect(parent.origin.x + (parent.size.width - size.width) / 2,
+                 NSMaxY(parent) - size.height, size.width, size.height),
+      false);
+  sheet->sheet_parent_ = this;
+  attached_sheet_ = sheet;
+  sheet_handler_ = std::move(handler);
+  mouse_down_view_ = nullptr;
+  sheet->makeKeyAndOrderFront(nullptr);
+  setViewsNeedDisplay(true);
+}
+
+void NSWindow::endSheet(NSWindow* sheet, NSModalResponse code) {
+  if (!sheet || sheet != attached_sheet_.get()) {
+    return;
+  }
+  mac::Strong<NSWindow> hold(this);
+  mac::Strong<NSWindow> ended = std::move(attached_sheet_);
+  SheetHandler handler = std::move(sheet_handler_);
+  const bool had_key = ended->isKeyWindow();
+  ended->sheet_parent_ = nullptr;
+  ended->orderOut(nullptr);
+  if (had_key && visible_) {
+    makeKeyWindow();
+  }
+  setViewsNeedDisplay(true);
+  if (handler) {
+    std::move(handler).Run(code);
+  }
+  if (!attached_sheet_ && !pending_sheets_.empty()) {
+    PendingSheet next = std::move(pending_sheets_.front());
+    pending_sheets_.erase(pending_sheets_.begin());
+    AttachSheet(std::move(next.sheet), std::move(next.handler));
   }
 }

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/functional/callback.h"
 #include "mac/appkit/ns_appearance.h"
 #include "mac/appkit/ns_graphics.h"
 #include "mac/appkit/ns_responder.h"
@@ -32,6 +33,9 @@ enum NSWindowStyleMask : unsigned {
   NSWindowStyleMaskNonactivatingPanel = 1 << 7,
   NSWindowStyleMaskFullSizeContentView = 1 << 15,
 };
+
+// How a modal run or a sheet ended (as in ns_application.h).
+using NSModalResponse = long;
 
 enum class NSWindowTitleVisibility { kVisible, kHidden };
 
@@ -283,7 +287,27 @@ class NSWindow : public NSResponder {
   virtual void accessibilitySetValue(const NSAccessibilityObject& value,
                                      std::string_view attribute);
 
+  // Sheets: a window attached to the top of this one and modal to it.
+  // While a sheet is attached this window takes no mouse-down and no key
+  // events; the sheet is the key window. A sheet begun while another is
+  // attached waits until that one ends. Ending a sheet orders it out, gives
+  // the key back to this window when the sheet had it, runs the sheet's
+  // handler with `code` and begins the next waiting sheet. A sheet that is
+  // already shown, or this window itself, is refused (its handler never
+  // runs). Closing the window ends its sheets with NSModalResponseAbort.
+  using SheetHandler = base::OnceCallback<void(NSModalResponse)>;
+  void beginSheet(NSWindow* sheet, SheetHandler handler);
+  // Nothing when `sheet` is not this window's attached sheet.
+  void endSheet(NSWindow* sheet, NSModalResponse code);
+  NSWindow* attachedSheet() const { return attached_sheet_.get(); }
+  // The window the sheet is attached to; null for a window that is none.
+  NSWindow* sheetParent() const { return sheet_parent_.get(); }
+  bool isSheet() const { return sheetParent() != nullptr; }
+
  private:
+  struct PendingSheet;
+  // Attaches `sheet` now: places it at the top middle, shows it as key.
+  void AttachSheet(mac::Strong<NSWindow> sheet, SheetHandler handler);
   double backing_scale_factor_ = 1;
   NSView* MouseTarget(NSEvent* event) const;
   void ResignKey();
@@ -336,6 +360,10 @@ class NSWindow : public NSResponder {
   bool views_need_display_ = false;
   bool display_posted_ = false;
   mac::Weak<NSView> mouse_down_view_;
+  mac::Strong<NSWindow> attached_sheet_;
+  SheetHandler sheet_handler_;
+  mac::Weak<NSWindow> sheet_parent_;
+  std::vector<PendingSheet> pending_sheets_;
 };
 
 // Panels: utility windows that may become key only when needed.

@@ -442,6 +442,19 @@ void DrawWindow(cairo_t* cr, NSWindow* window, NSPoint offset) {
   cairo_pop_group_to_source(cr);
   cairo_paint_with_alpha(cr, window->alphaValue());
   DrawChildren(cr, window, offset, NSWindowOrderingMode::kAbove);
+  // An attached sheet hangs from the top of the window, outlined so that
+  // it stands apart from the window behind it.
+  NSWindow* sheet = window->attachedSheet();
+  if (sheet && sheet->isVisible()) {
+    const NSRect pf = window->frame();
+    const NSRect sf = sheet->frame();
+    const NSPoint at{offset.x + sf.origin.x - pf.origin.x,
+                     offset.y + (NSMaxY(pf) - NSMaxY(sf))};
+    cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
+    cairo_rectangle(cr, at.x - 1, at.y, sf.size.width + 2, sf.size.height + 1);
+    cairo_fill(cr);
+    DrawWindow(cr, sheet, at);
+  }
 }
 
 }  // namespace
