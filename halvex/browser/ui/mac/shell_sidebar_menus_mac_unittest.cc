@@ -374,15 +374,20 @@ TEST_F(SidebarMenusTest, SpaceImages) {
        Space("symbol", u"Work", SpaceIconSpecAt(1)),
        Space("initial", u"\u00e9cole", "none", "nope"),
        Space("combining", u"e\u0301t\u00e9", ""),
-       Space("unnamed", u"", "emoji:"),
+       Space("unnamed", u"", "emoji:"), Space("marks", u"\u0301\u0302", ""),
        Space("long", u"Long", "emoji:" + std::string(1 << 20, 'x'))});
   struct Case {
     std::string id;
     std::u16string text;  // empty: the symbol
   } cases[] = {
-      {"emoji", u"🌴"},        {"symbol", u""},
-      {"initial", u"\u00e9"}, {"combining", u"e\u0301"},
-      {"unnamed", u"?"},      {"long", std::u16string(1 << 20, u'x')},
+      {"emoji", u"🌴"},
+      {"symbol", u""},
+      {"initial", u"\u00e9"},
+      {"combining", u"e\u0301"},
+      {"unnamed", u"?"},
+      // Combining marks alone: what the space bar shows for them too.
+      {"marks", SpaceIconText("", u"\u0301\u0302")},
+      {"long", std::u16string(1 << 20, u'x')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
