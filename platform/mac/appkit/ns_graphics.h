@@ -383,6 +383,10 @@ class NSGraphicsContext {
   // The group draws go to and the appearance they resolve colours under.
   void BeginGroup(NSDisplayGroup group, const NSAppearance& appearance);
 
+  // The appearance draws resolve their colours under now (the current
+  // drawing appearance).
+  const NSAppearance& drawingAppearance() const { return appearance_; }
+
   void setFillColor(const NSColor& color) { fill_ = color; }
   void setStrokeColor(const NSColor& color) { stroke_ = color; }
   const NSColor& fillColor() const { return fill_; }

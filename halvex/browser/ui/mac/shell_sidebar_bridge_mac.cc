@@ -189,6 +189,10 @@ void ShellSidebarBridgeMac::Reveal() {
   container_->reveal();
 }
 
+void ShellSidebarBridgeMac::ShowEntryEditor(const std::string& entry_id) {
+  content_->showEntryEditor(entry_id);
+}
+
 bool ShellSidebarBridgeMac::ShowConfirmation(
     const ShellSidebarConfirmation& question) {
   return content_->showConfirmation(&question);

@@ -289,6 +289,16 @@ mac::Strong<NSMenu> HalvexSidebarOutline::menuForEvent(NSEvent* event) {
   return menu_for_row_.Run(rowAtPoint(point));
 }
 
+void HalvexSidebarOutline::rightMouseDown(NSEvent* event) {
+  mac::Strong<HalvexSidebarOutline> hold(this);
+  mac::Strong<NSMenu> menu = menuForEvent(event);
+  if (menu && menu->numberOfItems() > 0) {
+    menu->popUpMenuPositioningItem(
+        nullptr, convertPointFromView(event->locationInWindow(), nullptr),
+        this);
+  }
+}
+
 void HalvexSidebarOutline::draggingEnded() {
   if (drag_ended_) {
     drag_ended_.Run();

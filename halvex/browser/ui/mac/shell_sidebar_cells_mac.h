@@ -135,6 +135,8 @@ class HalvexSidebarOutline : public NSOutlineView {
   bool showMenuAtRow(NSInteger row);
   // The menu for the row under the event; null without one.
   mac::Strong<NSMenu> menuForEvent(NSEvent* event);
+  // A right-click pops up the menu of the row under the pointer.
+  void rightMouseDown(NSEvent* event) override;
   // A drag over the list ended, or left it.
   void draggingEnded();
   void draggingExited();

@@ -118,8 +118,12 @@ HalvexSidebarContent::HalvexSidebarContent(ShellSidebarDelegate* delegate)
       NSTableViewDraggingDestinationFeedbackStyle::kNone);
   outline_->setAccessibilityLabel(Localized(u"Sidebar", u"侧栏"));
   outline_->setHoverChanged(Weakly(this, &HalvexSidebarContent::setHoveredRow));
-  outline_->setMenuForRow(
-      base::BindRepeating([](NSInteger) { return mac::Strong<NSMenu>(); }));
+  outline_->setMenuForRow(base::BindRepeating(
+      [](mac::Weak<HalvexSidebarContent> weak, NSInteger row) {
+        HalvexSidebarContent* content = weak.get();
+        return content ? content->menuForRow(row) : mac::Strong<NSMenu>();
+      },
+      mac::Weak<HalvexSidebarContent>(this)));
   outline_->setKeysChanged(Weakly(this, &HalvexSidebarContent::KeysChanged));
   outline_->setDragEnded(base::BindRepeating(
       [](mac::Weak<HalvexSidebarContent> weak) {
@@ -179,8 +183,12 @@ HalvexSidebarContent::HalvexSidebarContent(ShellSidebarDelegate* delegate)
   space_bar_->setAdded(Weakly(this, &HalvexSidebarContent::spaceAddRequested));
   space_bar_->setDevicesToggled(
       Weakly(this, &HalvexSidebarContent::devicesToggled));
-  space_bar_->setMenuForSpace(
-      base::BindRepeating([](NSInteger) { return mac::Strong<NSMenu>(); }));
+  space_bar_->setMenuForSpace(base::BindRepeating(
+      [](mac::Weak<HalvexSidebarContent> weak, NSInteger index) {
+        HalvexSidebarContent* content = weak.get();
+        return content ? content->menuForSpaceAt(index) : mac::Strong<NSMenu>();
+      },
+      mac::Weak<HalvexSidebarContent>(this)));
   space_bar_->setBackClicked(
       Weakly(this, &HalvexSidebarContent::privateBackClicked));
   addSubview(space_bar_.get());
@@ -996,15 +1004,6 @@ bool HalvexSidebarContent::keepsPanelOut() const {
 bool HalvexSidebarContent::isControl(const NSView* view) const {
   return view && view != this && view != scroll_.get() &&
          view != scroll_->contentView() && view != space_bar_.get();
-}
-
-bool HalvexSidebarContent::showConfirmation(
-    const ShellSidebarConfirmation* question) {
-  // The question needs the window's menu source to answer to and a window
-  // to put the sheet on; the sheet itself belongs to the confirmation view,
-  // which this sidebar does not have, so no question is shown and the
-  // caller forgets it.
-  return false;
 }
 
 bool HalvexSidebarContent::escaped() {

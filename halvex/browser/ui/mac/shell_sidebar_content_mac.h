@@ -31,6 +31,7 @@
 #include "mac/appkit/ns_box.h"
 #include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_dragging.h"
+#include "mac/appkit/ns_menu.h"
 #include "mac/appkit/ns_scroll_view.h"
 #include "mac/appkit/ns_table_view.h"
 #include "mac/appkit/ns_view.h"
@@ -384,6 +385,25 @@ class HalvexSidebarContent : public NSView,
   bool privatePast() const { return private_past_; }
   HalvexSidebarPeek* peekHolder() const { return peek_holder_.get(); }
   bool swipeMonitored() const { return swipe_monitor_ != nullptr; }
+  // Context menus, their space images, and the favorite editor by id
+  // (showConfirmation above asks its questions as sheets).
+  // What a menu opened on outline row `row` (-1: below the rows) is for;
+  // a right-click outside the selection drops the selection.
+  ShellMenuTarget menuTargetForRow(NSInteger row);
+  // Null without a delegate or when the window offers no items.
+  mac::Strong<NSMenu> menuForRow(NSInteger row);
+  // The space bar's menu for the space icon at `index`; any other index
+  // stands for the bar itself.
+  mac::Strong<NSMenu> menuForSpaceAt(NSInteger index);
+  mac::Strong<NSMenu> menuForTarget(const ShellMenuTarget* target);
+  // The image of a "space" item naming one of the space rows; null for
+  // every other item.
+  NSImage menuImageForItem(const ShellContextMenuItem& item) const;
+  // Opens the favorite editor for the first shown favorite row of
+  // `entry_id`; rows hidden in collapsed folders or sections are not found.
+  void showEntryEditor(const std::string& entry_id);
+  // Opens the favorite editor for `item`.
+  virtual void showEditorForItem(HalvexSidebarItem* item);
 
  private:
   HalvexSidebarItem* ItemAt(NSInteger row) const;
