@@ -10,7 +10,6 @@
 namespace {
 
 // Characters of keys the field editor turns into commands.
-constexpr uint16_t kDeleteKeyCode = 51;
 
 }  // namespace
 
@@ -462,6 +461,17 @@ NSResponder* NSTextView::nextResponder() const {
   return field ? field->nextResponder() : nullptr;
 }
 
+namespace {
+
+// Function keys (Home, End, F2 …) give characters that type nothing.
+bool TypesCharacters(const NSEvent* event) {
+  const std::u16string& characters = event->characters();
+  return !characters.empty() && !(characters[0] >= kFunctionKeyFirst &&
+                                  characters[0] <= kFunctionKeyLast);
+}
+
+}  // namespace
+
 void NSTextView::keyDown(NSEvent* event) {
   mac::Strong<NSTextView> hold(this);
   const uint16_t code = event->keyCode();
@@ -473,7 +483,7 @@ void NSTextView::keyDown(NSEvent* event) {
       unmarkText();
     } else if (code == kVK_Escape) {
       AbandonMarkedText();
-    } else if (code == kDeleteKeyCode) {
+    } else if (code == kVK_Delete) {
       const std::u16string& text = string();
       const NSRange marked = ClampRange(text, marked_);
       const size_t cut = PreviousIndex(text, marked.end());
@@ -484,7 +494,7 @@ void NSTextView::keyDown(NSEvent* event) {
       } else {
         setMarkedText(rest);
       }
-    } else if (!event->characters().empty()) {
+    } else if (TypesCharacters(event)) {
       const NSRange marked = ClampRange(string(), marked_);
       setMarkedText(string().substr(marked.location, marked.length) +
                     event->characters());
@@ -508,7 +518,7 @@ void NSTextView::keyDown(NSEvent* event) {
                               ? InsertBacktabSelector()
                               : InsertTabSelector());
       return;
-    case kDeleteKeyCode:
+    case kVK_Delete:
       doCommandBySelector(DeleteBackwardSelector());
       return;
     case kVK_LeftArrow:
@@ -528,7 +538,7 @@ void NSTextView::keyDown(NSEvent* event) {
       if (flags & (NSEventModifierFlagCommand | NSEventModifierFlagControl)) {
         return;
       }
-      if (!event->characters().empty()) {
+      if (TypesCharacters(event)) {
         insertText(event->characters());
       }
   }

@@ -70,7 +70,7 @@ class FieldEditorTest : public testing::Test {
   mac::Strong<NSTextField> other_;
 };
 
-constexpr uint16_t kDelete = 51;
+constexpr uint16_t kDelete = kVK_Delete;
 
 TEST_F(FieldEditorTest, SelectionNeverSplitsASurrogatePair) {
   // "a", a pair (units 1 and 2), "b".
@@ -217,6 +217,24 @@ TEST_F(FieldEditorTest, EditingScripts) {
        {1, 0},
        true,
        {"change ni composing", "change n composing"}},
+      {"Space types a space, function keys type nothing",
+       u"a",
+       {{Step::kKey, u"", kVK_Space},
+        {Step::kKey, u"", kVK_Home},
+        {Step::kKey, u"", kVK_End},
+        {Step::kKey, u"", kVK_PageDown},
+        {Step::kKey, u"", kVK_F2}},
+       u"a ",
+       {2, 0},
+       false,
+       {"change a "}},
+      {"function keys while composing leave the composition",
+       u"",
+       {{Step::kCompose, u"n"}, {Step::kKey, u"", kVK_ForwardDelete}},
+       u"n",
+       {1, 0},
+       true,
+       {"change n composing"}},
       {"Command keys type nothing",
        u"a",
        {{Step::kKey, u"t", 0, NSEventModifierFlagCommand}},

@@ -56,18 +56,30 @@ inline constexpr NSEventMask NSEventMaskMagnify =
 inline constexpr NSEventMask NSEventMaskAny = ~NSEventMask{0};
 
 enum NSEventModifierFlags : uint64_t {
+  NSEventModifierFlagCapsLock = 1 << 16,
   NSEventModifierFlagShift = 1 << 17,
   NSEventModifierFlagControl = 1 << 18,
   NSEventModifierFlagOption = 1 << 19,
   NSEventModifierFlagCommand = 1 << 20,
+  NSEventModifierFlagNumericPad = 1 << 21,
+  NSEventModifierFlagHelp = 1 << 22,
+  NSEventModifierFlagFunction = 1 << 23,
 };
 
 // Key codes of the keys the views look at.
 enum : uint16_t {
   kVK_Return = 36,
   kVK_Tab = 48,
+  kVK_Space = 49,
+  kVK_Delete = 51,
   kVK_Escape = 53,
   kVK_ANSI_KeypadEnter = 76,
+  kVK_Home = 115,
+  kVK_PageUp = 116,
+  kVK_ForwardDelete = 117,
+  kVK_End = 119,
+  kVK_F2 = 120,
+  kVK_PageDown = 121,
   kVK_LeftArrow = 123,
   kVK_RightArrow = 124,
   kVK_DownArrow = 125,
@@ -79,6 +91,17 @@ inline constexpr char16_t NSUpArrowFunctionKey = 0xF700;
 inline constexpr char16_t NSDownArrowFunctionKey = 0xF701;
 inline constexpr char16_t NSLeftArrowFunctionKey = 0xF702;
 inline constexpr char16_t NSRightArrowFunctionKey = 0xF703;
+// The characters of the other function keys.
+inline constexpr char16_t NSF2FunctionKey = 0xF705;
+inline constexpr char16_t NSDeleteFunctionKey = 0xF728;
+inline constexpr char16_t NSHomeFunctionKey = 0xF729;
+inline constexpr char16_t NSEndFunctionKey = 0xF72B;
+inline constexpr char16_t NSPageUpFunctionKey = 0xF72C;
+inline constexpr char16_t NSPageDownFunctionKey = 0xF72D;
+// Function keys' characters lie in this range; they type nothing.
+inline constexpr char16_t kFunctionKeyFirst = 0xF700;
+inline constexpr char16_t kFunctionKeyLast = 0xF8FF;
+inline constexpr char16_t NSDeleteCharacter = 0x007F;
 inline constexpr char16_t NSEnterCharacter = 0x0003;
 inline constexpr char16_t NSCarriageReturnCharacter = 0x000D;
 

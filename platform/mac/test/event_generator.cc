@@ -83,9 +83,35 @@ void EventGenerator::PressOther() {
   Make(NSEventTypeOtherMouseUp);
 }
 
+std::u16string EventGenerator::CharactersOfKey(uint16_t key_code) {
+  switch (key_code) {
+    case kVK_Space:
+      return u" ";
+    case kVK_Delete:
+      return std::u16string(1, NSDeleteCharacter);
+    case kVK_Home:
+      return std::u16string(1, NSHomeFunctionKey);
+    case kVK_PageUp:
+      return std::u16string(1, NSPageUpFunctionKey);
+    case kVK_ForwardDelete:
+      return std::u16string(1, NSDeleteFunctionKey);
+    case kVK_End:
+      return std::u16string(1, NSEndFunctionKey);
+    case kVK_F2:
+      return std::u16string(1, NSF2FunctionKey);
+    case kVK_PageDown:
+      return std::u16string(1, NSPageDownFunctionKey);
+    default:
+      return u"";
+  }
+}
+
 void EventGenerator::Key(uint16_t key_code,
                          std::u16string characters,
                          uint64_t modifiers) {
+  if (characters.empty()) {
+    characters = CharactersOfKey(key_code);
+  }
   mac::Strong<NSEvent> event = Make(NSEventTypeKeyDown);
   event->set_modifier_flags(modifiers);
   event->set_key(key_code, characters, characters);

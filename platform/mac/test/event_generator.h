@@ -29,9 +29,13 @@ class EventGenerator {
   void ReleaseLeft();
   void PressRight();
   void PressOther();
+  // Empty `characters` become those the key types (CharactersOfKey).
   void Key(uint16_t key_code,
            std::u16string characters,
            uint64_t modifiers = 0);
+  // What Space, Delete, Forward Delete, Home, End, the page keys and F2
+  // type; empty for other keys (give their characters to Key).
+  static std::u16string CharactersOfKey(uint16_t key_code);
   // The keyboard now holds `modifiers` (a flags-changed event), as
   // CGEventSourceFlagsState reports once it is dispatched.
   void HoldModifiers(uint64_t modifiers);
