@@ -48,6 +48,8 @@ class NSControl : public NSView {
   void setControlSize(NSControlSize size) { control_size_ = size; }
   NSLineBreakMode lineBreakMode() const { return line_break_; }
   void setLineBreakMode(NSLineBreakMode mode) { line_break_ = mode; }
+  // The frame takes the fitting size, its origin kept.
+  void sizeToFit() { setFrameSize(fittingSize()); }
 
  protected:
   std::u16string string_value_;
