@@ -323,8 +323,10 @@ class NSButton : public NSControl {
   NSSize fittingSize() const override;
   NSRect alignmentRectInsets() const override;
   bool isAccessibilityElement() const override { return true; }
+  // The role set on the button, else the button role.
   std::string accessibilityRole() const override {
-    return NSAccessibilityButtonRole;
+    const std::string role = NSView::accessibilityRole();
+    return role.empty() ? NSAccessibilityButtonRole : role;
   }
   std::u16string accessibilityLabel() const override;
   bool accessibilityPerformPress() override;

@@ -80,6 +80,8 @@ void NSPopover::showRelativeToRect(NSRect rect, NSView* view, NSRectEdge edge) {
         NSMakeRect(origin.x, origin.y, size.width, size.height),
         NSWindowStyleMaskBorderless);
     window_->setReleasedWhenClosed(false);
+    window_->setBackgroundColor(NSColor::windowBackgroundColor());
+    window_->setHasShadow(true);
   }
   window_->setContentView(controller_->view());
   window_->setFrame(NSMakeRect(origin.x, origin.y, size.width, size.height),
