@@ -198,9 +198,13 @@ void ShellSidebarBridgeMac::ShowDownloadsList() {
   content_->showDownloadsList();
 }
 
-bool ShellSidebarBridgeMac::ShowNewSpaceForm(const ShellSpaceForm&) {
-  // There is no form to show: the window makes the space at once.
-  return false;
+bool ShellSidebarBridgeMac::ShowNewSpaceForm(const ShellSpaceForm& form) {
+  content_->showNewSpaceForm(&form);
+  return true;
+}
+
+void ShellSidebarBridgeMac::ShowEntryEditor(const std::string& entry_id) {
+  content_->showEntryEditor(entry_id);
 }
 
 bool ShellSidebarBridgeMac::CanPin() {

@@ -81,7 +81,7 @@ class ShellSidebarBridgeMac : public ShellSidebarBridge {
   void Reveal() override;
   void ShowDownloadsList() override;
   void ClearSelection() override;
-  void ShowEntryEditor(const std::string& entry_id) override {}
+  void ShowEntryEditor(const std::string& entry_id) override;
   bool ShowConfirmation(const ShellSidebarConfirmation& question) override;
   bool ShowNewSpaceForm(const ShellSpaceForm& form) override;
   bool CanPin() override;
