@@ -587,9 +587,14 @@ void NSApplication::ResetForTesting() {
   mouse_down_window_ = nullptr;
   icon_image_ = NSImage();
   terminate_count_ = 0;
+  beep_count_ = 0;
   termination_handler_.Reset();
   windows_menu_ = nullptr;
   help_menu_ = nullptr;
   delegate_ = nullptr;
   system_actions_.clear();
+}
+
+void NSBeep() {
+  NSApp->CountBeep();
 }

@@ -62,6 +62,9 @@ class NSApplication {
   // running browser's quit) when one is set; counted either way.
   void terminate(NSObject* sender);
   int terminate_count() const { return terminate_count_; }
+  // How often NSBeep sounded.
+  int beep_count() const { return beep_count_; }
+  void CountBeep() { ++beep_count_; }
   void SetTerminationHandler(base::RepeatingClosure handler) {
     termination_handler_ = std::move(handler);
   }
@@ -196,12 +199,16 @@ class NSApplication {
   std::vector<std::string> system_actions_;
   NSImage icon_image_;
   int terminate_count_ = 0;
+  int beep_count_ = 0;
   std::vector<ModalSession*> modal_sessions_;
   int modal_generation_ = 0;
   base::RepeatingClosure termination_handler_;
 };
 
 #define NSApp (NSApplication::sharedApplication())
+
+// The system beep; counted by NSApp, as no sound is played.
+void NSBeep();
 
 // Posted by NSApp after its effective appearance changed.
 inline constexpr char kNSApplicationEffectiveAppearanceChanged[] =

@@ -48,6 +48,8 @@ class NSControl : public NSView {
   void setControlSize(NSControlSize size) { control_size_ = size; }
   NSLineBreakMode lineBreakMode() const { return line_break_; }
   void setLineBreakMode(NSLineBreakMode mode) { line_break_ = mode; }
+  // The frame takes the fitting size, its origin kept.
+  void sizeToFit() { setFrameSize(fittingSize()); }
 
  protected:
   std::u16string string_value_;
@@ -334,8 +336,10 @@ class NSButton : public NSControl {
   NSSize fittingSize() const override;
   NSRect alignmentRectInsets() const override;
   bool isAccessibilityElement() const override { return true; }
+  // The role set on the button, else the button role.
   std::string accessibilityRole() const override {
-    return NSAccessibilityButtonRole;
+    const std::string role = NSView::accessibilityRole();
+    return role.empty() ? NSAccessibilityButtonRole : role;
   }
   std::u16string accessibilityLabel() const override;
   bool accessibilityPerformPress() override;

@@ -366,6 +366,22 @@ void NSPopUpButton::selectItemAtIndex(int index) {
   }
 }
 
+int NSPopUpButton::selectedTag() const {
+  NSMenuItem* item = selectedItem();
+  return item ? item->tag() : -1;
+}
+
+bool NSPopUpButton::selectItemWithTag(int tag) {
+  for (int i = 0; i < numberOfItems(); ++i) {
+    NSMenuItem* item = itemAtIndex(i);
+    if (!item->isSeparatorItem() && item->tag() == tag) {
+      selectItemAtIndex(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 void NSPopUpButton::Choose(int index) {
   selectItemAtIndex(index);
   sendAction();

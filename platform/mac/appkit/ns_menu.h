@@ -255,6 +255,14 @@ class NSPopUpButton : public NSControl {
   std::u16string titleOfSelectedItem() const;
   // An index outside the items leaves the selection as it is.
   void selectItemAtIndex(int index);
+  NSMenuItem* itemAtIndex(int index) const { return menu_->itemAtIndex(index); }
+  NSMenuItem* lastItem() const { return itemAtIndex(numberOfItems() - 1); }
+  NSMenuItem* selectedItem() const { return itemAtIndex(selected_); }
+  // The selected item's tag; -1 without a selection.
+  int selectedTag() const;
+  // Selects the first item tagged `tag`; false (selection kept) for none.
+  bool selectItemWithTag(int tag);
+  // Separators go in through menu()->addItem(NSMenuItem::separatorItem()).
 
   // NSView: a click pops the menu up with the selected item under the
   // pointer.

@@ -188,6 +188,40 @@ TEST(NSPopUpButtonTest, SelectsByIndexAndChoosingSendsTheAction) {
   EXPECT_TRUE(NSMenu::PopUpsForTesting().empty());
 }
 
+TEST(NSPopUpButtonTest, TagsSeparatorsAndSizeToFit) {
+  mac::Strong<NSPopUpButton> button = mac::Make<NSPopUpButton>();
+  EXPECT_EQ(button->selectedTag(), -1);
+  EXPECT_FALSE(button->selectItemWithTag(0));
+  button->addItemWithTitle(u"Work");
+  button->lastItem()->setTag(0);
+  button->addItemWithTitle(u"Home");
+  button->lastItem()->setTag(1);
+  button->menu()->addItem(NSMenuItem::separatorItem());
+  button->addItemWithTitle(u"New Profile\u2026");
+  button->lastItem()->setTag(-1);
+  EXPECT_EQ(button->numberOfItems(), 4);
+  EXPECT_EQ(button->selectedTag(), 0);
+  EXPECT_TRUE(button->selectItemWithTag(-1));
+  EXPECT_EQ(button->indexOfSelectedItem(), 3);
+  EXPECT_EQ(button->selectedItem()->title(), u"New Profile\u2026");
+  // An unknown tag keeps the selection; the separator's tag 0 is no match
+  // ahead of the item it follows.
+  EXPECT_FALSE(button->selectItemWithTag(7));
+  EXPECT_EQ(button->selectedTag(), -1);
+  EXPECT_TRUE(button->selectItemWithTag(1));
+  EXPECT_EQ(button->indexOfSelectedItem(), 1);
+
+  // Small buttons fit lower; sizeToFit keeps the origin.
+  button->setFrame(NSMakeRect(10, 20, 5, 5));
+  button->sizeToFit();
+  const NSSize regular = button->frame().size;
+  EXPECT_EQ(button->frame().origin, (NSPoint{10, 20}));
+  EXPECT_EQ(regular, button->fittingSize());
+  button->setControlSize(NSControlSize::kSmall);
+  button->sizeToFit();
+  EXPECT_LT(button->frame().size.height, regular.height);
+}
+
 TEST(NSAttributedStringTest, ColouringSplitsRuns) {
   const NSFont font = NSFont::systemFontOfSize(14);
   const NSColor red = NSColor::systemRedColor();

@@ -93,6 +93,7 @@ inline constexpr char NSAccessibilityListRole[] = "AXList";
 inline constexpr char NSAccessibilityGroupRole[] = "AXGroup";
 inline constexpr char NSAccessibilityStaticTextRole[] = "AXStaticText";
 inline constexpr char NSAccessibilityCheckBoxRole[] = "AXCheckBox";
+inline constexpr char NSAccessibilityRadioButtonRole[] = "AXRadioButton";
 inline constexpr char NSAccessibilityDialogSubrole[] = "AXDialog";
 
 inline constexpr char NSViewBoundsDidChangeNotification[] =

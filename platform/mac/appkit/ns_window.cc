@@ -468,6 +468,16 @@ void NSWindow::selectPreviousKeyView(NSObject*) {
 }
 
 NSButton* NSWindow::defaultButton() const {
+  return buttonWithKeyEquivalent(u"\r");
+}
+
+void NSWindow::cancelOperation(NSObject*) {
+  if (mac::Strong<NSButton> button{buttonWithKeyEquivalent(u"\x1b")}) {
+    button->performClick(nullptr);
+  }
+}
+
+NSButton* NSWindow::buttonWithKeyEquivalent(const std::u16string& key) const {
   std::vector<NSView*> stack;
   if (content_view_) {
     stack.push_back(content_view_.get());
@@ -479,7 +489,7 @@ NSButton* NSWindow::defaultButton() const {
       continue;
     }
     if (auto* button = dynamic_cast<NSButton*>(view)) {
-      if (button->keyEquivalent() == u"\r" && button->isEnabled()) {
+      if (button->keyEquivalent() == key && button->isEnabled()) {
         return button;
       }
     }

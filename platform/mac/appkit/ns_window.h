@@ -175,6 +175,9 @@ class NSWindow : public NSResponder {
   }
   // The visible, enabled button whose key equivalent is Return.
   NSButton* defaultButton() const;
+  // The shown, enabled button with the key equivalent `key`; null when
+  // none has it.
+  NSButton* buttonWithKeyEquivalent(const std::u16string& key) const;
   // The field editor shared by the window's text fields.
   NSResponder* fieldEditor();
 
@@ -242,7 +245,8 @@ class NSWindow : public NSResponder {
   // The end of the responder chain: Return presses the default button,
   // Escape runs cancelOperation:, Tab moves through the key views.
   void keyDown(NSEvent* event) override;
-  void cancelOperation(NSObject* sender) override {}
+  // Presses the shown, enabled button whose key equivalent is Escape.
+  void cancelOperation(NSObject* sender) override;
   // Sends entered and exited to the tracking areas the pointer crossed,
   // cursorUpdate: to the owners of cursor-updating areas it entered and
   // mouseMoved: to the owners of mouse-moved areas it moves in; a move

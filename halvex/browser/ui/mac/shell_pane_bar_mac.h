@@ -82,11 +82,6 @@ class HalvexPaneBar : public NSView, public NSDraggingSource {
   void extensionButton(HalvexExtensionButton* button, bool context);
   void dragAddress(NSEvent* event);
 
-  // The floating mode's keyboard belongs with the floating cluster's
-  // reveal, which is not built: a bar never takes the keys.
-  bool takeKeys() { return false; }
-  bool hasKeys() const { return false; }
-
   HalvexBarButton* sidebarButton() const { return sidebar_.get(); }
   HalvexBarButton* backButton() const { return back_.get(); }
   HalvexBarButton* forwardButton() const { return forward_.get(); }
@@ -110,6 +105,24 @@ class HalvexPaneBar : public NSView, public NSDraggingSource {
   NSView* hitTest(NSPoint point) override;
   void layout() override;
   bool performAction(SEL action, NSObject* sender) override;
+
+  // The keyboard on the bar: the arrow keys move a ring between its
+  // controls, Return and Space press the one with the ring, Tab and Escape
+  // give the keyboard back to the pane's page.
+  // Takes the keyboard, the ring on the first control; NO without a window
+  // or without controls to take it.
+  bool takeKeys();
+  bool hasKeys() const { return has_keys_; }
+  // The shown, enabled controls, left to right.
+  std::vector<NSView*> keyControls() const;
+  // The ten controls that may take the ring, in the bar's order.
+  std::vector<NSView*> ringControls() const;
+  NSView* keyControl() const { return key_control_.get(); }
+  void markKeyControl(NSView* control);
+  bool acceptsFirstResponder() const override { return wants_keys_; }
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
+  void keyDown(NSEvent* event) override;
 
   // NSDraggingSource:
   NSDragOperation draggingSessionSourceOperationMask(
@@ -148,6 +161,11 @@ class HalvexPaneBar : public NSView, public NSDraggingSource {
   mac::Strong<NSView> glass_;
   NSRect cluster_frame_;
   bool fits_ = false;
+
+  // The keyboard on the bar.
+  bool wants_keys_ = false;
+  bool has_keys_ = false;
+  mac::Weak<NSView> key_control_;
 };
 
 }  // namespace halvex

@@ -1,5 +1,6 @@
 #include "halvex/browser/ui/mac/shell_pane_bar_mac.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -572,7 +573,11 @@ TEST_F(PaneBarTest, FloatingBarKeepsItsClusterVisible) {
   EXPECT_EQ(Visible(), (Names{"pin@885", "extensions@907", "site@929",
                               "float@951", "split@973"}));
   EXPECT_TRUE(bar_->address()->isHidden());
-  EXPECT_FALSE(bar_->takeKeys());
+  // The cluster takes the keyboard, the ring on its first control.
+  EXPECT_TRUE(bar_->takeKeys());
+  EXPECT_TRUE(bar_->hasKeys());
+  EXPECT_EQ(bar_->keyControl(), bar_->extensionsButton());
+  window_->makeFirstResponder(nullptr);
   EXPECT_FALSE(bar_->hasKeys());
   // Its background and the glass let clicks through.
   EXPECT_EQ(bar_->hitTest(NSPoint{500, 580}), nullptr);
@@ -580,6 +585,131 @@ TEST_F(PaneBarTest, FloatingBarKeepsItsClusterVisible) {
   bar_->layoutSubtreeIfNeeded();
   EXPECT_FALSE(bar_->address()->isHidden());
   EXPECT_TRUE(bar_->glass()->isHidden());
+}
+
+// The ring's control by name ("none" for none).
+std::string RingOn(HalvexPaneBar* bar) {
+  const struct {
+    const char* name;
+    NSView* view;
+  } controls[] = {
+      {"sidebar", bar->sidebarButton()},
+      {"back", bar->backButton()},
+      {"forward", bar->forwardButton()},
+      {"reload", bar->reloadButton()},
+      {"address", bar->address()},
+      {"extensions", bar->extensionsButton()},
+      {"site", bar->siteInfoButton()},
+      {"float", bar->toFloatButton()},
+      {"split", bar->splitButton()},
+      {"more", bar->moreButton()},
+  };
+  for (const auto& c : controls) {
+    if (c.view == bar->keyControl()) {
+      const bool marked =
+          dynamic_cast<HalvexBarButton*>(c.view)
+              ? static_cast<HalvexBarButton*>(c.view)->keyFocused()
+              : static_cast<HalvexBarAddress*>(c.view)->keyFocused();
+      return marked ? c.name : std::string(c.name) + " unmarked";
+    }
+  }
+  return "none";
+}
+
+TEST_F(PaneBarTest, ArrowKeysOverDisabledAndHiddenControls) {
+  mac::test::EventGenerator generator(&task_environment_);
+  ShellPaneBar pane = Pane(4);
+  pane.can_back = false;
+  bar_->setPane(pane);
+  ASSERT_TRUE(bar_->takeKeys());
+  EXPECT_EQ(window_->firstResponder(), bar_.get());
+  // Back and forward are disabled: the arrows skip them.
+  const std::vector<NSView*> controls = bar_->keyControls();
+  ASSERT_GE(controls.size(), 4u);
+  EXPECT_EQ(controls.end(),
+            std::find(controls.begin(), controls.end(), bar_->backButton()));
+  EXPECT_EQ(controls.end(),
+            std::find(controls.begin(), controls.end(), bar_->forwardButton()));
+  EXPECT_EQ(controls[0], bar_->keyControl());
+  const int last = static_cast<int>(controls.size()) - 1;
+  struct Step {
+    uint16_t code;
+    uint64_t modifiers;
+    int ring;
+  } steps[] = {
+      {kVK_LeftArrow, 0, 0},
+      {kVK_End, 0, last},
+      {kVK_RightArrow, 0, last},
+      {kVK_Home, 0, 0},
+      {kVK_RightArrow, 0, 1},
+      {kVK_RightArrow, NSEventModifierFlagCommand, 1},
+      {kVK_RightArrow, NSEventModifierFlagCapsLock, 2},
+  };
+  for (const Step& step : steps) {
+    generator.PressKey(step.code, u"", step.modifiers);
+    EXPECT_EQ(controls[step.ring], bar_->keyControl()) << step.code;
+    EXPECT_NE("none", RingOn(bar_.get()));
+    EXPECT_EQ(std::string::npos, RingOn(bar_.get()).find("unmarked"));
+  }
+  // The address is a key control like the buttons.
+  generator.PressKey(kVK_Home);
+  while (bar_->keyControl() != bar_->address()) {
+    ASSERT_NE(bar_->keyControl(), controls.back());
+    generator.PressKey(kVK_RightArrow);
+  }
+  // Return presses the ring's control; Tab gives the keyboard back.
+  delegate_.clear_calls();
+  generator.PressKey(kVK_Return, u"\r");
+  ASSERT_FALSE(delegate_.calls().empty());
+  EXPECT_EQ(delegate_.calls().back().find("address"), 0u);
+  delegate_.clear_calls();
+  generator.PressKey(kVK_Tab, u"\t");
+  EXPECT_EQ((Names{"focus pane 4"}), delegate_.calls());
+  generator.PressKey(kVK_Escape, u"\x1b", NSEventModifierFlagOption);
+  EXPECT_EQ((Names{"focus pane 4"}), delegate_.calls());
+  generator.PressKey(kVK_Escape, u"\x1b");
+  EXPECT_EQ((Names{"focus pane 4", "focus pane 4"}), delegate_.calls());
+
+  // A ring whose control dropped out of the list counts as on the first.
+  ASSERT_TRUE(bar_->takeKeys());
+  generator.PressKey(kVK_End);
+  NSView* ringed = bar_->keyControl();
+  ASSERT_EQ(controls.back(), ringed);
+  ringed->setHidden(true);
+  generator.PressKey(kVK_RightArrow);
+  EXPECT_EQ(bar_->keyControls()[1], bar_->keyControl());
+  ringed->setHidden(false);
+  // Leaving the keyboard clears the ring.
+  window_->makeFirstResponder(nullptr);
+  EXPECT_FALSE(bar_->hasKeys());
+  EXPECT_EQ("none", RingOn(bar_.get()));
+  // Keys without the keyboard do nothing here.
+  delegate_.clear_calls();
+  bar_->keyDown(
+      mac::Make<NSEvent>(NSEventTypeKeyDown, base::TimeTicks::Now()).get());
+  EXPECT_TRUE(delegate_.calls().empty());
+}
+
+TEST_F(PaneBarTest, NoKeysWithoutAWindowOrControls) {
+  mac::Strong<HalvexPaneBar> loose = mac::Make<HalvexPaneBar>(&delegate_);
+  loose->setPane(Pane(1));
+  EXPECT_FALSE(loose->takeKeys());
+  // A bar 0 wide keeps the ring on a control it lists, if any.
+  bar_->setPane(Pane(2));
+  bar_->setFrame(NSMakeRect(0, 556, 0, 44));
+  if (bar_->takeKeys()) {
+    const std::vector<NSView*> controls = bar_->keyControls();
+    EXPECT_NE(controls.end(),
+              std::find(controls.begin(), controls.end(), bar_->keyControl()));
+  }
+  window_->makeFirstResponder(nullptr);
+  // Hidden, it has no control to take the keys.
+  bar_->setFrame(NSMakeRect(0, 556, 1000, 44));
+  bar_->setHidden(true);
+  EXPECT_TRUE(bar_->keyControls().empty());
+  EXPECT_FALSE(bar_->takeKeys());
+  EXPECT_FALSE(bar_->hasKeys());
+  EXPECT_NE(window_->firstResponder(), bar_.get());
 }
 
 TEST_F(PaneBarTest, BadInput) {

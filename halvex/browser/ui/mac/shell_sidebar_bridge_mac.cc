@@ -202,9 +202,9 @@ void ShellSidebarBridgeMac::ShowDownloadsList() {
   content_->showDownloadsList();
 }
 
-bool ShellSidebarBridgeMac::ShowNewSpaceForm(const ShellSpaceForm&) {
-  // There is no form to show: the window makes the space at once.
-  return false;
+bool ShellSidebarBridgeMac::ShowNewSpaceForm(const ShellSpaceForm& form) {
+  content_->showNewSpaceForm(&form);
+  return true;
 }
 
 bool ShellSidebarBridgeMac::CanPin() {

@@ -246,10 +246,12 @@ TEST_F(SidebarBridgeMacTest, ForwardsRecordsToTheContent) {
   EXPECT_TRUE(content->noticesExpanded());
   EXPECT_EQ(content->revealedEntry(), "e1");
   EXPECT_TRUE(content->renamingEntry().empty());
-  // A new folder's row is shown with its name being edited.
+  // A rename of an entry the rows do not have starts nothing, also once
+  // the posted start has run.
   bridge_->BeginRenameEntry("fd_2");
-  EXPECT_EQ(content->revealedEntry(), "fd_2");
-  EXPECT_EQ(content->renamingEntry(), "fd_2");
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(content->renamingEntry().empty());
+  EXPECT_FALSE(content->renaming());
   EXPECT_EQ(content->favicons().count("t:1"), 1u);
   bridge_->SetPinned(false);
   EXPECT_FALSE(content->isPinned());
@@ -383,9 +385,27 @@ TEST_F(SidebarBridgeMacTest, TheDownloadsListOutlivesItsDelegate) {
   content->downloadsPresenter()->closeList();
 }
 
-TEST_F(SidebarBridgeMacTest, NoNewSpaceFormYet) {
+TEST_F(SidebarBridgeMacTest, TheNewSpaceFormOpensAboveTheSpaceBar) {
+  AddHost();
   ShellSpaceForm form;
-  EXPECT_FALSE(bridge_->ShowNewSpaceForm(form));
+  form.name = u"Work";
+  form.profiles = {{"Default", u"Person 1"}};
+  form.profile = "Default";
+  EXPECT_TRUE(bridge_->ShowNewSpaceForm(form));
+  HalvexNewSpaceForm* shown = bridge_->content()->spaceForm();
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(shown->isShown());
+  EXPECT_EQ(shown->nameField()->stringValue(), u"Work");
+  // The form is reused; a bridge that goes while it is open closes it and
+  // nothing is reported.
+  EXPECT_TRUE(bridge_->ShowNewSpaceForm(form));
+  EXPECT_EQ(bridge_->content()->spaceForm(), shown);
+  mac::Weak<HalvexNewSpaceForm> weak(shown);
+  delegate_.ClearCalls();
+  bridge_.reset();
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(!weak.get() || !weak.get()->isShown());
+  EXPECT_TRUE(delegate_.calls().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "halvex/browser/window/shell_view_delegates.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_window.h"
+#include "mac/foundation/ns_run_loop.h"
 #include "mac/user_defaults.h"
 #include "ui/gfx/image/image_mac.h"
 
@@ -138,6 +139,12 @@ HalvexSidebarContent::HalvexSidebarContent(ShellSidebarDelegate* delegate)
           content->dragLeftPart();
           content->clearDropHint();
         }
+      },
+      mac::Weak<HalvexSidebarContent>(this)));
+  outline_->setKeyHandler(base::BindRepeating(
+      [](mac::Weak<HalvexSidebarContent> weak, NSEvent* event) {
+        HalvexSidebarContent* content = weak.get();
+        return content && content->handleKey(event);
       },
       mac::Weak<HalvexSidebarContent>(this)));
   outline_->setEscaped(base::BindRepeating(
@@ -290,6 +297,13 @@ void HalvexSidebarContent::detachDelegate() {
   // The downloads list may still be open and outlive the window.
   downloads_presenter_->setDelegate(nullptr);
   device_clip_->detachDelegate();
+  // The favorite editor and the space form answer to no one now.
+  if (edit_popover_) {
+    edit_popover_->close();
+  }
+  if (space_form_) {
+    space_form_->close();
+  }
   removeSwipeMonitor();
   EndDragAndSlide();
 }
@@ -331,6 +345,8 @@ void HalvexSidebarContent::setEntryRows(const std::vector<ShellRow>& entries,
   } else {
     showRows();
   }
+  // The key row keeps its key: the ring goes to wherever its row is now.
+  placeKeyRing();
 }
 
 // static
@@ -670,8 +686,16 @@ void HalvexSidebarContent::nowPlaying(int action, int32_t tab_id) {
 }
 
 void HalvexSidebarContent::beginRenameEntry(const std::string& entry_id) {
-  renaming_entry_ = entry_id;
-  revealEntry(entry_id);
+  // Later, so that a rename asked for with new rows finds them.
+  mac::DispatchAsyncMain(
+      FROM_HERE,
+      base::BindOnce(
+          [](mac::Weak<HalvexSidebarContent> weak, const std::string& id) {
+            if (HalvexSidebarContent* content = weak.get()) {
+              content->renameEntryNow(&id);
+            }
+          },
+          mac::Weak<HalvexSidebarContent>(this), entry_id));
 }
 
 void HalvexSidebarContent::setPinned(bool pinned) {
@@ -977,14 +1001,24 @@ bool HalvexSidebarContent::takeKeys() {
   if (!window() || (entry_rows_.empty() && tab_rows_.empty())) {
     return false;
   }
+  // The selected tab, else the key row, else the first row.
+  int64_t target = -1;
+  for (NSInteger row = 0; row < outline_->numberOfRows() && target < 0; ++row) {
+    HalvexSidebarItem* item = ItemAt(row);
+    if (!item->isSection() && item->row().active) {
+      target = row;
+    }
+  }
+  if (target < 0) {
+    target = std::max<int64_t>(keyRow(), 0);
+  }
   window()->makeFirstResponder(outline_.get());
+  setKeyRow(target);
   return hasKeys();
 }
 
 void HalvexSidebarContent::KeysChanged(bool has) {
-  if (!has && keys_gone_) {
-    keys_gone_.Run();
-  }
+  keysChanged(has);
 }
 
 bool HalvexSidebarContent::focusIsFromTab() {
@@ -998,7 +1032,7 @@ void HalvexSidebarContent::giveKeysBack() {
 }
 
 bool HalvexSidebarContent::keepsPanelOut() const {
-  return hasKeys();
+  return renaming_ || (edit_popover_ && edit_popover_->isShown()) || hasKeys();
 }
 
 bool HalvexSidebarContent::isControl(const NSView* view) const {
@@ -1076,20 +1110,9 @@ void HalvexSidebarContent::rowClicked(NSObject*) {
   if (!item) {
     return;
   }
-  if (item->isSection()) {
-    if (item->section() == 1) {
-      delegate_->OnNewTabClicked();
-    } else if (!private_mode_.active) {
-      delegate_->OnSectionClicked(0);
-    }
-    return;
-  }
-  if (item->row().kind == kShellRowFolder) {
-    if (outline_->isItemExpanded(item)) {
-      outline_->collapseItem(item);
-    } else {
-      outline_->expandItem(item);
-    }
+  // Headers and folders act as they do from the keyboard.
+  if (item->isSection() || item->row().kind == kShellRowFolder) {
+    activateItem(item, row);
     return;
   }
   ShellRow clicked = item->row();

@@ -25,6 +25,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_cells_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_peek_mac.h"
 #include "halvex/browser/ui/mac/shell_space_bar_mac.h"
+#include "halvex/browser/ui/mac/shell_space_form_mac.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_drop_targets.h"
 #include "halvex/browser/window/shell_view_records.h"
@@ -32,6 +33,7 @@
 #include "mac/appkit/ns_control.h"
 #include "mac/appkit/ns_dragging.h"
 #include "mac/appkit/ns_menu.h"
+#include "mac/appkit/ns_popover.h"
 #include "mac/appkit/ns_scroll_view.h"
 #include "mac/appkit/ns_table_view.h"
 #include "mac/appkit/ns_view.h"
@@ -404,6 +406,36 @@ class HalvexSidebarContent : public NSView,
   void showEntryEditor(const std::string& entry_id);
   // Opens the favorite editor for `item`.
   virtual void showEditorForItem(HalvexSidebarItem* item);
+  // The keyboard on the list, renaming in place, the favorite editor and
+  // the new-space form.
+  // The key of an outline item: "s:lib" or "s:tabs" for a section, the
+  // row's key otherwise; empty for none.
+  static std::string keyOfItem(const HalvexSidebarItem* item);
+  // The first outline row whose item has the key row's key; -1 for none.
+  int64_t keyRow() const;
+  const std::string& keyKey() const { return key_key_; }
+  const std::string& keyAnchor() const { return key_anchor_; }
+  NSView* keyRing() const { return key_ring_.get(); }
+  void setKeyRow(int64_t row);
+  void placeKeyRing();
+  void keysChanged(bool gained);
+  bool handleKey(NSEvent* event);
+  void extendSelectionFrom(int64_t from, int64_t to);
+  void moveKeyRowBy(int32_t delta);
+  void runMenuCommandForRow(const char* command, const ShellRow* row);
+  void activateItem(HalvexSidebarItem* item, int64_t row);
+  bool renaming() const { return renaming_; }
+  void renameEntryNow(const std::string* entry_id);
+  void beginRenameItem(HalvexSidebarItem* item);
+  void finishRename(const ShellRow* row,
+                    const std::u16string& title,
+                    bool cancelled);
+  void endRename(const ShellRow* row, const std::u16string* title);
+  int64_t indexOfRow(const ShellRow* row) const;
+  NSPopover* editPopover() const { return edit_popover_.get(); }
+  // Opens the form above the space bar; the answer goes to the delegate.
+  void showNewSpaceForm(const ShellSpaceForm* form);
+  HalvexNewSpaceForm* spaceForm() const { return space_form_.get(); }
 
  private:
   HalvexSidebarItem* ItemAt(NSInteger row) const;
@@ -526,6 +558,14 @@ class HalvexSidebarContent : public NSView,
   double swipe_vertical_ = 0;
   double swipe_recent_ = 0;
   double swipe_last_move_ = 0;
+
+  // The keyboard on the list, renaming, the favorite editor and the form.
+  std::string key_key_;
+  std::string key_anchor_;
+  mac::Strong<NSView> key_ring_;
+  mac::Strong<NSPopover> edit_popover_;
+  std::vector<mac::Strong<NSObject>> edit_targets_;
+  mac::Strong<HalvexNewSpaceForm> space_form_;
 };
 
 }  // namespace halvex

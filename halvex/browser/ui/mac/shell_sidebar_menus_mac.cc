@@ -274,8 +274,4 @@ void HalvexSidebarContent::showEntryEditor(const std::string& entry_id) {
   }
 }
 
-void HalvexSidebarContent::showEditorForItem(HalvexSidebarItem* item) {
-  // The favorite editor is not part of this sidebar; nothing opens.
-}
-
 }  // namespace halvex

@@ -43,6 +43,10 @@ void FakeShellToolbarDelegate::OnPaneAction(int tab_id, int action) {
   Record("pane " + N(tab_id) + " " + N(action));
 }
 
+void FakeShellToolbarDelegate::FocusPane(int tab_id) {
+  Record("focus pane " + N(tab_id));
+}
+
 ShellContextMenuSource* FakeShellToolbarDelegate::GetMenuSource() {
   return source_;
 }

@@ -35,6 +35,7 @@ class FakeShellToolbarDelegate : public ShellToolbarDelegate {
   void OnAddressClicked(int tab_id) override;
   void OnMoveToTabsClicked(int tab_id) override;
   void OnPaneAction(int tab_id, int action) override;
+  void FocusPane(int tab_id) override;
   ShellContextMenuSource* GetMenuSource() override;
   ShellExtensionsMenu GetExtensionsMenu(int tab_id) override;
   void OnExtensionsMenuAction(int tab_id,
