@@ -22,8 +22,7 @@ struct HostZoomMapHolder : public base::SupportsUserData::Data {
 }  // namespace
 
 // static
-HostZoomMap* HostZoomMap::GetDefaultForBrowserContext(
-    BrowserContext* context) {
+HostZoomMap* HostZoomMap::GetDefaultForBrowserContext(BrowserContext* context) {
   auto* holder =
       static_cast<HostZoomMapHolder*>(context->GetUserData(kHostZoomMapKey));
   if (!holder) {

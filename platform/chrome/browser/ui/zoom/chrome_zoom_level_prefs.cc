@@ -31,9 +31,9 @@ void ChromeZoomLevelPrefs::InitHostZoomMap(
     content::HostZoomMap* host_zoom_map) {
   host_zoom_map_ = host_zoom_map;
   host_zoom_map_->SetDefaultZoomLevel(GetDefaultZoomLevelPref());
-  map_subscription_ = host_zoom_map_->AddDefaultZoomLevelChangedCallback(
-      base::BindRepeating(&ChromeZoomLevelPrefs::OnMapDefaultChanged,
-                          base::Unretained(this)));
+  map_subscription_ =
+      host_zoom_map_->AddDefaultZoomLevelChangedCallback(base::BindRepeating(
+          &ChromeZoomLevelPrefs::OnMapDefaultChanged, base::Unretained(this)));
   registrar_.Init(prefs_);
   registrar_.Add(prefs::kPartitionDefaultZoomLevel,
                  base::BindRepeating(&ChromeZoomLevelPrefs::OnPrefChanged,

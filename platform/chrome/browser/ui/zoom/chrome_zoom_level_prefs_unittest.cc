@@ -81,8 +81,8 @@ TEST_F(ChromeZoomLevelPrefsTest, BadLevelsAreIgnored) {
     map->SetDefaultZoomLevel(std::numeric_limits<double>::quiet_NaN());
     map->SetDefaultZoomLevel(-std::numeric_limits<double>::infinity());
     EXPECT_DOUBLE_EQ(1, map->GetDefaultZoomLevel());
-    EXPECT_DOUBLE_EQ(1, profile.GetPrefs()->GetDouble(
-                            prefs::kPartitionDefaultZoomLevel));
+    EXPECT_DOUBLE_EQ(
+        1, profile.GetPrefs()->GetDouble(prefs::kPartitionDefaultZoomLevel));
   }
 }
 
@@ -95,9 +95,8 @@ TEST_F(ChromeZoomLevelPrefsTest, NothingKeepsTheLevelOffTheRecord) {
   HostZoomMap::GetDefaultForBrowserContext(otr)->SetDefaultZoomLevel(3);
   EXPECT_DOUBLE_EQ(
       0, profile.GetPrefs()->GetDouble(prefs::kPartitionDefaultZoomLevel));
-  EXPECT_DOUBLE_EQ(
-      0,
-      HostZoomMap::GetDefaultForBrowserContext(&profile)->GetDefaultZoomLevel());
+  EXPECT_DOUBLE_EQ(0, HostZoomMap::GetDefaultForBrowserContext(&profile)
+                          ->GetDefaultZoomLevel());
 
   content::TestBrowserContext context;
   HostZoomMap* map = HostZoomMap::GetDefaultForBrowserContext(&context);
@@ -118,12 +117,11 @@ TEST_F(ChromeZoomLevelPrefsTest, LevelSurvivesARestart) {
   }
   task_environment_.RunUntilIdle();
   ProfileImpl profile(dir.GetPath(), "en-US");
-  EXPECT_NEAR(
-      1.5,
-      HostZoomMap::ZoomLevelToZoomFactor(
-          HostZoomMap::GetDefaultForBrowserContext(&profile)
-              ->GetDefaultZoomLevel()),
-      1e-9);
+  EXPECT_NEAR(1.5,
+              HostZoomMap::ZoomLevelToZoomFactor(
+                  HostZoomMap::GetDefaultForBrowserContext(&profile)
+                      ->GetDefaultZoomLevel()),
+              1e-9);
 }
 
 }  // namespace
