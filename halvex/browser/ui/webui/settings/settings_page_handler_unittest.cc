@@ -553,6 +553,38 @@ TEST_F(SettingsPageHandlerTest, NoZoomPreferencesOffTheRecord) {
   }
 }
 
+// Browsers and their tab strips go in any order around the handler: a
+// closed browser's strip leaves the set, a new one joins it once, and the
+// counts are checked again.
+TEST_F(SettingsPageHandlerTest, BrowsersComeAndGoAroundTheHandler) {
+  Browser* first = CreateBrowser();
+  AddTab(first, "a", true, "s1");
+  MakeHandler();
+  EXPECT_EQ(1u, handler_->observed_tab_strips());
+  EXPECT_TRUE(handler_->cached_open_tabs().empty());
+
+  Browser* second = CreateBrowser();
+  AddTab(second, "b", true, "s2");
+  EXPECT_EQ(2u, handler_->observed_tab_strips());
+  task_environment_.FastForwardBy(base::Milliseconds(400));
+  EXPECT_EQ((std::vector<std::string>{"spaces"}), page_.TakeEvents());
+  EXPECT_EQ((OpenTabCounts{{"s1", 1}, {"s2", 1}}),
+            handler_->cached_open_tabs());
+
+  first->tab_strip_model()->CloseAllTabs();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(1u, handler_->observed_tab_strips());
+  task_environment_.FastForwardBy(base::Milliseconds(400));
+  EXPECT_EQ((std::vector<std::string>{"spaces"}), page_.TakeEvents());
+  EXPECT_EQ((OpenTabCounts{{"s2", 1}}), handler_->cached_open_tabs());
+
+  // The handler goes first, the last browser after it.
+  handler_.reset();
+  second->tab_strip_model()->CloseAllTabs();
+  task_environment_.FastForwardBy(base::Seconds(1));
+  EXPECT_TRUE(page_.TakeEvents().empty());
+}
+
 // The page's own profile goes while the page is open, with a General reply
 // and an open-tabs check pending: the handler stops every observation and
 // cuts the page off first, and nothing reaches the gone profile after.
