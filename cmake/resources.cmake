@@ -5,18 +5,22 @@
 #   halvex_resources(<target> ROOT <dir> PREFIX <IDR_X> FIRST_ID <n>
 #                    NAME <Name> INCLUDE <path/x_resources.h>
 #                    [EXTRA_ROOT <dir> EXTRA_FILES <file>...]
-#                    [EXCLUDE <folder under ROOT>...])
+#                    [EXCLUDE <folder under ROOT>...]
+#                    [FOLDER_FIRST_ID <folder>=<first id>...])
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 function(halvex_resources target)
   cmake_parse_arguments(ARG "" "ROOT;PREFIX;FIRST_ID;NAME;INCLUDE;EXTRA_ROOT"
-                        "EXTRA_FILES;EXCLUDE" ${ARGN})
+                        "EXTRA_FILES;EXCLUDE;FOLDER_FIRST_ID" ${ARGN})
   set(extra_args "")
   if(ARG_EXTRA_ROOT)
     set(extra_args --extra-root ${ARG_EXTRA_ROOT})
   endif()
   foreach(folder IN LISTS ARG_EXCLUDE)
     list(APPEND extra_args --exclude ${folder})
+  endforeach()
+  foreach(first IN LISTS ARG_FOLDER_FIRST_ID)
+    list(APPEND extra_args --folder-first-id ${first})
   endforeach()
   set(gen_root ${CMAKE_BINARY_DIR}/gen)
   set(header ${gen_root}/${ARG_INCLUDE})

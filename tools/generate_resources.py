@@ -10,7 +10,9 @@ table of bytes and the table of paths.
 Ids are consecutive by folder in path order; inside a folder a page's
 files come first, in the order its data source lists them (index.css,
 index.html, index.js, <module>_bindings.js, <module>.mojom-webui.js),
-then the folder's other files in path order.
+then the folder's other files in path order. A folder named with
+--folder-first-id FOLDER=ID numbers its files in that order from ID
+instead; two files with one id fail the build.
 """
 import argparse
 import os
@@ -78,7 +80,17 @@ def main():
                         help="include path of the header")
     parser.add_argument("--exclude", action="append", default=[],
                         help="a folder under --root that is left out")
+    parser.add_argument("--folder-first-id", action="append", default=[],
+                        help="FOLDER=ID: the folder's files are numbered "
+                        "from ID")
     args = parser.parse_args()
+    folder_ids = {}
+    for spec in args.folder_first_id:
+        folder, _, first = spec.partition("=")
+        if not folder or not first.isdigit():
+            sys.stderr.write("bad --folder-first-id %s\n" % spec)
+            return 1
+        folder_ids[folder] = int(first)
 
     files = []
     roots = {}
@@ -111,9 +123,27 @@ def main():
         '#include "ui/base/webui/resource_path.h"',
         "",
     ]
-    for index, rel in enumerate(files):
+    ids = {}
+    next_id = args.first_id
+    next_in_folder = dict(folder_ids)
+    for rel in files:
+        folder = rel.rpartition("/")[0]
+        if folder in next_in_folder:
+            ids[rel] = next_in_folder[folder]
+            next_in_folder[folder] += 1
+        else:
+            ids[rel] = next_id
+            next_id += 1
+    taken = {}
+    for rel in files:
+        if ids[rel] in taken:
+            sys.stderr.write("%s and %s both have id %d\n"
+                             % (taken[ids[rel]], rel, ids[rel]))
+            return 1
+        taken[ids[rel]] = rel
+    for rel in files:
         header.append("#define %s %d" % (macro_name(args.prefix, rel),
-                                         args.first_id + index))
+                                         ids[rel]))
     header += [
         "",
         "std::span<const ui::ResourceBundle::DataResource> Get%sDataResources();"

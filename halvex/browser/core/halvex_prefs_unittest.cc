@@ -99,6 +99,8 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"download.prompt_for_download", base::Value(false)});
   prefs.push_back({"download.default_directory", base::Value("")});
   prefs.push_back({"partition.default_zoom_level", base::Value(0.0)});
+  prefs.push_back({"search_engines.engines", List()});
+  prefs.push_back({"search_engines.next_id", base::Value("1")});
   prefs.push_back({kAutoPipDefault, base::Value(1)});
   prefs.push_back({"profile.content_settings.exceptions", Dict()});
   prefs.push_back({"profile.cookie_controls_mode", base::Value(0)});

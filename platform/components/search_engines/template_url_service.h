@@ -1,6 +1,8 @@
 // The search engines of a profile, in order, with the default one. The
 // engines become usable once the service has loaded, which happens in a
-// task after Load().
+// task after Load(). A service over the profile's preferences keeps its
+// ordinary engines there, with the next free id, so that they and their
+// ids outlive a restart.
 #ifndef COMPONENTS_SEARCH_ENGINES_TEMPLATE_URL_SERVICE_H_
 #define COMPONENTS_SEARCH_ENGINES_TEMPLATE_URL_SERVICE_H_
 
@@ -13,6 +15,8 @@
 #include "components/search_engines/search_terms_data.h"
 #include "components/search_engines/template_url.h"
 
+class PrefRegistrySimple;
+class PrefService;
 class TemplateURLServiceObserver;
 
 class TemplateURLService {
@@ -20,10 +24,15 @@ class TemplateURLService {
   using TemplateURLVector = std::vector<TemplateURL*>;
 
   TemplateURLService();
+  // Reads the engines kept in `prefs`; a stored engine that cannot be read
+  // is skipped and logged.
+  explicit TemplateURLService(PrefService* prefs);
   TemplateURLService(const TemplateURLService&) = delete;
   TemplateURLService& operator=(const TemplateURLService&) = delete;
   // Tells the observers that the service shuts down.
   ~TemplateURLService();
+
+  static void RegisterProfilePrefs(PrefRegistrySimple* registry);
 
   // Starts loading; the service is loaded, and observers told, in a later
   // task. Calling it again does nothing.
@@ -38,6 +47,16 @@ class TemplateURLService {
   // keyword is empty or already used is refused (null).
   TemplateURL* Add(std::unique_ptr<TemplateURL> template_url);
   void Remove(const TemplateURL* template_url);
+  // Gives an engine of the service a new title, keyword and template; false
+  // (and nothing changed) for another engine, or a keyword that is empty or
+  // another engine's.
+  bool ResetTemplateURL(TemplateURL* url,
+                        const std::u16string& title,
+                        const std::u16string& keyword,
+                        const std::string& search_url);
+  // Marks an engine of the service active, which the user chose, so that
+  // the browser no longer replaces it by itself, or inactive.
+  void SetIsActiveTemplateURL(TemplateURL* url, bool is_active);
 
   // Every engine, in order.
   TemplateURLVector GetTemplateURLs();
@@ -53,8 +72,15 @@ class TemplateURLService {
 
  private:
   void OnLoaded();
+  // Stores the engines, then tells the observers once loaded.
+  void Changed();
   void NotifyChanged();
+  bool Owns(const TemplateURL* url) const;
+  void ReadStoredEngines();
+  void StoreEngines();
 
+  // The profile's preferences, when they keep the engines.
+  PrefService* const prefs_ = nullptr;
   bool loaded_ = false;
   bool load_started_ = false;
   std::vector<std::unique_ptr<TemplateURL>> template_urls_;

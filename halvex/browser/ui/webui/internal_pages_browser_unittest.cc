@@ -22,11 +22,16 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "chrome/browser/prefs/browser_prefs.h"
+#include "chrome/browser/search_engines/template_url_service_factory.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/test/base/testing_browser_process.h"
+#include "chrome/test/base/testing_profile.h"
 #include "components/history/core/browser/history_service.h"
 #include "components/prefs/test/testing_pref_service.h"
+#include "components/search_engines/template_url.h"
+#include "components/search_engines/template_url_service.h"
 #include "content/browser/renderer_host/render_frame_host_impl.h"
+#include "content/public/browser/host_zoom_map.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/browser/webui_config_map.h"
@@ -35,12 +40,14 @@
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/webui/credits/credits_page_handler.h"
 #include "halvex/browser/ui/webui/display_scheme.h"
 #include "halvex/browser/ui/webui/favorites/favorites_page_handler.h"
 #include "halvex/browser/ui/webui/lab/lab_page_handler.h"
+#include "halvex/browser/ui/webui/settings/settings_page_handler.h"
 #include "halvex/browser/ui/webui/shell_crashed_page.h"
 #include "halvex/browser/ui/webui/shell_error_pages.h"
 #include "halvex/browser/ui/webui/unsupported/unsupported_page_handler.h"
@@ -654,6 +661,184 @@ TEST_F(InternalPagesBrowserTest, FavoritesPageShowsEverySpaceTree) {
     }
   }
   EXPECT_EQ((std::vector<uint32_t>{0, 7}), ordinals);
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+class IgnoredSettingsPage : public settings::mojom::Page {
+ public:
+  void OnGeneralChanged(settings::mojom::GeneralPtr) override {}
+  void OnAdvancedChanged(settings::mojom::AdvancedPtr) override {}
+  void OnAccessibilityChanged(settings::mojom::AccessibilityPtr) override {}
+  void OnSiteSearchesChanged(
+      std::vector<settings::mojom::SiteSearchPtr>) override {}
+  void OnSpacesChanged(
+      std::vector<settings::mojom::SpacePtr>,
+      std::vector<settings::mojom::ProfileChoicePtr>) override {}
+  void OnTranslateChanged(settings::mojom::TranslatePtr) override {}
+  void OnSyncFolderHasLibrary(const std::string&) override {}
+  void OnSyncFolderFailed(const std::string&, int32_t) override {}
+  void OnSyncFolderQuestion(const std::string&, int32_t) override {}
+};
+
+// The settings page over a real handler, library and search engines: every
+// section is drawn from the handler's records, hostile names and addresses
+// as text, in both interface languages.
+TEST_F(InternalPagesBrowserTest, SettingsPageShowsEverySection) {
+  namespace mojom = settings::mojom;
+  const std::string kHostile = "<img src=x onerror=window.__injected=1>";
+  const base::FilePath folder = temp_.GetPath().Append(kLibraryFolderName);
+  ASSERT_TRUE(base::CreateDirectory(folder));
+  ASSERT_TRUE(base::WriteFile(folder.Append(kLibraryFileName), R"({
+    "schema_version": 2, "active_space": "sp_a",
+    "spaces": [
+      {"id": "sp_a", "name": "<b>Alpha</b>", "icon": "house",
+       "profile": "Default", "nodes": [
+        {"id": "en_1", "type": "entry", "title": "One",
+         "url": "https://one.example/"},
+        {"id": "fd_1", "type": "folder", "title": "Reading", "children": [
+          {"id": "en_2", "type": "entry", "title": "Two",
+           "url": "https://two.example/"},
+          {"id": "en_3", "type": "entry", "title": "Three",
+           "url": "https://three.example/"}]}]},
+      {"id": "sp_b", "name": "Beta", "profile": "Default", "nodes": []}]})"));
+  std::unique_ptr<LibraryModel> library =
+      LibraryModel::CreateForTesting(temp_.GetPath());
+  LibraryModel::SetForTesting(library.get());
+  std::unique_ptr<DeviceTabs> device_tabs =
+      DeviceTabs::CreateForTesting(library.get());
+  auto profile = std::make_unique<TestingProfile>();
+  profile->GetPrefs()->SetString("intl.accept_languages", "en-US, fr");
+  content::HostZoomMap::GetDefaultForBrowserContext(profile.get())
+      ->SetDefaultZoomLevel(1);
+  TemplateURLService* engines =
+      TemplateURLServiceFactory::GetForProfile(profile.get());
+  {
+    TemplateURLData data;
+    data.SetShortName(base::UTF8ToUTF16(kHostile));
+    data.SetKeyword(u"docs.example");
+    data.SetURL("https://docs.example/search?q={searchTerms}");
+    engines->Add(std::make_unique<TemplateURL>(data));
+  }
+  task_environment_.RunUntilIdle();
+
+  std::unique_ptr<content::WebContents> contents = content::WebContents::Create(
+      content::WebContents::CreateParams(profile.get()));
+  IgnoredSettingsPage page;
+  mojo::Receiver<mojom::Page> page_receiver(&page);
+  mojo::Remote<mojom::PageHandler> remote;
+  auto handler = std::make_unique<SettingsPageHandler>(
+      contents.get(), page_receiver.BindNewPipeAndPassRemote(),
+      remote.BindNewPipeAndPassReceiver());
+  // The replies of the eight getters, as the handler builds them.
+  auto replies = [&handler](bool with_update) {
+    base::Value::Dict replies;
+    base::test::TestFuture<mojom::GeneralPtr> general;
+    handler->GetGeneral(general.GetCallback());
+    mojom::internal::PageHandler_GetGeneral_ResponseParams general_reply;
+    general_reply.general = general.Take();
+    // A device name and an import summary with markup.
+    general_reply.general->sync->device_name =
+        "<script>window.__injected=1</script>";
+    general_reply.general->import_summary = "\"><b>imported</b>";
+    replies.Set("0", ReplyHex(0, general_reply));
+    mojom::internal::PageHandler_GetAdvanced_ResponseParams advanced;
+    advanced.advanced = handler->BuildAdvanced();
+    // An update on its way, its byte counts 64-bit; without an update
+    // framework the page gets none.
+    if (with_update) {
+      advanced.advanced->update = mojom::UpdateStatus::New();
+      advanced.advanced->update->state = mojom::UpdateState::kDownloading;
+      advanced.advanced->update->version = "0.2.0";
+      advanced.advanced->update->expected = int64_t{8} << 32;
+      advanced.advanced->update->received = int64_t{3} << 32;
+    }
+    replies.Set("1", ReplyHex(1, advanced));
+    mojom::internal::PageHandler_GetAccessibility_ResponseParams accessibility;
+    accessibility.accessibility = handler->BuildAccessibility();
+    replies.Set("2", ReplyHex(2, accessibility));
+    mojom::internal::PageHandler_GetSiteSearches_ResponseParams searches;
+    searches.site_searches = handler->BuildSiteSearches();
+    replies.Set("3", ReplyHex(3, searches));
+    mojom::internal::PageHandler_GetSpaces_ResponseParams spaces;
+    spaces.spaces = handler->BuildSpaces();
+    spaces.profiles = handler->BuildProfileChoices();
+    replies.Set("4", ReplyHex(4, spaces));
+    mojom::internal::PageHandler_GetLanguages_ResponseParams languages;
+    languages.languages = handler->BuildLanguages();
+    replies.Set("5", ReplyHex(5, languages));
+    mojom::internal::PageHandler_GetTranslate_ResponseParams translate;
+    translate.translate = handler->BuildTranslate();
+    replies.Set("6", ReplyHex(6, translate));
+    mojom::internal::PageHandler_GetShortcuts_ResponseParams shortcuts;
+    shortcuts.groups = handler->BuildShortcuts();
+    EXPECT_FALSE(shortcuts.groups.empty());
+    replies.Set("7", ReplyHex(7, shortcuts));
+    base::Value::Dict by_interface;
+    by_interface.Set("halvex.settings.mojom.PageHandler", std::move(replies));
+    return by_interface;
+  };
+  base::Value::Dict english = PageCase("settings", "settings", "settings");
+  english.Set("replies", replies(true));
+  test::ScopedUiLocale::UseOnCurrentProcess("zh-CN");
+  base::Value::Dict chinese = PageCase("settings", "settings-zh", "settings");
+  chinese.Set("replies", replies(false));
+  test::ScopedUiLocale::UseOnCurrentProcess("en-US");
+  handler.reset();
+  contents.reset();
+
+  base::Value::List pages;
+  pages.Append(std::move(english));
+  pages.Append(std::move(chinese));
+  std::optional<base::Value::Dict> results = Run(std::move(pages));
+  ASSERT_TRUE(results);
+  for (const auto [name, result] : *results) {
+    SCOPED_TRACE(name);
+    const base::Value::Dict& shown = result.GetDict();
+    EXPECT_FALSE(shown.FindString("failure")) << *shown.FindString("failure");
+    EXPECT_TRUE(shown.FindList("errors")->empty()) << shown.DebugString();
+    EXPECT_FALSE(shown.FindBool("injected").value_or(true));
+    for (const std::string& text :
+         {kHostile, std::string("<b>Alpha</b>"), std::string("Beta"),
+          std::string("https://docs.example/search?q=%s"),
+          std::string("<script>window.__injected=1</script>"),
+          std::string("\"><b>imported</b>"), std::string("120%"),
+          std::string("Halvex 0.1.0"), std::string("156.0.8078.114")}) {
+      EXPECT_TRUE(Shows(shown, text)) << text;
+    }
+    // The factory once, then the eight getters, General first.
+    EXPECT_EQ(1u,
+              Sent(shown, "halvex.settings.mojom.PageHandlerFactory").size());
+    std::vector<uint32_t> ordinals;
+    for (mojo::Message& message :
+         Sent(shown, "halvex.settings.mojom.PageHandler")) {
+      ordinals.push_back(OrdinalOf(message));
+    }
+    EXPECT_EQ((std::vector<uint32_t>{0, 4, 3, 5, 6, 2, 1, 7}), ordinals);
+  }
+  const base::Value::Dict& english_result = *results->FindDict("settings");
+  EXPECT_EQ("en", *english_result.FindString("lang"));
+  for (const char* text :
+       {"Settings", "General", "Spaces", "Site searches", "Keyboard shortcuts",
+        "3 favorites · 0 open", "2 spaces", "None; only on this device",
+        "Downloading… 0.2.0", "37%"}) {
+    EXPECT_TRUE(Shows(english_result, text)) << text;
+  }
+  const base::Value::Dict& chinese_result = *results->FindDict("settings-zh");
+  EXPECT_EQ("zh-CN", *chinese_result.FindString("lang"));
+  EXPECT_FALSE(Shows(chinese_result, "0.2.0"));
+  for (const char* text : {"设置", "通用", "空间", "站内搜索", "键盘快捷键",
+                           "3 个收藏 · 0 个打开", "未选择，只在这台设备上"}) {
+    EXPECT_TRUE(Shows(chinese_result, text)) << text;
+  }
+
+  device_tabs.reset();
+  LibraryModel::SetForTesting(nullptr);
+  profile.reset();
 }
 
 }  // namespace

@@ -52,5 +52,21 @@ TEST(ShellPageResourcesTest, PageFilesTakeConsecutiveIdsInOrder) {
   }
 }
 
+// The settings page's five files hold their fixed ids, 58330 to 58334, in
+// the order its data source lists them; the other pages keep theirs.
+TEST(ShellPageResourcesTest, SettingsFilesHoldTheirFixedIds) {
+  EXPECT_EQ(58330, IDR_HALVEX_SETTINGS_INDEX_CSS);
+  EXPECT_EQ(58331, IDR_HALVEX_SETTINGS_INDEX_HTML);
+  EXPECT_EQ(58332, IDR_HALVEX_SETTINGS_INDEX_JS);
+  EXPECT_EQ(58333, IDR_HALVEX_SETTINGS_SETTINGS_BINDINGS_JS);
+  EXPECT_EQ(58334, IDR_HALVEX_SETTINGS_SETTINGS_MOJOM_WEBUI_JS);
+  std::map<int, std::string> paths;
+  for (const webui::ResourcePath& path : GetHalvexResourcePaths()) {
+    EXPECT_TRUE(paths.emplace(path.id, path.path).second)
+        << path.path << " shares id " << path.id;
+  }
+  EXPECT_EQ("settings/index.html", paths[58331]);
+}
+
 }  // namespace
 }  // namespace halvex

@@ -24,6 +24,7 @@ ShellMojoPageUI::ShellMojoPageUI(content::WebUI* web_ui, std::string_view host)
   EnsureShellResources();
   content::WebUIDataSource* source = content::WebUIDataSource::CreateAndAdd(
       contents->GetBrowserContext(), host_);
+  source_ = source;
   // The page's folder is named after its host, with "-" as "_".
   std::string folder = host_;
   std::replace(folder.begin(), folder.end(), '-', '_');

@@ -20,6 +20,10 @@
 #include "mojo/public/cpp/bindings/remote.h"
 #include "ui/webui/mojo_web_ui_controller.h"
 
+namespace content {
+class WebUIDataSource;
+}
+
 namespace halvex {
 
 // What every product page's controller sets up: the data source named
@@ -30,9 +34,12 @@ class ShellMojoPageUI : public ui::MojoWebUIController {
   ~ShellMojoPageUI() override;
 
   const std::string& host() const { return host_; }
+  // The page's data source; null for a WebUI without a browser context.
+  content::WebUIDataSource* source() const { return source_; }
 
  private:
   const std::string host_;
+  content::WebUIDataSource* source_ = nullptr;
 };
 
 // The placeholder controller of a host whose page has no class yet.

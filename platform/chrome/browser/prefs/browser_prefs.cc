@@ -14,6 +14,7 @@
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
+#include "components/search_engines/template_url_service.h"
 #include "components/translate/core/browser/translate_prefs.h"
 #include "halvex/browser/core/halvex_prefs.h"
 
@@ -94,6 +95,8 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
                                  base::FilePath());
   // Page zoom.
   registry->RegisterDoublePref(prefs::kPartitionDefaultZoomLevel, 0.0);
+  // The search engines.
+  TemplateURLService::RegisterProfilePrefs(registry);
   // Content settings.
   content_settings::DefaultProvider::RegisterProfilePrefs(registry);
   HostContentSettingsMap::RegisterProfilePrefs(registry);

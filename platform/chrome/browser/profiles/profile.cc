@@ -1,6 +1,10 @@
 #include "chrome/browser/profiles/profile.h"
 
 #include "chrome/browser/profiles/profile_observer.h"
+#include "chrome/browser/ui/zoom/chrome_zoom_level_prefs.h"
+#include "chrome/common/pref_names.h"
+#include "components/prefs/pref_service.h"
+#include "content/public/browser/host_zoom_map.h"
 
 // static
 Profile* Profile::FromBrowserContext(content::BrowserContext* context) {
@@ -9,6 +13,21 @@ Profile* Profile::FromBrowserContext(content::BrowserContext* context) {
 
 Profile::Profile() = default;
 Profile::~Profile() = default;
+
+ChromeZoomLevelPrefs* Profile::GetZoomLevelPrefs() {
+  return static_cast<ChromeZoomLevelPrefs*>(
+      content::HostZoomMap::GetDefaultForBrowserContext(this)
+          ->zoom_level_delegate());
+}
+
+std::unique_ptr<content::ZoomLevelDelegate> Profile::CreateZoomLevelDelegate() {
+  PrefService* prefs = GetPrefs();
+  if (IsOffTheRecord() || !prefs ||
+      !prefs->FindPreference(prefs::kPartitionDefaultZoomLevel)) {
+    return nullptr;
+  }
+  return std::make_unique<ChromeZoomLevelPrefs>(prefs);
+}
 
 void Profile::AddObserver(ProfileObserver* observer) {
   observers_.AddObserver(observer);

@@ -4,9 +4,12 @@
 #ifndef CHROME_BROWSER_PROFILES_PROFILE_H_
 #define CHROME_BROWSER_PROFILES_PROFILE_H_
 
+#include <memory>
+
 #include "base/observer_list.h"
 #include "content/public/browser/browser_context.h"
 
+class ChromeZoomLevelPrefs;
 class PrefService;
 class ProfileObserver;
 
@@ -32,6 +35,12 @@ class Profile : public content::BrowserContext {
   virtual void DestroyOffTheRecordProfile(Profile* otr_profile) = 0;
 
   bool IsRegularProfile() const { return !IsOffTheRecord(); }
+
+  // The zoom levels kept in the preferences; null for an off-the-record
+  // profile or preferences without zoom levels.
+  ChromeZoomLevelPrefs* GetZoomLevelPrefs();
+  std::unique_ptr<content::ZoomLevelDelegate> CreateZoomLevelDelegate()
+      override;
 
   void AddObserver(ProfileObserver* observer);
   void RemoveObserver(ProfileObserver* observer);

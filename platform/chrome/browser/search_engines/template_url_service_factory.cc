@@ -11,6 +11,7 @@ namespace {
 const char kTemplateURLServiceKey[] = "TemplateURLService";
 
 struct TemplateURLServiceHolder : public base::SupportsUserData::Data {
+  explicit TemplateURLServiceHolder(PrefService* prefs) : service(prefs) {}
   TemplateURLService service;
 };
 
@@ -25,7 +26,7 @@ TemplateURLService* TemplateURLServiceFactory::GetForProfile(Profile* profile) {
   auto* holder = static_cast<TemplateURLServiceHolder*>(
       profile->GetUserData(kTemplateURLServiceKey));
   if (!holder) {
-    auto made = std::make_unique<TemplateURLServiceHolder>();
+    auto made = std::make_unique<TemplateURLServiceHolder>(profile->GetPrefs());
     holder = made.get();
     profile->SetUserData(kTemplateURLServiceKey, std::move(made));
     holder->service.Load();

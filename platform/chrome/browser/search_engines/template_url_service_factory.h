@@ -1,5 +1,6 @@
 // The search engines of a profile, made (and starting to load) on first
-// use; an off-the-record profile uses those of its original profile.
+// use over the profile's preferences, which keep them; an off-the-record
+// profile uses those of its original profile.
 #ifndef CHROME_BROWSER_SEARCH_ENGINES_TEMPLATE_URL_SERVICE_FACTORY_H_
 #define CHROME_BROWSER_SEARCH_ENGINES_TEMPLATE_URL_SERVICE_FACTORY_H_
 

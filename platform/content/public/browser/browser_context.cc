@@ -2,6 +2,7 @@
 
 #include "base/uuid.h"
 #include "content/public/browser/storage_partition.h"
+#include "content/public/browser/zoom_level_delegate.h"
 
 namespace content {
 
@@ -15,6 +16,10 @@ StoragePartition* BrowserContext::GetDefaultStoragePartition() {
     default_storage_partition_ = std::make_unique<StoragePartition>();
   }
   return default_storage_partition_.get();
+}
+
+std::unique_ptr<ZoomLevelDelegate> BrowserContext::CreateZoomLevelDelegate() {
+  return nullptr;
 }
 
 }  // namespace content

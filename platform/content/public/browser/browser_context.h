@@ -14,6 +14,7 @@ namespace content {
 
 class DownloadManager;
 class StoragePartition;
+class ZoomLevelDelegate;
 
 class BrowserContext : public base::SupportsUserData {
  public:
@@ -32,6 +33,10 @@ class BrowserContext : public base::SupportsUserData {
   // The context's default storage partition, made on first use and gone
   // with the context.
   StoragePartition* GetDefaultStoragePartition();
+
+  // What keeps the zoom levels of the context's host zoom map; null (the
+  // default) when nothing keeps them.
+  virtual std::unique_ptr<ZoomLevelDelegate> CreateZoomLevelDelegate();
 
   // A random text that names this context for the life of the process.
   const std::string& UniqueId() const { return unique_id_; }

@@ -29,6 +29,7 @@
 #include "components/translate/core/browser/translate_manager.h"
 #include "components/translate/core/browser/translate_prefs.h"
 #include "components/version_info/version_info.h"
+#include "content/public/browser/host_zoom_map.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/core/halvex_ui_util.h"
@@ -135,7 +136,8 @@ int ZoomPercentForLevel(double level) {
   if (!std::isfinite(level)) {
     return 100;
   }
-  const double percent = std::round(std::pow(1.2, level) * 100.0);
+  const double percent =
+      std::round(content::HostZoomMap::ZoomLevelToZoomFactor(level) * 100.0);
   return static_cast<int>(std::clamp(percent, 1.0, 1000000.0));
 }
 
@@ -221,6 +223,7 @@ SettingsPageHandler::SettingsPageHandler(
       profile_(Profile::FromBrowserContext(web_contents->GetBrowserContext())),
       page_(std::move(page)),
       receiver_(this, std::move(receiver)) {
+  profile_observation_.Observe(profile_);
   library_observation_.Observe(LibraryModel::Get(), this);
   device_tabs_observation_.Observe(DeviceTabs::Get());
 
@@ -280,8 +283,13 @@ SettingsPageHandler::SettingsPageHandler(
           ::prefs::kLiveCaptionEnabled, ::prefs::kWebKitMinimumFontSize}) {
       on(path, &SettingsPageHandler::PushAccessibility);
     }
-    // The profile's default zoom level.
-    on(::prefs::kPartitionDefaultZoomLevel, &SettingsPageHandler::PushGeneral);
+  }
+  // The profile's default zoom level, when its preferences keep one.
+  if (profile_->GetZoomLevelPrefs()) {
+    zoom_subscription_ =
+        content::HostZoomMap::GetDefaultForBrowserContext(profile_)
+            ->AddDefaultZoomLevelChangedCallback(base::BindRepeating(
+                &SettingsPageHandler::PushGeneral, base::Unretained(this)));
   }
   if (PrefService* local_state = LocalState()) {
     local_state_registrar_.Init(local_state);
@@ -309,6 +317,43 @@ SettingsPageHandler::~SettingsPageHandler() {
   if (observing_browser_list_) {
     BrowserList::RemoveObserver(this);
   }
+}
+
+void SettingsPageHandler::StopObserving() {
+  ShellUpdate::Get()->RemoveObserver(this);
+  for (TabStripModel* tab_strip : tab_strips_) {
+    tab_strip->RemoveObserver(this);
+  }
+  tab_strips_.clear();
+  if (observing_browser_list_) {
+    BrowserList::RemoveObserver(this);
+    observing_browser_list_ = false;
+  }
+  open_tabs_timer_.Stop();
+  zoom_subscription_ = {};
+  profile_registrar_.RemoveAll();
+  local_state_registrar_.RemoveAll();
+  library_observation_.Reset();
+  device_tabs_observation_.Reset();
+  template_url_observation_.Reset();
+  template_url_service_ = nullptr;
+  profile_storage_observation_.Reset();
+  profile_observation_.Reset();
+}
+
+void SettingsPageHandler::ProfileWatch::OnProfileWillBeDestroyed(
+    Profile* profile) {
+  handler_->OnProfileGoing();
+}
+
+void SettingsPageHandler::OnProfileGoing() {
+  StopObserving();
+  // Pending default-browser and suggested-folder replies would build from
+  // the profile.
+  weak_factory_.InvalidateWeakPtrs();
+  receiver_.reset();
+  page_.reset();
+  profile_ = nullptr;
 }
 
 TemplateURLService* SettingsPageHandler::template_url_service() {
@@ -405,8 +450,12 @@ mojom::GeneralPtr SettingsPageHandler::BuildGeneral() {
   general->is_default_browser = is_default_browser_;
   general->can_set_default_browser = CanSetAsDefaultBrowser();
 
-  const int zoom = ZoomPercentForLevel(
-      prefs->GetDouble(::prefs::kPartitionDefaultZoomLevel));
+  const int zoom =
+      profile_->GetZoomLevelPrefs()
+          ? ZoomPercentForLevel(
+                content::HostZoomMap::GetDefaultForBrowserContext(profile_)
+                    ->GetDefaultZoomLevel())
+          : 100;
   general->zoom = base::StringPrintf("%d%%", zoom);
   general->zoom_choices = BuildZoomChoices(zoom);
 

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "base/callback_list.h"
 #include "base/files/file_path.h"
 #include "base/memory/weak_ptr.h"
 #include "base/scoped_observation.h"
 #include "base/time/time.h"
 #include "base/timer/timer.h"
 #include "chrome/browser/profiles/profile_attributes_storage.h"
+#include "chrome/browser/profiles/profile_observer.h"
 #include "chrome/browser/shell_integration.h"
 #include "chrome/browser/ui/browser_list_observer.h"
 #include "chrome/browser/ui/tabs/tab_strip_model_observer.h"
@@ -189,6 +191,8 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
   const OpenTabCounts& cached_open_tabs() const { return cached_open_tabs_; }
   bool open_tabs_check_pending() const { return open_tabs_timer_.IsRunning(); }
   size_t observed_tab_strips() const { return tab_strips_.size(); }
+  // Whether the page's profile went while the handler lived.
+  bool profile_gone() const { return profile_ == nullptr; }
 
  private:
   // LibraryModel::Observer:
@@ -216,7 +220,23 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
   // ShellUpdateObserver:
   void OnShellUpdateChanged() override;
 
+  // Hears of the page's profile going, before its services and
+  // preferences do.
+  class ProfileWatch : public ProfileObserver {
+   public:
+    explicit ProfileWatch(SettingsPageHandler* handler) : handler_(handler) {}
+    void OnProfileWillBeDestroyed(Profile* profile) override;
+
+   private:
+    SettingsPageHandler* const handler_;
+  };
+
   void ObserveTabStrip(TabStripModel* tab_strip);
+  // Stops every observation, registrar and subscription, and the timer.
+  void StopObserving();
+  // The page's profile goes: nothing of it may be read or watched any more,
+  // and the page is cut off.
+  void OnProfileGoing();
   void OnSuggestedSyncFolder(const base::FilePath& folder);
   void OnDefaultBrowserAnswer(GetGeneralCallback callback,
                               shell_integration::DefaultWebClientState state);
@@ -233,7 +253,8 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
   TemplateURLService* template_url_service();
 
   content::WebContents* const web_contents_;
-  Profile* const profile_;
+  // Null once the profile went.
+  Profile* profile_;
   mojo::Remote<settings::mojom::Page> page_;
   mojo::Receiver<settings::mojom::PageHandler> receiver_;
   bool is_default_browser_ = false;
@@ -242,6 +263,7 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
   TemplateURLService* template_url_service_ = nullptr;
   PrefChangeRegistrar profile_registrar_;
   PrefChangeRegistrar local_state_registrar_;
+  base::CallbackListSubscription zoom_subscription_;
   ScopedLibraryObservation library_observation_;
   base::ScopedObservation<DeviceTabs, DeviceTabs::Observer>
       device_tabs_observation_{this};
@@ -254,6 +276,9 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
   std::set<TabStripModel*> tab_strips_;
   base::OneShotTimer open_tabs_timer_;
   OpenTabCounts cached_open_tabs_;
+  ProfileWatch profile_watch_{this};
+  base::ScopedObservation<Profile, ProfileObserver> profile_observation_{
+      &profile_watch_};
   base::WeakPtrFactory<SettingsPageHandler> weak_factory_{this};
 };
 

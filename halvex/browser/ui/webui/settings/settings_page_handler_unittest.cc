@@ -15,12 +15,16 @@
 #include "base/time/time.h"
 #include "base/values.h"
 #include "chrome/browser/prefs/browser_prefs.h"
+#include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/search_engines/template_url_service_factory.h"
+#include "chrome/browser/shell_integration.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/test/base/testing_browser_process.h"
+#include "chrome/test/base/testing_profile.h"
 #include "components/prefs/test/testing_pref_service.h"
 #include "components/search_engines/template_url.h"
 #include "components/search_engines/template_url_service.h"
+#include "content/public/browser/host_zoom_map.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/test/test_page_driver.h"
 #include "gtest/gtest.h"
@@ -496,6 +500,157 @@ TEST_F(SettingsPageHandlerTest, BadPreferenceValuesStillBuild) {
   EXPECT_EQ("100%", general->zoom);
   EXPECT_TRUE(general->languages.empty());
   EXPECT_EQ("-1", handler_->BuildAccessibility()->min_font_size);
+}
+
+// The zoom shown is the host zoom map's default level; a change of the map
+// pushes General, until the handler goes.
+TEST_F(SettingsPageHandlerTest, ZoomFollowsTheHostZoomMap) {
+  content::HostZoomMap* map =
+      content::HostZoomMap::GetDefaultForBrowserContext(&profile_);
+  map->SetDefaultZoomLevel(1);
+  MakeHandler();
+  EXPECT_EQ("120%", handler_->BuildGeneral()->zoom);
+  map->SetDefaultZoomLevel(std::log(1.5) / std::log(1.2));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"general"}), page_.TakeEvents());
+  ASSERT_TRUE(page_.last_general());
+  EXPECT_EQ("150%", page_.last_general()->zoom);
+  EXPECT_EQ(8u, page_.last_general()->zoom_choices.size());
+  // The map keeps the level in the profile's preferences.
+  EXPECT_DOUBLE_EQ(
+      std::log(1.5) / std::log(1.2),
+      profile_.GetPrefs()->GetDouble("partition.default_zoom_level"));
+  map->SetDefaultZoomLevel(std::numeric_limits<double>::quiet_NaN());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(page_.TakeEvents().empty());
+  handler_.reset();
+  map->SetDefaultZoomLevel(0);
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(page_.TakeEvents().empty());
+}
+
+// An off-the-record page keeps no zoom levels: 100%, and nothing to watch.
+TEST_F(SettingsPageHandlerTest, NoZoomPreferencesOffTheRecord) {
+  Profile* otr = profile_.GetPrimaryOTRProfile(true);
+  content::HostZoomMap::GetDefaultForBrowserContext(otr)->SetDefaultZoomLevel(
+      2);
+  std::unique_ptr<content::WebContents> contents =
+      content::WebContents::Create(content::WebContents::CreateParams(otr));
+  mojo::Remote<mojom::PageHandler> remote;
+  RecordingSettingsPage page;
+  mojo::Receiver<mojom::Page> page_receiver(&page);
+  SettingsPageHandler handler(contents.get(),
+                              page_receiver.BindNewPipeAndPassRemote(),
+                              remote.BindNewPipeAndPassReceiver());
+  EXPECT_EQ("100%", handler.BuildGeneral()->zoom);
+  task_environment_.RunUntilIdle();
+  page.TakeEvents();
+  content::HostZoomMap::GetDefaultForBrowserContext(otr)->SetDefaultZoomLevel(
+      3);
+  task_environment_.RunUntilIdle();
+  for (const std::string& event : page.TakeEvents()) {
+    EXPECT_NE("general", event);
+  }
+}
+
+// Browsers and their tab strips go in any order around the handler: a
+// closed browser's strip leaves the set, a new one joins it once, and the
+// counts are checked again.
+TEST_F(SettingsPageHandlerTest, BrowsersComeAndGoAroundTheHandler) {
+  Browser* first = CreateBrowser();
+  AddTab(first, "a", true, "s1");
+  MakeHandler();
+  EXPECT_EQ(1u, handler_->observed_tab_strips());
+  EXPECT_TRUE(handler_->cached_open_tabs().empty());
+
+  Browser* second = CreateBrowser();
+  AddTab(second, "b", true, "s2");
+  EXPECT_EQ(2u, handler_->observed_tab_strips());
+  task_environment_.FastForwardBy(base::Milliseconds(400));
+  EXPECT_EQ((std::vector<std::string>{"spaces"}), page_.TakeEvents());
+  EXPECT_EQ((OpenTabCounts{{"s1", 1}, {"s2", 1}}),
+            handler_->cached_open_tabs());
+
+  first->tab_strip_model()->CloseAllTabs();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(1u, handler_->observed_tab_strips());
+  task_environment_.FastForwardBy(base::Milliseconds(400));
+  EXPECT_EQ((std::vector<std::string>{"spaces"}), page_.TakeEvents());
+  EXPECT_EQ((OpenTabCounts{{"s2", 1}}), handler_->cached_open_tabs());
+
+  // The handler goes first, the last browser after it.
+  handler_.reset();
+  second->tab_strip_model()->CloseAllTabs();
+  task_environment_.FastForwardBy(base::Seconds(1));
+  EXPECT_TRUE(page_.TakeEvents().empty());
+}
+
+// The page's own profile goes while the page is open, with a General reply
+// and an open-tabs check pending: the handler stops every observation and
+// cuts the page off first, and nothing reaches the gone profile after.
+TEST_F(SettingsPageHandlerTest, OwnProfileDeletedWhileOpen) {
+  Browser* browser = CreateBrowser();
+  shell_integration::SetDefaultBrowserAnswerDelayForTesting(base::Seconds(1));
+  auto other = std::make_unique<TestingProfile>();
+  std::unique_ptr<content::WebContents> contents = content::WebContents::Create(
+      content::WebContents::CreateParams(other.get()));
+  RecordingSettingsPage page;
+  mojo::Receiver<mojom::Page> page_receiver(&page);
+  mojo::Remote<mojom::PageHandler> remote;
+  auto handler = std::make_unique<SettingsPageHandler>(
+      contents.get(), page_receiver.BindNewPipeAndPassRemote(),
+      remote.BindNewPipeAndPassReceiver());
+  task_environment_.RunUntilIdle();
+  bool replied = false;
+  remote->GetGeneral(base::BindOnce(
+      [](bool* replied, mojom::GeneralPtr) { *replied = true; }, &replied));
+  task_environment_.RunUntilIdle();
+  AddTab(browser, "a", true, "s1");
+  ASSERT_TRUE(handler->open_tabs_check_pending());
+  ASSERT_EQ(1u, handler->observed_tab_strips());
+  task_environment_.RunUntilIdle();
+  page.TakeEvents();
+
+  other.reset();
+  EXPECT_TRUE(handler->profile_gone());
+  EXPECT_FALSE(handler->is_connected());
+  EXPECT_FALSE(handler->open_tabs_check_pending());
+  EXPECT_EQ(0u, handler->observed_tab_strips());
+  // Library, device, update, tab and local-state changes reach nothing.
+  library_->CreateSpace(u"Later", "", "", "");
+  device_tabs_->SetDeviceName(u"Renamed");
+  ShellUpdate::Get()->OnCheckFailed();
+  ShellUpdate::Get()->ResetToIdle();
+  AddTab(browser, "b", true, "s1");
+  local_state_.SetString("dns_over_https.mode", "off");
+  task_environment_.FastForwardBy(base::Seconds(2));
+  EXPECT_FALSE(replied);
+  EXPECT_TRUE(page.TakeEvents().empty());
+  EXPECT_FALSE(remote.is_connected());
+  handler.reset();
+  shell_integration::SetDefaultBrowserAnswerDelayForTesting(base::TimeDelta());
+}
+
+// Another profile removed from the storage while the page is open: the
+// spaces are pushed again with the profile choices that are left.
+TEST_F(SettingsPageHandlerTest, AnotherProfileRemovedWhileOpen) {
+  TestingBrowserProcess::GetGlobal()->SetProfileManager(
+      std::make_unique<ProfileManager>(temp_.GetPath()));
+  ProfileAttributesStorage& storage = TestingBrowserProcess::GetGlobal()
+                                          ->profile_manager()
+                                          ->GetProfileAttributesStorage();
+  storage.AddProfile(temp_.GetPath().Append("Default"), u"Me", false);
+  storage.AddProfile(temp_.GetPath().Append("Profile 1"), u"Work", false);
+  MakeHandler();
+  storage.RemoveProfile(temp_.GetPath().Append("Profile 1"));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"spaces"}), page_.TakeEvents());
+  const std::vector<mojom::ProfileChoicePtr> choices =
+      handler_->BuildProfileChoices();
+  ASSERT_EQ(1u, choices.size());
+  EXPECT_EQ("Default", choices[0]->id);
+  handler_.reset();
+  TestingBrowserProcess::GetGlobal()->SetProfileManager(nullptr);
 }
 
 }  // namespace

@@ -3,11 +3,17 @@
 #include <utility>
 
 #include "content/public/browser/web_ui.h"
+#include "halvex/browser/ui/webui/shell_page_data_source.h"
 
 namespace halvex {
 
 SettingsUI::SettingsUI(content::WebUI* web_ui)
-    : ShellMojoPageUI(web_ui, kHost) {}
+    : ShellMojoPageUI(web_ui, kHost) {
+  // Space symbols are drawn for the page's space list.
+  if (source()) {
+    AddSpaceSymbolRequestFilter(source());
+  }
+}
 
 SettingsUI::~SettingsUI() = default;
 
