@@ -59,6 +59,9 @@ void SelectFileDialog::SelectFile(
   type_ = type;
   title_ = title;
   default_path_ = default_path;
+  file_types_ = file_types ? *file_types : SelectFileTypeInfo();
+  file_type_index_ = file_type_index;
+  default_extension_ = default_extension;
   // The answer never arrives inside the call, as a real dialog's never
   // does. The task keeps the dialog alive until it has run.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(

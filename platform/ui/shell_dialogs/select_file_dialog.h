@@ -85,6 +85,11 @@ class SelectFileDialog : public base::RefCounted<SelectFileDialog> {
   Type type() const { return type_; }
   const std::u16string& title() const { return title_; }
   const base::FilePath& default_path() const { return default_path_; }
+  const SelectFileTypeInfo& file_types() const { return file_types_; }
+  int file_type_index() const { return file_type_index_; }
+  const base::FilePath::StringType& default_extension() const {
+    return default_extension_;
+  }
 
  protected:
   explicit SelectFileDialog(Listener* listener);
@@ -107,6 +112,9 @@ class SelectFileDialog : public base::RefCounted<SelectFileDialog> {
   Type type_ = SELECT_NONE;
   std::u16string title_;
   base::FilePath default_path_;
+  SelectFileTypeInfo file_types_;
+  int file_type_index_ = 0;
+  base::FilePath::StringType default_extension_;
   base::WeakPtrFactory<SelectFileDialog> weak_factory_{this};
 };
 

@@ -46,6 +46,7 @@
 #include "halvex/browser/ui/webui/credits/credits_page_handler.h"
 #include "halvex/browser/ui/webui/display_scheme.h"
 #include "halvex/browser/ui/webui/favorites/favorites_page_handler.h"
+#include "halvex/browser/ui/webui/footprints/footprints.mojom.h"
 #include "halvex/browser/ui/webui/lab/lab_page_handler.h"
 #include "halvex/browser/ui/webui/settings/settings_page_handler.h"
 #include "halvex/browser/ui/webui/shell_crashed_page.h"
@@ -839,6 +840,129 @@ TEST_F(InternalPagesBrowserTest, SettingsPageShowsEverySection) {
   device_tabs.reset();
   LibraryModel::SetForTesting(nullptr);
   profile.reset();
+}
+
+footprints::mojom::VisitPtr PageVisit(const std::string& id,
+                                      double time,
+                                      const std::string& url,
+                                      const std::string& title) {
+  auto visit = footprints::mojom::Visit::New();
+  visit->id = id;
+  visit->time = time;
+  visit->url = GURL(url);
+  visit->title = title;
+  return visit;
+}
+
+// The footprints page: visits by day newest first, downloads and closed
+// tabs, hostile texts shown as text, and the page's calls.
+TEST_F(InternalPagesBrowserTest, FootprintsPageShowsItsRecords) {
+  auto snapshot = footprints::mojom::Snapshot::New();
+  // 2026-12-28 10:00 and 09:00 UTC, and the day before.
+  const double day = 1798452000000.0;
+  snapshot->now = day + 3600000.0;
+  snapshot->visits.push_back(
+      PageVisit("3", day, "https://news.example/today", "Today's news"));
+  snapshot->visits.push_back(
+      PageVisit("2", day - 3600000.0, "https://evil.example/",
+                "<img src=x onerror=window.__injected=1>"));
+  snapshot->visits.back()->hidden = true;
+  snapshot->visits.push_back(PageVisit("1", day - 86400000.0,
+                                       "javascript:window.__injected=1",
+                                       "\u202eevil\u202c"));
+  snapshot->visits.back()->favorite = true;
+  snapshot->visits.back()->kind = footprints::mojom::VisitKind::kTyped;
+  auto download = footprints::mojom::Download::New();
+  download->guid = "g-1";
+  download->start_time = day;
+  download->file_name = "<b>report</b>.pdf";
+  download->url = GURL("https://files.example/report.pdf");
+  download->state = footprints::mojom::DownloadState::kFailed;
+  download->error = "Download failed";
+  snapshot->downloads.push_back(std::move(download));
+  auto tab = footprints::mojom::ClosedTab::New();
+  tab->id = 7;
+  tab->closed_time = day;
+  tab->url = GURL("halvex://settings/");
+  tab->title = "Settings";
+  snapshot->closed_tabs.push_back(std::move(tab));
+  snapshot->excluded.push_back("private.example");
+  snapshot->profile = footprints::mojom::Profile::New();
+  snapshot->profile->key = "Default";
+  snapshot->profile->name = "Work";
+
+  footprints::mojom::internal::PageHandler_GetSnapshot_ResponseParams reply;
+  reply.snapshot = std::move(snapshot);
+  base::Value::Dict replies;
+  replies.Set("0", ReplyHex(0, reply));
+  base::Value::Dict all;
+  all.Set("halvex.footprints.mojom.PageHandler", std::move(replies));
+
+  base::Value::Dict visits_page =
+      PageCase("footprints", "footprints", "footprints");
+  visits_page.Set("replies", all.Clone());
+  {
+    base::Value::List clicks;
+    clicks.Append(".row.visit:first-child button:last-child");
+    visits_page.Set("clicks", std::move(clicks));
+  }
+  base::Value::Dict downloads_page =
+      PageCase("footprints", "footprints-dl", "footprints");
+  downloads_page.Set("replies", all.Clone());
+  downloads_page.Set("query", "?filter=dl");
+  test::ScopedUiLocale::UseOnCurrentProcess("zh-CN");
+  base::Value::Dict zh_page =
+      PageCase("footprints", "footprints-zh", "footprints");
+  test::ScopedUiLocale::UseOnCurrentProcess("en-US");
+  zh_page.Set("replies", all.Clone());
+
+  base::Value::List pages;
+  pages.Append(std::move(visits_page));
+  pages.Append(std::move(downloads_page));
+  pages.Append(std::move(zh_page));
+  std::optional<base::Value::Dict> results = Run(std::move(pages));
+  ASSERT_TRUE(results);
+  const base::Value::Dict& result = *results->FindDict("footprints");
+  EXPECT_FALSE(result.FindString("failure")) << *result.FindString("failure");
+  EXPECT_TRUE(result.FindList("errors")->empty()) << result.DebugString();
+  EXPECT_FALSE(result.FindBool("injected").value_or(true));
+  const std::string& shown = *result.FindString("text");
+  for (const std::string text :
+       {"Today's news", "<img src=x onerror=window.__injected=1>",
+        "javascript:window.__injected=1", "private.example"}) {
+    EXPECT_TRUE(Shows(result, text)) << text;
+  }
+  // Newest first.
+  EXPECT_LT(shown.find("Today's news"), shown.find("<img src=x"));
+  EXPECT_LT(shown.find("<img src=x"), shown.find("javascript:"));
+  // The snapshot, then the first visit deleted by its id.
+  std::vector<uint32_t> ordinals;
+  for (mojo::Message& message :
+       Sent(result, "halvex.footprints.mojom.PageHandler")) {
+    ordinals.push_back(OrdinalOf(message));
+    if (OrdinalOf(message) == 1) {
+      footprints::mojom::internal::PageHandler_Delete_Params params;
+      std::string error;
+      ASSERT_TRUE(mojo::internal::DecodeBody(message, &params, &error))
+          << error;
+      EXPECT_EQ(std::vector<std::string>{"3"}, params.ids);
+    }
+  }
+  EXPECT_EQ((std::vector<uint32_t>{0, 1}), ordinals);
+
+  const base::Value::Dict& dl = *results->FindDict("footprints-dl");
+  EXPECT_TRUE(dl.FindList("errors")->empty()) << dl.DebugString();
+  EXPECT_TRUE(Shows(dl, "<b>report</b>.pdf"));
+  EXPECT_TRUE(Shows(dl, "Download failed"));
+  EXPECT_FALSE(Shows(dl, "Today's news"));
+
+  const base::Value::Dict& zh = *results->FindDict("footprints-zh");
+  EXPECT_TRUE(zh.FindList("errors")->empty()) << zh.DebugString();
+  EXPECT_EQ("zh-CN", *zh.FindString("lang"));
+  for (const char* text :
+       {"足迹", "历史记录", "删除今天的记录", "不记录的网站"}) {
+    EXPECT_TRUE(Shows(zh, text)) << text;
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
 #include "halvex/browser/ui/webui/favorites/favorites_ui.h"
+#include "halvex/browser/ui/webui/footprints/footprints_ui.h"
 #include "halvex/browser/ui/webui/lab/lab_ui.h"
 #include "halvex/browser/ui/webui/shell_info_pages.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
@@ -53,7 +54,7 @@ constexpr PageConfig kAlwaysRegistered[] = {
     {"lab", &MakeConfig<LabUI>},
     {"sites", &MakeConfig<SitesUI>},
     {"developer", &MakeConfig<DeveloperUI>},
-    {"footprints", &MakePlaceholderConfig},
+    {"footprints", &MakeConfig<FootprintsUI>},
     {"favorites", &MakeConfig<FavoritesUI>},
     {"unsupported", &MakeConfig<UnsupportedUI>},
     {"import", &MakeConfig<ImportDataUI>},
@@ -137,8 +138,8 @@ void RegisterWebUIBinders(
                        "extensions");
   content::RegisterWebUIControllerInterfaceBinder<
       developer::mojom::PageHandlerFactory, DeveloperUI>(map);
-  AddPlaceholderBinder(map, "halvex.footprints.mojom.PageHandlerFactory",
-                       "footprints");
+  content::RegisterWebUIControllerInterfaceBinder<
+      footprints::mojom::PageHandlerFactory, FootprintsUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
       favorites::mojom::PageHandlerFactory, FavoritesUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<

@@ -28,6 +28,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
 #include "halvex/browser/ui/webui/favorites/favorites_ui.h"
+#include "halvex/browser/ui/webui/footprints/footprints_ui.h"
 #include "halvex/browser/ui/webui/lab/lab_ui.h"
 #include "halvex/browser/ui/webui/shell_info_pages.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
@@ -97,6 +98,7 @@ std::string ControllerKind(content::RenderFrameHost* frame) {
       {&UnsupportedUI::kWebUIControllerType_, "UnsupportedUI"},
       {&LabUI::kWebUIControllerType_, "LabUI"},
       {&FavoritesUI::kWebUIControllerType_, "FavoritesUI"},
+      {&FootprintsUI::kWebUIControllerType_, "FootprintsUI"},
       {&BookmarksRedirectUI::kWebUIControllerType_, "BookmarksRedirectUI"},
       {&FootprintsRedirectUI::kWebUIControllerType_, "FootprintsRedirectUI"},
   };
@@ -186,7 +188,7 @@ TEST_P(ShellWebUIRegistrationFeatureTest, ControllerPerHostAndFeature) {
       {"lab", "LabUI", "none"},
       {"sites", "SitesUI", "none"},
       {"developer", "DeveloperUI", "none"},
-      {"footprints", "placeholder footprints", "none"},
+      {"footprints", "FootprintsUI", "none"},
       {"favorites", "FavoritesUI", "none"},
       {"unsupported", "UnsupportedUI", "none"},
       {"import", "ImportDataUI", "none"},

@@ -6,6 +6,7 @@
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/footprints_filter.h"
+#include "ui/base/page_transition_types.h"
 
 WEB_CONTENTS_USER_DATA_KEY_IMPL(HistoryTabHelper);
 
@@ -23,10 +24,15 @@ history::HistoryAddPageArgs HistoryTabHelper::CreateHistoryAddPageArgs(
     base::Time timestamp,
     int64_t nav_entry_id,
     content::NavigationHandle* navigation_handle) {
-  return history::HistoryAddPageArgs(
+  history::HistoryAddPageArgs args(
       virtual_url, timestamp, web_contents_, nav_entry_id,
       navigation_handle->GetReferrer(), navigation_handle->GetRedirectChain(),
       navigation_handle->DidReplaceEntry());
+  args.transition = navigation_handle->GetPageTransition();
+  args.typed = ui::PageTransitionCoreTypeIs(args.transition,
+                                            ui::PAGE_TRANSITION_TYPED) &&
+               !(args.transition & ui::PAGE_TRANSITION_FORWARD_BACK);
+  return args;
 }
 
 bool HistoryTabHelper::ShouldUpdateHistory(

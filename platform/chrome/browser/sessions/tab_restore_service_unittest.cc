@@ -1,5 +1,6 @@
 #include "components/sessions/core/tab_restore_service.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +133,72 @@ TEST_F(TabRestoreServiceTest, EntriesCanBeRemovedAndAreBounded) {
             service()->entries().size());
   EXPECT_NE(newest, service()->entries().front()->id);
   browser->window()->Close();
+}
+
+// Where a closed tab goes by disposition: a new tab of the asking window
+// (selected only in the foreground), or a window of its own.
+TEST_F(TabRestoreServiceTest, RestoreByIdFollowsTheDisposition) {
+  Browser* origin = CreateBrowser({"https://keep.test/", "https://a.test/",
+                                   "https://b.test/", "https://c.test/"});
+  Browser* asking = CreateBrowser({"https://asking.test/"});
+  TabStripModel* origin_tabs = origin->tab_strip_model();
+  for (int i = 0; i < 3; ++i) {
+    origin_tabs->CloseWebContentsAt(1,
+                                    TabStripModel::CLOSE_CREATE_HISTORICAL_TAB);
+  }
+  ASSERT_EQ(3u, service()->entries().size());
+  const SessionID c = service()->entries().front()->id;
+  const SessionID b = (*std::next(service()->entries().begin()))->id;
+  const SessionID a = service()->entries().back()->id;
+  EXPECT_TRUE(service()
+                  ->RestoreEntryById(asking->live_tab_context(),
+                                     SessionID::InvalidValue(),
+                                     WindowOpenDisposition::NEW_FOREGROUND_TAB)
+                  .empty());
+
+  ASSERT_EQ(1u,
+            service()
+                ->RestoreEntryById(asking->live_tab_context(), c,
+                                   WindowOpenDisposition::NEW_FOREGROUND_TAB)
+                .size());
+  TabStripModel* asking_tabs = asking->tab_strip_model();
+  ASSERT_EQ(2, asking_tabs->count());
+  EXPECT_EQ(GURL("https://c.test/"),
+            asking_tabs->GetActiveWebContents()->GetVisibleURL());
+  ASSERT_EQ(1u,
+            service()
+                ->RestoreEntryById(asking->live_tab_context(), b,
+                                   WindowOpenDisposition::NEW_BACKGROUND_TAB)
+                .size());
+  ASSERT_EQ(3, asking_tabs->count());
+  EXPECT_EQ(GURL("https://b.test/"),
+            asking_tabs->GetWebContentsAt(2)->GetVisibleURL());
+  EXPECT_EQ(GURL("https://c.test/"),
+            asking_tabs->GetActiveWebContents()->GetVisibleURL());
+  EXPECT_EQ(1, origin_tabs->count());
+  // Without a disposition the tab goes back to the window it came from.
+  ASSERT_EQ(1u,
+            service()->RestoreEntryById(asking->live_tab_context(), a).size());
+  EXPECT_EQ(2, origin_tabs->count());
+  EXPECT_TRUE(service()->entries().empty());
+  asking->window()->Close();
+  origin->window()->Close();
+}
+
+TEST_F(TabRestoreServiceTest, LoadingTheLastSessionTellsObserversOnce) {
+  struct Counter : sessions::TabRestoreServiceObserver {
+    void TabRestoreServiceChanged(sessions::TabRestoreService*) override {
+      ++changes;
+    }
+    int changes = 0;
+  } counter;
+  service()->AddObserver(&counter);
+  EXPECT_FALSE(service()->IsLoaded());
+  service()->LoadTabsFromLastSession();
+  service()->LoadTabsFromLastSession();
+  EXPECT_TRUE(service()->IsLoaded());
+  EXPECT_EQ(1, counter.changes);
+  service()->RemoveObserver(&counter);
 }
 
 }  // namespace

@@ -131,6 +131,24 @@ std::vector<LiveTab*> TabRestoreService::RestoreMostRecentEntry(
 std::vector<LiveTab*> TabRestoreService::RestoreEntryById(
     LiveTabContext* context,
     SessionID id) {
+  return RestoreEntryById(context, id, WindowOpenDisposition::UNKNOWN);
+}
+
+void TabRestoreService::LoadTabsFromLastSession() {
+  if (loaded_) {
+    return;
+  }
+  loaded_ = true;
+  NotifyChanged();
+}
+
+std::vector<LiveTab*> TabRestoreService::RestoreEntryById(
+    LiveTabContext* context,
+    SessionID id,
+    WindowOpenDisposition disposition) {
+  const bool as_new_tab =
+      disposition == WindowOpenDisposition::NEW_FOREGROUND_TAB ||
+      disposition == WindowOpenDisposition::NEW_BACKGROUND_TAB;
   auto it = std::find_if(entries_.begin(), entries_.end(),
                          [id](const auto& entry) { return entry->id == id; });
   if (it == entries_.end()) {
@@ -143,8 +161,13 @@ std::vector<LiveTab*> TabRestoreService::RestoreEntryById(
   restoring_ = true;
   if (entry->type == tab_restore::TAB) {
     const auto& tab = static_cast<const tab_restore::Tab&>(*entry);
-    LiveTabContext* target = client_->FindLiveTabContextWithID(tab.browser_id);
-    if (!target) {
+    LiveTabContext* target = nullptr;
+    if (as_new_tab) {
+      target = context;
+    } else if (disposition != WindowOpenDisposition::NEW_WINDOW) {
+      target = client_->FindLiveTabContextWithID(tab.browser_id);
+    }
+    if (!target && disposition != WindowOpenDisposition::NEW_WINDOW) {
       target = context;
     }
     if (!target) {
@@ -152,8 +175,11 @@ std::vector<LiveTab*> TabRestoreService::RestoreEntryById(
       target = client_->CreateLiveTabContext(window);
     }
     if (target) {
-      if (LiveTab* live_tab =
-              target->AddRestoredTab(tab, tab.tabstrip_index, true)) {
+      // A new tab goes to the end of the window it is put in.
+      const int index = as_new_tab ? target->GetTabCount() : tab.tabstrip_index;
+      const bool select =
+          disposition != WindowOpenDisposition::NEW_BACKGROUND_TAB;
+      if (LiveTab* live_tab = target->AddRestoredTab(tab, index, select)) {
         restored.push_back(live_tab);
       }
       target->ShowBrowserWindow();

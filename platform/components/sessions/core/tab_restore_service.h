@@ -14,6 +14,7 @@
 #include "components/sessions/core/tab_restore_service_client.h"
 #include "components/sessions/core/tab_restore_service_observer.h"
 #include "components/sessions/core/tab_restore_types.h"
+#include "ui/base/window_open_disposition.h"
 
 namespace sessions {
 
@@ -52,6 +53,19 @@ class TabRestoreService {
   // new window. Returns the reopened tabs.
   std::vector<LiveTab*> RestoreMostRecentEntry(LiveTabContext* context);
   std::vector<LiveTab*> RestoreEntryById(LiveTabContext* context, SessionID id);
+  // The same, with where a tab goes: as a new foreground or background
+  // tab, into |context| (when given) and selected only in the foreground;
+  // into a new window for NEW_WINDOW; otherwise as above. An id that
+  // names no entry restores nothing.
+  std::vector<LiveTab*> RestoreEntryById(LiveTabContext* context,
+                                         SessionID id,
+                                         WindowOpenDisposition disposition);
+
+  // The closed tabs and windows of the run before are read once; this
+  // list lives for one run only, so there are none to read, and the list
+  // counts as loaded from the first call on.
+  void LoadTabsFromLastSession();
+  bool IsLoaded() const { return loaded_; }
   // Drops the entry with |id| (nothing happens when there is none).
   void RemoveEntryById(SessionID id);
   void ClearEntries();
@@ -72,6 +86,7 @@ class TabRestoreService {
   // Windows whose closing has been recorded; their tabs close with them.
   std::set<LiveTabContext*> closing_contexts_;
   bool restoring_ = false;
+  bool loaded_ = false;
   base::ObserverList<TabRestoreServiceObserver> observers_;
 };
 

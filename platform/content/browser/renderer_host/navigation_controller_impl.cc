@@ -133,7 +133,8 @@ bool NavigationControllerImpl::LoadURLWithParams(const LoadURLParams& params) {
   if (GetEntryCount() > kMaxEntryCount) {
     PruneEntries(0, GetEntryCount() - kMaxEntryCount);
   }
-  web_contents_->DidCommitNavigation(loaded, replace);
+  web_contents_->DidCommitNavigation(loaded, replace, ReloadType::NONE,
+                                     params.transition_type);
   return true;
 }
 
@@ -176,8 +177,11 @@ void NavigationControllerImpl::GoToIndex(int index) {
   last_committed_entry_index_ = index;
   NavigationEntry* entry = entries_[index].get();
   entry->SetTimestamp(base::Time::Now());
-  web_contents_->DidCommitNavigation(entry->GetURL(),
-                                     /*did_replace_entry=*/false);
+  web_contents_->DidCommitNavigation(
+      entry->GetURL(),
+      /*did_replace_entry=*/false, ReloadType::NONE,
+      ui::PageTransitionWithQualifier(entry->GetTransitionType(),
+                                      ui::PAGE_TRANSITION_FORWARD_BACK));
 }
 
 void NavigationControllerImpl::Reload(ReloadType reload_type,
@@ -195,7 +199,8 @@ void NavigationControllerImpl::Reload(ReloadType reload_type,
   }
   entry->SetTimestamp(base::Time::Now());
   web_contents_->DidCommitNavigation(entry->GetURL(),
-                                     /*did_replace_entry=*/true, reload_type);
+                                     /*did_replace_entry=*/true, reload_type,
+                                     ui::PAGE_TRANSITION_RELOAD);
 }
 
 void NavigationControllerImpl::Restore(

@@ -17,14 +17,16 @@ NavigationRequest::NavigationRequest(WebContents* web_contents,
                                      const GURL& url,
                                      bool did_replace_entry,
                                      ReloadType reload_type,
-                                     const GURL& previous_url)
+                                     const GURL& previous_url,
+                                     ui::PageTransition transition)
     : navigation_id_(NextNavigationId()),
       web_contents_(web_contents),
       url_(url),
       did_replace_entry_(did_replace_entry),
       reload_type_(reload_type),
       redirect_chain_{url},
-      previous_url_(previous_url) {}
+      previous_url_(previous_url),
+      transition_(transition) {}
 
 const GURL& NavigationRequest::GetPreviousPrimaryMainFrameURL() const {
   return previous_url_;
@@ -75,6 +77,10 @@ const GURL& NavigationRequest::GetReferrer() const {
 
 ReloadType NavigationRequest::GetReloadType() const {
   return reload_type_;
+}
+
+ui::PageTransition NavigationRequest::GetPageTransition() const {
+  return transition_;
 }
 
 const std::vector<GURL>& NavigationRequest::GetRedirectChain() const {

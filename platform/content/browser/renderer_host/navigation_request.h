@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/public/browser/navigation_handle.h"
+#include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -16,7 +17,8 @@ class NavigationRequest : public NavigationHandle {
                     const GURL& url,
                     bool did_replace_entry,
                     ReloadType reload_type = ReloadType::NONE,
-                    const GURL& previous_url = GURL());
+                    const GURL& previous_url = GURL(),
+                    ui::PageTransition transition = ui::PAGE_TRANSITION_LINK);
   ~NavigationRequest() override;
 
   int64_t GetNavigationId() const override;
@@ -32,6 +34,7 @@ class NavigationRequest : public NavigationHandle {
   const std::vector<GURL>& GetRedirectChain() const override;
   const GURL& GetPreviousPrimaryMainFrameURL() const override;
   ReloadType GetReloadType() const override;
+  ui::PageTransition GetPageTransition() const override;
 
  private:
   const int64_t navigation_id_;
@@ -42,6 +45,7 @@ class NavigationRequest : public NavigationHandle {
   const GURL referrer_;
   const std::vector<GURL> redirect_chain_;
   const GURL previous_url_;
+  const ui::PageTransition transition_;
 };
 
 }  // namespace content

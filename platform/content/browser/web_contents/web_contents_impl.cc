@@ -419,7 +419,8 @@ void WebContentsImpl::RemoveObserver(WebContentsObserver* observer) {
 
 void WebContentsImpl::DidCommitNavigation(const GURL& url,
                                           bool did_replace_entry,
-                                          ReloadType reload_type) {
+                                          ReloadType reload_type,
+                                          ui::PageTransition transition) {
   const GURL previous_url = main_frame_.last_committed_url();
   main_frame_.DidCommit();
   // A new document: a live renderer and no error page over it.
@@ -428,7 +429,7 @@ void WebContentsImpl::DidCommitNavigation(const GURL& url,
   // A new page has played nothing yet, unless its sound goes on.
   was_ever_audible_ = audible_;
   NavigationRequest request(this, url, did_replace_entry, reload_type,
-                            previous_url);
+                            previous_url, transition);
   for (WebContentsObserver& observer : observers_) {
     observer.PrimaryPageChanged(main_frame_);
   }

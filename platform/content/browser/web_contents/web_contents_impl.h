@@ -14,6 +14,7 @@
 #include "content/public/browser/render_widget_host_view.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_observer.h"
+#include "ui/base/page_transition_types.h"
 
 namespace content {
 
@@ -111,9 +112,11 @@ class WebContentsImpl : public WebContents {
   void RemoveObserver(WebContentsObserver* observer);
 
   // Called by the navigation controller.
-  void DidCommitNavigation(const GURL& url,
-                           bool did_replace_entry,
-                           ReloadType reload_type = ReloadType::NONE);
+  void DidCommitNavigation(
+      const GURL& url,
+      bool did_replace_entry,
+      ReloadType reload_type = ReloadType::NONE,
+      ui::PageTransition transition = ui::PAGE_TRANSITION_LINK);
   void DidRestoreNavigation();
   // The main frame's document was parsed.
   void DOMContentLoaded();

@@ -5,7 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "base/files/file_util.h"
+#include "base/functional/bind.h"
 #include "base/strings/string_util.h"
+#include "base/task/thread_pool.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/download_item_utils.h"
 
@@ -93,6 +96,55 @@ void DownloadManager::GetAllDownloads(DownloadVector* downloads) const {
 download::DownloadItem* DownloadManager::GetDownload(uint32_t id) const {
   auto it = downloads_.find(id);
   return it == downloads_.end() ? nullptr : it->second.get();
+}
+
+download::DownloadItem* DownloadManager::GetDownloadByGuid(
+    const std::string& guid) const {
+  for (const auto& [id, item] : downloads_) {
+    if (item->GetGuid() == guid) {
+      return item.get();
+    }
+  }
+  return nullptr;
+}
+
+void DownloadManager::CheckForHistoryFilesRemoval() {
+  std::vector<std::pair<uint32_t, base::FilePath>> files;
+  for (const auto& [id, item] : downloads_) {
+    if (item->GetState() == download::DownloadItem::COMPLETE &&
+        !item->GetFileExternallyRemoved()) {
+      files.emplace_back(id, item->GetTargetFilePath());
+    }
+  }
+  if (files.empty()) {
+    return;
+  }
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      FROM_HERE, {base::MayBlock(), base::TaskPriority::BEST_EFFORT},
+      base::BindOnce(
+          [](std::vector<std::pair<uint32_t, base::FilePath>> files) {
+            std::vector<uint32_t> gone;
+            for (const auto& [id, path] : files) {
+              if (path.empty() || !base::PathExists(path)) {
+                gone.push_back(id);
+              }
+            }
+            return gone;
+          },
+          std::move(files)),
+      base::BindOnce(
+          [](base::WeakPtr<DownloadManager> manager,
+             std::vector<uint32_t> gone) {
+            for (uint32_t id : gone) {
+              // An item removed meanwhile is not there any more.
+              download::DownloadItem* item =
+                  manager ? manager->GetDownload(id) : nullptr;
+              if (item) {
+                item->OnDownloadedFileRemoved();
+              }
+            }
+          },
+          weak_factory_.GetWeakPtr()));
 }
 
 download::DownloadItem* DownloadManager::AddDownloadItem(

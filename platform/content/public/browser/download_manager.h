@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "base/memory/weak_ptr.h"
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
 #include "base/supports_user_data.h"
@@ -62,6 +64,12 @@ class DownloadManager : public base::SupportsUserData::Data,
   void DownloadUrl(std::unique_ptr<download::DownloadUrlParameters> params);
   void GetAllDownloads(DownloadVector* downloads) const;
   download::DownloadItem* GetDownload(uint32_t id) const;
+  // Null when no item has `guid`.
+  download::DownloadItem* GetDownloadByGuid(const std::string& guid) const;
+  // Looks on the file system (off this sequence) whether the files of the
+  // complete downloads still exist; an item whose file is gone is marked
+  // removed and tells its observers.
+  void CheckForHistoryFilesRemoval();
 
   // Takes an item made elsewhere (a download read back from the history,
   // or a test's own item) and tells observers of it.
@@ -108,6 +116,7 @@ class DownloadManager : public base::SupportsUserData::Data,
   uint32_t next_id_ = 1;
   bool shut_down_ = false;
   bool initialized_ = false;
+  base::WeakPtrFactory<DownloadManager> weak_factory_{this};
 };
 
 }  // namespace content

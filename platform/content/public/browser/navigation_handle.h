@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/public/browser/reload_type.h"
+#include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
 
 namespace content {
@@ -35,6 +36,9 @@ class NavigationHandle {
   virtual const GURL& GetPreviousPrimaryMainFrameURL() const = 0;
   // How the navigation reloads the page; NONE when it is no reload.
   virtual ReloadType GetReloadType() const = 0;
+  // How the navigation came to be (a reload's core type is RELOAD, a move
+  // through the tab's history has the FORWARD_BACK qualifier).
+  virtual ui::PageTransition GetPageTransition() const = 0;
 };
 
 }  // namespace content

@@ -28,6 +28,10 @@ class MockNavigationHandle : public NavigationHandle {
   int GetResponseCode() const override { return response_code_; }
   const GURL& GetReferrer() const override { return referrer_; }
   ReloadType GetReloadType() const override { return ReloadType::NONE; }
+  ui::PageTransition GetPageTransition() const override { return transition_; }
+  void set_page_transition(ui::PageTransition transition) {
+    transition_ = transition;
+  }
   const std::vector<GURL>& GetRedirectChain() const override {
     return redirect_chain_;
   }
@@ -63,6 +67,7 @@ class MockNavigationHandle : public NavigationHandle {
   GURL referrer_;
   GURL previous_url_;
   std::vector<GURL> redirect_chain_;
+  ui::PageTransition transition_ = ui::PAGE_TRANSITION_LINK;
 };
 
 }  // namespace content

@@ -28,6 +28,14 @@ void DownloadItem::RemoveObserver(Observer* observer) {
   observers_.RemoveObserver(observer);
 }
 
+void DownloadItem::OnDownloadedFileRemoved() {
+  if (file_externally_removed_) {
+    return;
+  }
+  file_externally_removed_ = true;
+  NotifyUpdated();
+}
+
 bool DownloadItem::IsDone() const {
   switch (GetState()) {
     case IN_PROGRESS:

@@ -87,6 +87,10 @@ class DownloadItem : public base::SupportsUserData {
   virtual const std::string& GetETag() const = 0;
   virtual const std::string& GetLastModifiedTime() const = 0;
 
+  // The page the download was started from; empty when none.
+  const GURL& GetTabUrl() const { return tab_url_; }
+  void SetTabUrl(const GURL& url) { tab_url_ = url; }
+
   // Files: the partial file while running, the target once chosen.
   virtual const base::FilePath& GetFullPath() const = 0;
   virtual const base::FilePath& GetTargetFilePath() const = 0;
@@ -114,6 +118,11 @@ class DownloadItem : public base::SupportsUserData {
   virtual bool IsInsecure() const = 0;
   virtual bool GetOpened() const = 0;
 
+  // The finished file was removed outside the browser (noticed by the
+  // manager's check); tells observers once.
+  bool GetFileExternallyRemoved() const { return file_externally_removed_; }
+  void OnDownloadedFileRemoved();
+
   // Operations.
   virtual void Pause() = 0;
   virtual void Resume(bool user_resume) = 0;
@@ -133,6 +142,8 @@ class DownloadItem : public base::SupportsUserData {
  private:
   base::ObserverList<Observer> observers_;
   Owner* owner_ = nullptr;
+  GURL tab_url_;
+  bool file_externally_removed_ = false;
 };
 
 }  // namespace download

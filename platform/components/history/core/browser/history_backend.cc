@@ -1,6 +1,7 @@
 #include "components/history/core/browser/history_backend.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "base/files/file_util.h"
 #include "base/logging.h"
@@ -12,7 +13,43 @@ namespace history {
 namespace {
 
 int64_t ToDbTime(base::Time time) {
+  if (time.is_max()) {
+    return std::numeric_limits<int64_t>::max();
+  }
+  if (time.is_min()) {
+    return std::numeric_limits<int64_t>::min();
+  }
   return (time - base::Time::UnixEpoch()).InMicroseconds();
+}
+
+// The upper bound of a half-open range: a null end is open.
+int64_t ToDbEnd(base::Time end) {
+  return end.is_null() ? std::numeric_limits<int64_t>::max() : ToDbTime(end);
+}
+
+// At most this many tabs' recent addresses are remembered for referrers.
+constexpr size_t kMaxRecentVisits = 10000;
+// A redirect chain is followed back at most this far.
+constexpr int kMaxChainSteps = 32;
+
+constexpr int32_t kChainQualifiers = ui::PAGE_TRANSITION_CHAIN_START |
+                                     ui::PAGE_TRANSITION_CHAIN_END |
+                                     ui::PAGE_TRANSITION_SERVER_REDIRECT;
+
+// A visit shown on history pages: the end of its redirect chain (a visit
+// stored without chain marks is a chain of its own), in the main frame,
+// not the root visit a keyword search adds.
+bool IsVisibleVisit(ui::PageTransition transition) {
+  const bool chain_end = (transition & ui::PAGE_TRANSITION_CHAIN_END) ||
+                         !(transition & kChainQualifiers);
+  return chain_end && ui::PageTransitionIsMainFrame(transition) &&
+         !ui::PageTransitionCoreTypeIs(transition,
+                                       ui::PAGE_TRANSITION_KEYWORD_GENERATED);
+}
+
+bool IsChainStart(ui::PageTransition transition) {
+  return (transition & ui::PAGE_TRANSITION_CHAIN_START) ||
+         !(transition & kChainQualifiers);
 }
 
 base::Time FromDbTime(int64_t us) {
@@ -67,6 +104,9 @@ URLRow ReadURLRow(const sql::Statement& s) {
   row.last_visit_ = FromDbTime(s.ColumnInt64(4));
   return row;
 }
+
+constexpr char kURLColumns[] =
+    "url, title, visit_count, typed_count, last_visit_time";
 
 }  // namespace
 
@@ -354,31 +394,57 @@ int64_t HistoryBackend::EnsureURL(const GURL& url) {
 }
 
 int64_t HistoryBackend::AddVisit(const GURL& url,
-                                 base::Time time,
-                                 bool typed,
-                                 VisitSource source) {
+                                 const VisitRow& visit,
+                                 bool typed) {
   int64_t id = EnsureURL(url);
   if (!id) {
     return 0;
   }
-  sql::Statement visit(
-      db_, "INSERT INTO visits(url, visit_time, source) VALUES(?,?,?)");
-  visit.BindInt64(0, id);
-  visit.BindInt64(1, ToDbTime(time));
-  visit.BindInt(2, source);
-  if (!visit.Run()) {
+  sql::Statement insert(
+      db_,
+      "INSERT INTO visits(url, visit_time, transition, from_visit,"
+      " opener_visit, external_referrer_url, source) VALUES(?,?,?,?,?,?,?)");
+  insert.BindInt64(0, id);
+  insert.BindInt64(1, ToDbTime(visit.visit_time));
+  insert.BindInt(2, visit.transition);
+  insert.BindInt64(3, visit.referring_visit);
+  insert.BindInt64(4, visit.opener_visit);
+  insert.BindString(5, visit.external_referrer_url.is_valid()
+                           ? visit.external_referrer_url.spec()
+                           : std::string());
+  insert.BindInt(6, visit.source);
+  if (!insert.Run()) {
     return 0;
   }
   const int64_t visit_id = db_.GetLastInsertRowId();
+  // A frame's address stays out of the lists until a page shows it in the
+  // main frame.
   sql::Statement counts(
       db_,
       "UPDATE urls SET visit_count=visit_count+1, typed_count=typed_count+?,"
-      " last_visit_time=max(last_visit_time, ?) WHERE id=?");
+      " last_visit_time=max(last_visit_time, ?),"
+      " hidden=CASE WHEN ? THEN hidden ELSE 0 END WHERE id=?");
   counts.BindInt(0, typed ? 1 : 0);
-  counts.BindInt64(1, ToDbTime(time));
-  counts.BindInt64(2, id);
+  counts.BindInt64(1, ToDbTime(visit.visit_time));
+  counts.BindInt(2, ui::PageTransitionIsMainFrame(visit.transition) ? 0 : 1);
+  counts.BindInt64(3, id);
   counts.Run();
+  if (!ui::PageTransitionIsMainFrame(visit.transition)) {
+    sql::Statement hide(db_,
+                        "UPDATE urls SET hidden=1 WHERE id=? AND"
+                        " visit_count=1");
+    hide.BindInt64(0, id);
+    hide.Run();
+  }
   return visit_id;
+}
+
+VisitID HistoryBackend::LastVisitIn(ContextID context, const GURL& url) const {
+  if (!context || !url.is_valid()) {
+    return 0;
+  }
+  auto it = recent_visits_.find({context, url});
+  return it == recent_visits_.end() ? 0 : it->second;
 }
 
 std::optional<std::pair<URLRow, VisitRow>> HistoryBackend::AddPage(
@@ -386,15 +452,46 @@ std::optional<std::pair<URLRow, VisitRow>> HistoryBackend::AddPage(
   if (!db_.is_open() || !args.url.is_valid()) {
     return std::nullopt;
   }
-  db_.BeginTransaction();
-  // The redirect chain ends with the page itself.
+  // The chain runs from the first address to the page itself.
+  std::vector<GURL> chain;
   for (const GURL& redirect : args.redirects) {
     if (redirect != args.url && redirect.is_valid()) {
-      AddVisit(redirect, args.time, false, args.visit_source);
+      chain.push_back(redirect);
     }
   }
-  const int64_t visit_id =
-      AddVisit(args.url, args.time, args.typed, args.visit_source);
+  chain.push_back(args.url);
+  const ui::PageTransition core =
+      ui::PageTransitionFromInt(args.transition & ~kChainQualifiers);
+  VisitRow visit;
+  visit.visit_time = args.time;
+  visit.source = args.visit_source;
+  visit.referring_visit = LastVisitIn(args.context_id, args.referrer);
+  if (args.opener) {
+    visit.opener_visit = LastVisitIn(args.opener->context_id, args.opener->url);
+  }
+  visit.external_referrer_url = args.external_referrer_url;
+  db_.BeginTransaction();
+  int64_t visit_id = 0;
+  for (size_t i = 0; i < chain.size(); ++i) {
+    int32_t qualifiers = 0;
+    qualifiers |= i == 0 ? ui::PAGE_TRANSITION_CHAIN_START
+                         : ui::PAGE_TRANSITION_SERVER_REDIRECT;
+    if (i + 1 == chain.size()) {
+      qualifiers |= ui::PAGE_TRANSITION_CHAIN_END;
+    }
+    visit.url = chain[i];
+    visit.transition = ui::PageTransitionWithQualifier(core, qualifiers);
+    visit_id = AddVisit(chain[i], visit, args.typed && i + 1 == chain.size());
+    if (!visit_id) {
+      break;
+    }
+    if (i == 0) {
+      // Later steps of the chain were reached from the step before.
+      visit.opener_visit = 0;
+      visit.external_referrer_url = GURL();
+    }
+    visit.referring_visit = visit_id;
+  }
   db_.CommitTransaction();
   if (!args.title.empty()) {
     SetPageTitle(args.url, args.title);
@@ -402,42 +499,157 @@ std::optional<std::pair<URLRow, VisitRow>> HistoryBackend::AddPage(
   if (!visit_id) {
     return std::nullopt;
   }
-  sql::Statement row(db_,
-                     "SELECT url, title, visit_count, typed_count,"
-                     " last_visit_time FROM urls WHERE url=?");
+  if (args.context_id) {
+    if (recent_visits_.size() >= kMaxRecentVisits) {
+      recent_visits_.clear();
+    }
+    recent_visits_[{args.context_id, args.url}] = visit_id;
+  }
+  sql::Statement row(db_, std::string("SELECT ") + kURLColumns +
+                              ", hidden FROM urls WHERE url=?");
   row.BindString(0, args.url.spec());
   if (!row.Step()) {
     return std::nullopt;
   }
-  return std::make_pair(ReadURLRow(row), VisitRow{args.url, args.time, visit_id,
-                                                  args.visit_source});
+  URLRow url_row = ReadURLRow(row);
+  url_row.hidden_ = row.ColumnInt(5) != 0;
+  visit.url = args.url;
+  visit.visit_id = visit_id;
+  return std::make_pair(std::move(url_row), visit);
 }
 
-void HistoryBackend::SetPageTitle(const GURL& url,
-                                  const std::u16string& title) {
-  sql::Statement s(db_, "UPDATE urls SET title=? WHERE url=?");
+std::optional<URLRow> HistoryBackend::SetPageTitle(
+    const GURL& url,
+    const std::u16string& title) {
+  if (!db_.is_open()) {
+    return std::nullopt;
+  }
+  sql::Statement s(db_, "UPDATE urls SET title=? WHERE url=? AND title!=?");
   s.BindString16(0, title);
   s.BindString(1, url.spec());
-  s.Run();
+  s.BindString16(2, title);
+  if (!s.Run() || db_.GetLastChangeCount() == 0) {
+    return std::nullopt;
+  }
+  sql::Statement row(db_, std::string("SELECT ") + kURLColumns +
+                              ", hidden FROM urls WHERE url=?");
+  row.BindString(0, url.spec());
+  if (!row.Step()) {
+    return std::nullopt;
+  }
+  URLRow changed = ReadURLRow(row);
+  changed.hidden_ = row.ColumnInt(5) != 0;
+  return changed;
 }
+
+namespace {
+
+constexpr char kVisitColumns[] =
+    "u.url, v.visit_time, v.id, v.source, v.transition, v.from_visit,"
+    " v.opener_visit, v.external_referrer_url";
+
+VisitRow ReadVisitRow(const sql::Statement& s, int first) {
+  VisitRow visit;
+  visit.url = GURL(s.ColumnString(first));
+  visit.visit_time = FromDbTime(s.ColumnInt64(first + 1));
+  visit.visit_id = s.ColumnInt64(first + 2);
+  visit.source = ToVisitSource(s.ColumnInt(first + 3));
+  visit.transition = ui::PageTransitionFromInt(s.ColumnInt(first + 4));
+  visit.referring_visit = s.ColumnInt64(first + 5);
+  visit.opener_visit = s.ColumnInt64(first + 6);
+  visit.external_referrer_url = GURL(s.ColumnString(first + 7));
+  return visit;
+}
+
+}  // namespace
 
 std::vector<VisitRow> HistoryBackend::QueryVisits(
     const std::optional<GURL>& url) {
   std::vector<VisitRow> visits;
-  sql::Statement s(db_,
-                   url ? "SELECT u.url, v.visit_time, v.id, v.source FROM"
-                         " visits v JOIN urls u ON u.id=v.url WHERE u.url=?"
-                         " ORDER BY v.visit_time, v.id"
-                       : "SELECT u.url, v.visit_time, v.id, v.source FROM"
-                         " visits v JOIN urls u ON u.id=v.url ORDER BY"
-                         " v.visit_time, v.id");
+  if (!db_.is_open()) {
+    return visits;
+  }
+  std::string sql = std::string("SELECT ") + kVisitColumns +
+                    " FROM visits v JOIN urls u ON u.id=v.url";
+  if (url) {
+    sql += " WHERE u.url=?";
+  }
+  sql += " ORDER BY v.visit_time, v.id";
+  sql::Statement s(db_, sql);
   if (url) {
     s.BindString(0, url->spec());
   }
   while (s.Step()) {
-    visits.push_back(VisitRow{GURL(s.ColumnString(0)),
-                              FromDbTime(s.ColumnInt64(1)), s.ColumnInt64(2),
-                              ToVisitSource(s.ColumnInt(3))});
+    visits.push_back(ReadVisitRow(s, 0));
+  }
+  return visits;
+}
+
+std::vector<AnnotatedVisit> HistoryBackend::GetAnnotatedVisits(
+    const QueryOptions& options,
+    bool compute_redirect_chain_start_properties) {
+  std::vector<AnnotatedVisit> visits;
+  if (!db_.is_open()) {
+    return visits;
+  }
+  const bool recent_first = options.visit_order == QueryOptions::RECENT_FIRST;
+  sql::Statement s(
+      db_, std::string("SELECT ") + kVisitColumns +
+               ", u.title, u.visit_count,"
+               " u.typed_count, u.last_visit_time, u.hidden FROM visits v"
+               " JOIN urls u ON u.id=v.url WHERE v.visit_time>=? AND"
+               " v.visit_time<? ORDER BY v.visit_time " +
+               (recent_first ? "DESC, v.id DESC" : "ASC, v.id ASC"));
+  s.BindInt64(0, ToDbTime(options.begin_time));
+  s.BindInt64(1, ToDbEnd(options.end_time));
+  sql::Statement step(db_,
+                      "SELECT transition, from_visit, opener_visit FROM"
+                      " visits WHERE id=?");
+  std::set<GURL> listed;
+  while (s.Step()) {
+    if (options.max_count > 0 &&
+        visits.size() >= static_cast<size_t>(options.max_count)) {
+      break;
+    }
+    AnnotatedVisit visit;
+    visit.visit_row = ReadVisitRow(s, 0);
+    if (!IsVisibleVisit(visit.visit_row.transition)) {
+      continue;
+    }
+    if (options.duplicate_policy != QueryOptions::KEEP_ALL_DUPLICATES &&
+        !listed.insert(visit.visit_row.url).second) {
+      continue;
+    }
+    visit.url_row = URLRow(visit.visit_row.url);
+    visit.url_row.title_ = s.ColumnString16(8);
+    visit.url_row.visit_count_ = s.ColumnInt(9);
+    visit.url_row.typed_count_ = s.ColumnInt(10);
+    visit.url_row.last_visit_ = FromDbTime(s.ColumnInt64(11));
+    visit.url_row.hidden_ = s.ColumnInt(12) != 0;
+    if (compute_redirect_chain_start_properties) {
+      // Back along the chain to its first visit, which holds the tab's
+      // referrer and opener.
+      ui::PageTransition transition = visit.visit_row.transition;
+      VisitID referring = visit.visit_row.referring_visit;
+      VisitID opener = visit.visit_row.opener_visit;
+      for (int i = 0;
+           i < kMaxChainSteps && !IsChainStart(transition) && referring != 0;
+           ++i) {
+        step.Reset();
+        step.BindInt64(0, referring);
+        if (!step.Step()) {
+          referring = 0;
+          opener = 0;
+          break;
+        }
+        transition = ui::PageTransitionFromInt(step.ColumnInt(0));
+        referring = step.ColumnInt64(1);
+        opener = step.ColumnInt64(2);
+      }
+      visit.referring_visit_of_redirect_chain_start = referring;
+      visit.opener_visit_of_redirect_chain_start = opener;
+    }
+    visits.push_back(std::move(visit));
   }
   return visits;
 }
@@ -509,11 +721,15 @@ QueryResults HistoryBackend::QueryHistory(const std::u16string& text,
 }
 
 URLRows HistoryBackend::RemoveURLsWithoutVisits() {
+  // Counts follow the visits that remain.
+  db_.Execute(
+      "UPDATE urls SET visit_count=(SELECT count(*) FROM visits WHERE"
+      " visits.url=urls.id), last_visit_time=coalesce((SELECT"
+      " max(visit_time) FROM visits WHERE visits.url=urls.id), 0)");
   URLRows removed;
-  sql::Statement orphans(
-      db_,
-      "SELECT url, title, visit_count, typed_count, last_visit_time FROM urls"
-      " WHERE id NOT IN (SELECT url FROM visits)");
+  sql::Statement orphans(db_, std::string("SELECT ") + kURLColumns +
+                                  " FROM urls WHERE id NOT IN (SELECT url"
+                                  " FROM visits)");
   while (orphans.Step()) {
     removed.push_back(ReadURLRow(orphans));
   }
@@ -558,15 +774,49 @@ DeletionInfo HistoryBackend::DeleteBetween(base::Time begin,
                           ? std::numeric_limits<int64_t>::max()
                           : ToDbTime(end));
   visits.Run();
-  // Counts follow the visits that remain.
-  db_.Execute(
-      "UPDATE urls SET visit_count=(SELECT count(*) FROM visits WHERE"
-      " visits.url=urls.id), last_visit_time=coalesce((SELECT"
-      " max(visit_time) FROM visits WHERE visits.url=urls.id), 0)");
   URLRows removed = RemoveURLsWithoutVisits();
   db_.CommitTransaction();
   return DeletionInfo(DeletionTimeRange(begin, end), is_from_expiration,
                       std::move(removed));
+}
+
+DeletionInfo HistoryBackend::ExpireVisits(
+    const std::vector<ExpireHistoryArgs>& expiries) {
+  if (!db_.is_open()) {
+    return DeletionInfo(DeletionTimeRange::Invalid(), false, URLRows());
+  }
+  db_.BeginTransaction();
+  for (const ExpireHistoryArgs& expiry : expiries) {
+    const int64_t begin = ToDbTime(expiry.begin_time);
+    const int64_t end = ToDbEnd(expiry.end_time);
+    if (expiry.urls.empty()) {
+      sql::Statement all(db_,
+                         "DELETE FROM visits WHERE visit_time>=? AND"
+                         " visit_time<?");
+      all.BindInt64(0, begin);
+      all.BindInt64(1, end);
+      all.Run();
+      continue;
+    }
+    for (const GURL& url : expiry.urls) {
+      sql::Statement some(
+          db_,
+          "DELETE FROM visits WHERE visit_time>=? AND visit_time<? AND"
+          " url=(SELECT id FROM urls WHERE url=?)");
+      some.BindInt64(0, begin);
+      some.BindInt64(1, end);
+      some.BindString(2, url.spec());
+      some.Run();
+    }
+  }
+  URLRows removed = RemoveURLsWithoutVisits();
+  db_.CommitTransaction();
+  // Expiries of single visits cover no one range.
+  return DeletionInfo(
+      expiries.size() == 1
+          ? DeletionTimeRange(expiries[0].begin_time, expiries[0].end_time)
+          : DeletionTimeRange::Invalid(),
+      false, std::move(removed));
 }
 
 DeletionInfo HistoryBackend::DeleteAll() {

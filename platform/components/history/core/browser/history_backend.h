@@ -4,6 +4,7 @@
 #ifndef COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_BACKEND_H_
 #define COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_BACKEND_H_
 
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,12 +35,19 @@ class HistoryBackend {
   // kept.
   std::optional<std::pair<URLRow, VisitRow>> AddPage(
       const HistoryAddPageArgs& args);
-  void SetPageTitle(const GURL& url, const std::u16string& title);
+  // The address as it now is when its title changed, else nothing.
+  std::optional<URLRow> SetPageTitle(const GURL& url,
+                                     const std::u16string& title);
 
   std::vector<VisitRow> QueryVisits(const std::optional<GURL>& url);
   URLRows QueryURLsMatching(const std::u16string& text, size_t max_rows);
   QueryResults QueryHistory(const std::u16string& text,
                             const QueryOptions& options);
+  // The visible visits (the last of each redirect chain, main frame, not
+  // keyword-generated) in the options' range and order.
+  std::vector<AnnotatedVisit> GetAnnotatedVisits(
+      const QueryOptions& options,
+      bool compute_redirect_chain_start_properties);
 
   // Each returns what it deleted.
   DeletionInfo DeleteURLs(const std::vector<GURL>& urls);
@@ -47,6 +55,8 @@ class HistoryBackend {
                              base::Time end,
                              bool is_from_expiration);
   DeletionInfo DeleteAll();
+  // The visits each expiry names; addresses left without visits go too.
+  DeletionInfo ExpireVisits(const std::vector<ExpireHistoryArgs>& expiries);
 
   // Downloads: one row per download id, written whole.
   void StoreDownload(const DownloadRow& row);
@@ -65,14 +75,16 @@ class HistoryBackend {
   // The id of the address's row, made when missing; 0 on failure.
   int64_t EnsureURL(const GURL& url);
   // The new visit's id, 0 on failure.
-  int64_t AddVisit(const GURL& url,
-                   base::Time time,
-                   bool typed,
-                   VisitSource source);
-  // Removes addresses left without visits and returns them.
+  int64_t AddVisit(const GURL& url, const VisitRow& visit, bool typed);
+  // The newest visit of `url` in the tab `context`; 0 when none.
+  VisitID LastVisitIn(ContextID context, const GURL& url) const;
+  // Removes addresses left without visits and returns them, after the
+  // counts of the others follow their remaining visits.
   URLRows RemoveURLsWithoutVisits();
 
   sql::Database db_;
+  // The newest visit of each address by tab, for referrers and openers.
+  std::map<std::pair<ContextID, GURL>, VisitID> recent_visits_;
 };
 
 }  // namespace history

@@ -12,6 +12,28 @@
 
 namespace history {
 
+namespace {
+
+// `done` with the reply, unless the tracker cancelled it (or went).
+template <typename Result>
+base::OnceCallback<void(Result)> TrackedReply(
+    base::CancelableTaskTracker* tracker,
+    base::OnceCallback<void(Result)> done,
+    base::CancelableTaskTracker::TaskId* id) {
+  base::CancelableTaskTracker::IsCanceledCallback is_canceled;
+  *id = tracker->NewTrackedTaskId(&is_canceled);
+  return base::BindOnce(
+      [](base::CancelableTaskTracker::IsCanceledCallback is_canceled,
+         base::OnceCallback<void(Result)> done, Result result) {
+        if (!is_canceled.Run()) {
+          std::move(done).Run(std::move(result));
+        }
+      },
+      std::move(is_canceled), std::move(done));
+}
+
+}  // namespace
+
 HistoryService::HistoryService() {
   Init(base::FilePath());
 }
@@ -56,9 +78,12 @@ void HistoryService::AddPage(const HistoryAddPageArgs& args) {
 
 void HistoryService::SetPageTitle(const GURL& url,
                                   const std::u16string& title) {
-  backend_task_runner_->PostTask(
-      FROM_HERE, base::BindOnce(&HistoryBackend::SetPageTitle,
-                                base::Unretained(backend_.get()), url, title));
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::SetPageTitle,
+                     base::Unretained(backend_.get()), url, title),
+      base::BindOnce(&HistoryService::NotifyURLsModified,
+                     weak_factory_.GetWeakPtr()));
 }
 
 void HistoryService::QueryVisitsForURL(
@@ -96,22 +121,69 @@ base::CancelableTaskTracker::TaskId HistoryService::QueryHistory(
     const QueryOptions& options,
     QueryHistoryCallback done,
     base::CancelableTaskTracker* tracker) {
-  base::CancelableTaskTracker::IsCanceledCallback is_canceled;
-  const base::CancelableTaskTracker::TaskId id =
-      tracker->NewTrackedTaskId(&is_canceled);
+  base::CancelableTaskTracker::TaskId id;
   backend_task_runner_->PostTaskAndReplyWithResult(
       FROM_HERE,
       base::BindOnce(&HistoryBackend::QueryHistory,
                      base::Unretained(backend_.get()), text, options),
-      base::BindOnce(
-          [](base::CancelableTaskTracker::IsCanceledCallback is_canceled,
-             QueryHistoryCallback done, QueryResults results) {
-            if (!is_canceled.Run()) {
-              std::move(done).Run(std::move(results));
-            }
-          },
-          std::move(is_canceled), std::move(done)));
+      TrackedReply(tracker, std::move(done), &id));
   return id;
+}
+
+base::CancelableTaskTracker::TaskId HistoryService::GetAnnotatedVisits(
+    const QueryOptions& options,
+    bool compute_redirect_chain_start_properties,
+    bool get_unclustered_visits_only,
+    GetAnnotatedVisitsCallback done,
+    base::CancelableTaskTracker* tracker) {
+  base::CancelableTaskTracker::TaskId id;
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::GetAnnotatedVisits,
+                     base::Unretained(backend_.get()), options,
+                     compute_redirect_chain_start_properties),
+      TrackedReply(tracker, std::move(done), &id));
+  return id;
+}
+
+base::CancelableTaskTracker::TaskId HistoryService::ExpireHistory(
+    const std::vector<ExpireHistoryArgs>& expire_list,
+    base::OnceClosure done,
+    base::CancelableTaskTracker* tracker) {
+  base::CancelableTaskTracker::TaskId id;
+  // The observers hear even when the caller's reply is cancelled.
+  base::OnceCallback<void(DeletionInfo)> reply = TrackedReply(
+      tracker,
+      base::BindOnce(
+          [](base::OnceClosure done, DeletionInfo) { std::move(done).Run(); },
+          std::move(done)),
+      &id);
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::ExpireVisits,
+                     base::Unretained(backend_.get()), expire_list),
+      base::BindOnce(&HistoryService::NotifyExpired, weak_factory_.GetWeakPtr(),
+                     std::move(reply)));
+  return id;
+}
+
+base::CancelableTaskTracker::TaskId HistoryService::ExpireHistoryBetween(
+    const std::set<GURL>& restrict_urls,
+    std::optional<std::string> restrict_app_id,
+    base::Time begin_time,
+    base::Time end_time,
+    bool user_initiated,
+    base::OnceClosure done,
+    base::CancelableTaskTracker* tracker) {
+  std::vector<ExpireHistoryArgs> expiries;
+  if (!restrict_app_id || restrict_app_id->empty()) {
+    ExpireHistoryArgs expiry;
+    expiry.urls = restrict_urls;
+    expiry.begin_time = begin_time;
+    expiry.end_time = end_time;
+    expiries.push_back(std::move(expiry));
+  }
+  return ExpireHistory(expiries, std::move(done), tracker);
 }
 
 void HistoryService::DeleteURLs(const std::vector<GURL>& urls) {
@@ -185,6 +257,22 @@ void HistoryService::NotifyURLVisited(
   for (HistoryServiceObserver& observer : observers_) {
     observer.OnURLVisited(this, visit->first, visit->second);
   }
+}
+
+void HistoryService::NotifyURLsModified(std::optional<URLRow> changed) {
+  if (!changed) {
+    return;
+  }
+  const URLRows rows = {*changed};
+  for (HistoryServiceObserver& observer : observers_) {
+    observer.OnURLsModified(this, rows);
+  }
+}
+
+void HistoryService::NotifyExpired(base::OnceCallback<void(DeletionInfo)> reply,
+                                   DeletionInfo info) {
+  NotifyDeletions(info);
+  std::move(reply).Run(std::move(info));
 }
 
 void HistoryService::NotifyDeletions(DeletionInfo info) {

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,7 +76,38 @@ class HistoryService {
       QueryHistoryCallback done,
       base::CancelableTaskTracker* tracker);
 
+  // The visible visits in the options' range (the last visit of each
+  // redirect chain, main frame, keyword-generated ones left out), with
+  // the referring and opener visits of each chain's first visit when
+  // `compute_redirect_chain_start_properties`. Every visit counts as
+  // unclustered here. Cancelled as QueryHistory is.
+  using GetAnnotatedVisitsCallback =
+      base::OnceCallback<void(std::vector<AnnotatedVisit>)>;
+  base::CancelableTaskTracker::TaskId GetAnnotatedVisits(
+      const QueryOptions& options,
+      bool compute_redirect_chain_start_properties,
+      bool get_unclustered_visits_only,
+      GetAnnotatedVisitsCallback done,
+      base::CancelableTaskTracker* tracker);
+
   // Deletions; the observers hear of each once it is done.
+  // The visits each expiry names; `done` runs after the observers heard,
+  // unless `tracker` cancelled it.
+  base::CancelableTaskTracker::TaskId ExpireHistory(
+      const std::vector<ExpireHistoryArgs>& expire_list,
+      base::OnceClosure done,
+      base::CancelableTaskTracker* tracker);
+  // The visits in [begin, end) (a null end is open) of `restrict_urls`, or
+  // of every address when it is empty. Only the browser's own history is
+  // kept here, so a non-empty `restrict_app_id` matches nothing.
+  base::CancelableTaskTracker::TaskId ExpireHistoryBetween(
+      const std::set<GURL>& restrict_urls,
+      std::optional<std::string> restrict_app_id,
+      base::Time begin_time,
+      base::Time end_time,
+      bool user_initiated,
+      base::OnceClosure done,
+      base::CancelableTaskTracker* tracker);
   void DeleteURLs(const std::vector<GURL>& urls);
   // Visits in [begin, end]; addresses left without visits go too.
   void DeleteHistoryBetween(base::Time begin, base::Time end);
@@ -94,7 +126,10 @@ class HistoryService {
  private:
   void Init(const base::FilePath& history_dir);
   void NotifyDeletions(DeletionInfo info);
+  void NotifyExpired(base::OnceCallback<void(DeletionInfo)> reply,
+                     DeletionInfo info);
   void NotifyURLVisited(std::optional<std::pair<URLRow, VisitRow>> visit);
+  void NotifyURLsModified(std::optional<URLRow> changed);
 
   scoped_refptr<base::SequencedTaskRunner> backend_task_runner_;
   // Lives on the history sequence; deleted there.

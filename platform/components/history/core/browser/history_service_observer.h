@@ -1,6 +1,8 @@
 #ifndef COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_SERVICE_OBSERVER_H_
 #define COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_SERVICE_OBSERVER_H_
 
+#include <vector>
+
 #include "base/observer_list_types.h"
 
 namespace history {
@@ -16,6 +18,9 @@ class HistoryServiceObserver : public base::CheckedObserver {
   virtual void OnURLVisited(HistoryService* history_service,
                             const URLRow& url_row,
                             const VisitRow& new_visit) {}
+  // Addresses changed (their titles).
+  virtual void OnURLsModified(HistoryService* history_service,
+                              const std::vector<URLRow>& changed_urls) {}
   // Addresses, a time range or all history were deleted, by the user or by
   // expiry.
   virtual void OnHistoryDeletions(HistoryService* history_service,

@@ -1,6 +1,8 @@
 #include "components/history/core/browser/history_service.h"
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -377,6 +379,223 @@ TEST_F(HistoryServiceTest, ACancelledQueryNeverAnswers) {
   tracker.reset();
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(answered);
+}
+
+// Annotated visits: what history pages list, with the referrer and opener
+// of each redirect chain's first visit.
+class AnnotatedVisitsTest : public HistoryServiceTest {
+ protected:
+  struct Page {
+    const char* url;
+    ui::PageTransition transition = ui::PAGE_TRANSITION_LINK;
+    std::vector<GURL> redirects = {};
+    ContextID context = nullptr;
+    const char* referrer = "";
+    std::optional<Opener> opener = std::nullopt;
+  };
+
+  void AddAt(const Page& page, base::Time time) {
+    HistoryAddPageArgs args;
+    args.url = GURL(page.url);
+    args.time = time;
+    args.transition = page.transition;
+    args.redirects = page.redirects;
+    args.context_id = page.context;
+    args.referrer = GURL(page.referrer);
+    args.opener = page.opener;
+    service_->AddPage(args);
+    task_environment_.RunUntilIdle();
+  }
+
+  std::vector<AnnotatedVisit> Annotated(QueryOptions options = {}) {
+    options.duplicate_policy = QueryOptions::KEEP_ALL_DUPLICATES;
+    base::test::TestFuture<std::vector<AnnotatedVisit>> visits;
+    service_->GetAnnotatedVisits(options, true, false, visits.GetCallback(),
+                                 &tracker_);
+    return visits.Take();
+  }
+
+  base::CancelableTaskTracker tracker_;
+};
+
+TEST_F(AnnotatedVisitsTest, ListsTheEndOfEachChainWithItsStartsReferrer) {
+  int tab_a = 0;
+  int tab_b = 0;
+  const base::Time t0 = base::Time::Now();
+  AddAt({.url = "https://from.example/", .context = &tab_a}, t0);
+  // Redirected twice, reached from the page before in the same tab.
+  AddAt({.url = "https://end.example/",
+         .redirects = {GURL("https://r1.example/"), GURL("https://r2.example/"),
+                       GURL("https://end.example/")},
+         .context = &tab_a,
+         .referrer = "https://from.example/"},
+        t0 + base::Seconds(1));
+  // Opened in a new tab by the redirected page.
+  AddAt({.url = "https://opened.example/",
+         .context = &tab_b,
+         .opener = Opener{&tab_a, 0, GURL("https://end.example/")}},
+        t0 + base::Seconds(2));
+  // The root visit a keyword search adds, and a frame: never listed.
+  AddAt({.url = "https://kw.example/",
+         .transition = ui::PAGE_TRANSITION_KEYWORD_GENERATED},
+        t0 + base::Seconds(3));
+  AddAt({.url = "https://frame.example/",
+         .transition = ui::PAGE_TRANSITION_AUTO_SUBFRAME},
+        t0 + base::Seconds(4));
+  // The same address again: every visit is a row.
+  AddAt({.url = "https://from.example/",
+         .transition = ui::PageTransitionWithQualifier(
+             ui::PAGE_TRANSITION_TYPED, ui::PAGE_TRANSITION_FROM_ADDRESS_BAR)},
+        t0 + base::Seconds(5));
+
+  const std::vector<AnnotatedVisit> visits = Annotated();
+  ASSERT_EQ(4u, visits.size());
+  EXPECT_EQ(GURL("https://from.example/"), visits[0].url_row.url());
+  EXPECT_EQ(GURL("https://opened.example/"), visits[1].url_row.url());
+  EXPECT_EQ(GURL("https://end.example/"), visits[2].url_row.url());
+  EXPECT_EQ(GURL("https://from.example/"), visits[3].url_row.url());
+  // The typed visit keeps its qualifier beside the chain marks.
+  EXPECT_TRUE(visits[0].visit_row.transition &
+              ui::PAGE_TRANSITION_FROM_ADDRESS_BAR);
+  EXPECT_TRUE(ui::PageTransitionCoreTypeIs(visits[0].visit_row.transition,
+                                           ui::PAGE_TRANSITION_TYPED));
+  // The chain's end names the visit before it; its start the page before.
+  EXPECT_NE(visits[3].visit_row.visit_id, visits[2].visit_row.referring_visit);
+  EXPECT_EQ(visits[3].visit_row.visit_id,
+            visits[2].referring_visit_of_redirect_chain_start);
+  EXPECT_EQ(0, visits[2].opener_visit_of_redirect_chain_start);
+  EXPECT_EQ(visits[2].visit_row.visit_id,
+            visits[1].opener_visit_of_redirect_chain_start);
+  EXPECT_EQ(0, visits[1].referring_visit_of_redirect_chain_start);
+  EXPECT_EQ(0, visits[0].referring_visit_of_redirect_chain_start);
+
+  // The frame's address is kept but hidden from QueryHistory.
+  base::test::TestFuture<QueryResults> results;
+  service_->QueryHistory(u"frame", QueryOptions(), results.GetCallback(),
+                         &tracker_);
+  EXPECT_TRUE(results.Take().empty());
+
+  // A range and a count: [begin, end), newest first.
+  QueryOptions options;
+  options.begin_time = t0 + base::Seconds(1);
+  options.end_time = t0 + base::Seconds(5);
+  EXPECT_EQ(2u, Annotated(options).size());
+  options.max_count = 1;
+  const std::vector<AnnotatedVisit> one = Annotated(options);
+  ASSERT_EQ(1u, one.size());
+  EXPECT_EQ(GURL("https://opened.example/"), one[0].url_row.url());
+}
+
+TEST_F(AnnotatedVisitsTest, ExpiresOneVisitByAddressAndMicrosecond) {
+  const base::Time t0 = base::Time::Now();
+  AddAt({.url = "https://a.example/"}, t0);
+  AddAt({.url = "https://a.example/"}, t0 + base::Microseconds(1));
+  AddAt({.url = "https://b.example/"}, t0);
+  ExpireHistoryArgs one;
+  one.urls = {GURL("https://a.example/")};
+  one.begin_time = t0;
+  one.end_time = t0 + base::Microseconds(1);
+  base::test::TestFuture<void> done;
+  service_->ExpireHistory({one}, done.GetCallback(), &tracker_);
+  ASSERT_TRUE(done.Wait());
+  const std::vector<AnnotatedVisit> left = Annotated();
+  ASSERT_EQ(2u, left.size());
+  EXPECT_EQ(GURL("https://a.example/"), left[0].url_row.url());
+  EXPECT_EQ(t0 + base::Microseconds(1), left[0].visit_row.visit_time);
+  EXPECT_EQ(1, left[0].url_row.visit_count());
+  EXPECT_EQ(GURL("https://b.example/"), left[1].url_row.url());
+  ASSERT_EQ(1u, recorder_.deletions.size());
+  EXPECT_TRUE(recorder_.deletions[0].deleted_rows().empty());
+}
+
+TEST_F(AnnotatedVisitsTest, ExpiresBetweenHalfOpenAndTellsObservers) {
+  const base::Time t0 = base::Time::Now();
+  for (int i = 0; i < 4; ++i) {
+    AddAt({.url = i == 3 ? "https://keep.example/" : "https://gone.example/"},
+          t0 + base::Seconds(i));
+  }
+  struct {
+    std::set<GURL> urls;
+    std::optional<std::string> app;
+    int begin;
+    int end;
+    size_t left;
+  } const kCases[] = {
+      // Another app's history holds nothing.
+      {{}, "some.app", 0, 10, 4},
+      // The end is excluded.
+      {{}, std::nullopt, 0, 1, 3},
+      // Only the named address goes.
+      {{GURL("https://gone.example/")}, std::nullopt, 0, 10, 1},
+  };
+  for (const auto& c : kCases) {
+    base::test::TestFuture<void> done;
+    service_->ExpireHistoryBetween(c.urls, c.app, t0 + base::Seconds(c.begin),
+                                   t0 + base::Seconds(c.end), true,
+                                   done.GetCallback(), &tracker_);
+    ASSERT_TRUE(done.Wait());
+    EXPECT_EQ(c.left, Annotated().size());
+  }
+  ASSERT_EQ(3u, recorder_.deletions.size());
+  ASSERT_EQ(1u, recorder_.deletions[2].deleted_rows().size());
+  EXPECT_EQ(GURL("https://gone.example/"),
+            recorder_.deletions[2].deleted_rows()[0].url());
+  // A cancelled expiry still deletes and tells the observers, but never
+  // answers.
+  bool answered = false;
+  const base::CancelableTaskTracker::TaskId id = service_->ExpireHistoryBetween(
+      {}, std::nullopt, base::Time(), base::Time(), true,
+      base::BindOnce([](bool* answered) { *answered = true; }, &answered),
+      &tracker_);
+  tracker_.TryCancel(id);
+  task_environment_.RunUntilIdle();
+  EXPECT_FALSE(answered);
+  EXPECT_TRUE(Annotated().empty());
+  EXPECT_EQ(4u, recorder_.deletions.size());
+}
+
+class ModifiedRecorder : public HistoryServiceObserver {
+ public:
+  void OnURLsModified(HistoryService* service, const URLRows& rows) override {
+    for (const URLRow& row : rows) {
+      titles.push_back(row.title());
+    }
+  }
+  std::vector<std::u16string> titles;
+};
+
+TEST_F(AnnotatedVisitsTest, ObserversHearOfChangedTitlesOnly) {
+  ModifiedRecorder recorder;
+  service_->AddObserver(&recorder);
+  AddAt({.url = "https://t.example/"}, base::Time::Now());
+  service_->SetPageTitle(GURL("https://t.example/"), u"New");
+  service_->SetPageTitle(GURL("https://t.example/"), u"New");
+  service_->SetPageTitle(GURL("https://unknown.example/"), u"X");
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(std::vector<std::u16string>{u"New"}, recorder.titles);
+  service_->RemoveObserver(&recorder);
+}
+
+TEST_F(AnnotatedVisitsTest, ARestartKeepsTransitionsAndChains) {
+  int tab = 0;
+  const base::Time t0 = base::Time::Now();
+  AddAt({.url = "https://first.example/", .context = &tab}, t0);
+  AddAt({.url = "https://second.example/",
+         .transition = ui::PAGE_TRANSITION_RELOAD,
+         .context = &tab,
+         .referrer = "https://first.example/"},
+        t0 + base::Seconds(1));
+  service_->RemoveObserver(&recorder_);
+  service_.reset();
+  task_environment_.RunUntilIdle();
+  service_ = std::make_unique<HistoryService>(temp_dir_.GetPath());
+  service_->AddObserver(&recorder_);
+  const std::vector<AnnotatedVisit> visits = Annotated();
+  ASSERT_EQ(2u, visits.size());
+  EXPECT_TRUE(ui::PageTransitionCoreTypeIs(visits[0].visit_row.transition,
+                                           ui::PAGE_TRANSITION_RELOAD));
+  EXPECT_EQ(visits[1].visit_row.visit_id,
+            visits[0].referring_visit_of_redirect_chain_start);
 }
 
 }  // namespace

@@ -45,6 +45,12 @@ URLResult::URLResult(const URLResult&) = default;
 URLResult& URLResult::operator=(const URLResult&) = default;
 URLResult::~URLResult() = default;
 
+ExpireHistoryArgs::ExpireHistoryArgs() = default;
+ExpireHistoryArgs::ExpireHistoryArgs(const ExpireHistoryArgs&) = default;
+ExpireHistoryArgs& ExpireHistoryArgs::operator=(const ExpireHistoryArgs&) =
+    default;
+ExpireHistoryArgs::~ExpireHistoryArgs() = default;
+
 QueryResults::QueryResults() = default;
 QueryResults::QueryResults(QueryResults&&) = default;
 QueryResults& QueryResults::operator=(QueryResults&&) = default;

@@ -3,11 +3,14 @@
 #define COMPONENTS_HISTORY_CORE_BROWSER_HISTORY_TYPES_H_
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/files/file_path.h"
 #include "base/time/time.h"
+#include "ui/base/page_transition_types.h"
 #include "url/gurl.h"
 
 namespace history {
@@ -23,6 +26,14 @@ enum VisitSource {
   SOURCE_FIREFOX_IMPORTED = 3,
   SOURCE_IE_IMPORTED = 4,
   SOURCE_SAFARI_IMPORTED = 5,
+};
+
+// The page that opened a new tab or window, by the tab it is in and the
+// address it showed.
+struct Opener {
+  ContextID context_id = nullptr;
+  int64_t nav_entry_id = 0;
+  GURL url;
 };
 
 // One page to add to history.
@@ -50,6 +61,12 @@ struct HistoryAddPageArgs {
   // The user typed the address (counted in the address's typed count).
   bool typed = false;
   VisitSource visit_source = SOURCE_BROWSED;
+  // How the page was reached; the chain qualifiers are history's own.
+  ui::PageTransition transition = ui::PAGE_TRANSITION_LINK;
+  // The page whose tab opened this one's, when there is one.
+  std::optional<Opener> opener;
+  // A referrer from outside the browser (another application).
+  GURL external_referrer_url;
 };
 
 // One download kept by the history service. States, interrupt reasons and
@@ -81,12 +98,21 @@ struct DownloadRow {
   bool opened = false;
 };
 
+using VisitID = int64_t;
+
 // One visit kept by the history service.
 struct VisitRow {
   GURL url;
   base::Time visit_time;
-  int64_t visit_id = 0;
+  VisitID visit_id = 0;
   VisitSource source = SOURCE_BROWSED;
+  ui::PageTransition transition = ui::PAGE_TRANSITION_LINK;
+  // The visit that led to this one in the same tab (the page it came from,
+  // or the previous address of its redirect chain); 0 when none.
+  VisitID referring_visit = 0;
+  // The visit of the page that opened this visit's tab; 0 when none.
+  VisitID opener_visit = 0;
+  GURL external_referrer_url;
 };
 
 // One address kept by the history service, with its counts.
@@ -104,12 +130,15 @@ struct URLRow {
   int visit_count() const { return visit_count_; }
   int typed_count() const { return typed_count_; }
   base::Time last_visit() const { return last_visit_; }
+  // Addresses history keeps but never lists (frames, redirect steps).
+  bool hidden() const { return hidden_; }
 
   GURL url_;
   std::u16string title_;
   int visit_count_ = 0;
   int typed_count_ = 0;
   base::Time last_visit_;
+  bool hidden_ = false;
 };
 using URLRows = std::vector<URLRow>;
 
@@ -129,10 +158,48 @@ class URLResult : public URLRow {
   base::Time visit_time_;
 };
 
-// What QueryHistory may return: at most `max_count` results (0 means no
-// limit).
+// What a history query returns: visits in [begin_time, end_time) (a null
+// time is open at that end), at most `max_count` results (0 means no
+// limit). QueryHistory lists each address once whatever the policy;
+// GetAnnotatedVisits keeps every visit with KEEP_ALL_DUPLICATES.
 struct QueryOptions {
+  enum DuplicateHandling {
+    REMOVE_ALL_DUPLICATES,
+    REMOVE_DUPLICATES_PER_DAY,
+    KEEP_ALL_DUPLICATES,
+  };
+  enum VisitOrder {
+    RECENT_FIRST,
+    OLDEST_FIRST,
+  };
+  base::Time begin_time;
+  base::Time end_time;
   int max_count = 0;
+  DuplicateHandling duplicate_policy = REMOVE_ALL_DUPLICATES;
+  VisitOrder visit_order = RECENT_FIRST;
+};
+
+// One visit as the pages of history see it: its address, the visit, and
+// the referring and opener visits of the first visit of its redirect
+// chain (0 when none).
+struct AnnotatedVisit {
+  URLRow url_row;
+  VisitRow visit_row;
+  VisitID referring_visit_of_redirect_chain_start = 0;
+  VisitID opener_visit_of_redirect_chain_start = 0;
+};
+
+// One expiry: the visits in [begin_time, end_time) of `urls` (of every
+// address when empty). A null end is open.
+struct ExpireHistoryArgs {
+  ExpireHistoryArgs();
+  ExpireHistoryArgs(const ExpireHistoryArgs&);
+  ExpireHistoryArgs& operator=(const ExpireHistoryArgs&);
+  ~ExpireHistoryArgs();
+
+  std::set<GURL> urls;
+  base::Time begin_time;
+  base::Time end_time;
 };
 
 // The answer to QueryHistory, newest visit first.
