@@ -10,6 +10,7 @@
 #include "content/public/browser/webui_config_map.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
+#include "halvex/browser/ui/webui/extensions/extensions_ui.h"
 #include "halvex/browser/ui/webui/favorites/favorites_ui.h"
 #include "halvex/browser/ui/webui/lab/lab_ui.h"
 #include "halvex/browser/ui/webui/shell_info_pages.h"
@@ -65,7 +66,7 @@ constexpr PageConfig kReplaced[] = {
     {"credits", &MakeConfig<CreditsUI>},
     {"flags", &MakeConfig<FlagsUI>},
     {"components", &MakeConfig<ComponentsUI>},
-    {"extensions", &MakePlaceholderConfig},
+    {"extensions", &MakeConfig<ExtensionsUI>},
     {"chrome-urls", &MakeChromeUrlsConfig},
     {"version", &MakeConfig<VersionUI>},
     {"welcome", &MakeConfig<WelcomeUI>},
@@ -133,8 +134,8 @@ void RegisterWebUIBinders(
       flags::mojom::PageHandlerFactory, FlagsUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
       components::mojom::PageHandlerFactory, ComponentsUI>(map);
-  AddPlaceholderBinder(map, "halvex.extensions.mojom.PageHandlerFactory",
-                       "extensions");
+  content::RegisterWebUIControllerInterfaceBinder<
+      extensions::mojom::PageHandlerFactory, ExtensionsUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
       developer::mojom::PageHandlerFactory, DeveloperUI>(map);
   AddPlaceholderBinder(map, "halvex.footprints.mojom.PageHandlerFactory",
