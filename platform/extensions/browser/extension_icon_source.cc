@@ -52,8 +52,8 @@ std::optional<std::string> ExtensionIconSource::GetIconPng(
   int size = 0;
   int match = 0;
   if (parts.size() != 3 || !base::StringToInt(parts[1], &size) ||
-      !base::StringToInt(parts[2], &match) || size < 1 ||
-      size > kMaxIconSide || match < 0 || match > 2) {
+      !base::StringToInt(parts[2], &match) || size < 1 || size > kMaxIconSide ||
+      match < 0 || match > 2) {
     return std::nullopt;
   }
   const Extension* extension =
@@ -62,10 +62,11 @@ std::optional<std::string> ExtensionIconSource::GetIconPng(
   if (!extension) {
     return std::nullopt;
   }
-  const std::string& relative = extension->icons().Get(
-      size, static_cast<ExtensionIconSet::Match>(match));
-  const base::FilePath file =
-      relative.empty() ? base::FilePath() : extension->GetResourcePath(relative);
+  const std::string& relative =
+      extension->icons().Get(size, static_cast<ExtensionIconSet::Match>(match));
+  const base::FilePath file = relative.empty()
+                                  ? base::FilePath()
+                                  : extension->GetResourcePath(relative);
   std::string png;
   if (file.empty() || !base::ReadFileToString(file, &png)) {
     return std::nullopt;
@@ -113,8 +114,8 @@ std::optional<std::string> ExtensionIconSource::ToGrayscalePng(
     return std::nullopt;
   }
   std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(),
-                                 0, nullptr)) {
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0,
+                                 nullptr)) {
     return std::nullopt;
   }
   out.resize(size);
