@@ -16,29 +16,29 @@ void PermissionsUpdater::GrantRuntimePermissions(
     const Extension& extension,
     const PermissionSet& permissions,
     base::OnceClosure completion) {
-  ExtensionPrefs* prefs = ExtensionPrefs::Get(context_);
-  prefs->SetRuntimeGrantedPermissions(
-      extension.id(),
-      PermissionSet::CreateUnion(
-          prefs->GetRuntimeGrantedPermissions(extension.id()), permissions));
-  Finish(extension.id(), std::move(completion));
+  Update(extension, PermissionSet::CreateUnion, permissions,
+         std::move(completion));
 }
 
 void PermissionsUpdater::RevokeRuntimePermissions(
     const Extension& extension,
     const PermissionSet& permissions,
     base::OnceClosure completion) {
+  Update(extension, PermissionSet::CreateDifference, permissions,
+         std::move(completion));
+}
+
+void PermissionsUpdater::Update(const Extension& extension,
+                                Combine combine,
+                                const PermissionSet& permissions,
+                                base::OnceClosure completion) {
   ExtensionPrefs* prefs = ExtensionPrefs::Get(context_);
   prefs->SetRuntimeGrantedPermissions(
       extension.id(),
-      PermissionSet::CreateDifference(
-          prefs->GetRuntimeGrantedPermissions(extension.id()), permissions));
-  Finish(extension.id(), std::move(completion));
-}
-
-void PermissionsUpdater::Finish(const ExtensionId& id,
-                                base::OnceClosure completion) {
-  PermissionsManager::Get(context_)->NotifyExtensionPermissionsUpdated(id);
+      combine(prefs->GetRuntimeGrantedPermissions(extension.id()),
+              permissions));
+  PermissionsManager::Get(context_)->NotifyExtensionPermissionsUpdated(
+      extension.id());
   if (completion) {
     base::SequencedTaskRunner::GetCurrentDefault()->PostTask(
         FROM_HERE, std::move(completion));

@@ -29,7 +29,13 @@ class PermissionsUpdater {
                                 base::OnceClosure completion);
 
  private:
-  void Finish(const ExtensionId& id, base::OnceClosure completion);
+  using Combine = PermissionSet (*)(const PermissionSet&, const PermissionSet&);
+  // Stores `combine` of the run-time grants and `permissions`, tells the
+  // PermissionsManager's observers and posts `completion`.
+  void Update(const Extension& extension,
+              Combine combine,
+              const PermissionSet& permissions,
+              base::OnceClosure completion);
 
   content::BrowserContext* const context_;
 };
