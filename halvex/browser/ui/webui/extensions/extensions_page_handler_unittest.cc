@@ -16,6 +16,7 @@
 #include "base/test/test_future.h"
 #include "chrome/browser/extensions/api/commands/command_service.h"
 #include "chrome/browser/prefs/browser_prefs.h"
+#include "chrome/browser/profiles/profile_impl.h"
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "chrome/test/base/testing_profile.h"
@@ -775,6 +776,60 @@ TEST_F(ExtensionsPageHandlerTest,
   EXPECT_FALSE(ext::ExtensionIconSource::GetIconPng(&profile_, id + "/x/1"));
   EXPECT_FALSE(ext::ExtensionIconSource::GetIconPng(&profile_, id + "/48/9"));
   EXPECT_FALSE(ext::ExtensionIconSource::ToGrayscalePng("not a png"));
+}
+
+// Turned off, with listed sites and a shortcut, the extension is the same
+// after the profile is closed and opened again and the extension is loaded
+// anew (as --load-extension does at every start).
+TEST_F(ExtensionsPageHandlerTest, SettingsSurviveARestart) {
+  const base::FilePath profile_dir = temp_.GetPath().Append("Restarted");
+  ext::TestExtensionDir folder;
+  folder.WriteManifest(Manifest("Kept", R"("action": {},
+      "host_permissions": ["https://a.com/*", "https://b.com/*"])"));
+  auto run = [&](auto body) {
+    ProfileImpl profile(profile_dir, "en-US");
+    scoped_refptr<const ext::Extension> extension = folder.Load();
+    ASSERT_TRUE(extension);
+    ext::ExtensionRegistrar::Get(&profile)->AddExtension(extension);
+    RecordingPage page;
+    mojo::Receiver<mojom::Page> receiver(&page);
+    mojo::Remote<mojom::PageHandler> remote;
+    auto handler = std::make_unique<ExtensionsPageHandler>(
+        &profile, contents_.get(), receiver.BindNewPipeAndPassRemote(),
+        remote.BindNewPipeAndPassReceiver());
+    body(remote, *extension);
+    env_.RunUntilIdle();
+    handler.reset();
+    env_.RunUntilIdle();
+  };
+  run([&](mojo::Remote<mojom::PageHandler>& remote,
+          const ext::Extension& extension) {
+    remote->SetSiteAccess(extension.id(), mojom::SiteAccess::kOnSpecificSites);
+    base::test::TestFuture<std::string> added;
+    remote->AddSite(extension.id(), "b.com", added.GetCallback());
+    EXPECT_EQ("", added.Get());
+    auto key = mojom::Shortcut::New();
+    key->key = "J";
+    key->alt = true;
+    base::test::TestFuture<std::string> set;
+    remote->SetCommandKey(extension.id(), 0, std::move(key), set.GetCallback());
+    EXPECT_EQ("", set.Get());
+    remote->SetEnabled(extension.id(), false);
+  });
+  run([&](mojo::Remote<mojom::PageHandler>& remote,
+          const ext::Extension& extension) {
+    base::test::TestFuture<mojom::SnapshotPtr> snapshot;
+    remote->GetSnapshot(snapshot.GetCallback());
+    mojom::SnapshotPtr taken = snapshot.Take();
+    ASSERT_EQ(1u, taken->extensions.size());
+    const mojom::ExtensionPtr& record = taken->extensions[0];
+    EXPECT_EQ(mojom::ExtensionState::kDisabled, record->state);
+    EXPECT_TRUE(base::EndsWith(record->icon_url.spec(), "?grayscale=true"));
+    EXPECT_EQ(mojom::SiteAccess::kOnSpecificSites, record->site_access);
+    EXPECT_EQ((std::vector<std::string>{"a.com", "b.com"}), record->sites);
+    ASSERT_EQ(1u, record->commands.size());
+    EXPECT_EQ((std::vector<std::string>{"⌥", "J"}), record->commands[0]->keys);
+  });
 }
 
 }  // namespace
