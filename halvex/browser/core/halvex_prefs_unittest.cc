@@ -88,6 +88,8 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"enable_do_not_track", base::Value(false)});
   prefs.push_back({"extensions.pinned_by_default", base::Value(false)});
   prefs.push_back({"extensions.pinned_extensions", List()});
+  prefs.push_back({"extensions.settings", Dict()});
+  prefs.push_back({"extensions.commands", Dict()});
   prefs.push_back({"credentials_enable_service", base::Value(false)});
   prefs.push_back({"credentials_enable_autosignin", base::Value(false)});
   prefs.push_back({"credentials_enable_passkeys", base::Value(false)});

@@ -1,5 +1,7 @@
 #include "base/files/file_util.h"
 
+#include "base/files/file_enumerator.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -626,6 +628,15 @@ bool NormalizeFilePath(const FilePath& path, FilePath* normalized_path) {
   }
   *normalized_path = resolved;
   return true;
+}
+
+int64_t ComputeDirectorySize(const FilePath& root_path) {
+  int64_t total = 0;
+  FileEnumerator files(root_path, /*recursive=*/true, FileEnumerator::FILES);
+  for (FilePath path = files.Next(); !path.empty(); path = files.Next()) {
+    total += files.GetInfo().GetSize();
+  }
+  return total;
 }
 
 }  // namespace base

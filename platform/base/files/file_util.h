@@ -144,6 +144,10 @@ FilePath MakeAbsoluteFilePath(const FilePath& input);
 // The same for a file: fails for a directory and for a missing path.
 bool NormalizeFilePath(const FilePath& path, FilePath* normalized_path);
 
+// The sum of the sizes of the files under |root_path|, descending into its
+// folders (linked folders are not entered); 0 for a missing path.
+int64_t ComputeDirectorySize(const FilePath& root_path);
+
 }  // namespace base
 
 #endif  // BASE_FILES_FILE_UTIL_H_

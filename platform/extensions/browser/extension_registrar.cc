@@ -6,6 +6,7 @@
 
 #include "content/public/browser/browser_context.h"
 #include "extensions/browser/disable_reason.h"
+#include "extensions/browser/extension_prefs.h"
 #include "extensions/browser/extension_registry.h"
 
 namespace extensions {
@@ -30,18 +31,16 @@ ExtensionRegistrar* ExtensionRegistrar::Get(content::BrowserContext* context) {
 }
 
 ExtensionRegistrar::ExtensionRegistrar(content::BrowserContext* context)
-    : context_(context), registry_(ExtensionRegistry::Get(context)) {}
+    : context_(context),
+      registry_(ExtensionRegistry::Get(context)),
+      prefs_(ExtensionPrefs::Get(context)) {}
 
 ExtensionRegistrar::~ExtensionRegistrar() = default;
 
 // static
-std::set<std::string> ExtensionRegistrar::PermissionsOf(
-    const Extension& extension) {
-  std::set<std::string> permissions = extension.api_permissions();
-  for (const URLPattern& pattern : extension.host_permissions().patterns()) {
-    permissions.insert(pattern.text());
-  }
-  return permissions;
+PermissionSet ExtensionRegistrar::PermissionsOf(const Extension& extension) {
+  return PermissionSet(extension.api_permissions(),
+                       extension.host_permissions(), URLPatternSet());
 }
 
 void ExtensionRegistrar::AddExtension(
@@ -55,13 +54,14 @@ void ExtensionRegistrar::AddExtension(
   }
   registry_->RemoveDisabled(id);
 
-  std::set<std::string> wanted = PermissionsOf(*extension);
-  auto granted = granted_.find(id);
-  if (granted == granted_.end()) {
-    granted_[id] = wanted;
-  } else if (!std::includes(granted->second.begin(), granted->second.end(),
-                            wanted.begin(), wanted.end())) {
-    disable_reasons_[id] |= disable_reason::DISABLE_PERMISSIONS_INCREASE;
+  const PermissionSet wanted = PermissionsOf(*extension);
+  std::optional<PermissionSet> granted = prefs_->GetGrantedPermissions(id);
+  if (!granted) {
+    prefs_->SetGrantedPermissions(id, wanted);
+  } else if (!PermissionSet::CreateDifference(wanted, *granted).IsEmpty()) {
+    prefs_->SetDisableReasons(
+        id,
+        GetDisableReasons(id) | disable_reason::DISABLE_PERMISSIONS_INCREASE);
   }
 
   const Extension* added = extension.get();
@@ -80,8 +80,8 @@ void ExtensionRegistrar::EnableExtension(const ExtensionId& id) {
   if (!extension) {
     return;
   }
-  disable_reasons_.erase(id);
-  granted_[id] = PermissionsOf(*extension);
+  prefs_->SetDisableReasons(id, disable_reason::DISABLE_NONE);
+  prefs_->SetGrantedPermissions(id, PermissionsOf(*extension));
   registry_->RemoveDisabled(id);
   registry_->AddEnabled(extension);
   registry_->TriggerOnLoaded(extension.get());
@@ -94,7 +94,7 @@ void ExtensionRegistrar::DisableExtension(const ExtensionId& id,
   if (!extension || disable_reasons == disable_reason::DISABLE_NONE) {
     return;
   }
-  disable_reasons_[id] |= disable_reasons;
+  prefs_->SetDisableReasons(id, GetDisableReasons(id) | disable_reasons);
   if (!registry_->enabled_extensions().Contains(id)) {
     return;
   }
@@ -104,27 +104,55 @@ void ExtensionRegistrar::DisableExtension(const ExtensionId& id,
                                UnloadedExtensionReason::DISABLE);
 }
 
-void ExtensionRegistrar::UninstallExtension(const ExtensionId& id,
-                                            UninstallReason reason) {
+void ExtensionRegistrar::GrantPermissionsAndEnableExtension(
+    const ExtensionId& id) {
+  const Extension* extension = registry_->GetInstalledExtension(id);
+  if (!extension) {
+    return;
+  }
+  prefs_->SetGrantedPermissions(id, PermissionsOf(*extension));
+  EnableExtension(id);
+}
+
+bool ExtensionRegistrar::UninstallExtension(const ExtensionId& id,
+                                            UninstallReason reason,
+                                            std::u16string* error) {
   scoped_refptr<const Extension> extension =
       registry_->GetInstalledExtension(id);
   if (!extension) {
-    return;
+    if (error) {
+      *error = u"Could not find the extension to uninstall.";
+    }
+    return false;
   }
   if (registry_->RemoveEnabled(id)) {
     registry_->TriggerOnUnloaded(extension.get(),
                                  UnloadedExtensionReason::UNINSTALL);
   }
   registry_->RemoveDisabled(id);
-  disable_reasons_.erase(id);
-  granted_.erase(id);
+  registry_->RemoveTerminated(id);
+  registry_->RemoveBlocklisted(id);
+  registry_->RemoveBlocked(id);
+  prefs_->DeleteExtensionPrefs(id);
   registry_->TriggerOnUninstalled(extension.get(), reason);
+  return true;
+}
+
+void ExtensionRegistrar::ReloadExtension(const ExtensionId& id) {
+  scoped_refptr<const Extension> extension =
+      registry_->enabled_extensions().GetByID(id);
+  if (!extension) {
+    return;
+  }
+  registry_->RemoveEnabled(id);
+  registry_->TriggerOnUnloaded(extension.get(),
+                               UnloadedExtensionReason::UPDATE);
+  registry_->AddEnabled(extension);
+  registry_->TriggerOnLoaded(extension.get());
 }
 
 int ExtensionRegistrar::GetDisableReasons(const ExtensionId& id) const {
-  auto it = disable_reasons_.find(id);
-  return it == disable_reasons_.end() ? disable_reason::DISABLE_NONE
-                                      : it->second;
+  return prefs_->GetDisableReasons(id);
 }
 
 }  // namespace extensions

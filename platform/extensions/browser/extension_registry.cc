@@ -42,10 +42,31 @@ const Extension* ExtensionRegistry::GetExtensionById(const ExtensionId& id,
       return extension;
     }
   }
-  if (include_mask & DISABLED) {
-    return disabled_.GetByID(id);
+  const std::pair<int, const ExtensionSet*> others[] = {
+      {DISABLED, &disabled_},
+      {TERMINATED, &terminated_},
+      {BLOCKLISTED, &blocklisted_},
+      {BLOCKED, &blocked_}};
+  for (const auto& [flag, set] : others) {
+    if (include_mask & flag) {
+      if (const Extension* extension = set->GetByID(id)) {
+        return extension;
+      }
+    }
   }
   return nullptr;
+}
+
+std::unique_ptr<ExtensionSet>
+ExtensionRegistry::GenerateInstalledExtensionsSet() const {
+  auto installed = std::make_unique<ExtensionSet>();
+  for (const ExtensionSet* set :
+       {&enabled_, &disabled_, &terminated_, &blocklisted_, &blocked_}) {
+    for (const scoped_refptr<const Extension>& extension : *set) {
+      installed->Insert(extension);
+    }
+  }
+  return installed;
 }
 
 void ExtensionRegistry::AddObserver(ExtensionRegistryObserver* observer) {
@@ -74,6 +95,27 @@ bool ExtensionRegistry::AddDisabled(scoped_refptr<const Extension> extension) {
 }
 bool ExtensionRegistry::RemoveDisabled(const ExtensionId& id) {
   return disabled_.Remove(id);
+}
+
+bool ExtensionRegistry::AddTerminated(
+    scoped_refptr<const Extension> extension) {
+  return terminated_.Insert(std::move(extension));
+}
+bool ExtensionRegistry::RemoveTerminated(const ExtensionId& id) {
+  return terminated_.Remove(id);
+}
+bool ExtensionRegistry::AddBlocklisted(
+    scoped_refptr<const Extension> extension) {
+  return blocklisted_.Insert(std::move(extension));
+}
+bool ExtensionRegistry::RemoveBlocklisted(const ExtensionId& id) {
+  return blocklisted_.Remove(id);
+}
+bool ExtensionRegistry::AddBlocked(scoped_refptr<const Extension> extension) {
+  return blocked_.Insert(std::move(extension));
+}
+bool ExtensionRegistry::RemoveBlocked(const ExtensionId& id) {
+  return blocked_.Remove(id);
 }
 
 void ExtensionRegistry::TriggerOnLoaded(const Extension* extension) {

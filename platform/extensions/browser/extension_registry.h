@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 
 #include "base/observer_list.h"
 #include "base/supports_user_data.h"
@@ -20,7 +21,10 @@ class ExtensionRegistry : public base::SupportsUserData::Data {
     NONE = 0,
     ENABLED = 1 << 0,
     DISABLED = 1 << 1,
-    EVERYTHING = ENABLED | DISABLED,
+    TERMINATED = 1 << 2,
+    BLOCKLISTED = 1 << 3,
+    BLOCKED = 1 << 4,
+    EVERYTHING = ENABLED | DISABLED | TERMINATED | BLOCKLISTED | BLOCKED,
   };
 
   // The context's registry, made on first use; null for a null context.
@@ -32,6 +36,14 @@ class ExtensionRegistry : public base::SupportsUserData::Data {
   content::BrowserContext* browser_context() const { return context_; }
   const ExtensionSet& enabled_extensions() const { return enabled_; }
   const ExtensionSet& disabled_extensions() const { return disabled_; }
+  // Crashed and not yet reloaded.
+  const ExtensionSet& terminated_extensions() const { return terminated_; }
+  // On the platform's blocklist.
+  const ExtensionSet& blocklisted_extensions() const { return blocklisted_; }
+  // Blocked by policy.
+  const ExtensionSet& blocked_extensions() const { return blocked_; }
+  // Every installed extension: the union of the five sets.
+  std::unique_ptr<ExtensionSet> GenerateInstalledExtensionsSet() const;
 
   // The extension in one of the sets of `include_mask`, or null.
   const Extension* GetExtensionById(const ExtensionId& id,
@@ -52,6 +64,12 @@ class ExtensionRegistry : public base::SupportsUserData::Data {
   bool RemoveEnabled(const ExtensionId& id);
   bool AddDisabled(scoped_refptr<const Extension> extension);
   bool RemoveDisabled(const ExtensionId& id);
+  bool AddTerminated(scoped_refptr<const Extension> extension);
+  bool RemoveTerminated(const ExtensionId& id);
+  bool AddBlocklisted(scoped_refptr<const Extension> extension);
+  bool RemoveBlocklisted(const ExtensionId& id);
+  bool AddBlocked(scoped_refptr<const Extension> extension);
+  bool RemoveBlocked(const ExtensionId& id);
   void TriggerOnLoaded(const Extension* extension);
   void TriggerOnUnloaded(const Extension* extension,
                          UnloadedExtensionReason reason);
@@ -62,6 +80,9 @@ class ExtensionRegistry : public base::SupportsUserData::Data {
   content::BrowserContext* const context_;
   ExtensionSet enabled_;
   ExtensionSet disabled_;
+  ExtensionSet terminated_;
+  ExtensionSet blocklisted_;
+  ExtensionSet blocked_;
   std::map<ExtensionId, uint64_t> load_order_;
   uint64_t next_load_order_ = 1;
   base::ObserverList<ExtensionRegistryObserver> observers_;

@@ -23,9 +23,10 @@ enum class UnloadedExtensionReason {
 };
 
 enum UninstallReason {
-  UNINSTALL_REASON_USER_INITIATED = 0,
-  UNINSTALL_REASON_EXTENSION_REQUESTED = 1,
-  UNINSTALL_REASON_FOR_TESTING = 2,
+  UNINSTALL_REASON_FOR_TESTING = 0,
+  // The user asked for it.
+  UNINSTALL_REASON_USER_INITIATED = 1,
+  UNINSTALL_REASON_EXTENSION_REQUESTED = 2,
 };
 
 class ExtensionRegistryObserver : public base::CheckedObserver {

@@ -4,12 +4,31 @@
 #include <utility>
 
 #include "content/public/browser/browser_context.h"
+#include "extensions/browser/extension_prefs.h"
 #include "url/gurl.h"
 
 namespace extensions {
 
 namespace {
+
 const char kManagerKey[] = "PermissionsManager";
+
+// `permissions` without the host patterns `drop` accepts.
+template <typename Drop>
+PermissionSet WithoutHosts(const PermissionSet& permissions, Drop drop) {
+  auto keep = [&](const URLPatternSet& hosts) {
+    URLPatternSet kept;
+    for (const URLPattern& pattern : hosts.patterns()) {
+      if (!drop(pattern)) {
+        kept.Add(pattern);
+      }
+    }
+    return kept;
+  };
+  return PermissionSet(permissions.apis(), keep(permissions.explicit_hosts()),
+                       keep(permissions.scriptable_hosts()));
+}
+
 }  // namespace
 
 // static
@@ -21,13 +40,14 @@ PermissionsManager* PermissionsManager::Get(content::BrowserContext* context) {
           static_cast<PermissionsManager*>(context->GetUserData(kManagerKey))) {
     return manager;
   }
-  auto manager = std::make_unique<PermissionsManager>();
+  auto manager = std::make_unique<PermissionsManager>(context);
   PermissionsManager* raw = manager.get();
   context->SetUserData(kManagerKey, std::move(manager));
   return raw;
 }
 
-PermissionsManager::PermissionsManager() = default;
+PermissionsManager::PermissionsManager(content::BrowserContext* context)
+    : context_(context) {}
 PermissionsManager::~PermissionsManager() = default;
 
 SiteInteraction PermissionsManager::GetSiteInteraction(
@@ -39,9 +59,10 @@ SiteInteraction PermissionsManager::GetSiteInteraction(
   if (!HasWithheldHostPermissions(extension.id())) {
     return SiteInteraction::kGranted;
   }
-  auto granted = granted_origins_.find(extension.id());
-  if (granted != granted_origins_.end() &&
-      granted->second.count(url::Origin::Create(url).Serialize())) {
+  if (ExtensionPrefs::Get(context_)
+          ->GetRuntimeGrantedPermissions(extension.id())
+          .effective_hosts()
+          .MatchesURL(url)) {
     return SiteInteraction::kGranted;
   }
   return SiteInteraction::kWithheld;
@@ -49,38 +70,117 @@ SiteInteraction PermissionsManager::GetSiteInteraction(
 
 void PermissionsManager::SetWithholdHostPermissions(const ExtensionId& id,
                                                     bool withhold) {
-  if (withhold) {
-    withheld_.insert(id);
-  } else {
-    withheld_.erase(id);
-  }
-  NotifyUpdated(id);
+  ExtensionPrefs::Get(context_)->SetWithholdingPermissions(id, withhold);
+  NotifyExtensionPermissionsUpdated(id);
 }
 
 bool PermissionsManager::HasWithheldHostPermissions(
     const ExtensionId& id) const {
-  return withheld_.count(id) > 0;
+  return ExtensionPrefs::Get(context_)->GetWithholdingPermissions(id);
 }
 
 void PermissionsManager::UpdateUserSiteAccess(const ExtensionId& id,
                                               const url::Origin& origin,
                                               UserSiteAccess access) {
+  ExtensionPrefs* prefs = ExtensionPrefs::Get(context_);
   switch (access) {
-    case UserSiteAccess::kOnClick:
-      withheld_.insert(id);
-      granted_origins_.erase(id);
+    case UserSiteAccess::kOnClick: {
+      prefs->SetWithholdingPermissions(id, true);
+      prefs->SetRuntimeGrantedPermissions(
+          id, WithoutHosts(prefs->GetRuntimeGrantedPermissions(id),
+                           [](const URLPattern&) { return true; }));
       break;
-    case UserSiteAccess::kOnSite:
-      if (origin.opaque()) {
+    }
+    case UserSiteAccess::kOnSite: {
+      URLPattern pattern;
+      if (origin.opaque() ||
+          !URLPattern::Parse(origin.scheme() + "://" + origin.host() + "/*",
+                             &pattern)) {
         return;
       }
-      granted_origins_[id].insert(origin.Serialize());
+      URLPatternSet hosts;
+      hosts.Add(pattern);
+      prefs->SetRuntimeGrantedPermissions(
+          id,
+          PermissionSet::CreateUnion(prefs->GetRuntimeGrantedPermissions(id),
+                                     PermissionSet({}, hosts, hosts)));
       break;
+    }
     case UserSiteAccess::kOnAllSites:
-      withheld_.erase(id);
+      prefs->SetWithholdingPermissions(id, false);
       break;
   }
-  NotifyUpdated(id);
+  NotifyExtensionPermissionsUpdated(id);
+}
+
+bool PermissionsManager::CanAffectExtension(const Extension& extension) const {
+  switch (extension.location()) {
+    case mojom::ManifestLocation::kComponent:
+    case mojom::ManifestLocation::kExternalComponent:
+    case mojom::ManifestLocation::kExternalPolicy:
+    case mojom::ManifestLocation::kExternalPolicyDownload:
+      return false;
+    default:
+      break;
+  }
+  return !extension.host_permissions().is_empty() ||
+         !extension.optional_host_permissions().is_empty() ||
+         extension.HasAPIPermission("activeTab");
+}
+
+bool PermissionsManager::HasBroadGrantedHostPermissions(
+    const Extension& extension) const {
+  return ExtensionPrefs::Get(context_)
+      ->GetRuntimeGrantedPermissions(extension.id())
+      .HasEffectiveAccessToAllHosts();
+}
+
+void PermissionsManager::RemoveBroadGrantedHostPermissions(
+    const Extension& extension) {
+  ExtensionPrefs* prefs = ExtensionPrefs::Get(context_);
+  prefs->SetRuntimeGrantedPermissions(
+      extension.id(),
+      WithoutHosts(prefs->GetRuntimeGrantedPermissions(extension.id()),
+                   [](const URLPattern& p) { return p.MatchesAllHosts(); }));
+  NotifyExtensionPermissionsUpdated(extension.id());
+}
+
+void PermissionsManager::RemoveAllGrantedHostPermissions(
+    const Extension& extension) {
+  ExtensionPrefs* prefs = ExtensionPrefs::Get(context_);
+  prefs->SetRuntimeGrantedPermissions(
+      extension.id(),
+      WithoutHosts(prefs->GetRuntimeGrantedPermissions(extension.id()),
+                   [](const URLPattern&) { return true; }));
+  NotifyExtensionPermissionsUpdated(extension.id());
+}
+
+PermissionSet PermissionsManager::GetRevokablePermissions(
+    const Extension& extension) const {
+  return ExtensionPrefs::Get(context_)->GetRuntimeGrantedPermissions(
+      extension.id());
+}
+
+PermissionSet PermissionsManager::GetWithheldPermissions(
+    const Extension& extension) const {
+  if (!HasWithheldHostPermissions(extension.id())) {
+    return PermissionSet();
+  }
+  const URLPatternSet granted =
+      ExtensionPrefs::Get(context_)
+          ->GetRuntimeGrantedPermissions(extension.id())
+          .effective_hosts();
+  URLPatternSet withheld;
+  for (const URLPattern& pattern : extension.host_permissions().patterns()) {
+    bool covered = false;
+    for (const URLPattern& grant : granted.patterns()) {
+      covered = covered || grant.Contains(pattern);
+    }
+    if (!covered) {
+      withheld.Add(pattern);
+    }
+  }
+  return PermissionSet({}, withheld, {});
 }
 
 void PermissionsManager::AddObserver(Observer* observer) {
@@ -91,7 +191,8 @@ void PermissionsManager::RemoveObserver(Observer* observer) {
   observers_.RemoveObserver(observer);
 }
 
-void PermissionsManager::NotifyUpdated(const ExtensionId& id) {
+void PermissionsManager::NotifyExtensionPermissionsUpdated(
+    const ExtensionId& id) {
   for (Observer& observer : observers_) {
     observer.OnExtensionPermissionsUpdated(id);
   }

@@ -1,18 +1,17 @@
 // Which sites an extension may read. An extension whose host permissions
 // match a page runs there unless the user withheld them; a withheld
-// extension runs on a site only after the user grants it that origin. An
-// extension withheld from a page it matches is asking for access to it.
+// extension runs on a site only after the user grants it that site at run
+// time. An extension withheld from a page it matches is asking for access
+// to it. The withholding and the run-time grants are the extension's
+// stored settings (ExtensionPrefs), so every view reads one state.
 #ifndef EXTENSIONS_BROWSER_PERMISSIONS_MANAGER_H_
 #define EXTENSIONS_BROWSER_PERMISSIONS_MANAGER_H_
-
-#include <map>
-#include <set>
-#include <string>
 
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
 #include "base/supports_user_data.h"
 #include "extensions/common/extension.h"
+#include "extensions/common/permissions/permission_set.h"
 #include "url/origin.h"
 
 class GURL;
@@ -47,8 +46,26 @@ class PermissionsManager : public base::SupportsUserData::Data {
 
   static PermissionsManager* Get(content::BrowserContext* context);
 
-  PermissionsManager();
+  explicit PermissionsManager(content::BrowserContext* context);
   ~PermissionsManager() override;
+
+  // Whether the user may change where the extension runs: it is not
+  // installed by the browser or by policy, and it asks for hosts (required
+  // or optional) or for activeTab.
+  bool CanAffectExtension(const Extension& extension) const;
+  // Whether its run-time grants reach every site.
+  bool HasBroadGrantedHostPermissions(const Extension& extension) const;
+  // Drops the run-time grants that reach every site.
+  void RemoveBroadGrantedHostPermissions(const Extension& extension);
+  // Drops every run-time host grant.
+  void RemoveAllGrantedHostPermissions(const Extension& extension);
+  // What the user granted at run time and may take back.
+  PermissionSet GetRevokablePermissions(const Extension& extension) const;
+  // The required host permissions that are withheld now: none unless the
+  // extension withholds, else those no run-time grant covers.
+  PermissionSet GetWithheldPermissions(const Extension& extension) const;
+  // Tells observers that the extension's permissions changed.
+  void NotifyExtensionPermissionsUpdated(const ExtensionId& id);
 
   SiteInteraction GetSiteInteraction(const Extension& extension,
                                      const GURL& url) const;
@@ -64,11 +81,7 @@ class PermissionsManager : public base::SupportsUserData::Data {
   void RemoveObserver(Observer* observer);
 
  private:
-  void NotifyUpdated(const ExtensionId& id);
-
-  std::set<ExtensionId> withheld_;
-  // Serialized origins.
-  std::map<ExtensionId, std::set<std::string>> granted_origins_;
+  content::BrowserContext* const context_;
   base::ObserverList<Observer> observers_;
 };
 

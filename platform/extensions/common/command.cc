@@ -43,10 +43,23 @@ ui::KeyboardCode KeyFromName(std::string_view name) {
     std::string_view name;
     ui::KeyboardCode code;
   } kNamed[] = {
-      {"Comma", ui::VKEY_OEM_COMMA}, {"Period", ui::VKEY_OEM_PERIOD},
-      {"Space", ui::VKEY_SPACE},     {"Up", ui::VKEY_UP},
-      {"Down", ui::VKEY_DOWN},       {"Left", ui::VKEY_LEFT},
-      {"Right", ui::VKEY_RIGHT},     {"Delete", ui::VKEY_DELETE},
+      {"Comma", ui::VKEY_OEM_COMMA},
+      {"Period", ui::VKEY_OEM_PERIOD},
+      {"Space", ui::VKEY_SPACE},
+      {"Up", ui::VKEY_UP},
+      {"Down", ui::VKEY_DOWN},
+      {"Left", ui::VKEY_LEFT},
+      {"Right", ui::VKEY_RIGHT},
+      {"Delete", ui::VKEY_DELETE},
+      {"Home", ui::VKEY_HOME},
+      {"End", ui::VKEY_END},
+      {"PageUp", ui::VKEY_PRIOR},
+      {"PageDown", ui::VKEY_NEXT},
+      {"Insert", ui::VKEY_INSERT},
+      {"MediaNextTrack", ui::VKEY_MEDIA_NEXT_TRACK},
+      {"MediaPrevTrack", ui::VKEY_MEDIA_PREV_TRACK},
+      {"MediaPlayPause", ui::VKEY_MEDIA_PLAY_PAUSE},
+      {"MediaStop", ui::VKEY_MEDIA_STOP},
   };
   for (const auto& named : kNamed) {
     if (named.name == name) {
@@ -68,12 +81,21 @@ ui::KeyboardCode KeyFromName(std::string_view name) {
   return ui::VKEY_UNKNOWN;
 }
 
+bool IsMediaKey(ui::KeyboardCode key) {
+  return key == ui::VKEY_MEDIA_NEXT_TRACK || key == ui::VKEY_MEDIA_PREV_TRACK ||
+         key == ui::VKEY_MEDIA_PLAY_PAUSE || key == ui::VKEY_MEDIA_STOP;
+}
+
 }  // namespace
 
 // static
 ui::Accelerator Command::StringToAccelerator(std::string_view text) {
   std::vector<std::string_view> parts = base::SplitStringPiece(
       text, "+", base::KEEP_WHITESPACE, base::SPLIT_WANT_ALL);
+  // A media key stands alone; every other key comes with modifiers.
+  if (parts.size() == 1 && IsMediaKey(KeyFromName(parts[0]))) {
+    return ui::Accelerator(KeyFromName(parts[0]), ui::EF_NONE);
+  }
   if (parts.size() < 2 || parts.size() > 4) {
     return ui::Accelerator();
   }
@@ -111,7 +133,7 @@ ui::Accelerator Command::StringToAccelerator(std::string_view text) {
     }
     key = KeyFromName(part);
   }
-  if (key == ui::VKEY_UNKNOWN) {
+  if (key == ui::VKEY_UNKNOWN || IsMediaKey(key)) {
     return ui::Accelerator();
   }
   const bool function_key = key >= ui::VKEY_F1 && key <= ui::VKEY_F12;

@@ -26,6 +26,10 @@ constexpr char kPermissions[] = "permissions";
 constexpr char kHostPermissions[] = "host_permissions";
 constexpr char kHomepageUrl[] = "homepage_url";
 constexpr char kSidePanel[] = "side_panel";
+constexpr char kDescription[] = "description";
+constexpr char kOptionalPermissions[] = "optional_permissions";
+constexpr char kOptionalHostPermissions[] = "optional_host_permissions";
+constexpr char kOptionsUi[] = "options_ui";
 // The largest icon size a manifest may name.
 constexpr int kMaxIconSize = 2048;
 
@@ -232,6 +236,19 @@ bool Extension::Init(std::string* error) {
     homepage_url_ = url;
   }
 
+  if (const base::Value* description = manifest_.Find(kDescription)) {
+    if (!description->is_string()) {
+      *error = "Invalid value for 'description'.";
+      return false;
+    }
+    description_ = description->GetString();
+  }
+  if (manifest_.Find("app")) {
+    type_ = TYPE_PLATFORM_APP;
+  } else if (manifest_.Find("theme")) {
+    type_ = TYPE_THEME;
+  }
+
   if (const base::Value* side_panel = manifest_.Find(kSidePanel)) {
     const std::string* default_path =
         side_panel->is_dict() ? side_panel->GetDict().FindString("default_path")
@@ -246,7 +263,26 @@ bool Extension::Init(std::string* error) {
   }
 
   return LoadIcons(error) && LoadAction(error) && LoadCommands(error) &&
-         LoadPermissions(error);
+         LoadPermissions(error) && LoadOptions(error);
+}
+
+bool Extension::LoadOptions(std::string* error) {
+  const base::Value* options = manifest_.Find(kOptionsUi);
+  if (!options) {
+    return true;
+  }
+  const std::string* page =
+      options->is_dict() ? options->GetDict().FindString("page") : nullptr;
+  std::optional<std::string> relative =
+      page ? SafeRelativePath(*page) : std::nullopt;
+  if (!relative) {
+    *error = "Invalid value for 'options_ui.page'.";
+    return false;
+  }
+  options_url_ = GetResourceURL(*relative);
+  options_open_in_tab_ =
+      options->GetDict().FindBool("open_in_tab").value_or(false);
+  return true;
 }
 
 bool Extension::LoadIcons(std::string* error) {
@@ -419,7 +455,9 @@ bool Extension::LoadCommands(std::string* error) {
 }
 
 bool Extension::LoadPermissions(std::string* error) {
-  auto read_list = [&](const char* key, bool hosts_only) {
+  auto read_list = [&](const char* key, bool hosts_only,
+                       std::set<std::string>& api_permissions,
+                       URLPatternSet& host_permissions) {
     const base::Value* value = manifest_.Find(key);
     if (!value) {
       return true;
@@ -442,7 +480,7 @@ bool Extension::LoadPermissions(std::string* error) {
           text == "<all_urls>" || text.find("://") != std::string::npos;
       if (looks_like_host && (hosts_only || manifest_version_ == 2)) {
         if (URLPattern::Parse(text, &pattern)) {
-          host_permissions_.Add(pattern);
+          host_permissions.Add(pattern);
         } else {
           install_warnings_.push_back("Permission " + Quoted(text) +
                                       " is unknown or URL pattern is "
@@ -453,13 +491,19 @@ bool Extension::LoadPermissions(std::string* error) {
                                     " is unknown or URL pattern is "
                                     "malformed.");
       } else {
-        api_permissions_.insert(text);
+        api_permissions.insert(text);
       }
     }
     return true;
   };
-  return read_list(kPermissions, /*hosts_only=*/false) &&
-         read_list(kHostPermissions, /*hosts_only=*/true);
+  return read_list(kPermissions, /*hosts_only=*/false, api_permissions_,
+                   host_permissions_) &&
+         read_list(kHostPermissions, /*hosts_only=*/true, api_permissions_,
+                   host_permissions_) &&
+         read_list(kOptionalPermissions, /*hosts_only=*/false,
+                   optional_api_permissions_, optional_host_permissions_) &&
+         read_list(kOptionalHostPermissions, /*hosts_only=*/true,
+                   optional_api_permissions_, optional_host_permissions_);
 }
 
 }  // namespace extensions

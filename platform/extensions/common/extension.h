@@ -44,6 +44,14 @@ struct ActionInfo {
 
 class Extension : public base::RefCountedThreadSafe<Extension> {
  public:
+  // What the manifest makes of it: "app" makes an app, "theme" a theme,
+  // anything else a plain extension.
+  enum Type {
+    TYPE_EXTENSION = 0,
+    TYPE_THEME = 1,
+    TYPE_PLATFORM_APP = 2,
+  };
+
   enum InitFromValueFlags {
     NO_FLAGS = 0,
     // The extension was installed from the extensions store.
@@ -82,6 +90,15 @@ class Extension : public base::RefCountedThreadSafe<Extension> {
   // The name as the user sees it (the name; the platform would localise it).
   const std::string& display_name() const { return name_; }
   const std::string& version() const { return version_; }
+  // The manifest's "description"; empty when it has none.
+  const std::string& description() const { return description_; }
+  Type GetType() const { return type_; }
+  bool is_extension() const { return type_ == TYPE_EXTENSION; }
+  // The options page of "options_ui" ("page", relative to the extension);
+  // empty when it has none.
+  const GURL& options_url() const { return options_url_; }
+  // "options_ui"'s "open_in_tab".
+  bool options_open_in_tab() const { return options_open_in_tab_; }
   int manifest_version() const { return manifest_version_; }
   const base::FilePath& path() const { return path_; }
   mojom::ManifestLocation location() const { return location_; }
@@ -103,6 +120,14 @@ class Extension : public base::RefCountedThreadSafe<Extension> {
     return api_permissions_.count(name) > 0;
   }
   const URLPatternSet& host_permissions() const { return host_permissions_; }
+  // What the extension may ask for later ("optional_permissions" and, for
+  // hosts, "optional_host_permissions").
+  const std::set<std::string>& optional_api_permissions() const {
+    return optional_api_permissions_;
+  }
+  const URLPatternSet& optional_host_permissions() const {
+    return optional_host_permissions_;
+  }
   const GURL& homepage_url() const { return homepage_url_; }
   // The side panel page, empty when the extension has none.
   const std::string& side_panel_path() const { return side_panel_path_; }
@@ -132,10 +157,15 @@ class Extension : public base::RefCountedThreadSafe<Extension> {
   bool LoadAction(std::string* error);
   bool LoadCommands(std::string* error);
   bool LoadPermissions(std::string* error);
+  bool LoadOptions(std::string* error);
 
   ExtensionId id_;
   std::string name_;
   std::string version_;
+  std::string description_;
+  Type type_ = TYPE_EXTENSION;
+  GURL options_url_;
+  bool options_open_in_tab_ = false;
   int manifest_version_ = 0;
   const base::FilePath path_;
   const mojom::ManifestLocation location_;
@@ -147,6 +177,8 @@ class Extension : public base::RefCountedThreadSafe<Extension> {
   std::optional<Command> action_command_;
   std::set<std::string> api_permissions_;
   URLPatternSet host_permissions_;
+  std::set<std::string> optional_api_permissions_;
+  URLPatternSet optional_host_permissions_;
   GURL homepage_url_;
   std::string side_panel_path_;
   std::vector<std::string> install_warnings_;

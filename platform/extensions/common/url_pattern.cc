@@ -121,10 +121,99 @@ bool URLPattern::MatchesURL(const GURL& url) const {
   return MatchesGlob(url.path(), path_);
 }
 
+bool URLPattern::SchemesOverlap(const URLPattern& other) const {
+  auto schemes = [](const URLPattern& p) -> std::vector<std::string> {
+    if (p.all_urls_) {
+      return {"http", "https", "file"};
+    }
+    if (p.scheme_ == "*") {
+      return {"http", "https"};
+    }
+    return {p.scheme_};
+  };
+  for (const std::string& mine : schemes(*this)) {
+    for (const std::string& theirs : schemes(other)) {
+      if (mine == theirs) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool URLPattern::ContainsHost(const URLPattern& other) const {
+  if (all_urls_ || scheme_ == "file") {
+    return true;
+  }
+  if (other.all_urls_ || other.host_.empty()) {
+    return host_.empty() && (match_subdomains_ || other.scheme_ == "file");
+  }
+  if (!other.match_subdomains_) {
+    return MatchesHost(other.host_);
+  }
+  return match_subdomains_ && MatchesHost(other.host_);
+}
+
+bool URLPattern::Contains(const URLPattern& other) const {
+  if (all_urls_) {
+    return true;
+  }
+  if (other.all_urls_) {
+    return false;
+  }
+  const bool schemes_contained =
+      scheme_ == other.scheme_ ||
+      (scheme_ == "*" && (other.scheme_ == "http" || other.scheme_ == "https"));
+  return schemes_contained && ContainsHost(other) &&
+         MatchesGlob(other.path_, path_);
+}
+
+bool URLPattern::OverlapsWith(const URLPattern& other) const {
+  if (!SchemesOverlap(other)) {
+    return false;
+  }
+  if (!ContainsHost(other) && !other.ContainsHost(*this)) {
+    return false;
+  }
+  if (all_urls_ || other.all_urls_) {
+    return true;
+  }
+  // A path glob read as text matches the other glob when they share a
+  // path; close enough for the host patterns extensions ask for.
+  return MatchesGlob(other.path_, path_) || MatchesGlob(path_, other.path_);
+}
+
 URLPatternSet::URLPatternSet() = default;
 URLPatternSet::URLPatternSet(const URLPatternSet&) = default;
 URLPatternSet& URLPatternSet::operator=(const URLPatternSet&) = default;
 URLPatternSet::~URLPatternSet() = default;
+
+void URLPatternSet::Add(const URLPattern& pattern) {
+  if (texts_.insert(pattern.text()).second) {
+    patterns_.push_back(pattern);
+  }
+}
+
+void URLPatternSet::AddAll(const URLPatternSet& other) {
+  for (const URLPattern& pattern : other.patterns_) {
+    Add(pattern);
+  }
+}
+
+bool URLPatternSet::Contains(const URLPattern& pattern) const {
+  return texts_.count(pattern.text()) > 0;
+}
+
+bool URLPatternSet::OverlapsWith(const URLPatternSet& other) const {
+  for (const URLPattern& mine : patterns_) {
+    for (const URLPattern& theirs : other.patterns_) {
+      if (mine.OverlapsWith(theirs)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 bool URLPatternSet::MatchesURL(const GURL& url) const {
   for (const URLPattern& pattern : patterns_) {

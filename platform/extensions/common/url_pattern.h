@@ -6,6 +6,7 @@
 #ifndef EXTENSIONS_COMMON_URL_PATTERN_H_
 #define EXTENSIONS_COMMON_URL_PATTERN_H_
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,32 @@ class URLPattern {
 
   bool MatchesURL(const GURL& url) const;
   const std::string& text() const { return text_; }
+  // "<all_urls>".
+  bool match_all_urls() const { return all_urls_; }
+  const std::string& scheme() const { return scheme_; }
+  // Lower case; empty for "*" (every host) and for file patterns.
+  const std::string& host() const { return host_; }
+  // "*." in front of the host, or the host "*".
+  bool match_subdomains() const { return match_subdomains_; }
+  const std::string& path() const { return path_; }
+  // Whether it matches every http and https host.
+  bool MatchesAllHosts() const {
+    return all_urls_ ||
+           (host_.empty() && match_subdomains_ && scheme_ != "file");
+  }
+  // Whether every URL this one matches also matches `this`.
+  bool Contains(const URLPattern& other) const;
+  // Whether some URL matches both.
+  bool OverlapsWith(const URLPattern& other) const;
+  bool operator==(const URLPattern& other) const {
+    return text_ == other.text_;
+  }
 
  private:
+  // Whether the two patterns share a scheme.
+  bool SchemesOverlap(const URLPattern& other) const;
+  // Whether every host `other` names is one this pattern names.
+  bool ContainsHost(const URLPattern& other) const;
   bool MatchesHost(std::string_view host) const;
 
   std::string text_;
@@ -46,13 +71,28 @@ class URLPatternSet {
   URLPatternSet& operator=(const URLPatternSet&);
   ~URLPatternSet();
 
-  void Add(const URLPattern& pattern) { patterns_.push_back(pattern); }
+  // Keeps the first of equal patterns; the set's order is the order added.
+  void Add(const URLPattern& pattern);
+  void AddAll(const URLPatternSet& other);
+  void clear() {
+    patterns_.clear();
+    texts_.clear();
+  }
   bool is_empty() const { return patterns_.empty(); }
+  size_t size() const { return patterns_.size(); }
+  bool Contains(const URLPattern& pattern) const;
   const std::vector<URLPattern>& patterns() const { return patterns_; }
   bool MatchesURL(const GURL& url) const;
+  // Whether a pattern of this set overlaps one of `other`.
+  bool OverlapsWith(const URLPatternSet& other) const;
+  bool operator==(const URLPatternSet& other) const {
+    return patterns_ == other.patterns_;
+  }
 
  private:
   std::vector<URLPattern> patterns_;
+  // The patterns' texts, for finding one without a walk.
+  std::set<std::string> texts_;
 };
 
 }  // namespace extensions

@@ -3,6 +3,7 @@
 // serves and its generated page scripts, over a test pipe answered with
 // the replies the C++ handlers produced; the test checks what each page
 // shows and what it sends, and each page is written as a PNG.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "chrome/browser/prefs/browser_prefs.h"
+#include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/search_engines/template_url_service_factory.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/test/base/testing_browser_process.h"
@@ -37,6 +39,9 @@
 #include "content/public/browser/webui_config_map.h"
 #include "content/public/test/mock_navigation_handle.h"
 #include "content/public/test/test_browser_context.h"
+#include "extensions/browser/disable_reason.h"
+#include "extensions/browser/extension_registrar.h"
+#include "extensions/test/test_extension_dir.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_one_window_state.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
@@ -45,6 +50,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/webui/credits/credits_page_handler.h"
 #include "halvex/browser/ui/webui/display_scheme.h"
+#include "halvex/browser/ui/webui/extensions/extensions_page_handler.h"
 #include "halvex/browser/ui/webui/favorites/favorites_page_handler.h"
 #include "halvex/browser/ui/webui/footprints/footprints.mojom.h"
 #include "halvex/browser/ui/webui/lab/lab_page_handler.h"
@@ -662,6 +668,118 @@ TEST_F(InternalPagesBrowserTest, FavoritesPageShowsEverySpaceTree) {
     }
   }
   EXPECT_EQ((std::vector<uint32_t>{0, 7}), ordinals);
+}
+
+class IgnoredExtensionsPage : public extensions::mojom::Page {
+ public:
+  void OnChanged(extensions::mojom::SnapshotPtr snapshot) override {}
+};
+
+// The extensions page over two loaded extensions, one of them turned off:
+// both listed, names and descriptions with markup shown as text, the
+// switch sends SetEnabled.
+TEST_F(InternalPagesBrowserTest, ExtensionsPageShowsEveryExtension) {
+  process_->SetProfileManager(
+      std::make_unique<ProfileManager>(temp_.GetPath()));
+  std::unique_ptr<LibraryModel> library =
+      LibraryModel::CreateForTesting(temp_.GetPath());
+  LibraryModel::SetForTesting(library.get());
+  task_environment_.RunUntilIdle();
+  {
+    TestingProfile profile(temp_.GetPath().Append("Default"));
+    ::extensions::TestExtensionDir on_dir;
+    on_dir.WriteFile("icon.png",
+                     ::extensions::EncodeTestPng(48, 48, 0xFF2060E0));
+    on_dir.WriteManifest(R"({"manifest_version": 3, "version": "2.1",
+        "name": "<img src=x onerror=window.__injected=1>",
+        "description": "Reads <b>pages</b>", "icons": {"48": "icon.png"},
+        "action": {}, "permissions": ["tabs"],
+        "host_permissions": ["https://*.example.com/*"],
+        "commands": {"go": {"description": "Go somewhere",
+                            "suggested_key": {"default": "Ctrl+Shift+Y"}}}})");
+    ::extensions::TestExtensionDir off_dir;
+    off_dir.WriteManifest(R"({"manifest_version": 3, "version": "1.0",
+        "name": "Quiet helper", "description": "Turned off"})");
+    ::extensions::ExtensionRegistrar* registrar =
+        ::extensions::ExtensionRegistrar::Get(&profile);
+    scoped_refptr<const ::extensions::Extension> on = on_dir.Load();
+    scoped_refptr<const ::extensions::Extension> off = off_dir.Load(
+        nullptr, ::extensions::mojom::ManifestLocation::kCommandLine);
+    ASSERT_TRUE(on && off);
+    registrar->AddExtension(on);
+    registrar->AddExtension(off);
+    registrar->DisableExtension(
+        off->id(), ::extensions::disable_reason::DISABLE_USER_ACTION);
+
+    IgnoredExtensionsPage page;
+    mojo::Receiver<extensions::mojom::Page> page_receiver(&page);
+    mojo::Remote<extensions::mojom::PageHandler> remote;
+    ExtensionsPageHandler handler(&profile, contents_.get(),
+                                  page_receiver.BindNewPipeAndPassRemote(),
+                                  remote.BindNewPipeAndPassReceiver());
+    base::test::TestFuture<extensions::mojom::SnapshotPtr> snapshot;
+    handler.GetSnapshot(snapshot.GetCallback());
+
+    base::Value::Dict extensions_page =
+        PageCase("extensions", "extensions", "extensions");
+    {
+      extensions::mojom::internal::PageHandler_GetSnapshot_ResponseParams reply;
+      reply.snapshot = snapshot.Take();
+      ASSERT_EQ(2u, reply.snapshot->extensions.size());
+      base::Value::Dict replies;
+      replies.Set("0", ReplyHex(0, reply));
+      extensions_page.FindDict("replies")->Set(
+          "halvex.extensions.mojom.PageHandler", std::move(replies));
+      base::Value::List clicks;
+      clicks.Append(".extension.off input[type=checkbox]");
+      extensions_page.Set("clicks", std::move(clicks));
+    }
+    base::Value::List pages;
+    pages.Append(std::move(extensions_page));
+    std::optional<base::Value::Dict> results = Run(std::move(pages));
+    ASSERT_TRUE(results);
+    const base::Value::Dict& result = *results->FindDict("extensions");
+    EXPECT_FALSE(result.FindString("failure")) << *result.FindString("failure");
+    // The harness serves the page over http, where chrome:// icons cannot
+    // load: those two refusals (the second one grey) are the only errors.
+    std::vector<std::string> errors;
+    for (const base::Value& error : *result.FindList("errors")) {
+      errors.push_back(error.GetString());
+    }
+    const std::string kRefused =
+        "Not allowed to load local resource: chrome://extension-icon/";
+    std::sort(errors.begin(), errors.end());
+    std::vector<std::string> expected = {
+        kRefused + on->id() + "/48/1",
+        kRefused + off->id() + "/48/1?grayscale=true"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(expected, errors);
+    EXPECT_FALSE(result.FindBool("injected").value_or(true));
+    for (const std::string text :
+         {"<img src=x onerror=window.__injected=1>", "Reads <b>pages</b>",
+          "Quiet helper", "From the command line", "Loaded from a folder",
+          "Go somewhere", "Read your browsing history"}) {
+      EXPECT_TRUE(Shows(result, text)) << text;
+    }
+    // The snapshot, then the turned-off one switched on.
+    std::vector<uint32_t> ordinals;
+    for (mojo::Message& message :
+         Sent(result, "halvex.extensions.mojom.PageHandler")) {
+      ordinals.push_back(OrdinalOf(message));
+      if (OrdinalOf(message) == 1) {
+        extensions::mojom::internal::PageHandler_SetEnabled_Params params;
+        std::string error;
+        ASSERT_TRUE(mojo::internal::DecodeBody(message, &params, &error))
+            << error;
+        EXPECT_EQ(off->id(), params.id);
+        EXPECT_TRUE(params.enabled);
+      }
+    }
+    EXPECT_EQ((std::vector<uint32_t>{0, 1}), ordinals);
+  }
+  task_environment_.RunUntilIdle();
+  LibraryModel::SetForTesting(nullptr);
+  process_->SetProfileManager(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "content/public/browser/webui_config_map.h"
 #include "halvex/browser/core/halvex_features.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
+#include "halvex/browser/ui/webui/extensions/extensions_ui.h"
 #include "halvex/browser/ui/webui/favorites/favorites_ui.h"
 #include "halvex/browser/ui/webui/footprints/footprints_ui.h"
 #include "halvex/browser/ui/webui/lab/lab_ui.h"
@@ -39,11 +40,6 @@ std::unique_ptr<content::WebUIConfig> MakeRedirectConfig(const char* host) {
   return std::make_unique<Config>(host);
 }
 
-// Hosts whose page is not built yet get the placeholder controller.
-std::unique_ptr<content::WebUIConfig> MakePlaceholderConfig(const char* host) {
-  return std::make_unique<ShellPageUIConfig>(host);
-}
-
 struct PageConfig {
   const char* host;
   ConfigMaker make;
@@ -66,7 +62,7 @@ constexpr PageConfig kReplaced[] = {
     {"credits", &MakeConfig<CreditsUI>},
     {"flags", &MakeConfig<FlagsUI>},
     {"components", &MakeConfig<ComponentsUI>},
-    {"extensions", &MakePlaceholderConfig},
+    {"extensions", &MakeConfig<ExtensionsUI>},
     {"chrome-urls", &MakeChromeUrlsConfig},
     {"version", &MakeConfig<VersionUI>},
     {"welcome", &MakeConfig<WelcomeUI>},
@@ -74,20 +70,6 @@ constexpr PageConfig kReplaced[] = {
     {"downloads", &MakeRedirectConfig<FootprintsRedirectUIConfig>},
     {"bookmarks", &MakeRedirectConfig<BookmarksRedirectUIConfig>},
 };
-
-bool IsPlaceholderPage(const char* host, content::WebUIController* controller) {
-  auto* page = controller->GetAs<ShellPageUI>();
-  return page && page->host() == host;
-}
-
-// The binder of a factory whose page has only the placeholder controller.
-void AddPlaceholderBinder(
-    mojo::BinderMapWithContext<content::RenderFrameHost*>* map,
-    const char* interface_name,
-    const char* host) {
-  chrome::internal::RegisterWebUIControllerInterfaceBinder(
-      map, interface_name, base::BindRepeating(&IsPlaceholderPage, host));
-}
 
 }  // namespace
 
@@ -134,8 +116,8 @@ void RegisterWebUIBinders(
       flags::mojom::PageHandlerFactory, FlagsUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
       components::mojom::PageHandlerFactory, ComponentsUI>(map);
-  AddPlaceholderBinder(map, "halvex.extensions.mojom.PageHandlerFactory",
-                       "extensions");
+  content::RegisterWebUIControllerInterfaceBinder<
+      extensions::mojom::PageHandlerFactory, ExtensionsUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<
       developer::mojom::PageHandlerFactory, DeveloperUI>(map);
   content::RegisterWebUIControllerInterfaceBinder<

@@ -27,6 +27,7 @@
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
+#include "halvex/browser/ui/webui/extensions/extensions_ui.h"
 #include "halvex/browser/ui/webui/favorites/favorites_ui.h"
 #include "halvex/browser/ui/webui/footprints/footprints_ui.h"
 #include "halvex/browser/ui/webui/lab/lab_ui.h"
@@ -99,6 +100,7 @@ std::string ControllerKind(content::RenderFrameHost* frame) {
       {&LabUI::kWebUIControllerType_, "LabUI"},
       {&FavoritesUI::kWebUIControllerType_, "FavoritesUI"},
       {&FootprintsUI::kWebUIControllerType_, "FootprintsUI"},
+      {&ExtensionsUI::kWebUIControllerType_, "ExtensionsUI"},
       {&BookmarksRedirectUI::kWebUIControllerType_, "BookmarksRedirectUI"},
       {&FootprintsRedirectUI::kWebUIControllerType_, "FootprintsRedirectUI"},
   };
@@ -196,7 +198,7 @@ TEST_P(ShellWebUIRegistrationFeatureTest, ControllerPerHostAndFeature) {
       {"credits", "CreditsUI", "platform"},
       {"flags", "FlagsUI", "platform"},
       {"components", "ComponentsUI", "platform"},
-      {"extensions", "placeholder extensions", "platform"},
+      {"extensions", "ExtensionsUI", "platform"},
       {"chrome-urls", "ChromeUrlsUI", "platform"},
       {"version", "VersionUI", "platform"},
       {"welcome", "WelcomeUI", "platform"},

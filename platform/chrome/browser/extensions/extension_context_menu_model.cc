@@ -118,10 +118,15 @@ void ExtensionContextMenuModel::ConfirmUninstall() {
             // runs after the dialog has finished.
             if (action != ExtensionUninstallDialog::CLOSE_ACTION_CANCELED) {
               base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
-                  FROM_HERE,
-                  base::BindOnce(&ExtensionRegistrar::UninstallExtension,
-                                 registrar, id,
-                                 UNINSTALL_REASON_USER_INITIATED));
+                  FROM_HERE, base::BindOnce(
+                                 [](base::WeakPtr<ExtensionRegistrar> registrar,
+                                    const std::string& id) {
+                                   if (registrar) {
+                                     registrar->UninstallExtension(
+                                         id, UNINSTALL_REASON_USER_INITIATED);
+                                   }
+                                 },
+                                 registrar, id));
             }
           },
           ExtensionRegistrar::Get(profile)->GetWeakPtr(), extension_id_));

@@ -25,6 +25,10 @@ ExtensionKeybindingRegistry::ExtensionKeybindingRegistry(
     ExtensionFilter filter)
     : context_(context), filter_(filter) {
   registry_observation_.Observe(ExtensionRegistry::Get(context));
+  if (CommandService* commands =
+          CommandService::Get(Profile::FromBrowserContext(context))) {
+    command_observation_.Observe(commands);
+  }
   Registries().insert(this);
 }
 
@@ -120,6 +124,29 @@ void ExtensionKeybindingRegistry::OnExtensionUnloaded(
 
 void ExtensionKeybindingRegistry::OnShutdown(ExtensionRegistry* registry) {
   registry_observation_.Reset();
+  command_observation_.Reset();
+}
+
+void ExtensionKeybindingRegistry::OnExtensionCommandAdded(
+    const ExtensionId& extension_id,
+    const Command& command) {
+  RefreshExtensionKeybindings(extension_id);
+}
+
+void ExtensionKeybindingRegistry::OnExtensionCommandRemoved(
+    const ExtensionId& extension_id,
+    const Command& command) {
+  RefreshExtensionKeybindings(extension_id);
+}
+
+void ExtensionKeybindingRegistry::RefreshExtensionKeybindings(
+    const ExtensionId& extension_id) {
+  RemoveExtensionKeybindings(extension_id);
+  if (const Extension* extension =
+          ExtensionRegistry::Get(context_)->enabled_extensions().GetByID(
+              extension_id)) {
+    AddExtensionKeybindings(extension);
+  }
 }
 
 }  // namespace extensions

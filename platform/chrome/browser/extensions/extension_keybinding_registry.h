@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/scoped_observation.h"
+#include "chrome/browser/extensions/api/commands/command_service.h"
 #include "extensions/browser/extension_registry.h"
 #include "extensions/browser/extension_registry_observer.h"
 #include "extensions/common/command.h"
@@ -23,7 +24,10 @@ class BrowserContext;
 
 namespace extensions {
 
-class ExtensionKeybindingRegistry : public ExtensionRegistryObserver {
+// Follows the profile's CommandService: a key the user sets or clears is
+// registered or dropped at once.
+class ExtensionKeybindingRegistry : public ExtensionRegistryObserver,
+                                    public CommandService::Observer {
  public:
   enum ExtensionFilter { ALL_EXTENSIONS, PLATFORM_APPS_ONLY };
 
@@ -47,6 +51,12 @@ class ExtensionKeybindingRegistry : public ExtensionRegistryObserver {
                            const Extension* extension,
                            UnloadedExtensionReason reason) override;
   void OnShutdown(ExtensionRegistry* registry) override;
+
+  // CommandService::Observer:
+  void OnExtensionCommandAdded(const ExtensionId& extension_id,
+                               const Command& command) override;
+  void OnExtensionCommandRemoved(const ExtensionId& extension_id,
+                                 const Command& command) override;
 
  protected:
   // The extension's commands to register; false when it has none.
@@ -73,6 +83,8 @@ class ExtensionKeybindingRegistry : public ExtensionRegistryObserver {
  private:
   void AddExtensionKeybindings(const Extension* extension);
   void RemoveExtensionKeybindings(const ExtensionId& extension_id);
+  // Registers the extension's keys again when it is enabled.
+  void RefreshExtensionKeybindings(const ExtensionId& extension_id);
 
   content::BrowserContext* const context_;
   const ExtensionFilter filter_;
@@ -80,6 +92,8 @@ class ExtensionKeybindingRegistry : public ExtensionRegistryObserver {
   std::map<ui::Accelerator, std::pair<ExtensionId, std::string>> targets_;
   base::ScopedObservation<ExtensionRegistry, ExtensionRegistryObserver>
       registry_observation_{this};
+  base::ScopedObservation<CommandService, CommandService::Observer>
+      command_observation_{this};
 };
 
 }  // namespace extensions

@@ -1,6 +1,7 @@
 #include "chrome/browser/prefs/browser_prefs.h"
 
 #include "base/files/file_path.h"
+#include "chrome/browser/extensions/api/commands/command_service.h"
 #include "chrome/browser/external_protocol/external_protocol_handler.h"
 #include "chrome/browser/on_device_translation/service_controller_manager.h"
 #include "chrome/browser/sessions/exit_type_service.h"
@@ -16,6 +17,7 @@
 #include "components/prefs/pref_service.h"
 #include "components/search_engines/template_url_service.h"
 #include "components/translate/core/browser/translate_prefs.h"
+#include "extensions/browser/extension_prefs.h"
 #include "halvex/browser/core/halvex_prefs.h"
 
 namespace {
@@ -71,6 +73,8 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   // Extensions.
   registry->RegisterBooleanPref(prefs::kExtensionsPinnedByDefault, true);
   ToolbarActionsModel::RegisterProfilePrefs(registry);
+  extensions::ExtensionPrefs::RegisterProfilePrefs(registry);
+  extensions::CommandService::RegisterProfilePrefs(registry);
   // Password manager.
   registry->RegisterBooleanPref(prefs::kCredentialsEnableService, true,
                                 Flags::SYNCABLE_PRIORITY_PREF);

@@ -8,6 +8,7 @@
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/json_pref_store.h"
 #include "components/prefs/pref_service.h"
+#include "components/user_prefs/user_prefs.h"
 
 ProfileImpl::ProfileImpl(const base::FilePath& path, const std::string& locale)
     : path_(path) {
@@ -20,6 +21,7 @@ ProfileImpl::ProfileImpl(const base::FilePath& path, const std::string& locale)
       registry, base::MakeRefCounted<JsonPrefStore>(
                     path_.Append(chrome::kPreferencesFilename)));
   MigrateObsoleteProfilePrefs(prefs_.get(), path_);
+  user_prefs::UserPrefs::Set(this, prefs_.get());
 }
 
 ProfileImpl::~ProfileImpl() {

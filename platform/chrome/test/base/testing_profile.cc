@@ -2,6 +2,7 @@
 
 #include "chrome/browser/prefs/browser_prefs.h"
 #include "chrome/browser/profiles/off_the_record_profile_impl.h"
+#include "components/user_prefs/user_prefs.h"
 
 TestingProfile::TestingProfile() : TestingProfile(base::FilePath()) {}
 
@@ -9,6 +10,7 @@ TestingProfile::TestingProfile(const base::FilePath& path)
     : path_(path),
       prefs_(std::make_unique<sync_preferences::TestingPrefServiceSyncable>()) {
   RegisterProfilePrefs(prefs_->registry(), "en-US");
+  user_prefs::UserPrefs::Set(this, prefs_.get());
 }
 
 TestingProfile::~TestingProfile() {

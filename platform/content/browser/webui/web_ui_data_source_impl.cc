@@ -90,6 +90,9 @@ std::optional<WebUIDataResponse> WebUIDataSource::ServeRequest(
   if (!path.empty() && path.front() == '/') {
     path.erase(0, 1);
   }
+  if (source->filter_sees_query_ && url.has_query()) {
+    path += "?" + url.query();
+  }
   return source->StartDataRequest(path);
 }
 

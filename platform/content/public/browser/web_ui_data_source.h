@@ -93,6 +93,11 @@ class WebUIDataSource {
   void SetRequestFilter(ShouldHandleRequestCallback should_handle,
                         HandleRequestCallback handle);
   bool has_request_filter() const { return !should_handle_.is_null(); }
+  // The filter gets the request's query too ("path?query"), for sources
+  // whose answer depends on it.
+  void set_request_filter_sees_query(bool sees_query) {
+    filter_sees_query_ = sees_query;
+  }
 
   // What this source serves for `path` (no leading "/", no query).
   std::optional<WebUIDataResponse> StartDataRequest(const std::string& path);
@@ -107,6 +112,7 @@ class WebUIDataSource {
   std::optional<int> default_resource_;
   std::map<network::mojom::CSPDirectiveName, std::string> csp_;
   ShouldHandleRequestCallback should_handle_;
+  bool filter_sees_query_ = false;
   HandleRequestCallback handle_;
 };
 

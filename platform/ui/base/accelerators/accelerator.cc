@@ -55,6 +55,24 @@ std::u16string KeyText(KeyboardCode code, bool mac_form) {
       return mac_form ? u"↑" : u"Up";
     case VKEY_DOWN:
       return mac_form ? u"↓" : u"Down";
+    case VKEY_HOME:
+      return mac_form ? u"↖" : u"Home";
+    case VKEY_END:
+      return mac_form ? u"↘" : u"End";
+    case VKEY_PRIOR:
+      return mac_form ? u"⇞" : u"Page Up";
+    case VKEY_NEXT:
+      return mac_form ? u"⇟" : u"Page Down";
+    case VKEY_INSERT:
+      return u"Insert";
+    case VKEY_MEDIA_NEXT_TRACK:
+      return u"Next Track";
+    case VKEY_MEDIA_PREV_TRACK:
+      return u"Previous Track";
+    case VKEY_MEDIA_PLAY_PAUSE:
+      return u"Play/Pause";
+    case VKEY_MEDIA_STOP:
+      return u"Stop";
     default:
       return std::u16string();
   }

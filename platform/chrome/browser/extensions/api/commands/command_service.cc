@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "chrome/browser/profiles/profile.h"
+#include "components/pref_registry/pref_registry_syncable.h"
+#include "components/prefs/pref_service.h"
+#include "components/prefs/scoped_user_pref_update.h"
 #include "extensions/browser/event_router.h"
 #include "extensions/browser/extension_registry.h"
 
@@ -11,6 +14,8 @@ namespace extensions {
 
 namespace {
 const char kServiceKey[] = "CommandService";
+const char kKeybinding[] = "keybinding";
+const char kGlobal[] = "global";
 }  // namespace
 
 // static
@@ -28,8 +33,59 @@ CommandService* CommandService::Get(Profile* profile) {
   return raw;
 }
 
+// static
+void CommandService::RegisterProfilePrefs(
+    user_prefs::PrefRegistrySyncable* registry) {
+  registry->RegisterDictionaryPref(kCommandsPref);
+}
+
 CommandService::CommandService(Profile* profile) : profile_(profile) {}
 CommandService::~CommandService() = default;
+
+const base::Value::Dict* CommandService::StoredBinding(
+    const ExtensionId& extension_id,
+    const std::string& command_name) {
+  const PrefService* prefs = profile_->GetPrefs();
+  if (!prefs) {
+    return nullptr;
+  }
+  const base::Value::Dict* bindings =
+      prefs->GetDict(kCommandsPref).FindDict(extension_id);
+  return bindings ? bindings->FindDict(command_name) : nullptr;
+}
+
+Command CommandService::Resolve(const Extension& extension,
+                                const Command& command) {
+  const base::Value::Dict* stored =
+      StoredBinding(extension.id(), command.command_name());
+  const std::string* text = stored ? stored->FindString(kKeybinding) : nullptr;
+  const bool global = stored
+                          ? stored->FindBool(kGlobal).value_or(command.global())
+                          : command.global();
+  Command resolved(command.command_name(), command.description(),
+                   ui::Accelerator(), global);
+  resolved.set_accelerator(text ? Command::StringToAccelerator(*text)
+                                : GetActiveKey(extension, command));
+  return resolved;
+}
+
+// static
+std::optional<Command> CommandService::ActionCommandOf(
+    const Extension& extension) {
+  if (extension.action_command()) {
+    return extension.action_command();
+  }
+  const ActionInfo* action = extension.action_info();
+  if (!action) {
+    return std::nullopt;
+  }
+  const char* name = action->type == ActionInfo::Type::kAction
+                         ? manifest_values::kActionCommandEvent
+                     : action->type == ActionInfo::Type::kBrowser
+                         ? manifest_values::kBrowserActionCommandEvent
+                         : manifest_values::kPageActionCommandEvent;
+  return Command(name, std::u16string(), ui::Accelerator(), false);
+}
 
 ui::Accelerator CommandService::GetActiveKey(const Extension& extension,
                                              const Command& command) {
@@ -62,18 +118,16 @@ bool CommandService::GetNamedCommands(const ExtensionId& extension_id,
                                       CommandMap* commands) {
   commands->clear();
   const Extension* extension =
-      ExtensionRegistry::Get(profile_)->enabled_extensions().GetByID(
-          extension_id);
+      ExtensionRegistry::Get(profile_)->GetInstalledExtension(extension_id);
   if (!extension) {
     return false;
   }
   for (const auto& [name, command] : extension->named_commands()) {
-    if ((scope == REGULAR && command.global()) ||
-        (scope == GLOBAL && !command.global())) {
+    Command copy = Resolve(*extension, command);
+    if ((scope == REGULAR && copy.global()) ||
+        (scope == GLOBAL && !copy.global())) {
       continue;
     }
-    Command copy = command;
-    copy.set_accelerator(GetActiveKey(*extension, command));
     if (type == ACTIVE && copy.accelerator().key_code() == ui::VKEY_UNKNOWN) {
       continue;
     }
@@ -87,13 +141,13 @@ bool CommandService::GetExtensionActionCommand(const ExtensionId& extension_id,
                                                Command* command,
                                                bool* active) {
   const Extension* extension =
-      ExtensionRegistry::Get(profile_)->enabled_extensions().GetByID(
-          extension_id);
-  if (!extension || !extension->action_command()) {
+      ExtensionRegistry::Get(profile_)->GetInstalledExtension(extension_id);
+  std::optional<Command> action =
+      extension ? ActionCommandOf(*extension) : std::nullopt;
+  if (!action) {
     return false;
   }
-  Command copy = *extension->action_command();
-  copy.set_accelerator(GetActiveKey(*extension, copy));
+  Command copy = Resolve(*extension, *action);
   const bool has_key = copy.accelerator().key_code() != ui::VKEY_UNKNOWN;
   if (type == ACTIVE && !has_key) {
     return false;
@@ -105,6 +159,89 @@ bool CommandService::GetExtensionActionCommand(const ExtensionId& extension_id,
     *active = has_key;
   }
   return true;
+}
+
+bool CommandService::FindCommandByName(const ExtensionId& extension_id,
+                                       const std::string& command_name,
+                                       Command* command) {
+  const Extension* extension =
+      ExtensionRegistry::Get(profile_)->GetInstalledExtension(extension_id);
+  if (!extension) {
+    return false;
+  }
+  std::optional<Command> action = ActionCommandOf(*extension);
+  if (action && action->command_name() == command_name) {
+    *command = Resolve(*extension, *action);
+    return true;
+  }
+  auto named = extension->named_commands().find(command_name);
+  if (named == extension->named_commands().end()) {
+    return false;
+  }
+  *command = Resolve(*extension, named->second);
+  return true;
+}
+
+void CommandService::UpdateKeybindingPrefs(const ExtensionId& extension_id,
+                                           const std::string& command_name,
+                                           const std::string& shortcut_text) {
+  Command old;
+  if (!FindCommandByName(extension_id, command_name, &old)) {
+    return;
+  }
+  {
+    ScopedDictPrefUpdate update(profile_->GetPrefs(), kCommandsPref);
+    update->EnsureDict(extension_id)
+        ->EnsureDict(command_name)
+        ->Set(kKeybinding, shortcut_text);
+  }
+  Command now;
+  FindCommandByName(extension_id, command_name, &now);
+  if (old.accelerator().key_code() != ui::VKEY_UNKNOWN) {
+    for (Observer& observer : observers_) {
+      observer.OnExtensionCommandRemoved(extension_id, old);
+    }
+  }
+  if (now.accelerator().key_code() != ui::VKEY_UNKNOWN) {
+    for (Observer& observer : observers_) {
+      observer.OnExtensionCommandAdded(extension_id, now);
+    }
+  }
+}
+
+bool CommandService::SetScope(const ExtensionId& extension_id,
+                              const std::string& command_name,
+                              bool global) {
+  Command old;
+  if (!FindCommandByName(extension_id, command_name, &old) ||
+      old.global() == global) {
+    return false;
+  }
+  {
+    ScopedDictPrefUpdate update(profile_->GetPrefs(), kCommandsPref);
+    update->EnsureDict(extension_id)
+        ->EnsureDict(command_name)
+        ->Set(kGlobal, global);
+  }
+  if (old.accelerator().key_code() != ui::VKEY_UNKNOWN) {
+    Command now;
+    FindCommandByName(extension_id, command_name, &now);
+    for (Observer& observer : observers_) {
+      observer.OnExtensionCommandRemoved(extension_id, old);
+    }
+    for (Observer& observer : observers_) {
+      observer.OnExtensionCommandAdded(extension_id, now);
+    }
+  }
+  return true;
+}
+
+void CommandService::AddObserver(Observer* observer) {
+  observers_.AddObserver(observer);
+}
+
+void CommandService::RemoveObserver(Observer* observer) {
+  observers_.RemoveObserver(observer);
 }
 
 void CommandService::DispatchCommand(const ExtensionId& extension_id,
