@@ -51,6 +51,11 @@ class KeysDelegate : public FakeShellSidebarDelegate,
   std::vector<ShellContextMenuItem> BuildMenu(
       const ShellMenuTarget& target) override {
     std::vector<ShellContextMenuItem> items;
+    // As the window's menus: none for the headers, the New Tab row or the
+    // empty list.
+    if (target.kind >= 2 && target.kind <= 4) {
+      return items;
+    }
     for (const std::string& command : commands) {
       ShellContextMenuItem item;
       item.kind = command == "-" ? 1 : 0;

@@ -536,13 +536,14 @@ TEST_F(SidebarMenusTest, EscapeOfALocalisedCancelIsSwallowed) {
   ShellSidebarConfirmation question = Question(7);
   question.confirm = u"删除";
   question.cancel = u"取消";
+  const size_t monitors = NSApp->monitor_count();
   ASSERT_TRUE(content_->showConfirmation(&question));
   NSWindow* sheet = window_->attachedSheet();
   ASSERT_TRUE(sheet);
   generator_.PressKey(kVK_Escape, u"\x1b");
   EXPECT_EQ(source_.answers, std::vector<std::string>{"7 no"});
   EXPECT_FALSE(window_->attachedSheet());
-  EXPECT_EQ(NSApp->monitor_count(), 0u);
+  EXPECT_EQ(NSApp->monitor_count(), monitors);
 }
 
 TEST_F(SidebarMenusTest, TheKeyboardComesBackToTheList) {
@@ -576,26 +577,32 @@ TEST_F(SidebarMenusTest, AnswersAfterTheSidebarLostItsWindowSide) {
   struct Case {
     const char* name;
     std::function<void()> meanwhile;
+    // A detached or freed sidebar also drops its own monitors (the
+    // swipe's); only the sheet's is counted otherwise.
+    bool sidebar_keeps_its_monitors;
   } cases[] = {
-      {"delegate detached", [this] { content_->detachDelegate(); }},
-      {"source gone", [this] { delegate_.source = nullptr; }},
+      {"delegate detached", [this] { content_->detachDelegate(); }, false},
+      {"source gone", [this] { delegate_.source = nullptr; }, true},
       {"content freed",
        [this] {
          content_->removeFromSuperview();
          content_.reset();
-       }},
+       },
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
     const ShellSidebarConfirmation question = Question(3);
     window_->makeFirstResponder(outline());
+    const size_t monitors = NSApp->monitor_count();
     ASSERT_TRUE(content_->showConfirmation(&question));
     c.meanwhile();
     generator_.PressKey(kVK_Return);
     task_environment_.RunUntilIdle();
     EXPECT_TRUE(source_.answers.empty());
-    EXPECT_EQ(NSApp->monitor_count(), 0u);
+    EXPECT_EQ(NSApp->monitor_count(),
+              c.sidebar_keeps_its_monitors ? monitors : 0u);
     TearDown();
   }
 }
@@ -603,6 +610,7 @@ TEST_F(SidebarMenusTest, AnswersAfterTheSidebarLostItsWindowSide) {
 TEST_F(SidebarMenusTest, ASecondQuestionWaitsAndTheWindowClosing) {
   const ShellSidebarConfirmation first = Question(1);
   const ShellSidebarConfirmation second = Question(2);
+  const size_t monitors = NSApp->monitor_count();
   ASSERT_TRUE(content_->showConfirmation(&first));
   ASSERT_TRUE(content_->showConfirmation(&second));
   generator_.PressKey(kVK_Return);
@@ -611,7 +619,7 @@ TEST_F(SidebarMenusTest, ASecondQuestionWaitsAndTheWindowClosing) {
   // Closing the window with the sheet up answers it as cancelled.
   window_->close();
   EXPECT_EQ(source_.answers, (std::vector<std::string>{"1 yes", "2 no"}));
-  EXPECT_EQ(NSApp->monitor_count(), 0u);
+  EXPECT_EQ(NSApp->monitor_count(), monitors);
 }
 
 TEST_F(SidebarMenusTest, TheWindowFreedWithTheSheetUp) {
