@@ -50,6 +50,25 @@ std::u16string ImportFolderName(int32_t kind, const std::u16string& label) {
   return Localized(u"Imported from " + name, u"从 " + name + u" 导入");
 }
 
+bool HoldsNode(const std::vector<LibraryNode>& nodes, std::string_view id) {
+  for (const LibraryNode& node : nodes) {
+    if (node.id == id || (node.is_folder() && HoldsNode(node.children, id))) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The id of the space that holds |node_id| now; empty when none does.
+std::string SpaceHolding(const LibraryModel& library, std::string_view id) {
+  for (const LibrarySpace& space : library.spaces()) {
+    if (HoldsNode(space.nodes, id)) {
+      return space.id;
+    }
+  }
+  return std::string();
+}
+
 // Whether |node| and everything under it was made by the import (|made|).
 // Inside a node that holds something of the user's, the ids of the largest
 // parts made wholly by the import go to |removals|; the user's nodes and
@@ -141,13 +160,30 @@ void ShellBrowserImporter::Start(Profile* profile,
                                  bool history,
                                  const std::string& space_id,
                                  const std::u16string& label) {
-  LibraryModel* library = LibraryModel::Get();
-  if (!profile || (!favorites && !history) || progress_) {
+  if (!Prepare(profile, kind, favorites, history, space_id, label)) {
     return;
   }
-  const LibrarySpace* space = library->FindSpace(space_id);
+  base::ThreadPool::PostTaskAndReplyWithResult(
+      base::Location("Start", __FILE__, __LINE__),
+      {base::MayBlock(), base::TaskPriority::USER_VISIBLE},
+      base::BindOnce(&ReadImportSource, kind, profile_folder, with_history_,
+                     html_file),
+      base::BindOnce(&ShellBrowserImporter::OnSourceRead,
+                     weak_factory_.GetWeakPtr(), favorites, kind));
+}
+
+bool ShellBrowserImporter::Prepare(Profile* profile,
+                                   int32_t kind,
+                                   bool favorites,
+                                   bool history,
+                                   const std::string& space_id,
+                                   const std::u16string& label) {
+  if (!profile || (!favorites && !history) || progress_) {
+    return false;
+  }
+  const LibrarySpace* space = LibraryModel::Get()->FindSpace(space_id);
   if (!space) {
-    return;
+    return false;
   }
   profile_observation_.Reset();
   profile_ = profile;
@@ -162,13 +198,7 @@ void ShellBrowserImporter::Start(Profile* profile,
   pending_.space_name = space->name;
   progress_ = ShellImportProgress{kind, label, 0, 0, 0, 0};
   NotifyProgress();
-  base::ThreadPool::PostTaskAndReplyWithResult(
-      base::Location("Start", __FILE__, __LINE__),
-      {base::MayBlock(), base::TaskPriority::USER_VISIBLE},
-      base::BindOnce(&ReadImportSource, kind, profile_folder, with_history_,
-                     html_file),
-      base::BindOnce(&ShellBrowserImporter::OnSourceRead,
-                     weak_factory_.GetWeakPtr(), favorites, kind));
+  return true;
 }
 
 void ShellBrowserImporter::OnSourceRead(bool favorites,
@@ -241,6 +271,14 @@ void ShellBrowserImporter::WriteSomeBookmarks() {
   if (remaining && !library->FindNode(pending_.folder_id)) {
     Finish(true);
     return;
+  }
+  if (remaining) {
+    // The user may have moved the import folder to another space: the rest
+    // follows it there.
+    std::string space = SpaceHolding(*library, pending_.folder_id);
+    if (!space.empty()) {
+      space_id_ = std::move(space);
+    }
   }
   if (remaining) {
     library->BeginBatch();
@@ -394,6 +432,15 @@ void ShellBrowserImporter::UndoImport() {
 void ShellBrowserImporter::DismissResult() {
   if (!progress_) {
     result_.reset();
+  }
+}
+
+void ShellBrowserImporter::WriteForTesting(Profile* profile,
+                                           int32_t kind,
+                                           const std::string& space_id,
+                                           ShellImportData data) {
+  if (Prepare(profile, kind, true, true, space_id, u"Benchmark")) {
+    OnSourceRead(true, kind, std::move(data));
   }
 }
 

@@ -119,6 +119,14 @@ class ShellBrowserImporter : public ProfileObserver {
   }
   const std::optional<ShellImportResult>& result() const { return result_; }
 
+  // Starts writing |data| into |space_id| as a reading of a |kind| source
+  // would be written, without reading anything: the first slice is written
+  // before it returns, the rest in posted tasks. For the benchmarks of the
+  // slices; the preconditions of Start apply.
+  void WriteForTesting(Profile* profile,
+                       int32_t kind,
+                       const std::string& space_id,
+                       ShellImportData data);
   // Keeps |result| as the last one and delivers it as a finished import
   // does, for the tests of the done notice.
   void FinishForTesting(const ShellImportResult& result);
@@ -129,6 +137,13 @@ class ShellBrowserImporter : public ProfileObserver {
   void OnProfileWillBeDestroyed(Profile* profile) override;
 
  private:
+  // Steps 1 to 4 of Start; false when a precondition fails.
+  bool Prepare(Profile* profile,
+               int32_t kind,
+               bool favorites,
+               bool history,
+               const std::string& space_id,
+               const std::u16string& label);
   void OnSourceRead(bool favorites, int32_t kind, ShellImportData data);
   void BeginWriting(ShellImportData data);
   void QueueNodes(const ShellImportNode* node, int32_t parent_index);

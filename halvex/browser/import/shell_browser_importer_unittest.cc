@@ -452,6 +452,27 @@ TEST_F(ShellBrowserImporterTest, RemovingTheFolderEndsTheImportAsCancelled) {
   EXPECT_EQ(library_->GetSpaceNodes("sp_a").size(), 1u);
 }
 
+TEST_F(ShellBrowserImporterTest, TheRestFollowsTheFolderToAnotherSpace) {
+  bool moved_once = false;
+  observer_.on_progress = [&](const ShellImportProgress& progress) {
+    if (progress.favorites_done > 0 && !moved_once) {
+      moved_once = true;
+      ASSERT_TRUE(library_->MoveNodeToSpace(
+          library_->GetSpaceNodes("sp_a").back().id, "sp_b"));
+    }
+  };
+  StartHtml(WriteHtml(Tree(9, 49)));
+  const ShellImportResult& result = Done();
+  EXPECT_FALSE(result.cancelled);
+  EXPECT_EQ(result.favorites, 441);
+  EXPECT_EQ(library_->GetSpaceNodes("sp_a").size(), 1u);
+  const std::vector<LibraryNode>& moved = library_->GetSpaceNodes("sp_b");
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].id, result.folder_id);
+  ASSERT_EQ(moved[0].children.size(), 9u);
+  EXPECT_EQ(moved[0].children[8].children.size(), 49u);
+}
+
 TEST_F(ShellBrowserImporterTest, UndoTwiceRemovesOnceAndNotifiesOnce) {
   StartHtml(WriteHtml(Tree(2, 3)));
   const std::string folder = Done().folder_id;
