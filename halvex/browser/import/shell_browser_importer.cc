@@ -6,6 +6,7 @@
 
 #include "base/functional/bind.h"
 #include "base/location.h"
+#include "base/logging.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
@@ -179,6 +180,10 @@ bool ShellBrowserImporter::Prepare(Profile* profile,
                                    const std::string& space_id,
                                    const std::u16string& label) {
   if (!profile || (!favorites && !history) || progress_) {
+    return false;
+  }
+  if (kind < 0 || kind > kHtmlKind) {
+    LOG(ERROR) << "import: no source of kind " << kind;
     return false;
   }
   const LibrarySpace* space = LibraryModel::Get()->FindSpace(space_id);

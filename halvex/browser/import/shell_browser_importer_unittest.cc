@@ -339,18 +339,21 @@ TEST_F(ShellBrowserImporterTest, PreconditionsThatFailChangeNothing) {
   const struct {
     const char* name;
     bool with_profile;
+    int32_t kind;
     bool favorites;
     bool history;
     std::string space;
   } cases[] = {
-      {"no profile", false, true, true, "sp_a"},
-      {"nothing asked for", true, false, false, "sp_a"},
-      {"unknown space", true, true, false, "sp_gone"},
-      {"empty space id", true, true, false, ""},
+      {"no profile", false, kHtml, true, true, "sp_a"},
+      {"nothing asked for", true, kHtml, false, false, "sp_a"},
+      {"unknown space", true, kHtml, true, false, "sp_gone"},
+      {"empty space id", true, kHtml, true, false, ""},
+      {"kind 5", true, 5, true, false, "sp_a"},
+      {"kind -1", true, -1, true, false, "sp_a"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    importer()->Start(c.with_profile ? profile_.get() : nullptr, kHtml, "",
+    importer()->Start(c.with_profile ? profile_.get() : nullptr, c.kind, "",
                       html, c.favorites, c.history, c.space, u"x");
     EXPECT_FALSE(importer()->progress());
     env_.RunUntilIdle();
@@ -437,6 +440,20 @@ TEST_F(ShellBrowserImporterTest, CancelInEachState) {
   EXPECT_FALSE(importer()->result()->undone);
   importer()->DismissResult();
   EXPECT_FALSE(importer()->result());
+}
+
+TEST_F(ShellBrowserImporterTest, RemovingTheSpaceMidImportEndsItAsCancelled) {
+  observer_.on_progress = [&](const ShellImportProgress& progress) {
+    if (progress.favorites_done > 0 && library_->FindSpace("sp_b")) {
+      library_->RemoveSpace("sp_b");
+    }
+  };
+  StartHtml(WriteHtml(Tree(9, 49)), false, "sp_b");
+  const ShellImportResult& result = Done();
+  EXPECT_TRUE(result.cancelled);
+  EXPECT_EQ(result.favorites, 196);
+  EXPECT_EQ(result.space_name, u"Beta");
+  EXPECT_EQ(library_->GetSpaceNodes("sp_a").size(), 1u);
 }
 
 TEST_F(ShellBrowserImporterTest, RemovingTheFolderEndsTheImportAsCancelled) {
