@@ -239,6 +239,19 @@ TEST_F(ShellBrowserImporterTest, WritesFavoritesInSlicesOf200Positions) {
   EXPECT_EQ(*LastImport().FindString("source"), "bookmarks.html");
 }
 
+TEST_F(ShellBrowserImporterTest, OneFolderOf50000EntriesIsWrittenWhole) {
+  StartHtml(WriteHtml(Tree(1, 50000)));
+  const ShellImportResult& result = Done();
+  EXPECT_EQ(result.favorites, 50000);
+  EXPECT_EQ(result.folders, 1);
+  // 50,001 positions: 251 slices, each one library change, after the
+  // import folder's.
+  EXPECT_EQ(observer_.library_changes, 252);
+  EXPECT_EQ(observer_.progresses.size(), 2u + 251u);
+  EXPECT_EQ(library_->FindNode(result.folder_id)->children[0].children.size(),
+            50000u);
+}
+
 TEST_F(ShellBrowserImporterTest, UntitledEntriesAndDuplicatesAreAdded) {
   StartHtml(WriteHtml({Entry(u"", "https://own.example/"),
                        Entry(u"Own again", "https://own.example/")}));
