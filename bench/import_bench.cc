@@ -10,6 +10,12 @@
 // HTML bookmark files: a 10 MB export (/0) and the same with every closing
 // A, H3 and DL tag dropped (/1), in MB/s, beside the platform's HTML
 // tokenizer and gumbo on the same bytes.
+//
+// Writing an import: one favorites slice of 200 positions into a library of
+// 50,000 entries (with the import folder it makes, as the first slice
+// does), beside the floor of 200 insertions in one library batch; one
+// history slice of 1000 rows handed to a real History database and
+// written, beside the floor of one history call of the same rows.
 #include <gumbo.h>
 
 #include <cstdint>
@@ -22,15 +28,26 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
 #include "base/logging.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/test/task_environment.h"
+#include "base/test/test_future.h"
 #include "bench/allocation_counter.h"
 #include "bench/bench_report.h"
 #include "benchmark/benchmark.h"
+#include "chrome/browser/history/history_service_factory.h"
+#include "chrome/test/base/testing_profile.h"
+#include "components/history/core/browser/history_service.h"
+#include "components/keyed_service/core/service_access_type.h"
 #include "halvex/browser/import/import_file_reader.h"
+#include "halvex/browser/import/shell_browser_importer.h"
 #include "halvex/browser/import/shell_html_bookmarks.h"
 #include "halvex/browser/import/shell_import_readers.h"
 #include "halvex/browser/import/shell_import_sources.h"
 #include "halvex/browser/import/test/import_source_tree.h"
+#include "halvex/browser/library/library_files.h"
+#include "halvex/browser/library/library_model.h"
+#include "halvex/browser/library/test/library_test_util.h"
 #include "mac/foundation/ns_property_list.h"
 #include "sql/database.h"
 #include "sql/statement.h"
@@ -297,6 +314,193 @@ void BM_HtmlBookmarksGumbo(benchmark::State& state) {
 }
 BENCHMARK(BM_HtmlBookmarksGumbo)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A library of 50,000 entries in 20 spaces, a profile and the importer
+// over them, for the writing benchmarks.
+class ImportTarget : public halvex::LibraryModel::Observer {
+ public:
+  ImportTarget() {
+    CHECK(dir_.CreateUniqueTempDir());
+    halvex::LibraryFixtureBuilder builder;
+    const std::vector<halvex::LibrarySpace> spaces =
+        builder.Build(20, kFavorites / 20, 5);
+    space_id_ = spaces[0].id;
+    const base::FilePath folder =
+        dir_.GetPath().Append(halvex::kLibraryFolderName);
+    CHECK(base::CreateDirectory(folder));
+    CHECK(base::WriteFile(folder.Append(halvex::kLibraryFileName),
+                          halvex::LibraryObjectToText(halvex::SerializeLibrary(
+                              spaces, spaces[0].id, {}))));
+    library_ = halvex::LibraryModel::CreateForTesting(dir_.GetPath());
+    halvex::LibraryModel::SetForTesting(library_.get());
+    env_.RunUntilIdle();
+    CHECK(library_->loaded());
+    const base::FilePath profile_dir = dir_.GetPath().Append("Default");
+    CHECK(base::CreateDirectory(profile_dir));
+    profile_ = std::make_unique<TestingProfile>(profile_dir);
+    library_->AddObserver(this);
+  }
+  ~ImportTarget() override {
+    library_->RemoveObserver(this);
+    halvex::ShellBrowserImporter::Get()->ResetForTesting();
+    profile_.reset();
+    env_.RunUntilIdle();
+    halvex::LibraryModel::SetForTesting(nullptr);
+    library_.reset();
+    env_.RunUntilIdle();
+  }
+
+  void OnLibraryChanged() override { ++changes_; }
+
+  base::test::TaskEnvironment& env() { return env_; }
+  halvex::LibraryModel& library() { return *library_; }
+  Profile* profile() { return profile_.get(); }
+  const std::string& space_id() const { return space_id_; }
+  int64_t changes() const { return changes_; }
+  history::HistoryService* history() {
+    return HistoryServiceFactory::GetForProfile(
+        profile_.get(), ServiceAccessType::EXPLICIT_ACCESS);
+  }
+
+ private:
+  base::test::TaskEnvironment env_;
+  base::ScopedTempDir dir_;
+  std::unique_ptr<halvex::LibraryModel> library_;
+  std::unique_ptr<TestingProfile> profile_;
+  std::string space_id_;
+  int64_t changes_ = 0;
+};
+
+std::vector<halvex::ShellImportNode> SliceOfEntries() {
+  std::vector<halvex::ShellImportNode> nodes;
+  for (size_t i = 0; i < halvex::ShellBrowserImporter::kFavoritesSlice; ++i) {
+    nodes.push_back(halvex::test::Entry(
+        u"Imported " + base::NumberToString16(i),
+        "https://imported" + base::NumberToString(i) + ".example/"));
+  }
+  return nodes;
+}
+
+void BM_ImportFavoritesSlice(benchmark::State& state) {
+  ImportTarget target;
+  halvex::ShellBrowserImporter* importer = halvex::ShellBrowserImporter::Get();
+  ShellImportData data;
+  data.nodes = SliceOfEntries();
+  data.favorites = static_cast<int32_t>(data.nodes.size());
+  int64_t allocations = 0;
+  int64_t changes = 0;
+  // The importer takes its reading; each slice gets a fresh copy, made
+  // outside the measured part.
+  ShellImportData next = data;
+  for (auto _ : state) {
+    const int64_t before = halvex_bench::AllocationCount();
+    const int64_t changes_before = target.changes();
+    importer->WriteForTesting(
+        target.profile(),
+        static_cast<int32_t>(ShellImportSourceKind::kHtmlFile),
+        target.space_id(), std::move(next));
+    allocations = halvex_bench::AllocationCount() - before;
+    changes = target.changes() - changes_before;
+    state.PauseTiming();
+    target.env().RunUntilIdle();
+    CHECK_EQ(importer->result()->favorites, data.favorites);
+    importer->UndoImport();
+    target.env().RunUntilIdle();
+    next = data;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * data.favorites);
+  state.counters["allocations"] = static_cast<double>(allocations);
+  // The import folder's change and the slice's batch.
+  state.counters["library_changes"] = static_cast<double>(changes);
+  halvex_bench::ReportPeakRss(state);
+}
+BENCHMARK(BM_ImportFavoritesSlice)->Unit(benchmark::kMicrosecond);
+
+// The floor: the same insertions into a folder in one library batch.
+void BM_ImportFavoritesSliceFloor(benchmark::State& state) {
+  ImportTarget target;
+  const std::vector<halvex::ShellImportNode> nodes = SliceOfEntries();
+  int64_t changes = 0;
+  for (auto _ : state) {
+    const int64_t changes_before = target.changes();
+    halvex::LibraryModel& library = target.library();
+    const std::string folder =
+        library.AddFolder(target.space_id(), u"Floor", std::string(), -1);
+    library.BeginBatch();
+    for (const halvex::ShellImportNode& node : nodes) {
+      benchmark::DoNotOptimize(library.AddEntry(target.space_id(), node.title,
+                                                node.url, folder, -1));
+    }
+    library.EndBatch();
+    changes = target.changes() - changes_before;
+    state.PauseTiming();
+    library.RemoveNode(folder);
+    target.env().RunUntilIdle();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<int64_t>(nodes.size()));
+  state.counters["library_changes"] = static_cast<double>(changes);
+}
+BENCHMARK(BM_ImportFavoritesSliceFloor)->Unit(benchmark::kMicrosecond);
+
+std::vector<halvex::ShellImportHistoryRow> SliceOfHistory() {
+  std::vector<halvex::ShellImportHistoryRow> rows;
+  const base::Time now = base::Time::Now();
+  for (size_t i = 0; i < halvex::ShellBrowserImporter::kHistorySlice; ++i) {
+    rows.push_back(
+        {GURL("https://visited" + base::NumberToString(i) + ".example/page"),
+         u"Visited " + base::NumberToString16(i), 3,
+         now - base::Minutes(static_cast<int>(i))});
+  }
+  return rows;
+}
+
+// One slice handed over and written to the database (the history
+// sequence's transaction included).
+void BM_ImportHistorySlice(benchmark::State& state) {
+  ImportTarget target;
+  halvex::ShellBrowserImporter* importer = halvex::ShellBrowserImporter::Get();
+  ShellImportData data;
+  data.history_rows = SliceOfHistory();
+  target.history();
+  target.env().RunUntilIdle();
+  for (auto _ : state) {
+    importer->WriteForTesting(
+        target.profile(), static_cast<int32_t>(ShellImportSourceKind::kChrome),
+        target.space_id(), data);
+    target.env().RunUntilIdle();
+    CHECK_EQ(importer->result()->history,
+             static_cast<int32_t>(data.history_rows.size()));
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<int64_t>(data.history_rows.size()));
+  halvex_bench::ReportPeakRss(state);
+}
+BENCHMARK(BM_ImportHistorySlice)->Unit(benchmark::kMillisecond);
+
+// The floor: one history call with the same rows, written.
+void BM_ImportHistorySliceFloor(benchmark::State& state) {
+  ImportTarget target;
+  history::URLRows rows;
+  for (const halvex::ShellImportHistoryRow& row : SliceOfHistory()) {
+    history::URLRow url_row(row.url);
+    url_row.title_ = row.title;
+    url_row.visit_count_ = row.visit_count;
+    url_row.last_visit_ = row.last_visit;
+    rows.push_back(std::move(url_row));
+  }
+  history::HistoryService* history = target.history();
+  target.env().RunUntilIdle();
+  for (auto _ : state) {
+    history->AddPagesWithDetails(rows, history::SOURCE_FIREFOX_IMPORTED);
+    target.env().RunUntilIdle();
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<int64_t>(rows.size()));
+}
+BENCHMARK(BM_ImportHistorySliceFloor)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -305,5 +509,7 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"BM_ReadHtmlBookmarks/0", "BM_HtmlBookmarksTokenizer/0"},
        {"BM_ReadHtmlBookmarks/0", "BM_HtmlBookmarksGumbo/0"},
-       {"BM_ReadHtmlBookmarks/1", "BM_HtmlBookmarksGumbo/1"}});
+       {"BM_ReadHtmlBookmarks/1", "BM_HtmlBookmarksGumbo/1"},
+       {"BM_ImportFavoritesSlice", "BM_ImportFavoritesSliceFloor"},
+       {"BM_ImportHistorySlice", "BM_ImportHistorySliceFloor"}});
 }

@@ -9,8 +9,8 @@
 #include "base/task/sequenced_task_runner.h"
 #include "chrome/browser/ui/browser.h"
 #include "halvex/browser/core/halvex_ui_util.h"
+#include "halvex/browser/import/shell_browser_importer.h"
 #include "halvex/browser/ui/mac/shell_mac_platform.h"
-#include "halvex/browser/window/shell_browser_importer.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/shell_window_neighbours.h"
 #include "ui/views/widget/widget.h"
@@ -29,12 +29,12 @@ ShellNotice ImportResultNotice(const ShellImportResult& result) {
   notice.icon = 0;
   notice.closeable = true;
   notice.progress = -1;
-  const std::u16string& source = result.source;
-  if (!result.error.empty()) {
+  const std::u16string& source = result.label;
+  if (!result.message.empty()) {
     notice.critical = true;
     notice.text =
-        Localized(u"Could not import from " + source + u": " + result.error,
-                  u"没能从 " + source + u" 导入：" + result.error);
+        Localized(u"Could not import from " + source + u": " + result.message,
+                  u"没能从 " + source + u" 导入：" + result.message);
     return notice;
   }
   const std::u16string favorites = base::NumberToString16(result.favorites);

@@ -15,11 +15,11 @@
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
+#include "halvex/browser/import/shell_browser_importer.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/update/shell_update.h"
 #include "halvex/browser/update/test/recording_update_driver.h"
-#include "halvex/browser/window/shell_browser_importer.h"
 #include "halvex/browser/window/shell_sync_notices.h"
 #include "halvex/browser/window/shell_tips.h"
 #include "halvex/browser/window/shell_view_records.h"
@@ -295,6 +295,27 @@ TEST_F(ShellWindowSyncNoticesTest, ShowInFinderOpensTheSyncFolder) {
             std::vector<base::FilePath>{gone_});
 }
 
+ShellImportResult ImportResult(const std::u16string& label,
+                               int32_t favorites,
+                               int32_t history,
+                               const std::u16string& message,
+                               const std::string& space_id) {
+  ShellImportResult result;
+  result.label = label;
+  result.favorites = favorites;
+  result.history = history;
+  result.message = message;
+  result.space_id = space_id;
+  return result;
+}
+
+class NullImportObserver : public ShellImportObserver {
+ public:
+  void OnImportProgress(const ShellImportProgress&) override {}
+  void OnImportDone(const ShellImportResult& result) override { ++done; }
+  int done = 0;
+};
+
 TEST_F(ShellWindowOwnNoticesTest, ImportResultTextsAndTheirButton) {
   const std::string space = library().spaces().front().id;
   const struct {
@@ -305,31 +326,20 @@ TEST_F(ShellWindowOwnNoticesTest, ImportResultTextsAndTheirButton) {
     const char16_t* chinese;
     bool button;
   } cases[] = {
-      {"favorites only",
-       {u"Safari", 12, 0, u"", space},
-       false,
-       u"Imported 12 favorites from Safari.",
-       u"已从 Safari 导入 12 个收藏。",
+      {"favorites only", ImportResult(u"Safari", 12, 0, u"", space), false,
+       u"Imported 12 favorites from Safari.", u"已从 Safari 导入 12 个收藏。",
        true},
-      {"with history",
-       {u"Safari", 12, 340, u"", ""},
-       false,
+      {"with history", ImportResult(u"Safari", 12, 340, u"", ""), false,
        u"Imported 12 favorites and 340 history items from Safari.",
-       u"已从 Safari 导入 12 个收藏和 340 条浏览历史。",
-       false},
-      {"huge counts",
-       {u"bookmarks.html", 9000000000000, 1, u"", ""},
+       u"已从 Safari 导入 12 个收藏和 340 条浏览历史。", false},
+      {"huge counts", ImportResult(u"bookmarks.html", 2147483647, 1, u"", ""),
        false,
-       u"Imported 9000000000000 favorites and 1 history items from "
+       u"Imported 2147483647 favorites and 1 history items from "
        u"bookmarks.html.",
-       u"已从 bookmarks.html 导入 9000000000000 个收藏和 1 条浏览历史。",
-       false},
-      {"failure",
-       {u"Safari", 3, 0, u"the file is locked", space},
-       true,
-       u"Could not import from Safari: the file is locked",
-       u"没能从 Safari 导入：the file is locked",
-       false},
+       u"已从 bookmarks.html 导入 2147483647 个收藏和 1 条浏览历史。", false},
+      {"failure", ImportResult(u"Safari", 3, 0, u"the file is locked", space),
+       true, u"Could not import from Safari: the file is locked",
+       u"没能从 Safari 导入：the file is locked", false},
   };
   test::ScopedUiLocale ui_locale;
   for (const auto& c : cases) {
@@ -358,20 +368,37 @@ TEST_F(ShellWindowOwnNoticesTest, ImportResultTextsAndTheirButton) {
 
 TEST_F(ShellWindowOwnNoticesTest, ImportResultComesLastAndAFailureSortsFirst) {
   EXPECT_TRUE(window_->SetWindowNotice("shell.tip.spaces", ShellNotice()));
-  ShellBrowserImporter::Get()->Finish({u"Safari", 1, 0, u"", ""});
+  ShellBrowserImporter::Get()->FinishForTesting(
+      ImportResult(u"Safari", 1, 0, u"", ""));
   EXPECT_EQ(WindowNoticeIds(window_),
             (Ids{"shell.tip.spaces", "shell.import.done"}));
-  ShellBrowserImporter::Get()->Finish({u"Safari", 0, 0, u"broken", ""});
+  ShellBrowserImporter::Get()->FinishForTesting(
+      ImportResult(u"Safari", 0, 0, u"broken", ""));
   EXPECT_EQ(WindowNoticeIds(window_),
             (Ids{"shell.import.done", "shell.tip.spaces"}));
   ASSERT_EQ(window_->notices().size(), 2u);
 
-  // While an import page is open it shows the result itself.
+  // While an import page observes the importer it shows the result itself.
   window_->RemoveNotice("shell.import.done");
-  window_->ShowImport();
-  ASSERT_TRUE(window_->import_shown());
-  ShellBrowserImporter::Get()->Finish({u"Safari", 1, 0, u"", ""});
+  NullImportObserver page;
+  ShellBrowserImporter::Get()->AddObserver(&page);
+  ShellBrowserImporter::Get()->FinishForTesting(
+      ImportResult(u"Safari", 1, 0, u"", ""));
+  ShellBrowserImporter::Get()->RemoveObserver(&page);
+  EXPECT_EQ(page.done, 1);
   EXPECT_FALSE(FindNotice(window_, "shell.import.done"));
+}
+
+TEST_F(ShellWindowOwnNoticesTest, ImportResultReachesEveryMainWindow) {
+  ShellWindow* second = CreateAdapter(nullptr, std::string())->GetShellWindow();
+  RunUntilIdle();
+  ShellBrowserImporter::Get()->FinishForTesting(
+      ImportResult(u"Chrome", 2, 0, u"", ""));
+  for (ShellWindow* window : {window_, second}) {
+    const ShellNotice* notice = FindNotice(window, "shell.import.done");
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text, u"Imported 2 favorites from Chrome.");
+  }
 }
 
 TEST_F(ShellWindowOwnNoticesTest, ShowInSidebarSwitchesToTheImportedSpace) {
@@ -383,7 +410,8 @@ TEST_F(ShellWindowOwnNoticesTest, ShowInSidebarSwitchesToTheImportedSpace) {
   ShellWindow* window = adapter->GetShellWindow();
   RunUntilIdle();
   ASSERT_EQ(window->GetActiveSpaceId(), work);
-  ShellBrowserImporter::Get()->Finish({u"Safari", 4, 0, u"", imported});
+  ShellBrowserImporter::Get()->FinishForTesting(
+      ImportResult(u"Safari", 4, 0, u"", imported));
   window->PressNoticeButton("shell.import.done", 0);
   RunUntilIdle();
   EXPECT_EQ(window->GetActiveSpaceId(), imported);

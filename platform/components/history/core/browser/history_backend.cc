@@ -382,6 +382,45 @@ std::vector<DownloadRow> HistoryBackend::QueryDownloads() {
   return rows;
 }
 
+void HistoryBackend::AddPagesWithDetails(const URLRows& rows,
+                                         VisitSource visit_source) {
+  if (!db_.is_open()) {
+    return;
+  }
+  db_.BeginTransaction();
+  for (const URLRow& row : rows) {
+    if (!row.url().is_valid()) {
+      continue;
+    }
+    const int64_t id = EnsureURL(row.url());
+    if (!id) {
+      continue;
+    }
+    // The page's one visit stands for the visits it had elsewhere.
+    sql::Statement visit(
+        db_, "INSERT INTO visits(url, visit_time, source) VALUES(?,?,?)");
+    visit.BindInt64(0, id);
+    visit.BindInt64(1, ToDbTime(row.last_visit()));
+    visit.BindInt(2, visit_source);
+    if (!visit.Run()) {
+      continue;
+    }
+    sql::Statement update(
+        db_,
+        "UPDATE urls SET visit_count=visit_count+?, typed_count=typed_count+?,"
+        " last_visit_time=max(last_visit_time, ?),"
+        " title=CASE WHEN ?='' THEN title ELSE ? END WHERE id=?");
+    update.BindInt(0, std::max(row.visit_count(), 1));
+    update.BindInt(1, std::max(row.typed_count(), 0));
+    update.BindInt64(2, ToDbTime(row.last_visit()));
+    update.BindString16(3, row.title());
+    update.BindString16(4, row.title());
+    update.BindInt64(5, id);
+    update.Run();
+  }
+  db_.CommitTransaction();
+}
+
 int64_t HistoryBackend::EnsureURL(const GURL& url) {
   sql::Statement find(db_, "SELECT id FROM urls WHERE url=?");
   find.BindString(0, url.spec());

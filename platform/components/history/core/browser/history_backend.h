@@ -65,6 +65,9 @@ class HistoryBackend {
   // a state or a size out of range) are skipped and logged.
   std::vector<DownloadRow> QueryDownloads();
 
+  // Imported pages, in one transaction.
+  void AddPagesWithDetails(const URLRows& rows, VisitSource visit_source);
+
  private:
   // Opens the file, setting aside one that is not a usable history
   // database of a known version.

@@ -244,6 +244,14 @@ void HistoryService::QueryDownloads(
       std::move(done));
 }
 
+void HistoryService::AddPagesWithDetails(const URLRows& rows,
+                                         VisitSource visit_source) {
+  backend_task_runner_->PostTask(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::AddPagesWithDetails,
+                     base::Unretained(backend_.get()), rows, visit_source));
+}
+
 void HistoryService::FlushForTesting(base::OnceClosure done) {
   backend_task_runner_->PostTaskAndReply(FROM_HERE, base::DoNothing(),
                                          std::move(done));

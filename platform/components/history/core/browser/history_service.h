@@ -120,6 +120,12 @@ class HistoryService {
   void RemoveDownloads(const std::vector<uint32_t>& ids);
   void QueryDownloads(base::OnceCallback<void(std::vector<DownloadRow>)> done);
 
+  // Pages brought in from elsewhere (an import): each row's address with
+  // its title (when not empty), visit and typed counts added to what is
+  // kept, and one visit of `visit_source` at its last visit. Rows with an
+  // invalid address are left out.
+  void AddPagesWithDetails(const URLRows& rows, VisitSource visit_source);
+
   // Runs `done` once every task posted so far has run.
   void FlushForTesting(base::OnceClosure done);
 

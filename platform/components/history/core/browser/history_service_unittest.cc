@@ -102,6 +102,44 @@ TEST_F(HistoryServiceTest, RedirectsAreVisitsToo) {
   EXPECT_EQ(2u, AllVisits().size());
 }
 
+TEST_F(HistoryServiceTest, ImportedPagesKeepTheirCountsTitleAndSource) {
+  Add("https://a.example/", u"Kept title");
+  const base::Time before = base::Time::Now() - base::Days(3);
+  URLRow known(GURL("https://a.example/"));
+  known.visit_count_ = 4;
+  known.last_visit_ = before;
+  URLRow fresh(GURL("https://b.example/"));
+  fresh.title_ = u"Imported";
+  fresh.visit_count_ = 7;
+  fresh.last_visit_ = before;
+  URLRow invalid{GURL("not a url")};
+  invalid.visit_count_ = 2;
+  service_->AddPagesWithDetails({known, invalid, fresh},
+                                SOURCE_SAFARI_IMPORTED);
+  const URLRows rows = Matching(u"example");
+  ASSERT_EQ(2u, rows.size());
+  for (const URLRow& row : rows) {
+    if (row.url() == GURL("https://a.example/")) {
+      // An empty title leaves the kept one; the later visit stays last.
+      EXPECT_EQ(u"Kept title", row.title());
+      EXPECT_EQ(5, row.visit_count());
+      EXPECT_GT(row.last_visit(), before);
+    } else {
+      EXPECT_EQ(u"Imported", row.title());
+      EXPECT_EQ(7, row.visit_count());
+      EXPECT_EQ(0, row.typed_count());
+      EXPECT_EQ(before, row.last_visit());
+    }
+  }
+  const std::vector<VisitRow> visits = AllVisits();
+  ASSERT_EQ(3u, visits.size());
+  int imported = 0;
+  for (const VisitRow& visit : visits) {
+    imported += visit.source == SOURCE_SAFARI_IMPORTED;
+  }
+  EXPECT_EQ(2, imported);
+}
+
 TEST_F(HistoryServiceTest, MatchesEveryWordInAddressOrTitleLiterally) {
   Add("https://shop.example/cart", u"Your 100% cart");
   Add("https://news.example/", u"Daily_news");
