@@ -55,6 +55,7 @@
 #include "halvex/browser/ui/webui/footprints/footprints.mojom.h"
 #include "halvex/browser/ui/webui/lab/lab_page_handler.h"
 #include "halvex/browser/ui/webui/settings/settings_page_handler.h"
+#include "halvex/browser/ui/webui/settings/test/ignoring_settings_page.h"
 #include "halvex/browser/ui/webui/shell_crashed_page.h"
 #include "halvex/browser/ui/webui/shell_error_pages.h"
 #include "halvex/browser/ui/webui/unsupported/unsupported_page_handler.h"
@@ -788,22 +789,6 @@ TEST_F(InternalPagesBrowserTest, ExtensionsPageShowsEveryExtension) {
 namespace halvex {
 namespace {
 
-class IgnoredSettingsPage : public settings::mojom::Page {
- public:
-  void OnGeneralChanged(settings::mojom::GeneralPtr) override {}
-  void OnAdvancedChanged(settings::mojom::AdvancedPtr) override {}
-  void OnAccessibilityChanged(settings::mojom::AccessibilityPtr) override {}
-  void OnSiteSearchesChanged(
-      std::vector<settings::mojom::SiteSearchPtr>) override {}
-  void OnSpacesChanged(
-      std::vector<settings::mojom::SpacePtr>,
-      std::vector<settings::mojom::ProfileChoicePtr>) override {}
-  void OnTranslateChanged(settings::mojom::TranslatePtr) override {}
-  void OnSyncFolderHasLibrary(const std::string&) override {}
-  void OnSyncFolderFailed(const std::string&, int32_t) override {}
-  void OnSyncFolderQuestion(const std::string&, int32_t) override {}
-};
-
 // The settings page over a real handler, library and search engines: every
 // section is drawn from the handler's records, hostile names and addresses
 // as text, in both interface languages.
@@ -847,7 +832,7 @@ TEST_F(InternalPagesBrowserTest, SettingsPageShowsEverySection) {
 
   std::unique_ptr<content::WebContents> contents = content::WebContents::Create(
       content::WebContents::CreateParams(profile.get()));
-  IgnoredSettingsPage page;
+  IgnoringSettingsPage page;
   mojo::Receiver<mojom::Page> page_receiver(&page);
   mojo::Remote<mojom::PageHandler> remote;
   auto handler = std::make_unique<SettingsPageHandler>(

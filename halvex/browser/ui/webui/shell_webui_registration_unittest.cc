@@ -31,6 +31,7 @@
 #include "halvex/browser/ui/webui/favorites/favorites_ui.h"
 #include "halvex/browser/ui/webui/footprints/footprints_ui.h"
 #include "halvex/browser/ui/webui/lab/lab_ui.h"
+#include "halvex/browser/ui/webui/settings/test/ignoring_settings_page.h"
 #include "halvex/browser/ui/webui/shell_info_pages.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
@@ -57,23 +58,6 @@ class ErrorLines {
  private:
   logging::LogMessageHandler previous_;
   std::vector<std::string> lines_;
-};
-
-// A settings page that drops every push.
-class IgnoringSettingsPage : public settings::mojom::Page {
- public:
-  void OnGeneralChanged(settings::mojom::GeneralPtr) override {}
-  void OnAdvancedChanged(settings::mojom::AdvancedPtr) override {}
-  void OnAccessibilityChanged(settings::mojom::AccessibilityPtr) override {}
-  void OnSiteSearchesChanged(
-      std::vector<settings::mojom::SiteSearchPtr>) override {}
-  void OnSpacesChanged(
-      std::vector<settings::mojom::SpacePtr>,
-      std::vector<settings::mojom::ProfileChoicePtr>) override {}
-  void OnTranslateChanged(settings::mojom::TranslatePtr) override {}
-  void OnSyncFolderHasLibrary(const std::string&) override {}
-  void OnSyncFolderFailed(const std::string&, int32_t) override {}
-  void OnSyncFolderQuestion(const std::string&, int32_t) override {}
 };
 
 // The class of the controller a frame's WebUI has, or "none".

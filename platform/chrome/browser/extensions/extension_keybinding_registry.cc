@@ -133,6 +133,11 @@ void ExtensionKeybindingRegistry::OnExtensionCommandAdded(
   RefreshExtensionKeybindings(extension_id);
 }
 
+void ExtensionKeybindingRegistry::OnCommandServiceDestroying(
+    CommandService* service) {
+  command_observation_.Reset();
+}
+
 void ExtensionKeybindingRegistry::OnExtensionCommandRemoved(
     const ExtensionId& extension_id,
     const Command& command) {

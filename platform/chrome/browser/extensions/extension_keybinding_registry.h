@@ -57,6 +57,7 @@ class ExtensionKeybindingRegistry : public ExtensionRegistryObserver,
                                const Command& command) override;
   void OnExtensionCommandRemoved(const ExtensionId& extension_id,
                                  const Command& command) override;
+  void OnCommandServiceDestroying(CommandService* service) override;
 
  protected:
   // The extension's commands to register; false when it has none.

@@ -810,6 +810,11 @@ void ExtensionsPageHandler::OnExtensionCommandAdded(
   ScheduleChanged();
 }
 
+void ExtensionsPageHandler::OnCommandServiceDestroying(
+    ::extensions::CommandService* service) {
+  commands_observation_.Reset();
+}
+
 void ExtensionsPageHandler::OnExtensionCommandRemoved(
     const std::string& extension_id,
     const ext::Command& command) {

@@ -124,6 +124,8 @@ class ExtensionsPageHandler : public extensions::mojom::PageHandler,
                                const ::extensions::Command& command) override;
   void OnExtensionCommandRemoved(const std::string& extension_id,
                                  const ::extensions::Command& command) override;
+  void OnCommandServiceDestroying(
+      ::extensions::CommandService* service) override;
   // ToolbarActionsModel::Observer:
   void OnToolbarPinnedActionsChanged() override;
 

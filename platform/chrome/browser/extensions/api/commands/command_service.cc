@@ -40,7 +40,13 @@ void CommandService::RegisterProfilePrefs(
 }
 
 CommandService::CommandService(Profile* profile) : profile_(profile) {}
-CommandService::~CommandService() = default;
+CommandService::~CommandService() {
+  // The profile's services go in no set order: whoever still observes this
+  // one lets go of it now.
+  for (Observer& observer : observers_) {
+    observer.OnCommandServiceDestroying(this);
+  }
+}
 
 const base::Value::Dict* CommandService::StoredBinding(
     const ExtensionId& extension_id,

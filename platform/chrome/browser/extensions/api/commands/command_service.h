@@ -39,6 +39,8 @@ class CommandService : public base::SupportsUserData::Data {
     // A command lost its key; `command` holds the old one.
     virtual void OnExtensionCommandRemoved(const ExtensionId& extension_id,
                                            const Command& command) {}
+    // The service is being destroyed: observers stop observing it.
+    virtual void OnCommandServiceDestroying(CommandService* service) {}
   };
 
   static constexpr char kCommandsPref[] = "extensions.commands";
