@@ -46,17 +46,28 @@ bool HalvexPaneBar::takeKeys() {
     return false;
   }
   layoutSubtreeIfNeeded();
+  // A floating cluster shows at once: its controls are the ones to take
+  // the keyboard, and hidden they would not count. Revealed for nothing, it
+  // hides again as it would after the pointer left.
+  const bool reveal = !shown_ && fits_ && !revealed_;
+  if (reveal) {
+    cancelReveal();
+    revealed_ = true;
+    applyRevealAnimated(true);
+  }
   const std::vector<NSView*> controls = keyControls();
-  if (controls.empty()) {
-    return false;
+  if (!controls.empty()) {
+    wants_keys_ = true;
+    w->makeFirstResponder(this);
+    if (has_keys_) {
+      markKeyControl(controls.front());
+      return true;
+    }
+    wants_keys_ = false;
   }
-  wants_keys_ = true;
-  w->makeFirstResponder(this);
-  if (has_keys_) {
-    markKeyControl(controls.front());
-    return true;
+  if (reveal && revealed_) {
+    scheduleHide();
   }
-  wants_keys_ = false;
   return false;
 }
 
@@ -69,7 +80,19 @@ bool HalvexPaneBar::resignFirstResponder() {
   has_keys_ = false;
   wants_keys_ = false;
   markKeyControl(nullptr);
+  if (!shown_ && revealed_) {
+    scheduleHide();
+  }
   return true;
+}
+
+NSObject* HalvexPaneBar::accessibilityFocusedUIElement() {
+  if (has_keys_) {
+    if (NSView* control = key_control_.get()) {
+      return control;
+    }
+  }
+  return NSView::accessibilityFocusedUIElement();
 }
 
 void HalvexPaneBar::markKeyControl(NSView* control) {

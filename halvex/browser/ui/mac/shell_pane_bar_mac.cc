@@ -241,6 +241,9 @@ void HalvexPaneBar::setBarShown(bool shown) {
     return;
   }
   shown_ = shown;
+  cancelReveal();
+  revealed_ = false;
+  ++reveal_serial_;
   for (const mac::Strong<NSView>& view : subviews()) {
     view->setAlphaValue(1);
   }
@@ -579,18 +582,21 @@ void HalvexPaneBar::layoutCluster() {
   const double w = NSWidth(bounds());
   fits_ = w >= n * kSide + 10;
   cluster_frame_ = NSMakeRect(w - 5 - n * kSide, 5, n * kSide, kSide);
-  // Without the floating reveal the cluster stays visible.
   for (size_t i = 0; i < cluster.size(); ++i) {
     cluster[i]->setFrame(
         Square(NSMinX(cluster_frame_) + static_cast<double>(i) * kSide, 5));
-    cluster[i]->setHidden(false);
   }
+  applyRevealAnimated(false);
+  updateTrackingAreas();
 }
 
 bool HalvexPaneBar::performAction(SEL action, NSObject* sender) {
   if (action == HistoryItemChosenSelector()) {
     mac::Strong<HalvexPaneBar> hold(this);
     historyItemChosen(static_cast<NSMenuItem*>(sender));
+    return true;
+  }
+  if (PerformRevealCheck(action)) {
     return true;
   }
   return NSView::performAction(action, sender);

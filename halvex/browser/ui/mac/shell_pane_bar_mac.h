@@ -7,6 +7,7 @@
 #ifndef HALVEX_BROWSER_UI_MAC_SHELL_PANE_BAR_MAC_H_
 #define HALVEX_BROWSER_UI_MAC_SHELL_PANE_BAR_MAC_H_
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,27 @@ class HalvexPaneBar : public NSView, public NSDraggingSource {
     return pinned_;
   }
   NSView* glass() const { return glass_.get(); }
+
+  // The floating cluster: hidden until the pointer lingers near it,
+  // hidden again a moment after it leaves unless something still needs it.
+  // The cluster in bar coordinates, as last laid out.
+  NSRect clusterFrame() const { return cluster_frame_; }
+  // The bar is wide enough for the cluster.
+  bool fits() const { return fits_; }
+  // The cluster is visible, or becoming so.
+  bool revealed() const { return revealed_; }
+  bool revealPending() const { return reveal_pending_; }
+  uint64_t revealSerial() const { return reveal_serial_; }
+  // The tracking area of the zone around the cluster, or null.
+  NSTrackingArea* zone() const { return zone_.get(); }
+  NSRect zoneRect() const;
+  bool pointerInZone() const;
+  void scheduleReveal();
+  void revealIfNear();
+  void scheduleHide();
+  void hideIfAway();
+  void cancelReveal();
+  void applyRevealAnimated(bool animated);
   const std::vector<ShellHistoryMenuItem>& historyItems() const {
     return history_items_;
   }
@@ -105,6 +127,11 @@ class HalvexPaneBar : public NSView, public NSDraggingSource {
   NSView* hitTest(NSPoint point) override;
   void layout() override;
   bool performAction(SEL action, NSObject* sender) override;
+  void updateTrackingAreas() override;
+  void mouseEntered(NSEvent* event) override;
+  void mouseExited(NSEvent* event) override;
+  void viewDidMoveToWindow() override;
+  NSObject* accessibilityFocusedUIElement() override;
 
   // The keyboard on the bar: the arrow keys move a ring between its
   // controls, Return and Space press the one with the ring, Tab and Escape
@@ -136,6 +163,8 @@ class HalvexPaneBar : public NSView, public NSDraggingSource {
   void layoutShown();
   void layoutCluster();
   std::vector<NSView*> ClusterViews() const;
+  // Runs the delayed reveal and hide checks; false for other selectors.
+  bool PerformRevealCheck(SEL action);
   mac::Strong<HalvexBarButton> MakeButton(const std::string& symbol,
                                           const std::u16string& label,
                                           base::RepeatingClosure action);
@@ -161,6 +190,10 @@ class HalvexPaneBar : public NSView, public NSDraggingSource {
   mac::Strong<NSView> glass_;
   NSRect cluster_frame_;
   bool fits_ = false;
+  mac::Strong<NSTrackingArea> zone_;
+  bool revealed_ = false;
+  bool reveal_pending_ = false;
+  uint64_t reveal_serial_ = 0;
 
   // The keyboard on the bar.
   bool wants_keys_ = false;

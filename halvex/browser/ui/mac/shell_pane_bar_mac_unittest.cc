@@ -13,9 +13,13 @@
 #include "halvex/browser/ui/mac/shell_extensions_menu_mac.h"
 #include "halvex/browser/ui/mac/test/fake_shell_toolbar_delegate.h"
 #include "halvex/browser/window/shell_drag_payload.h"
+#include "mac/appkit/ns_animation_context.h"
+#include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_dragging.h"
 #include "mac/appkit/ns_event.h"
 #include "mac/appkit/ns_window.h"
+#include "mac/appkit/ns_workspace.h"
+#include "mac/foundation/ns_run_loop.h"
 #include "mac/test/event_generator.h"
 #include "mac/test/menu_chooser.h"
 #include "mac/user_defaults.h"
@@ -564,17 +568,20 @@ TEST_F(PaneBarTest, AddressDrag) {
   mac::SetMainBundleIdentifier("");
 }
 
-TEST_F(PaneBarTest, FloatingBarKeepsItsClusterVisible) {
+TEST_F(PaneBarTest, FloatingBarTakesTheKeysOnItsCluster) {
   ShellPaneBar pane = Pane(1);
   pane.extensions.resize(1);
   bar_->setPane(pane);
   bar_->setBarShown(false);
   bar_->layoutSubtreeIfNeeded();
+  // The cluster waits hidden for the pointer.
+  EXPECT_EQ(Visible(), Names{});
+  EXPECT_TRUE(bar_->address()->isHidden());
+  // The cluster shows and takes the keyboard, the ring on its first
+  // control.
+  EXPECT_TRUE(bar_->takeKeys());
   EXPECT_EQ(Visible(), (Names{"pin@885", "extensions@907", "site@929",
                               "float@951", "split@973"}));
-  EXPECT_TRUE(bar_->address()->isHidden());
-  // The cluster takes the keyboard, the ring on its first control.
-  EXPECT_TRUE(bar_->takeKeys());
   EXPECT_TRUE(bar_->hasKeys());
   EXPECT_EQ(bar_->keyControl(), bar_->extensionsButton());
   window_->makeFirstResponder(nullptr);
@@ -736,6 +743,394 @@ TEST_F(PaneBarTest, BadInput) {
   mac::Strong<NSMenu> menu = bar_->historyMenuForward(false);
   EXPECT_EQ(menu->itemAtIndex(0)->title().size(), size_t{1 << 19});
   EXPECT_EQ(menu->itemAtIndex(1)->title(), u"&&");
+}
+
+// A floating bar 1000 wide across the top of the window, under the mock
+// pointer.
+class PaneBarRevealTest : public PaneBarTest {
+ protected:
+  void SetUp() override {
+    PaneBarTest::SetUp();
+    bar_->setPane(Pane(1));
+    bar_->setBarShown(false);
+    bar_->layoutSubtreeIfNeeded();
+    MoveTo(kAway);
+  }
+
+  // Window points: the cluster's top right, and far from it.
+  static constexpr NSPoint kNear{950, 580};
+  static constexpr NSPoint kAway{300, 100};
+
+  void MoveTo(NSPoint in_window) {
+    generator_.MoveTo(window_->convertPointToScreen(in_window));
+    generator_.Run();
+  }
+  void Wait(int ms) { task_environment_.FastForwardBy(base::Milliseconds(ms)); }
+  void Reveal() {
+    MoveTo(kNear);
+    Wait(160);
+    ASSERT_TRUE(bar_->revealed());
+  }
+
+  // The extensions, site information, back-to-box and split buttons and
+  // the glass: '-' hidden, 'v' shown, '~' shown but faded.
+  std::string Cluster() const {
+    std::string state;
+    for (NSView* view :
+         {static_cast<NSView*>(bar_->extensionsButton()),
+          static_cast<NSView*>(bar_->siteInfoButton()),
+          static_cast<NSView*>(bar_->toFloatButton()),
+          static_cast<NSView*>(bar_->splitButton()), bar_->glass()}) {
+      state += view->isHidden() ? '-' : view->alphaValue() == 1 ? 'v' : '~';
+    }
+    return state;
+  }
+
+  // The alpha changes animated so far, as "to@duration".
+  static std::vector<std::string> Fades() {
+    std::vector<std::string> fades;
+    for (const auto& a : NSAnimationContext::RecordedForTesting()) {
+      if (a.property == "alphaValue") {
+        fades.push_back(base::NumberToString(a.to_alpha) + "@" +
+                        base::NumberToString(a.duration));
+      }
+    }
+    return fades;
+  }
+
+  mac::test::EventGenerator generator_{&task_environment_};
+};
+
+TEST_F(PaneBarRevealTest, PointerInTheZoneRevealsAndLeavingHides) {
+  EXPECT_TRUE(bar_->fits());
+  EXPECT_EQ(bar_->clusterFrame(), NSMakeRect(907, 5, 88, 22));
+  EXPECT_EQ(bar_->zoneRect(), NSMakeRect(891, 0, 109, 43));
+  ASSERT_TRUE(bar_->zone());
+  EXPECT_EQ(bar_->zone()->rect(), bar_->zoneRect());
+  EXPECT_EQ(Cluster(), "-----");
+  const struct {
+    NSPoint to;
+    int wait_ms;
+    bool revealed;
+    const char* cluster;
+  } steps[] = {
+      {kNear, 100, false, "-----"},        // not yet
+      {kAway, 300, false, "-----"},        // passed through in under 0.15 s
+      {kNear, 160, true, "vvvvv"},         // lingered
+      {kAway, 300, true, "vvvvv"},         // within the hide delay
+      {kNear, 600, true, "vvvvv"},         // came back: the hide is cancelled
+      {kAway, 401, false, "~~~~~"},        // hidden, fading out
+      {kAway, 150, false, "-----"},        // faded out
+      {{1200, 100}, 500, false, "-----"},  // past the bar: not in the zone
+      {kNear, 160, true, "vvvvv"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.to.x << " " << step.wait_ms);
+    MoveTo(step.to);
+    Wait(step.wait_ms);
+    EXPECT_EQ(bar_->revealed(), step.revealed);
+    EXPECT_EQ(Cluster(), step.cluster);
+  }
+  EXPECT_FALSE(bar_->revealPending());
+  // Each reveal fades the four buttons and the glass in over 0.15 s, the
+  // hide fades them out; the glass covers the cluster.
+  EXPECT_EQ(Fades(), (Names{"1@0.15", "1@0.15", "1@0.15", "1@0.15", "1@0.15",
+                            "0@0.15", "0@0.15", "0@0.15", "0@0.15", "0@0.15",
+                            "1@0.15", "1@0.15", "1@0.15", "1@0.15", "1@0.15"}));
+  EXPECT_EQ(bar_->glass()->frame(), bar_->clusterFrame());
+  // The cluster's own buttons take clicks; the glass does not.
+  EXPECT_EQ(bar_->hitTest(NSPoint{918, 584}), bar_->extensionsButton());
+  EXPECT_EQ(bar_->hitTest(NSPoint{996, 594}), nullptr);
+}
+
+TEST_F(PaneBarRevealTest, KeptWhileAMenuAChildWindowOrTheKeysNeedIt) {
+  enum Keeper { kMenu, kChildKeyWindow, kKeys };
+  bool menu_open = false;
+  int asked = 0;
+  bar_->setKeepRevealed(base::BindRepeating(
+      [](bool* open, int* asked, HalvexPaneBar*) {
+        ++*asked;
+        return *open;
+      },
+      &menu_open, &asked));
+  mac::Strong<NSWindow> child =
+      mac::Make<NSWindow>(NSMakeRect(100, 100, 150, 100));
+  for (Keeper keeper : {kMenu, kChildKeyWindow, kKeys}) {
+    SCOPED_TRACE(keeper);
+    Reveal();
+    switch (keeper) {
+      case kMenu:
+        menu_open = true;
+        break;
+      case kChildKeyWindow:
+        window_->addChildWindow(child.get(), NSWindowOrderingMode::kAbove);
+        child->makeKeyAndOrderFront(nullptr);
+        ASSERT_EQ(NSApp->keyWindow(), child.get());
+        break;
+      case kKeys:
+        ASSERT_TRUE(bar_->takeKeys());
+        break;
+    }
+    asked = 0;
+    MoveTo(kAway);
+    // Rechecked every 0.4 s, and kept.
+    Wait(1000);
+    EXPECT_TRUE(bar_->revealed());
+    EXPECT_EQ(Cluster(), "vvvvv");
+    // The bridge is asked at every check.
+    EXPECT_EQ(asked, 2);
+    switch (keeper) {
+      case kMenu:
+        menu_open = false;
+        break;
+      case kChildKeyWindow:
+        child->close();
+        window_->removeChildWindow(child.get());
+        window_->makeKeyAndOrderFront(nullptr);
+        break;
+      case kKeys:
+        window_->makeFirstResponder(nullptr);
+        ASSERT_FALSE(bar_->hasKeys());
+        break;
+    }
+    Wait(410);
+    EXPECT_FALSE(bar_->revealed());
+    Wait(150);
+    EXPECT_EQ(Cluster(), "-----");
+  }
+  // The pointer in the zone keeps it before anything is asked.
+  Reveal();
+  ASSERT_TRUE(bar_->takeKeys());
+  window_->makeFirstResponder(nullptr);
+  asked = 0;
+  Wait(2000);
+  EXPECT_TRUE(bar_->revealed());
+  EXPECT_EQ(asked, 0);
+}
+
+TEST_F(PaneBarRevealTest, TakingTheKeysRevealsAndGivingThemUpHides) {
+  ASSERT_FALSE(bar_->revealed());
+  // The hidden cluster shows at once for the keyboard, the ring on its
+  // first control.
+  ASSERT_TRUE(bar_->takeKeys());
+  EXPECT_TRUE(bar_->revealed());
+  EXPECT_EQ(Cluster(), "vvvvv");
+  EXPECT_EQ(bar_->keyControl(), bar_->extensionsButton());
+  EXPECT_EQ(bar_->accessibilityFocusedUIElement(), bar_->extensionsButton());
+  generator_.PressKey(kVK_LeftArrow);
+  EXPECT_EQ(bar_->keyControl(), bar_->extensionsButton());
+  generator_.PressKey(kVK_End);
+  EXPECT_EQ(bar_->keyControl(), bar_->splitButton());
+  Wait(2000);
+  EXPECT_TRUE(bar_->revealed());
+  // Tab hands the keyboard to the page; once the bar has lost it, the
+  // cluster hides as after the pointer left.
+  generator_.PressKey(kVK_Tab, u"\t");
+  EXPECT_EQ(delegate_.calls().back(), "focus pane 1");
+  window_->makeFirstResponder(nullptr);
+  EXPECT_EQ(bar_->accessibilityFocusedUIElement(), nullptr);
+  Wait(390);
+  EXPECT_TRUE(bar_->revealed());
+  Wait(20);
+  EXPECT_FALSE(bar_->revealed());
+  Wait(150);
+  EXPECT_EQ(Cluster(), "-----");
+
+  // An empty pane has no enabled control: nothing takes the keys and the
+  // cluster shown on the way hides again.
+  ShellPaneBar empty = Pane(1);
+  empty.empty = true;
+  bar_->setPane(empty);
+  EXPECT_FALSE(bar_->takeKeys());
+  EXPECT_FALSE(bar_->hasKeys());
+  Wait(410);
+  EXPECT_FALSE(bar_->revealed());
+  Wait(150);
+  EXPECT_EQ(Cluster(), "-----");
+}
+
+TEST_F(PaneBarRevealTest, AHideCutByARevealLeavesTheClusterShown) {
+  Reveal();
+  MoveTo(kAway);
+  Wait(401);
+  ASSERT_EQ(Cluster(), "~~~~~");
+  // The keyboard command comes while it fades out.
+  ASSERT_TRUE(bar_->takeKeys());
+  EXPECT_EQ(Cluster(), "vvvvv");
+  Wait(300);
+  EXPECT_TRUE(bar_->revealed());
+  EXPECT_EQ(Cluster(), "vvvvv");
+}
+
+TEST_F(PaneBarRevealTest, ANoticeKeepsTheSiteButtonOnItsOwnGlass) {
+  ShellPaneBar pane = Pane(1);
+  pane.notice = 1;
+  bar_->setPane(pane);
+  bar_->layoutSubtreeIfNeeded();
+  EXPECT_EQ(Cluster(), "-v--v");
+  const NSRect site = bar_->siteInfoButton()->frame();
+  EXPECT_EQ(site, NSMakeRect(929, 5, 22, 22));
+  EXPECT_EQ(bar_->glass()->frame(), site);
+  // Revealing grows the glass to the whole cluster with the fade.
+  NSAnimationContext::ResetForTesting();
+  Reveal();
+  EXPECT_EQ(Cluster(), "vvvvv");
+  EXPECT_EQ(bar_->glass()->frame(), bar_->clusterFrame());
+  EXPECT_EQ(Fades(), (Names{"1@0.15", "1@0.15", "1@0.15"}));
+  const auto& recorded = NSAnimationContext::RecordedForTesting();
+  ASSERT_FALSE(recorded.empty());
+  EXPECT_EQ(recorded.back().property, "frame");
+  EXPECT_EQ(recorded.back().to_frame, bar_->clusterFrame());
+  EXPECT_EQ(recorded.back().duration, 0.15);
+  // Hiding shrinks it back to the button, which stays.
+  MoveTo(kAway);
+  Wait(560);
+  EXPECT_EQ(Cluster(), "-v--v");
+  EXPECT_EQ(bar_->glass()->frame(), site);
+  // Each notice state counts; none hides the button again.
+  for (int notice : {2, 3, 4, 0}) {
+    pane.notice = notice;
+    bar_->setPane(pane);
+    bar_->layoutSubtreeIfNeeded();
+    EXPECT_EQ(Cluster(), notice ? "-v--v" : "-----") << notice;
+  }
+}
+
+TEST_F(PaneBarRevealTest, ReduceMotionShowsAndHidesAtOnce) {
+  for (bool reduce : {false, true}) {
+    SCOPED_TRACE(reduce);
+    NSWorkspace::sharedWorkspace()->SetReduceMotion(reduce);
+    NSAnimationContext::ResetForTesting();
+    Reveal();
+    EXPECT_EQ(Cluster(), "vvvvv");
+    EXPECT_EQ(Fades().size(), reduce ? 0u : 5u);
+    MoveTo(kAway);
+    Wait(400);
+    ASSERT_FALSE(bar_->revealed());
+    EXPECT_EQ(Cluster(), reduce ? "-----" : "~~~~~");
+    Wait(150);
+    EXPECT_EQ(Cluster(), "-----");
+  }
+}
+
+TEST_F(PaneBarRevealTest, NarrowBarsHaveNoZone) {
+  // The cluster needs its buttons' width and 10 points.
+  const struct {
+    size_t pins;
+    double width;
+    bool fits;
+  } cases[] = {
+      {0, 0, false},   {0, 97, false}, {0, 98, true},
+      {1, 119, false}, {1, 120, true}, {0, 1000, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pins << " " << c.width);
+    ShellPaneBar pane = Pane(1);
+    pane.extensions.resize(c.pins);
+    bar_->setPane(pane);
+    bar_->setFrameSize(NSSize{c.width, 44});
+    bar_->layoutSubtreeIfNeeded();
+    EXPECT_EQ(bar_->fits(), c.fits);
+    EXPECT_EQ(bar_->zone() != nullptr, c.fits);
+    MoveTo({c.width - 2, 590});
+    Wait(500);
+    EXPECT_EQ(bar_->revealed(), c.fits);
+    EXPECT_EQ(Cluster(), c.fits ? "vvvvv" : "-----");
+    MoveTo(kAway);
+    Wait(600);
+    EXPECT_FALSE(bar_->revealed());
+  }
+  bar_->setFrameSize(NSSize{98, 44});
+  bar_->layoutSubtreeIfNeeded();
+  EXPECT_EQ(bar_->zoneRect(), NSMakeRect(0, 0, 98, 43));
+  // A revealed bar made too narrow hides at once and loses its zone.
+  MoveTo({96, 590});
+  Wait(160);
+  ASSERT_TRUE(bar_->revealed());
+  bar_->setFrameSize(NSSize{97, 44});
+  bar_->layoutSubtreeIfNeeded();
+  EXPECT_FALSE(bar_->revealed());
+  EXPECT_FALSE(bar_->zone());
+  EXPECT_EQ(Cluster(), "-----");
+  EXPECT_EQ(mac::PendingPerformRequests(bar_.get()), 0);
+}
+
+TEST_F(PaneBarRevealTest, ShowingTheStripResetsTheCluster) {
+  // A pending reveal is cancelled.
+  MoveTo(kNear);
+  ASSERT_TRUE(bar_->revealPending());
+  bar_->setBarShown(true);
+  EXPECT_FALSE(bar_->revealPending());
+  EXPECT_FALSE(bar_->zone());
+  EXPECT_EQ(mac::PendingPerformRequests(bar_.get()), 0);
+  Wait(500);
+  EXPECT_FALSE(bar_->revealed());
+  // Back to floating with the pointer in the zone: it reveals.
+  bar_->setBarShown(false);
+  bar_->layoutSubtreeIfNeeded();
+  Wait(160);
+  ASSERT_TRUE(bar_->revealed());
+  // A fading cluster comes back whole in the toolbar.
+  MoveTo({960, 585});
+  MoveTo(kAway);
+  Wait(401);
+  ASSERT_EQ(Cluster(), "~~~~~");
+  bar_->setBarShown(true);
+  bar_->layoutSubtreeIfNeeded();
+  EXPECT_FALSE(bar_->revealed());
+  for (const mac::Strong<NSView>& view : bar_->subviews()) {
+    EXPECT_EQ(view->alphaValue(), 1);
+  }
+  EXPECT_FALSE(bar_->backButton()->isHidden());
+  EXPECT_FALSE(bar_->address()->isHidden());
+  EXPECT_EQ(Cluster(), "vvvv-");
+  // The cut fade's end leaves them be.
+  Wait(300);
+  EXPECT_EQ(Cluster(), "vvvv-");
+}
+
+TEST_F(PaneBarRevealTest, FreedWithChecksPending) {
+  int asked = 0;
+  const auto keep = [](int* asked, HalvexPaneBar*) {
+    ++*asked;
+    return true;
+  };
+  bar_->setKeepRevealed(base::BindRepeating(keep, &asked));
+  enum Pending { kReveal, kHide, kFade };
+  for (Pending pending : {kReveal, kHide, kFade}) {
+    SCOPED_TRACE(pending);
+    if (bar_) {
+      bar_->removeFromSuperview();
+    }
+    bar_ = mac::Make<HalvexPaneBar>(&delegate_);
+    bar_->setFrame(NSMakeRect(0, 556, 1000, 44));
+    bar_->setPane(Pane(1));
+    bar_->setBarShown(false);
+    window_->contentView()->addSubview(bar_.get());
+    bar_->layoutSubtreeIfNeeded();
+    MoveTo(kNear);
+    if (pending != kReveal) {
+      Wait(160);
+      ASSERT_TRUE(bar_->revealed());
+      MoveTo(kAway);
+    }
+    if (pending == kFade) {
+      bar_->setKeepRevealed({});
+      Wait(401);
+      ASSERT_EQ(Cluster(), "~~~~~");
+      bar_->setKeepRevealed(base::BindRepeating(keep, &asked));
+    }
+    // Leaving the window cancels the checks, which would hold the bar.
+    bar_->removeFromSuperview();
+    EXPECT_EQ(mac::PendingPerformRequests(bar_.get()), 0);
+    EXPECT_FALSE(bar_->zone());
+    mac::Weak<HalvexPaneBar> weak(bar_.get());
+    bar_.reset();
+    EXPECT_FALSE(weak.Lock());
+    asked = 0;
+    Wait(2000);
+    EXPECT_EQ(asked, 0);
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "mac/appkit/ns_application.h"
 #include "mac/appkit/ns_control.h"
+#include "mac/appkit/ns_event.h"
 #include "mac/appkit/ns_window.h"
 #include "mac/test/event_generator.h"
 #include "mac/test/window_png.h"
@@ -413,6 +414,60 @@ TEST_F(ShellWindowMacTest, SplitWindowDrawsTheStripAndTwoPaneBars) {
   ASSERT_EQ(hidden.GroupsOf("HalvexBarStrip").size(), 1u);
   EXPECT_TRUE(hidden.GroupsOf("HalvexBarStrip")[0]->items.empty());
   EXPECT_TRUE(hidden.GroupsOf("HalvexBarAddress").empty());
+}
+
+TEST_F(ShellWindowMacTest, FloatingBarRevealedByThePointerTakesTheKeys) {
+  ShellBrowserWindow* adapter = CreateAdapter(nullptr, "space-1");
+  content::WebContents* page = AddTab(adapter, GURL("https://example.com/"));
+  ShellWindow* window = windows_.back().get();
+  window->widget()->SetBounds(gfx::Rect(40, 60, 1000, 700));
+  window->widget()->Show();
+  window->SetBarHidden(true);
+  RunUntilIdle();
+  NSWindow* ns_window =
+      static_cast<ShellNativeWidgetMac*>(window->widget()->native_widget())
+          ->GetNativeNSWindow();
+  auto* toolbar =
+      static_cast<ShellToolbarBridgeMac*>(window->mac_views().toolbar.get());
+  ASSERT_EQ(toolbar->bars().size(), 1u);
+  HalvexPaneBar* bar = toolbar->bars()[0].get();
+  bar->layoutSubtreeIfNeeded();
+  ASSERT_TRUE(bar->zone());
+  EXPECT_FALSE(bar->revealed());
+  ns_window->display();
+  EXPECT_TRUE(ns_window->displayList().GroupsOf("HalvexBarButton").empty());
+
+  // The pointer lingers over the cluster: it shows on its glass.
+  const NSRect cluster = bar->convertRectToView(bar->clusterFrame(), nullptr);
+  mac::test::EventGenerator events(&task_environment());
+  events.MoveTo(ns_window->convertPointToScreen(NSPoint{300, 300}));
+  events.MoveTo(ns_window->convertPointToScreen(
+      NSPoint{NSMidX(cluster), NSMidY(cluster)}));
+  events.Run();
+  task_environment().FastForwardBy(base::Milliseconds(200));
+  ASSERT_TRUE(bar->revealed());
+  ns_window->display();
+  EXPECT_EQ(ns_window->displayList().GroupsOf("HalvexBarButton").size(), 4u);
+  EXPECT_FALSE(bar->glass()->isHidden());
+  EXPECT_EQ(bar->glass()->frame(), bar->clusterFrame());
+  mac::test::MaybeWriteWindowPng(ns_window, "shell_window_floating_cluster");
+
+  // The arrows drive it once it has the keys, and it stays while it has
+  // them, the pointer away.
+  const int tab = ShellWindow::TabIdOf(page);
+  ASSERT_TRUE(toolbar->TakeKeys(tab));
+  EXPECT_EQ(toolbar->GetKeysTab(), tab);
+  EXPECT_EQ(bar->keyControl(), bar->extensionsButton());
+  events.PressKey(kVK_RightArrow);
+  EXPECT_EQ(bar->keyControl(), bar->siteInfoButton());
+  events.MoveTo(ns_window->convertPointToScreen(NSPoint{300, 300}));
+  events.Run();
+  task_environment().FastForwardBy(base::Milliseconds(1000));
+  EXPECT_TRUE(bar->revealed());
+  ns_window->display();
+  EXPECT_EQ(ns_window->displayList().GroupsOf("HalvexBarButton").size(), 4u);
+  mac::test::MaybeWriteWindowPng(ns_window,
+                                 "shell_window_floating_cluster_keys");
 }
 
 }  // namespace
