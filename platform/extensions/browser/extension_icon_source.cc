@@ -1,8 +1,6 @@
 #include "extensions/browser/extension_icon_source.h"
 
-#include <png.h>
-
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
 #include "base/files/file_util.h"
@@ -12,6 +10,7 @@
 #include "content/public/browser/web_ui_data_source.h"
 #include "extensions/browser/extension_registry.h"
 #include "extensions/common/extension.h"
+#include "ui/gfx/codec/png_codec.h"
 
 namespace extensions {
 
@@ -85,41 +84,19 @@ std::optional<std::string> ExtensionIconSource::GetIconPng(
 // static
 std::optional<std::string> ExtensionIconSource::ToGrayscalePng(
     const std::string& png) {
-  png_image image;
-  std::memset(&image, 0, sizeof(image));
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+  std::optional<gfx::PNGCodec::DecodedImage> image =
+      gfx::PNGCodec::Decode(png, kMaxIconSide);
+  if (!image) {
     return std::nullopt;
   }
-  if (image.width == 0 || image.height == 0 || image.width > kMaxIconSide ||
-      image.height > kMaxIconSide) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
+  std::vector<uint8_t>& pixels = image->rgba;
   for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
     // Rec. 601 luma, in integers.
     const uint8_t grey = static_cast<uint8_t>(
         (pixels[i] * 299 + pixels[i + 1] * 587 + pixels[i + 2] * 114) / 1000);
     pixels[i] = pixels[i + 1] = pixels[i + 2] = grey;
   }
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0,
-                                 nullptr)) {
-    return std::nullopt;
-  }
-  std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0,
-                                 nullptr)) {
-    return std::nullopt;
-  }
-  out.resize(size);
-  return out;
+  return gfx::PNGCodec::EncodeRGBA(image->width, image->height, pixels);
 }
 
 }  // namespace extensions

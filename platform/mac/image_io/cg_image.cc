@@ -1,9 +1,10 @@
 #include "mac/image_io/cg_image.h"
 
-#include <png.h>
-
-#include <cstring>
+#include <limits>
+#include <optional>
 #include <utility>
+
+#include "ui/gfx/codec/png_codec.h"
 
 namespace {
 
@@ -50,43 +51,25 @@ bool IsPng(std::string_view data) {
 }
 
 std::shared_ptr<const CGImage> DecodePng(std::string_view data) {
-  png_image png;
-  std::memset(&png, 0, sizeof(png));
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&png, data.data(), data.size())) {
+  std::optional<gfx::PNGCodec::DecodedImage> decoded =
+      gfx::PNGCodec::Decode(data, std::numeric_limits<int>::max());
+  if (!decoded) {
     return nullptr;
   }
-  png.format = PNG_FORMAT_RGBA;
   auto image = std::make_shared<CGImage>();
-  image->width = static_cast<int>(png.width);
-  image->height = static_cast<int>(png.height);
-  image->rgba.resize(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, image->rgba.data(), 0, nullptr)) {
-    png_image_free(&png);
-    return nullptr;
-  }
+  image->width = decoded->width;
+  image->height = decoded->height;
+  image->rgba = std::move(decoded->rgba);
   return image;
 }
 
 bool EncodePng(const CGImage& image, std::string* out) {
-  png_image png;
-  std::memset(&png, 0, sizeof(png));
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), 0,
-                                 nullptr)) {
+  std::optional<std::string> bytes =
+      gfx::PNGCodec::EncodeRGBA(image.width, image.height, image.rgba);
+  if (!bytes) {
     return false;
   }
-  std::string bytes(size, '\0');
-  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0,
-                                 image.rgba.data(), 0, nullptr)) {
-    return false;
-  }
-  bytes.resize(size);
-  *out = std::move(bytes);
+  *out = std::move(*bytes);
   return true;
 }
 

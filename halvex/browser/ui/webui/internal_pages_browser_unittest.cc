@@ -38,7 +38,6 @@
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/browser/webui_config_map.h"
 #include "content/public/test/mock_navigation_handle.h"
-#include "content/public/test/test_browser_context.h"
 #include "extensions/browser/disable_reason.h"
 #include "extensions/browser/extension_registrar.h"
 #include "extensions/test/test_extension_dir.h"
@@ -194,7 +193,8 @@ class InternalPagesBrowserTest : public testing::Test {
   ScopedOneWindowState state_;
   ScopedTestingBrowserProcess process_;
   TestingPrefServiceSimple local_state_;
-  content::TestBrowserContext context_;
+  // A profile: the favorites page serves its site icons from it.
+  TestingProfile context_;
   std::unique_ptr<content::WebContents> contents_;
   base::ScopedTempDir temp_;
 };

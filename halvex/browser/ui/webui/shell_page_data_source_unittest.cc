@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
+#include "chrome/test/base/testing_profile.h"
 #include "content/browser/renderer_host/render_frame_host_impl.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
@@ -222,7 +223,8 @@ class DisplaySchemeRequestTest : public testing::Test {
   }
 
   ScopedOneWindowState state_;
-  content::TestBrowserContext context_;
+  // A profile: the favorites page serves its site icons from it.
+  TestingProfile context_;
   std::unique_ptr<content::WebContents> contents_;
 };
 

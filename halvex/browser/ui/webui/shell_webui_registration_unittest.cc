@@ -20,6 +20,7 @@
 #include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
+#include "content/public/browser/web_ui_data_source.h"
 #include "content/public/browser/webui_config_map.h"
 #include "content/public/test/test_page_driver.h"
 #include "gtest/gtest.h"
@@ -516,6 +517,49 @@ TEST_F(ShellWebUIRegistrationTest, WelcomeUsesTheSettingsHandler) {
   EXPECT_TRUE(page->settings_handler());
   EXPECT_TRUE(settings_handler.is_connected());
   EXPECT_TRUE(frame->bad_messages().empty());
+}
+
+// The favorites page brings the site icon source along and lets its images
+// come only from it, the shared resources, itself and data URLs.
+TEST_F(ShellWebUIRegistrationTest, FavoritesServesSiteIconsUnderItsPolicy) {
+  EXPECT_FALSE(content::WebUIDataSource::Get(&context_, "favicon2"));
+  ASSERT_TRUE(Page<FavoritesUI>(Load("favorites")));
+  ASSERT_TRUE(content::WebUIDataSource::Get(&context_, "favicon2"));
+  std::optional<content::WebUIDataResponse> icon =
+      content::WebUIDataSource::ServeRequest(
+          &context_,
+          GURL("chrome://favicon2/?size=16&pageUrl=https%3A%2F%2Fa.test%2F"));
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->mime_type, "image/png");
+  EXPECT_EQ(icon->data.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  content::WebUIDataSource* page =
+      content::WebUIDataSource::Get(&context_, "favorites");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->GetContentSecurityPolicy().find(
+                "img-src chrome://favicon2 chrome://resources 'self' data:;"),
+            std::string::npos);
+}
+
+// The library pages' files keep fixed resource ids, the markup the default.
+TEST_F(ShellWebUIRegistrationTest, LibraryPagesServeFixedResourceIds) {
+  const struct {
+    const char* host;
+    int first_id;
+  } kPages[] = {{"footprints", 58490}, {"favorites", 59070}};
+  for (const auto& page : kPages) {
+    ASSERT_TRUE(Load(page.host)) << page.host;
+    content::WebUIDataSource* source =
+        content::WebUIDataSource::Get(&context_, page.host);
+    ASSERT_TRUE(source) << page.host;
+    const std::string host = page.host;
+    const std::string files[] = {"index.css", "index.html", "index.js",
+                                 host + "_bindings.js",
+                                 host + ".mojom-webui.js"};
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(page.first_id + i, source->GetResourceId(files[i])) << files[i];
+    }
+    EXPECT_EQ(page.first_id + 1, source->default_resource()) << page.host;
+  }
 }
 
 // What a page script may send the factory that it must not: each closes

@@ -25,6 +25,12 @@ base::CancelableTaskTracker::TaskId FaviconService::GetFaviconImageForPageURL(
       base::BindOnce(std::move(callback), std::move(result)));
 }
 
+favicon_base::FaviconImageResult FaviconService::GetStoredFavicon(
+    const GURL& page_url) const {
+  auto it = icons_.find(page_url.spec());
+  return it == icons_.end() ? favicon_base::FaviconImageResult() : it->second;
+}
+
 void FaviconService::SetFavicons(const GURL& page_url,
                                  const GURL& icon_url,
                                  const gfx::Image& image) {

@@ -28,6 +28,10 @@ class FaviconService {
       favicon_base::FaviconImageCallback callback,
       base::CancelableTaskTracker* tracker);
 
+  // The icon stored for `page_url` right now (an empty image when there is
+  // none), for callers that must answer at once.
+  favicon_base::FaviconImageResult GetStoredFavicon(const GURL& page_url) const;
+
   // Stores `image`, found at `icon_url`, as the icon of `page_url`.
   void SetFavicons(const GURL& page_url,
                    const GURL& icon_url,

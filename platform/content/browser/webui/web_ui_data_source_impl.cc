@@ -215,6 +215,9 @@ std::optional<WebUIDataResponse> WebUIDataSource::StartDataRequest(
       return std::nullopt;
     }
     response.data = std::move(*answer);
+    if (!filter_mime_type_.empty()) {
+      response.mime_type = filter_mime_type_;
+    }
     return response;
   }
   if (use_strings_js_ && (path == "strings.js" || path == "strings.m.js")) {

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/functional/callback.h"
 #include "base/values.h"
@@ -98,6 +99,11 @@ class WebUIDataSource {
   void set_request_filter_sees_query(bool sees_query) {
     filter_sees_query_ = sees_query;
   }
+  // The content type of every answer of the filter, in place of the one the
+  // path's extension gives (for sources whose paths carry no extension).
+  void set_request_filter_mime_type(std::string mime_type) {
+    filter_mime_type_ = std::move(mime_type);
+  }
 
   // What this source serves for `path` (no leading "/", no query).
   std::optional<WebUIDataResponse> StartDataRequest(const std::string& path);
@@ -113,6 +119,7 @@ class WebUIDataSource {
   std::map<network::mojom::CSPDirectiveName, std::string> csp_;
   ShouldHandleRequestCallback should_handle_;
   bool filter_sees_query_ = false;
+  std::string filter_mime_type_;
   HandleRequestCallback handle_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "chrome/browser/profiles/profile.h"
+#include "chrome/browser/ui/webui/favicon_source.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_data_source.h"
@@ -22,6 +24,9 @@ FavoritesUI::FavoritesUI(content::WebUI* web_ui)
     return;
   }
   AddSpaceSymbolRequestFilter(source);
+  // Site icons of the entries come from chrome://favicon2.
+  FaviconSource::Register(
+      Profile::FromBrowserContext(contents->GetBrowserContext()));
   source->OverrideContentSecurityPolicy(
       network::mojom::CSPDirectiveName::kImgSrc, kImgSrc);
 }
