@@ -19,6 +19,7 @@
 #include "halvex/browser/ui/mac/shell_native_widget_mac.h"
 #include "halvex/browser/ui/mac/shell_save_prompt_mac.h"
 #include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/shell_window_mac_test_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_main_menu.h"
 #include "halvex/browser/window/shell_window.h"
@@ -62,11 +63,7 @@ class ShellCommandBarMacWindowTest : public ShellWindowTestBase {
     mac::test::ResetAppKitForTesting();
   }
 
-  NSWindow* ns_window() {
-    return static_cast<ShellNativeWidgetMac*>(
-               window_->widget()->native_widget())
-        ->GetNativeNSWindow();
-  }
+  NSWindow* ns_window() { return NSWindowOf(window_); }
   HalvexCommandBar* bar() {
     return static_cast<ShellCommandBarBridgeMac*>(
                window_->mac_views().command_bar.get())

@@ -21,6 +21,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
 #include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/shell_window_mac_test_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_downloads.h"
 #include "halvex/browser/window/shell_view_delegates.h"
@@ -106,11 +107,7 @@ class ShellDownloadsWindowMacTest : public ShellWindowTestBase {
     RunUntilIdle();
   }
 
-  NSWindow* ns_window() {
-    return static_cast<ShellNativeWidgetMac*>(
-               window_->widget()->native_widget())
-        ->GetNativeNSWindow();
-  }
+  NSWindow* ns_window() { return NSWindowOf(window_); }
   ShellSidebarBridgeMac* sidebar() {
     return static_cast<ShellSidebarBridgeMac*>(
         window_->mac_views().sidebar.get());

@@ -26,6 +26,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
 #include "halvex/browser/ui/mac/shell_space_bar_mac.h"
 #include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/shell_window_mac_test_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_empty_tab.h"
@@ -66,17 +67,8 @@ class ShellNowPlayingWindowMacTest : public ShellWindowTestBase {
     mac::test::ResetAppKitForTesting();
   }
 
-  NSWindow* ns_window() {
-    return static_cast<ShellNativeWidgetMac*>(
-               window_->widget()->native_widget())
-        ->GetNativeNSWindow();
-  }
-  HalvexSidebarContent* content() {
-    return static_cast<ShellSidebarBridgeMac*>(
-               window_->mac_views().sidebar.get())
-        ->container()
-        ->content();
-  }
+  NSWindow* ns_window() { return NSWindowOf(window_); }
+  HalvexSidebarContent* content() { return SidebarContentOf(window_); }
   TabStripModel* tabs() { return adapter_->browser()->tab_strip_model(); }
   content::WebContentsImpl* Page(const std::string& url) {
     return static_cast<content::WebContentsImpl*>(

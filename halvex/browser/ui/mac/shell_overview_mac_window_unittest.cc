@@ -21,6 +21,7 @@
 #include "halvex/browser/ui/mac/shell_popup_bar_mac.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
 #include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/shell_window_mac_test_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_window.h"
@@ -67,10 +68,6 @@ class ShellOverviewMacWindowTest : public ShellWindowTestBase {
     mac::test::ResetAppKitForTesting();
   }
 
-  NSWindow* NsWindowOf(ShellWindow* window) {
-    return static_cast<ShellNativeWidgetMac*>(window->widget()->native_widget())
-        ->GetNativeNSWindow();
-  }
   HalvexOverview* strip() {
     return static_cast<ShellOverviewBridgeMac*>(
                window_->mac_views().overview.get())
@@ -89,7 +86,7 @@ class ShellOverviewMacWindowTest : public ShellWindowTestBase {
 };
 
 TEST_F(ShellOverviewMacWindowTest, StripShowsCapturesChoosesAndDismisses) {
-  NSWindow* ns_window = NsWindowOf(window_);
+  NSWindow* ns_window = NSWindowOf(window_);
   HalvexOverview* overview = strip();
   ASSERT_TRUE(overview->isDescendantOf(ns_window->contentView()));
   EXPECT_FALSE(overview->shown());
@@ -188,7 +185,7 @@ TEST_F(ShellOverviewMacWindowTest, PopupWindowShowsItsBarAndMovesItsPage) {
   EXPECT_FALSE(bar->moveButton()->isHidden());
   bar->layout();
   EXPECT_GE(NSMinX(bar->icon()->frame()), kPopupBarLightsRoom);
-  NSWindow* ns_popup = NsWindowOf(popup_window);
+  NSWindow* ns_popup = NSWindowOf(popup_window);
   ns_popup->display();
   EXPECT_FALSE(ns_popup->displayList().GroupsOf("HalvexPopupBar").empty());
   EXPECT_NE(nullptr, ns_popup->displayList().FindText(u"Sign in"));

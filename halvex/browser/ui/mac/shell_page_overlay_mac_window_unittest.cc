@@ -32,6 +32,7 @@
 #include "halvex/browser/ui/mac/shell_native_widget_mac.h"
 #include "halvex/browser/ui/mac/shell_page_overlay_mac.h"
 #include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/shell_window_mac_test_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_main_menu.h"
 #include "halvex/browser/window/shell_temporary_box.h"
@@ -75,11 +76,7 @@ class ShellPageOverlayMacWindowTest : public ShellWindowTestBase {
     mac::test::ResetAppKitForTesting();
   }
 
-  NSWindow* ns_window() {
-    return static_cast<ShellNativeWidgetMac*>(
-               window_->widget()->native_widget())
-        ->GetNativeNSWindow();
-  }
+  NSWindow* ns_window() { return NSWindowOf(window_); }
   HalvexPageOverlay* overlay() {
     return static_cast<ShellPageOverlayBridgeMac*>(
                window_->mac_views().page_overlay.get())

@@ -16,6 +16,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_container_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
 #include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/shell_window_mac_test_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
@@ -80,17 +81,8 @@ class ShellSidebarDragWindowMacTest : public ShellWindowTestBase {
     mac::test::ResetAppKitForTesting();
   }
 
-  NSWindow* ns_window() {
-    return static_cast<ShellNativeWidgetMac*>(
-               window_->widget()->native_widget())
-        ->GetNativeNSWindow();
-  }
-  HalvexSidebarContent* content() {
-    return static_cast<ShellSidebarBridgeMac*>(
-               window_->mac_views().sidebar.get())
-        ->container()
-        ->content();
-  }
+  NSWindow* ns_window() { return NSWindowOf(window_); }
+  HalvexSidebarContent* content() { return SidebarContentOf(window_); }
   HalvexSidebarOutline* outline() { return content()->outline(); }
   NSInteger RowTitled(const std::u16string& title) {
     for (NSInteger row = 0; row < outline()->numberOfRows(); ++row) {

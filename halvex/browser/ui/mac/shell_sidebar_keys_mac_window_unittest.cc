@@ -15,6 +15,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
 #include "halvex/browser/ui/mac/shell_space_form_mac.h"
 #include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/shell_window_mac_test_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
@@ -59,16 +60,8 @@ class SidebarKeysWindowTest : public ShellWindowTestBase {
     mac::test::ResetAppKitForTesting();
   }
 
-  NSWindow* ns_window() {
-    return static_cast<ShellNativeWidgetMac*>(
-               window_->widget()->native_widget())
-        ->GetNativeNSWindow();
-  }
-  HalvexSidebarContent* content() {
-    return static_cast<ShellSidebarBridgeMac*>(
-               window_->mac_views().sidebar.get())
-        ->content();
-  }
+  NSWindow* ns_window() { return NSWindowOf(window_); }
+  HalvexSidebarContent* content() { return SidebarContentOf(window_); }
   HalvexSidebarOutline* outline() { return content()->outline(); }
   NSInteger RowOf(const std::string& key) {
     for (NSInteger row = 0; row < outline()->numberOfRows(); ++row) {

@@ -14,6 +14,7 @@
 #include "halvex/browser/ui/mac/shell_sidebar_bridge_mac.h"
 #include "halvex/browser/ui/mac/shell_sidebar_content_mac.h"
 #include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/shell_window_mac_test_views.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
 #include "mac/appkit/ns_alert.h"
 #include "mac/appkit/ns_application.h"
@@ -46,17 +47,10 @@ class SidebarMenusWindowTest : public ShellWindowTestBase {
     window->widget()->Show();
     window->UpdateSidebarRows();
     RunUntilIdle();
-    auto* native =
-        static_cast<ShellNativeWidgetMac*>(window->widget()->native_widget());
-    NSWindow* ns_window = native->GetNativeNSWindow();
+    NSWindow* ns_window = NSWindowOf(window);
     ns_window->makeKeyAndOrderFront(nullptr);
     ns_window->display();
     return ns_window;
-  }
-  HalvexSidebarContent* ContentOf(ShellWindow* window) {
-    return static_cast<ShellSidebarBridgeMac*>(
-               window->mac_views().sidebar.get())
-        ->content();
   }
   // The outline row titled `title`; -1 when none shows.
   static NSInteger RowTitled(HalvexSidebarOutline* outline,
@@ -102,7 +96,7 @@ TEST_F(SidebarMenusWindowTest, RightClickATabRowAndCloseIt) {
   AddTab(adapter, GURL("https://close.example/"));
   ShellWindow* window = windows_.back().get();
   NSWindow* ns_window = Show(window);
-  HalvexSidebarOutline* outline = ContentOf(window)->outline();
+  HalvexSidebarOutline* outline = SidebarContentOf(window)->outline();
   TabStripModel* tabs = adapter->browser()->tab_strip_model();
   const int count = tabs->count();
   ASSERT_GE(count, 2);
@@ -139,7 +133,7 @@ TEST_F(SidebarMenusWindowTest, RemovingTwoFavoritesAsksAndEscapeKeepsThem) {
   AddTab(adapter, GURL("https://open.example/"), work);
   ShellWindow* window = windows_.back().get();
   NSWindow* ns_window = Show(window);
-  HalvexSidebarContent* content = ContentOf(window);
+  HalvexSidebarContent* content = SidebarContentOf(window);
   HalvexSidebarOutline* outline = content->outline();
   const NSInteger docs = RowTitled(outline, u"Docs");
   const NSInteger paper = RowTitled(outline, u"Paper");

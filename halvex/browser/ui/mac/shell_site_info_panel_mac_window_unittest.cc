@@ -21,6 +21,7 @@
 #include "halvex/browser/ui/mac/shell_site_info_rows_mac.h"
 #include "halvex/browser/ui/mac/shell_toolbar_bridge_mac.h"
 #include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/shell_window_mac_test_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
@@ -83,11 +84,7 @@ class ShellSiteInfoMacWindowTest : public ShellWindowTestBase {
     return ShellPermissionPrompt::Create(contents, delegate);
   }
 
-  NSWindow* ns_window() {
-    return static_cast<ShellNativeWidgetMac*>(
-               window_->widget()->native_widget())
-        ->GetNativeNSWindow();
-  }
+  NSWindow* ns_window() { return NSWindowOf(window_); }
   ShellToolbarBridgeMac* toolbar() {
     return static_cast<ShellToolbarBridgeMac*>(
         window_->mac_views().toolbar.get());

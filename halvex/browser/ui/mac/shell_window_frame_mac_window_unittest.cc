@@ -11,6 +11,7 @@
 #include "halvex/browser/ui/mac/shell_native_widget_mac.h"
 #include "halvex/browser/ui/mac/shell_window_frame_mac.h"
 #include "halvex/browser/ui/mac/test/scoped_real_shell_mac_views.h"
+#include "halvex/browser/ui/mac/test/shell_window_mac_test_views.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_window.h"
 #include "halvex/browser/window/test/shell_window_test_fixture.h"
@@ -44,11 +45,7 @@ class ShellWindowFrameMacWindowTest : public ShellWindowTestBase {
     mac::test::ResetAppKitForTesting();
   }
 
-  NSWindow* ns_window() {
-    return static_cast<ShellNativeWidgetMac*>(
-               window_->widget()->native_widget())
-        ->GetNativeNSWindow();
-  }
+  NSWindow* ns_window() { return NSWindowOf(window_); }
   ShellWindowFrameBridgeMac* frame() {
     return static_cast<ShellWindowFrameBridgeMac*>(
         window_->mac_views().window_frame.get());
