@@ -1,5 +1,6 @@
 #include "halvex/browser/core/footprints_filter.h"
 
+#include <map>
 #include <string>
 
 #include "base/test/scoped_feature_list.h"
@@ -10,6 +11,7 @@
 #include "chrome/test/base/testing_profile.h"
 #include "components/history/core/browser/history_service.h"
 #include "components/history/core/browser/history_types.h"
+#include "content/public/browser/navigation_controller.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/test/mock_navigation_handle.h"
 #include "gtest/gtest.h"
@@ -113,6 +115,11 @@ class HistoryRecorderTest : public FootprintsFilterTest {
     return visits.Take();
   }
 
+  static void Load(content::WebContents* contents, const char* url) {
+    content::NavigationController::LoadURLParams params{GURL(url)};
+    ASSERT_TRUE(contents->GetController().LoadURLWithParams(params));
+  }
+
   void Finish(content::MockNavigationHandle& handle) {
     recorder_.DidFinishNavigation(&handle);
   }
@@ -170,6 +177,40 @@ TEST_F(HistoryRecorderTest, PlatformDecisionsComeFirst) {
   Finish(redirected);
   EXPECT_EQ(1u, Visits("https://e.com/start"));
   EXPECT_EQ(1u, Visits("https://e.com/final"));
+}
+
+// A tab another page opened links its first visit to that page's visit;
+// later visits in the tab, and tabs whose opener has gone, have none.
+TEST_F(HistoryRecorderTest, OpenedTabsNameTheOpenersVisit) {
+  auto opener = content::WebContents::Create(
+      content::WebContents::CreateParams(&profile_));
+  HistoryTabHelper opener_recorder(opener.get(), &history_);
+  Load(opener.get(), "https://a.com/list");
+
+  content::WebContents::CreateParams params(&profile_);
+  params.opener = opener->GetPrimaryMainFrame();
+  auto opened = content::WebContents::Create(params);
+  HistoryTabHelper opened_recorder(opened.get(), &history_);
+  Load(opened.get(), "https://b.com/item");
+  Load(opened.get(), "https://b.com/next");
+
+  auto orphan = content::WebContents::Create(params);
+  HistoryTabHelper orphan_recorder(orphan.get(), &history_);
+  opener.reset();
+  EXPECT_EQ(nullptr, orphan->GetOpener());
+  Load(orphan.get(), "https://c.com/");
+
+  std::map<std::string, history::VisitRow> by_url;
+  for (const history::VisitRow& visit : AllVisits()) {
+    by_url[visit.url.spec()] = visit;
+  }
+  ASSERT_EQ(4u, by_url.size());
+  const history::VisitID list = by_url["https://a.com/list"].visit_id;
+  ASSERT_NE(0, list);
+  EXPECT_EQ(0, by_url["https://a.com/list"].opener_visit);
+  EXPECT_EQ(list, by_url["https://b.com/item"].opener_visit);
+  EXPECT_EQ(0, by_url["https://b.com/next"].opener_visit);
+  EXPECT_EQ(0, by_url["https://c.com/"].opener_visit);
 }
 
 }  // namespace

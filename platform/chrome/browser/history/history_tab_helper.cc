@@ -3,6 +3,8 @@
 #include "chrome/browser/history/history_utils.h"
 #include "components/history/core/browser/history_service.h"
 #include "content/public/browser/browser_context.h"
+#include "content/public/browser/navigation_controller.h"
+#include "content/public/browser/navigation_entry.h"
 #include "content/public/browser/navigation_handle.h"
 #include "content/public/browser/web_contents.h"
 #include "halvex/browser/core/footprints_filter.h"
@@ -32,6 +34,18 @@ history::HistoryAddPageArgs HistoryTabHelper::CreateHistoryAddPageArgs(
   args.typed = ui::PageTransitionCoreTypeIs(args.transition,
                                             ui::PAGE_TRANSITION_TYPED) &&
                !(args.transition & ui::PAGE_TRANSITION_FORWARD_BACK);
+  // The first page of a tab another page opened names that page, so that
+  // history can link the two visits.
+  if (navigation_handle->GetPreviousPrimaryMainFrameURL().is_empty()) {
+    if (content::WebContents* opener =
+            content::WebContents::FromRenderFrameHost(
+                web_contents_->GetOpener())) {
+      content::NavigationEntry* entry =
+          opener->GetController().GetLastCommittedEntry();
+      args.opener = history::Opener{opener, entry ? entry->GetUniqueID() : 0,
+                                    opener->GetLastCommittedURL()};
+    }
+  }
   return args;
 }
 

@@ -73,6 +73,9 @@ WebContentsImpl::WebContentsImpl(const CreateParams& params)
                             ? base::Time::Now()
                             : params.last_active_time) {
   has_opener_ = params.opener != nullptr;
+  if (WebContents* opener = WebContents::FromRenderFrameHost(params.opener)) {
+    opener_ = opener->GetWeakPtr();
+  }
 }
 
 WebContentsImpl::~WebContentsImpl() {
@@ -287,6 +290,10 @@ gfx::Rect WebContentsImpl::GetContainerBounds() {
 
 bool WebContentsImpl::HasOpener() const {
   return has_opener_;
+}
+
+RenderFrameHost* WebContentsImpl::GetOpener() {
+  return opener_ ? opener_->GetPrimaryMainFrame() : nullptr;
 }
 
 void WebContentsImpl::Resize(const gfx::Rect& new_bounds) {

@@ -81,6 +81,7 @@ class WebContentsImpl : public WebContents {
   void Focus() override;
   gfx::Rect GetContainerBounds() override;
   bool HasOpener() const override;
+  RenderFrameHost* GetOpener() override;
   void Resize(const gfx::Rect& new_bounds) override;
   ScopedIgnoreInputEvents IgnoreInputEvents(
       std::optional<base::RepeatingClosure> audit_callback) override;
@@ -241,6 +242,7 @@ class WebContentsImpl : public WebContents {
   View view_{this};
   gfx::Rect container_bounds_;
   bool has_opener_ = false;
+  base::WeakPtr<WebContents> opener_;
   int ignore_input_scopes_ = 0;
   bool being_destroyed_ = false;
   base::WeakPtrFactory<WebContentsImpl> ignore_input_weak_factory_{this};

@@ -129,6 +129,9 @@ class WebContents : public base::SupportsUserData {
   virtual gfx::Rect GetContainerBounds() = 0;
   // Whether another page opened this one.
   virtual bool HasOpener() const = 0;
+  // The main frame of the contents that opened this one, while that
+  // contents lives; null for a page the user opened.
+  virtual RenderFrameHost* GetOpener() = 0;
   // Sizes the page's view (a tab never shown has an empty size).
   virtual void Resize(const gfx::Rect& new_bounds) = 0;
 
