@@ -6,7 +6,10 @@
 // cases.json: {pages: [{host, name, query, bindings (the page's bindings
 //   script, which gets the test pipe's broker), files: {path: {mime, base64}},
 //   shared: {path: {mime, base64}}, replies: {interface: {ordinal: hex}},
-//   clicks: [selector]}]}. A request for any other origin is refused, so
+//   clicks: [selector], icons: {page address: {mime, base64}}}]}. A page's
+// site icons (//favicon2/?pageUrl=…, which is chrome://favicon2 in the
+// browser) are answered from `icons`, a 404 for a page not listed. A
+// request for any other origin is refused, so
 // nothing leaves the machine. Each page is written as page-<host>.png when
 // a PNG folder is given. Exits 1 when a page does not finish loading.
 import fs from 'node:fs';
@@ -112,6 +115,9 @@ try {
             withTestBroker(c.files[''], c.bindings) :
             c.files[url.pathname.slice(1)] ?? c.files[''];
         answer(request, file);
+      } else if (url.protocol === 'http:' && url.host === 'favicon2') {
+        answer(request, (c.icons || {})[url.searchParams.get('pageUrl')],
+               {'Access-Control-Allow-Origin': '*'});
       } else if (url.protocol === 'http:' && url.host === 'resources') {
         answer(request, c.shared[url.pathname.slice(1)],
                {'Access-Control-Allow-Origin': '*'});
@@ -127,14 +133,25 @@ try {
       for (const selector of c.clicks || []) {
         await page.click(selector);
       }
-      // Messages are delivered as tasks; let the last ones go out.
+      // Messages are delivered as tasks; let the last ones go out, and the
+      // images finish loading.
       await page.evaluate(() => new Promise((r) => setTimeout(r, 50)));
+      await page.evaluate(() => Promise.all(Array.from(
+          document.images,
+          (img) => img.complete ? null : new Promise((r) => {
+            img.addEventListener('load', r);
+            img.addEventListener('error', r);
+          }))));
       Object.assign(result, await page.evaluate(() => ({
         text: document.body.innerText,
         lang: document.documentElement.lang,
         sent: window.__halvexSent,
         injected: window.__injected === 1,
         scripts: document.scripts.length,
+        images: Array.from(document.images, (img) => ({
+          src: img.getAttribute('src'),
+          width: img.naturalWidth,
+        })),
         counts: Object.fromEntries(
             ['.credit', '.blocked', '.internal-only', 'li', '.row a',
              'a.homepage', '.row', '.empty']

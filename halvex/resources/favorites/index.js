@@ -24,6 +24,17 @@ function renderNode(node) {
   box.dataset.id = node.id;
   const line = document.createElement('div');
   line.className = 'node';
+  if (node.kind === NodeKind.kEntry) {
+    // The site's icon from the browser's favicon source (chrome://favicon2
+    // on the browser's own origin); a page without one gets a default.
+    const icon = document.createElement('img');
+    icon.className = 'site-icon';
+    icon.alt = '';
+    icon.width = icon.height = 16;
+    icon.addEventListener('error', () => icon.remove());
+    icon.src = '//favicon2/?size=32&pageUrl=' + encodeURIComponent(node.url);
+    line.appendChild(icon);
+  }
   const name = document.createElement('span');
   name.className = 'name';
   name.textContent = node.title || node.url;

@@ -16,18 +16,21 @@
 #include "base/files/scoped_temp_dir.h"
 #include "base/json/json_reader.h"
 #include "base/json/json_writer.h"
+#include "base/strings/escape.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/utf_string_conversions.h"
 #include "base/test/bind.h"
 #include "base/test/node_script.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "chrome/browser/favicon/favicon_service_factory.h"
 #include "chrome/browser/prefs/browser_prefs.h"
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/search_engines/template_url_service_factory.h"
 #include "chrome/browser/ui/webui/chrome_web_ui_configs.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "chrome/test/base/testing_profile.h"
+#include "components/favicon/core/favicon_service.h"
 #include "components/history/core/browser/history_service.h"
 #include "components/prefs/test/testing_pref_service.h"
 #include "components/search_engines/template_url.h"
@@ -63,6 +66,7 @@
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "net/base/net_errors.h"
+#include "ui/gfx/image/image.h"
 
 namespace halvex {
 namespace {
@@ -640,11 +644,50 @@ TEST_F(InternalPagesBrowserTest, FavoritesPageShowsEverySpaceTree) {
     clicks.Append(".entry button");
     favorites_page.Set("clicks", std::move(clicks));
   }
+  // Site icons as the page's favicon source answers them: one site with a
+  // stored icon, the others with the default.
+  FaviconServiceFactory::GetForProfile(&context_,
+                                       ServiceAccessType::EXPLICIT_ACCESS)
+      ->SetFavicons(
+          GURL("https://one.example/"), GURL("https://one.example/favicon.ico"),
+          gfx::Image::CreateFromRGBA(2, 2, std::vector<uint8_t>(16, 0xc0)));
+  {
+    base::Value::Dict icons;
+    for (const char* url :
+         {"https://one.example/", "javascript:window.__injected=1",
+          "https://deep.example/a?b=c"}) {
+      std::optional<content::WebUIDataResponse> icon =
+          content::WebUIDataSource::ServeRequest(
+              &context_,
+              GURL(std::string("chrome://favicon2/?size=32&pageUrl=") +
+                   base::EscapeQueryParamValue(url, false)));
+      ASSERT_TRUE(icon) << url;
+      icons.Set(url, File(icon->mime_type, icon->data));
+    }
+    favorites_page.Set("icons", std::move(icons));
+  }
   base::Value::List pages;
   pages.Append(std::move(favorites_page));
   std::optional<base::Value::Dict> results = Run(std::move(pages));
   ASSERT_TRUE(results);
   const base::Value::Dict& result = *results->FindDict("favorites");
+  // Each entry asks for its site's icon at twice the shown size, its
+  // address escaped into the query.
+  std::vector<std::string> icons;
+  for (const base::Value& image : *result.FindList("images")) {
+    const std::string& src = *image.GetDict().FindString("src");
+    if (src.starts_with("//favicon2/")) {
+      EXPECT_EQ(32, image.GetDict().FindInt("width")) << src;
+      icons.push_back(src);
+    }
+  }
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "//favicon2/?size=32&pageUrl=https%3A%2F%2Fone.example%2F",
+          "//favicon2/?size=32&pageUrl=javascript%3Awindow.__injected%3D1",
+          "//favicon2/?size=32&pageUrl=https%3A%2F%2Fdeep.example%2Fa%3Fb%"
+          "3Dc"}),
+      icons);
   EXPECT_FALSE(result.FindString("failure")) << *result.FindString("failure");
   EXPECT_TRUE(result.FindList("errors")->empty()) << result.DebugString();
   EXPECT_FALSE(result.FindBool("injected").value_or(true));

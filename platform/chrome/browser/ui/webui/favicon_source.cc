@@ -41,6 +41,55 @@ std::vector<uint8_t> DefaultIconPixels(int size) {
   return rgba;
 }
 
+// `image` drawn `size` pixels square: each pixel takes the average of the
+// part of the image it covers, weighted by opacity so that transparent
+// pixels lend no colour.
+std::vector<uint8_t> ResizedPixels(const gfx::Image& image, int size) {
+  const int width = image.Width();
+  const int height = image.Height();
+  const std::vector<uint8_t>& source = image.rgba();
+  std::vector<uint8_t> rgba(static_cast<size_t>(size) * size * 4, 0);
+  const double scale_x = static_cast<double>(width) / size;
+  const double scale_y = static_cast<double>(height) / size;
+  for (int y = 0; y < size; ++y) {
+    const double top = y * scale_y;
+    const double bottom = (y + 1) * scale_y;
+    for (int x = 0; x < size; ++x) {
+      const double left = x * scale_x;
+      const double right = (x + 1) * scale_x;
+      double sum[4] = {0, 0, 0, 0};
+      double area = 0;
+      for (int sy = static_cast<int>(top); sy < height && sy < bottom; ++sy) {
+        const double cover_y =
+            std::min<double>(sy + 1, bottom) - std::max<double>(sy, top);
+        for (int sx = static_cast<int>(left); sx < width && sx < right; ++sx) {
+          const double cover = cover_y * (std::min<double>(sx + 1, right) -
+                                          std::max<double>(sx, left));
+          const uint8_t* pixel =
+              &source[(static_cast<size_t>(sy) * width + sx) * 4];
+          const double alpha = pixel[3] * cover;
+          for (int c = 0; c < 3; ++c) {
+            sum[c] += pixel[c] * alpha;
+          }
+          sum[3] += alpha;
+          area += cover;
+        }
+      }
+      uint8_t* out = &rgba[(static_cast<size_t>(y) * size + x) * 4];
+      if (area <= 0 || sum[3] <= 0) {
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) {
+        out[c] =
+            static_cast<uint8_t>(std::clamp(sum[c] / sum[3] + 0.5, 0.0, 255.0));
+      }
+      out[3] =
+          static_cast<uint8_t>(std::clamp(sum[3] / area + 0.5, 0.0, 255.0));
+    }
+  }
+  return rgba;
+}
+
 void Serve(Profile* profile,
            const std::string& path,
            content::WebUIDataSource::GotDataCallback callback) {
@@ -101,8 +150,10 @@ std::optional<std::string> FaviconSource::GetIconPng(Profile* profile,
   if (service) {
     const gfx::Image stored = service->GetStoredFavicon(page_url).image;
     if (!stored.IsEmpty()) {
-      return gfx::PNGCodec::EncodeRGBA(stored.Width(), stored.Height(),
-                                       stored.rgba());
+      if (stored.Width() == size && stored.Height() == size) {
+        return gfx::PNGCodec::EncodeRGBA(size, size, stored.rgba());
+      }
+      return gfx::PNGCodec::EncodeRGBA(size, size, ResizedPixels(stored, size));
     }
   }
   return gfx::PNGCodec::EncodeRGBA(size, size, DefaultIconPixels(size));
