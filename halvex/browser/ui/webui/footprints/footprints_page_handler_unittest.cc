@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/sessions/tab_restore_service_factory.h"
 #include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/browser_list.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "components/download/public/common/test/fake_download_item.h"
@@ -678,6 +680,47 @@ TEST_F(FootprintsPageHandlerTest, ClosedTabsOfTodayOnlyAtMostTwentyFive) {
   Settle();
   EXPECT_EQ(entries - 1, service->entries().size());
   EXPECT_EQ(before + 1, adapter_->browser()->tab_strip_model()->count());
+}
+
+// A window entry's id (the page lists only tabs, but an id is an id)
+// reopens the whole window as the tab-restore service does, with every
+// tab; the shell window then takes the new browser's tabs in as it does
+// any other browser's.
+TEST_F(FootprintsPageHandlerTest, RestoringAWindowEntryReopensEveryTab) {
+  sessions::TabRestoreService* service =
+      TabRestoreServiceFactory::GetForProfile(profile());
+  service->ClearEntries();
+  auto window = std::make_unique<sessions::tab_restore::Window>();
+  window->timestamp = base::Time::Now();
+  for (const char* url : {"https://one.example/", "https://two.example/"}) {
+    auto tab = std::make_unique<sessions::tab_restore::Tab>();
+    sessions::SerializedNavigationEntry navigation;
+    navigation.set_virtual_url(GURL(url));
+    tab->navigations.push_back(navigation);
+    window->tabs.push_back(std::move(tab));
+  }
+  const int32_t id = window->id.id();
+  service->AddEntryForTesting(std::move(window));
+  auto open_urls = [] {
+    std::vector<std::string> urls;
+    for (Browser* browser : *BrowserList::GetInstance()) {
+      TabStripModel* tabs = browser->tab_strip_model();
+      for (int i = 0; i < tabs->count(); ++i) {
+        urls.push_back(tabs->GetWebContentsAt(i)->GetVisibleURL().spec());
+      }
+    }
+    return urls;
+  };
+  const std::vector<std::string> before = open_urls();
+
+  remote_->RestoreTab(id);
+  Settle();
+  EXPECT_TRUE(service->entries().empty());
+  const std::vector<std::string> after = open_urls();
+  EXPECT_EQ(before.size() + 2, after.size());
+  for (const char* url : {"https://one.example/", "https://two.example/"}) {
+    EXPECT_EQ(1, std::count(after.begin(), after.end(), url)) << url;
+  }
 }
 
 TEST_F(FootprintsPageHandlerTest, OpenSwitchesToAnOpenTabOrOpensOne) {
