@@ -110,6 +110,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"external_protocol_dialog.show_always_open_checkbox",
                    base::Value(true)});
   prefs.push_back({"intl.accept_languages", base::Value("en-US")});
+  prefs.push_back({"intl.selected_languages", base::Value("")});
   prefs.push_back({"translate.enabled", base::Value(true)});
   prefs.push_back({"translate_recent_target", base::Value("")});
   prefs.push_back({"translate_always_translate_languages", Dict()});
