@@ -113,6 +113,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"intl.selected_languages", base::Value("")});
   prefs.push_back({"translate.enabled", base::Value(true)});
   prefs.push_back({"translate_recent_target", base::Value("")});
+  prefs.push_back({"translate_recent_targets", List()});
   prefs.push_back({"translate_always_translate_languages", Dict()});
   prefs.push_back({"translate_blocked_languages", List()});
   prefs.push_back({"translate_never_prompt_sites", List()});
