@@ -266,7 +266,7 @@ SettingsPageHandler::SettingsPageHandler(
           prefs::kTranslateOpenAiKey, prefs::kTranslateOpenAiKeyHint,
           prefs::kTranslateOpenAiBatchChars, prefs::kTranslateOpenAiConcurrency,
           translate::prefs::kPrefBlockedLanguages,
-          translate::prefs::kPrefNeverPromptSites,
+          translate::prefs::kPrefNeverPromptSitesWithTime,
           translate::prefs::kPrefAlwaysTranslateLanguages}) {
       on(path, &SettingsPageHandler::PushTranslate);
     }
@@ -742,12 +742,8 @@ mojom::TranslatePtr SettingsPageHandler::BuildTranslate() {
     translate->never_languages.push_back(
         MakeChoice(std::move(code), std::move(name)));
   }
-  for (const base::Value& site :
-       prefs->GetList(translate::prefs::kPrefNeverPromptSites)) {
-    if (site.is_string()) {
-      translate->never_sites.push_back(site.GetString());
-    }
-  }
+  translate->never_sites = translate_prefs.GetNeverPromptSitesBetween(
+      base::Time(), base::Time::Max());
   for (const auto [code, target] :
        prefs->GetDict(translate::prefs::kPrefAlwaysTranslateLanguages)) {
     auto always = mojom::AlwaysTranslate::New();

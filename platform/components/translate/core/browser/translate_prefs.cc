@@ -7,6 +7,7 @@
 
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_service.h"
+#include "components/prefs/pref_value_util.h"
 #include "components/translate/core/browser/translate_manager.h"
 
 namespace translate {
@@ -24,7 +25,7 @@ void TranslatePrefs::RegisterProfilePrefs(
   registry->RegisterListPref(prefs::kPrefTranslateRecentTargets);
   registry->RegisterDictionaryPref(prefs::kPrefAlwaysTranslateLanguages);
   registry->RegisterListPref(prefs::kPrefBlockedLanguages);
-  registry->RegisterListPref(prefs::kPrefNeverPromptSites);
+  registry->RegisterDictionaryPref(prefs::kPrefNeverPromptSitesWithTime);
   registry->RegisterDictionaryPref(prefs::kPrefTranslateDeniedCount);
 }
 
@@ -145,30 +146,43 @@ void TranslatePrefs::UnblockLanguage(const std::string& language) {
 }
 
 bool TranslatePrefs::IsSiteOnNeverPromptList(const std::string& host) const {
-  const base::Value::List& sites =
-      prefs_->GetList(prefs::kPrefNeverPromptSites);
-  return !host.empty() && std::find(sites.begin(), sites.end(),
-                                    base::Value(host)) != sites.end();
+  return !host.empty() &&
+         prefs_->GetDict(prefs::kPrefNeverPromptSitesWithTime).contains(host);
 }
 
 void TranslatePrefs::AddSiteToNeverPromptList(const std::string& host) {
   if (host.empty() || IsSiteOnNeverPromptList(host)) {
     return;
   }
-  base::Value::List sites =
-      prefs_->GetList(prefs::kPrefNeverPromptSites).Clone();
-  sites.Append(host);
-  prefs_->SetList(prefs::kPrefNeverPromptSites, std::move(sites));
+  base::Value::Dict sites =
+      prefs_->GetDict(prefs::kPrefNeverPromptSitesWithTime).Clone();
+  sites.Set(host, prefs_internal::TimeToValue(base::Time::Now()));
+  prefs_->SetDict(prefs::kPrefNeverPromptSitesWithTime, std::move(sites));
 }
 
 void TranslatePrefs::RemoveSiteFromNeverPromptList(const std::string& host) {
-  if (host.empty()) {
+  if (!IsSiteOnNeverPromptList(host)) {
     return;
   }
-  base::Value::List sites =
-      prefs_->GetList(prefs::kPrefNeverPromptSites).Clone();
-  sites.EraseValue(base::Value(host));
-  prefs_->SetList(prefs::kPrefNeverPromptSites, std::move(sites));
+  base::Value::Dict sites =
+      prefs_->GetDict(prefs::kPrefNeverPromptSitesWithTime).Clone();
+  sites.Remove(host);
+  prefs_->SetDict(prefs::kPrefNeverPromptSitesWithTime, std::move(sites));
+}
+
+std::vector<std::string> TranslatePrefs::GetNeverPromptSitesBetween(
+    base::Time begin,
+    base::Time end) const {
+  std::vector<std::string> sites;
+  for (const auto [host, added] :
+       prefs_->GetDict(prefs::kPrefNeverPromptSitesWithTime)) {
+    const base::Time time =
+        prefs_internal::ValueToTime(added).value_or(base::Time());
+    if (time >= begin && time < end) {
+      sites.push_back(host);
+    }
+  }
+  return sites;
 }
 
 int TranslatePrefs::GetTranslationDeniedCount(

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/time/time.h"
+
 class PrefService;
 
 namespace user_prefs {
@@ -23,12 +25,13 @@ inline constexpr char kPrefTranslateRecentTarget[] = "translate_recent_target";
 inline constexpr char kPrefTranslateRecentTargets[] =
     "translate_recent_targets";
 // Source language -> the language it is always translated into (dict).
-inline constexpr char kPrefAlwaysTranslateLanguages[] =
-    "translate_always_translate_languages";
+inline constexpr char kPrefAlwaysTranslateLanguages[] = "translate_allowlists";
 // Languages never offered for translation, in the user's order (list).
 inline constexpr char kPrefBlockedLanguages[] = "translate_blocked_languages";
-// Hosts on which translation is never offered (list).
-inline constexpr char kPrefNeverPromptSites[] = "translate_never_prompt_sites";
+// Hosts on which translation is never offered, each with the time it was
+// added (dict: host -> time).
+inline constexpr char kPrefNeverPromptSitesWithTime[] =
+    "translate_site_blocklist_with_time";
 // Source language -> how often the user declined translating it (dict).
 inline constexpr char kPrefTranslateDeniedCount[] = "translate_denied_count";
 }  // namespace prefs
@@ -75,6 +78,10 @@ class TranslatePrefs {
   // Removes `host` however long ago it was added; nothing for an empty
   // host.
   void RemoveSiteFromNeverPromptList(const std::string& host);
+  // The never-prompt sites added in [begin, end), in host order; a site
+  // whose time cannot be read counts as added at the null time.
+  std::vector<std::string> GetNeverPromptSitesBetween(base::Time begin,
+                                                      base::Time end) const;
 
   int GetTranslationDeniedCount(const std::string& language) const;
   void IncrementTranslationDeniedCount(const std::string& language);

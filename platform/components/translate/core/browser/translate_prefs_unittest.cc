@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "base/time/time.h"
 #include "base/values.h"
+#include "components/prefs/pref_value_util.h"
 #include "components/sync_preferences/test/testing_pref_service_syncable.h"
 #include "gtest/gtest.h"
 
@@ -99,11 +101,44 @@ TEST_F(TranslatePrefsTest, AlwaysTranslateRemovalByTranslationCode) {
 TEST_F(TranslatePrefsTest, NeverPromptSitesRemovedWhole) {
   translate_prefs_.AddSiteToNeverPromptList("a.test");
   translate_prefs_.AddSiteToNeverPromptList("b.test");
+  translate_prefs_.AddSiteToNeverPromptList("");
   translate_prefs_.RemoveSiteFromNeverPromptList("");
-  EXPECT_EQ(2u, prefs_.GetList(prefs::kPrefNeverPromptSites).size());
+  EXPECT_EQ(2u, prefs_.GetDict(prefs::kPrefNeverPromptSitesWithTime).size());
   translate_prefs_.RemoveSiteFromNeverPromptList("a.test");
   EXPECT_FALSE(translate_prefs_.IsSiteOnNeverPromptList("a.test"));
   EXPECT_TRUE(translate_prefs_.IsSiteOnNeverPromptList("b.test"));
+}
+
+// Each site keeps the time it was added; a range lists the sites added in
+// it, and a time that cannot be read counts as the null time.
+TEST_F(TranslatePrefsTest, NeverPromptSitesByTimeRange) {
+  const base::Time t1 = base::Time::FromMillisecondsSinceUnixEpoch(1000);
+  const base::Time t2 = base::Time::FromMillisecondsSinceUnixEpoch(2000);
+  base::Value::Dict sites;
+  sites.Set("old.test", prefs_internal::TimeToValue(t1));
+  sites.Set("new.test", prefs_internal::TimeToValue(t2));
+  sites.Set("bad.test", "not a time");
+  prefs_.SetDict(prefs::kPrefNeverPromptSitesWithTime, std::move(sites));
+  const struct {
+    base::Time begin;
+    base::Time end;
+    std::vector<std::string> sites;
+  } kCases[] = {
+      {base::Time(), base::Time::Max(), {"bad.test", "new.test", "old.test"}},
+      {t1, t2, {"old.test"}},
+      {t2, base::Time::Max(), {"new.test"}},
+      {base::Time(), t1, {"bad.test"}},
+      {t2, t1, {}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(c.sites,
+              translate_prefs_.GetNeverPromptSitesBetween(c.begin, c.end));
+  }
+  EXPECT_TRUE(translate_prefs_.IsSiteOnNeverPromptList("bad.test"));
+  translate_prefs_.RemoveSiteFromNeverPromptList("bad.test");
+  EXPECT_EQ((std::vector<std::string>{"new.test", "old.test"}),
+            translate_prefs_.GetNeverPromptSitesBetween(base::Time(),
+                                                        base::Time::Max()));
 }
 
 }  // namespace
