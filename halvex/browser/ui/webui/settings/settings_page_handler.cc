@@ -40,6 +40,7 @@
 #include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/ui/mac/shell_settings_mac.h"
 #include "halvex/browser/ui/webui/display_scheme.h"
+#include "halvex/browser/ui/webui/settings/settings_page_setters.h"
 #include "halvex/browser/ui/webui/sites/site_search_engines.h"
 #include "halvex/browser/window/shell_app_icon.h"
 #include "halvex/browser/window/shell_empty_tab.h"
@@ -407,17 +408,6 @@ void SettingsPageHandler::GetShortcuts(GetShortcutsCallback callback) {
 
 // --- refusals until the setters exist ----------------------------------------
 
-void SettingsPageHandler::AddSiteSearch(mojom::SiteSearchInputPtr input,
-                                        AddSiteSearchCallback callback) {
-  std::move(callback).Run(mojom::EditResult::kRejected);
-}
-
-void SettingsPageHandler::EditSiteSearch(const std::string& id,
-                                         mojom::SiteSearchInputPtr input,
-                                         EditSiteSearchCallback callback) {
-  std::move(callback).Run(mojom::EditResult::kRejected);
-}
-
 void SettingsPageHandler::CreateSpace(const std::string& name,
                                       const std::string& icon,
                                       const std::string& color,
@@ -429,16 +419,6 @@ void SettingsPageHandler::CreateSpace(const std::string& name,
 void SettingsPageHandler::CreateProfile(const std::string& name,
                                         CreateProfileCallback callback) {
   std::move(callback).Run(std::string());
-}
-
-void SettingsPageHandler::SetOpenAITranslate(
-    mojom::OpenAIInputPtr input,
-    SetOpenAITranslateCallback callback) {
-  std::move(callback).Run(mojom::EditResult::kRejected);
-}
-
-void SettingsPageHandler::TestTranslate(TestTranslateCallback callback) {
-  std::move(callback).Run(false, std::string());
 }
 
 // --- snapshots ---------------------------------------------------------------
@@ -733,6 +713,7 @@ mojom::TranslatePtr SettingsPageHandler::BuildTranslate() {
   openai->concurrency =
       std::clamp(prefs->GetInteger(prefs::kTranslateOpenAiConcurrency), 1, 8);
   translate->openai = std::move(openai);
+  translate->language_packs = InstalledLanguagePackTexts(profile_);
   if (translate->backend != mojom::TranslateBackend::kOff) {
     translate->setup_hint = base::UTF16ToUTF8(
         SelectTranslateBackend(profile_)->SetupHint(profile_));
