@@ -203,6 +203,27 @@ TEST_F(SettingsSettersTest, ZoomChoicesTakeWholePercentagesOnly) {
   }
 }
 
+// An off-the-record page keeps no zoom levels: its zoom choice changes
+// nothing.
+TEST_F(SettingsSettersTest, NoZoomChoiceOffTheRecord) {
+  Profile* otr = profile_.GetPrimaryOTRProfile(true);
+  std::unique_ptr<content::WebContents> contents =
+      content::WebContents::Create(content::WebContents::CreateParams(otr));
+  test::SetterRecordingPage page;
+  mojo::Receiver<mojom::Page> page_receiver(&page);
+  mojo::Remote<mojom::PageHandler> remote;
+  SettingsPageHandler handler(contents.get(),
+                              page_receiver.BindNewPipeAndPassRemote(),
+                              remote.BindNewPipeAndPassReceiver());
+  content::HostZoomMap* map =
+      content::HostZoomMap::GetDefaultForBrowserContext(otr);
+  map->SetDefaultZoomLevel(0);
+  remote->SetChoice(mojom::ChoiceKind::kDefaultZoom, "150%");
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(0, map->GetDefaultZoomLevel());
+  EXPECT_EQ(0, profile_.GetPrefs()->GetDouble("partition.default_zoom_level"));
+}
+
 TEST_F(SettingsSettersTest, MinimumFontSizesFromTheListOnly) {
   const struct {
     const char* value;
@@ -389,6 +410,12 @@ TEST_F(SettingsSettersTest, AddedSiteSearchesAreTheUsersOwn) {
   // The same host written in Unicode or ASCII is the same site.
   EXPECT_EQ(mojom::EditResult::kRejected,
             Add("", "https://xn--bcher-kva.test/%s"));
+  // A 10 MB name is kept whole.
+  const std::string name(10 << 20, 'n');
+  EXPECT_EQ(mojom::EditResult::kOk, Add(name, "https://big.test/%s"));
+  EXPECT_EQ(
+      name.size(),
+      handler_->FindSiteSearchById(IdOf("big.test"))->short_name().size());
 }
 
 // The service refuses a keyword another engine holds, even one that is no
