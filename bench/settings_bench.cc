@@ -11,6 +11,11 @@
 // spaces pushes they cause (counter "pushes", 1 expected).
 // BM_SettingsLibraryBurst/{0,1}: 100 library edits one by one (0) beside
 // the same edits in one batch (1) (counters "pushes" and "bytes" pushed).
+// BM_SettingsToggleBurst/{100,1}: 100 switch changes sent through the pipe
+// one by one (each pushes the advanced section), beside a single change
+// whose one push is the floor (counters "pushes" and "bytes").
+// BM_SettingsValidateSiteSearch/200: the check of a new site search
+// against 200 site searches.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -41,6 +46,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/webui/settings/settings.mojom.h"
 #include "halvex/browser/ui/webui/settings/settings_page_handler.h"
+#include "halvex/browser/ui/webui/settings/settings_page_setters.h"
 #include "halvex/browser/window/test/fake_shell_browser_window.h"
 #include "mojo/public/cpp/bindings/lib/generated_support.h"
 #include "mojo/public/cpp/bindings/receiver.h"
@@ -65,7 +71,11 @@ class CountingPage : public mojom::Page {
     params.general = std::move(general);
     Count(mojo::internal::EncodeBody(0, 0, 0, params).bytes().size());
   }
-  void OnAdvancedChanged(mojom::AdvancedPtr advanced) override { Count(0); }
+  void OnAdvancedChanged(mojom::AdvancedPtr advanced) override {
+    mojom::internal::Page_OnAdvancedChanged_Params params;
+    params.advanced = std::move(advanced);
+    Count(mojo::internal::EncodeBody(1, 0, 0, params).bytes().size());
+  }
   void OnAccessibilityChanged(mojom::AccessibilityPtr a) override { Count(0); }
   void OnSiteSearchesChanged(std::vector<mojom::SiteSearchPtr> s) override {
     Count(0);
@@ -190,6 +200,7 @@ class Harness {
   }
 
   base::test::TaskEnvironment& tasks() { return tasks_; }
+  mojo::Remote<mojom::PageHandler>& remote() { return remote_; }
   Profile* profile() { return profile_.get(); }
   LibraryModel* library() { return library_.get(); }
   DeviceTabs* device_tabs() { return device_tabs_.get(); }
@@ -331,6 +342,52 @@ void BM_SettingsLibraryBurst(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(harness.page().bytes);
 }
 BENCHMARK(BM_SettingsLibraryBurst)->Arg(0)->Arg(1)->Iterations(3);
+
+void BM_SettingsToggleBurst(benchmark::State& state) {
+  const int changes = static_cast<int>(state.range(0));
+  Harness harness;
+  FillGeneral(harness);
+  harness.MakeHandler();
+  bool on = false;
+  for (auto _ : state) {
+    harness.page().Reset();
+    for (int i = 0; i < changes; ++i) {
+      on = !on;
+      harness.remote()->SetToggle(mojom::Toggle::kDoNotTrack, on);
+    }
+    harness.tasks().RunUntilIdle();
+  }
+  if (harness.page().pushes != changes) {
+    state.SkipWithError("each change should push once");
+    return;
+  }
+  state.counters["pushes"] = harness.page().pushes;
+  state.counters["bytes"] = static_cast<double>(harness.page().bytes);
+}
+BENCHMARK(BM_SettingsToggleBurst)->Arg(100)->Arg(1);
+
+void BM_SettingsValidateSiteSearch(benchmark::State& state) {
+  Harness harness;
+  harness.AddSiteSearches(static_cast<int>(state.range(0)));
+  harness.MakeHandler();
+  TemplateURLService* service =
+      TemplateURLServiceFactory::GetForProfile(harness.profile());
+  mojom::SiteSearchInput fresh;
+  fresh.url = "https://fresh.test/search?q=%s";
+  mojom::SiteSearchInput taken;
+  taken.url = "https://s199.test/?q=%s";
+  if (ValidateSiteSearchInput(service, fresh, nullptr) !=
+          mojom::EditResult::kOk ||
+      ValidateSiteSearchInput(service, taken, nullptr) !=
+          mojom::EditResult::kRejected) {
+    state.SkipWithError("the site searches are not listed as meant");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ValidateSiteSearchInput(service, fresh, nullptr));
+  }
+}
+BENCHMARK(BM_SettingsValidateSiteSearch)->Arg(200);
 
 }  // namespace
 }  // namespace halvex

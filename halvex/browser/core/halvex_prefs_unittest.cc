@@ -110,11 +110,13 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"external_protocol_dialog.show_always_open_checkbox",
                    base::Value(true)});
   prefs.push_back({"intl.accept_languages", base::Value("en-US")});
+  prefs.push_back({"intl.selected_languages", base::Value("")});
   prefs.push_back({"translate.enabled", base::Value(true)});
   prefs.push_back({"translate_recent_target", base::Value("")});
-  prefs.push_back({"translate_always_translate_languages", Dict()});
+  prefs.push_back({"translate_recent_targets", List()});
+  prefs.push_back({"translate_allowlists", Dict()});
   prefs.push_back({"translate_blocked_languages", List()});
-  prefs.push_back({"translate_never_prompt_sites", List()});
+  prefs.push_back({"translate_site_blocklist_with_time", Dict()});
   prefs.push_back({"translate_denied_count", Dict()});
   // Halvex's own.
   prefs.push_back({"halvex.translate.backend", base::Value("on_device")});

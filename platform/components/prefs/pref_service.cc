@@ -12,7 +12,10 @@ class PrefService::StoreObserver : public PrefStore::Observer {
  public:
   explicit StoreObserver(PrefService* service) : service_(service) {}
   void OnPrefValueChanged(std::string_view key) override {
-    service_->NotifyPrefChanged(key);
+    // Beneath a policy value the user's changes do not apply.
+    if (!service_->IsManagedPreference(key)) {
+      service_->NotifyPrefChanged(key);
+    }
   }
 
  private:
@@ -45,6 +48,10 @@ bool PrefService::Preference::HasUserSetting() const {
   const base::Value* value = nullptr;
   return service_->user_pref_store_->GetValue(name_, &value) &&
          value->type() == type_;
+}
+
+bool PrefService::Preference::IsManaged() const {
+  return service_->IsManagedPreference(name_);
 }
 
 uint32_t PrefService::Preference::registration_flags() const {
@@ -93,6 +100,10 @@ const base::Value* PrefService::GetPreferenceValue(
   if (!default_value) {
     LOG(ERROR) << "Trying to read an unregistered pref: " << path;
     return nullptr;
+  }
+  auto managed = managed_values_.find(path);
+  if (managed != managed_values_.end()) {
+    return &managed->second;
   }
   const base::Value* user_value = nullptr;
   if (user_pref_store_->GetValue(path, &user_value)) {
@@ -234,6 +245,34 @@ void PrefService::ClearPref(std::string_view path) {
 bool PrefService::HasPrefPath(std::string_view path) const {
   return registry_->IsRegistered(path) &&
          user_pref_store_->GetValue(path, nullptr);
+}
+
+bool PrefService::IsManagedPreference(std::string_view path) const {
+  return managed_values_.find(path) != managed_values_.end();
+}
+
+void PrefService::SetManagedValue(std::string_view path, base::Value value) {
+  const base::Value* default_value = registry_->GetDefaultValue(path);
+  if (!default_value || value.type() != default_value->type()) {
+    LOG(ERROR) << "Trying to manage an unregistered pref or one with a value "
+               << "of another type: " << path;
+    return;
+  }
+  auto it = managed_values_.find(path);
+  if (it != managed_values_.end() && it->second == value) {
+    return;
+  }
+  managed_values_.insert_or_assign(std::string(path), std::move(value));
+  NotifyPrefChanged(path);
+}
+
+void PrefService::RemoveManagedValue(std::string_view path) {
+  auto it = managed_values_.find(path);
+  if (it == managed_values_.end()) {
+    return;
+  }
+  managed_values_.erase(it);
+  NotifyPrefChanged(path);
 }
 
 const base::Value* PrefService::GetUserPrefValue(std::string_view path) const {

@@ -44,7 +44,10 @@ class PrefService {
     // True when the user has set no value of the registered type.
     bool IsDefaultValue() const;
     bool HasUserSetting() const;
-    bool IsUserModifiable() const { return true; }
+    // True while policy sets the preference: its value wins over the
+    // user's, and the user cannot change what applies.
+    bool IsManaged() const;
+    bool IsUserModifiable() const { return !IsManaged(); }
     uint32_t registration_flags() const;
 
    private:
@@ -93,6 +96,9 @@ class PrefService {
   void ClearPref(std::string_view path);
   // True when the user has a value at `path` (of any type).
   bool HasPrefPath(std::string_view path) const;
+  // True while the policy layer holds a value of the registered type at
+  // `path`.
+  bool IsManagedPreference(std::string_view path) const;
 
   // The user's value when it has the registered type, else null (a value
   // of another type is logged).
@@ -108,6 +114,13 @@ class PrefService {
 
   // For answers that arrive after the profile may be gone.
   base::WeakPtr<PrefService> AsWeakPtr() { return weak_factory_.GetWeakPtr(); }
+
+ protected:
+  // The policy layer: a value set here applies over the user's, and
+  // observers of `path` are told when it comes, changes or goes. A value
+  // of another type than the registered one is refused (logged).
+  void SetManagedValue(std::string_view path, base::Value value);
+  void RemoveManagedValue(std::string_view path);
 
  private:
   friend class PrefChangeRegistrar;
@@ -128,6 +141,7 @@ class PrefService {
   scoped_refptr<PrefRegistry> registry_;
   scoped_refptr<PersistentPrefStore> user_pref_store_;
   std::unique_ptr<StoreObserver> store_observer_;
+  std::map<std::string, base::Value, std::less<>> managed_values_;
   mutable std::map<std::string, std::unique_ptr<Preference>, std::less<>>
       preferences_;
   std::map<std::string, std::vector<PrefObserver*>, std::less<>> observers_;

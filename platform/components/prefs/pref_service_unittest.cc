@@ -230,4 +230,47 @@ TEST_F(PrefServiceTest, ScopedUpdateReplacesAValueOfAnotherType) {
   EXPECT_EQ("x", prefs_.GetList("l")[0].GetString());
 }
 
+// Policy's value applies over the user's while it is set; the user's
+// value is kept beneath it and applies again once policy lets go.
+TEST_F(PrefServiceTest, ManagedValuesWinWhileSet) {
+  std::vector<std::string> changes;
+  PrefChangeRegistrar registrar;
+  registrar.Init(&prefs_);
+  registrar.Add(
+      "i", base::BindRepeating(
+               [](std::vector<std::string>* changes, const std::string& name) {
+                 changes->push_back(name);
+               },
+               &changes));
+  prefs_.SetInteger("i", 6);
+  EXPECT_FALSE(prefs_.IsManagedPreference("i"));
+  EXPECT_TRUE(prefs_.FindPreference("i")->IsUserModifiable());
+
+  prefs_.SetManagedPref("i", base::Value(2));
+  EXPECT_TRUE(prefs_.IsManagedPreference("i"));
+  EXPECT_TRUE(prefs_.FindPreference("i")->IsManaged());
+  EXPECT_FALSE(prefs_.FindPreference("i")->IsUserModifiable());
+  EXPECT_EQ(2, prefs_.GetInteger("i"));
+  prefs_.SetManagedPref("i", base::Value(2));  // same value: no change
+  prefs_.SetInteger("i", 9);
+  EXPECT_EQ(2, prefs_.GetInteger("i"));
+  EXPECT_EQ(9, prefs_.GetUserPrefValue("i")->GetInt());
+
+  prefs_.RemoveManagedPref("i");
+  prefs_.RemoveManagedPref("i");  // nothing to remove
+  EXPECT_FALSE(prefs_.IsManagedPreference("i"));
+  EXPECT_EQ(9, prefs_.GetInteger("i"));
+  // The user's 6, policy's 2, the user's 9 again; the user's change
+  // beneath policy changed nothing that applies.
+  EXPECT_EQ((std::vector<std::string>{"i", "i", "i"}), changes);
+}
+
+TEST_F(PrefServiceTest, ManagedValuesOfAnotherTypeOrUnregisteredAreRefused) {
+  prefs_.SetManagedPref("i", base::Value("two"));
+  prefs_.SetManagedPref("unregistered", base::Value(1));
+  EXPECT_FALSE(prefs_.IsManagedPreference("i"));
+  EXPECT_FALSE(prefs_.IsManagedPreference("unregistered"));
+  EXPECT_EQ(5, prefs_.GetInteger("i"));
+}
+
 }  // namespace

@@ -10,20 +10,39 @@
 namespace {
 
 constexpr std::string_view kSearchTermsParameter = "{searchTerms}";
+constexpr std::string_view kUnescapedSearchTermsParameter =
+    "{google:unescapedSearchTerms}";
 
-std::string Replace(const std::string& pattern, std::string_view value) {
+// `pattern` with each escaped-terms placeholder replaced by `value` and
+// each unescaped-terms placeholder by `raw_value`.
+std::string Replace(const std::string& pattern,
+                    std::string_view value,
+                    std::string_view raw_value) {
   std::string result;
   size_t start = 0;
-  while (true) {
-    size_t found = pattern.find(kSearchTermsParameter, start);
-    if (found == std::string::npos) {
-      result.append(pattern, start, std::string::npos);
-      return result;
+  while (start < pattern.size()) {
+    if (pattern.compare(start, kSearchTermsParameter.size(),
+                        kSearchTermsParameter) == 0) {
+      result.append(value);
+      start += kSearchTermsParameter.size();
+    } else if (pattern.compare(start, kUnescapedSearchTermsParameter.size(),
+                               kUnescapedSearchTermsParameter) == 0) {
+      result.append(raw_value);
+      start += kUnescapedSearchTermsParameter.size();
+    } else {
+      result.push_back(pattern[start++]);
     }
-    result.append(pattern, start, found - start);
-    result.append(value);
-    start = found + kSearchTermsParameter.size();
   }
+  return result;
+}
+
+std::string Replace(const std::string& pattern, std::string_view value) {
+  return Replace(pattern, value, value);
+}
+
+bool HasPlaceholder(const std::string& pattern) {
+  return pattern.find(kSearchTermsParameter) != std::string::npos ||
+         pattern.find(kUnescapedSearchTermsParameter) != std::string::npos;
 }
 
 }  // namespace
@@ -44,7 +63,7 @@ TemplateURLRef::TemplateURLRef(const TemplateURL* owner) : owner_(owner) {}
 
 bool TemplateURLRef::SupportsReplacement(const SearchTermsData&) const {
   const std::string& pattern = owner_->url();
-  if (pattern.find(kSearchTermsParameter) == std::string::npos) {
+  if (!HasPlaceholder(pattern)) {
     return false;
   }
   return GURL(Replace(pattern, "x")).is_valid();
@@ -56,13 +75,31 @@ std::string TemplateURLRef::ReplaceSearchTerms(
   if (!SupportsReplacement(search_terms_data)) {
     return std::string();
   }
+  const std::string terms = base::UTF16ToUTF8(args.search_terms);
   return Replace(owner_->url(),
-                 base::EscapeQueryParamValue(
-                     base::UTF16ToUTF8(args.search_terms), /*use_plus=*/true));
+                 base::EscapeQueryParamValue(terms, /*use_plus=*/true), terms);
 }
 
 std::u16string TemplateURLRef::DisplayURL(const SearchTermsData&) const {
-  return base::UTF8ToUTF16(Replace(owner_->url(), "%s"));
+  return base::UTF8ToUTF16(Replace(owner_->url(), "%s", "%S"));
+}
+
+// static
+std::string TemplateURLRef::DisplayURLToURLRef(
+    const std::u16string& display_url) {
+  const std::string text = base::UTF16ToUTF8(display_url);
+  std::string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() &&
+        (text[i + 1] == 's' || text[i + 1] == 'S')) {
+      result.append(text[i + 1] == 's' ? kSearchTermsParameter
+                                       : kUnescapedSearchTermsParameter);
+      ++i;
+    } else {
+      result.push_back(text[i]);
+    }
+  }
+  return result;
 }
 
 TemplateURL::TemplateURL(const TemplateURLData& data, Type type)

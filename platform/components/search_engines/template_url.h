@@ -11,7 +11,9 @@
 class SearchTermsData;
 class TemplateURL;
 
-// The address template of an engine.
+// The address template of an engine. "{searchTerms}" takes the terms
+// escaped as a query value, "{google:unescapedSearchTerms}" the terms as
+// typed.
 class TemplateURLRef {
  public:
   struct SearchTermsArgs {
@@ -31,8 +33,12 @@ class TemplateURLRef {
   std::string ReplaceSearchTerms(
       const SearchTermsArgs& args,
       const SearchTermsData& search_terms_data) const;
-  // The template as users read it: "%s" where the terms go.
+  // The template as users read it: "%s" where the escaped terms go, "%S"
+  // where the terms go as typed.
   std::u16string DisplayURL(const SearchTermsData& search_terms_data) const;
+  // The template of a text users wrote: "%s" becomes "{searchTerms}" and
+  // "%S" "{google:unescapedSearchTerms}"; everything else stays.
+  static std::string DisplayURLToURLRef(const std::u16string& display_url);
 
  private:
   const TemplateURL* const owner_;

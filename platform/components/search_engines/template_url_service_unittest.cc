@@ -249,4 +249,39 @@ TEST(TemplateURLRefTest, ReplacesEveryTermsParameterEscaped) {
       broken->url_ref().SupportsReplacement(service.search_terms_data()));
 }
 
+// Written templates and their stored form: "%s" and "%S" become the two
+// placeholders, shown back as written.
+TEST(TemplateURLRefTest, DisplayUrlsConvertBothWays) {
+  TemplateURLService service;
+  const struct {
+    const char16_t* display;
+    const char* stored;
+  } kCases[] = {
+      {u"https://a.example/?q=%s", "https://a.example/?q={searchTerms}"},
+      {u"https://a.example/%S",
+       "https://a.example/{google:unescapedSearchTerms}"},
+      {u"https://a.example/%s/%S",
+       "https://a.example/{searchTerms}/{google:unescapedSearchTerms}"},
+      {u"https://a.example/100%", "https://a.example/100%"},
+      {u"https://a.example/%x%", "https://a.example/%x%"},
+      {u"", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.stored);
+    const std::string stored = TemplateURLRef::DisplayURLToURLRef(c.display);
+    EXPECT_EQ(c.stored, stored);
+    EXPECT_EQ(c.display, Engine(u"k", stored)
+                             ->url_ref()
+                             .DisplayURL(service.search_terms_data()));
+  }
+  // The unescaped placeholder takes the terms as typed.
+  auto engine = Engine(u"u", "https://u.example/{google:unescapedSearchTerms}");
+  EXPECT_TRUE(
+      engine->url_ref().SupportsReplacement(service.search_terms_data()));
+  EXPECT_EQ("https://u.example/a b",
+            engine->url_ref().ReplaceSearchTerms(
+                TemplateURLRef::SearchTermsArgs(u"a b"),
+                service.search_terms_data()));
+}
+
 }  // namespace

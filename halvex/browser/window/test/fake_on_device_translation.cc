@@ -36,6 +36,11 @@ void FakeTranslator::Translate(const std::string& input,
 FakeTranslationService::FakeTranslationService() = default;
 FakeTranslationService::~FakeTranslationService() = default;
 
+std::vector<on_device_translation::LanguagePack>
+FakeTranslationService::GetInstalledLanguagePacks() {
+  return installed_packs;
+}
+
 void FakeTranslationService::CanTranslate(
     const url::Origin& origin,
     const std::string& source_lang,

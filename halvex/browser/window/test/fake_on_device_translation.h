@@ -49,6 +49,11 @@ class FakeTranslationService
 
   // Answers every create request at once with a translator.
   bool create_at_once = false;
+  // What GetInstalledLanguagePacks answers.
+  std::vector<on_device_translation::LanguagePack> installed_packs;
+
+  std::vector<on_device_translation::LanguagePack> GetInstalledLanguagePacks()
+      override;
 
   void CanTranslate(
       const url::Origin& origin,

@@ -18,6 +18,7 @@ TranslationService* g_service_for_testing = nullptr;
 // installed, so a pair waits for it and no translator can be made.
 class MissingComponentService : public TranslationService {
  public:
+  std::vector<LanguagePack> GetInstalledLanguagePacks() override { return {}; }
   void CanTranslate(const url::Origin& origin,
                     const std::string& source_lang,
                     const std::string& target_lang,
@@ -95,6 +96,11 @@ void OnDeviceTranslationServiceControllerManager::CanTranslate(
     const std::string& target_lang,
     on_device_translation::CanTranslateCallback callback) {
   service_->CanTranslate(origin, source_lang, target_lang, std::move(callback));
+}
+
+std::vector<on_device_translation::LanguagePack>
+OnDeviceTranslationServiceControllerManager::GetInstalledLanguagePacks() {
+  return service_->GetInstalledLanguagePacks();
 }
 
 void OnDeviceTranslationServiceControllerManager::CreateTranslator(

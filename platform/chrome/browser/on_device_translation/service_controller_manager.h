@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/functional/callback.h"
 #include "base/supports_user_data.h"
@@ -52,11 +53,21 @@ using CanTranslateCallback = base::OnceCallback<void(int32_t result)>;
 using CreateTranslatorCallback = base::OnceCallback<void(
     base::expected<mojo::PendingRemote<mojom::OnDeviceTranslator>, int32_t>)>;
 
+// One installed language pack: it translates from `source` to `target`
+// (the service's language codes).
+struct LanguagePack {
+  std::string source;
+  std::string target;
+  bool operator==(const LanguagePack&) const = default;
+};
+
 // What answers the manager's questions: the service as installed, or a
 // test's own.
 class TranslationService {
  public:
   virtual ~TranslationService() = default;
+  // The installed language packs, in the service's order.
+  virtual std::vector<LanguagePack> GetInstalledLanguagePacks() = 0;
   virtual void CanTranslate(const url::Origin& origin,
                             const std::string& source_lang,
                             const std::string& target_lang,
@@ -87,6 +98,7 @@ class OnDeviceTranslationServiceControllerManager
                     const std::string& source_lang,
                     const std::string& target_lang,
                     on_device_translation::CanTranslateCallback callback);
+  std::vector<on_device_translation::LanguagePack> GetInstalledLanguagePacks();
   void CreateTranslator(
       const url::Origin& origin,
       const std::string& source_lang,

@@ -12,6 +12,7 @@
 #include "components/content_settings/core/browser/cookie_settings.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/language/core/browser/language_model.h"
+#include "components/language/core/browser/language_prefs.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
 #include "components/prefs/pref_service.h"
@@ -109,6 +110,7 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   ExternalProtocolHandler::RegisterPrefs(registry);
   // Languages and translation.
   registry->RegisterStringPref(language::prefs::kAcceptLanguages, locale);
+  language::LanguagePrefs::RegisterProfilePrefs(registry);
   translate::TranslatePrefs::RegisterProfilePrefs(registry);
 
   // Halvex: the last registration step.

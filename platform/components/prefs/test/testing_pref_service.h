@@ -29,6 +29,13 @@ class TestingPrefServiceBase : public PrefService {
   }
   void RemoveUserPref(std::string_view path) { store_->RemoveValue(path, 0); }
 
+  // Policy sets `path` to `value` (which must have the registered type),
+  // or stops setting it.
+  void SetManagedPref(std::string_view path, base::Value value) {
+    SetManagedValue(path, std::move(value));
+  }
+  void RemoveManagedPref(std::string_view path) { RemoveManagedValue(path); }
+
  private:
   TestingPrefServiceBase(scoped_refptr<InMemoryPrefStore> store,
                          scoped_refptr<Registry> registry)

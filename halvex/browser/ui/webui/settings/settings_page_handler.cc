@@ -40,6 +40,7 @@
 #include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/ui/mac/shell_settings_mac.h"
 #include "halvex/browser/ui/webui/display_scheme.h"
+#include "halvex/browser/ui/webui/settings/settings_page_setters.h"
 #include "halvex/browser/ui/webui/sites/site_search_engines.h"
 #include "halvex/browser/window/shell_app_icon.h"
 #include "halvex/browser/window/shell_empty_tab.h"
@@ -266,7 +267,7 @@ SettingsPageHandler::SettingsPageHandler(
           prefs::kTranslateOpenAiKey, prefs::kTranslateOpenAiKeyHint,
           prefs::kTranslateOpenAiBatchChars, prefs::kTranslateOpenAiConcurrency,
           translate::prefs::kPrefBlockedLanguages,
-          translate::prefs::kPrefNeverPromptSites,
+          translate::prefs::kPrefNeverPromptSitesWithTime,
           translate::prefs::kPrefAlwaysTranslateLanguages}) {
       on(path, &SettingsPageHandler::PushTranslate);
     }
@@ -407,17 +408,6 @@ void SettingsPageHandler::GetShortcuts(GetShortcutsCallback callback) {
 
 // --- refusals until the setters exist ----------------------------------------
 
-void SettingsPageHandler::AddSiteSearch(mojom::SiteSearchInputPtr input,
-                                        AddSiteSearchCallback callback) {
-  std::move(callback).Run(mojom::EditResult::kRejected);
-}
-
-void SettingsPageHandler::EditSiteSearch(const std::string& id,
-                                         mojom::SiteSearchInputPtr input,
-                                         EditSiteSearchCallback callback) {
-  std::move(callback).Run(mojom::EditResult::kRejected);
-}
-
 void SettingsPageHandler::CreateSpace(const std::string& name,
                                       const std::string& icon,
                                       const std::string& color,
@@ -429,16 +419,6 @@ void SettingsPageHandler::CreateSpace(const std::string& name,
 void SettingsPageHandler::CreateProfile(const std::string& name,
                                         CreateProfileCallback callback) {
   std::move(callback).Run(std::string());
-}
-
-void SettingsPageHandler::SetOpenAITranslate(
-    mojom::OpenAIInputPtr input,
-    SetOpenAITranslateCallback callback) {
-  std::move(callback).Run(mojom::EditResult::kRejected);
-}
-
-void SettingsPageHandler::TestTranslate(TestTranslateCallback callback) {
-  std::move(callback).Run(false, std::string());
 }
 
 // --- snapshots ---------------------------------------------------------------
@@ -733,6 +713,7 @@ mojom::TranslatePtr SettingsPageHandler::BuildTranslate() {
   openai->concurrency =
       std::clamp(prefs->GetInteger(prefs::kTranslateOpenAiConcurrency), 1, 8);
   translate->openai = std::move(openai);
+  translate->language_packs = InstalledLanguagePackTexts(profile_);
   if (translate->backend != mojom::TranslateBackend::kOff) {
     translate->setup_hint = base::UTF16ToUTF8(
         SelectTranslateBackend(profile_)->SetupHint(profile_));
@@ -742,12 +723,8 @@ mojom::TranslatePtr SettingsPageHandler::BuildTranslate() {
     translate->never_languages.push_back(
         MakeChoice(std::move(code), std::move(name)));
   }
-  for (const base::Value& site :
-       prefs->GetList(translate::prefs::kPrefNeverPromptSites)) {
-    if (site.is_string()) {
-      translate->never_sites.push_back(site.GetString());
-    }
-  }
+  translate->never_sites = translate_prefs.GetNeverPromptSitesBetween(
+      base::Time(), base::Time::Max());
   for (const auto [code, target] :
        prefs->GetDict(translate::prefs::kPrefAlwaysTranslateLanguages)) {
     auto always = mojom::AlwaysTranslate::New();

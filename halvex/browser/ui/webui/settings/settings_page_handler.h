@@ -100,26 +100,26 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
   void GetShortcuts(GetShortcutsCallback callback) override;
   // The setters and actions change nothing yet; the ones with a reply
   // answer a refusal.
-  void SetToggle(settings::mojom::Toggle toggle, bool on) override {}
+  void SetToggle(settings::mojom::Toggle toggle, bool on) override;
   void SetChoice(settings::mojom::ChoiceKind kind,
-                 const std::string& value) override {}
-  void SetDeviceName(const std::string& name) override {}
-  void SetShareTabs(bool on) override {}
+                 const std::string& value) override;
+  void SetDeviceName(const std::string& name) override;
+  void SetShareTabs(bool on) override;
   void SetWindowFrame(bool enabled,
                       settings::mojom::WindowFrameStyle style,
-                      int32_t width) override {}
+                      int32_t width) override;
   void SetAppIcon(bool follow_system,
                   const std::string& icon,
                   const std::string& light,
-                  const std::string& dark) override {}
-  void SetLanguages(std::vector<std::string> languages) override {}
-  void SetSiteSearchActive(const std::string& id, bool active) override {}
+                  const std::string& dark) override;
+  void SetLanguages(std::vector<std::string> languages) override;
+  void SetSiteSearchActive(const std::string& id, bool active) override;
   void AddSiteSearch(settings::mojom::SiteSearchInputPtr input,
                      AddSiteSearchCallback callback) override;
   void EditSiteSearch(const std::string& id,
                       settings::mojom::SiteSearchInputPtr input,
                       EditSiteSearchCallback callback) override;
-  void RemoveSiteSearch(const std::string& id) override {}
+  void RemoveSiteSearch(const std::string& id) override;
   void SetSpaceProfile(const std::string& space_id,
                        const std::string& profile) override {}
   void MoveSpace(const std::string& space_id, int32_t index) override {}
@@ -158,14 +158,13 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
   void OpenReleaseNotes() override {}
   void OpenImport() override {}
   void OpenPasswords(int32_t target) override {}
-  void SetTranslateBackend(settings::mojom::TranslateBackend backend) override {
-  }
-  void SetTranslateTarget(const std::string& language) override {}
+  void SetTranslateBackend(settings::mojom::TranslateBackend backend) override;
+  void SetTranslateTarget(const std::string& language) override;
   void SetOpenAITranslate(settings::mojom::OpenAIInputPtr input,
                           SetOpenAITranslateCallback callback) override;
-  void RemoveNeverTranslateLanguage(const std::string& language) override {}
-  void RemoveNeverTranslateSite(const std::string& site) override {}
-  void RemoveAlwaysTranslateLanguage(const std::string& language) override {}
+  void RemoveNeverTranslateLanguage(const std::string& language) override;
+  void RemoveNeverTranslateSite(const std::string& site) override;
+  void RemoveAlwaysTranslateLanguage(const std::string& language) override;
   void TestTranslate(TestTranslateCallback callback) override;
 
   // The snapshots, built afresh from their owners.
@@ -280,6 +279,16 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
   base::ScopedObservation<Profile, ProfileObserver> profile_observation_{
       &profile_watch_};
   base::WeakPtrFactory<SettingsPageHandler> weak_factory_{this};
+
+  // Setters, site searches and translation (settings_page_setters.cc,
+  // settings_page_translation.cc).
+ public:
+  // The listed site search whose id text is exactly `id`, or null.
+  TemplateURL* FindSiteSearchById(const std::string& id);
+
+ private:
+  // Answers kRejected and shows the page the list again.
+  settings::mojom::EditResult RefuseSiteSearchEdit();
 };
 
 }  // namespace halvex
