@@ -414,6 +414,10 @@ TEST_F(ImportDataPageHandlerTest, InspectReadsCountsAndErrors) {
   }
   EXPECT_EQ("This profile's data could not be found.",
             Inspect(mojom::SourceKind::kChrome, "Nope")->message);
+  // A 10 MB folder name is looked for like any other and not found.
+  EXPECT_EQ(
+      "This profile's data could not be found.",
+      Inspect(mojom::SourceKind::kChrome, std::string(10 << 20, 'p'))->message);
 }
 
 // The chooser: what it is asked, a choice read and kept, a cancel that
@@ -532,7 +536,7 @@ TEST_F(ImportDataPageHandlerTest, StartImportChecksAndLabels) {
     const char* name;
     const char* locale;
     mojom::SourceKind kind;
-    const char* profile;
+    std::string profile;
     std::string space;
     std::optional<std::string> label;
   } kCases[] = {
@@ -554,6 +558,10 @@ TEST_F(ImportDataPageHandlerTest, StartImportChecksAndLabels) {
        "sp_gone", std::nullopt},
       {"html without a file", "en-US", mojom::SourceKind::kHtmlFile, "", work_,
        std::nullopt},
+      {"10 MB profile", "en-US", mojom::SourceKind::kChrome,
+       std::string(10 << 20, 'a'), work_, std::nullopt},
+      {"10 MB space id", "en-US", mojom::SourceKind::kChrome, "Default",
+       std::string(10 << 20, 'a'), std::nullopt},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
