@@ -16,9 +16,16 @@
 // does), beside the floor of 200 insertions in one library batch; one
 // history slice of 1000 rows handed to a real History database and
 // written, beside the floor of one history call of the same rows.
+//
+// A whole import: 20,000 favorites and 50,000 history rows written slice by
+// slice as UI tasks, with the number of those tasks and the longest one
+// (beside the 16 ms of one frame), beside the floor of all favorites in one
+// library batch and all rows in one history call.
 #include <gumbo.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -456,6 +463,20 @@ std::vector<halvex::ShellImportHistoryRow> SliceOfHistory() {
   return rows;
 }
 
+// The rows as one history call takes them.
+history::URLRows ToUrlRows(
+    const std::vector<halvex::ShellImportHistoryRow>& rows) {
+  history::URLRows out;
+  for (const halvex::ShellImportHistoryRow& row : rows) {
+    history::URLRow url_row(row.url);
+    url_row.title_ = row.title;
+    url_row.visit_count_ = row.visit_count;
+    url_row.last_visit_ = row.last_visit;
+    out.push_back(std::move(url_row));
+  }
+  return out;
+}
+
 // One slice handed over and written to the database (the history
 // sequence's transaction included).
 void BM_ImportHistorySlice(benchmark::State& state) {
@@ -482,14 +503,7 @@ BENCHMARK(BM_ImportHistorySlice)->Unit(benchmark::kMillisecond);
 // The floor: one history call with the same rows, written.
 void BM_ImportHistorySliceFloor(benchmark::State& state) {
   ImportTarget target;
-  history::URLRows rows;
-  for (const halvex::ShellImportHistoryRow& row : SliceOfHistory()) {
-    history::URLRow url_row(row.url);
-    url_row.title_ = row.title;
-    url_row.visit_count_ = row.visit_count;
-    url_row.last_visit_ = row.last_visit;
-    rows.push_back(std::move(url_row));
-  }
+  const history::URLRows rows = ToUrlRows(SliceOfHistory());
   history::HistoryService* history = target.history();
   target.env().RunUntilIdle();
   for (auto _ : state) {
@@ -501,6 +515,128 @@ void BM_ImportHistorySliceFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportHistorySliceFloor)->Unit(benchmark::kMillisecond);
 
+constexpr int kWholeFavorites = 20000;
+constexpr int kWholeHistory = 50000;
+
+ShellImportData WholeImport() {
+  ShellImportData data;
+  data.nodes = halvex::test::MakeBookmarkTree(kWholeFavorites);
+  data.favorites = kWholeFavorites;
+  const base::Time now = base::Time::Now();
+  for (int i = 0; i < kWholeHistory; ++i) {
+    data.history_rows.push_back(
+        {GURL("https://whole" + base::NumberToString(i) + ".example/page"),
+         u"Page " + base::NumberToString16(i), 2, now - base::Seconds(i)});
+  }
+  data.history = kWholeHistory;
+  return data;
+}
+
+// Each slice ends with a progress report and posts the next, so the time
+// from one report to the next is one slice's task (with whatever else ran
+// between, an upper bound).
+class SliceClock : public halvex::ShellImportObserver {
+ public:
+  SliceClock() { halvex::ShellBrowserImporter::Get()->AddObserver(this); }
+  ~SliceClock() override {
+    halvex::ShellBrowserImporter::Get()->RemoveObserver(this);
+  }
+  void Start() {
+    last_ = base::TimeTicks::Now();
+    tasks_ = 0;
+    longest_ = base::TimeDelta();
+  }
+  void OnImportProgress(const halvex::ShellImportProgress&) override { Tick(); }
+  void OnImportDone(const halvex::ShellImportResult&) override { Tick(); }
+
+  int tasks() const { return tasks_; }
+  base::TimeDelta longest() const { return longest_; }
+
+ private:
+  void Tick() {
+    const base::TimeTicks now = base::TimeTicks::Now();
+    longest_ = std::max(longest_, now - last_);
+    last_ = now;
+    ++tasks_;
+  }
+  base::TimeTicks last_;
+  int tasks_ = 0;
+  base::TimeDelta longest_;
+};
+
+void BM_ImportWhole(benchmark::State& state) {
+  ImportTarget target;
+  halvex::ShellBrowserImporter* importer = halvex::ShellBrowserImporter::Get();
+  const ShellImportData data = WholeImport();
+  target.history();
+  target.env().RunUntilIdle();
+  SliceClock clock;
+  ShellImportData next = data;
+  int tasks = 0;
+  base::TimeDelta longest;
+  for (auto _ : state) {
+    clock.Start();
+    importer->WriteForTesting(
+        target.profile(), static_cast<int32_t>(ShellImportSourceKind::kChrome),
+        target.space_id(), std::move(next));
+    target.env().RunUntilIdle();
+    tasks = clock.tasks();
+    longest = std::max(longest, clock.longest());
+    state.PauseTiming();
+    CHECK_EQ(importer->result()->favorites, kWholeFavorites);
+    CHECK_EQ(importer->result()->history, kWholeHistory);
+    importer->UndoImport();
+    target.env().RunUntilIdle();
+    next = data;
+    state.ResumeTiming();
+  }
+  state.counters["ui_tasks"] = tasks;
+  state.counters["longest_task_ms"] = longest.InSecondsF() * 1000;
+  state.counters["frame_ms"] = 16;
+  halvex_bench::ReportPeakRss(state);
+}
+BENCHMARK(BM_ImportWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor: every favorite in one library batch, every row in one
+// history call, written.
+void BM_ImportWholeFloor(benchmark::State& state) {
+  ImportTarget target;
+  const ShellImportData data = WholeImport();
+  const history::URLRows rows = ToUrlRows(data.history_rows);
+  history::HistoryService* history = target.history();
+  target.env().RunUntilIdle();
+  halvex::LibraryModel& library = target.library();
+  for (auto _ : state) {
+    const std::string folder =
+        library.AddFolder(target.space_id(), u"Floor", std::string(), -1);
+    library.BeginBatch();
+    std::function<void(const std::vector<halvex::ShellImportNode>&,
+                       const std::string&)>
+        add = [&](const std::vector<halvex::ShellImportNode>& nodes,
+                  const std::string& parent) {
+          for (const halvex::ShellImportNode& node : nodes) {
+            if (node.is_folder) {
+              add(node.children,
+                  library.AddFolder(target.space_id(), node.title, parent, -1));
+            } else {
+              library.AddEntry(target.space_id(), node.title, node.url, parent,
+                               -1);
+            }
+          }
+        };
+    add(data.nodes, folder);
+    library.EndBatch();
+    history->AddPagesWithDetails(rows, history::SOURCE_FIREFOX_IMPORTED);
+    target.env().RunUntilIdle();
+    state.PauseTiming();
+    library.RemoveNode(folder);
+    target.env().RunUntilIdle();
+    state.ResumeTiming();
+  }
+  halvex_bench::ReportPeakRss(state);
+}
+BENCHMARK(BM_ImportWholeFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -511,5 +647,6 @@ int main(int argc, char** argv) {
        {"BM_ReadHtmlBookmarks/0", "BM_HtmlBookmarksGumbo/0"},
        {"BM_ReadHtmlBookmarks/1", "BM_HtmlBookmarksGumbo/1"},
        {"BM_ImportFavoritesSlice", "BM_ImportFavoritesSliceFloor"},
-       {"BM_ImportHistorySlice", "BM_ImportHistorySliceFloor"}});
+       {"BM_ImportHistorySlice", "BM_ImportHistorySliceFloor"},
+       {"BM_ImportWhole/iterations:3", "BM_ImportWholeFloor/iterations:3"}});
 }

@@ -17,6 +17,10 @@ std::vector<base::FilePath>& OpenedItems() {
       new std::vector<base::FilePath>;
   return *opened;
 }
+std::vector<GURL>& OpenedExternal() {
+  static std::vector<GURL>* const opened = new std::vector<GURL>;
+  return *opened;
+}
 }  // namespace
 
 void ShowItemInFolder(Profile* profile, const base::FilePath& full_path) {
@@ -38,6 +42,20 @@ void OpenItem(Profile* profile,
 
 std::vector<base::FilePath> TakeOpenedItemsForTesting() {
   return std::exchange(OpenedItems(), {});
+}
+
+void OpenExternal(const GURL& url) {
+  if (!url.is_valid()) {
+    LOG(WARNING) << "Not opening an invalid address outside the browser: "
+                 << url.possibly_invalid_spec();
+    return;
+  }
+  VLOG(1) << "Open outside the browser: " << url.spec();
+  OpenedExternal().push_back(url);
+}
+
+std::vector<GURL> TakeOpenedExternalForTesting() {
+  return std::exchange(OpenedExternal(), {});
 }
 
 }  // namespace platform_util

@@ -1,10 +1,12 @@
-// Showing files with the system's file manager.
+// Showing files with the system's file manager, and addresses with the
+// system's handler for them.
 #ifndef CHROME_BROWSER_PLATFORM_UTIL_H_
 #define CHROME_BROWSER_PLATFORM_UTIL_H_
 
 #include <vector>
 
 #include "base/files/file_path.h"
+#include "url/gurl.h"
 
 class Profile;
 
@@ -27,6 +29,16 @@ void OpenItem(Profile* profile,
 
 // The paths opened since the last call, oldest first.
 std::vector<base::FilePath> TakeOpenedItemsForTesting();
+
+// Hands |url| to the system, which opens it with the application that
+// handles its scheme (the system settings for their own addresses). There
+// is no system here: a valid address is written down for whoever asks
+// (tests); an invalid one is logged and dropped, as the system would
+// refuse it.
+void OpenExternal(const GURL& url);
+
+// The addresses opened since the last call, oldest first.
+std::vector<GURL> TakeOpenedExternalForTesting();
 
 }  // namespace platform_util
 

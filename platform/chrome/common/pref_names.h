@@ -46,6 +46,10 @@ inline constexpr char kDownloadDefaultDirectory[] =
 inline constexpr char kPartitionDefaultZoomLevel[] =
     "partition.default_zoom_level";
 inline constexpr char kRestoreOnStartup[] = "session.restore_on_startup";
+// The browser keeps no history of visited pages: what is recorded as a
+// side effect of browsing (implicit access to the history) is refused.
+inline constexpr char kSavingBrowserHistoryDisabled[] =
+    "history.saving_disabled";
 // The last browser window's placement: "left", "top", "right", "bottom",
 // "maximized" and the "work_area_*" edges of its display.
 inline constexpr char kBrowserWindowPlacement[] = "browser.window_placement";

@@ -55,6 +55,7 @@
 #include "halvex/browser/ui/webui/extensions/extensions_page_handler.h"
 #include "halvex/browser/ui/webui/favorites/favorites_page_handler.h"
 #include "halvex/browser/ui/webui/footprints/footprints.mojom.h"
+#include "halvex/browser/ui/webui/import/import_data.mojom.h"
 #include "halvex/browser/ui/webui/lab/lab_page_handler.h"
 #include "halvex/browser/ui/webui/settings/settings_page_handler.h"
 #include "halvex/browser/ui/webui/settings/test/ignoring_settings_page.h"
@@ -105,10 +106,12 @@ class InternalPagesBrowserTest : public testing::Test {
   }
 
   // The page of chrome://<host> as its data source serves it, with the
-  // generated scripts of `module` (empty for a page without a pipe).
+  // generated scripts of `module` (empty for a page without a pipe), found
+  // in the generated folder `module_dir` (the module's name when empty).
   base::Value::Dict PageCase(const std::string& host,
                              const std::string& name,
-                             const std::string& module) {
+                             const std::string& module,
+                             const std::string& module_dir = std::string()) {
     content::RenderFrameHostImpl frame(contents_.get(),
                                        GURL("chrome://" + host + "/"), true);
     CHECK(frame.GetWebUI()) << host;
@@ -122,7 +125,8 @@ class InternalPagesBrowserTest : public testing::Test {
     }
     if (!module.empty()) {
       const base::FilePath dir =
-          base::FilePath(HALVEX_WEBUI_JS_DIR).Append(module);
+          base::FilePath(HALVEX_WEBUI_JS_DIR)
+              .Append(module_dir.empty() ? module : module_dir);
       for (const std::string& file :
            {module + ".mojom-webui.js", module + "_bindings.js"}) {
         std::string script;
@@ -1107,6 +1111,164 @@ TEST_F(InternalPagesBrowserTest, FootprintsPageShowsItsRecords) {
   EXPECT_EQ("zh-CN", *zh.FindString("lang"));
   for (const char* text :
        {"足迹", "历史记录", "删除今天的记录", "不记录的网站"}) {
+    EXPECT_TRUE(Shows(zh, text)) << text;
+  }
+}
+
+import_data::mojom::StatePtr ImportState(bool with_result) {
+  namespace mojom = import_data::mojom;
+  auto state = mojom::State::New();
+  auto chrome = mojom::Source::New();
+  chrome->kind = mojom::SourceKind::kChrome;
+  chrome->name = "Chrome";
+  for (const auto& [path, name] :
+       {std::pair<std::string, std::string>{"Default", "Home"},
+        {"Profile 1", "<b>Work</b>"}}) {
+    auto profile = mojom::SourceProfile::New();
+    profile->path = path;
+    profile->name = name;
+    chrome->profiles.push_back(std::move(profile));
+  }
+  state->sources.push_back(std::move(chrome));
+  auto safari = mojom::Source::New();
+  safari->kind = mojom::SourceKind::kSafari;
+  safari->name = "Safari";
+  safari->access_denied = true;
+  state->sources.push_back(std::move(safari));
+  for (const auto& [id, name, letter, color] :
+       {std::tuple<std::string, std::string, std::string, std::string>{
+            "sp_1", "<img src=x onerror=window.__injected=1>", "I", "#d97706"},
+        {"sp_2", "Reading", "R", "#0a84ff"}}) {
+    auto space = mojom::Space::New();
+    space->id = id;
+    space->name = name;
+    space->letter = letter;
+    space->color = color;
+    state->spaces.push_back(std::move(space));
+  }
+  state->current_space_id = "sp_2";
+  if (with_result) {
+    auto result = mojom::Result::New();
+    result->label = "Chrome (Home)";
+    result->favorites = 120;
+    result->folders = 8;
+    result->history = 3400;
+    result->skipped = {"<script>window.__injected=1</script>"};
+    result->space_name = "Reading";
+    result->folder_name = "Chrome";
+    state->result = std::move(result);
+  }
+  return state;
+}
+
+// The import page: the sources with their profiles, Safari without access,
+// the spaces with the window's own chosen, a kept result with hostile
+// texts shown as text, and the calls it sends.
+TEST_F(InternalPagesBrowserTest, ImportPageShowsSourcesAndTheLastImport) {
+  namespace mojom = import_data::mojom;
+  auto replies = [](bool with_result) {
+    mojom::internal::PageHandler_GetState_ResponseParams state;
+    state.state = ImportState(with_result);
+    mojom::internal::PageHandler_Inspect_ResponseParams inspection;
+    inspection.inspection = mojom::Inspection::New();
+    inspection.inspection->favorites = 120;
+    inspection.inspection->folders = 8;
+    inspection.inspection->history = 3400;
+    base::Value::Dict handler;
+    handler.Set("0", ReplyHex(0, state));
+    handler.Set("1", ReplyHex(1, inspection));
+    base::Value::Dict all;
+    all.Set("halvex.import_data.mojom.PageHandler", std::move(handler));
+    return all;
+  };
+  base::Value::Dict choose_page =
+      PageCase("import", "import", "import_data", "import");
+  choose_page.Set("replies", replies(false));
+  {
+    base::Value::List clicks;
+    clicks.Append("#start");
+    choose_page.Set("clicks", std::move(clicks));
+  }
+  base::Value::Dict result_page =
+      PageCase("import", "import-result", "import_data", "import");
+  result_page.Set("replies", replies(true));
+  {
+    base::Value::List clicks;
+    clicks.Append("#undo");
+    result_page.Set("clicks", std::move(clicks));
+  }
+  test::ScopedUiLocale::UseOnCurrentProcess("zh-CN");
+  base::Value::Dict zh_page =
+      PageCase("import", "import-zh", "import_data", "import");
+  test::ScopedUiLocale::UseOnCurrentProcess("en-US");
+  zh_page.Set("replies", replies(false));
+
+  base::Value::List pages;
+  pages.Append(std::move(choose_page));
+  pages.Append(std::move(result_page));
+  pages.Append(std::move(zh_page));
+  std::optional<base::Value::Dict> results = Run(std::move(pages));
+  ASSERT_TRUE(results);
+
+  const base::Value::Dict& choose = *results->FindDict("import");
+  EXPECT_FALSE(choose.FindString("failure")) << *choose.FindString("failure");
+  EXPECT_TRUE(choose.FindList("errors")->empty()) << choose.DebugString();
+  EXPECT_FALSE(choose.FindBool("injected").value_or(true));
+  for (const char* text :
+       {"Import favorites and history", "Chrome", "Safari",
+        "Needs Full Disk Access", "Bookmarks file (HTML)",
+        "120 favorites, 8 folders, 3400 history items (last 90 days)"}) {
+    EXPECT_TRUE(Shows(choose, text)) << text;
+  }
+  // The listing, the first profile read, then the import into the
+  // window's space.
+  std::vector<uint32_t> ordinals;
+  for (mojo::Message& message :
+       Sent(choose, "halvex.import_data.mojom.PageHandler")) {
+    ordinals.push_back(OrdinalOf(message));
+    if (OrdinalOf(message) == 1) {
+      mojom::internal::PageHandler_Inspect_Params params;
+      std::string error;
+      ASSERT_TRUE(mojo::internal::DecodeBody(message, &params, &error))
+          << error;
+      EXPECT_EQ(mojom::SourceKind::kChrome, params.kind);
+      EXPECT_EQ("Default", params.profile);
+    }
+    if (OrdinalOf(message) == 3) {
+      mojom::internal::PageHandler_StartImport_Params params;
+      std::string error;
+      ASSERT_TRUE(mojo::internal::DecodeBody(message, &params, &error))
+          << error;
+      EXPECT_EQ(mojom::SourceKind::kChrome, params.kind);
+      EXPECT_EQ("Default", params.profile);
+      EXPECT_TRUE(params.favorites);
+      EXPECT_TRUE(params.history);
+      EXPECT_EQ("sp_2", params.space_id);
+    }
+  }
+  EXPECT_EQ((std::vector<uint32_t>{0, 1, 3}), ordinals);
+
+  const base::Value::Dict& result = *results->FindDict("import-result");
+  EXPECT_TRUE(result.FindList("errors")->empty()) << result.DebugString();
+  EXPECT_FALSE(result.FindBool("injected").value_or(true));
+  EXPECT_TRUE(Shows(result,
+                    "Imported 120 favorites in 8 folders and 3400 history "
+                    "items into “Chrome” in Reading from Chrome (Home)."));
+  std::vector<uint32_t> result_ordinals;
+  for (mojo::Message& message :
+       Sent(result, "halvex.import_data.mojom.PageHandler")) {
+    result_ordinals.push_back(OrdinalOf(message));
+  }
+  // Undo (5) after the listing and the reading.
+  ASSERT_FALSE(result_ordinals.empty());
+  EXPECT_EQ(5u, result_ordinals.back());
+
+  const base::Value::Dict& zh = *results->FindDict("import-zh");
+  EXPECT_TRUE(zh.FindList("errors")->empty()) << zh.DebugString();
+  EXPECT_EQ("zh-CN", *zh.FindString("lang"));
+  for (const char* text :
+       {"导入收藏和历史记录", "需要“完全磁盘访问权限”", "书签文件（HTML）",
+        "导入到空间", "120 个收藏，8 个文件夹，3400 条历史记录"}) {
     EXPECT_TRUE(Shows(zh, text)) << text;
   }
 }

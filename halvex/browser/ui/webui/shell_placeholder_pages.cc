@@ -14,8 +14,6 @@ FlagsUI::~FlagsUI() = default;
 WEB_UI_CONTROLLER_TYPE_IMPL(FlagsUI)
 ComponentsUI::~ComponentsUI() = default;
 WEB_UI_CONTROLLER_TYPE_IMPL(ComponentsUI)
-ImportDataUI::~ImportDataUI() = default;
-WEB_UI_CONTROLLER_TYPE_IMPL(ImportDataUI)
 
 WelcomeUI::WelcomeUI(content::WebUI* web_ui) : ShellMojoPageUI(web_ui, kHost) {}
 

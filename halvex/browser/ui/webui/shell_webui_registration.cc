@@ -13,6 +13,7 @@
 #include "halvex/browser/ui/webui/extensions/extensions_ui.h"
 #include "halvex/browser/ui/webui/favorites/favorites_ui.h"
 #include "halvex/browser/ui/webui/footprints/footprints_ui.h"
+#include "halvex/browser/ui/webui/import/import_data_ui.h"
 #include "halvex/browser/ui/webui/lab/lab_ui.h"
 #include "halvex/browser/ui/webui/shell_info_pages.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"

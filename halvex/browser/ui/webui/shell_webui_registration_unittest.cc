@@ -31,6 +31,7 @@
 #include "halvex/browser/ui/webui/extensions/extensions_ui.h"
 #include "halvex/browser/ui/webui/favorites/favorites_ui.h"
 #include "halvex/browser/ui/webui/footprints/footprints_ui.h"
+#include "halvex/browser/ui/webui/import/import_data_ui.h"
 #include "halvex/browser/ui/webui/lab/lab_ui.h"
 #include "halvex/browser/ui/webui/settings/test/ignoring_settings_page.h"
 #include "halvex/browser/ui/webui/shell_info_pages.h"
@@ -544,17 +545,20 @@ TEST_F(ShellWebUIRegistrationTest, FavoritesServesSiteIconsUnderItsPolicy) {
 TEST_F(ShellWebUIRegistrationTest, LibraryPagesServeFixedResourceIds) {
   const struct {
     const char* host;
+    const char* module;
     int first_id;
-  } kPages[] = {{"footprints", 58490}, {"favorites", 59070}};
+  } kPages[] = {{"footprints", "footprints", 58490},
+                {"favorites", "favorites", 59070},
+                {"import", "import_data", 59230}};
   for (const auto& page : kPages) {
     ASSERT_TRUE(Load(page.host)) << page.host;
     content::WebUIDataSource* source =
         content::WebUIDataSource::Get(&context_, page.host);
     ASSERT_TRUE(source) << page.host;
-    const std::string host = page.host;
+    const std::string module = page.module;
     const std::string files[] = {"index.css", "index.html", "index.js",
-                                 host + "_bindings.js",
-                                 host + ".mojom-webui.js"};
+                                 module + "_bindings.js",
+                                 module + ".mojom-webui.js"};
     for (int i = 0; i < 5; ++i) {
       EXPECT_EQ(page.first_id + i, source->GetResourceId(files[i])) << files[i];
     }

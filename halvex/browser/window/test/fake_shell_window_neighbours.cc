@@ -10,6 +10,7 @@
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads.h"
+#include "halvex/browser/window/shell_import_dialog.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_overview.h"
 #include "halvex/browser/window/shell_window.h"
@@ -203,10 +204,13 @@ void FakeShellWindowNeighbours::MarkWelcomeDone() {
 }
 
 std::unique_ptr<ShellPageCard> FakeShellWindowNeighbours::CreateImportCard(
-    Profile*,
-    ShellWindow*,
+    Profile* profile,
+    ShellWindow* window,
     base::RepeatingClosure close) {
   log_->Add("CreateImportCard");
+  if (real_import_card_) {
+    return std::make_unique<ShellImportCard>(profile, window, std::move(close));
+  }
   import_close_ = std::move(close);
   auto card = std::make_unique<FakePageCard>(log_);
   return card;

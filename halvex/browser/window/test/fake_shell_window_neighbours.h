@@ -56,6 +56,8 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   // Windows made from now on get the real command bar model (rows from the
   // test library).
   void set_real_command_bar_model(bool real) { real_command_bar_model_ = real; }
+  // The window's import card is the product's, hosting the import page.
+  void set_real_import_card(bool real) { real_import_card_ = real; }
 
   const ShellCommandBarModelCallbacks& command_bar_callbacks() const {
     return command_bar_callbacks_;
@@ -131,6 +133,7 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   int device_tabs_refreshes_ = 0;
   bool real_overview_ = false;
   bool real_command_bar_model_ = false;
+  bool real_import_card_ = false;
   bool show_welcome_ = false;
   std::unique_ptr<ShellDownloads> downloads_;
   base::OnceCallback<void(bool)> welcome_close_;

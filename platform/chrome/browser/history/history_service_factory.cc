@@ -4,11 +4,26 @@
 
 #include "base/supports_user_data.h"
 #include "chrome/browser/profiles/profile.h"
+#include "chrome/common/pref_names.h"
 #include "components/history/core/browser/history_service.h"
+#include "components/prefs/pref_service.h"
 
 namespace {
 
 const char kHistoryServiceKey[] = "HistoryService";
+
+// Whether `access` may reach the profile's history: what browsing records
+// on its own is refused while saving history is off; what the user asked
+// for (an import, the history page) is not.
+bool AccessAllowed(Profile* profile, ServiceAccessType access) {
+  if (access != ServiceAccessType::IMPLICIT_ACCESS) {
+    return true;
+  }
+  PrefService* prefs = profile->GetPrefs();
+  return !prefs ||
+         !prefs->FindPreference(prefs::kSavingBrowserHistoryDisabled) ||
+         !prefs->GetBoolean(prefs::kSavingBrowserHistoryDisabled);
+}
 
 struct HistoryServiceHolder : public base::SupportsUserData::Data {
   explicit HistoryServiceHolder(const base::FilePath& path) : service(path) {}
@@ -21,7 +36,8 @@ struct HistoryServiceHolder : public base::SupportsUserData::Data {
 history::HistoryService* HistoryServiceFactory::GetForProfile(
     Profile* profile,
     ServiceAccessType access) {
-  if (!profile || profile->IsOffTheRecord()) {
+  if (!profile || profile->IsOffTheRecord() ||
+      !AccessAllowed(profile, access)) {
     return nullptr;
   }
   if (history::HistoryService* service =
@@ -38,7 +54,8 @@ history::HistoryService* HistoryServiceFactory::GetForProfile(
 history::HistoryService* HistoryServiceFactory::GetForProfileIfExists(
     Profile* profile,
     ServiceAccessType access) {
-  if (!profile || profile->IsOffTheRecord()) {
+  if (!profile || profile->IsOffTheRecord() ||
+      !AccessAllowed(profile, access)) {
     return nullptr;
   }
   auto* holder = static_cast<HistoryServiceHolder*>(

@@ -1,6 +1,8 @@
 // The history service of a profile, made on first use over the profile's
 // folder ("History" there; in memory for a profile without a folder) and
-// destroyed with the profile. Off-the-record profiles have none.
+// destroyed with the profile. Off-the-record profiles have none, and
+// implicit access gets none while the profile keeps no history
+// (prefs::kSavingBrowserHistoryDisabled).
 #ifndef CHROME_BROWSER_HISTORY_HISTORY_SERVICE_FACTORY_H_
 #define CHROME_BROWSER_HISTORY_HISTORY_SERVICE_FACTORY_H_
 

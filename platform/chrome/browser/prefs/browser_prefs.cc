@@ -59,6 +59,7 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   // Where the last browser window was, with its display's work area.
   registry->RegisterDictionaryPref(prefs::kBrowserWindowPlacement);
   registry->RegisterIntegerPref(prefs::kIncognitoModeAvailability, 0);
+  registry->RegisterBooleanPref(prefs::kSavingBrowserHistoryDisabled, false);
   registry->RegisterStringPref(prefs::kNewTabPageLocationOverride,
                                std::string());
   // Accessibility.
