@@ -7,6 +7,7 @@
 
 #include "base/functional/bind.h"
 #include "base/test/task_environment.h"
+#include "components/component_updater/test/scripted_update_source.h"
 #include "gtest/gtest.h"
 
 namespace component_updater {
@@ -17,31 +18,7 @@ using update_client::CrxUpdateItem;
 using update_client::Error;
 using update_client::Priority;
 
-// An update source the test answers by hand.
-class ScriptedSource : public UpdateSource {
- public:
-  struct Request {
-    std::string id;
-    base::Version installed;
-    Priority priority;
-    Progress progress;
-    Done done;
-  };
-
-  void Update(const std::string& id,
-              const base::Version& installed,
-              Priority priority,
-              Progress progress,
-              Done done) override {
-    requests_.push_back(
-        {id, installed, priority, std::move(progress), std::move(done)});
-  }
-
-  std::vector<Request>& requests() { return requests_; }
-
- private:
-  std::vector<Request> requests_;
-};
+using ScriptedSource = ScriptedUpdateSource;
 
 class EventLog : public ComponentUpdateService::Observer {
  public:
