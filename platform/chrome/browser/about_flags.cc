@@ -37,11 +37,26 @@ constexpr FeatureEntry kFeatureEntries[] = {
      "enable-windows-gaming-input"},
 };
 
+flags_ui::FlagsState* g_state_for_testing = nullptr;
+
 }  // namespace
 
 flags_ui::FlagsState* GetCurrentFlagsState() {
+  if (g_state_for_testing) {
+    return g_state_for_testing;
+  }
   static base::NoDestructor<flags_ui::FlagsState> state(kFeatureEntries);
   return state.get();
+}
+
+ScopedFlagsStateForTesting::ScopedFlagsStateForTesting(
+    flags_ui::FlagsState* state)
+    : previous_(g_state_for_testing) {
+  g_state_for_testing = state;
+}
+
+ScopedFlagsStateForTesting::~ScopedFlagsStateForTesting() {
+  g_state_for_testing = previous_;
 }
 
 void GetFlagFeatureEntries(flags_ui::FlagsStorage* storage,

@@ -40,6 +40,21 @@ void ResetAllFlags(flags_ui::FlagsStorage* storage);
 void ConvertFlagsToSwitches(flags_ui::FlagsStorage* storage,
                             base::CommandLine* command_line);
 
+// Makes `state` the process's flag state while it lives (tests and
+// benchmarks with tables of their own); the browser's table comes back
+// when it goes.
+class ScopedFlagsStateForTesting {
+ public:
+  explicit ScopedFlagsStateForTesting(flags_ui::FlagsState* state);
+  ScopedFlagsStateForTesting(const ScopedFlagsStateForTesting&) = delete;
+  ScopedFlagsStateForTesting& operator=(const ScopedFlagsStateForTesting&) =
+      delete;
+  ~ScopedFlagsStateForTesting();
+
+ private:
+  flags_ui::FlagsState* const previous_;
+};
+
 }  // namespace about_flags
 
 #endif  // CHROME_BROWSER_ABOUT_FLAGS_H_
