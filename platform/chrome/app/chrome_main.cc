@@ -74,6 +74,16 @@ ChromeMain(int argc, const char** argv, const char* process_type) {
 #if defined(CHROME_FILE_OPERATION_EXIT_FOR_TESTING)
   InstallFileOperationExitForTesting();
 #endif
+#if defined(CHROME_RESTART_FOR_TESTING)
+  // Test builds only: CHROME_RESTART_ONCE_FOR_TESTING=1 makes the browser
+  // restart itself once as soon as it runs; the restarted run no longer
+  // sees the variable.
+  if (const char* once = getenv("CHROME_RESTART_ONCE_FOR_TESTING");
+      once && std::string(once) == "1" && (!process_type || !*process_type)) {
+    unsetenv("CHROME_RESTART_ONCE_FOR_TESTING");
+    chrome::SetRestartOnStartForTesting();
+  }
+#endif
   base::CommandLine::Init(argc, argv);
   const base::CommandLine& command_line =
       *base::CommandLine::ForCurrentProcess();

@@ -239,6 +239,10 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
                                     run_loop.QuitClosure());
       // [NSApp terminate:] quits as a shutdown signal does.
       NSApp->SetTerminationHandler(run_loop.QuitClosure());
+      if (chrome::TakeRestartOnStartForTesting()) {
+        executor.task_runner()->PostTask(
+            FROM_HERE, base::BindOnce(&chrome::AttemptRestart));
+      }
       run_loop.Run();
       NSApp->SetTerminationHandler(base::RepeatingClosure());
     }

@@ -1,6 +1,7 @@
 #include "chrome/browser/lifetime/application_lifetime.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/logging.h"
@@ -16,6 +17,7 @@ namespace {
 // UI thread only, like every caller of AttemptRestart.
 int g_restart_attempts = 0;
 bool g_restart_pending = false;
+bool g_restart_on_start = false;
 
 }  // namespace
 
@@ -50,6 +52,14 @@ int GetRestartAttemptsForTesting() {
 void ResetRestartForTesting() {
   g_restart_attempts = 0;
   g_restart_pending = false;
+}
+
+void SetRestartOnStartForTesting() {
+  g_restart_on_start = true;
+}
+
+bool TakeRestartOnStartForTesting() {
+  return std::exchange(g_restart_on_start, false);
 }
 
 }  // namespace chrome

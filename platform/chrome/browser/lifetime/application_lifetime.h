@@ -22,6 +22,11 @@ int GetRestartAttemptsForTesting();
 // Forgets the restart calls made so far (and the pending restart).
 void ResetRestartForTesting();
 
+// Test builds of the browser: makes the next run of the UI loop ask for a
+// restart as soon as it runs. Take... answers once, then forgets it.
+void SetRestartOnStartForTesting();
+bool TakeRestartOnStartForTesting();
+
 }  // namespace chrome
 
 #endif  // CHROME_BROWSER_LIFETIME_APPLICATION_LIFETIME_H_
