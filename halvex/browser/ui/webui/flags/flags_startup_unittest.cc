@@ -121,5 +121,39 @@ TEST_F(FlagsStartupTest, FlagSetThenRestartShowsItsSwitchOnTheCommandLine) {
       << third;
 }
 
+// The real restart: the browser quits, starts again in the same process
+// with the arguments it was given, and the new run applies the stored
+// flags, until it is quit.
+TEST_F(FlagsStartupTest, RestartStartsTheBrowserAgainWithTheStoredFlags) {
+  RunOnce("first");
+  SetFlags();
+  const base::FilePath log = temp_dir_.GetPath().Append("restart.txt");
+  std::unique_ptr<base::test::SpawnedProcess> process =
+      base::test::SpawnLauncher(user_data_, log, {},
+                                {{"CHROME_RESTART_ONCE_FOR_TESTING", "1"}});
+  ASSERT_TRUE(process->started());
+  auto count = [&](const std::string& text) {
+    const std::string shown = Log(log);
+    size_t found = 0;
+    for (size_t at = shown.find(text); at != std::string::npos;
+         at = shown.find(text, at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  EXPECT_TRUE(process->WaitUntil(
+      [&] { return count("Halvex running with user data") == 2; },
+      base::test::kLauncherTimeout))
+      << Log(log);
+  EXPECT_FALSE(process->WaitForExit(base::TimeDelta())) << Log(log);
+  const std::optional<int> status =
+      process->Stop(SIGTERM, base::test::kLauncherTimeout);
+  ASSERT_TRUE(status) << Log(log);
+  EXPECT_EQ(0, base::test::ExitCodeOf(*status)) << Log(log);
+  EXPECT_EQ(1u, count("Halvex restarting")) << Log(log);
+  EXPECT_EQ(2u, count(kFlagLine)) << Log(log);
+  EXPECT_EQ(2u, count("--enable-smooth-scrolling")) << Log(log);
+}
+
 }  // namespace
 }  // namespace halvex
