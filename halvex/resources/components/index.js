@@ -2,7 +2,7 @@
 // and a button that asks for its update now; drawn again from every push.
 // Every value from the browser is inserted as text.
 import {loadTimeData} from '//resources/js/load_time_data.js';
-import {applyLook} from '//resources/halvex/page.js';
+import {applyLook, element} from '//resources/halvex/page.js';
 import './strings.m.js';
 import {ComponentState, PageCallbackRouter, PageHandlerFactory, PageHandlerRemote} from './components.mojom-webui.js';
 
@@ -23,17 +23,6 @@ const STATE_TEXTS = new Map([
 ]);
 
 let handler = null;
-
-function element(tag, className, content) {
-  const node = document.createElement(tag);
-  if (className) {
-    node.className = className;
-  }
-  if (content !== undefined) {
-    node.textContent = content;
-  }
-  return node;
-}
 
 function draw(components) {
   const list = document.getElementById('list');

@@ -3,7 +3,7 @@
 // again from the browser's push. Every value from the browser is inserted
 // as text.
 import {loadTimeData} from '//resources/js/load_time_data.js';
-import {applyLook} from '//resources/halvex/page.js';
+import {applyLook, element} from '//resources/halvex/page.js';
 import './strings.m.js';
 import {PageCallbackRouter, PageHandlerFactory, PageHandlerRemote} from './flags.mojom-webui.js';
 
@@ -11,17 +11,6 @@ const text = applyLook(loadTimeData.data);
 
 let handler = null;
 let snapshot = null;
-
-function element(tag, className, content) {
-  const node = document.createElement(tag);
-  if (className) {
-    node.className = className;
-  }
-  if (content !== undefined) {
-    node.textContent = content;
-  }
-  return node;
-}
 
 function matches(flag, query) {
   if (!query) {
