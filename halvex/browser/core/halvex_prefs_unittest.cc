@@ -55,6 +55,8 @@ std::vector<ExpectedPref> ExpectedLocalState() {
   prefs.push_back({"profile.show_picker_on_startup", base::Value(true)});
   prefs.push_back(
       {"on_device_translation.translate_kit_binary_path", base::Value("")});
+  prefs.push_back(
+      {"browser.enabled_labs_experiments", base::Value(base::Value::List())});
   prefs.push_back({"halvex.window_frame.enabled", base::Value(true)});
   prefs.push_back({"halvex.window_frame.style", base::Value("hull_rivets")});
   prefs.push_back({"halvex.window_frame.width", base::Value(8)});

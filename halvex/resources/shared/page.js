@@ -22,3 +22,16 @@ export function applyLook(data) {
   }
   return (english, zh) => chinese ? zh : english;
 }
+
+// A new element of `tag` with an optional class and text content (always
+// inserted as text).
+export function element(tag, className, content) {
+  const node = document.createElement(tag);
+  if (className) {
+    node.className = className;
+  }
+  if (content !== undefined) {
+    node.textContent = content;
+  }
+  return node;
+}

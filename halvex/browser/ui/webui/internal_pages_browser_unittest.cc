@@ -50,10 +50,12 @@
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_files.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/webui/components/components_page_handler.h"
 #include "halvex/browser/ui/webui/credits/credits_page_handler.h"
 #include "halvex/browser/ui/webui/display_scheme.h"
 #include "halvex/browser/ui/webui/extensions/extensions_page_handler.h"
 #include "halvex/browser/ui/webui/favorites/favorites_page_handler.h"
+#include "halvex/browser/ui/webui/flags/flags_page_handler.h"
 #include "halvex/browser/ui/webui/footprints/footprints.mojom.h"
 #include "halvex/browser/ui/webui/import/import_data.mojom.h"
 #include "halvex/browser/ui/webui/lab/lab_page_handler.h"
@@ -1269,6 +1271,151 @@ TEST_F(InternalPagesBrowserTest, ImportPageShowsSourcesAndTheLastImport) {
   for (const char* text :
        {"导入收藏和历史记录", "需要“完全磁盘访问权限”", "书签文件（HTML）",
         "导入到空间", "120 个收藏，8 个文件夹，3400 条历史记录"}) {
+    EXPECT_TRUE(Shows(zh, text)) << text;
+  }
+}
+
+TEST_F(InternalPagesBrowserTest, FlagsAndComponentsPagesShowTheirRecords) {
+  const std::string kHostile = "<img src=x onerror=window.__injected=1>";
+  // The flags page: the browser's own snapshot, with one flag changed since
+  // launch, one of hostile text, and an undo pending.
+  ResetFlagsLaunchValuesForTesting();
+  flags::mojom::SnapshotPtr snapshot;
+  {
+    // The page end is never read: the snapshot is taken, not pushed.
+    mojo::PendingReceiver<flags::mojom::Page> page_end;
+    mojo::Remote<flags::mojom::PageHandler> remote;
+    mojo::Remote<flags::mojom::Page> page_remote;
+    page_end = page_remote.BindNewPipeAndPassReceiver();
+    FlagsPageHandler handler(&local_state_, page_remote.Unbind(),
+                             remote.BindNewPipeAndPassReceiver());
+    snapshot = handler.BuildSnapshot();
+  }
+  ResetFlagsLaunchValuesForTesting();
+  ASSERT_FALSE(snapshot->flags.empty());
+  snapshot->flags[0]->value = "enabled";
+  auto hostile = flags::mojom::Flag::New();
+  for (const auto& option : snapshot->flags[0]->options) {
+    auto copy = flags::mojom::FlagOption::New();
+    copy->internal_name = option->internal_name;
+    copy->description = kHostile;
+    hostile->options.push_back(std::move(copy));
+  }
+  hostile->value = "disabled";
+  hostile->default_value = "disabled";
+  hostile->launch_value = "disabled";
+  hostile->internal_name = "hostile";
+  hostile->name = kHostile;
+  hostile->description = "\u202eevil\u202c $i18n{x}";
+  snapshot->flags.insert(snapshot->flags.begin() + 1, std::move(hostile));
+  snapshot->undo_token = "3";
+  flags::mojom::internal::PageHandler_GetSnapshot_ResponseParams flags_reply;
+  flags_reply.snapshot = std::move(snapshot);
+  base::Value::Dict flags_replies;
+  flags_replies.Set("0", ReplyHex(0, flags_reply));
+  base::Value::Dict flags_page = PageCase("flags", "flags", "flags");
+  flags_page.Set("replies",
+                 base::Value::Dict().Set("halvex.flags.mojom.PageHandler",
+                                         std::move(flags_replies)));
+  base::Value::List flags_clicks;
+  flags_clicks.Append("#undo");
+  flags_clicks.Append("#restart");
+  flags_page.Set("clicks", std::move(flags_clicks));
+
+  // The components page: a component updated, one of hostile text with no
+  // version that failed, one never checked.
+  std::vector<components::mojom::ComponentPtr> list;
+  auto add = [&list](const char* id, const std::string& name,
+                     const char* version,
+                     components::mojom::ComponentState state) {
+    auto component = components::mojom::Component::New();
+    component->id = id;
+    component->name = name;
+    component->version = version;
+    component->state = state;
+    list.push_back(std::move(component));
+  };
+  add("abcdefghijklmnop", "Certificate lists", "2026.12.1",
+      components::mojom::ComponentState::kUpdated);
+  add("hostileid", kHostile, "",
+      components::mojom::ComponentState::kUpdateError);
+  add("qrstuvwxyzabcdef", "Safety tips", "7",
+      components::mojom::ComponentState::kNew);
+  components::mojom::internal::PageHandler_GetComponents_ResponseParams
+      components_reply;
+  components_reply.components = std::move(list);
+  base::Value::Dict components_replies;
+  components_replies.Set("0", ReplyHex(0, components_reply));
+  base::Value::Dict components_page =
+      PageCase("components", "components", "components");
+  components_page.Set(
+      "replies", base::Value::Dict().Set("halvex.components.mojom.PageHandler",
+                                         components_replies.Clone()));
+  base::Value::List components_clicks;
+  components_clicks.Append(".component:nth-child(2) button");
+  components_page.Set("clicks", std::move(components_clicks));
+  test::ScopedUiLocale::UseOnCurrentProcess("zh-CN");
+  base::Value::Dict components_zh =
+      PageCase("components", "components-zh", "components");
+  test::ScopedUiLocale::UseOnCurrentProcess("en-US");
+  components_zh.Set(
+      "replies", base::Value::Dict().Set("halvex.components.mojom.PageHandler",
+                                         std::move(components_replies)));
+
+  base::Value::List pages;
+  pages.Append(std::move(flags_page));
+  pages.Append(std::move(components_page));
+  pages.Append(std::move(components_zh));
+  std::optional<base::Value::Dict> results = Run(std::move(pages));
+  ASSERT_TRUE(results);
+
+  const base::Value::Dict& flags = *results->FindDict("flags");
+  EXPECT_FALSE(flags.FindString("failure")) << flags.DebugString();
+  EXPECT_TRUE(flags.FindList("errors")->empty()) << flags.DebugString();
+  EXPECT_FALSE(flags.FindBool("injected").value_or(true));
+  for (const std::string& text :
+       {kHostile, std::string("Smooth Scrolling"),
+        std::string("Not supported on this system"),
+        std::string("#force-color-profile"), std::string("Undo reset"),
+        std::string("take effect the next time")}) {
+    EXPECT_TRUE(Shows(flags, text)) << text;
+  }
+  std::vector<uint32_t> ordinals;
+  for (mojo::Message& message : Sent(flags, "halvex.flags.mojom.PageHandler")) {
+    ordinals.push_back(OrdinalOf(message));
+    if (OrdinalOf(message) == 3) {
+      flags::mojom::internal::PageHandler_UndoResetAll_Params params;
+      std::string error;
+      ASSERT_TRUE(mojo::internal::DecodeBody(message, &params, &error))
+          << error;
+      EXPECT_EQ("3", params.token);
+    }
+  }
+  EXPECT_EQ((std::vector<uint32_t>{0, 3, 4}), ordinals);
+
+  const base::Value::Dict& components = *results->FindDict("components");
+  EXPECT_FALSE(components.FindString("failure")) << components.DebugString();
+  EXPECT_TRUE(components.FindList("errors")->empty())
+      << components.DebugString();
+  EXPECT_FALSE(components.FindBool("injected").value_or(true));
+  for (const std::string& text :
+       {kHostile, std::string("Certificate lists"), std::string("2026.12.1"),
+        std::string("Update failed"), std::string("Updated"),
+        std::string("Not checked"), std::string("no version")}) {
+    EXPECT_TRUE(Shows(components, text)) << text;
+  }
+  std::vector<mojo::Message> sent =
+      Sent(components, "halvex.components.mojom.PageHandler");
+  ASSERT_EQ(2u, sent.size());
+  EXPECT_EQ(0u, OrdinalOf(sent[0]));
+  components::mojom::internal::PageHandler_UpdateComponent_Params update;
+  std::string error;
+  ASSERT_TRUE(mojo::internal::DecodeBody(sent[1], &update, &error)) << error;
+  EXPECT_EQ("hostileid", update.id);
+
+  const base::Value::Dict& zh = *results->FindDict("components-zh");
+  EXPECT_TRUE(zh.FindList("errors")->empty()) << zh.DebugString();
+  for (const char* text : {"组件", "已更新", "更新失败", "检查更新"}) {
     EXPECT_TRUE(Shows(zh, text)) << text;
   }
 }

@@ -10,10 +10,6 @@ SitesUI::~SitesUI() = default;
 WEB_UI_CONTROLLER_TYPE_IMPL(SitesUI)
 DeveloperUI::~DeveloperUI() = default;
 WEB_UI_CONTROLLER_TYPE_IMPL(DeveloperUI)
-FlagsUI::~FlagsUI() = default;
-WEB_UI_CONTROLLER_TYPE_IMPL(FlagsUI)
-ComponentsUI::~ComponentsUI() = default;
-WEB_UI_CONTROLLER_TYPE_IMPL(ComponentsUI)
 
 WelcomeUI::WelcomeUI(content::WebUI* web_ui) : ShellMojoPageUI(web_ui, kHost) {}
 

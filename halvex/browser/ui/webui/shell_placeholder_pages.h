@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "content/public/browser/web_ui_controller.h"
-#include "halvex/browser/ui/webui/components/components.mojom.h"
+#include "halvex/browser/ui/webui/components/components_ui.h"
 #include "halvex/browser/ui/webui/developer/developer.mojom.h"
-#include "halvex/browser/ui/webui/flags/flags.mojom.h"
+#include "halvex/browser/ui/webui/flags/flags_ui.h"
 #include "halvex/browser/ui/webui/settings/settings.mojom.h"
 #include "halvex/browser/ui/webui/settings/settings_ui.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
@@ -64,8 +64,6 @@ class ShellFactoryPageUI : public ShellMojoPageUI, public Factory {
 
 HALVEX_PLACEHOLDER_PAGE(SitesUI, "sites", sites);
 HALVEX_PLACEHOLDER_PAGE(DeveloperUI, "developer", developer);
-HALVEX_PLACEHOLDER_PAGE(FlagsUI, "flags", flags);
-HALVEX_PLACEHOLDER_PAGE(ComponentsUI, "components", components);
 
 #undef HALVEX_PLACEHOLDER_PAGE
 

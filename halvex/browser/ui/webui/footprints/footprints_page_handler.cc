@@ -767,18 +767,21 @@ void FootprintsPageHandler::Open(const GURL& url) {
   delegate->OpenURLFromTab(web_contents_, params);
 }
 
+Browser* FootprintsPageHandler::HoldingBrowser() const {
+  for (Browser* browser : *BrowserList::GetInstance()) {
+    if (browser->tab_strip_model()->GetIndexOfWebContents(web_contents_) !=
+        TabStripModel::kNoTab) {
+      return browser;
+    }
+  }
+  return nullptr;
+}
+
 void FootprintsPageHandler::RestoreTab(int32_t entry_id) {
   if (!tab_restore_service_) {
     return;
   }
-  Browser* holder = nullptr;
-  for (Browser* browser : *BrowserList::GetInstance()) {
-    if (browser->tab_strip_model()->GetIndexOfWebContents(web_contents_) !=
-        TabStripModel::kNoTab) {
-      holder = browser;
-      break;
-    }
-  }
+  Browser* holder = HoldingBrowser();
   sessions::LiveTabContext* context =
       holder ? holder->live_tab_context() : nullptr;
   const SessionID id = entry_id < 1 ? SessionID::InvalidValue()
@@ -809,10 +812,15 @@ void FootprintsPageHandler::SaveExport(const std::string& file_name,
     file_types.extensions.push_back({extension});
   }
   file_types.include_all_files = true;
+  // Attached to the window of the page's tab.
+  Browser* holder = HoldingBrowser();
+  const gfx::NativeWindow owner = holder && holder->window()
+                                      ? holder->window()->GetNativeWindow()
+                                      : nullptr;
   export_dialog_->SelectFile(
       ui::SelectFileDialog::SELECT_SAVEAS_FILE,
       base::UTF8ToUTF16(IsUiLanguageChinese() ? "导出记录" : "Export records"),
-      default_path, &file_types, 1, extension);
+      default_path, &file_types, 1, extension, owner);
 }
 
 void FootprintsPageHandler::FileSelected(const base::FilePath& path,

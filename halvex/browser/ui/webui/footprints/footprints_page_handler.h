@@ -38,6 +38,7 @@
 #include "ui/shell_dialogs/select_file_dialog.h"
 #include "url/gurl.h"
 
+class Browser;
 class PrefService;
 class Profile;
 
@@ -146,6 +147,8 @@ class FootprintsPageHandler
   history::HistoryService* History() const;
   content::DownloadManager* Downloads() const;
   PrefService* Prefs() const;
+  // The browser window whose tabs hold the page, or null.
+  Browser* HoldingBrowser() const;
 
   void ReloadVisits();
   void QueryVisits(base::OnceClosure done);

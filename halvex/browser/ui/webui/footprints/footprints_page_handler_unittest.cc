@@ -756,6 +756,10 @@ TEST_F(FootprintsPageHandlerTest, ExportGoesThroughTheDialogAndAtomically) {
   ASSERT_EQ(1u, dialogs.last->file_types().extensions.size());
   EXPECT_TRUE(dialogs.last->file_types().include_all_files);
   EXPECT_EQ(u"Export records", dialogs.last->title());
+  // Attached to the window that holds the page's tab.
+  ASSERT_TRUE(adapter_->GetNativeWindow());
+  EXPECT_EQ(adapter_->GetNativeWindow(), dialogs.last->owning_window());
+  EXPECT_TRUE(dialogs.last->IsRunning(adapter_->GetNativeWindow()));
   // A second export while the dialog is open is refused at once.
   base::test::TestFuture<bool> second;
   remote_->SaveExport("y.csv", "other", second.GetCallback());
