@@ -79,6 +79,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back(
       {"browser.window_placement", base::Value(base::Value::Dict())});
   prefs.push_back({"incognito.mode_availability", base::Value(0)});
+  prefs.push_back({"history.saving_disabled", base::Value(false)});
   prefs.push_back({"newtab_page_location", base::Value("")});
   prefs.push_back({"settings.a11y.caretbrowsing.enabled", base::Value(false)});
   prefs.push_back({"settings.a11y.focus_highlight", base::Value(false)});
