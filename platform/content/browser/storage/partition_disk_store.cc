@@ -778,7 +778,14 @@ PartitionDiskStore::GetAllCookies(std::string* error) {
   std::optional<std::vector<net::CanonicalCookie>> cookies = database->GetAll();
   if (!cookies) {
     *error = "the Cookies file failed while it was read";
+    return std::nullopt;
   }
+  // An expired cookie is no longer sent or shown; it stays in the file
+  // until it is replaced or cleared.
+  const base::Time now = base::Time::Now();
+  std::erase_if(*cookies, [now](const net::CanonicalCookie& cookie) {
+    return cookie.IsExpired(now);
+  });
   return cookies;
 }
 

@@ -131,8 +131,8 @@ class PartitionDiskStore
   std::vector<GURL> GetHttpCacheUrls();
   // Every service-worker registration, by key, then scope.
   std::vector<StoredRegistration> GetRegistrations();
-  // Every cookie in the Cookies database; nullopt with `*error` when it
-  // cannot be read (the file is left as it is).
+  // Every cookie in the Cookies database that has not expired; nullopt
+  // with `*error` when it cannot be read (the file is left as it is).
   std::optional<std::vector<net::CanonicalCookie>> GetAllCookies(
       std::string* error);
 

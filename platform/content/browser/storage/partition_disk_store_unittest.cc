@@ -181,8 +181,15 @@ TEST_F(PartitionDiskStoreTest, CookiesGoIntoTheCookiesDatabase) {
   EXPECT_EQ("https://top.test",
             (*cookies)[1].PartitionKey()->site().Serialize());
 
-  // An expired cookie deletes its stored one.
+  // A cookie past its expiry is no longer listed.
   writer_ = std::make_unique<PageStorageWriter>(partition_);
+  ASSERT_TRUE(writer_->SetCookie(GURL("https://short.example/"),
+                                 "brief=1; Max-Age=60"));
+  EXPECT_EQ(3u, Cookies(&error)->size());
+  task_environment_.AdvanceClock(base::Seconds(61));
+  EXPECT_EQ(2u, Cookies(&error)->size());
+
+  // An expired cookie deletes its stored one.
   ASSERT_TRUE(writer_->SetCookie(GURL("https://www.example.com/"),
                                  "sid=; Domain=example.com; Max-Age=0"));
   cookies = Cookies(&error);
