@@ -44,8 +44,8 @@ class ShellWelcomeTest : public testing::Test {
   // it ran.
   std::unique_ptr<ShellWelcomeCard> MakeCard() {
     return std::make_unique<ShellWelcomeCard>(
-        &profile_, base::BindRepeating(&ShellWelcomeTest::OnDone,
-                                       base::Unretained(this)));
+        &profile_,
+        base::BindRepeating(&ShellWelcomeTest::OnDone, base::Unretained(this)));
   }
   void OnDone(bool open_command_bar) {
     done_.push_back({open_command_bar, state()});
