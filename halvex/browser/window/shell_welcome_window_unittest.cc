@@ -140,8 +140,7 @@ TEST_F(ShellWelcomeWindowTest, ThePageEndsTheWelcomeWithOrWithoutTheBar) {
 
   window->ShowWelcome();
   local_state_.SetInteger(prefs::kWelcomeState, 1);
-  mojo::Remote<welcome::mojom::PageHandler> again =
-      Bind(WelcomeCardOf(window));
+  mojo::Remote<welcome::mojom::PageHandler> again = Bind(WelcomeCardOf(window));
   again->Finish();
   RunUntilIdle();
   EXPECT_EQ(state(), 2);

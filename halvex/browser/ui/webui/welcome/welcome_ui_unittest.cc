@@ -141,8 +141,8 @@ TEST_F(WelcomePageEndToEndTest, OpenImportShowsTheImportPageBesideTheWelcome) {
   ASSERT_TRUE(window_->import_shown());
   EXPECT_TRUE(window_->welcome_shown());
   EXPECT_EQ(window_->import_widget()->GetName(), "HalvexImport");
-  auto* import_card =
-      static_cast<ShellImportCard*>(window_->import_widget()->GetContentsView());
+  auto* import_card = static_cast<ShellImportCard*>(
+      window_->import_widget()->GetContentsView());
   content::WebContents* import_page = import_card->web_view()->GetWebContents();
   EXPECT_EQ(ShellImportCard::FromWebContents(import_page), import_card);
   EXPECT_EQ(import_card->window(), window_);
