@@ -65,6 +65,8 @@
 #include "halvex/browser/ui/webui/shell_error_pages.h"
 #include "halvex/browser/ui/webui/unsupported/unsupported_page_handler.h"
 #include "halvex/browser/ui/webui/version/version_page_handler.h"
+#include "halvex/browser/ui/webui/welcome/welcome.mojom.h"
+#include "halvex/browser/ui/webui/welcome/welcome_page_handler.h"
 #include "mojo/public/cpp/bindings/lib/generated_support.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
@@ -1418,6 +1420,100 @@ TEST_F(InternalPagesBrowserTest, FlagsAndComponentsPagesShowTheirRecords) {
   for (const char* text : {"组件", "已更新", "更新失败", "检查更新"}) {
     EXPECT_TRUE(Shows(zh, text)) << text;
   }
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// The welcome page over its handler's state: the keys as key caps (a
+// hostile key shown as text), the import offer, and the page's requests in
+// the order the user makes them; in Chinese too.
+TEST_F(InternalPagesBrowserTest, WelcomePageShowsTheKeysAndSendsItsRequests) {
+  welcome::mojom::StatePtr state;
+  {
+    WelcomePageHandler handler(contents_.get(), {});
+    handler.GetState(base::BindLambdaForTesting(
+        [&state](welcome::mojom::StatePtr got) { state = std::move(got); }));
+  }
+  ASSERT_TRUE(state);
+  ASSERT_EQ(state->keys, (std::vector<std::string>{"⌘", "T"}));
+  // Out of a card the state is no first show; the card's first page is.
+  EXPECT_FALSE(state->first_show);
+  auto copy = [&state] {
+    welcome::mojom::StatePtr copied = welcome::mojom::State::New();
+    copied->keys = state->keys;
+    copied->show_import = state->show_import;
+    copied->first_show = state->first_show;
+    return copied;
+  };
+  auto replies_with = [](welcome::mojom::StatePtr shown) {
+    welcome::mojom::internal::PageHandler_GetState_ResponseParams reply;
+    reply.state = std::move(shown);
+    base::Value::Dict replies;
+    replies.Set("0", ReplyHex(0, reply));
+    base::Value::Dict all;
+    all.Set("halvex.welcome.mojom.PageHandler", std::move(replies));
+    return all;
+  };
+
+  base::Value::Dict english = PageCase("welcome", "welcome", "welcome");
+  {
+    welcome::mojom::StatePtr first = copy();
+    first->first_show = true;
+    english.Set("replies", replies_with(std::move(first)));
+    base::Value::List clicks;
+    for (const char* selector : {"#import", "#start", "#finish"}) {
+      clicks.Append(selector);
+    }
+    english.Set("clicks", std::move(clicks));
+  }
+  test::ScopedUiLocale::UseOnCurrentProcess("zh-CN");
+  base::Value::Dict chinese = PageCase("welcome", "welcome-zh", "welcome");
+  test::ScopedUiLocale::UseOnCurrentProcess("en-US");
+  {
+    welcome::mojom::StatePtr hostile = copy();
+    hostile->keys.push_back("<img src=x onerror=window.__injected=1>");
+    hostile->show_import = false;
+    chinese.Set("replies", replies_with(std::move(hostile)));
+  }
+  base::Value::List pages;
+  pages.Append(std::move(english));
+  pages.Append(std::move(chinese));
+  std::optional<base::Value::Dict> results = Run(std::move(pages));
+  ASSERT_TRUE(results);
+
+  const base::Value::Dict& shown = *results->FindDict("welcome");
+  EXPECT_FALSE(shown.FindString("failure")) << *shown.FindString("failure");
+  EXPECT_TRUE(shown.FindList("errors")->empty()) << shown.DebugString();
+  EXPECT_EQ("en", *shown.FindString("lang"));
+  for (const char* text :
+       {"Welcome to Halvex", "⌘", "Import…", "Not Now", "Open a New Tab"}) {
+    EXPECT_TRUE(Shows(shown, text)) << text;
+  }
+  // State first, then the import, the bar and the plain finish.
+  std::vector<uint32_t> ordinals;
+  for (mojo::Message& message :
+       Sent(shown, "halvex.welcome.mojom.PageHandler")) {
+    ordinals.push_back(OrdinalOf(message));
+  }
+  EXPECT_EQ((std::vector<uint32_t>{0, 3, 1, 2}), ordinals);
+  EXPECT_EQ(1u, Sent(shown, "halvex.welcome.mojom.PageHandlerFactory").size());
+
+  const base::Value::Dict& zh = *results->FindDict("welcome-zh");
+  EXPECT_FALSE(zh.FindString("failure")) << *zh.FindString("failure");
+  EXPECT_TRUE(zh.FindList("errors")->empty()) << zh.DebugString();
+  EXPECT_FALSE(zh.FindBool("injected").value_or(true));
+  EXPECT_EQ("zh-CN", *zh.FindString("lang"));
+  for (const char* text : {"欢迎使用 Halvex", "打开新标签页", "以后再说",
+                           "<img src=x onerror=window.__injected=1>"}) {
+    EXPECT_TRUE(Shows(zh, text)) << text;
+  }
+  // Without the offer there is nothing to import.
+  EXPECT_FALSE(Shows(zh, "导入…"));
+  EXPECT_EQ(1u, Sent(zh, "halvex.welcome.mojom.PageHandler").size());
 }
 
 }  // namespace

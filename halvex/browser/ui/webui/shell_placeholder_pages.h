@@ -1,5 +1,5 @@
 // The controllers of the pages of the onboarding and settings subsystems
-// (settings, sites, developer, flags, components, import, welcome), as far
+// (settings, sites, developer, flags, components, import), as far
 // as page registration needs them: each binds its page-handler factory
 // and makes a placeholder handler until the page itself is built.
 #ifndef HALVEX_BROWSER_UI_WEBUI_SHELL_PLACEHOLDER_PAGES_H_
@@ -15,7 +15,6 @@
 #include "halvex/browser/ui/webui/settings/settings_ui.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/sites/sites.mojom.h"
-#include "halvex/browser/ui/webui/welcome/welcome.mojom.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 
 namespace halvex {
@@ -66,51 +65,6 @@ HALVEX_PLACEHOLDER_PAGE(SitesUI, "sites", sites);
 HALVEX_PLACEHOLDER_PAGE(DeveloperUI, "developer", developer);
 
 #undef HALVEX_PLACEHOLDER_PAGE
-
-// The welcome page: its own factory (the browser never calls the page
-// back) and the settings page's, so that it can use the settings handler.
-class WelcomeUI : public ShellMojoPageUI,
-                  public welcome::mojom::PageHandlerFactory,
-                  public settings::mojom::PageHandlerFactory {
- public:
-  static constexpr char kHost[] = "welcome";
-  using WelcomePageHandler =
-      PlaceholderPageHandler<welcome::mojom::PageHandler>;
-
-  explicit WelcomeUI(content::WebUI* web_ui);
-  ~WelcomeUI() override;
-
-  void BindInterface(
-      mojo::PendingReceiver<welcome::mojom::PageHandlerFactory> receiver);
-  void BindSettingsInterface(
-      mojo::PendingReceiver<settings::mojom::PageHandlerFactory> receiver);
-  // The binder of the settings interface reaches BindSettingsInterface.
-  void BindInterface(
-      mojo::PendingReceiver<settings::mojom::PageHandlerFactory> receiver) {
-    BindSettingsInterface(std::move(receiver));
-  }
-
-  // welcome::mojom::PageHandlerFactory:
-  void CreatePageHandler(
-      mojo::PendingReceiver<welcome::mojom::PageHandler> handler) override;
-  // settings::mojom::PageHandlerFactory:
-  void CreatePageHandler(
-      mojo::PendingRemote<settings::mojom::Page> page,
-      mojo::PendingReceiver<settings::mojom::PageHandler> handler) override;
-
-  WelcomePageHandler* page_handler() const { return page_handler_.get(); }
-  SettingsPageHandler* settings_handler() const {
-    return settings_handler_.get();
-  }
-
-  WEB_UI_CONTROLLER_TYPE_DECL();
-
- private:
-  mojo::Receiver<welcome::mojom::PageHandlerFactory> factory_receiver_{this};
-  std::unique_ptr<WelcomePageHandler> page_handler_;
-  mojo::Receiver<settings::mojom::PageHandlerFactory> settings_receiver_{this};
-  std::unique_ptr<SettingsPageHandler> settings_handler_;
-};
 
 }  // namespace halvex
 

@@ -19,6 +19,7 @@
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
 #include "halvex/browser/ui/webui/shell_redirect_ui.h"
+#include "halvex/browser/ui/webui/welcome/welcome_ui.h"
 #include "url/gurl.h"
 
 namespace halvex {

@@ -38,6 +38,7 @@
 #include "halvex/browser/ui/webui/shell_page_ui.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
 #include "halvex/browser/ui/webui/shell_redirect_ui.h"
+#include "halvex/browser/ui/webui/welcome/welcome_ui.h"
 #include "mojo/public/cpp/bindings/lib/generated_support.h"
 
 namespace halvex {

@@ -22,7 +22,7 @@ namespace halvex {
 
 class DeviceTabs;
 
-// An import card that logs "FocusPage" each time its page takes the focus.
+// A page card that logs "FocusPage" each time its page takes the focus.
 class FakePageCard : public ShellPageCard {
  public:
   explicit FakePageCard(ShellCallLog* log) : log_(log) {}
@@ -58,6 +58,10 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   void set_real_command_bar_model(bool real) { real_command_bar_model_ = real; }
   // The window's import card is the product's, hosting the import page.
   void set_real_import_card(bool real) { real_import_card_ = real; }
+  // From now on the welcome decision is the product's (over the process's
+  // local state) and the welcome and import cards are the product's, over
+  // real pages.
+  void set_real_welcome(bool real) { real_welcome_ = real; }
 
   const ShellCommandBarModelCallbacks& command_bar_callbacks() const {
     return command_bar_callbacks_;
@@ -94,9 +98,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   // What GetDownloads answers.
   void set_downloads(const ShellDownloads& downloads);
   bool ShouldShowWelcome(Profile* profile) override;
-  std::unique_ptr<views::View> CreateWelcomeCard(
+  std::unique_ptr<ShellPageCard> CreateWelcomeCard(
       Profile* profile,
-      base::OnceCallback<void(bool)> close,
+      base::RepeatingCallback<void(bool)> close,
       base::RepeatingClosure import) override;
   void MarkWelcomeDone() override;
   std::unique_ptr<ShellPageCard> CreateImportCard(
@@ -106,7 +110,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   // The close callback of the last import card made.
   const base::RepeatingClosure& import_close() const { return import_close_; }
   // The callbacks of the last welcome card made.
-  base::OnceCallback<void(bool)>& welcome_close() { return welcome_close_; }
+  const base::RepeatingCallback<void(bool)>& welcome_close() const {
+    return welcome_close_;
+  }
   const base::RepeatingClosure& welcome_import() const {
     return welcome_import_;
   }
@@ -135,8 +141,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   bool real_command_bar_model_ = false;
   bool real_import_card_ = false;
   bool show_welcome_ = false;
+  bool real_welcome_ = false;
   std::unique_ptr<ShellDownloads> downloads_;
-  base::OnceCallback<void(bool)> welcome_close_;
+  base::RepeatingCallback<void(bool)> welcome_close_;
   base::RepeatingClosure import_close_;
   base::RepeatingClosure welcome_import_;
   std::vector<ShellNotice> notices_;
