@@ -24,6 +24,7 @@
 #include "halvex/browser/core/halvex_prefs.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
+#include "halvex/browser/ui/webui/import/import_data_ui.h"
 #include "halvex/browser/ui/webui/settings/test/ignoring_settings_page.h"
 #include "halvex/browser/ui/webui/shell_placeholder_pages.h"
 #include "halvex/browser/window/shell_import_dialog.h"
