@@ -15,7 +15,7 @@
 #include "halvex/browser/ui/webui/settings/settings.mojom.h"
 #include "halvex/browser/ui/webui/settings/settings_ui.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
-#include "halvex/browser/ui/webui/sites/sites.mojom.h"
+#include "halvex/browser/ui/webui/sites/sites_ui.h"
 #include "halvex/browser/ui/webui/welcome/welcome.mojom.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 
@@ -63,7 +63,6 @@ class ShellFactoryPageUI : public ShellMojoPageUI, public Factory {
     WEB_UI_CONTROLLER_TYPE_DECL();                                          \
   }
 
-HALVEX_PLACEHOLDER_PAGE(SitesUI, "sites", sites);
 HALVEX_PLACEHOLDER_PAGE(DeveloperUI, "developer", developer);
 HALVEX_PLACEHOLDER_PAGE(FlagsUI, "flags", flags);
 HALVEX_PLACEHOLDER_PAGE(ComponentsUI, "components", components);
