@@ -1,5 +1,6 @@
 #include "halvex/browser/ui/webui/sites/sites_ui.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,11 +17,13 @@
 #include "components/prefs/test/testing_pref_service.h"
 #include "content/public/browser/host_zoom_map.h"
 #include "content/public/browser/render_frame_host.h"
+#include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_ui.h"
 #include "content/public/browser/web_ui_controller.h"
 #include "content/public/browser/web_ui_data_source.h"
 #include "content/public/browser/webui_config_map.h"
+#include "content/public/test/page_storage_writer.h"
 #include "content/public/test/test_page_driver.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
@@ -243,6 +246,75 @@ TEST_F(SitesPromptTest, ARestartKeepsRulesDefaultsAndZooms) {
   EXPECT_EQ(mojom::PermissionSetting::kBlock,
             snapshot->defaults.back()->setting);
   EXPECT_FALSE(snapshot->auto_revoke);
+}
+
+// What the profile's stores hold now, read afresh from disk: bytes by
+// owner host.
+std::map<std::string, uint64_t> StoredBytes(Profile* profile) {
+  base::test::TestFuture<std::unique_ptr<SitesDataModel>> built;
+  MakeSitesDataModelBuilder(profile).Run(built.GetCallback());
+  std::unique_ptr<SitesDataModel> model = built.Take();
+  std::map<std::string, uint64_t> bytes;
+  for (const SitesDataEntry& entry : model->entries()) {
+    bytes[entry.host] += entry.bytes;
+  }
+  return bytes;
+}
+
+// ClearData removes the site's files and cookies from disk, and only the
+// site's: a subdomain keeps its own. The empty site clears every owner.
+TEST_F(SitesPromptTest, ClearDataRemovesTheFilesFromDisk) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  ProfileImpl profile(dir.GetPath(), "en-US");
+  content::PageStorageWriter writer(profile.GetDefaultStoragePartition());
+  ASSERT_TRUE(writer.SetLocalStorageItem(
+      content::StorageKeyForTesting("https://a.test"), "k", "value"));
+  ASSERT_TRUE(writer.WriteFile(content::StorageKeyForTesting("https://a.test"),
+                               "notes.txt", "some notes"));
+  ASSERT_TRUE(writer.SetCookie(GURL("https://a.test/"), "id=1; Max-Age=3600"));
+  ASSERT_TRUE(writer.PutCacheEntry(
+      content::StorageKeyForTesting("https://sub.a.test"), "cache",
+      GURL("https://sub.a.test/x"), "cached body"));
+  ASSERT_TRUE(writer.WriteFile(content::StorageKeyForTesting("https://b.test"),
+                               "f", "b's data"));
+  std::map<std::string, uint64_t> before = StoredBytes(&profile);
+  ASSERT_GT(before["a.test"], 0u);
+  ASSERT_GT(before["sub.a.test"], 0u);
+  ASSERT_GT(before["b.test"], 0u);
+
+  handler_ = std::make_unique<SitesPageHandler>(
+      &profile, MakeSitesDataModelBuilder(&profile),
+      remote_.BindNewPipeAndPassReceiver(),
+      page_receiver_.BindNewPipeAndPassRemote());
+  base::test::TestFuture<mojom::SnapshotPtr> snapshot;
+  remote_->GetSnapshot(snapshot.GetCallback());
+  ASSERT_EQ(3u, snapshot.Get()->sites.size());
+  EXPECT_EQ(static_cast<double>(before["a.test"]),
+            snapshot.Get()->sites[0]->data_bytes);
+  task_environment_.RunUntilIdle();
+  page_.pushes = 0;
+
+  base::test::TestFuture<bool> cleared;
+  remote_->ClearData("a.test", cleared.GetCallback());
+  EXPECT_TRUE(cleared.Get());
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(1, page_.pushes);
+  std::map<std::string, uint64_t> after = StoredBytes(&profile);
+  EXPECT_FALSE(after.contains("a.test"));
+  EXPECT_EQ(before["sub.a.test"], after["sub.a.test"]);
+  EXPECT_EQ(before["b.test"], after["b.test"]);
+  ASSERT_EQ(2u, page_.last->sites.size());
+  EXPECT_EQ("b.test", page_.last->sites[0]->site);
+
+  base::test::TestFuture<bool> all;
+  remote_->ClearData("", all.GetCallback());
+  EXPECT_TRUE(all.Get());
+  task_environment_.RunUntilIdle();
+  EXPECT_TRUE(StoredBytes(&profile).empty());
+  EXPECT_TRUE(page_.last->sites.empty());
+  handler_.reset();
+  task_environment_.RunUntilIdle();
 }
 
 }  // namespace
