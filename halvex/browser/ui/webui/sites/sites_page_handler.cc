@@ -275,10 +275,16 @@ sites::mojom::SnapshotPtr SitesPageHandler::BuildSnapshot() const {
     }
   }
 
+  // The first site search of each host, as FindSiteSearchForHost finds
+  // it, with the engines read once for all sites.
+  std::map<std::string, TemplateURL*> searches;
+  for (TemplateURL* engine : GetSiteSearchEngines(template_url_service_)) {
+    searches.try_emplace(GURL(engine->url()).host(), engine);
+  }
   auto snapshot = sites::mojom::Snapshot::New();
   for (auto& [key, site] : sites) {
-    if (TemplateURL* engine =
-            FindSiteSearchForHost(template_url_service_, key)) {
+    if (auto found = searches.find(key); found != searches.end()) {
+      TemplateURL* engine = found->second;
       site->has_site_search = true;
       site->site_search_active =
           engine->is_active() != TemplateURLData::ActiveStatus::kFalse;
