@@ -27,6 +27,7 @@
 #include "components/prefs/test/testing_pref_service.h"
 #include "components/search_engines/template_url.h"
 #include "components/search_engines/template_url_service.h"
+#include "components/zoom/zoom_controller.h"
 #include "content/public/browser/host_zoom_map.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
@@ -669,6 +670,23 @@ TEST_F(SitesPageHandlerTest, HandlerGoneMidwayAnswersNothing) {
   handler_.reset();
   task_environment_.RunUntilIdle();
   EXPECT_FALSE(answered);
+}
+
+// A page's zoom controller starts at its host's level; a host without
+// one starts at the default.
+TEST_F(SitesPageHandlerTest, ZoomControllersStartAtTheirHostsLevel) {
+  zoom_->SetZoomLevelForHost("a.test", 2);
+  zoom_->SetDefaultZoomLevel(-1);
+  Browser* browser = CreateBrowser();
+  for (const auto& [name, level] :
+       std::vector<std::pair<std::string, double>>{{"a", 2}, {"b", -1}}) {
+    content::WebContents* contents = AddTab(browser, name);
+    task_environment_.RunUntilIdle();
+    zoom::ZoomController::CreateForWebContents(contents);
+    EXPECT_DOUBLE_EQ(
+        level, zoom::ZoomController::FromWebContents(contents)->GetZoomLevel())
+        << name;
+  }
 }
 
 }  // namespace
