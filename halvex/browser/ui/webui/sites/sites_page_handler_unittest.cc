@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,11 +30,14 @@
 #include "components/search_engines/template_url_service.h"
 #include "components/zoom/zoom_controller.h"
 #include "content/public/browser/host_zoom_map.h"
+#include "content/public/test/test_page_driver.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/core/test/scoped_ui_locale.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/webui/sites/test/fake_sites_data.h"
 #include "halvex/browser/window/test/shell_tab_test_util.h"
+#include "mojo/public/cpp/bindings/lib/generated_support.h"
+#include "mojo/public/cpp/bindings/message.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
 #include "url/gurl.h"
@@ -686,6 +690,47 @@ TEST_F(SitesPageHandlerTest, ZoomControllersStartAtTheirHostsLevel) {
     EXPECT_DOUBLE_EQ(
         level, zoom::ZoomController::FromWebContents(contents)->GetZoomLevel())
         << name;
+  }
+}
+
+// A permission type above 12 or a setting above 3 (or below 0) makes the
+// bindings close the pipe before the handler sees the call.
+TEST_F(SitesPageHandlerTest, BindingsRefuseValuesOutOfTheirEnums) {
+  auto message = [](uint32_t type, uint32_t setting) {
+    mojom::internal::PageHandler_SetDefaultPermission_Params params;
+    params.type = PermissionType::kPopups;
+    params.setting = PermissionSetting::kAllow;
+    mojo::Message m = mojo::internal::EncodeBody(2, 0, 0, params);
+    // The message header is 24 bytes, the parameters' header 8.
+    std::memcpy(m.bytes().data() + 32, &type, sizeof(type));
+    std::memcpy(m.bytes().data() + 36, &setting, sizeof(setting));
+    return m;
+  };
+  const struct {
+    uint32_t type;
+    uint32_t setting;
+    bool taken;
+  } kCases[] = {
+      {4, 2, true},  {13, 2, false},          {0xffffffffu, 2, false},
+      {4, 4, false}, {4, 0xffffffffu, false}, {0x80000000u, 2, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.setting);
+    map_->SetDefaultContentSetting(ContentSettingsType::POPUPS,
+                                   CONTENT_SETTING_BLOCK);
+    mojo::MessagePipe pipe;
+    page_receiver_.reset();
+    handler_ = std::make_unique<SitesPageHandler>(
+        &profile_, data_.Builder(),
+        mojo::PendingReceiver<mojom::PageHandler>(std::move(pipe.handle0)),
+        page_receiver_.BindNewPipeAndPassRemote());
+    task_environment_.RunUntilIdle();
+    mojo::Message sent = message(c.type, c.setting);
+    ASSERT_TRUE(content::TestPageDriver::SendRaw(
+        pipe.handle1, std::move(sent.bytes()), std::move(sent.handles())));
+    task_environment_.RunUntilIdle();
+    EXPECT_EQ(!c.taken, pipe.handle1.peer_closed());
+    EXPECT_EQ(c.taken ? CONTENT_SETTING_ALLOW : CONTENT_SETTING_BLOCK,
+              map_->GetDefaultContentSetting(ContentSettingsType::POPUPS));
   }
 }
 
