@@ -63,6 +63,7 @@
 #include "halvex/browser/ui/webui/settings/test/ignoring_settings_page.h"
 #include "halvex/browser/ui/webui/shell_crashed_page.h"
 #include "halvex/browser/ui/webui/shell_error_pages.h"
+#include "halvex/browser/ui/webui/sites/sites.mojom.h"
 #include "halvex/browser/ui/webui/unsupported/unsupported_page_handler.h"
 #include "halvex/browser/ui/webui/version/version_page_handler.h"
 #include "halvex/browser/ui/webui/welcome/welcome.mojom.h"
@@ -994,6 +995,89 @@ TEST_F(InternalPagesBrowserTest, SettingsPageShowsEverySection) {
   device_tabs.reset();
   LibraryModel::SetForTesting(nullptr);
   profile.reset();
+}
+
+// The sites page over a scripted snapshot: every site with its
+// permissions, data and zoom, hostile site keys shown as text, and the
+// page's calls.
+TEST_F(InternalPagesBrowserTest, SitesPageShowsItsSites) {
+  namespace mojom = sites::mojom;
+  const std::string kHostile = "<img src=x onerror=window.__injected=1>";
+  auto permission = [](mojom::PermissionType type,
+                       mojom::PermissionSetting setting) {
+    auto made = mojom::Permission::New();
+    made->type = type;
+    made->setting = setting;
+    return made;
+  };
+  auto snapshot = mojom::Snapshot::New();
+  {
+    auto site = mojom::Site::New();
+    site->site = "example.com";
+    site->data_bytes = 3.5 * 1024 * 1024;
+    site->last_visit = 1767225600000;
+    site->zoom = 125;
+    site->has_site_search = true;
+    site->site_search_active = true;
+    site->permissions.push_back(permission(mojom::PermissionType::kCamera,
+                                           mojom::PermissionSetting::kAllow));
+    site->permissions.push_back(
+        permission(mojom::PermissionType::kNotifications,
+                   mojom::PermissionSetting::kBlock));
+    snapshot->sites.push_back(std::move(site));
+    auto hostile = mojom::Site::New();
+    hostile->site = kHostile;
+    hostile->permissions.push_back(permission(mojom::PermissionType::kCookies,
+                                              mojom::PermissionSetting::kAsk));
+    snapshot->sites.push_back(std::move(hostile));
+  }
+  snapshot->default_zoom = 110;
+  for (int type = 0; type <= 12; ++type) {
+    if (type != 9) {
+      snapshot->defaults.push_back(
+          permission(static_cast<mojom::PermissionType>(type),
+                     mojom::PermissionSetting::kAsk));
+    }
+  }
+  snapshot->defaults.push_back(permission(mojom::PermissionType::kCookies,
+                                          mojom::PermissionSetting::kBlock));
+  snapshot->auto_revoke = true;
+  snapshot->profile = mojom::Profile::New();
+  snapshot->profile->key = "Default";
+  snapshot->profile->name = "Work";
+  snapshot->other_profiles.push_back(mojom::Profile::New());
+  snapshot->other_profiles.back()->key = "Profile 1";
+  mojom::internal::PageHandler_GetSnapshot_ResponseParams reply;
+  reply.snapshot = std::move(snapshot);
+  base::Value::Dict replies;
+  replies.Set("0", ReplyHex(0, reply));
+  base::Value::Dict by_interface;
+  by_interface.Set("halvex.sites.mojom.PageHandler", std::move(replies));
+  base::Value::Dict page = PageCase("sites", "sites", "sites");
+  page.Set("replies", std::move(by_interface));
+
+  base::Value::List pages;
+  pages.Append(std::move(page));
+  std::optional<base::Value::Dict> results = Run(std::move(pages));
+  ASSERT_TRUE(results);
+  const base::Value::Dict& shown = *results->FindDict("sites");
+  EXPECT_FALSE(shown.FindString("failure")) << *shown.FindString("failure");
+  EXPECT_TRUE(shown.FindList("errors")->empty()) << shown.DebugString();
+  EXPECT_FALSE(shown.FindBool("injected").value_or(true));
+  for (const std::string& text :
+       {kHostile, std::string("example.com"), std::string("3.5 MB"),
+        std::string("Zoom 125%"), std::string("Site search"),
+        std::string("Camera"), std::string("Cross-site cookies"),
+        std::string("110%"), std::string("Profile: Work"),
+        std::string("Remove permissions")}) {
+    EXPECT_TRUE(Shows(shown, text)) << text;
+  }
+  EXPECT_EQ(1u, Sent(shown, "halvex.sites.mojom.PageHandlerFactory").size());
+  std::vector<uint32_t> ordinals;
+  for (mojo::Message& message : Sent(shown, "halvex.sites.mojom.PageHandler")) {
+    ordinals.push_back(OrdinalOf(message));
+  }
+  EXPECT_EQ(std::vector<uint32_t>{0}, ordinals);
 }
 
 footprints::mojom::VisitPtr PageVisit(const std::string& id,

@@ -14,7 +14,7 @@
 #include "halvex/browser/ui/webui/settings/settings.mojom.h"
 #include "halvex/browser/ui/webui/settings/settings_ui.h"
 #include "halvex/browser/ui/webui/shell_page_ui.h"
-#include "halvex/browser/ui/webui/sites/sites.mojom.h"
+#include "halvex/browser/ui/webui/sites/sites_ui.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 
 namespace halvex {
@@ -61,7 +61,6 @@ class ShellFactoryPageUI : public ShellMojoPageUI, public Factory {
     WEB_UI_CONTROLLER_TYPE_DECL();                                          \
   }
 
-HALVEX_PLACEHOLDER_PAGE(SitesUI, "sites", sites);
 HALVEX_PLACEHOLDER_PAGE(DeveloperUI, "developer", developer);
 
 #undef HALVEX_PLACEHOLDER_PAGE
