@@ -100,6 +100,8 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
                                 Flags::SYNCABLE_PREF);
   registry->RegisterFilePathPref(prefs::kDownloadDefaultDirectory,
                                  base::FilePath());
+  registry->RegisterFilePathPref(prefs::kSaveFileDefaultDirectory,
+                                 base::FilePath());
   // Page zoom.
   registry->RegisterDoublePref(prefs::kPartitionDefaultZoomLevel, 0.0);
   // The search engines.
