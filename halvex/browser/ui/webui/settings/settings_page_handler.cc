@@ -418,19 +418,6 @@ void SettingsPageHandler::EditSiteSearch(const std::string& id,
   std::move(callback).Run(mojom::EditResult::kRejected);
 }
 
-void SettingsPageHandler::CreateSpace(const std::string& name,
-                                      const std::string& icon,
-                                      const std::string& color,
-                                      const std::string& profile,
-                                      CreateSpaceCallback callback) {
-  std::move(callback).Run(std::string());
-}
-
-void SettingsPageHandler::CreateProfile(const std::string& name,
-                                        CreateProfileCallback callback) {
-  std::move(callback).Run(std::string());
-}
-
 void SettingsPageHandler::SetOpenAITranslate(
     mojom::OpenAIInputPtr input,
     SetOpenAITranslateCallback callback) {
