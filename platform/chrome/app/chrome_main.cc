@@ -1,6 +1,8 @@
 // The framework's entry point.
+#include <errno.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <string>
@@ -15,6 +17,7 @@
 #include "base/strings/string_split.h"
 #include "chrome/browser/chrome_browser_main.h"
 #include "chrome/browser/chrome_content_browser_client.h"
+#include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/common/chrome_content_client.h"
 #include "chrome/renderer/chrome_content_renderer_client.h"
 #include "content/common/url_schemes.h"
@@ -101,5 +104,14 @@ ChromeMain(int argc, const char** argv, const char* process_type) {
   // The bundle identifier is the application's, declared by its build.
   mac::SetMainBundleIdentifier(MAC_BUNDLE_IDENTIFIER);
   LOG(INFO) << "Halvex starting";
-  return ChromeBrowserMain(command_line);
+  const int exit_code = ChromeBrowserMain(command_line);
+  if (exit_code == 0 && chrome::IsRestartPending()) {
+    // Everything is written and the user-data folder's lock is released:
+    // the executable starts again in this process with the arguments it was
+    // given (the switches of the flags page are read again from the local
+    // state, not carried over).
+    execv("/proc/self/exe", const_cast<char* const*>(argv));
+    LOG(ERROR) << "Halvex cannot restart itself: " << strerror(errno);
+  }
+  return exit_code;
 }
