@@ -145,7 +145,7 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
                      const std::string& replacement) override;
   void DeleteSpace(const std::string& space_id) override;
   void SetAsDefaultBrowser() override;
-  void Restart() override {}
+  void Restart() override;
   void ChooseFolder(settings::mojom::FolderKind which) override;
   void AnswerSyncFolderQuestion(
       settings::mojom::SyncFolderAnswer answer) override;

@@ -13,12 +13,14 @@
 #include "base/task/thread_pool.h"
 #include "base/types/cxx23_to_underlying.h"
 #include "chrome/browser/download/download_prefs.h"
+#include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/password_manager/passwords_app.h"
 #include "chrome/browser/platform_util.h"
 #include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/shell_integration.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_list.h"
+#include "chrome/browser/ui/browser_window.h"
 #include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/library/sync_folder.h"
@@ -72,6 +74,21 @@ ShellWindow* FindWindowOfPage(const content::WebContents* page,
   return windows.empty() ? nullptr : windows.front();
 }
 
+// The native window of the browser whose tabs hold |page|; null for a page
+// shown elsewhere (a card's web view).
+gfx::NativeWindow TopLevelWindowOf(const content::WebContents* page) {
+  if (BrowserList* list = BrowserList::GetInstance()) {
+    for (Browser* browser : *list) {
+      if (browser->tab_strip_model()->GetIndexOfWebContents(page) !=
+              TabStripModel::kNoTab &&
+          browser->window()) {
+        return browser->window()->GetNativeWindow();
+      }
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 SettingsPageHandler::FolderDialog::FolderDialog() = default;
@@ -108,13 +125,18 @@ void SettingsPageHandler::SetAsDefaultBrowser() {
       weak_factory_.GetWeakPtr()));
 }
 
+void SettingsPageHandler::Restart() {
+  chrome::AttemptRestart();
+}
+
 // --- the folder dialog -----------------------------------------------------
 
 void SettingsPageHandler::ChooseFolder(mojom::FolderKind which) {
   if (profile_gone()) {
     return;
   }
-  if (folder_dialog_.get() && folder_dialog_.get()->IsRunning()) {
+  const gfx::NativeWindow owner = TopLevelWindowOf(web_contents_);
+  if (folder_dialog_.get() && folder_dialog_.get()->IsRunning(owner)) {
     return;
   }
   folder_kind_ = which;
@@ -130,7 +152,7 @@ void SettingsPageHandler::ChooseFolder(mojom::FolderKind which) {
   folder_dialog_.get()->SelectFile(
       ui::SelectFileDialog::SELECT_FOLDER, std::u16string(), default_path,
       /*file_types=*/nullptr,
-      /*file_type_index=*/0, base::FilePath::StringType());
+      /*file_type_index=*/0, base::FilePath::StringType(), owner);
 }
 
 void SettingsPageHandler::FileSelected(const base::FilePath& path, int index) {

@@ -16,16 +16,23 @@
 #include "base/functional/callback_helpers.h"
 #include "base/memory/scoped_refptr.h"
 #include "chrome/browser/download/download_prefs.h"
+#include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/password_manager/passwords_app.h"
 #include "chrome/browser/platform_util.h"
 #include "chrome/browser/shell_integration.h"
+#include "chrome/browser/ui/browser.h"
+#include "chrome/browser/ui/tabs/tab_strip_model.h"
 #include "chrome/common/pref_names.h"
+#include "chrome/test/base/scripted_select_file_dialog.h"
 #include "components/prefs/pref_service.h"
+#include "content/public/browser/web_contents.h"
 #include "gtest/gtest.h"
 #include "halvex/browser/library/sync_folder.h"
 #include "halvex/browser/library/sync_switches.h"
 #include "halvex/browser/ui/webui/settings/settings_sync_folder_check.h"
 #include "halvex/browser/ui/webui/settings/test/settings_handler_test.h"
+#include "halvex/browser/window/test/fake_shell_browser_window.h"
+#include "ui/gfx/native_widget_types.h"
 #include "ui/shell_dialogs/select_file_dialog.h"
 
 namespace halvex {
@@ -36,30 +43,6 @@ namespace mojom = settings::mojom;
 bool MakeLink(const base::FilePath& target, const base::FilePath& link) {
   return symlink(target.value().c_str(), link.value().c_str()) == 0;
 }
-
-// A folder dialog the test answers when it wants to.
-class HeldFolderDialog : public ui::SelectFileDialog {
- public:
-  explicit HeldFolderDialog(Listener* listener) : SelectFileDialog(listener) {}
-  void Answer(const base::FilePath& path) { NotifyFileSelected(path, 0); }
-  void Cancel() { NotifyCanceled(); }
-
- private:
-  ~HeldFolderDialog() override = default;
-  void SelectFileImpl() override {}
-};
-
-class HeldFolderDialogs : public ui::SelectFileDialog::Factory {
- public:
-  HeldFolderDialogs() { ui::SelectFileDialog::SetFactory(this); }
-  ~HeldFolderDialogs() override { ui::SelectFileDialog::SetFactory(nullptr); }
-  scoped_refptr<ui::SelectFileDialog> Create(
-      ui::SelectFileDialog::Listener* listener) override {
-    made.push_back(base::MakeRefCounted<HeldFolderDialog>(listener));
-    return made.back();
-  }
-  std::vector<scoped_refptr<HeldFolderDialog>> made;
-};
 
 TEST(SettingsSyncFolderCheckTest, FoldersTheLibraryMaySyncTo) {
   base::ScopedTempDir temp;
@@ -123,17 +106,28 @@ class SettingsSyncFolderTest : public SettingsHandlerTest {
     MakeHandler();
   }
 
-  // Opens the sync folder dialog and answers it with |folder|.
+  // Opens the folder dialog and answers it with |folder|.
   void Choose(const base::FilePath& folder,
               mojom::FolderKind kind = mojom::FolderKind::kSyncFolder) {
-    const size_t before = dialogs_.made.size();
+    const size_t before = dialogs_.dialogs().size();
     remote_->ChooseFolder(kind);
     task_environment_.RunUntilIdle();
-    ASSERT_EQ(before + 1, dialogs_.made.size());
-    dialogs_.made.back()->Answer(folder);
+    ASSERT_EQ(before + 1, dialogs_.dialogs().size());
+    dialogs_.last()->Choose(folder);
     task_environment_.RunUntilIdle();
   }
-  void Answer(mojom::SyncFolderAnswer answer) {
+  // An answer no dialog of the platform gives, straight to the handler.
+  void Answer(const base::FilePath& path,
+              mojom::FolderKind kind = mojom::FolderKind::kSyncFolder) {
+    remote_->ChooseFolder(kind);
+    task_environment_.RunUntilIdle();
+    dialogs_.last()->Cancel();
+    task_environment_.RunUntilIdle();
+    static_cast<ui::SelectFileDialog::Listener*>(handler_.get())
+        ->FileSelected(path, 1);
+    task_environment_.RunUntilIdle();
+  }
+  void Reply(mojom::SyncFolderAnswer answer) {
     remote_->AnswerSyncFolderQuestion(answer);
     task_environment_.RunUntilIdle();
   }
@@ -166,7 +160,7 @@ class SettingsSyncFolderTest : public SettingsHandlerTest {
 
   base::ScopedTempDir elsewhere_;
   base::FilePath root_;
-  HeldFolderDialogs dialogs_;
+  ui::ScopedSelectFileDialogScript dialogs_;
 };
 
 // The conversation over real folders: what the pick asks, and what each
@@ -306,7 +300,7 @@ TEST_F(SettingsSyncFolderTest, FolderTimesAnswer) {
         c.first_event == "general" ? "general" : c.first_event + folder.value();
     EXPECT_EQ((std::vector<std::string>{expected_first}), SyncEvents());
     if (c.answer) {
-      Answer(*c.answer);
+      Reply(*c.answer);
       std::vector<std::string> then = SyncEvents();
       ASSERT_EQ(c.then.size(), then.size());
       for (size_t i = 0; i < then.size(); ++i) {
@@ -318,7 +312,7 @@ TEST_F(SettingsSyncFolderTest, FolderTimesAnswer) {
         }
       }
       // The question is used up: a second answer does nothing.
-      Answer(*c.answer);
+      Reply(*c.answer);
       EXPECT_TRUE(SyncEvents().empty());
     }
     if (c.synced_to == "-") {
@@ -340,7 +334,7 @@ TEST_F(SettingsSyncFolderTest, FolderTimesAnswer) {
 // Every answer with no question pending does nothing.
 TEST_F(SettingsSyncFolderTest, AnswersWithoutAQuestion) {
   for (int answer = 0; answer <= 5; ++answer) {
-    Answer(static_cast<mojom::SyncFolderAnswer>(answer));
+    Reply(static_cast<mojom::SyncFolderAnswer>(answer));
   }
   EXPECT_TRUE(SyncEvents().empty());
   EXPECT_TRUE(library_->sync_folder().empty());
@@ -352,15 +346,30 @@ TEST_F(SettingsSyncFolderTest, AnswersWithoutAQuestion) {
 TEST_F(SettingsSyncFolderTest, UserDataFoldersFailAtOnce) {
   ASSERT_TRUE(MakeLink(user_data(), root_.Append("link")));
   const base::FilePath data = base::MakeAbsoluteFilePath(user_data());
-  for (const base::FilePath& folder :
-       {data, data.Append("Halvex"), data.Append("Default"),
-        root_.Append("link"), base::FilePath("relative/folder"),
-        base::FilePath(), root_.Append("..").Append("x")}) {
-    SCOPED_TRACE(folder.value());
-    Choose(folder);
-    EXPECT_EQ((std::vector<std::string>{"failed 0 " + folder.value()}),
+  const struct {
+    base::FilePath folder;
+    bool offered;  // whether a folder dialog can give it
+  } kCases[] = {
+      {data, true},
+      {data.Append("Halvex"), true},
+      {data.Append("Default"), true},
+      {data.Append("Halvex").Append("new"), true},
+      {root_.Append("link"), true},
+      {root_.Append("link").Append("Halvex"), true},
+      {root_.Append("..").Append("x"), true},
+      {base::FilePath("relative/folder"), false},
+      {base::FilePath(), false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.folder.value());
+    if (c.offered) {
+      Choose(c.folder);
+    } else {
+      Answer(c.folder);
+    }
+    EXPECT_EQ((std::vector<std::string>{"failed 0 " + c.folder.value()}),
               SyncEvents());
-    Answer(mojom::SyncFolderAnswer::kUseSubfolder);
+    Reply(mojom::SyncFolderAnswer::kUseSubfolder);
     EXPECT_TRUE(SyncEvents().empty());
     EXPECT_TRUE(library_->sync_folder().empty());
   }
@@ -370,11 +379,14 @@ TEST_F(SettingsSyncFolderTest, OneDialogAtATime) {
   remote_->ChooseFolder(mojom::FolderKind::kSyncFolder);
   remote_->ChooseFolder(mojom::FolderKind::kDownloadFolder);
   task_environment_.RunUntilIdle();
-  ASSERT_EQ(1u, dialogs_.made.size());
-  EXPECT_EQ(ui::SelectFileDialog::SELECT_FOLDER, dialogs_.made[0]->type());
-  EXPECT_EQ(u"", dialogs_.made[0]->title());
-  EXPECT_TRUE(dialogs_.made[0]->default_path().empty());
-  dialogs_.made[0]->Cancel();
+  ASSERT_EQ(1u, dialogs_.dialogs().size());
+  ui::ScriptedSelectFileDialog* dialog = dialogs_.last();
+  EXPECT_EQ(ui::SelectFileDialog::SELECT_FOLDER, dialog->type());
+  EXPECT_EQ(u"", dialog->title());
+  EXPECT_TRUE(dialog->default_path().empty());
+  EXPECT_EQ(0, dialog->file_type_index());
+  EXPECT_TRUE(dialog->file_types().extensions.empty());
+  dialog->Cancel();
   task_environment_.RunUntilIdle();
   EXPECT_TRUE(SyncEvents().empty());
   // Cancelled: the next one opens, at the sync folder once there is one.
@@ -382,8 +394,8 @@ TEST_F(SettingsSyncFolderTest, OneDialogAtATime) {
   Choose(folder);
   remote_->ChooseFolder(mojom::FolderKind::kSyncFolder);
   task_environment_.RunUntilIdle();
-  ASSERT_EQ(3u, dialogs_.made.size());
-  EXPECT_EQ(folder, dialogs_.made[2]->default_path());
+  ASSERT_EQ(3u, dialogs_.dialogs().size());
+  EXPECT_EQ(folder, dialogs_.last()->default_path());
 }
 
 // The download folder goes through the download preferences, for
@@ -391,11 +403,11 @@ TEST_F(SettingsSyncFolderTest, OneDialogAtATime) {
 TEST_F(SettingsSyncFolderTest, DownloadFolder) {
   remote_->ChooseFolder(mojom::FolderKind::kDownloadFolder);
   task_environment_.RunUntilIdle();
-  ASSERT_EQ(1u, dialogs_.made.size());
+  ASSERT_EQ(1u, dialogs_.dialogs().size());
   EXPECT_EQ(DownloadPrefs::FromBrowserContext(profile_.get())->DownloadPath(),
-            dialogs_.made[0]->default_path());
+            dialogs_.last()->default_path());
   const base::FilePath folder = Folder("downloads");
-  dialogs_.made[0]->Answer(folder);
+  dialogs_.last()->Choose(folder);
   task_environment_.RunUntilIdle();
   EXPECT_EQ((std::vector<std::string>{"general"}), SyncEvents());
   PrefService* prefs = profile_->GetPrefs();
@@ -403,7 +415,7 @@ TEST_F(SettingsSyncFolderTest, DownloadFolder) {
   EXPECT_EQ(folder, prefs->GetFilePath(prefs::kSaveFileDefaultDirectory));
   EXPECT_TRUE(library_->sync_folder().empty());
   // A relative answer is refused and the folder kept.
-  Choose(base::FilePath("Downloads"), mojom::FolderKind::kDownloadFolder);
+  Answer(base::FilePath("Downloads"), mojom::FolderKind::kDownloadFolder);
   EXPECT_TRUE(SyncEvents().empty());
   EXPECT_EQ(folder, prefs->GetFilePath(prefs::kDownloadDefaultDirectory));
 }
@@ -431,7 +443,7 @@ TEST_F(SettingsSyncFolderTest, SwitchesThatCannotRunAndPagesThatGo) {
   const base::FilePath second = Folder("second");
   remote_->ChooseFolder(mojom::FolderKind::kSyncFolder);
   task_environment_.RunUntilIdle();
-  dialogs_.made.back()->Answer(second);
+  dialogs_.last()->Choose(second);
   handler_.reset();
   task_environment_.RunUntilIdle();
   EXPECT_EQ(second, library_->sync_folder());
@@ -442,13 +454,63 @@ TEST_F(SettingsSyncFolderTest, SwitchesThatCannotRunAndPagesThatGo) {
 TEST_F(SettingsSyncFolderTest, PageClosedWithTheDialogOpen) {
   remote_->ChooseFolder(mojom::FolderKind::kSyncFolder);
   task_environment_.RunUntilIdle();
-  ASSERT_EQ(1u, dialogs_.made.size());
-  EXPECT_TRUE(dialogs_.made[0]->IsRunning());
+  ASSERT_EQ(1u, dialogs_.dialogs().size());
+  ui::ScriptedSelectFileDialog* dialog = dialogs_.last();
+  EXPECT_TRUE(dialog->IsRunning());
   handler_.reset();
-  EXPECT_FALSE(dialogs_.made[0]->IsRunning());
-  dialogs_.made[0]->Answer(Folder("late"));
+  EXPECT_FALSE(dialog->has_listener());
+  dialog->Choose(Folder("late"));
   task_environment_.RunUntilIdle();
+  EXPECT_EQ(0, dialog->answers());
   EXPECT_TRUE(library_->sync_folder().empty());
+}
+
+// One dialog per window the page is in: when the page shows in another
+// window, a new dialog replaces the first, which is told that its listener
+// is gone, so that its late answer does not act as the new dialog's.
+TEST_F(SettingsSyncFolderTest, AReplacedDialogIsToldItsListenerIsGone) {
+  FakeShellWindowFactory shell_windows;
+  Browser* browser = Browser::Create(
+      Browser::CreateParams(Browser::TYPE_NORMAL, profile_.get(), true));
+  browser->window()->Show();
+  browser->tab_strip_model()->AppendWebContents(std::move(contents_), true);
+  auto* window = static_cast<FakeShellBrowserWindow*>(browser->window());
+  gfx::NativeWindowObject first_window;
+  gfx::NativeWindowObject second_window;
+  window->native_window = &first_window;
+  remote_->ChooseFolder(mojom::FolderKind::kSyncFolder);
+  remote_->ChooseFolder(mojom::FolderKind::kDownloadFolder);
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(1u, dialogs_.dialogs().size());
+  ui::ScriptedSelectFileDialog* first = dialogs_.last();
+  EXPECT_EQ(&first_window, first->owning_window());
+
+  window->native_window = &second_window;
+  remote_->ChooseFolder(mojom::FolderKind::kDownloadFolder);
+  task_environment_.RunUntilIdle();
+  ASSERT_EQ(2u, dialogs_.dialogs().size());
+  ui::ScriptedSelectFileDialog* second = dialogs_.last();
+  EXPECT_EQ(&second_window, second->owning_window());
+  EXPECT_FALSE(first->has_listener());
+
+  const base::FilePath downloads =
+      profile_->GetPrefs()->GetFilePath(prefs::kDownloadDefaultDirectory);
+  first->Choose(Folder("late"));
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(0, first->answers());
+  EXPECT_EQ(downloads, profile_->GetPrefs()->GetFilePath(
+                           prefs::kDownloadDefaultDirectory));
+  EXPECT_TRUE(library_->sync_folder().empty());
+  const base::FilePath chosen = Folder("chosen");
+  second->Choose(chosen);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(chosen, profile_->GetPrefs()->GetFilePath(
+                        prefs::kDownloadDefaultDirectory));
+  EXPECT_TRUE(library_->sync_folder().empty());
+
+  handler_.reset();
+  browser->tab_strip_model()->CloseAllTabs();
+  task_environment_.RunUntilIdle();
 }
 
 TEST_F(SettingsSyncFolderTest, SuggestedFolder) {
@@ -482,6 +544,12 @@ TEST_F(SettingsSyncFolderTest, Actions) {
   EXPECT_TRUE(platform_util::TakeOpenedItemsForTesting().empty());
   EXPECT_EQ((std::vector<const content::WebContents*>{contents_.get()}),
             TakePasswordsAppRequestsForTesting());
+
+  chrome::ResetRestartForTesting();
+  remote_->Restart();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ(1, chrome::GetRestartAttemptsForTesting());
+  chrome::ResetRestartForTesting();
 
   remote_->ResetTips();
   task_environment_.RunUntilIdle();
