@@ -31,6 +31,8 @@
 #include "halvex/browser/library/sync_switches.h"
 #include "halvex/browser/ui/webui/settings/settings_sync_folder_check.h"
 #include "halvex/browser/ui/webui/settings/test/settings_handler_test.h"
+#include "halvex/browser/update/shell_update.h"
+#include "halvex/browser/update/test/recording_update_driver.h"
 #include "halvex/browser/window/test/fake_shell_browser_window.h"
 #include "ui/gfx/native_widget_types.h"
 #include "ui/shell_dialogs/select_file_dialog.h"
@@ -571,6 +573,37 @@ TEST_F(SettingsSyncFolderTest, Actions) {
   task_environment_.RunUntilIdle();
   shell_integration::SetDefaultBrowserStateForTesting(
       shell_integration::NOT_DEFAULT);
+}
+
+// The update commands reach the update model's driver; every status change
+// pushes the advanced section once.
+TEST_F(SettingsSyncFolderTest, UpdateCommands) {
+  handler_.reset();
+  ShellUpdate::ResetForTesting();
+  std::vector<std::string> calls;
+  ShellUpdate::Get()->RegisterDriver(
+      std::make_unique<RecordingUpdateDriver>(&calls));
+  MakeHandler();
+  remote_->CheckForUpdates();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"advanced"}), SyncEvents());
+  ShellUpdate::Get()->OnUpdateFound("2.0.0", 1000);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"advanced"}), SyncEvents());
+  remote_->DownloadUpdate();
+  remote_->SetAutoDownloadUpdates(true);
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ((std::vector<std::string>{"CheckNow", "Download",
+                                      "SetAutoDownloadEnabled(1)"}),
+            calls);
+  ShellUpdate::Get()->OnReadyToInstall("2.0.0");
+  task_environment_.RunUntilIdle();
+  SyncEvents();
+  remote_->InstallUpdate();
+  task_environment_.RunUntilIdle();
+  EXPECT_EQ("InstallAndRelaunch", calls.back());
+  handler_.reset();
+  ShellUpdate::ResetForTesting();
 }
 
 }  // namespace
