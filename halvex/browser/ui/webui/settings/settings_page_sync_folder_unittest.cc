@@ -15,6 +15,7 @@
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/test/file_failure_injector.h"
 #include "chrome/browser/download/download_prefs.h"
 #include "chrome/browser/lifetime/application_lifetime.h"
 #include "chrome/browser/password_manager/passwords_app.h"
@@ -331,6 +332,26 @@ TEST_F(SettingsSyncFolderTest, FolderTimesAnswer) {
     EXPECT_TRUE(base::PathExists(synced.Append(kSyncMarkerFileName)));
     EXPECT_TRUE(base::DirectoryExists(synced.Append(kSyncDevicesDirName)));
   }
+}
+
+// A folder whose "Halvex" cannot be made (a read-only parent; the tests run
+// as a user whom permissions do not stop, so the system's refusal is
+// injected) fails with reason 0, and sync stays off.
+TEST_F(SettingsSyncFolderTest, ReadOnlyParent) {
+  const base::FilePath folder = Folder("read-only");
+  ASSERT_TRUE(base::WriteFile(folder.Append("notes.txt"), "x"));
+  Choose(folder);
+  EXPECT_EQ((std::vector<std::string>{"question 1 " + folder.value()}),
+            SyncEvents());
+  base::test::ScopedFileFailureInjector injector;
+  injector.FailOperationsMatching(base::FileOperation::kCreateDirectory,
+                                  "read-only/Halvex", EACCES);
+  Reply(mojom::SyncFolderAnswer::kCreateSubfolder);
+  EXPECT_EQ(
+      (std::vector<std::string>{"failed 0 " + folder.Append("Halvex").value()}),
+      SyncEvents());
+  EXPECT_TRUE(library_->sync_folder().empty());
+  EXPECT_FALSE(base::PathExists(folder.Append("Halvex")));
 }
 
 // Every answer with no question pending does nothing.
