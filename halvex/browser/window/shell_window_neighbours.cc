@@ -2,6 +2,7 @@
 
 #include "base/functional/bind.h"
 #include "chrome/browser/browser_process.h"
+#include "chrome/browser/profiles/profile.h"
 #include "chrome/browser/ui/browser.h"
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
@@ -10,6 +11,7 @@
 #include "halvex/browser/window/shell_command_result.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads.h"
+#include "halvex/browser/window/shell_import_dialog.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_notices.h"
 #include "halvex/browser/window/shell_overview.h"
@@ -95,10 +97,11 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
     return nullptr;
   }
   void MarkWelcomeDone() override {}
-  // The import page is not part of this build either.
-  std::unique_ptr<ShellPageCard>
-  CreateImportCard(Profile*, ShellWindow*, base::RepeatingClosure) override {
-    return nullptr;
+  std::unique_ptr<ShellPageCard> CreateImportCard(
+      Profile* profile,
+      ShellWindow* owner,
+      base::RepeatingClosure close) override {
+    return std::make_unique<ShellImportCard>(profile, owner, std::move(close));
   }
   void AddWindowObservers(ShellWindow* window) override {
     ShellUpdate::Get()->AddObserver(window);
