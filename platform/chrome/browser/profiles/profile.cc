@@ -1,6 +1,7 @@
 #include "chrome/browser/profiles/profile.h"
 
 #include "chrome/browser/download/download_prefs.h"
+#include "chrome/browser/first_run/first_run.h"
 #include "chrome/browser/profiles/profile_observer.h"
 #include "chrome/browser/ui/zoom/chrome_zoom_level_prefs.h"
 #include "chrome/common/pref_names.h"
@@ -14,6 +15,16 @@ Profile* Profile::FromBrowserContext(content::BrowserContext* context) {
 
 Profile::Profile() = default;
 Profile::~Profile() = default;
+
+bool Profile::IsNewProfile() {
+  if (first_run::IsChromeFirstRun()) {
+    return true;
+  }
+  Profile* original = GetOriginalProfile();
+  const PrefService* prefs = original ? original->GetPrefs() : nullptr;
+  return prefs &&
+         prefs->GetReadError() == PersistentPrefStore::PREF_READ_ERROR_NO_FILE;
+}
 
 ChromeZoomLevelPrefs* Profile::GetZoomLevelPrefs() {
   return static_cast<ChromeZoomLevelPrefs*>(

@@ -36,6 +36,10 @@ class Profile : public content::BrowserContext {
 
   bool IsRegularProfile() const { return !IsOffTheRecord(); }
 
+  // Whether the profile is new: this is the browser's first run, or the
+  // original profile's preference file was made by this start.
+  bool IsNewProfile();
+
   // The zoom levels kept in the preferences; null for an off-the-record
   // profile or preferences without zoom levels.
   ChromeZoomLevelPrefs* GetZoomLevelPrefs();
