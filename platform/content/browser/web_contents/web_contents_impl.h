@@ -220,6 +220,12 @@ class WebContentsImpl : public WebContents {
     bool HasFocus() override { return focused_; }
     void Focus() override { focused_ = true; }
     void Blur() override { focused_ = false; }
+    void SetBackgroundColor(SkColor color) override {
+      background_color_ = color;
+    }
+    std::optional<SkColor> GetBackgroundColor() override {
+      return background_color_;
+    }
     gfx::Rect GetViewBounds() override;
     bool IsSurfaceAvailableForCopy() override { return surface_available_; }
     void CopyFromSurface(
@@ -233,6 +239,7 @@ class WebContentsImpl : public WebContents {
    private:
     WebContentsImpl* const contents_;
     bool focused_ = false;
+    std::optional<SkColor> background_color_;
   };
 
   bool crashed_ = false;

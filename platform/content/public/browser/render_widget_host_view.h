@@ -1,9 +1,13 @@
-// The view of a page on screen: it holds the keyboard focus or not, and
-// can copy what it shows.
+// The view of a page on screen: it holds the keyboard focus or not, can
+// copy what it shows, and has a background colour where the page paints
+// nothing.
 #ifndef CONTENT_PUBLIC_BROWSER_RENDER_WIDGET_HOST_VIEW_H_
 #define CONTENT_PUBLIC_BROWSER_RENDER_WIDGET_HOST_VIEW_H_
 
+#include <optional>
+
 #include "base/functional/callback.h"
+#include "third_party/skia/include/core/SkColor.h"
 #include "third_party/skia/include/core/SkBitmap.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/geometry/size.h"
@@ -18,6 +22,12 @@ class RenderWidgetHostView {
   virtual void Focus() = 0;
   // The view lost the keyboard to another view of the window.
   virtual void Blur() = 0;
+
+  // The colour shown where the page paints nothing; without one set, the
+  // page's own (opaque white). A transparent colour lets the window beneath
+  // show through.
+  virtual void SetBackgroundColor(SkColor color) = 0;
+  virtual std::optional<SkColor> GetBackgroundColor() = 0;
 
   // The view's bounds in its window.
   virtual gfx::Rect GetViewBounds() = 0;
