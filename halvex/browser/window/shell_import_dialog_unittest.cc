@@ -113,8 +113,8 @@ TEST_F(ShellImportCardTest, CloseAsksTheWindowEachTime) {
   card->Close();
   EXPECT_EQ(closes_, 2);
   EXPECT_STREQ(card->GetClassName(), "ShellImportCard");
-  EXPECT_TRUE(card->GetClassMetaData()->IsSameOrSubclassOf(
-      views::View::MetaData()));
+  EXPECT_TRUE(
+      card->GetClassMetaData()->IsSameOrSubclassOf(views::View::MetaData()));
   EXPECT_STREQ(card->GetClassMetaData()->type_name(), "ShellImportCard");
 }
 

@@ -72,8 +72,7 @@ TEST_F(ProfileNewnessTest, NewOnTheFirstRunOrWhenThePreferencesAreMadeNow) {
       ProfileImpl profile(profile_dir(), "en-US");
       EXPECT_EQ(profile.IsNewProfile(), c.expected);
       // The off-the-record profile answers as its original.
-      EXPECT_EQ(profile.GetPrimaryOTRProfile(true)->IsNewProfile(),
-                c.expected);
+      EXPECT_EQ(profile.GetPrimaryOTRProfile(true)->IsNewProfile(), c.expected);
     }
     browser_process_->SetLocalState(nullptr);
   }

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "base/functional/callback.h"
-#include "third_party/skia/include/core/SkColor.h"
 #include "third_party/skia/include/core/SkBitmap.h"
+#include "third_party/skia/include/core/SkColor.h"
 #include "ui/gfx/geometry/rect.h"
 #include "ui/gfx/geometry/size.h"
 

@@ -39,8 +39,7 @@ TEST_F(WebViewTest, AskedWithALocationTheViewMakesAndOwnsItsPage) {
   ASSERT_TRUE(made);
   EXPECT_EQ(made->GetBrowserContext(), &context_);
   EXPECT_EQ(view->GetWebContents(), made);
-  EXPECT_EQ(std::string(view->creator_location().function_name()),
-            "TestBody");
+  EXPECT_EQ(std::string(view->creator_location().function_name()), "TestBody");
   // Asked again: the same page.
   EXPECT_EQ(view->GetWebContents(FROM_HERE), made);
 
