@@ -138,11 +138,11 @@ void ShellWindow::ShowWelcome() {
   if (!profile) {
     return;
   }
-  std::unique_ptr<views::View> card =
+  std::unique_ptr<ShellPageCard> card =
       ShellWindowNeighbours::Get()->CreateWelcomeCard(
           profile,
-          base::BindOnce(&ShellWindow::CloseWelcome,
-                         weak_factory_.GetWeakPtr()),
+          base::BindRepeating(&ShellWindow::CloseWelcome,
+                              weak_factory_.GetWeakPtr()),
           base::BindRepeating(&ShellWindow::ShowImport,
                               weak_factory_.GetWeakPtr()));
   if (!card) {
@@ -151,7 +151,7 @@ void ShellWindow::ShowWelcome() {
   const gfx::Rect bounds =
       CenteredCardBounds(widget_->GetWindowBoundsInScreen(), kWelcomeCardLimit);
   welcome_delegate_ = std::make_unique<views::WidgetDelegate>();
-  welcome_delegate_->SetContentsView(std::move(card));
+  ShellPageCard* shown = welcome_delegate_->SetContentsView(std::move(card));
   welcome_widget_ = std::make_unique<views::Widget>();
   views::Widget::InitParams params(
       views::Widget::InitParams::CLIENT_OWNS_WIDGET,
@@ -163,6 +163,8 @@ void ShellWindow::ShowWelcome() {
   params.delegate = welcome_delegate_.get();
   welcome_widget_->Init(std::move(params));
   welcome_widget_->Show();
+  shown->FocusPage();
+  LOG(INFO) << "halvex: the welcome card is shown";
 }
 
 void ShellWindow::CloseWelcome(bool open_command_bar) {

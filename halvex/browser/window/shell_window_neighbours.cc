@@ -18,6 +18,7 @@
 #include "halvex/browser/window/shell_page_request.h"
 #include "halvex/browser/window/shell_permission_prompt.h"
 #include "halvex/browser/window/shell_view_records.h"
+#include "halvex/browser/window/shell_welcome.h"
 #include "halvex/browser/window/shell_window.h"
 #include "ui/display/screen.h"
 #include "ui/views/view.h"
@@ -88,15 +89,18 @@ class ProductShellWindowNeighbours : public ShellWindowNeighbours {
     }
     return model->GetDownloads(profile);
   }
-  bool ShouldShowWelcome(Profile*) override { return false; }
-  // The welcome page is not part of this build.
-  std::unique_ptr<views::View> CreateWelcomeCard(
-      Profile*,
-      base::OnceCallback<void(bool)>,
-      base::RepeatingClosure) override {
-    return nullptr;
+  bool ShouldShowWelcome(Profile* profile) override {
+    return halvex::ShouldShowWelcome(profile);
   }
-  void MarkWelcomeDone() override {}
+  std::unique_ptr<ShellPageCard> CreateWelcomeCard(
+      Profile* profile,
+      base::RepeatingCallback<void(bool)> close,
+      base::RepeatingClosure import) override {
+    auto card = std::make_unique<ShellWelcomeCard>(profile, std::move(close));
+    card->set_open_import(std::move(import));
+    return card;
+  }
+  void MarkWelcomeDone() override { halvex::MarkWelcomeDone(); }
   std::unique_ptr<ShellPageCard> CreateImportCard(
       Profile* profile,
       ShellWindow* owner,

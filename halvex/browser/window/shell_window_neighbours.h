@@ -54,7 +54,8 @@ struct ShellCommandBarModelCallbacks {
   base::RepeatingCallback<void(int state, const std::u16string& chip)> state;
 };
 
-// A card hosting an internal page over the window (the import card).
+// A card hosting an internal page over the window (the welcome and import
+// cards).
 class ShellPageCard : public views::View {
  public:
   // Moves keyboard focus into the hosted page.
@@ -103,12 +104,12 @@ class ShellWindowNeighbours {
   virtual ShellDownloads GetDownloads(Profile* profile) = 0;
 
   virtual bool ShouldShowWelcome(Profile* profile) = 0;
-  // The welcome card of |profile| (a view hosting the welcome page), or
-  // null where there is none; |close| closes it, |import| opens the import
-  // card.
-  virtual std::unique_ptr<views::View> CreateWelcomeCard(
+  // The welcome card of |profile| (a card hosting the welcome page), or
+  // null where there is none; |close| closes it (the page may ask more than
+  // once), |import| opens the import card.
+  virtual std::unique_ptr<ShellPageCard> CreateWelcomeCard(
       Profile* profile,
-      base::OnceCallback<void(bool open_command_bar)> close,
+      base::RepeatingCallback<void(bool open_command_bar)> close,
       base::RepeatingClosure import) = 0;
   // The user has seen the welcome (stored for the next start).
   virtual void MarkWelcomeDone() = 0;

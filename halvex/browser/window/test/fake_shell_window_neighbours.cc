@@ -10,8 +10,10 @@
 #include "halvex/browser/window/shell_command_bar_model.h"
 #include "halvex/browser/window/shell_devices_layer.h"
 #include "halvex/browser/window/shell_downloads.h"
+#include "halvex/browser/window/shell_import_dialog.h"
 #include "halvex/browser/window/shell_modal_dialog_host.h"
 #include "halvex/browser/window/shell_overview.h"
+#include "halvex/browser/window/shell_welcome.h"
 #include "halvex/browser/window/shell_window.h"
 #include "ui/views/view.h"
 
@@ -183,31 +185,42 @@ void FakeShellWindowNeighbours::set_downloads(const ShellDownloads& downloads) {
   downloads_ = std::make_unique<ShellDownloads>(downloads);
 }
 
-bool FakeShellWindowNeighbours::ShouldShowWelcome(Profile*) {
+bool FakeShellWindowNeighbours::ShouldShowWelcome(Profile* profile) {
   log_->Add("ShouldShowWelcome");
-  return show_welcome_;
+  return real_welcome_ ? halvex::ShouldShowWelcome(profile) : show_welcome_;
 }
 
-std::unique_ptr<views::View> FakeShellWindowNeighbours::CreateWelcomeCard(
-    Profile*,
-    base::OnceCallback<void(bool)> close,
+std::unique_ptr<ShellPageCard> FakeShellWindowNeighbours::CreateWelcomeCard(
+    Profile* profile,
+    base::RepeatingCallback<void(bool)> close,
     base::RepeatingClosure import) {
   log_->Add("CreateWelcomeCard");
-  welcome_close_ = std::move(close);
-  welcome_import_ = std::move(import);
-  return std::make_unique<views::View>();
+  welcome_close_ = close;
+  welcome_import_ = import;
+  if (real_welcome_) {
+    auto card = std::make_unique<ShellWelcomeCard>(profile, std::move(close));
+    card->set_open_import(std::move(import));
+    return card;
+  }
+  return std::make_unique<FakePageCard>(log_);
 }
 
 void FakeShellWindowNeighbours::MarkWelcomeDone() {
   log_->Add("MarkWelcomeDone");
+  if (real_welcome_) {
+    halvex::MarkWelcomeDone();
+  }
 }
 
 std::unique_ptr<ShellPageCard> FakeShellWindowNeighbours::CreateImportCard(
-    Profile*,
-    ShellWindow*,
+    Profile* profile,
+    ShellWindow* owner,
     base::RepeatingClosure close) {
   log_->Add("CreateImportCard");
-  import_close_ = std::move(close);
+  import_close_ = close;
+  if (real_welcome_) {
+    return std::make_unique<ShellImportCard>(profile, owner, std::move(close));
+  }
   auto card = std::make_unique<FakePageCard>(log_);
   return card;
 }

@@ -22,7 +22,7 @@ namespace halvex {
 
 class DeviceTabs;
 
-// An import card that logs "FocusPage" each time its page takes the focus.
+// A page card that logs "FocusPage" each time its page takes the focus.
 class FakePageCard : public ShellPageCard {
  public:
   explicit FakePageCard(ShellCallLog* log) : log_(log) {}
@@ -56,6 +56,10 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   // Windows made from now on get the real command bar model (rows from the
   // test library).
   void set_real_command_bar_model(bool real) { real_command_bar_model_ = real; }
+  // From now on the welcome decision is the product's (over the process's
+  // local state) and the welcome and import cards are the product's, over
+  // real pages.
+  void set_real_welcome(bool real) { real_welcome_ = real; }
 
   const ShellCommandBarModelCallbacks& command_bar_callbacks() const {
     return command_bar_callbacks_;
@@ -92,9 +96,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   // What GetDownloads answers.
   void set_downloads(const ShellDownloads& downloads);
   bool ShouldShowWelcome(Profile* profile) override;
-  std::unique_ptr<views::View> CreateWelcomeCard(
+  std::unique_ptr<ShellPageCard> CreateWelcomeCard(
       Profile* profile,
-      base::OnceCallback<void(bool)> close,
+      base::RepeatingCallback<void(bool)> close,
       base::RepeatingClosure import) override;
   void MarkWelcomeDone() override;
   std::unique_ptr<ShellPageCard> CreateImportCard(
@@ -104,7 +108,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   // The close callback of the last import card made.
   const base::RepeatingClosure& import_close() const { return import_close_; }
   // The callbacks of the last welcome card made.
-  base::OnceCallback<void(bool)>& welcome_close() { return welcome_close_; }
+  const base::RepeatingCallback<void(bool)>& welcome_close() const {
+    return welcome_close_;
+  }
   const base::RepeatingClosure& welcome_import() const {
     return welcome_import_;
   }
@@ -132,8 +138,9 @@ class FakeShellWindowNeighbours : public ShellWindowNeighbours {
   bool real_overview_ = false;
   bool real_command_bar_model_ = false;
   bool show_welcome_ = false;
+  bool real_welcome_ = false;
   std::unique_ptr<ShellDownloads> downloads_;
-  base::OnceCallback<void(bool)> welcome_close_;
+  base::RepeatingCallback<void(bool)> welcome_close_;
   base::RepeatingClosure import_close_;
   base::RepeatingClosure welcome_import_;
   std::vector<ShellNotice> notices_;
