@@ -1,6 +1,6 @@
 // The settings page's actions in a shell window over the program's real
-// views: help opens in the window's Temporary Box and the import card opens
-// over the window.
+// views: help opens in the window's Temporary Box, and the import and
+// welcome cards open over the window.
 #include <memory>
 #include <string>
 
@@ -88,6 +88,15 @@ TEST_F(SettingsPageActionsMacWindowTest, ImportOpensOverThePagesWindow) {
   RunUntilIdle();
   EXPECT_EQ(card, window_->import_widget());
   mac::test::MaybeWriteWindowPng(NSWindowOf(window_), "settings-import-card");
+}
+
+TEST_F(SettingsPageActionsMacWindowTest, WelcomeShowsAgainInTheWindow) {
+  ASSERT_FALSE(window_->welcome_shown());
+  remote_->ShowWelcome();
+  RunUntilIdle();
+  ASSERT_TRUE(window_->welcome_shown());
+  EXPECT_EQ(window_->widget(), window_->welcome_widget()->parent());
+  mac::test::MaybeWriteWindowPng(NSWindowOf(window_), "settings-welcome-card");
 }
 
 }  // namespace

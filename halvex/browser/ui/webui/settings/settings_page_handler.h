@@ -151,7 +151,7 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
       settings::mojom::SyncFolderAnswer answer) override;
   void ConfirmSyncFolder() override;
   void RevealSyncFolder() override;
-  void ShowWelcome() override {}
+  void ShowWelcome() override;
   void ResetTips() override;
   void OpenHelp() override;
   void CheckForUpdates() override;

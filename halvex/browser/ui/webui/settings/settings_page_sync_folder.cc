@@ -31,6 +31,7 @@
 #include "halvex/browser/update/shell_update.h"
 #include "halvex/browser/window/shell_browser_window.h"
 #include "halvex/browser/window/shell_tips.h"
+#include "halvex/browser/window/shell_welcome.h"
 #include "halvex/browser/window/shell_window.h"
 
 namespace halvex {
@@ -289,6 +290,10 @@ void SettingsPageHandler::RevealSyncFolder() {
 }
 
 // --- welcome, tips, help, updates --------------------------------------------
+
+void SettingsPageHandler::ShowWelcome() {
+  ShowWelcomeAgain();
+}
 
 void SettingsPageHandler::ResetTips() {
   if (profile_gone()) {
