@@ -16,6 +16,9 @@
 // whose one push is the floor (counters "pushes" and "bytes").
 // BM_SettingsValidateSiteSearch/200: the check of a new site search
 // against 200 site searches.
+// BM_SettingsDeleteProfile/1000spaces: deleting a profile that 1,000
+// spaces use, with a replacement, until its folder is gone (counter
+// "commits": the library commits, and saves, once).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,12 +26,15 @@
 #include <utility>
 #include <vector>
 
+#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/test/task_environment.h"
 #include "base/values.h"
 #include "bench/allocation_counter.h"
 #include "chrome/browser/prefs/browser_prefs.h"
+#include "chrome/browser/profiles/profile_attributes_storage.h"
+#include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/browser/search_engines/template_url_service_factory.h"
 #include "chrome/browser/ui/browser.h"
 #include "chrome/browser/ui/browser_tabstrip.h"
@@ -201,6 +207,7 @@ class Harness {
 
   base::test::TaskEnvironment& tasks() { return tasks_; }
   mojo::Remote<mojom::PageHandler>& remote() { return remote_; }
+  const base::FilePath& user_data() const { return temp_.GetPath(); }
   Profile* profile() { return profile_.get(); }
   LibraryModel* library() { return library_.get(); }
   DeviceTabs* device_tabs() { return device_tabs_.get(); }
@@ -388,6 +395,74 @@ void BM_SettingsValidateSiteSearch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SettingsValidateSiteSearch)->Arg(200);
+// Counts the library's commits.
+class CommitCounter : public LibraryModel::Observer {
+ public:
+  explicit CommitCounter(LibraryModel* library) : library_(library) {
+    library_->AddObserver(this);
+  }
+  ~CommitCounter() override { library_->RemoveObserver(this); }
+  void OnLibraryChanged() override { ++count; }
+  int count = 0;
+
+ private:
+  LibraryModel* const library_;
+};
+
+void BM_SettingsDeleteProfile(benchmark::State& state) {
+  constexpr int kSpaces = 1000;
+  Harness harness;
+  TestingBrowserProcess* process = TestingBrowserProcess::GetGlobal();
+  process->SetProfileManager(
+      std::make_unique<ProfileManager>(harness.user_data()));
+  ProfileAttributesStorage& storage =
+      process->profile_manager()->GetProfileAttributesStorage();
+  storage.AddProfile(harness.user_data().Append("Default"), u"Me", false);
+  harness.AddSpaces(kSpaces, 0);
+  LibraryModel* library = harness.library();
+  CommitCounter commits(library);
+  SettingsPageHandler* handler = harness.MakeHandler();
+  int made = 0;
+  int last_commits = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string gone = "Profile " + base::NumberToString(++made);
+    const base::FilePath folder = harness.user_data().Append(gone);
+    CHECK(base::CreateDirectory(folder));
+    storage.AddProfile(folder, u"Gone " + base::NumberToString16(made), false);
+    library->BeginBatch();
+    std::vector<std::string> ids;
+    for (const LibrarySpace& space : library->spaces()) {
+      ids.push_back(space.id);
+    }
+    for (const std::string& id : ids) {
+      library->SetSpaceProfile(id, gone);
+    }
+    library->EndBatch();
+    harness.tasks().RunUntilIdle();
+    commits.count = 0;
+    state.ResumeTiming();
+
+    handler->DeleteProfile(gone, "Default");
+    harness.tasks().RunUntilIdle();
+
+    state.PauseTiming();
+    last_commits = commits.count;
+    bool moved = true;
+    for (const LibrarySpace& space : library->spaces()) {
+      moved &= space.profile == "Default";
+    }
+    if (base::PathExists(folder) || !moved) {
+      state.SkipWithError("the profile was not deleted as meant");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["commits"] = last_commits;
+}
+BENCHMARK(BM_SettingsDeleteProfile)
+    ->Name("BM_SettingsDeleteProfile/1000spaces")
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace halvex

@@ -51,6 +51,7 @@ std::vector<ExpectedPref> ExpectedLocalState() {
   prefs.push_back(
       {"performance_tuning.high_efficiency_mode.state", base::Value(2)});
   prefs.push_back({"dns_over_https.mode", base::Value("automatic")});
+  prefs.push_back({"profile.info_cache", base::Value(base::Value::Dict())});
   prefs.push_back({"profile.picker_availability_on_startup", base::Value(0)});
   prefs.push_back({"profile.show_picker_on_startup", base::Value(true)});
   prefs.push_back(
@@ -103,6 +104,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"safebrowsing.enabled", base::Value(false)});
   prefs.push_back({"download.prompt_for_download", base::Value(false)});
   prefs.push_back({"download.default_directory", base::Value("")});
+  prefs.push_back({"savefile.default_directory", base::Value("")});
   prefs.push_back({"partition.default_zoom_level", base::Value(0.0)});
   prefs.push_back({"partition.per_host_zoom_levels", Dict()});
   prefs.push_back({"search_engines.engines", List()});

@@ -11,6 +11,7 @@ namespace {
 
 DefaultWebClientState g_state = NOT_DEFAULT;
 base::TimeDelta g_delay;
+bool g_change_refused = false;
 
 }  // namespace
 
@@ -32,6 +33,18 @@ void DefaultBrowserWorker::StartCheckIsDefault(
           scoped_refptr<DefaultBrowserWorker>(this), std::move(callback),
           g_state),
       g_delay);
+}
+
+void DefaultBrowserWorker::StartSetAsDefault(
+    DefaultWebClientWorkerCallback callback) {
+  if (!g_change_refused) {
+    g_state = IS_DEFAULT;
+  }
+  StartCheckIsDefault(std::move(callback));
+}
+
+void SetDefaultBrowserChangeRefusedForTesting(bool refused) {
+  g_change_refused = refused;
 }
 
 void SetDefaultBrowserStateForTesting(DefaultWebClientState state) {

@@ -31,6 +31,9 @@ class DefaultBrowserWorker : public base::RefCounted<DefaultBrowserWorker> {
   // (never, when tests keep the answer back). The worker stays alive until
   // it has answered.
   void StartCheckIsDefault(DefaultWebClientWorkerCallback callback);
+  // Asks the system to make this browser the default (the system may say
+  // no); `callback` then gets the state as a check would, in a later task.
+  void StartSetAsDefault(DefaultWebClientWorkerCallback callback);
 
  private:
   friend class base::RefCounted<DefaultBrowserWorker>;
@@ -40,6 +43,8 @@ class DefaultBrowserWorker : public base::RefCounted<DefaultBrowserWorker> {
 // The answer every check gives from now on; NOT_DEFAULT until set (the
 // stand-in has no system setting to ask).
 void SetDefaultBrowserStateForTesting(DefaultWebClientState state);
+// Whether the system turns down StartSetAsDefault; it agrees until set.
+void SetDefaultBrowserChangeRefusedForTesting(bool refused);
 // How long the answer takes; TimeDelta::Max() keeps it back for good. No
 // delay until set.
 void SetDefaultBrowserAnswerDelayForTesting(base::TimeDelta delay);

@@ -42,6 +42,9 @@ inline constexpr char kEnableDoNotTrack[] = "enable_do_not_track";
 // Where downloads go.
 inline constexpr char kDownloadDefaultDirectory[] =
     "download.default_directory";
+// Where pages saved with Save As go.
+inline constexpr char kSaveFileDefaultDirectory[] =
+    "savefile.default_directory";
 // The default zoom level of the profile's pages (0 is 100%).
 inline constexpr char kPartitionDefaultZoomLevel[] =
     "partition.default_zoom_level";

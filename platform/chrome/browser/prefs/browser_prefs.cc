@@ -4,6 +4,7 @@
 #include "chrome/browser/extensions/api/commands/command_service.h"
 #include "chrome/browser/external_protocol/external_protocol_handler.h"
 #include "chrome/browser/on_device_translation/service_controller_manager.h"
+#include "chrome/browser/profiles/profile_attributes_storage.h"
 #include "chrome/browser/sessions/exit_type_service.h"
 #include "chrome/browser/ui/profiles/profile_picker.h"
 #include "chrome/browser/ui/toolbar/toolbar_actions_model.h"
@@ -40,6 +41,8 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
   registry->RegisterIntegerPref(prefs::kMemorySaverModeState, 0);
   // Secure DNS.
   registry->RegisterStringPref(prefs::kDnsOverHttpsMode, "automatic");
+  // What the profile manager remembers of every profile.
+  ProfileAttributesStorage::RegisterPrefs(registry);
   // The profile picker at launch.
   ProfilePicker::RegisterLocalStatePrefs(registry);
   // The on-device translation component's install.
@@ -101,6 +104,8 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
   registry->RegisterBooleanPref(prefs::kPromptForDownload, false,
                                 Flags::SYNCABLE_PREF);
   registry->RegisterFilePathPref(prefs::kDownloadDefaultDirectory,
+                                 base::FilePath());
+  registry->RegisterFilePathPref(prefs::kSaveFileDefaultDirectory,
                                  base::FilePath());
   // Page zoom.
   registry->RegisterDoublePref(prefs::kPartitionDefaultZoomLevel, 0.0);

@@ -1,5 +1,6 @@
 #include "chrome/browser/profiles/profile.h"
 
+#include "chrome/browser/download/download_prefs.h"
 #include "chrome/browser/first_run/first_run.h"
 #include "chrome/browser/profiles/profile_observer.h"
 #include "chrome/browser/ui/zoom/chrome_zoom_level_prefs.h"
@@ -29,6 +30,10 @@ ChromeZoomLevelPrefs* Profile::GetZoomLevelPrefs() {
   return static_cast<ChromeZoomLevelPrefs*>(
       content::HostZoomMap::GetDefaultForBrowserContext(this)
           ->zoom_level_delegate());
+}
+
+content::DownloadManagerDelegate* Profile::GetDownloadManagerDelegate() {
+  return DownloadPrefs::FromBrowserContext(this);
 }
 
 std::unique_ptr<content::ZoomLevelDelegate> Profile::CreateZoomLevelDelegate() {

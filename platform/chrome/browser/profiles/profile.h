@@ -45,6 +45,9 @@ class Profile : public content::BrowserContext {
   ChromeZoomLevelPrefs* GetZoomLevelPrefs();
   std::unique_ptr<content::ZoomLevelDelegate> CreateZoomLevelDelegate()
       override;
+  // The profile's download preferences (DownloadPrefs); null when its
+  // preferences keep no download folder.
+  content::DownloadManagerDelegate* GetDownloadManagerDelegate() override;
 
   void AddObserver(ProfileObserver* observer);
   void RemoveObserver(ProfileObserver* observer);

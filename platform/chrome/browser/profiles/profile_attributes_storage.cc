@@ -2,7 +2,26 @@
 
 #include <algorithm>
 
+#include "base/logging.h"
 #include "base/strings/string_number_conversions.h"
+#include "base/strings/utf_string_conversions.h"
+#include "base/values.h"
+#include "components/prefs/pref_registry_simple.h"
+#include "components/prefs/pref_service.h"
+
+namespace {
+
+constexpr char kNameKey[] = "name";
+constexpr char kDefaultNameKey[] = "is_using_default_name";
+
+// A single folder name: not empty, not "." or "..", no separator.
+bool IsPlainFolderName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+}  // namespace
 
 ProfileAttributesEntry::ProfileAttributesEntry(const base::FilePath& path,
                                                const std::u16string& name,
@@ -17,10 +36,43 @@ void ProfileAttributesEntry::SetLocalProfileName(const std::u16string& name) {
   is_using_default_name_ = false;
   if (storage_ && old_name != name) {
     storage_->NotifyNameChanged(path_, old_name);
+  } else if (storage_) {
+    storage_->Save();
   }
 }
 
+// static
+void ProfileAttributesStorage::RegisterPrefs(PrefRegistrySimple* registry) {
+  registry->RegisterDictionaryPref(kInfoCachePref);
+}
+
 ProfileAttributesStorage::ProfileAttributesStorage() = default;
+
+ProfileAttributesStorage::ProfileAttributesStorage(
+    PrefService* local_state,
+    const base::FilePath& user_data_dir)
+    : local_state_(local_state && local_state->FindPreference(kInfoCachePref)
+                       ? local_state
+                       : nullptr) {
+  if (!local_state_) {
+    return;
+  }
+  for (const auto [key, value] : local_state_->GetDict(kInfoCachePref)) {
+    const base::Value::Dict* info = value.GetIfDict();
+    const std::string* name = info ? info->FindString(kNameKey) : nullptr;
+    if (!IsPlainFolderName(key) || !name) {
+      LOG(WARNING) << "profile.info_cache: skipping the entry \"" << key
+                   << "\": not a profile folder with a name";
+      continue;
+    }
+    const base::FilePath path = user_data_dir.Append(key);
+    auto entry = std::make_unique<ProfileAttributesEntry>(
+        path, base::UTF8ToUTF16(*name),
+        info->FindBool(kDefaultNameKey).value_or(false));
+    entry->storage_ = this;
+    entries_[path] = std::move(entry);
+  }
+}
 ProfileAttributesStorage::~ProfileAttributesStorage() = default;
 
 ProfileAttributesEntry* ProfileAttributesStorage::AddProfile(
@@ -35,6 +87,7 @@ ProfileAttributesEntry* ProfileAttributesStorage::AddProfile(
                                                    is_using_default_name);
   entry->storage_ = this;
   ProfileAttributesEntry* added = entry.get();
+  Save();
   for (Observer& observer : observers_) {
     observer.OnProfileAdded(path);
   }
@@ -48,6 +101,7 @@ void ProfileAttributesStorage::RemoveProfile(const base::FilePath& path) {
   }
   const std::u16string name = it->second->GetName();
   entries_.erase(it);
+  Save();
   for (Observer& observer : observers_) {
     observer.OnProfileWasRemoved(path, name);
   }
@@ -64,6 +118,7 @@ void ProfileAttributesStorage::RemoveObserver(Observer* observer) {
 void ProfileAttributesStorage::NotifyNameChanged(
     const base::FilePath& path,
     const std::u16string& old_name) {
+  Save();
   for (Observer& observer : observers_) {
     observer.OnProfileNameChanged(path, old_name);
   }
@@ -105,4 +160,18 @@ ProfileAttributesStorage::GetProfileAttributesWithUserName(
     }
   }
   return nullptr;
+}
+
+void ProfileAttributesStorage::Save() {
+  if (!local_state_) {
+    return;
+  }
+  base::Value::Dict cache;
+  for (const auto& [path, entry] : entries_) {
+    cache.Set(path.BaseName().AsUTF8Unsafe(),
+              base::Value::Dict()
+                  .Set(kNameKey, base::UTF16ToUTF8(entry->GetName()))
+                  .Set(kDefaultNameKey, entry->IsUsingDefaultName()));
+  }
+  local_state_->SetDict(kInfoCachePref, std::move(cache));
 }

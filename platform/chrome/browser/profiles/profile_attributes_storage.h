@@ -1,5 +1,7 @@
 // What the profile manager remembers of every profile of the user-data
-// folder, loaded or not: its folder and its name.
+// folder, loaded or not: its folder and its name. A storage made over local
+// state keeps its entries there in "profile.info_cache" (keyed by the
+// profile folder's base name) and reads them back when it is made again.
 #ifndef CHROME_BROWSER_PROFILES_PROFILE_ATTRIBUTES_STORAGE_H_
 #define CHROME_BROWSER_PROFILES_PROFILE_ATTRIBUTES_STORAGE_H_
 
@@ -12,6 +14,8 @@
 #include "base/observer_list.h"
 #include "base/observer_list_types.h"
 
+class PrefRegistrySimple;
+class PrefService;
 class ProfileAttributesStorage;
 
 class ProfileAttributesEntry {
@@ -58,7 +62,18 @@ class ProfileAttributesStorage {
                                       const std::u16string& old_profile_name) {}
   };
 
+  // The local-state key of the kept entries.
+  static constexpr char kInfoCachePref[] = "profile.info_cache";
+  static void RegisterPrefs(PrefRegistrySimple* registry);
+
+  // A storage that keeps nothing.
   ProfileAttributesStorage();
+  // A storage kept in |local_state| for the profiles of |user_data_dir|. It
+  // reads the kept entries; a key that is not a plain folder name or an
+  // entry without a text name is skipped with a log line (and dropped at
+  // the next write). Without the preference registered it keeps nothing.
+  ProfileAttributesStorage(PrefService* local_state,
+                           const base::FilePath& user_data_dir);
   ProfileAttributesStorage(const ProfileAttributesStorage&) = delete;
   ProfileAttributesStorage& operator=(const ProfileAttributesStorage&) = delete;
   ~ProfileAttributesStorage();
@@ -90,7 +105,10 @@ class ProfileAttributesStorage {
   friend class ProfileAttributesEntry;
   void NotifyNameChanged(const base::FilePath& path,
                          const std::u16string& old_name);
+  // Writes every entry to local state, when the storage keeps them.
+  void Save();
 
+  PrefService* const local_state_ = nullptr;
   std::map<base::FilePath, std::unique_ptr<ProfileAttributesEntry>> entries_;
   base::ObserverList<Observer> observers_;
 };

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "base/json/json_reader.h"
 #include "base/strings/utf_string_conversions.h"
+#include "base/values.h"
+#include "components/prefs/test/testing_pref_service.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -45,6 +48,67 @@ TEST(ProfileAttributesStorageTest, ObserversHearAddsRemovalsAndRenames) {
                                       "removed Profile 1 Work"}),
             observer.events);
   storage.RemoveObserver(&observer);
+}
+
+std::vector<std::string> Describe(const ProfileAttributesStorage& storage) {
+  std::vector<std::string> out;
+  for (const ProfileAttributesEntry* entry :
+       storage.GetAllProfilesAttributesSortedByName()) {
+    out.push_back(entry->GetPath().value() + "=" +
+                  base::UTF16ToUTF8(entry->GetName()) +
+                  (entry->IsUsingDefaultName() ? " (default)" : ""));
+  }
+  return out;
+}
+
+// Entries kept in local state come back in a new storage; a rename is kept
+// at once.
+TEST(ProfileAttributesStorageTest, KeptInLocalState) {
+  TestingPrefServiceSimple local_state;
+  ProfileAttributesStorage::RegisterPrefs(local_state.registry());
+  const base::FilePath user_data("/u");
+  {
+    ProfileAttributesStorage storage(&local_state, user_data);
+    storage.AddProfile(user_data.Append("Default"), u"Person 1", true);
+    storage.AddProfile(user_data.Append("Profile 1"), u"Work", false)
+        ->SetLocalProfileName(u"Büro");
+    storage.AddProfile(user_data.Append("Profile 2"), u"Gone", false);
+    storage.RemoveProfile(user_data.Append("Profile 2"));
+  }
+  ProfileAttributesStorage again(&local_state, user_data);
+  EXPECT_EQ((std::vector<std::string>{"/u/Profile 1=Büro",
+                                      "/u/Default=Person 1 (default)"}),
+            Describe(again));
+  // A storage without local state, or over one without the preference,
+  // keeps nothing.
+  TestingPrefServiceSimple bare;
+  ProfileAttributesStorage unkept(&bare, user_data);
+  unkept.AddProfile(user_data.Append("Default"), u"x", true);
+  EXPECT_FALSE(bare.FindPreference(ProfileAttributesStorage::kInfoCachePref));
+}
+
+// Kept entries that cannot be a profile of the folder are skipped; the
+// good ones next to them load.
+TEST(ProfileAttributesStorageTest, BadKeptEntriesAreSkipped) {
+  TestingPrefServiceSimple local_state;
+  ProfileAttributesStorage::RegisterPrefs(local_state.registry());
+  std::optional<base::Value> cache = base::JSONReader::Read(R"({
+      "Default": {"name": "Me"},
+      "..": {"name": "Up"},
+      ".": {"name": "Here"},
+      "": {"name": "Empty"},
+      "a/../../etc": {"name": "Path"},
+      "Profile 1": "Work",
+      "Profile 2": {"name": 7},
+      "Profile 3": {},
+      "Profile 4": {"name": "Four", "is_using_default_name": "yes"}
+  })");
+  ASSERT_TRUE(cache && cache->is_dict());
+  local_state.SetDict(ProfileAttributesStorage::kInfoCachePref,
+                      std::move(cache->GetDict()));
+  ProfileAttributesStorage storage(&local_state, base::FilePath("/u"));
+  EXPECT_EQ((std::vector<std::string>{"/u/Profile 4=Four", "/u/Default=Me"}),
+            Describe(storage));
 }
 
 }  // namespace

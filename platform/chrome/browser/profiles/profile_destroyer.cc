@@ -10,7 +10,33 @@
 
 namespace {
 const int kProfileDestroyerKey = 0;
+
+void DestroyOnceWithoutBrowsers(std::unique_ptr<Profile> profile,
+                                base::OnceClosure destroyed) {
+  if (!BrowserManagerService::GetForProfile(profile.get())
+           ->browsers()
+           .empty()) {
+    base::SingleThreadTaskRunner::GetCurrentDefault()->PostDelayedTask(
+        FROM_HERE,
+        base::BindOnce(&DestroyOnceWithoutBrowsers, std::move(profile),
+                       std::move(destroyed)),
+        ProfileDestroyer::kTimeout);
+    return;
+  }
+  profile.reset();
+  std::move(destroyed).Run();
+}
+
 }  // namespace
+
+// static
+void ProfileDestroyer::DestroyProfileWhenAppropriate(
+    std::unique_ptr<Profile> profile,
+    base::OnceClosure destroyed) {
+  base::SingleThreadTaskRunner::GetCurrentDefault()->PostTask(
+      FROM_HERE, base::BindOnce(&DestroyOnceWithoutBrowsers, std::move(profile),
+                                std::move(destroyed)));
+}
 
 // static
 void ProfileDestroyer::DestroyOTRProfileWhenAppropriate(Profile* profile) {

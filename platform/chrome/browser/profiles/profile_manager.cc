@@ -10,8 +10,17 @@
 #include "chrome/browser/profiles/profile_impl.h"
 #include "chrome/common/chrome_constants.h"
 
+namespace {
+
+PrefService* BrowserLocalState() {
+  return g_browser_process ? g_browser_process->local_state() : nullptr;
+}
+
+}  // namespace
+
 ProfileManager::ProfileManager(const base::FilePath& user_data_dir)
-    : user_data_dir_(user_data_dir) {}
+    : user_data_dir_(user_data_dir),
+      attributes_storage_(BrowserLocalState(), user_data_dir) {}
 
 ProfileManager::~ProfileManager() {
   // Off-the-record profiles go with their regular profiles.
@@ -57,6 +66,20 @@ Profile* ProfileManager::GetProfileByPath(
   return it == profiles_.end() ? nullptr : it->second.get();
 }
 
+bool ProfileManager::IsProfileFolderName(
+    const base::FilePath& profile_dir) const {
+  const std::string name = profile_dir.BaseName().value();
+  return profile_dir.DirName() == user_data_dir_ && !name.empty() &&
+         name != "." && name != ".." && name.find('/') == std::string::npos &&
+         profile_dir == user_data_dir_.Append(name);
+}
+
+std::unique_ptr<Profile> ProfileManager::ReleaseProfile(
+    const base::FilePath& profile_dir) {
+  auto node = profiles_.extract(profile_dir);
+  return node.empty() ? nullptr : std::move(node.mapped());
+}
+
 std::vector<Profile*> ProfileManager::GetLoadedProfiles() const {
   std::vector<Profile*> profiles;
   for (const auto& [path, profile] : profiles_) {
@@ -75,8 +98,8 @@ void ProfileManager::CreateProfileAsync(const base::FilePath& profile_dir,
 
 void ProfileManager::FinishCreateProfile(const base::FilePath& profile_dir,
                                          CreateCallback callback) {
-  if (profile_dir.DirName() != user_data_dir_ ||
-      profile_dir.BaseName().value().empty()) {
+  if (!IsProfileFolderName(profile_dir) ||
+      delete_profile_helper_.IsMarkedForDeletion(profile_dir)) {
     std::move(callback).Run(nullptr);
     return;
   }
@@ -101,7 +124,8 @@ void ProfileManager::CreateMultiProfileAsync(
   for (int n = 1;; ++n) {
     dir = manager->user_data_dir().Append("Profile " + base::NumberToString(n));
     if (!storage.GetProfileAttributesWithPath(dir) &&
-        !manager->GetProfileByPath(dir) && !base::PathExists(dir)) {
+        !manager->GetProfileByPath(dir) && !base::PathExists(dir) &&
+        !manager->GetDeleteProfileHelper().IsMarkedForDeletion(dir)) {
       break;
     }
   }

@@ -10,12 +10,15 @@
 #include "base/files/file_path.h"
 #include "base/functional/callback.h"
 #include "base/memory/weak_ptr.h"
+#include "chrome/browser/profiles/delete_profile_helper.h"
 #include "chrome/browser/profiles/profile_attributes_storage.h"
 
 class Profile;
 
 class ProfileManager {
  public:
+  // The storage of the profiles' attributes is kept in the browser
+  // process's local state when it has one.
   explicit ProfileManager(const base::FilePath& user_data_dir);
   ProfileManager(const ProfileManager&) = delete;
   ProfileManager& operator=(const ProfileManager&) = delete;
@@ -36,7 +39,8 @@ class ProfileManager {
   Profile* GetProfileByPath(const base::FilePath& profile_dir) const;
   // Loads (or creates) the profile in |profile_dir| later on the current
   // sequence and runs |callback| with it; with null when the folder is not
-  // a profile folder of this manager's user-data folder.
+  // a profile folder of this manager's user-data folder (see
+  // IsProfileFolderName) or is being deleted.
   using CreateCallback = base::OnceCallback<void(Profile*)>;
   void CreateProfileAsync(const base::FilePath& profile_dir,
                           CreateCallback callback);
@@ -47,6 +51,15 @@ class ProfileManager {
                                       size_t icon_index,
                                       bool is_hidden,
                                       CreateCallback initialized_callback);
+  // Whether |profile_dir| names a folder directly inside the user-data
+  // folder: its base name is not empty, ".", ".." or a path.
+  bool IsProfileFolderName(const base::FilePath& profile_dir) const;
+  // Gives up the loaded profile in |profile_dir| (null when it is not
+  // loaded); the caller ends it.
+  std::unique_ptr<Profile> ReleaseProfile(const base::FilePath& profile_dir);
+  DeleteProfileHelper& GetDeleteProfileHelper() {
+    return delete_profile_helper_;
+  }
   // The loaded regular profiles, by path.
   std::vector<Profile*> GetLoadedProfiles() const;
 
@@ -62,6 +75,7 @@ class ProfileManager {
   const base::FilePath user_data_dir_;
   ProfileAttributesStorage attributes_storage_;
   std::map<base::FilePath, std::unique_ptr<Profile>> profiles_;
+  DeleteProfileHelper delete_profile_helper_{*this};
   base::WeakPtrFactory<ProfileManager> weak_factory_{this};
 };
 

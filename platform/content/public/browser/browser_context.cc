@@ -6,6 +6,10 @@
 
 namespace content {
 
+DownloadManagerDelegate* BrowserContext::GetDownloadManagerDelegate() {
+  return nullptr;
+}
+
 BrowserContext::BrowserContext()
     : unique_id_(base::Uuid::GenerateRandomV4().AsLowercaseString()) {}
 

@@ -13,6 +13,7 @@
 namespace content {
 
 class DownloadManager;
+class DownloadManagerDelegate;
 class StoragePartition;
 class ZoomLevelDelegate;
 
@@ -29,6 +30,10 @@ class BrowserContext : public base::SupportsUserData {
 
   // The context's download manager, made on first use.
   DownloadManager* GetDownloadManager();
+
+  // What the embedder decides for the context's downloads; null (the
+  // default) leaves every choice to the download manager.
+  virtual DownloadManagerDelegate* GetDownloadManagerDelegate();
 
   // The context's default storage partition, made on first use and gone
   // with the context.

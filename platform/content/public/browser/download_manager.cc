@@ -11,6 +11,7 @@
 #include "base/task/thread_pool.h"
 #include "content/public/browser/browser_context.h"
 #include "content/public/browser/download_item_utils.h"
+#include "content/public/browser/download_manager_delegate.h"
 
 namespace content {
 
@@ -66,9 +67,18 @@ void DownloadManager::RemoveObserver(Observer* observer) {
 }
 
 base::FilePath DownloadManager::GetDownloadDirectory() const {
-  if (!download_directory_.empty() || !context_ ||
-      context_->GetPath().empty()) {
+  if (!download_directory_.empty() || !context_) {
     return download_directory_;
+  }
+  if (DownloadManagerDelegate* delegate =
+          context_->GetDownloadManagerDelegate()) {
+    base::FilePath chosen = delegate->GetDefaultDownloadDirectory();
+    if (!chosen.empty()) {
+      return chosen;
+    }
+  }
+  if (context_->GetPath().empty()) {
+    return base::FilePath();
   }
   return context_->GetPath().Append("Downloads");
 }

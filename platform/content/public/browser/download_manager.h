@@ -55,7 +55,8 @@ class DownloadManager : public base::SupportsUserData::Data,
   void RemoveObserver(Observer* observer);
 
   BrowserContext* browser_context() const { return context_; }
-  // Where new downloads' files go: "<context folder>/Downloads" unless set.
+  // Where new downloads' files go: the folder set here, else the one the
+  // context's download delegate gives, else "<context folder>/Downloads".
   base::FilePath GetDownloadDirectory() const;
   void SetDownloadDirectory(const base::FilePath& directory);
 

@@ -406,21 +406,6 @@ void SettingsPageHandler::GetShortcuts(GetShortcutsCallback callback) {
   std::move(callback).Run(BuildShortcuts());
 }
 
-// --- refusals until the setters exist ----------------------------------------
-
-void SettingsPageHandler::CreateSpace(const std::string& name,
-                                      const std::string& icon,
-                                      const std::string& color,
-                                      const std::string& profile,
-                                      CreateSpaceCallback callback) {
-  std::move(callback).Run(std::string());
-}
-
-void SettingsPageHandler::CreateProfile(const std::string& name,
-                                        CreateProfileCallback callback) {
-  std::move(callback).Run(std::string());
-}
-
 // --- snapshots ---------------------------------------------------------------
 
 mojom::GeneralPtr SettingsPageHandler::BuildGeneral() {

@@ -35,6 +35,8 @@
 #include "mojo/public/cpp/bindings/pending_remote.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "ui/shell_dialogs/select_file_dialog.h"
+#include "url/gurl.h"
 
 class Profile;
 class TemplateURL;
@@ -79,7 +81,8 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
                             public TemplateURLServiceObserver,
                             public ProfileAttributesStorage::Observer,
                             public BrowserListObserver,
-                            public TabStripModelObserver {
+                            public TabStripModelObserver,
+                            public ui::SelectFileDialog::Listener {
  public:
   SettingsPageHandler(
       content::WebContents* web_contents,
@@ -98,8 +101,9 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
   void GetLanguages(GetLanguagesCallback callback) override;
   void GetTranslate(GetTranslateCallback callback) override;
   void GetShortcuts(GetShortcutsCallback callback) override;
-  // The setters and actions change nothing yet; the ones with a reply
-  // answer a refusal.
+  // The setters and actions (settings_page_setters.cc,
+  // settings_page_spaces.cc, settings_page_sync_folder.cc and
+  // settings_page_translation.cc).
   void SetToggle(settings::mojom::Toggle toggle, bool on) override;
   void SetChoice(settings::mojom::ChoiceKind kind,
                  const std::string& value) override;
@@ -121,14 +125,14 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
                       EditSiteSearchCallback callback) override;
   void RemoveSiteSearch(const std::string& id) override;
   void SetSpaceProfile(const std::string& space_id,
-                       const std::string& profile) override {}
-  void MoveSpace(const std::string& space_id, int32_t index) override {}
+                       const std::string& profile) override;
+  void MoveSpace(const std::string& space_id, int32_t index) override;
   void RenameSpace(const std::string& space_id,
-                   const std::string& name) override {}
+                   const std::string& name) override;
   void SetSpaceIcon(const std::string& space_id,
-                    const std::string& icon) override {}
+                    const std::string& icon) override;
   void SetSpaceColor(const std::string& space_id,
-                     const std::string& color) override {}
+                     const std::string& color) override;
   void CreateSpace(const std::string& name,
                    const std::string& icon,
                    const std::string& color,
@@ -137,27 +141,27 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
   void CreateProfile(const std::string& name,
                      CreateProfileCallback callback) override;
   void RenameProfile(const std::string& profile,
-                     const std::string& name) override {}
+                     const std::string& name) override;
   void DeleteProfile(const std::string& profile,
-                     const std::string& replacement) override {}
-  void DeleteSpace(const std::string& space_id) override {}
-  void SetAsDefaultBrowser() override {}
-  void Restart() override {}
-  void ChooseFolder(settings::mojom::FolderKind which) override {}
+                     const std::string& replacement) override;
+  void DeleteSpace(const std::string& space_id) override;
+  void SetAsDefaultBrowser() override;
+  void Restart() override;
+  void ChooseFolder(settings::mojom::FolderKind which) override;
   void AnswerSyncFolderQuestion(
-      settings::mojom::SyncFolderAnswer answer) override {}
-  void ConfirmSyncFolder() override {}
-  void RevealSyncFolder() override {}
-  void ShowWelcome() override {}
-  void ResetTips() override {}
-  void OpenHelp() override {}
-  void CheckForUpdates() override {}
-  void DownloadUpdate() override {}
-  void InstallUpdate() override {}
-  void SetAutoDownloadUpdates(bool on) override {}
-  void OpenReleaseNotes() override {}
-  void OpenImport() override {}
-  void OpenPasswords(int32_t target) override {}
+      settings::mojom::SyncFolderAnswer answer) override;
+  void ConfirmSyncFolder() override;
+  void RevealSyncFolder() override;
+  void ShowWelcome() override;
+  void ResetTips() override;
+  void OpenHelp() override;
+  void CheckForUpdates() override;
+  void DownloadUpdate() override;
+  void InstallUpdate() override;
+  void SetAutoDownloadUpdates(bool on) override;
+  void OpenReleaseNotes() override;
+  void OpenImport() override;
+  void OpenPasswords(int32_t target) override;
   void SetTranslateBackend(settings::mojom::TranslateBackend backend) override;
   void SetTranslateTarget(const std::string& language) override;
   void SetOpenAITranslate(settings::mojom::OpenAIInputPtr input,
@@ -289,6 +293,50 @@ class SettingsPageHandler : public settings::mojom::PageHandler,
  private:
   // Answers kRejected and shows the page the list again.
   settings::mojom::EditResult RefuseSiteSearchEdit();
+
+  // Spaces, profiles, the sync folder and the actions.
+  static void OnProfileCreated(base::WeakPtr<SettingsPageHandler> handler,
+                               const std::u16string& name,
+                               CreateProfileCallback callback,
+                               Profile* profile);
+  static void FinishProfileDeletion(base::WeakPtr<SettingsPageHandler> handler,
+                                    const std::string& profile,
+                                    const std::string& replacement,
+                                    Profile* loaded);
+  // Whether |id| is the id of one of the profile choices.
+  bool IsProfileChoice(const std::string& id);
+  // ui::SelectFileDialog::Listener:
+  void FileSelected(const base::FilePath& path, int index) override;
+  void FileSelectionCanceled() override;
+  // Checks |folder| off the UI thread, then asks the library to switch to
+  // it in |mode|.
+  void MoveLibraryTo(const base::FilePath& folder, int32_t mode);
+  static void OnSyncFolderChecked(base::WeakPtr<SettingsPageHandler> handler,
+                                  const base::FilePath& chosen,
+                                  int32_t mode,
+                                  const base::FilePath& checked);
+  void OnMoveToResult(const base::FilePath& folder, int32_t result);
+  void OpenUrlNearPage(const GURL& url);
+  // The open folder dialog: one that is replaced, or outlives the handler,
+  // is told its listener is gone.
+  class FolderDialog {
+   public:
+    FolderDialog();
+    FolderDialog(const FolderDialog&) = delete;
+    FolderDialog& operator=(const FolderDialog&) = delete;
+    ~FolderDialog();
+    ui::SelectFileDialog* get() const { return dialog_.get(); }
+    void Replace(scoped_refptr<ui::SelectFileDialog> dialog);
+    // The dialog has answered: dropped without a word.
+    void Release() { dialog_.reset(); }
+
+   private:
+    scoped_refptr<ui::SelectFileDialog> dialog_;
+  };
+  FolderDialog folder_dialog_;
+  settings::mojom::FolderKind folder_kind_ =
+      settings::mojom::FolderKind::kSyncFolder;
+  base::FilePath question_folder_;
 };
 
 }  // namespace halvex
