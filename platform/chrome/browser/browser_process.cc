@@ -8,3 +8,7 @@ BrowserProcess::~BrowserProcess() = default;
 os_crypt_async::OSCryptAsync* BrowserProcess::os_crypt_async() {
   return nullptr;
 }
+
+component_updater::ComponentUpdateService* BrowserProcess::component_updater() {
+  return nullptr;
+}

@@ -9,6 +9,10 @@
 class PrefService;
 class ProfileManager;
 
+namespace component_updater {
+class ComponentUpdateService;
+}
+
 namespace os_crypt_async {
 class OSCryptAsync;
 }
@@ -32,6 +36,9 @@ class BrowserProcess {
 
   // The encryption service of the installation; null when there is none.
   virtual os_crypt_async::OSCryptAsync* os_crypt_async();
+
+  // The component updater; null when the process has none.
+  virtual component_updater::ComponentUpdateService* component_updater();
 };
 
 extern BrowserProcess* g_browser_process;

@@ -4,6 +4,7 @@
 #include "chrome/browser/prefs/browser_prefs.h"
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/common/chrome_constants.h"
+#include "components/component_updater/component_updater_service.h"
 #include "components/os_crypt/async/browser/os_crypt_async.h"
 #include "components/prefs/json_pref_store.h"
 #include "components/prefs/pref_registry_simple.h"
@@ -64,4 +65,13 @@ os_crypt_async::OSCryptAsync* BrowserProcessImpl::os_crypt_async() {
         user_data_dir_.Append(os_crypt_async::OSCryptAsync::kKeyFileName));
   }
   return os_crypt_async_.get();
+}
+
+component_updater::ComponentUpdateService*
+BrowserProcessImpl::component_updater() {
+  if (!component_updater_) {
+    component_updater_ =
+        std::make_unique<component_updater::ComponentUpdateService>(nullptr);
+  }
+  return component_updater_.get();
 }

@@ -35,6 +35,9 @@ class BrowserProcessImpl : public BrowserProcess {
   void SetApplicationLocale(const std::string& locale) override;
   // Made on first use, over "<user-data>/Encryption Key".
   os_crypt_async::OSCryptAsync* os_crypt_async() override;
+  // Made on first use; the browser has no component update server, so
+  // its updates end in an update error.
+  component_updater::ComponentUpdateService* component_updater() override;
 
  private:
   const base::FilePath user_data_dir_;
@@ -42,6 +45,7 @@ class BrowserProcessImpl : public BrowserProcess {
   std::unique_ptr<PrefService> local_state_;
   std::unique_ptr<ProfileManager> profile_manager_;
   std::unique_ptr<os_crypt_async::OSCryptAsync> os_crypt_async_;
+  std::unique_ptr<component_updater::ComponentUpdateService> component_updater_;
 };
 
 #endif  // CHROME_BROWSER_BROWSER_PROCESS_IMPL_H_

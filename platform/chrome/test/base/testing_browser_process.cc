@@ -32,6 +32,16 @@ void TestingBrowserProcess::SetProfileManager(
   profile_manager_ = std::move(profile_manager);
 }
 
+component_updater::ComponentUpdateService*
+TestingBrowserProcess::component_updater() {
+  return component_updater_.get();
+}
+
+void TestingBrowserProcess::SetComponentUpdater(
+    std::unique_ptr<component_updater::ComponentUpdateService> service) {
+  component_updater_ = std::move(service);
+}
+
 os_crypt_async::OSCryptAsync* TestingBrowserProcess::os_crypt_async() {
   return os_crypt_async_.get();
 }

@@ -9,6 +9,7 @@
 
 #include "chrome/browser/browser_process.h"
 #include "chrome/browser/profiles/profile_manager.h"
+#include "components/component_updater/component_updater_service.h"
 #include "components/os_crypt/async/browser/os_crypt_async.h"
 
 class TestingBrowserProcess : public BrowserProcess {
@@ -25,6 +26,7 @@ class TestingBrowserProcess : public BrowserProcess {
   const std::string& GetApplicationLocale() override;
   void SetApplicationLocale(const std::string& locale) override;
   os_crypt_async::OSCryptAsync* os_crypt_async() override;
+  component_updater::ComponentUpdateService* component_updater() override;
 
   // Not owned; the test keeps it alive while it is set.
   void SetLocalState(PrefService* local_state);
@@ -32,12 +34,16 @@ class TestingBrowserProcess : public BrowserProcess {
   void SetProfileManager(std::unique_ptr<ProfileManager> profile_manager);
   // Owned; null (the default) leaves the process without one.
   void SetOSCryptAsync(std::unique_ptr<os_crypt_async::OSCryptAsync> service);
+  // Owned; null (the default) leaves the process without one.
+  void SetComponentUpdater(
+      std::unique_ptr<component_updater::ComponentUpdateService> service);
 
  private:
   std::string locale_ = "en-US";
   PrefService* local_state_ = nullptr;
   std::unique_ptr<ProfileManager> profile_manager_;
   std::unique_ptr<os_crypt_async::OSCryptAsync> os_crypt_async_;
+  std::unique_ptr<component_updater::ComponentUpdateService> component_updater_;
 };
 
 // Creates the testing browser process for the scope of a test.
