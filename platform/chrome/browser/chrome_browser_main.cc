@@ -20,6 +20,7 @@
 #include "base/task/single_thread_task_runner.h"
 #include "base/task/thread_pool/thread_pool_instance.h"
 #include "chrome/app/chrome_locale_strings.h"
+#include "chrome/browser/about_flags.h"
 #include "chrome/browser/browser_process_impl.h"
 #include "chrome/browser/chrome_browser_main_mac.h"
 #include "chrome/browser/download/download_history.h"
@@ -40,6 +41,8 @@
 #include "chrome/common/chrome_switches.h"
 #include "chrome/grit/chrome_resources.h"
 #include "chrome/grit/credits_resources.h"
+#include "components/flags_ui/flags_state.h"
+#include "components/flags_ui/pref_service_flags_storage.h"
 #include "components/permissions/permission_request_manager.h"
 #include "components/permissions/permissions_client.h"
 #include "components/prefs/pref_service.h"
@@ -175,6 +178,18 @@ int ChromeBrowserMain(const base::CommandLine& command_line) {
       std::make_unique<BrowserProcessImpl>(user_data_dir, locale);
   browser_process->Init();
 
+  // The entries turned on in the flags page become switches and features
+  // of this run, before anything reads them.
+  {
+    flags_ui::PrefServiceFlagsStorage flags_storage(
+        browser_process->local_state());
+    base::CommandLine* current = base::CommandLine::ForCurrentProcess();
+    about_flags::ConvertFlagsToSwitches(&flags_storage, current);
+    if (current->HasSwitch(flags_ui::kFlagSwitchesBegin)) {
+      LOG(INFO) << "Halvex command line with the flags page's entries: "
+                << current->GetCommandLineString();
+    }
+  }
   base::FeatureList::InitInstanceFromCommandLine(command_line);
 
   ui::ResourceBundle::AddDataResources(GetChromeDataResources());

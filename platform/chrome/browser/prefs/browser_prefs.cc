@@ -11,6 +11,7 @@
 #include "components/content_settings/core/browser/content_settings_default_provider.h"
 #include "components/content_settings/core/browser/cookie_settings.h"
 #include "components/content_settings/core/browser/host_content_settings_map.h"
+#include "components/flags_ui/pref_service_flags_storage.h"
 #include "components/language/core/browser/language_model.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_registry_simple.h"
@@ -42,6 +43,8 @@ void RegisterLocalState(PrefRegistrySimple* registry) {
   ProfilePicker::RegisterLocalStatePrefs(registry);
   // The on-device translation component's install.
   on_device_translation::RegisterLocalStatePrefs(registry);
+  // The entries turned on in the flags page.
+  flags_ui::PrefServiceFlagsStorage::RegisterPrefs(registry);
 
   // Halvex: after the platform preferences whose defaults it changes.
   halvex::RegisterProductLocalStatePrefs(registry);
