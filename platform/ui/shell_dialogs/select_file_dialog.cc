@@ -50,7 +50,8 @@ void SelectFileDialog::SelectFile(
     const base::FilePath& default_path,
     const SelectFileTypeInfo* file_types,
     int file_type_index,
-    const base::FilePath::StringType& default_extension) {
+    const base::FilePath::StringType& default_extension,
+    gfx::NativeWindow owning_window) {
   if (shown_ || !listener_) {
     return;
   }
@@ -62,6 +63,7 @@ void SelectFileDialog::SelectFile(
   file_types_ = file_types ? *file_types : SelectFileTypeInfo();
   file_type_index_ = file_type_index;
   default_extension_ = default_extension;
+  owning_window_ = owning_window;
   // The answer never arrives inside the call, as a real dialog's never
   // does. The task keeps the dialog alive until it has run.
   base::SequencedTaskRunner::GetCurrentDefault()->PostTask(

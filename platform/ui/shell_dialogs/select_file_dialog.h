@@ -17,6 +17,7 @@
 #include "base/memory/ref_counted.h"
 #include "base/memory/scoped_refptr.h"
 #include "base/memory/weak_ptr.h"
+#include "ui/gfx/native_widget_types.h"
 
 namespace ui {
 
@@ -69,15 +70,23 @@ class SelectFileDialog : public base::RefCounted<SelectFileDialog> {
   SelectFileDialog(const SelectFileDialog&) = delete;
   SelectFileDialog& operator=(const SelectFileDialog&) = delete;
 
-  // Shows the dialog. The listener hears once, later, unless it calls
-  // ListenerDestroyed first. A dialog shows once.
+  // Shows the dialog, attached to `owning_window` when there is one. The
+  // listener hears once, later, unless it calls ListenerDestroyed first. A
+  // dialog shows once.
   void SelectFile(Type type,
                   const std::u16string& title,
                   const base::FilePath& default_path,
                   const SelectFileTypeInfo* file_types,
                   int file_type_index,
-                  const base::FilePath::StringType& default_extension);
+                  const base::FilePath::StringType& default_extension,
+                  gfx::NativeWindow owning_window = nullptr);
+  // Whether the dialog is shown and has not answered yet.
   bool IsRunning() const { return running_; }
+  // Whether it is so for `owning_window` (a null window matches a dialog
+  // shown without an owner).
+  bool IsRunning(gfx::NativeWindow owning_window) const {
+    return running_ && owning_window_ == owning_window;
+  }
   // The listener is going: nothing reaches it from now on.
   void ListenerDestroyed();
 
@@ -90,6 +99,9 @@ class SelectFileDialog : public base::RefCounted<SelectFileDialog> {
   const base::FilePath::StringType& default_extension() const {
     return default_extension_;
   }
+  gfx::NativeWindow owning_window() const { return owning_window_; }
+  // Whether a listener still hears the answer.
+  bool has_listener() const { return listener_ != nullptr; }
 
  protected:
   explicit SelectFileDialog(Listener* listener);
@@ -115,6 +127,7 @@ class SelectFileDialog : public base::RefCounted<SelectFileDialog> {
   SelectFileTypeInfo file_types_;
   int file_type_index_ = 0;
   base::FilePath::StringType default_extension_;
+  gfx::NativeWindow owning_window_ = nullptr;
   base::WeakPtrFactory<SelectFileDialog> weak_factory_{this};
 };
 

@@ -109,5 +109,27 @@ TEST(SelectFileDialogTest, AGoneListenerHearsNothing) {
   EXPECT_FALSE(dialog->IsRunning());
 }
 
+// The dialog remembers its owner, and reports running only for it.
+TEST(SelectFileDialogTest, RunsForItsOwner) {
+  base::test::TaskEnvironment env;
+  gfx::NativeWindowObject owner;
+  gfx::NativeWindowObject other;
+  RecordingListener listener;
+  scoped_refptr<SelectFileDialog> dialog = SelectFileDialog::Create(&listener);
+  ui::SelectFileTypeInfo types;
+  types.extensions = {{"html", "htm"}};
+  types.include_all_files = true;
+  dialog->SelectFile(SelectFileDialog::SELECT_OPEN_FILE, u"", base::FilePath(),
+                     &types, 1, "html", &owner);
+  EXPECT_EQ(&owner, dialog->owning_window());
+  EXPECT_TRUE(dialog->IsRunning(&owner));
+  EXPECT_FALSE(dialog->IsRunning(&other));
+  EXPECT_FALSE(dialog->IsRunning(nullptr));
+  EXPECT_TRUE(dialog->file_types().include_all_files);
+  env.RunUntilIdle();
+  EXPECT_FALSE(dialog->IsRunning(&owner));
+  EXPECT_EQ(1, listener.canceled);
+}
+
 }  // namespace
 }  // namespace ui
