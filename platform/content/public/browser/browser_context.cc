@@ -13,7 +13,8 @@ BrowserContext::~BrowserContext() = default;
 
 StoragePartition* BrowserContext::GetDefaultStoragePartition() {
   if (!default_storage_partition_) {
-    default_storage_partition_ = std::make_unique<StoragePartition>();
+    default_storage_partition_ = std::make_unique<StoragePartition>(
+        IsOffTheRecord() ? base::FilePath() : GetPath());
   }
   return default_storage_partition_.get();
 }

@@ -1,0 +1,149 @@
+// The on-disk stores of one storage partition, in its profile folder: each
+// origin's (each storage key's) local storage, IndexedDB databases, Cache
+// Storage entries, file-system files and service-worker registrations,
+// and the partition's "Cookies" database.
+//
+// Every store of a key lives in a folder named by the SHA-256 of the key's
+// serialization, so no origin, database, cache or file name a page gives
+// ever becomes part of a path; names inside a key's folder are hashed the
+// same way. The folder keeps the key it belongs to in a "key" file, read
+// back when the stores are listed (a folder whose key does not read back
+// to its own name is skipped and logged, never deleted). Data files start
+// with a tag of their kind and are refused, logged and left as they are
+// when they do not read back whole.
+//
+// Made on any sequence, then used only on the partition's blocking one.
+#ifndef CONTENT_BROWSER_STORAGE_PARTITION_DISK_STORE_H_
+#define CONTENT_BROWSER_STORAGE_PARTITION_DISK_STORE_H_
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/files/file_path.h"
+#include "base/memory/ref_counted.h"
+#include "base/time/time.h"
+#include "third_party/blink/public/common/storage_key/storage_key.h"
+#include "url/gurl.h"
+
+namespace net {
+class CanonicalCookie;
+}
+
+namespace content {
+
+class CookieDatabase;
+
+// The kinds of per-key stores, each in a folder of its own.
+enum class StorageKind {
+  kLocalStorage,
+  kIndexedDb,
+  kCacheStorage,
+  kFileSystem,
+  kServiceWorker,
+};
+
+// The data one key keeps in one kind of store.
+struct StoredKeyUsage {
+  blink::StorageKey key;
+  // Bytes of the key's data files (the "key" file not counted).
+  int64_t bytes = 0;
+  // The latest change of any of its data files.
+  base::Time last_modified;
+};
+
+// A service worker registered for a key.
+struct StoredRegistration {
+  blink::StorageKey key;
+  int64_t registration_id = 0;
+  int64_t version_id = 0;
+  GURL scope;
+  GURL script;
+};
+
+class PartitionDiskStore
+    : public base::RefCountedThreadSafe<PartitionDiskStore> {
+ public:
+  // `root` is the profile folder; an empty one stores nothing (every write
+  // is refused, every list is empty).
+  explicit PartitionDiskStore(base::FilePath root);
+  PartitionDiskStore(const PartitionDiskStore&) = delete;
+  PartitionDiskStore& operator=(const PartitionDiskStore&) = delete;
+
+  const base::FilePath& root() const { return root_; }
+
+  // What a page of `key`'s origin writes. Each returns false, with a
+  // logged reason, when nothing was written: an opaque key, no folder, a
+  // damaged file that a write would overwrite.
+  bool SetLocalStorageItem(const blink::StorageKey& key,
+                           std::string_view item_key,
+                           std::string_view value);
+  bool PutIndexedDbRecord(const blink::StorageKey& key,
+                          std::string_view bucket,
+                          std::u16string_view database,
+                          std::string_view record_key,
+                          std::string_view value);
+  bool PutCacheEntry(const blink::StorageKey& key,
+                     std::string_view cache_name,
+                     const GURL& url,
+                     std::string_view body);
+  bool WriteFileSystemFile(const blink::StorageKey& key,
+                           std::string_view file_name,
+                           std::string_view contents);
+  // Registers (or updates: a new version) the worker of `scope`, which
+  // must be of the key's origin, as `script` (of the same origin) with its
+  // body. The registration, or nullopt.
+  std::optional<StoredRegistration> RegisterServiceWorker(
+      const blink::StorageKey& key,
+      const GURL& scope,
+      const GURL& script,
+      std::string_view script_body);
+  // Stores `cookie`, replacing an equivalent one; an expired cookie only
+  // deletes the equivalent one. False with `*error` when the Cookies
+  // database cannot be used.
+  bool SetCookie(const net::CanonicalCookie& cookie, std::string* error);
+
+  // Every key that keeps data of `kind`, in key order.
+  std::vector<StoredKeyUsage> GetUsage(StorageKind kind);
+  // Every service-worker registration, by key, then scope.
+  std::vector<StoredRegistration> GetRegistrations();
+  // Every cookie in the Cookies database; nullopt with `*error` when it
+  // cannot be read (the file is left as it is).
+  std::optional<std::vector<net::CanonicalCookie>> GetAllCookies(
+      std::string* error);
+
+  // The folder that keeps `key`'s data of `kind` (it may not exist).
+  base::FilePath KeyFolder(StorageKind kind,
+                           const blink::StorageKey& key) const;
+  // The folder of all stores of `kind`.
+  base::FilePath KindFolder(StorageKind kind) const;
+  base::FilePath CookiesPath() const;
+
+ private:
+  friend class base::RefCountedThreadSafe<PartitionDiskStore>;
+  ~PartitionDiskStore();
+
+  // The key's folder of `kind`, made (with its "key" file) when missing;
+  // empty when it cannot be made.
+  base::FilePath EnsureKeyFolder(StorageKind kind,
+                                 const blink::StorageKey& key);
+  // The keys with folders of `kind`, each with its folder.
+  std::vector<std::pair<blink::StorageKey, base::FilePath>> ListKeyFolders(
+      StorageKind kind);
+  // The open Cookies database; null with `*error` when it cannot be used.
+  CookieDatabase* GetCookieDatabase(std::string* error);
+
+  const base::FilePath root_;
+  std::unique_ptr<CookieDatabase> cookies_;
+  int64_t next_service_worker_id_ = 0;
+};
+
+// The lowercase hex SHA-256 of `text`: the file name that stands for it.
+std::string HashedFileName(std::string_view text);
+
+}  // namespace content
+
+#endif  // CONTENT_BROWSER_STORAGE_PARTITION_DISK_STORE_H_
