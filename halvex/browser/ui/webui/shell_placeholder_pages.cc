@@ -8,8 +8,6 @@ namespace halvex {
 
 SitesUI::~SitesUI() = default;
 WEB_UI_CONTROLLER_TYPE_IMPL(SitesUI)
-DeveloperUI::~DeveloperUI() = default;
-WEB_UI_CONTROLLER_TYPE_IMPL(DeveloperUI)
 FlagsUI::~FlagsUI() = default;
 WEB_UI_CONTROLLER_TYPE_IMPL(FlagsUI)
 ComponentsUI::~ComponentsUI() = default;

@@ -9,7 +9,6 @@
 
 #include "content/public/browser/web_ui_controller.h"
 #include "halvex/browser/ui/webui/components/components.mojom.h"
-#include "halvex/browser/ui/webui/developer/developer.mojom.h"
 #include "halvex/browser/ui/webui/flags/flags.mojom.h"
 #include "halvex/browser/ui/webui/import/import_data.mojom.h"
 #include "halvex/browser/ui/webui/settings/settings.mojom.h"
@@ -64,7 +63,6 @@ class ShellFactoryPageUI : public ShellMojoPageUI, public Factory {
   }
 
 HALVEX_PLACEHOLDER_PAGE(SitesUI, "sites", sites);
-HALVEX_PLACEHOLDER_PAGE(DeveloperUI, "developer", developer);
 HALVEX_PLACEHOLDER_PAGE(FlagsUI, "flags", flags);
 HALVEX_PLACEHOLDER_PAGE(ComponentsUI, "components", components);
 HALVEX_PLACEHOLDER_PAGE(ImportDataUI, "import", import_data);

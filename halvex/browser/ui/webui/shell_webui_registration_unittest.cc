@@ -28,6 +28,7 @@
 #include "halvex/browser/library/device_tabs.h"
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/webui/chrome_urls/chrome_urls_ui.h"
+#include "halvex/browser/ui/webui/developer/developer_ui.h"
 #include "halvex/browser/ui/webui/extensions/extensions_ui.h"
 #include "halvex/browser/ui/webui/favorites/favorites_ui.h"
 #include "halvex/browser/ui/webui/footprints/footprints_ui.h"
