@@ -30,9 +30,9 @@ RepeatingClosure BarrierClosure(size_t num_callbacks, OnceClosure done) {
     std::move(done).Run();
     return BindRepeating([] {});
   }
-  return BindRepeating(
-      &Arrive, Owned(std::make_unique<BarrierState>(
-                   BarrierState{num_callbacks, std::move(done)})));
+  return BindRepeating(&Arrive,
+                       Owned(std::make_unique<BarrierState>(
+                           BarrierState{num_callbacks, std::move(done)})));
 }
 
 }  // namespace base

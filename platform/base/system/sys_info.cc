@@ -33,8 +33,7 @@ void SysInfo::ParseVersionNumbers(std::string_view release,
   for (int32_t* number : numbers) {
     int64_t value = 0;
     bool digits = false;
-    while (pos < release.size() && release[pos] >= '0' &&
-           release[pos] <= '9') {
+    while (pos < release.size() && release[pos] >= '0' && release[pos] <= '9') {
       // Past 31 bits the number stays at its largest.
       value = std::min<int64_t>(value * 10 + (release[pos] - '0'), INT32_MAX);
       digits = true;

@@ -70,8 +70,8 @@ TEST_F(DevToolsUtilTest, DeveloperModeIsAProfilePreference) {
   EXPECT_FALSE(util::IsDeveloperModeEnabled(env_->profile()));
   util::SetDeveloperModeForProfile(env_->profile(), true);
   EXPECT_TRUE(util::IsDeveloperModeEnabled(env_->profile()));
-  EXPECT_TRUE(env_->profile()->GetPrefs()->GetBoolean(
-      "extensions.ui.developer_mode"));
+  EXPECT_TRUE(
+      env_->profile()->GetPrefs()->GetBoolean("extensions.ui.developer_mode"));
   EXPECT_FALSE(util::IsDeveloperModeEnabled(nullptr));
 }
 

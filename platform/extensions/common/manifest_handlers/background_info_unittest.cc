@@ -16,9 +16,9 @@ scoped_refptr<Extension> Make(const std::string& background_json) {
   json += "}";
   std::optional<base::Value> manifest = base::JSONReader::Read(json);
   std::string error;
-  scoped_refptr<Extension> extension =
-      Extension::Create(base::FilePath("/ext"), mojom::ManifestLocation::kUnpacked,
-                        manifest->GetDict(), Extension::NO_FLAGS, &error);
+  scoped_refptr<Extension> extension = Extension::Create(
+      base::FilePath("/ext"), mojom::ManifestLocation::kUnpacked,
+      manifest->GetDict(), Extension::NO_FLAGS, &error);
   EXPECT_TRUE(extension) << error;
   return extension;
 }

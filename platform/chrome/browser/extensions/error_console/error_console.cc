@@ -41,8 +41,8 @@ ErrorConsole::~ErrorConsole() {
 }
 
 void ErrorConsole::ReportError(std::unique_ptr<ExtensionError> error) {
-  if (!error || (ReportingMask(error->extension_id()) &
-                 TypeBit(error->type())) == 0) {
+  if (!error ||
+      (ReportingMask(error->extension_id()) & TypeBit(error->type())) == 0) {
     return;
   }
   ErrorList& list = errors_[error->extension_id()];
@@ -92,8 +92,7 @@ void ErrorConsole::SetReportingForExtension(const ExtensionId& extension_id,
 
 void ErrorConsole::SetReportingAllForExtension(const ExtensionId& extension_id,
                                                bool enabled) {
-  reporting_masks_[extension_id] =
-      enabled ? ExtensionError::kAllTypesMask : 0;
+  reporting_masks_[extension_id] = enabled ? ExtensionError::kAllTypesMask : 0;
 }
 
 bool ErrorConsole::IsReportingEnabledForExtension(

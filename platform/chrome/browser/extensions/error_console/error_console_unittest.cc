@@ -16,9 +16,9 @@ constexpr char kSecond[] = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
 std::unique_ptr<ExtensionError> Runtime(const std::string& id,
                                         const std::string& message,
                                         size_t line = 1) {
-  StackTrace stack = {{u"chrome-extension://" + base::UTF8ToUTF16(id) +
-                           u"/js/bg.js",
-                       line, 3, u"f"}};
+  StackTrace stack = {
+      {u"chrome-extension://" + base::UTF8ToUTF16(id) + u"/js/bg.js", line, 3,
+       u"f"}};
   return std::make_unique<RuntimeError>(id, base::UTF8ToUTF16(message),
                                         u"js/bg.js", std::move(stack));
 }
@@ -94,8 +94,7 @@ TEST(ErrorConsoleTest, TheReportingSwitchDropsErrorsOfTheKindsSwitchedOff) {
                                    false);
   console.ReportError(Runtime(kFirst, "dropped"));
   console.ReportError(Manifest(kFirst, "icons"));
-  EXPECT_EQ(Messages(console, kFirst),
-            std::vector<std::u16string>{u"bad key"});
+  EXPECT_EQ(Messages(console, kFirst), std::vector<std::u16string>{u"bad key"});
 
   console.SetReportingAllForExtension(kFirst, false);
   EXPECT_FALSE(console.IsReportingEnabledForExtension(
