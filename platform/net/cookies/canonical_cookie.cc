@@ -65,11 +65,14 @@ std::optional<std::string> CookieDomain(const GURL& url,
   if (domain != host && !host.ends_with("." + domain)) {
     return std::nullopt;
   }
-  // A public suffix ("com", "co.uk") is never a cookie's domain.
-  if (registry_controlled_domains::GetDomainAndRegistry(
-          domain, registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES)
-          .empty() &&
-      domain != host) {
+  // A public suffix ("com", "co.uk") is never a cookie's domain: the
+  // domain may not be shorter than the host's registrable domain, and
+  // under a suffix the list does not know it needs two labels.
+  const std::string registrable =
+      registry_controlled_domains::GetDomainAndRegistry(
+          host, registry_controlled_domains::INCLUDE_PRIVATE_REGISTRIES);
+  if (registrable.empty() ? domain.find('.') == std::string::npos
+                          : domain.size() < registrable.size()) {
     return std::nullopt;
   }
   return "." + domain;

@@ -157,10 +157,10 @@ bool CheckKey(const blink::StorageKey& key, std::string_view what) {
 }
 
 // Sums the data files of a key's folder.
-StoredKeyUsage MeasureFolder(const blink::StorageKey& key,
-                             const base::FilePath& folder) {
-  StoredKeyUsage usage;
-  usage.key = key;
+StorageUsageInfo MeasureFolder(const blink::StorageKey& key,
+                               const base::FilePath& folder) {
+  StorageUsageInfo usage;
+  usage.storage_key = key;
   base::FileEnumerator files(folder, /*recursive=*/true,
                              base::FileEnumerator::FILES);
   for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
@@ -168,7 +168,7 @@ StoredKeyUsage MeasureFolder(const blink::StorageKey& key,
       continue;
     }
     const base::FileEnumerator::FileInfo info = files.GetInfo();
-    usage.bytes += info.GetSize();
+    usage.total_size_bytes += info.GetSize();
     usage.last_modified =
         std::max(usage.last_modified, info.GetLastModifiedTime());
   }
@@ -460,15 +460,60 @@ std::vector<StoredRegistration> PartitionDiskStore::GetRegistrations() {
   return registrations;
 }
 
-std::vector<StoredKeyUsage> PartitionDiskStore::GetUsage(StorageKind kind) {
-  std::vector<StoredKeyUsage> usage;
+std::vector<StorageUsageInfo> PartitionDiskStore::GetUsage(StorageKind kind) {
+  std::vector<StorageUsageInfo> usage;
   for (const auto& [key, folder] : ListKeyFolders(kind)) {
-    StoredKeyUsage measured = MeasureFolder(key, folder);
-    if (measured.bytes > 0 || !measured.last_modified.is_null()) {
+    StorageUsageInfo measured = MeasureFolder(key, folder);
+    if (measured.total_size_bytes > 0 || !measured.last_modified.is_null()) {
       usage.push_back(std::move(measured));
     }
   }
   return usage;
+}
+
+void PartitionDiskStore::DeleteKeyData(StorageKind kind,
+                                       const blink::StorageKey& key,
+                                       base::Time begin,
+                                       base::Time end) {
+  for (const auto& [stored_key, folder] : ListKeyFolders(kind)) {
+    if (!key.origin().opaque() && stored_key != key) {
+      continue;
+    }
+    const StorageUsageInfo usage = MeasureFolder(stored_key, folder);
+    if (usage.last_modified < begin || usage.last_modified > end) {
+      continue;
+    }
+    if (!base::DeletePathRecursively(folder)) {
+      LOG(ERROR) << "Storage: could not delete " << folder.value();
+    }
+  }
+}
+
+std::optional<int> PartitionDiskStore::DeleteCookies(
+    const std::function<bool(const net::CanonicalCookie&)>& matches,
+    base::Time begin,
+    base::Time end,
+    std::string* error) {
+  if (!base::PathExists(CookiesPath())) {
+    return 0;
+  }
+  CookieDatabase* database = GetCookieDatabase(error);
+  if (!database) {
+    return std::nullopt;
+  }
+  std::optional<std::vector<net::CanonicalCookie>> cookies = database->GetAll();
+  if (!cookies) {
+    *error = "the Cookies file failed while it was read";
+    return std::nullopt;
+  }
+  int deleted = 0;
+  for (const net::CanonicalCookie& cookie : *cookies) {
+    if (cookie.CreationDate() >= begin && cookie.CreationDate() <= end &&
+        matches(cookie) && database->Delete(cookie)) {
+      ++deleted;
+    }
+  }
+  return deleted;
 }
 
 CookieDatabase* PartitionDiskStore::GetCookieDatabase(std::string* error) {

@@ -17,6 +17,7 @@
 #define CONTENT_BROWSER_STORAGE_PARTITION_DISK_STORE_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "base/files/file_path.h"
 #include "base/memory/ref_counted.h"
 #include "base/time/time.h"
+#include "content/public/browser/storage_usage_info.h"
 #include "third_party/blink/public/common/storage_key/storage_key.h"
 #include "url/gurl.h"
 
@@ -36,24 +38,6 @@ class CanonicalCookie;
 namespace content {
 
 class CookieDatabase;
-
-// The kinds of per-key stores, each in a folder of its own.
-enum class StorageKind {
-  kLocalStorage,
-  kIndexedDb,
-  kCacheStorage,
-  kFileSystem,
-  kServiceWorker,
-};
-
-// The data one key keeps in one kind of store.
-struct StoredKeyUsage {
-  blink::StorageKey key;
-  // Bytes of the key's data files (the "key" file not counted).
-  int64_t bytes = 0;
-  // The latest change of any of its data files.
-  base::Time last_modified;
-};
 
 // A service worker registered for a key.
 struct StoredRegistration {
@@ -107,12 +91,28 @@ class PartitionDiskStore
   bool SetCookie(const net::CanonicalCookie& cookie, std::string* error);
 
   // Every key that keeps data of `kind`, in key order.
-  std::vector<StoredKeyUsage> GetUsage(StorageKind kind);
+  std::vector<StorageUsageInfo> GetUsage(StorageKind kind);
   // Every service-worker registration, by key, then scope.
   std::vector<StoredRegistration> GetRegistrations();
   // Every cookie in the Cookies database; nullopt with `*error` when it
   // cannot be read (the file is left as it is).
   std::optional<std::vector<net::CanonicalCookie>> GetAllCookies(
+      std::string* error);
+
+  // Deletes what keys kept of `kind` and last changed from `begin` to
+  // `end` (both included): only `key`'s, unless it is opaque. A key's
+  // folder goes whole.
+  void DeleteKeyData(StorageKind kind,
+                     const blink::StorageKey& key,
+                     base::Time begin,
+                     base::Time end);
+  // Deletes every cookie made from `begin` to `end` for which `matches` is
+  // true; the number deleted, or nullopt with `*error` when the Cookies
+  // database cannot be used.
+  std::optional<int> DeleteCookies(
+      const std::function<bool(const net::CanonicalCookie&)>& matches,
+      base::Time begin,
+      base::Time end,
       std::string* error);
 
   // The folder that keeps `key`'s data of `kind` (it may not exist).

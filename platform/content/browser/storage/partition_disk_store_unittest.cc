@@ -72,8 +72,8 @@ class PartitionDiskStoreTest : public testing::Test {
     return future.Take();
   }
 
-  std::vector<StoredKeyUsage> Usage(StorageKind kind) {
-    return OnStore<std::vector<StoredKeyUsage>>(base::BindOnce(
+  std::vector<StorageUsageInfo> Usage(StorageKind kind) {
+    return OnStore<std::vector<StorageUsageInfo>>(base::BindOnce(
         [](StorageKind kind, PartitionDiskStore* store) {
           return store->GetUsage(kind);
         },
@@ -142,17 +142,17 @@ TEST_F(PartitionDiskStoreTest, EachStoreKeepsWhatAnOriginWroteOnDisk) {
     std::string key_text;
     ASSERT_TRUE(base::ReadFileToString(folder.AppendASCII("key"), &key_text));
     EXPECT_EQ(c.key.Serialize(), key_text);
-    const std::vector<StoredKeyUsage> usage = Usage(c.kind);
+    const std::vector<StorageUsageInfo> usage = Usage(c.kind);
     ASSERT_EQ(1u, usage.size());
-    EXPECT_EQ(c.key, usage[0].key);
-    EXPECT_GT(usage[0].bytes, 0);
-    EXPECT_EQ(DataBytes(folder), usage[0].bytes);
+    EXPECT_EQ(c.key, usage[0].storage_key);
+    EXPECT_GT(usage[0].total_size_bytes, 0);
+    EXPECT_EQ(DataBytes(folder), usage[0].total_size_bytes);
     // Files are dated by the browser's clock.
     EXPECT_EQ(base::Time::Now().ToTimeT(), usage[0].last_modified.ToTimeT());
   }
   // A file is kept byte for byte, a cache entry with its body.
-  EXPECT_EQ(300, Usage(StorageKind::kFileSystem)[0].bytes);
-  EXPECT_GT(Usage(StorageKind::kCacheStorage)[0].bytes, 1000);
+  EXPECT_EQ(300, Usage(StorageKind::kFileSystem)[0].total_size_bytes);
+  EXPECT_GT(Usage(StorageKind::kCacheStorage)[0].total_size_bytes, 1000);
 }
 
 TEST_F(PartitionDiskStoreTest, CookiesGoIntoTheCookiesDatabase) {
@@ -350,9 +350,9 @@ TEST_F(PartitionDiskStoreTest, AFolderWhoseKeyDoesNotReadBackIsSkipped) {
   ASSERT_TRUE(base::CreateDirectory(stray));
 
   LogCapture log;
-  const std::vector<StoredKeyUsage> usage = Usage(StorageKind::kLocalStorage);
+  const std::vector<StorageUsageInfo> usage = Usage(StorageKind::kLocalStorage);
   ASSERT_EQ(1u, usage.size());
-  EXPECT_EQ(a, usage[0].key);
+  EXPECT_EQ(a, usage[0].storage_key);
   EXPECT_NE(std::string::npos, log.text().find("does not read back"));
   EXPECT_NE(std::string::npos, log.text().find("names no storage key"));
   // Skipped, not deleted.

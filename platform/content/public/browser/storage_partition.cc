@@ -1,12 +1,79 @@
 #include "content/public/browser/storage_partition.h"
 
 #include "base/functional/bind.h"
+#include "base/logging.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
 #include "content/browser/storage/partition_disk_store.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace content {
+
+namespace {
+
+constexpr std::pair<uint32_t, StorageKind> kMaskKinds[] = {
+    {StoragePartition::REMOVE_DATA_MASK_LOCAL_STORAGE,
+     StorageKind::kLocalStorage},
+    {StoragePartition::REMOVE_DATA_MASK_INDEXEDDB, StorageKind::kIndexedDb},
+    {StoragePartition::REMOVE_DATA_MASK_CACHE_STORAGE,
+     StorageKind::kCacheStorage},
+    {StoragePartition::REMOVE_DATA_MASK_FILE_SYSTEMS, StorageKind::kFileSystem},
+    {StoragePartition::REMOVE_DATA_MASK_SERVICE_WORKERS,
+     StorageKind::kServiceWorker},
+};
+
+constexpr StorageKind kAllKinds[] = {
+    StorageKind::kLocalStorage, StorageKind::kIndexedDb,
+    StorageKind::kCacheStorage, StorageKind::kFileSystem,
+    StorageKind::kServiceWorker};
+
+StoragePartition::StoredData ReadStoredData(
+    scoped_refptr<PartitionDiskStore> store) {
+  StoragePartition::StoredData data;
+  for (const StorageKind kind : kAllKinds) {
+    for (StorageUsageInfo& usage : store->GetUsage(kind)) {
+      data.usage.emplace_back(kind, std::move(usage));
+    }
+  }
+  std::optional<std::vector<net::CanonicalCookie>> cookies =
+      store->GetAllCookies(&data.cookie_error);
+  if (cookies) {
+    data.cookies = std::move(*cookies);
+  }
+  return data;
+}
+
+void ClearOnDisk(scoped_refptr<PartitionDiskStore> store,
+                 uint32_t remove_mask,
+                 const blink::StorageKey& key,
+                 base::Time begin,
+                 base::Time end) {
+  for (const auto& [bit, kind] : kMaskKinds) {
+    if (remove_mask & bit) {
+      store->DeleteKeyData(kind, key, begin, end);
+    }
+  }
+  if (remove_mask & StoragePartition::REMOVE_DATA_MASK_COOKIES) {
+    const bool all = key.origin().opaque();
+    const std::string host = key.origin().host();
+    std::string error;
+    if (!store->DeleteCookies(
+            [all, &host](const net::CanonicalCookie& cookie) {
+              return all || cookie.DomainWithoutDot() == host;
+            },
+            begin, end, &error)) {
+      LOG(ERROR) << "Cookies: not cleared: " << error;
+    }
+  }
+}
+
+}  // namespace
+
+StoragePartition::StoredData::StoredData() = default;
+StoragePartition::StoredData::StoredData(StoredData&&) = default;
+StoragePartition::StoredData& StoragePartition::StoredData::operator=(
+    StoredData&&) = default;
+StoragePartition::StoredData::~StoredData() = default;
 
 StoragePartition::StoragePartition(base::FilePath path)
     : path_(std::move(path)),
@@ -41,6 +108,49 @@ StoragePartition::GetDiskTaskRunner() {
          base::TaskShutdownBehavior::BLOCK_SHUTDOWN});
   }
   return disk_task_runner_;
+}
+
+}  // namespace content
+
+namespace content {
+
+void StoragePartition::GetStoredData(
+    base::OnceCallback<void(StoredData)> callback) {
+  GetDiskTaskRunner()->PostTaskAndReplyWithResult(
+      FROM_HERE, base::BindOnce(&ReadStoredData, disk_store_),
+      std::move(callback));
+}
+
+void StoragePartition::ClearData(uint32_t remove_mask,
+                                 const blink::StorageKey& storage_key,
+                                 base::Time begin,
+                                 base::Time end,
+                                 base::OnceClosure callback) {
+  GetDiskTaskRunner()->PostTaskAndReply(
+      FROM_HERE,
+      base::BindOnce(&ClearOnDisk, disk_store_, remove_mask, storage_key, begin,
+                     end),
+      std::move(callback));
+}
+
+void StoragePartition::DeleteCookie(const net::CanonicalCookie& cookie,
+                                    base::OnceCallback<void(bool)> callback) {
+  GetDiskTaskRunner()->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(
+          [](scoped_refptr<PartitionDiskStore> store,
+             const net::CanonicalCookie& cookie) {
+            std::string error;
+            std::optional<int> deleted = store->DeleteCookies(
+                [&cookie](const net::CanonicalCookie& stored) {
+                  return stored.IsEquivalent(cookie);
+                },
+                base::Time::Min(), base::Time::Max(), &error);
+            LOG_IF(ERROR, !deleted) << "Cookies: not deleted: " << error;
+            return deleted.value_or(0) > 0;
+          },
+          disk_store_, cookie),
+      std::move(callback));
 }
 
 }  // namespace content

@@ -8,8 +8,19 @@
 #ifndef CONTENT_PUBLIC_BROWSER_STORAGE_PARTITION_H_
 #define CONTENT_PUBLIC_BROWSER_STORAGE_PARTITION_H_
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "base/files/file_path.h"
+#include "base/functional/callback.h"
 #include "base/memory/scoped_refptr.h"
+#include "base/time/time.h"
+#include "content/public/browser/storage_usage_info.h"
+#include "net/cookies/canonical_cookie.h"
+#include "third_party/blink/public/common/storage_key/storage_key.h"
 
 namespace base {
 class SequencedTaskRunner;
@@ -32,12 +43,60 @@ class StoragePartition {
   // Loads started later through a factory handed out here fail.
   ~StoragePartition();
 
+  // The platform's removal bits of ClearData.
+  enum : uint32_t {
+    REMOVE_DATA_MASK_COOKIES = 1 << 1,
+    REMOVE_DATA_MASK_FILE_SYSTEMS = 1 << 2,
+    REMOVE_DATA_MASK_INDEXEDDB = 1 << 3,
+    REMOVE_DATA_MASK_LOCAL_STORAGE = 1 << 4,
+    REMOVE_DATA_MASK_SERVICE_WORKERS = 1 << 7,
+    REMOVE_DATA_MASK_CACHE_STORAGE = 1 << 8,
+    REMOVE_DATA_MASK_ALL = 0xFFFFFFFF,
+  };
+
+  // Everything the partition keeps on disk, as the browsing-data model
+  // reads it.
+  struct StoredData {
+    StoredData();
+    StoredData(StoredData&&);
+    StoredData& operator=(StoredData&&);
+    ~StoredData();
+
+    // Each key's usage of each kind of store, by kind, then key.
+    std::vector<std::pair<StorageKind, StorageUsageInfo>> usage;
+    std::vector<net::CanonicalCookie> cookies;
+    // Why the cookies could not be read (they are then missing); empty
+    // when they were.
+    std::string cookie_error;
+  };
+
   // The folder of the partition's stores; empty when it keeps nothing.
   const base::FilePath& GetPath() const { return path_; }
 
   // The factory for loads the browser process makes itself (not a page's).
   scoped_refptr<network::SharedURLLoaderFactory>
   GetURLLoaderFactoryForBrowserProcess();
+
+  // Reads what the partition keeps; `callback` runs on this sequence.
+  void GetStoredData(base::OnceCallback<void(StoredData)> callback);
+
+  // Deletes the data of the kinds in `remove_mask` that `storage_key` kept
+  // (every key's when it is opaque) and that changed from `begin` to `end`:
+  // a key's store of a kind goes whole when it changed in the range.
+  // Cookies go by the key's host: those whose domain, without a leading
+  // ".", is the host of the key's origin, made in the range (every cookie
+  // made in the range for an opaque key). `callback` runs on this sequence
+  // once the files are gone.
+  void ClearData(uint32_t remove_mask,
+                 const blink::StorageKey& storage_key,
+                 base::Time begin,
+                 base::Time end,
+                 base::OnceClosure callback);
+
+  // Deletes the stored cookie equivalent to `cookie`; `callback` gets
+  // whether one was deleted.
+  void DeleteCookie(const net::CanonicalCookie& cookie,
+                    base::OnceCallback<void(bool)> callback);
 
   // The content layer's own access to the stores: the store, and the
   // sequence it may only be used on (made on first use).
