@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <span>
+#include <tuple>
 
 #include "base/files/file_enumerator.h"
 #include "base/files/file_util.h"
@@ -28,6 +29,7 @@ constexpr char kLocalStorageTag[] = "halvex local storage 1";
 constexpr char kIndexedDbTag[] = "halvex indexeddb 1";
 constexpr char kCacheEntryTag[] = "halvex cache entry 1";
 constexpr char kRegistrationTag[] = "halvex service worker 1";
+constexpr char kCodeCacheTag[] = "halvex code cache 1";
 constexpr char kRegistrationSuffix[] = ".registration";
 constexpr char kScriptSuffix[] = ".js";
 // A stored key is short; anything longer in a "key" file is not one.
@@ -238,6 +240,13 @@ base::FilePath PartitionDiskStore::CookiesPath() const {
     return base::FilePath();
   }
   return root_.Append("Cookies");
+}
+
+base::FilePath PartitionDiskStore::CodeCacheFolder() const {
+  if (root_.empty()) {
+    return base::FilePath();
+  }
+  return root_.Append("Code Cache").Append("js");
 }
 
 base::FilePath PartitionDiskStore::EnsureKeyFolder(
@@ -514,6 +523,142 @@ std::optional<int> PartitionDiskStore::DeleteCookies(
     }
   }
   return deleted;
+}
+
+StorageUsageInfo PartitionDiskStore::GetKeyUsage(StorageKind kind,
+                                                 const blink::StorageKey& key) {
+  const base::FilePath folder = KeyFolder(kind, key);
+  if (folder.empty() || !base::DirectoryExists(folder)) {
+    StorageUsageInfo none;
+    none.storage_key = key;
+    return none;
+  }
+  return MeasureFolder(key, folder);
+}
+
+std::vector<StoredIndexedDb> PartitionDiskStore::GetIndexedDbDatabases() {
+  std::vector<StoredIndexedDb> databases;
+  for (const auto& [key, folder] : ListKeyFolders(StorageKind::kIndexedDb)) {
+    std::vector<StoredIndexedDb> of_key;
+    base::FileEnumerator files(folder, /*recursive=*/false,
+                               base::FileEnumerator::FILES);
+    for (base::FilePath path = files.Next(); !path.empty();
+         path = files.Next()) {
+      if (path.BaseName().value() == kKeyFileName) {
+        continue;
+      }
+      std::vector<std::string> header;
+      std::map<std::string, std::string> records;
+      if (!ReadPairsFile(path, kIndexedDbTag, 2, &header, &records)) {
+        LOG(ERROR) << "Storage: skipping the damaged IndexedDB database "
+                   << path.value();
+        continue;
+      }
+      StoredIndexedDb database;
+      database.key = key;
+      database.bucket = header[0];
+      database.name = base::UTF8ToUTF16(header[1]);
+      database.size = files.GetInfo().GetSize();
+      database.last_modified = files.GetInfo().GetLastModifiedTime();
+      of_key.push_back(std::move(database));
+    }
+    std::sort(of_key.begin(), of_key.end(), [](const auto& a, const auto& b) {
+      return std::tie(a.bucket, a.name) < std::tie(b.bucket, b.name);
+    });
+    databases.insert(databases.end(), of_key.begin(), of_key.end());
+  }
+  return databases;
+}
+
+bool PartitionDiskStore::PutCodeCacheEntry(
+    const GURL& url,
+    const net::SchemefulSite& top_level_site,
+    std::string_view data) {
+  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS() ||
+      top_level_site.opaque()) {
+    LOG(ERROR) << "Storage: refusing cached code of a non-web address";
+    return false;
+  }
+  const base::FilePath folder = CodeCacheFolder();
+  if (folder.empty() || !base::CreateDirectory(folder)) {
+    LOG(ERROR) << "Storage: no folder to cache code in";
+    return false;
+  }
+  const std::string site = top_level_site.Serialize();
+  base::Pickle pickle;
+  pickle.WriteString(kCodeCacheTag);
+  pickle.WriteString(url.spec());
+  pickle.WriteString(site);
+  pickle.WriteString(data);
+  return WriteDataFile(
+      folder.Append(HashedFileName(base::NumberToString(site.size()) + ":" +
+                                   site + url.spec())),
+      PickleBytes(pickle));
+}
+
+namespace {
+
+// The resource URL of a code-cache entry; invalid when the file is not one.
+GURL ReadCodeCacheUrl(const base::FilePath& path) {
+  std::string bytes;
+  base::Pickle pickle;
+  base::PickleIterator iter;
+  std::string url;
+  if (!ReadTaggedFile(path, kCodeCacheTag, &bytes, &pickle, &iter) ||
+      !iter.ReadString(&url)) {
+    LOG(ERROR) << "Storage: skipping the damaged code-cache entry "
+               << path.value();
+    return GURL();
+  }
+  return GURL(url);
+}
+
+}  // namespace
+
+int PartitionDiskStore::DeleteCodeCaches(
+    const std::function<bool(const GURL&)>& matches,
+    base::Time begin,
+    base::Time end) {
+  const base::FilePath folder = CodeCacheFolder();
+  if (folder.empty()) {
+    return 0;
+  }
+  int deleted = 0;
+  base::FileEnumerator files(folder, /*recursive=*/false,
+                             base::FileEnumerator::FILES);
+  for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
+    const base::Time modified = files.GetInfo().GetLastModifiedTime();
+    if (modified < begin || modified > end) {
+      continue;
+    }
+    const GURL url = ReadCodeCacheUrl(path);
+    if (!url.is_valid() || (matches && !matches(url))) {
+      continue;
+    }
+    if (base::DeleteFile(path)) {
+      ++deleted;
+    }
+  }
+  return deleted;
+}
+
+std::vector<GURL> PartitionDiskStore::GetCodeCacheUrls() {
+  std::vector<GURL> urls;
+  const base::FilePath folder = CodeCacheFolder();
+  if (folder.empty()) {
+    return urls;
+  }
+  base::FileEnumerator files(folder, /*recursive=*/false,
+                             base::FileEnumerator::FILES);
+  for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
+    GURL url = ReadCodeCacheUrl(path);
+    if (url.is_valid()) {
+      urls.push_back(std::move(url));
+    }
+  }
+  std::sort(urls.begin(), urls.end(),
+            [](const GURL& a, const GURL& b) { return a.spec() < b.spec(); });
+  return urls;
 }
 
 CookieDatabase* PartitionDiskStore::GetCookieDatabase(std::string* error) {

@@ -28,6 +28,7 @@
 #include "base/memory/ref_counted.h"
 #include "base/time/time.h"
 #include "content/public/browser/storage_usage_info.h"
+#include "net/base/schemeful_site.h"
 #include "third_party/blink/public/common/storage_key/storage_key.h"
 #include "url/gurl.h"
 
@@ -46,6 +47,15 @@ struct StoredRegistration {
   int64_t version_id = 0;
   GURL scope;
   GURL script;
+};
+
+// One IndexedDB database of a key.
+struct StoredIndexedDb {
+  blink::StorageKey key;
+  std::string bucket;
+  std::u16string name;
+  int64_t size = 0;
+  base::Time last_modified;
 };
 
 class PartitionDiskStore
@@ -85,6 +95,11 @@ class PartitionDiskStore
       const GURL& scope,
       const GURL& script,
       std::string_view script_body);
+  // A script's compiled code that a page of `top_level_site` cached for
+  // `url`.
+  bool PutCodeCacheEntry(const GURL& url,
+                         const net::SchemefulSite& top_level_site,
+                         std::string_view data);
   // Stores `cookie`, replacing an equivalent one; an expired cookie only
   // deletes the equivalent one. False with `*error` when the Cookies
   // database cannot be used.
@@ -92,6 +107,18 @@ class PartitionDiskStore
 
   // Every key that keeps data of `kind`, in key order.
   std::vector<StorageUsageInfo> GetUsage(StorageKind kind);
+  // `key`'s usage of `kind` (zero bytes when it keeps nothing).
+  StorageUsageInfo GetKeyUsage(StorageKind kind, const blink::StorageKey& key);
+  // Every IndexedDB database, by key, then bucket, then name.
+  std::vector<StoredIndexedDb> GetIndexedDbDatabases();
+  // Deletes the cached code of every resource URL for which `matches` is
+  // true (every one when it is null) that was cached from `begin` to
+  // `end`; how many entries went.
+  int DeleteCodeCaches(const std::function<bool(const GURL&)>& matches,
+                       base::Time begin,
+                       base::Time end);
+  // The resource URLs with cached code, sorted.
+  std::vector<GURL> GetCodeCacheUrls();
   // Every service-worker registration, by key, then scope.
   std::vector<StoredRegistration> GetRegistrations();
   // Every cookie in the Cookies database; nullopt with `*error` when it
@@ -121,6 +148,7 @@ class PartitionDiskStore
   // The folder of all stores of `kind`.
   base::FilePath KindFolder(StorageKind kind) const;
   base::FilePath CookiesPath() const;
+  base::FilePath CodeCacheFolder() const;
 
  private:
   friend class base::RefCountedThreadSafe<PartitionDiskStore>;

@@ -12,6 +12,7 @@
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "content/browser/storage/disk_task.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/test/page_storage_writer.h"
 #include "content/public/test/test_browser_context.h"
@@ -60,15 +61,7 @@ class PartitionDiskStoreTest : public testing::Test {
   template <typename Result>
   Result OnStore(base::OnceCallback<Result(PartitionDiskStore*)> read) {
     base::test::TestFuture<Result> future;
-    partition_->GetDiskTaskRunner()->PostTaskAndReplyWithResult(
-        FROM_HERE,
-        base::BindOnce(
-            [](scoped_refptr<PartitionDiskStore> store,
-               base::OnceCallback<Result(PartitionDiskStore*)> read) {
-              return std::move(read).Run(store.get());
-            },
-            partition_->disk_store(), std::move(read)),
-        future.GetCallback());
+    PostToDiskStore<Result>(partition_, std::move(read), future.GetCallback());
     return future.Take();
   }
 

@@ -5,6 +5,9 @@
 #include "base/task/sequenced_task_runner.h"
 #include "base/task/thread_pool.h"
 #include "content/browser/storage/partition_disk_store.h"
+#include "content/public/browser/dom_storage_context.h"
+#include "content/public/browser/indexed_db_control.h"
+#include "content/public/browser/quota_manager.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace content {
@@ -77,7 +80,10 @@ StoragePartition::StoredData::~StoredData() = default;
 
 StoragePartition::StoragePartition(base::FilePath path)
     : path_(std::move(path)),
-      disk_store_(base::MakeRefCounted<PartitionDiskStore>(path_)) {}
+      disk_store_(base::MakeRefCounted<PartitionDiskStore>(path_)),
+      dom_storage_(std::make_unique<DOMStorageContext>(this)),
+      indexed_db_(std::make_unique<storage::mojom::IndexedDBControl>(this)),
+      quota_manager_(std::make_unique<storage::QuotaManager>(this)) {}
 
 StoragePartition::~StoragePartition() {
   if (browser_process_factory_) {
@@ -130,6 +136,29 @@ void StoragePartition::ClearData(uint32_t remove_mask,
       FROM_HERE,
       base::BindOnce(&ClearOnDisk, disk_store_, remove_mask, storage_key, begin,
                      end),
+      std::move(callback));
+}
+
+void StoragePartition::ClearCodeCaches(
+    base::Time begin,
+    base::Time end,
+    base::RepeatingCallback<bool(const GURL&)> url_matcher,
+    base::OnceClosure callback) {
+  GetDiskTaskRunner()->PostTaskAndReply(
+      FROM_HERE,
+      base::BindOnce(
+          [](scoped_refptr<PartitionDiskStore> store, base::Time begin,
+             base::Time end,
+             base::RepeatingCallback<bool(const GURL&)> url_matcher) {
+            std::function<bool(const GURL&)> matches;
+            if (url_matcher) {
+              matches = [&url_matcher](const GURL& url) {
+                return url_matcher.Run(url);
+              };
+            }
+            store->DeleteCodeCaches(matches, begin, end);
+          },
+          disk_store_, begin, end, std::move(url_matcher)),
       std::move(callback));
 }
 

@@ -9,6 +9,7 @@
 #define CONTENT_PUBLIC_BROWSER_STORAGE_PARTITION_H_
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "content/public/browser/storage_usage_info.h"
 #include "net/cookies/canonical_cookie.h"
 #include "third_party/blink/public/common/storage_key/storage_key.h"
+#include "url/gurl.h"
 
 namespace base {
 class SequencedTaskRunner;
@@ -30,8 +32,16 @@ namespace network {
 class SharedURLLoaderFactory;
 }
 
+namespace storage {
+class QuotaManager;
+namespace mojom {
+class IndexedDBControl;
+}
+}  // namespace storage
+
 namespace content {
 
+class DOMStorageContext;
 class PartitionDiskStore;
 
 class StoragePartition {
@@ -93,6 +103,21 @@ class StoragePartition {
                  base::Time end,
                  base::OnceClosure callback);
 
+  // Deletes the compiled code cached for every resource URL that
+  // `url_matcher` accepts (every one when it is null) from `begin` to
+  // `end`. The matcher runs on the partition's disk sequence, so it must
+  // not touch state of the caller's.
+  void ClearCodeCaches(base::Time begin,
+                       base::Time end,
+                       base::RepeatingCallback<bool(const GURL&)> url_matcher,
+                       base::OnceClosure callback);
+
+  DOMStorageContext* GetDOMStorageContext() { return dom_storage_.get(); }
+  storage::mojom::IndexedDBControl& GetIndexedDBControl() {
+    return *indexed_db_;
+  }
+  storage::QuotaManager* GetQuotaManager() { return quota_manager_.get(); }
+
   // Deletes the stored cookie equivalent to `cookie`; `callback` gets
   // whether one was deleted.
   void DeleteCookie(const net::CanonicalCookie& cookie,
@@ -110,6 +135,9 @@ class StoragePartition {
   scoped_refptr<network::SharedURLLoaderFactory> browser_process_factory_;
   scoped_refptr<PartitionDiskStore> disk_store_;
   scoped_refptr<base::SequencedTaskRunner> disk_task_runner_;
+  std::unique_ptr<DOMStorageContext> dom_storage_;
+  std::unique_ptr<storage::mojom::IndexedDBControl> indexed_db_;
+  std::unique_ptr<storage::QuotaManager> quota_manager_;
 };
 
 }  // namespace content

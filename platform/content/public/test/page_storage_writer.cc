@@ -5,6 +5,7 @@
 #include "base/functional/bind.h"
 #include "base/task/sequenced_task_runner.h"
 #include "base/test/test_future.h"
+#include "content/browser/storage/disk_task.h"
 #include "content/browser/storage/partition_disk_store.h"
 #include "content/public/browser/storage_partition.h"
 
@@ -17,15 +18,7 @@ template <typename Result>
 Result RunOnStore(StoragePartition* partition,
                   base::OnceCallback<Result(PartitionDiskStore*)> write) {
   base::test::TestFuture<Result> result;
-  partition->GetDiskTaskRunner()->PostTaskAndReplyWithResult(
-      FROM_HERE,
-      base::BindOnce(
-          [](scoped_refptr<PartitionDiskStore> store,
-             base::OnceCallback<Result(PartitionDiskStore*)> write) {
-            return std::move(write).Run(store.get());
-          },
-          partition->disk_store(), std::move(write)),
-      result.GetCallback());
+  PostToDiskStore<Result>(partition, std::move(write), result.GetCallback());
   return result.Take();
 }
 
@@ -111,6 +104,19 @@ std::optional<int64_t> PageStorageWriter::RegisterServiceWorker(
                         return registration->version_id;
                       },
                       key, scope, script, std::string(script_body)));
+}
+
+bool PageStorageWriter::PutCodeCacheEntry(
+    const GURL& url,
+    const net::SchemefulSite& top_level_site,
+    std::string_view data) {
+  return RunOnStore<bool>(
+      partition_, base::BindOnce(
+                      [](const GURL& url, const net::SchemefulSite& site,
+                         const std::string& data, PartitionDiskStore* store) {
+                        return store->PutCodeCacheEntry(url, site, data);
+                      },
+                      url, top_level_site, std::string(data)));
 }
 
 bool PageStorageWriter::SetCookie(

@@ -46,6 +46,11 @@ class PageStorageWriter {
                                                const GURL& scope,
                                                const GURL& script,
                                                std::string_view script_body);
+  // The compiled code of the script at `url`, cached for a page of
+  // `top_level_site`.
+  bool PutCodeCacheEntry(const GURL& url,
+                         const net::SchemefulSite& top_level_site,
+                         std::string_view data);
   // The cookie `cookie_line` sets for `url` now; false when the line is
   // refused or the cookie cannot be stored (`*error` then tells why, when
   // given).
