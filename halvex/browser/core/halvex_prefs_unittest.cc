@@ -27,7 +27,7 @@ constexpr char kAutoPipDefault[] =
     "profile.default_content_setting_values.auto_picture_in_picture";
 
 struct ExpectedPref {
-  const char* name;
+  std::string name;
   base::Value default_value;
 };
 
@@ -103,7 +103,27 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"partition.default_zoom_level", base::Value(0.0)});
   prefs.push_back({"search_engines.engines", List()});
   prefs.push_back({"search_engines.next_id", base::Value("1")});
+  // Each registered per-site setting's default, in registration order.
+  for (const auto& [name, value] :
+       std::vector<std::pair<const char*, int>>{{"cookies", 1},
+                                                {"popups", 2},
+                                                {"geolocation", 3},
+                                                {"notifications", 3},
+                                                {"media_stream_mic", 3},
+                                                {"media_stream_camera", 3},
+                                                {"automatic_downloads", 3},
+                                                {"midi_sysex", 3},
+                                                {"sound", 1},
+                                                {"usb_guard", 3},
+                                                {"clipboard", 3}}) {
+    prefs.push_back(
+        {std::string("profile.default_content_setting_values.") + name,
+         base::Value(value)});
+  }
   prefs.push_back({kAutoPipDefault, base::Value(1)});
+  prefs.push_back(
+      {"profile.default_content_setting_values.automatic_fullscreen",
+       base::Value(3)});
   prefs.push_back({"profile.content_settings.exceptions", Dict()});
   prefs.push_back({"profile.cookie_controls_mode", base::Value(0)});
   prefs.push_back({"protocol_handler.allowed_origin_protocol_pairs", Dict()});

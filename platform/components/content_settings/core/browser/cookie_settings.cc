@@ -1,5 +1,6 @@
 #include "components/content_settings/core/browser/cookie_settings.h"
 
+#include "base/logging.h"
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_service.h"
 #include "url/gurl.h"
@@ -21,20 +22,42 @@ bool CookieSettings::ShouldBlockThirdPartyCookies() const {
   return prefs_->GetInteger(kCookieControlsModePref) == 1;
 }
 
+std::optional<ContentSetting> CookieSettings::GetThirdPartyCookieSetting(
+    const GURL& first_party_url) const {
+  // The site's third-party rules: any cookie's site on pages of this site.
+  for (const ContentSettingPatternSource& rule :
+       map_->GetSettingsForOneType(ContentSettingsType::COOKIES)) {
+    if (rule.source == ProviderType::kPrefProvider &&
+        rule.primary_pattern == ContentSettingsPattern::Wildcard() &&
+        !rule.secondary_pattern.MatchesAllHosts() &&
+        rule.secondary_pattern.Matches(first_party_url)) {
+      return rule.GetContentSetting();
+    }
+  }
+  return std::nullopt;
+}
+
 bool CookieSettings::IsThirdPartyAccessAllowed(
     const GURL& first_party_url) const {
-  if (!ShouldBlockThirdPartyCookies()) {
-    return true;
+  const std::optional<ContentSetting> own =
+      GetThirdPartyCookieSetting(first_party_url);
+  if (own) {
+    return *own == CONTENT_SETTING_ALLOW ||
+           *own == CONTENT_SETTING_SESSION_ONLY;
   }
-  return map_->GetContentSetting(first_party_url, first_party_url,
-                                 ContentSettingsType::COOKIES) ==
-         CONTENT_SETTING_ALLOW;
+  return !ShouldBlockThirdPartyCookies();
 }
 
 void CookieSettings::SetThirdPartyCookieSetting(const GURL& first_party_url,
                                                 ContentSetting setting) {
-  map_->SetContentSettingDefaultScope(first_party_url, first_party_url,
-                                      ContentSettingsType::COOKIES, setting);
+  const ContentSettingsPattern site =
+      ContentSettingsPattern::FromURLToSchemefulSitePattern(first_party_url);
+  if (!site.IsValid()) {
+    LOG(WARNING) << "cookie settings: no site for a third-party rule";
+    return;
+  }
+  map_->SetContentSettingCustomScope(ContentSettingsPattern::Wildcard(), site,
+                                     ContentSettingsType::COOKIES, setting);
 }
 
 CookieControlsState CookieSettings::GetControlsState(
@@ -57,7 +80,7 @@ CookieControlsEnforcement CookieSettings::GetControlsEnforcement(
     return CookieControlsEnforcement::kEnforcedByPolicy;
   }
   // A site whose cookies are blocked altogether has nothing to allow.
-  if (setting == CONTENT_SETTING_BLOCK) {
+  if (setting == CONTENT_SETTING_BLOCK && source == SettingSource::kUser) {
     return CookieControlsEnforcement::kEnforcedByCookieSetting;
   }
   return CookieControlsEnforcement::kNoEnforcement;

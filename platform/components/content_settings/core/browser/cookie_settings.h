@@ -1,8 +1,11 @@
 // A profile's cookie rules: whether third-party cookies are blocked
 // (a preference, so it survives a restart), and the sites on which the
-// user allowed them anyway (site exceptions of the content settings map).
+// user allowed or blocked them anyway (cookie rules of the content settings
+// map with the wildcard as primary and the site as secondary pattern).
 #ifndef COMPONENTS_CONTENT_SETTINGS_CORE_BROWSER_COOKIE_SETTINGS_H_
 #define COMPONENTS_CONTENT_SETTINGS_CORE_BROWSER_COOKIE_SETTINGS_H_
+
+#include <optional>
 
 #include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/content_settings/core/common/content_settings.h"
@@ -47,8 +50,12 @@ class CookieSettings {
   bool ShouldBlockThirdPartyCookies() const;
   // Whether third-party cookies may be used on pages of |first_party_url|.
   bool IsThirdPartyAccessAllowed(const GURL& first_party_url) const;
-  // ALLOW lets the site's pages use third-party cookies; DEFAULT goes back
-  // to the profile's rule.
+  // The user's third-party rule of the site of |first_party_url|, if any.
+  std::optional<ContentSetting> GetThirdPartyCookieSetting(
+      const GURL& first_party_url) const;
+  // A rule of every cookie's site (the wildcard) on pages of the site of
+  // |first_party_url|: ALLOW lets them use third-party cookies, BLOCK
+  // keeps them from it; DEFAULT goes back to the profile's rule.
   void SetThirdPartyCookieSetting(const GURL& first_party_url,
                                   ContentSetting setting);
   // What the controls of a page of |first_party_url| show.

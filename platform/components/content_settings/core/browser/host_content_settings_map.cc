@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/functional/bind.h"
 #include "base/logging.h"
 #include "components/content_settings/core/browser/website_settings_registry.h"
-
 #include "components/pref_registry/pref_registry_syncable.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/scoped_user_pref_update.h"
@@ -30,6 +30,49 @@ bool IsStoredSetting(int value) {
          value == CONTENT_SETTING_ASK || value == CONTENT_SETTING_SESSION_ONLY;
 }
 
+// The rule pattern of one origin: all local files share one.
+ContentSettingsPattern OriginPattern(const GURL& url) {
+  if (url.SchemeIsFile()) {
+    return ContentSettingsPattern::FromString("file:///*");
+  }
+  return ContentSettingsPattern::FromURLNoWildcard(url);
+}
+
+std::string RuleKey(const ContentSettingsPattern& primary,
+                    const ContentSettingsPattern& secondary) {
+  return primary.ToString() + "," + secondary.ToString();
+}
+
+// The patterns of a stored key: "<primary>,<secondary>", or an origin's
+// address as older versions wrote it. False when it is neither.
+bool ParseRuleKey(const std::string& key,
+                  ContentSettingsPattern* primary,
+                  ContentSettingsPattern* secondary) {
+  const size_t comma = key.find(',');
+  if (comma == std::string::npos) {
+    const GURL origin(key);
+    if (!origin.is_valid() || (!origin.has_host() && !origin.SchemeIsFile())) {
+      return false;
+    }
+    *primary = OriginPattern(origin);
+    *secondary = ContentSettingsPattern::Wildcard();
+  } else {
+    *primary = ContentSettingsPattern::FromString(
+        std::string_view(key).substr(0, comma));
+    *secondary = ContentSettingsPattern::FromString(
+        std::string_view(key).substr(comma + 1));
+  }
+  return primary->IsValid() && secondary->IsValid();
+}
+
+bool IsOldKey(const std::string& key) {
+  return key.find(',') == std::string::npos;
+}
+
+bool Matches(const ContentSettingsPattern& pattern, const GURL& url) {
+  return pattern == ContentSettingsPattern::Wildcard() || pattern.Matches(url);
+}
+
 }  // namespace
 
 // static
@@ -39,13 +82,87 @@ void HostContentSettingsMap::RegisterProfilePrefs(
 }
 
 HostContentSettingsMap::HostContentSettingsMap(PrefService* prefs)
-    : prefs_(prefs) {}
+    : prefs_(prefs) {
+  registrar_.Init(prefs_);
+  // Rules written to the preference directly are read again.
+  registrar_.Add(kExceptionsPref, base::BindRepeating(
+                                      [](HostContentSettingsMap* map) {
+                                        map->user_rules_.clear();
+                                      },
+                                      base::Unretained(this)));
+}
 
 HostContentSettingsMap::~HostContentSettingsMap() = default;
 
+void HostContentSettingsMap::AddObserver(content_settings::Observer* observer) {
+  observers_.AddObserver(observer);
+}
+
+void HostContentSettingsMap::RemoveObserver(
+    content_settings::Observer* observer) {
+  observers_.RemoveObserver(observer);
+}
+
+void HostContentSettingsMap::Notify(const ContentSettingsPattern& primary,
+                                    const ContentSettingsPattern& secondary,
+                                    ContentSettingsType type) {
+  for (content_settings::Observer& observer : observers_) {
+    observer.OnContentSettingChanged(primary, secondary, type);
+  }
+}
+
+const std::vector<HostContentSettingsMap::Rule>&
+HostContentSettingsMap::UserRules(ContentSettingsType type) const {
+  auto found = user_rules_.find(type);
+  if (found != user_rules_.end()) {
+    return found->second;
+  }
+  std::vector<Rule>& rules = user_rules_[type];
+  const base::Value::Dict* stored =
+      prefs_->GetDict(kExceptionsPref).FindDict(TypeKey(type));
+  if (!stored) {
+    return rules;
+  }
+  for (const auto [key, value] : *stored) {
+    Rule rule;
+    // A damaged or unknown entry reads as no decision and stays stored.
+    if (!value.is_int() || !IsStoredSetting(value.GetInt()) ||
+        !ParseRuleKey(key, &rule.primary, &rule.secondary)) {
+      LOG(WARNING) << "content settings: stored rule \"" << key << "\" of type "
+                   << TypeKey(type) << " skipped";
+      continue;
+    }
+    rule.setting = static_cast<ContentSetting>(value.GetInt());
+    const bool duplicate =
+        std::any_of(rules.begin(), rules.end(), [&](const Rule& other) {
+          return other.primary == rule.primary &&
+                 other.secondary == rule.secondary;
+        });
+    // An origin's old entry and a newer rule of the same sites: the newer
+    // one holds.
+    if (duplicate && IsOldKey(key)) {
+      continue;
+    }
+    if (duplicate) {
+      std::erase_if(rules, [&](const Rule& other) {
+        return other.primary == rule.primary &&
+               other.secondary == rule.secondary;
+      });
+    }
+    rules.push_back(std::move(rule));
+  }
+  std::sort(rules.begin(), rules.end(), [](const Rule& a, const Rule& b) {
+    if (a.primary != b.primary) {
+      return ContentSettingsPattern::MoreSpecific(a.primary, b.primary);
+    }
+    return ContentSettingsPattern::MoreSpecific(a.secondary, b.secondary);
+  });
+  return rules;
+}
+
 ContentSetting HostContentSettingsMap::GetContentSetting(
     const GURL& primary_url,
-    const GURL&,
+    const GURL& secondary_url,
     ContentSettingsType type,
     SettingSource* source) const {
   SettingSource ignored;
@@ -63,20 +180,15 @@ ContentSetting HostContentSettingsMap::GetContentSetting(
     from = SettingSource::kOneTime;
     return it->second;
   }
-  from = SettingSource::kUser;
-  const base::Value::Dict* sites =
-      prefs_->GetDict(kExceptionsPref).FindDict(TypeKey(type));
-  std::optional<int> value = sites ? sites->FindInt(key.first) : std::nullopt;
-  // A damaged or unknown value reads as no decision.
-  if (value && IsStoredSetting(*value)) {
-    return static_cast<ContentSetting>(*value);
-  }
-  for (const CustomRule& rule : custom_rules_) {
-    if (rule.type == type && rule.primary.Matches(primary_url)) {
-      from = SettingSource::kCustomScope;
+  for (const Rule& rule : UserRules(type)) {
+    if (Matches(rule.primary, primary_url) &&
+        Matches(rule.secondary, secondary_url)) {
+      from = rule.primary.MatchesAllHosts() ? SettingSource::kCustomScope
+                                            : SettingSource::kUser;
       return rule.setting;
     }
   }
+  from = SettingSource::kUser;
   return CONTENT_SETTING_ASK;
 }
 
@@ -99,6 +211,27 @@ ContentSetting HostContentSettingsMap::GetDefaultContentSetting(
              : CONTENT_SETTING_DEFAULT;
 }
 
+void HostContentSettingsMap::SetDefaultContentSetting(ContentSettingsType type,
+                                                      ContentSetting setting) {
+  const content_settings::WebsiteSettingsInfo* info =
+      content_settings::WebsiteSettingsRegistry::GetInstance()->Get(type);
+  if (!info || !prefs_->FindPreference(info->default_value_pref_name())) {
+    LOG(WARNING) << "content settings: default of unregistered type "
+                 << TypeKey(type) << " ignored";
+    return;
+  }
+  if (setting == CONTENT_SETTING_DEFAULT) {
+    prefs_->ClearPref(info->default_value_pref_name());
+  } else if (IsStoredSetting(setting)) {
+    prefs_->SetInteger(info->default_value_pref_name(), setting);
+  } else {
+    LOG(WARNING) << "content settings: default value " << setting << " ignored";
+    return;
+  }
+  Notify(ContentSettingsPattern::Wildcard(), ContentSettingsPattern::Wildcard(),
+         type);
+}
+
 void HostContentSettingsMap::SetContentSettingCustomScope(
     const ContentSettingsPattern& primary_pattern,
     const ContentSettingsPattern& secondary_pattern,
@@ -108,14 +241,71 @@ void HostContentSettingsMap::SetContentSettingCustomScope(
     LOG(WARNING) << "content settings: rule with an invalid pattern ignored";
     return;
   }
-  std::erase_if(custom_rules_, [&](const CustomRule& rule) {
-    return rule.type == type && rule.primary == primary_pattern;
-  });
-  if (setting == CONTENT_SETTING_DEFAULT || !IsStoredSetting(setting)) {
+  if (setting != CONTENT_SETTING_DEFAULT && !IsStoredSetting(setting)) {
+    LOG(WARNING) << "content settings: rule value " << setting << " ignored";
     return;
   }
-  custom_rules_.insert(custom_rules_.begin(),
-                       CustomRule{primary_pattern, type, setting});
+  {
+    ScopedDictPrefUpdate update(prefs_, kExceptionsPref);
+    base::Value::Dict* rules = update->EnsureDict(TypeKey(type));
+    // Entries of the older by-origin form are rewritten as pattern pairs
+    // before the first change, so one pair never has two entries.
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (const auto [key, value] : *rules) {
+      ContentSettingsPattern primary;
+      ContentSettingsPattern secondary;
+      if (IsOldKey(key) && value.is_int() && IsStoredSetting(value.GetInt()) &&
+          ParseRuleKey(key, &primary, &secondary)) {
+        moves.emplace_back(key, RuleKey(primary, secondary));
+      }
+    }
+    for (const auto& [old_key, new_key] : moves) {
+      std::optional<base::Value> value = rules->Extract(old_key);
+      if (value && !rules->Find(new_key)) {
+        rules->Set(new_key, std::move(*value));
+      }
+    }
+    const std::string key = RuleKey(primary_pattern, secondary_pattern);
+    if (setting == CONTENT_SETTING_DEFAULT) {
+      rules->Remove(key);
+    } else {
+      rules->Set(key, static_cast<int>(setting));
+    }
+  }
+  Notify(primary_pattern, secondary_pattern, type);
+}
+
+ContentSettingsForOneType HostContentSettingsMap::GetSettingsForOneType(
+    ContentSettingsType type) const {
+  ContentSettingsForOneType list;
+  auto add_origins = [&](const std::map<Key, ContentSetting>& settings,
+                         content_settings::ProviderType provider) {
+    for (const auto& [key, setting] : settings) {
+      if (key.second != type) {
+        continue;
+      }
+      const ContentSettingsPattern primary = OriginPattern(GURL(key.first));
+      if (primary.IsValid()) {
+        list.emplace_back(primary, ContentSettingsPattern::Wildcard(),
+                          base::Value(setting), provider);
+      }
+    }
+  };
+  add_origins(policy_, content_settings::ProviderType::kPolicyProvider);
+  add_origins(one_time_,
+              content_settings::ProviderType::kOneTimePermissionProvider);
+  for (const Rule& rule : UserRules(type)) {
+    list.emplace_back(rule.primary, rule.secondary, base::Value(rule.setting),
+                      content_settings::ProviderType::kPrefProvider);
+  }
+  const ContentSetting default_setting = GetDefaultContentSetting(type);
+  if (default_setting != CONTENT_SETTING_DEFAULT) {
+    list.emplace_back(ContentSettingsPattern::Wildcard(),
+                      ContentSettingsPattern::Wildcard(),
+                      base::Value(default_setting),
+                      content_settings::ProviderType::kDefaultProvider);
+  }
+  return list;
 }
 
 void HostContentSettingsMap::SetContentSettingDefaultScope(
@@ -128,23 +318,30 @@ void HostContentSettingsMap::SetContentSettingDefaultScope(
   if (key.first.empty()) {
     return;
   }
+  const ContentSettingsPattern primary = OriginPattern(primary_url);
   one_time_.erase(key);
   if (is_one_time && setting == CONTENT_SETTING_ALLOW) {
     one_time_[key] = setting;
+    Notify(primary.IsValid() ? primary : ContentSettingsPattern::Wildcard(),
+           ContentSettingsPattern::Wildcard(), type);
     return;
   }
-  ScopedDictPrefUpdate update(prefs_, kExceptionsPref);
-  base::Value::Dict* sites = update->EnsureDict(TypeKey(type));
-  if (setting == CONTENT_SETTING_DEFAULT || !IsStoredSetting(setting)) {
-    sites->Remove(key.first);
-  } else {
-    sites->Set(key.first, static_cast<int>(setting));
+  if (!primary.IsValid()) {
+    LOG(WARNING) << "content settings: no rule pattern for " << key.first;
+    return;
   }
+  SetContentSettingCustomScope(
+      primary, ContentSettingsPattern::Wildcard(), type,
+      IsStoredSetting(setting) ? setting : CONTENT_SETTING_DEFAULT);
 }
 
 void HostContentSettingsMap::RevokeOneTimeGrant(const GURL& primary_url,
                                                 ContentSettingsType type) {
-  one_time_.erase(Key(OriginKey(primary_url), type));
+  if (one_time_.erase(Key(OriginKey(primary_url), type))) {
+    const ContentSettingsPattern primary = OriginPattern(primary_url);
+    Notify(primary.IsValid() ? primary : ContentSettingsPattern::Wildcard(),
+           ContentSettingsPattern::Wildcard(), type);
+  }
 }
 
 void HostContentSettingsMap::SetPolicySetting(const GURL& primary_url,
@@ -155,5 +352,10 @@ void HostContentSettingsMap::SetPolicySetting(const GURL& primary_url,
     policy_.erase(key);
   } else if (!key.first.empty()) {
     policy_[key] = setting;
+  } else {
+    return;
   }
+  const ContentSettingsPattern primary = OriginPattern(primary_url);
+  Notify(primary.IsValid() ? primary : ContentSettingsPattern::Wildcard(),
+         ContentSettingsPattern::Wildcard(), type);
 }

@@ -1,7 +1,8 @@
-// A profile's per-site settings: what the user decided for a site (kept in
-// the profile's preferences, so it survives a restart), grants for one
-// visit only (kept in memory until the page lets them go) and settings an
-// administrator fixed.
+// A profile's per-site settings: the user's rules (pairs of site patterns
+// with a setting, kept in the profile's preferences so they survive a
+// restart), grants for one visit only (kept in memory until the page lets
+// them go), settings an administrator fixed and a default per type (kept
+// in the profile's preferences).
 #ifndef COMPONENTS_CONTENT_SETTINGS_CORE_BROWSER_HOST_CONTENT_SETTINGS_MAP_H_
 #define COMPONENTS_CONTENT_SETTINGS_CORE_BROWSER_HOST_CONTENT_SETTINGS_MAP_H_
 
@@ -10,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/observer_list.h"
+#include "components/content_settings/core/browser/content_settings_observer.h"
 #include "components/content_settings/core/common/content_settings.h"
 #include "components/content_settings/core/common/content_settings_pattern.h"
 #include "components/content_settings/core/common/content_settings_types.h"
+#include "components/prefs/pref_change_registrar.h"
 
 class GURL;
 class PrefService;
@@ -21,7 +25,8 @@ namespace user_prefs {
 class PrefRegistrySyncable;
 }
 
-// Where a setting comes from.
+// Where a setting comes from. A user rule that covers every host (of a
+// scheme or of all) counts as a custom scope rather than a site's own.
 enum class SettingSource {
   kNone,
   kUser,
@@ -32,7 +37,9 @@ enum class SettingSource {
 
 class HostContentSettingsMap {
  public:
-  // The user's site decisions: {type number: {origin: setting}}.
+  // The user's rules: {type number: {"<primary>,<secondary>": setting}}.
+  // Entries stored under an origin's address ("https://a.test/") read as
+  // a rule for that origin and every embedded site.
   static constexpr char kExceptionsPref[] =
       "profile.content_settings.exceptions";
 
@@ -43,15 +50,20 @@ class HostContentSettingsMap {
   HostContentSettingsMap& operator=(const HostContentSettingsMap&) = delete;
   ~HostContentSettingsMap();
 
-  // The setting of |type| for the origin of |primary_url|: an
-  // administrator's first, then a one-time grant, then the user's, else
-  // ASK. |source|, when given, tells where it came from.
+  void AddObserver(content_settings::Observer* observer);
+  void RemoveObserver(content_settings::Observer* observer);
+
+  // The setting of |type| for |primary_url| embedding |secondary_url|: an
+  // administrator's first, then a one-time grant, then the most specific
+  // user rule matching both, else ASK (the callers weigh the type's
+  // default themselves). |source|, when given, tells where it came from.
   ContentSetting GetContentSetting(const GURL& primary_url,
                                    const GURL& secondary_url,
                                    ContentSettingsType type,
                                    SettingSource* source = nullptr) const;
-  // Records the user's |setting| for the origin of |primary_url|; DEFAULT
-  // forgets it. A one-time ALLOW is kept in memory only.
+  // Records the user's |setting| for the origin of |primary_url| (every
+  // embedded site); DEFAULT forgets it. A one-time ALLOW is kept in memory
+  // only.
   void SetContentSettingDefaultScope(const GURL& primary_url,
                                      const GURL& secondary_url,
                                      ContentSettingsType type,
@@ -60,14 +72,22 @@ class HostContentSettingsMap {
   // The user's default of |type| (its default-value preference), else the
   // type's initial default; DEFAULT for a type that is not registered.
   ContentSetting GetDefaultContentSetting(ContentSettingsType type) const;
-  // A rule of |type| for the sites of |primary_pattern|, kept in memory; it
-  // applies where the user decided nothing for the origin. DEFAULT removes
-  // the rule; an invalid pattern is ignored.
+  // Sets the user's default of a registered |type|; DEFAULT goes back to
+  // the initial default. Other types and values are ignored with a log.
+  void SetDefaultContentSetting(ContentSettingsType type,
+                                ContentSetting setting);
+  // The user rule of |type| for exactly this pair of patterns; DEFAULT
+  // removes it. An invalid pattern or a value that is no setting is
+  // ignored with a log.
   void SetContentSettingCustomScope(
       const ContentSettingsPattern& primary_pattern,
       const ContentSettingsPattern& secondary_pattern,
       ContentSettingsType type,
       ContentSetting setting);
+  // Every rule of |type| in the map's order: an administrator's, one-time
+  // grants, the user's rules from the most specific on, then the default.
+  ContentSettingsForOneType GetSettingsForOneType(
+      ContentSettingsType type) const;
   // Ends a one-time grant (its page was left or closed).
   void RevokeOneTimeGrant(const GURL& primary_url, ContentSettingsType type);
   // An administrator's setting for the origin of |primary_url|.
@@ -77,17 +97,25 @@ class HostContentSettingsMap {
 
  private:
   using Key = std::pair<std::string, ContentSettingsType>;
-
-  PrefService* const prefs_;
-  std::map<Key, ContentSetting> one_time_;
-  std::map<Key, ContentSetting> policy_;
-  struct CustomRule {
+  struct Rule {
     ContentSettingsPattern primary;
-    ContentSettingsType type;
+    ContentSettingsPattern secondary;
     ContentSetting setting;
   };
-  // The most recent rule first.
-  std::vector<CustomRule> custom_rules_;
+
+  // The user's rules of |type| from the preference, most specific first;
+  // read again after the preference changed.
+  const std::vector<Rule>& UserRules(ContentSettingsType type) const;
+  void Notify(const ContentSettingsPattern& primary,
+              const ContentSettingsPattern& secondary,
+              ContentSettingsType type);
+
+  PrefService* const prefs_;
+  PrefChangeRegistrar registrar_;
+  std::map<Key, ContentSetting> one_time_;
+  std::map<Key, ContentSetting> policy_;
+  mutable std::map<ContentSettingsType, std::vector<Rule>> user_rules_;
+  base::ObserverList<content_settings::Observer> observers_;
 };
 
 #endif  // COMPONENTS_CONTENT_SETTINGS_CORE_BROWSER_HOST_CONTENT_SETTINGS_MAP_H_

@@ -20,9 +20,38 @@ WebsiteSettingsRegistry::WebsiteSettingsRegistry() {
 WebsiteSettingsRegistry::~WebsiteSettingsRegistry() = default;
 
 void WebsiteSettingsRegistry::Init() {
-  // Pages may enter picture-in-picture on their own after asking.
-  Register(ContentSettingsType::AUTO_PICTURE_IN_PICTURE,
-           "auto-picture-in-picture", base::Value(CONTENT_SETTING_ASK));
+  // The settings a site's page asks for or the user may decide per site,
+  // with what applies until the user changes the default.
+  const struct {
+    ContentSettingsType type;
+    const char* name;
+    ContentSetting initial;
+  } kSettings[] = {
+      {ContentSettingsType::COOKIES, "cookies", CONTENT_SETTING_ALLOW},
+      {ContentSettingsType::POPUPS, "popups", CONTENT_SETTING_BLOCK},
+      {ContentSettingsType::GEOLOCATION, "geolocation", CONTENT_SETTING_ASK},
+      {ContentSettingsType::NOTIFICATIONS, "notifications",
+       CONTENT_SETTING_ASK},
+      {ContentSettingsType::MEDIASTREAM_MIC, "media-stream-mic",
+       CONTENT_SETTING_ASK},
+      {ContentSettingsType::MEDIASTREAM_CAMERA, "media-stream-camera",
+       CONTENT_SETTING_ASK},
+      {ContentSettingsType::AUTOMATIC_DOWNLOADS, "automatic-downloads",
+       CONTENT_SETTING_ASK},
+      {ContentSettingsType::MIDI_SYSEX, "midi-sysex", CONTENT_SETTING_ASK},
+      {ContentSettingsType::SOUND, "sound", CONTENT_SETTING_ALLOW},
+      {ContentSettingsType::USB_GUARD, "usb-guard", CONTENT_SETTING_ASK},
+      {ContentSettingsType::CLIPBOARD_READ_WRITE, "clipboard",
+       CONTENT_SETTING_ASK},
+      // Pages may enter picture-in-picture on their own after asking.
+      {ContentSettingsType::AUTO_PICTURE_IN_PICTURE, "auto-picture-in-picture",
+       CONTENT_SETTING_ASK},
+      {ContentSettingsType::AUTOMATIC_FULLSCREEN, "automatic-fullscreen",
+       CONTENT_SETTING_ASK},
+  };
+  for (const auto& setting : kSettings) {
+    Register(setting.type, setting.name, base::Value(setting.initial));
+  }
 }
 
 void WebsiteSettingsRegistry::Register(ContentSettingsType type,
