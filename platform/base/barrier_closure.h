@@ -1,6 +1,6 @@
-// A closure that runs `done` once it has itself been run `num_callbacks`
-// times; with 0, `done` runs at once. Runs past the count do nothing.
-// Not thread-safe: run every copy on one sequence.
+// A closure that runs `done_closure` once it has itself been run
+// `num_closures` times; with 0, `done_closure` runs at once. Runs past the
+// count do nothing. Copies share one count.
 #ifndef BASE_BARRIER_CLOSURE_H_
 #define BASE_BARRIER_CLOSURE_H_
 
@@ -10,7 +10,7 @@
 
 namespace base {
 
-RepeatingClosure BarrierClosure(size_t num_callbacks, OnceClosure done);
+RepeatingClosure BarrierClosure(size_t num_closures, OnceClosure done_closure);
 
 }  // namespace base
 

@@ -3,28 +3,40 @@
 #include "base/functional/bind.h"
 #include "gtest/gtest.h"
 
-namespace base {
 namespace {
 
-TEST(BarrierClosureTest, RunsDoneOnTheLastArrivalOnly) {
+TEST(BarrierClosureTest, RunsOnceAfterTheLastSignal) {
   for (size_t count : {0u, 1u, 3u}) {
     SCOPED_TRACE(count);
     int done = 0;
-    RepeatingClosure barrier =
-        BarrierClosure(count, BindOnce([](int* d) { ++*d; }, &done));
-    EXPECT_EQ(done, count == 0 ? 1 : 0);
+    base::RepeatingClosure barrier = base::BarrierClosure(
+        count, base::BindOnce([](int* d) { ++*d; }, &done));
+    base::RepeatingClosure copy = barrier;
     for (size_t i = 0; i < count; ++i) {
-      EXPECT_EQ(done, 0);
-      // Copies share the count.
-      RepeatingClosure copy = barrier;
-      copy.Run();
+      EXPECT_EQ(0, done);
+      (i % 2 ? copy : barrier).Run();
     }
-    EXPECT_EQ(done, 1);
-    // Arrivals past the count change nothing.
+    EXPECT_EQ(1, done);
+    // Signals past the count do nothing.
     barrier.Run();
-    EXPECT_EQ(done, 1);
+    EXPECT_EQ(1, done);
   }
 }
 
+TEST(BarrierClosureTest, TheDoneClosureMayDropTheBarrier) {
+  base::RepeatingClosure barrier;
+  bool done = false;
+  barrier = base::BarrierClosure(
+      1, base::BindOnce(
+             [](base::RepeatingClosure* barrier, bool* done) {
+               barrier->Reset();
+               *done = true;
+             },
+             &barrier, &done));
+  base::RepeatingClosure signal = barrier;
+  signal.Run();
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(barrier.is_null());
+}
+
 }  // namespace
-}  // namespace base

@@ -101,6 +101,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"download.prompt_for_download", base::Value(false)});
   prefs.push_back({"download.default_directory", base::Value("")});
   prefs.push_back({"partition.default_zoom_level", base::Value(0.0)});
+  prefs.push_back({"partition.per_host_zoom_levels", Dict()});
   prefs.push_back({"search_engines.engines", List()});
   prefs.push_back({"search_engines.next_id", base::Value("1")});
   // Each registered per-site setting's default, in registration order.
@@ -126,6 +127,8 @@ std::vector<ExpectedPref> ExpectedProfile() {
        base::Value(3)});
   prefs.push_back({"profile.content_settings.exceptions", Dict()});
   prefs.push_back({"profile.cookie_controls_mode", base::Value(0)});
+  prefs.push_back({"safety_hub.unused_site_permissions_revocation.enabled",
+                   base::Value(true)});
   prefs.push_back({"protocol_handler.allowed_origin_protocol_pairs", Dict()});
   prefs.push_back({"external_protocol_dialog.show_always_open_checkbox",
                    base::Value(true)});

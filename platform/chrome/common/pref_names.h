@@ -45,6 +45,13 @@ inline constexpr char kDownloadDefaultDirectory[] =
 // The default zoom level of the profile's pages (0 is 100%).
 inline constexpr char kPartitionDefaultZoomLevel[] =
     "partition.default_zoom_level";
+// Whether the permissions of sites the user no longer visits are revoked
+// on their own.
+inline constexpr char kUnusedSitePermissionsRevocationEnabled[] =
+    "safety_hub.unused_site_permissions_revocation.enabled";
+// The zoom levels of hosts: {host: level}.
+inline constexpr char kPartitionPerHostZoomLevels[] =
+    "partition.per_host_zoom_levels";
 inline constexpr char kRestoreOnStartup[] = "session.restore_on_startup";
 // The last browser window's placement: "left", "top", "right", "bottom",
 // "maximized" and the "work_area_*" edges of its display.

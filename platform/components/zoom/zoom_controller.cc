@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "components/zoom/zoom_observer.h"
+#include "content/public/browser/browser_context.h"
+#include "content/public/browser/host_zoom_map.h"
+#include "content/public/browser/web_contents.h"
+#include "url/gurl.h"
 
 namespace zoom {
 
@@ -10,7 +14,16 @@ const int ZoomController::kUserDataKey = 0;
 
 ZoomController::ZoomController(content::WebContents* contents)
     : content::WebContentsUserData<ZoomController>(*contents),
-      contents_(contents) {}
+      contents_(contents) {
+  // A page starts at the level of its host (or the default level).
+  if (content::BrowserContext* context = contents->GetBrowserContext()) {
+    const GURL& url = contents->GetLastCommittedURL().is_valid()
+                          ? contents->GetLastCommittedURL()
+                          : contents->GetVisibleURL();
+    zoom_level_ = content::HostZoomMap::GetDefaultForBrowserContext(context)
+                      ->GetZoomLevelForHostAndScheme(url.scheme(), url.host());
+  }
+}
 
 ZoomController::~ZoomController() {
   for (ZoomObserver& observer : observers_) {

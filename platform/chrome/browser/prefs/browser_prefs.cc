@@ -102,12 +102,16 @@ void RegisterProfilePrefs(user_prefs::PrefRegistrySyncable* registry,
                                  base::FilePath());
   // Page zoom.
   registry->RegisterDoublePref(prefs::kPartitionDefaultZoomLevel, 0.0);
+  registry->RegisterDictionaryPref(prefs::kPartitionPerHostZoomLevels);
   // The search engines.
   TemplateURLService::RegisterProfilePrefs(registry);
   // Content settings.
   content_settings::DefaultProvider::RegisterProfilePrefs(registry);
   HostContentSettingsMap::RegisterProfilePrefs(registry);
   content_settings::CookieSettings::RegisterProfilePrefs(registry);
+  // Permissions of sites the user no longer visits are taken back.
+  registry->RegisterBooleanPref(prefs::kUnusedSitePermissionsRevocationEnabled,
+                                true);
   // Links opened in outside applications.
   ExternalProtocolHandler::RegisterPrefs(registry);
   // Languages and translation.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/files/scoped_temp_dir.h"
 #include "base/functional/bind.h"
@@ -11,6 +13,7 @@
 #include "chrome/common/pref_names.h"
 #include "chrome/test/base/testing_profile.h"
 #include "components/prefs/pref_service.h"
+#include "components/prefs/scoped_user_pref_update.h"
 #include "content/public/browser/host_zoom_map.h"
 #include "content/public/test/test_browser_context.h"
 #include "gtest/gtest.h"
@@ -122,6 +125,64 @@ TEST_F(ChromeZoomLevelPrefsTest, LevelSurvivesARestart) {
                   HostZoomMap::GetDefaultForBrowserContext(&profile)
                       ->GetDefaultZoomLevel()),
               1e-9);
+}
+
+// Host levels are kept across runs; levels of a scheme and host and
+// temporary levels are not. A level equal to the default removes the
+// host's own, and a damaged stored entry is skipped and kept.
+TEST_F(ChromeZoomLevelPrefsTest, HostLevelsSurviveARestart) {
+  base::ScopedTempDir dir;
+  ASSERT_TRUE(dir.CreateUniqueTempDir());
+  {
+    ProfileImpl profile(dir.GetPath(), "en-US");
+    HostZoomMap* map = HostZoomMap::GetDefaultForBrowserContext(&profile);
+    std::vector<std::string> changes;
+    base::CallbackListSubscription subscription =
+        map->AddZoomLevelChangedCallback(base::BindRepeating(
+            [](std::vector<std::string>* changes,
+               const HostZoomMap::ZoomLevelChange& change) {
+              changes->push_back(std::to_string(change.mode) + " " +
+                                 change.scheme + "/" + change.host);
+            },
+            &changes));
+    map->SetZoomLevelForHost("a.test", 1);
+    map->SetZoomLevelForHost("a.test", 1);
+    map->SetZoomLevelForHost("b.test", 2);
+    map->SetZoomLevelForHost("b.test", map->GetDefaultZoomLevel());
+    map->SetZoomLevelForHost("", 3);
+    map->SetZoomLevelForHostAndScheme("https", "c.test", -1);
+    map->SetTemporaryZoomLevel(7, "d.test", 2);
+    EXPECT_EQ((std::vector<std::string>{"0 /a.test", "0 /b.test", "0 /b.test",
+                                        "1 https/c.test", "2 /d.test"}),
+              changes);
+    EXPECT_DOUBLE_EQ(-1, map->GetZoomLevelForHostAndScheme("https", "c.test"));
+    EXPECT_DOUBLE_EQ(0, map->GetZoomLevelForHostAndScheme("http", "c.test"));
+    EXPECT_DOUBLE_EQ(1, map->GetZoomLevelForHostAndScheme("http", "a.test"));
+    const HostZoomMap::ZoomLevelVector all = map->GetAllZoomLevels();
+    ASSERT_EQ(3u, all.size());
+    EXPECT_EQ(HostZoomMap::ZOOM_CHANGED_FOR_HOST, all[0].mode);
+    EXPECT_EQ("a.test", all[0].host);
+    EXPECT_EQ(HostZoomMap::ZOOM_CHANGED_FOR_SCHEME_AND_HOST, all[1].mode);
+    EXPECT_EQ("https", all[1].scheme);
+    EXPECT_EQ(HostZoomMap::ZOOM_CHANGED_TEMPORARY_ZOOM, all[2].mode);
+    EXPECT_EQ("d.test", all[2].host);
+    ScopedDictPrefUpdate(profile.GetPrefs(), prefs::kPartitionPerHostZoomLevels)
+        ->Set("damaged.test", "big");
+  }
+  task_environment_.RunUntilIdle();
+  ProfileImpl profile(dir.GetPath(), "en-US");
+  HostZoomMap* map = HostZoomMap::GetDefaultForBrowserContext(&profile);
+  const HostZoomMap::ZoomLevelVector all = map->GetAllZoomLevels();
+  ASSERT_EQ(1u, all.size());
+  EXPECT_EQ("a.test", all[0].host);
+  EXPECT_DOUBLE_EQ(1, all[0].zoom_level);
+  EXPECT_EQ("big", *profile.GetPrefs()
+                        ->GetDict(prefs::kPartitionPerHostZoomLevels)
+                        .FindString("damaged.test"));
+  EXPECT_NEAR(0.25,
+              HostZoomMap::ZoomLevelToZoomFactor(
+                  HostZoomMap::ZoomFactorToZoomLevel(0.25)),
+              1e-12);
 }
 
 }  // namespace

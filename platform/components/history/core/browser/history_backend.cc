@@ -624,6 +624,42 @@ std::vector<VisitRow> HistoryBackend::QueryVisits(
   return visits;
 }
 
+HistoryLastVisitResult HistoryBackend::GetLastVisitToHost(
+    const std::string& host,
+    base::Time begin_time,
+    base::Time end_time,
+    LastVisitKind kind) {
+  HistoryLastVisitResult result;
+  if (!db_.is_open() || host.empty()) {
+    return result;
+  }
+  // The pages of a host are the addresses from "<scheme>://<host>/" up to
+  // the next text after that prefix ("/" + 1 is "0").
+  sql::Statement s(db_,
+                   "SELECT v.visit_time, v.transition FROM visits v"
+                   " JOIN urls u ON u.id=v.url WHERE ((u.url>=? AND u.url<?)"
+                   " OR (u.url>=? AND u.url<?)) AND v.visit_time>=? AND"
+                   " v.visit_time<? ORDER BY v.visit_time DESC, v.id DESC");
+  int index = 0;
+  for (const char* scheme : {"http://", "https://"}) {
+    s.BindString(index++, scheme + host + "/");
+    s.BindString(index++, scheme + host + "0");
+  }
+  s.BindInt64(index++, ToDbTime(begin_time));
+  s.BindInt64(index++, ToDbEnd(end_time));
+  while (s.Step()) {
+    if (kind == LastVisitKind::kVisibleVisit &&
+        !IsVisibleVisit(ui::PageTransitionFromInt(s.ColumnInt(1)))) {
+      continue;
+    }
+    result.last_visit = FromDbTime(s.ColumnInt64(0));
+    result.success = true;
+    return result;
+  }
+  result.success = s.Succeeded();
+  return result;
+}
+
 std::vector<AnnotatedVisit> HistoryBackend::GetAnnotatedVisits(
     const QueryOptions& options,
     bool compute_redirect_chain_start_properties) {

@@ -49,6 +49,13 @@ class HistoryBackend {
       const QueryOptions& options,
       bool compute_redirect_chain_start_properties);
 
+  // The last visit in [begin, end) (a null end is open) to an http or
+  // https page of `host`.
+  HistoryLastVisitResult GetLastVisitToHost(const std::string& host,
+                                            base::Time begin_time,
+                                            base::Time end_time,
+                                            LastVisitKind kind);
+
   // Each returns what it deleted.
   DeletionInfo DeleteURLs(const std::vector<GURL>& urls);
   DeletionInfo DeleteBetween(base::Time begin,

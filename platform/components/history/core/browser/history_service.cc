@@ -146,6 +146,23 @@ base::CancelableTaskTracker::TaskId HistoryService::GetAnnotatedVisits(
   return id;
 }
 
+base::CancelableTaskTracker::TaskId HistoryService::GetLastVisitToHost(
+    const std::string& host,
+    base::Time begin_time,
+    base::Time end_time,
+    LastVisitKind kind,
+    GetLastVisitCallback done,
+    base::CancelableTaskTracker* tracker) {
+  base::CancelableTaskTracker::TaskId id;
+  backend_task_runner_->PostTaskAndReplyWithResult(
+      FROM_HERE,
+      base::BindOnce(&HistoryBackend::GetLastVisitToHost,
+                     base::Unretained(backend_.get()), host, begin_time,
+                     end_time, kind),
+      TrackedReply(tracker, std::move(done), &id));
+  return id;
+}
+
 base::CancelableTaskTracker::TaskId HistoryService::ExpireHistory(
     const std::vector<ExpireHistoryArgs>& expire_list,
     base::OnceClosure done,

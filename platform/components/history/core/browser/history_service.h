@@ -90,6 +90,18 @@ class HistoryService {
       GetAnnotatedVisitsCallback done,
       base::CancelableTaskTracker* tracker);
 
+  // The last visit in [begin, end) (a null end is open) to an http or
+  // https page of `host`, counting the visits of `kind`. Cancelled as
+  // QueryHistory is.
+  using GetLastVisitCallback = base::OnceCallback<void(HistoryLastVisitResult)>;
+  base::CancelableTaskTracker::TaskId GetLastVisitToHost(
+      const std::string& host,
+      base::Time begin_time,
+      base::Time end_time,
+      LastVisitKind kind,
+      GetLastVisitCallback done,
+      base::CancelableTaskTracker* tracker);
+
   // Deletions; the observers hear of each once it is done.
   // The visits each expiry names; `done` runs after the observers heard,
   // unless `tracker` cancelled it.

@@ -636,5 +636,45 @@ TEST_F(AnnotatedVisitsTest, ARestartKeepsTransitionsAndChains) {
             visits[0].referring_visit_of_redirect_chain_start);
 }
 
+// The last visit to a host: over http and https pages of exactly that
+// host, in the asked range, counting only visible visits when asked.
+TEST_F(AnnotatedVisitsTest, LastVisitToAHostCountsItsOwnPages) {
+  const base::Time t0 = base::Time::Now();
+  AddAt({"https://a.test/x"}, t0 + base::Seconds(1));
+  AddAt({"http://a.test/"}, t0 + base::Seconds(2));
+  AddAt({"https://sub.a.test/"}, t0 + base::Seconds(5));
+  AddAt({"https://a.testing/"}, t0 + base::Seconds(6));
+  AddAt({"https://a.test:8443/"}, t0 + base::Seconds(7));
+  AddAt({"https://a.test/frame", ui::PAGE_TRANSITION_AUTO_SUBFRAME},
+        t0 + base::Seconds(4));
+  auto last = [&](const std::string& host, LastVisitKind kind,
+                  base::Time end = base::Time()) {
+    base::test::TestFuture<HistoryLastVisitResult> result;
+    service_->GetLastVisitToHost(host, base::Time(), end, kind,
+                                 result.GetCallback(), &tracker_);
+    return result.Take();
+  };
+  struct Case {
+    const char* host;
+    LastVisitKind kind;
+    base::Time end;
+    bool success;
+    base::Time expected;
+  } cases[] = {
+      {"a.test", LastVisitKind::kVisibleVisit, {}, true, t0 + base::Seconds(2)},
+      {"a.test", LastVisitKind::kAnyVisit, {}, true, t0 + base::Seconds(4)},
+      {"a.test", LastVisitKind::kAnyVisit, t0 + base::Seconds(2), true,
+       t0 + base::Seconds(1)},
+      {"b.test", LastVisitKind::kAnyVisit, {}, true, base::Time()},
+      {"", LastVisitKind::kAnyVisit, {}, false, base::Time()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host);
+    const HistoryLastVisitResult result = last(c.host, c.kind, c.end);
+    EXPECT_EQ(c.success, result.success);
+    EXPECT_EQ(c.expected, result.last_visit);
+  }
+}
+
 }  // namespace
 }  // namespace history

@@ -203,6 +203,21 @@ struct ExpireHistoryArgs {
 };
 
 // The answer to QueryHistory, newest visit first.
+// The answer of a last-visit query: whether it could be answered, and
+// the time of the last visit (null when there is none).
+struct HistoryLastVisitResult {
+  bool success = false;
+  base::Time last_visit;
+};
+
+// Which visits a last-visit query counts: every one, or only the visits
+// shown on history pages (the end of a redirect chain, in the main frame,
+// not a keyword search's root visit).
+enum class LastVisitKind {
+  kAnyVisit = 0,
+  kVisibleVisit = 1,
+};
+
 class QueryResults {
  public:
   QueryResults();
