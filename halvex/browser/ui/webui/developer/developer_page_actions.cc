@@ -34,8 +34,8 @@ bool IsDeveloperLocation(const ext::Extension& extension) {
 }  // namespace
 
 gfx::NativeWindow DeveloperPageHandler::OwnerWindow() const {
-  Browser* browser = web_contents_ ? chrome::FindBrowserWithTab(web_contents_)
-                                   : nullptr;
+  Browser* browser =
+      web_contents_ ? chrome::FindBrowserWithTab(web_contents_) : nullptr;
   return browser && browser->window() ? browser->window()->GetNativeWindow()
                                       : nullptr;
 }
@@ -89,8 +89,7 @@ void DeveloperPageHandler::LoadUnpacked() {
                       base::FilePath::StringType(), OwnerWindow());
 }
 
-void DeveloperPageHandler::FileSelected(const base::FilePath& path,
-                                        int index) {
+void DeveloperPageHandler::FileSelected(const base::FilePath& path, int index) {
   dialog_ = nullptr;
   ext::UnpackedInstaller::LoadUnpacked(profile_, path,
                                        ext::UnpackedInstaller::Callback());

@@ -114,8 +114,7 @@ std::vector<mojom::VersionRowPtr> BuildDeveloperVersionRows(
       NSProcessInfo::processInfo()->machineArchitecture();
   int32_t major = 0, minor = 0, bugfix = 0;
   base::SysInfo::OperatingSystemVersionNumbers(&major, &minor, &bugfix);
-  const std::string folder =
-      ToValidUTF8(profile.GetPath().BaseName().value());
+  const std::string folder = ToValidUTF8(profile.GetPath().BaseName().value());
 
   std::vector<mojom::VersionRowPtr> rows;
   rows.push_back(Row(
@@ -125,24 +124,23 @@ std::vector<mojom::VersionRowPtr> BuildDeveloperVersionRows(
           (chinese ? "（" + architecture + "）" : " (" + architecture + ")")));
   rows.push_back(Row(PickText("修订号", "Revision"),
                      std::string(version_info::GetLastChange())));
+  rows.push_back(Row("JavaScript",
+                     "V8 " + std::string(version_info::GetV8VersionNumber())));
   rows.push_back(
-      Row("JavaScript",
-          "V8 " + std::string(version_info::GetV8VersionNumber())));
-  rows.push_back(Row(PickText("系统", "OS"),
-                     base::SysInfo::OperatingSystemName() + " " +
-                         base::NumberToString(major) + "." +
-                         base::NumberToString(minor) + "." +
-                         base::NumberToString(bugfix)));
+      Row(PickText("系统", "OS"), base::SysInfo::OperatingSystemName() + " " +
+                                      base::NumberToString(major) + "." +
+                                      base::NumberToString(minor) + "." +
+                                      base::NumberToString(bugfix)));
+  rows.push_back(Row(PickText("用户代理", "User agent"),
+                     embedder_support::GetUserAgent()));
   rows.push_back(
-      Row(PickText("用户代理", "User agent"), embedder_support::GetUserAgent()));
+      Row(PickText("启动参数", "Command line"),
+          ToValidUTF8(
+              base::CommandLine::ForCurrentProcess()->GetCommandLineString())));
   rows.push_back(Row(
-      PickText("启动参数", "Command line"),
-      ToValidUTF8(
-          base::CommandLine::ForCurrentProcess()->GetCommandLineString())));
-  rows.push_back(Row("Profile",
-                     profile_name + (chinese ? "（应用数据目录下的 " + folder + "）"
-                                             : " (" + folder +
-                                                   " in the app data folder)")));
+      "Profile",
+      profile_name + (chinese ? "（应用数据目录下的 " + folder + "）"
+                              : " (" + folder + " in the app data folder)")));
   return rows;
 }
 

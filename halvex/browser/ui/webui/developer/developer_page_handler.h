@@ -148,7 +148,6 @@ class DeveloperPageHandler : public developer::mojom::PageHandler,
 
   // The first-party origin of (site, port) in the site map.
   const url::Origin* FindOrigin(const std::string& site, int32_t port) const;
-  void RemoveClientHints(const url::Origin& origin);
   // The top-level window of the page's tab, for dialogs; null when none.
   gfx::NativeWindow OwnerWindow() const;
   base::RepeatingClosure RefreshClosure();

@@ -7,10 +7,11 @@
 
 #include "base/command_line.h"
 #include "base/files/scoped_temp_dir.h"
+#include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
 #include "base/strings/utf_string_conversions.h"
-#include "base/test/task_environment.h"
 #include "base/test/bind.h"
+#include "base/test/task_environment.h"
 #include "base/test/test_future.h"
 #include "chrome/browser/devtools/devtools_window.h"
 #include "chrome/browser/prefs/browser_prefs.h"
@@ -22,8 +23,10 @@
 #include "components/prefs/pref_service.h"
 #include "components/prefs/test/testing_pref_service.h"
 #include "content/public/browser/page_navigator.h"
+#include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_delegate.h"
+#include "content/public/test/page_storage_writer.h"
 #include "extensions/browser/disable_reason.h"
 #include "extensions/browser/extension_prefs.h"
 #include "extensions/browser/extension_registrar.h"
@@ -35,6 +38,9 @@
 #include "halvex/browser/library/library_model.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "net/base/schemeful_site.h"
+#include "net/cookies/canonical_cookie.h"
+#include "third_party/blink/public/common/storage_key/storage_key.h"
 
 namespace halvex {
 namespace {
@@ -75,15 +81,20 @@ std::unique_ptr<ext::ExtensionError> RuntimeAt(const std::string& id,
   if (!url.empty()) {
     stack.push_back({url, line, 1, u"f"});
   }
-  return std::make_unique<ext::RuntimeError>(
-      id, base::UTF8ToUTF16(message), u"chrome-extension://x/js/bg.js",
-      std::move(stack));
+  return std::make_unique<ext::RuntimeError>(id, base::UTF8ToUTF16(message),
+                                             u"chrome-extension://x/js/bg.js",
+                                             std::move(stack));
+}
+
+// A new temporary folder's profile folder.
+base::FilePath ProfileFolderIn(base::ScopedTempDir& temp) {
+  CHECK(temp.CreateUniqueTempDir());
+  return temp.GetPath().Append("Default");
 }
 
 class DeveloperPageHandlerTest : public testing::Test {
  protected:
   DeveloperPageHandlerTest() {
-    CHECK(temp_.CreateUniqueTempDir());
     TestingBrowserProcess::CreateInstance();
     RegisterLocalState(local_state_.registry());
     TestingBrowserProcess::GetGlobal()->SetLocalState(&local_state_);
@@ -157,7 +168,7 @@ class DeveloperPageHandlerTest : public testing::Test {
   base::ScopedTempDir temp_;
   TestingPrefServiceSimple local_state_;
   std::unique_ptr<LibraryModel> library_;
-  TestingProfile profile_;
+  TestingProfile profile_{ProfileFolderIn(temp_)};
   RecordingDelegate delegate_;
   std::unique_ptr<content::WebContents> contents_;
   std::vector<std::unique_ptr<ext::TestExtensionDir>> dirs_;
@@ -175,7 +186,7 @@ TEST_F(DeveloperPageHandlerTest, AnEmptyProfileGivesAValidSnapshot) {
   EXPECT_TRUE(snapshot->other_extensions.empty());
   EXPECT_TRUE(snapshot->other_profiles.empty());
   ASSERT_TRUE(snapshot->profile);
-  EXPECT_EQ(snapshot->profile->key, profile_.GetPath().BaseName().value());
+  EXPECT_EQ(snapshot->profile->key, "Default");
   EXPECT_FALSE(snapshot->developer_mode);
   EXPECT_EQ(snapshot->version_rows.size(), 7u);
   EXPECT_EQ(snapshot->flags_count, 0);
@@ -184,11 +195,12 @@ TEST_F(DeveloperPageHandlerTest, AnEmptyProfileGivesAValidSnapshot) {
 
 TEST_F(DeveloperPageHandlerTest, ExtensionsSplitIntoDeveloperAndOtherBlocks) {
   auto unpacked = Install(Manifest("Zed tool"));
-  auto command_line = Install(Manifest("Alpha"), ManifestLocation::kCommandLine);
+  auto command_line =
+      Install(Manifest("Alpha"), ManifestLocation::kCommandLine);
   auto store = Install(Manifest("Beta store"), ManifestLocation::kInternal,
                        ext::Extension::FROM_WEBSTORE);
-  auto theme = Install(Manifest("Theme", R"("theme": {})"),
-                       ManifestLocation::kInternal);
+  auto theme =
+      Install(Manifest("Theme", R"("theme": {})"), ManifestLocation::kInternal);
   auto component = Install(Manifest("Own"), ManifestLocation::kComponent);
   ext::ExtensionRegistrar::Get(&profile_)->DisableExtension(
       unpacked->id(), ext::disable_reason::DISABLE_USER_ACTION);
@@ -224,7 +236,8 @@ TEST_F(DeveloperPageHandlerTest, ExtensionsSplitIntoDeveloperAndOtherBlocks) {
   (void)component;
 }
 
-TEST_F(DeveloperPageHandlerTest, InstalledByNamesWhoInstalledItInBothLanguages) {
+TEST_F(DeveloperPageHandlerTest,
+       InstalledByNamesWhoInstalledItInBothLanguages) {
   struct Case {
     ManifestLocation location;
     int flags;
@@ -268,7 +281,8 @@ TEST_F(DeveloperPageHandlerTest, ErrorsShowOnlyInDeveloperMode) {
   console()->ReportError(RuntimeAt(unpacked->id(), "boom", bg, 12));
   console()->ReportError(RuntimeAt(unpacked->id(), "boom", bg, 12));
   console()->ReportError(RuntimeAt(unpacked->id(), "no stack", u"", 0));
-  console()->ReportError(RuntimeAt(unpacked->id(), "bare", u"chrome-extension://x", 3));
+  console()->ReportError(
+      RuntimeAt(unpacked->id(), "bare", u"chrome-extension://x", 3));
   console()->ReportError(RuntimeAt(policy->id(), "p", u"", 0));
   MakeHandler();
 
@@ -308,16 +322,15 @@ TEST_F(DeveloperPageHandlerTest, VersionRowsInBothLanguages) {
       labels.push_back(row->label);
     }
     const std::vector<std::string> expected =
-        chinese ? std::vector<std::string>{"浏览器", "修订号", "JavaScript",
-                                           "系统", "用户代理", "启动参数",
+        chinese ? std::vector<std::string>{"浏览器", "修订号",   "JavaScript",
+                                           "系统",   "用户代理", "启动参数",
                                            "Profile"}
-                : std::vector<std::string>{"Browser", "Revision", "JavaScript",
-                                           "OS", "User agent", "Command line",
-                                           "Profile"};
+                : std::vector<std::string>{
+                      "Browser",    "Revision",     "JavaScript", "OS",
+                      "User agent", "Command line", "Profile"};
     EXPECT_EQ(labels, expected);
-    const std::string arch = rows[0]->value.find("arm64") != std::string::npos
-                                 ? "arm64"
-                                 : "x86_64";
+    const std::string arch =
+        rows[0]->value.find("arm64") != std::string::npos ? "arm64" : "x86_64";
     EXPECT_EQ(rows[0]->value,
               "Halvex 0.1.0 · Chromium 156.0.8078.114" +
                   (chinese ? "（" + arch + "）" : " (" + arch + ")"));
@@ -326,8 +339,7 @@ TEST_F(DeveloperPageHandlerTest, VersionRowsInBothLanguages) {
               "0000000000000000000000000000000000000000");
     EXPECT_EQ(rows[2]->value, "V8 15.6.75.63");
     EXPECT_TRUE(base::StartsWith(rows[3]->value, "Mac OS X "));
-    EXPECT_EQ(std::count(rows[3]->value.begin(), rows[3]->value.end(), '.'),
-              2);
+    EXPECT_EQ(std::count(rows[3]->value.begin(), rows[3]->value.end(), '.'), 2);
     EXPECT_TRUE(base::StartsWith(rows[4]->value, "Mozilla/5.0 (Macintosh;"));
     EXPECT_EQ(rows[5]->value,
               base::CommandLine::ForCurrentProcess()->GetCommandLineString());
@@ -414,20 +426,21 @@ TEST_F(DeveloperPageHandlerTest, AReplacedHandlerChangesNothingLate) {
 }
 
 TEST_F(DeveloperPageHandlerTest, ReloadAndInspectOnlyDeveloperExtensions) {
-  auto page_ext = Install(Manifest("Page", R"("background": {"page": "b.html"})"));
-  auto worker = Install(Manifest("Worker",
-                                 R"("background": {"service_worker": "sw.js"})"),
-                        ManifestLocation::kCommandLine);
-  auto store = Install(Manifest("Store",
-                                R"("background": {"service_worker": "sw.js"})"),
-                       ManifestLocation::kInternal, ext::Extension::FROM_WEBSTORE);
+  auto page_ext =
+      Install(Manifest("Page", R"("background": {"page": "b.html"})"));
+  auto worker = Install(
+      Manifest("Worker", R"("background": {"service_worker": "sw.js"})"),
+      ManifestLocation::kCommandLine);
+  auto store =
+      Install(Manifest("Store", R"("background": {"service_worker": "sw.js"})"),
+              ManifestLocation::kInternal, ext::Extension::FROM_WEBSTORE);
   auto off = Install(Manifest("Off", R"("background": {"page": "b.html"})"));
   ext::ExtensionRegistrar::Get(&profile_)->DisableExtension(
       off->id(), ext::disable_reason::DISABLE_USER_ACTION);
   MakeHandler();
 
-  for (const std::string& id : {store->id(), off->id(), std::string("nope"),
-                                std::string()}) {
+  for (const std::string& id :
+       {store->id(), off->id(), std::string("nope"), std::string()}) {
     remote_->InspectExtension(id);
   }
   remote_->ReloadExtension(store->id());
@@ -520,8 +533,8 @@ TEST_F(DeveloperPageHandlerTest, DeveloperModeSwitchesErrorReporting) {
   using Type = ext::ExtensionError::Type;
   EXPECT_TRUE(console()->IsReportingEnabledForExtension(unpacked->id(),
                                                         Type::kRuntimeError));
-  EXPECT_FALSE(console()->IsReportingEnabledForExtension(
-      command_line->id(), Type::kRuntimeError));
+  EXPECT_FALSE(console()->IsReportingEnabledForExtension(command_line->id(),
+                                                         Type::kRuntimeError));
   EXPECT_FALSE(console()->IsReportingEnabledForExtension(store->id(),
                                                          Type::kManifestError));
   remote_->SetDeveloperMode(true);
@@ -559,6 +572,118 @@ TEST_F(DeveloperPageHandlerTest, OpenSitePageOpensTheSitesPageInANewTab) {
   }
   // Nothing refreshes.
   EXPECT_TRUE(page_.pushes.empty());
+}
+
+// Data a local server and two remote sites left on disk, read back into
+// the sites block and cleared command by command.
+TEST_F(DeveloperPageHandlerTest, SeededSiteDataListsAndClears) {
+  content::StoragePartition* partition = profile_.GetDefaultStoragePartition();
+  content::PageStorageWriter writer(partition);
+  const blink::StorageKey local =
+      content::StorageKeyForTesting("http://localhost:3000");
+  ASSERT_TRUE(writer.SetLocalStorageItem(local, "token", "abcdef"));
+  ASSERT_TRUE(writer.PutIndexedDbRecord(local, "default", u"notes", "k", "v"));
+  ASSERT_TRUE(writer.PutIndexedDbRecord(local, "other", u"notes", "k", "v"));
+  ASSERT_TRUE(writer.PutIndexedDbRecord(local, "other", u"cache", "k", "v"));
+  ASSERT_TRUE(writer.WriteFile(local, "a.txt", std::string(300, 'x')));
+  ASSERT_TRUE(writer.SetLocalStorageItem(
+      content::StorageKeyForTesting("https://app.example.com"), "k", "v"));
+  // A key embedded on another site, and a scheme that is no web one.
+  ASSERT_TRUE(writer.SetLocalStorageItem(
+      blink::StorageKey::Create(
+          url::Origin::Create(GURL("https://tracker.test")),
+          net::SchemefulSite(GURL("https://news.test")),
+          blink::mojom::AncestorChainBit::kCrossSite),
+      "k", "v"));
+  ASSERT_TRUE(writer.SetCookie(GURL("https://app.example.com/"), "a=1"));
+  ASSERT_TRUE(writer.SetCookie(GURL("https://app.example.com/"),
+                               "b=2; Domain=example.com"));
+  ASSERT_TRUE(writer.SetCookie(
+      GURL("https://app.example.com/"), "c=3; Secure; Partitioned",
+      net::CookiePartitionKey::FromURLForTesting(GURL("https://news.test"))));
+  MakeHandler();
+
+  mojom::SnapshotPtr snapshot = Snapshot();
+  std::vector<std::string> hosts;
+  for (const mojom::SitePtr& site : snapshot->sites) {
+    hosts.push_back(site->host);
+  }
+  EXPECT_EQ(hosts, (std::vector<std::string>{"localhost", "app.example.com",
+                                             "example.com"}));
+  const mojom::SitePtr& server = snapshot->sites[0];
+  EXPECT_TRUE(server->is_local);
+  ASSERT_EQ(server->origins.size(), 1u);
+  const mojom::SiteOriginPtr& origin = server->origins[0];
+  EXPECT_EQ(origin->port, 3000);
+  EXPECT_GT(origin->local_storage_bytes, 0);
+  EXPECT_GT(origin->indexed_db_bytes, 0);
+  EXPECT_GT(origin->file_system_bytes, 0);
+  // A name in two buckets is listed once.
+  EXPECT_EQ(origin->indexed_db_names,
+            (std::vector<std::string>{"cache", "notes"}));
+  const mojom::SitePtr& app = snapshot->sites[1];
+  EXPECT_EQ(app->cookie_count, 2);
+  EXPECT_EQ(app->partitioned_cookie_count, 1);
+  EXPECT_EQ(app->origins.size(), 1u);
+  EXPECT_EQ(snapshot->sites[2]->cookie_count, 1);
+  EXPECT_TRUE(snapshot->sites[2]->origins.empty());
+
+  // Unknown targets do nothing at all.
+  page_.pushes.clear();
+  remote_->ClearStorage("localhost", 3001);
+  remote_->ClearStorage("localhost", -1);
+  remote_->ClearStorage("localhost", 65536);
+  remote_->ClearStorage("nowhere.test", 3000);
+  remote_->ClearSiteData("tracker.test");
+  remote_->ClearNetworkData("news.test", mojom::NetworkDataKind::kCookies);
+  remote_->ClearStorageType("localhost", 0, mojom::StorageType::kIndexedDb);
+  remote_->UnregisterServiceWorker("localhost", 3000, "//evil/");
+  remote_->SetServiceWorkerRunning("localhost", 3000, "https://evil/", true);
+  remote_->InspectServiceWorker("localhost", 3000, "");
+  env_.RunUntilIdle();
+  EXPECT_TRUE(page_.pushes.empty());
+  EXPECT_EQ(Snapshot()->sites.size(), 3u);
+
+  // One kind of one origin: its files go, the others stay.
+  remote_->ClearStorageType("localhost", 3000,
+                            mojom::StorageType::kLocalStorage);
+  env_.RunUntilIdle();
+  ASSERT_EQ(page_.pushes.size(), 1u);
+  const mojom::SiteOriginPtr& after = page_.pushes[0]->sites[0]->origins[0];
+  EXPECT_EQ(after->local_storage_bytes, 0);
+  EXPECT_FALSE(after->indexed_db_names.empty());
+
+  // The subdomain's cookies go; the parent domain's stays.
+  page_.pushes.clear();
+  remote_->ClearNetworkData("app.example.com",
+                            mojom::NetworkDataKind::kCookies);
+  env_.RunUntilIdle();
+  ASSERT_EQ(page_.pushes.size(), 1u);
+  hosts.clear();
+  for (const mojom::SitePtr& site : page_.pushes[0]->sites) {
+    hosts.push_back(site->host + ":" +
+                    base::NumberToString(site->cookie_count));
+  }
+  EXPECT_EQ(hosts, (std::vector<std::string>{"localhost:0", "app.example.com:0",
+                                             "example.com:1"}));
+  // No cookie left to match: a refresh at once.
+  page_.pushes.clear();
+  remote_->ClearNetworkData("app.example.com",
+                            mojom::NetworkDataKind::kCookies);
+  env_.RunUntilIdle();
+  EXPECT_EQ(page_.pushes.size(), 1u);
+
+  // All of the server's storage: the site has nothing left to show.
+  page_.pushes.clear();
+  remote_->ClearSiteData("localhost");
+  env_.RunUntilIdle();
+  ASSERT_FALSE(page_.pushes.empty());
+  hosts.clear();
+  for (const mojom::SitePtr& site : page_.pushes.back()->sites) {
+    hosts.push_back(site->host);
+  }
+  EXPECT_EQ(hosts,
+            (std::vector<std::string>{"app.example.com", "example.com"}));
 }
 
 }  // namespace

@@ -15,8 +15,7 @@ namespace mojom = developer::mojom;
 
 bool IsLocalHost(std::string_view host) {
   return host == "localhost" || base::EndsWith(host, ".localhost") ||
-         base::StartsWith(host, "127.") || host == "[::1]" ||
-         host == "0.0.0.0";
+         base::StartsWith(host, "127.") || host == "[::1]" || host == "0.0.0.0";
 }
 
 bool IsHttpOrHttps(const url::Origin& origin) {

@@ -83,9 +83,8 @@ std::vector<developer::mojom::SitePtr> AssembleDeveloperSites(
 // HSTS and quota answers; `done` runs once, on the calling sequence, when
 // every answer is in. Answers that come after the profile's pages are gone
 // only fill the table.
-void GatherDeveloperSiteData(
-    Profile* profile,
-    base::OnceCallback<void(DeveloperSiteTable)> done);
+void GatherDeveloperSiteData(Profile* profile,
+                             base::OnceCallback<void(DeveloperSiteTable)> done);
 
 }  // namespace halvex
 

@@ -40,13 +40,20 @@ TEST(DeveloperSiteDataTest, LocalHostsAreTheDevelopmentOnes) {
     const char* host;
     bool local;
   } cases[] = {
-      {"localhost", true},     {"app.localhost", true},
-      {"127.0.0.1", true},     {"127.8.9.10", true},
-      {"[::1]", true},         {"0.0.0.0", true},
-      {"localhost.example", false}, {"10.0.0.1", false},
-      {"LOCALHOST", false},    {"::1", false},
-      {"127", false},          {"", false},
-      {"xlocalhost", false},   {"0.0.0.1", false},
+      {"localhost", true},
+      {"app.localhost", true},
+      {"127.0.0.1", true},
+      {"127.8.9.10", true},
+      {"[::1]", true},
+      {"0.0.0.0", true},
+      {"localhost.example", false},
+      {"10.0.0.1", false},
+      {"LOCALHOST", false},
+      {"::1", false},
+      {"127", false},
+      {"", false},
+      {"xlocalhost", false},
+      {"0.0.0.1", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsLocalHost(c.host), c.local) << c.host;
