@@ -446,6 +446,25 @@ std::optional<StoredRegistration> PartitionDiskStore::RegisterServiceWorker(
   return registration;
 }
 
+bool PartitionDiskStore::DeleteRegistration(const blink::StorageKey& key,
+                                            const GURL& scope) {
+  const base::FilePath folder = KeyFolder(StorageKind::kServiceWorker, key);
+  if (folder.empty() || !scope.is_valid()) {
+    return false;
+  }
+  const std::string name = HashedFileName(scope.spec());
+  const base::FilePath path = folder.Append(name + kRegistrationSuffix);
+  if (!base::PathExists(path)) {
+    return false;
+  }
+  base::DeleteFile(folder.Append(name + kScriptSuffix));
+  if (!base::DeleteFile(path)) {
+    LOG(ERROR) << "Storage: could not delete " << path.value();
+    return false;
+  }
+  return true;
+}
+
 std::vector<StoredRegistration> PartitionDiskStore::GetRegistrations() {
   std::vector<StoredRegistration> registrations;
   for (const auto& [key, folder] :
@@ -570,56 +589,54 @@ std::vector<StoredIndexedDb> PartitionDiskStore::GetIndexedDbDatabases() {
   return databases;
 }
 
-bool PartitionDiskStore::PutCodeCacheEntry(
-    const GURL& url,
-    const net::SchemefulSite& top_level_site,
-    std::string_view data) {
-  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS() ||
-      top_level_site.opaque()) {
-    LOG(ERROR) << "Storage: refusing cached code of a non-web address";
-    return false;
-  }
-  const base::FilePath folder = CodeCacheFolder();
-  if (folder.empty() || !base::CreateDirectory(folder)) {
-    LOG(ERROR) << "Storage: no folder to cache code in";
-    return false;
-  }
-  const std::string site = top_level_site.Serialize();
-  base::Pickle pickle;
-  pickle.WriteString(kCodeCacheTag);
-  pickle.WriteString(url.spec());
-  pickle.WriteString(site);
-  pickle.WriteString(data);
-  return WriteDataFile(
-      folder.Append(HashedFileName(base::NumberToString(site.size()) + ":" +
-                                   site + url.spec())),
-      PickleBytes(pickle));
-}
-
 namespace {
 
-// The resource URL of a code-cache entry; invalid when the file is not one.
-GURL ReadCodeCacheUrl(const base::FilePath& path) {
+// The URL of a URL-keyed entry (cached code, a cached response); invalid
+// when the file is not one of `tag`'s.
+GURL ReadEntryUrl(const base::FilePath& path, std::string_view tag) {
   std::string bytes;
   base::Pickle pickle;
   base::PickleIterator iter;
   std::string url;
-  if (!ReadTaggedFile(path, kCodeCacheTag, &bytes, &pickle, &iter) ||
+  if (!ReadTaggedFile(path, tag, &bytes, &pickle, &iter) ||
       !iter.ReadString(&url)) {
-    LOG(ERROR) << "Storage: skipping the damaged code-cache entry "
-               << path.value();
+    LOG(ERROR) << "Storage: skipping the damaged entry " << path.value();
     return GURL();
   }
   return GURL(url);
 }
 
-}  // namespace
+// Stores `data` for `url` (and `scope`, which keeps entries of one URL
+// apart) in `folder`.
+bool PutUrlEntry(const base::FilePath& folder,
+                 std::string_view tag,
+                 const GURL& url,
+                 std::string_view scope,
+                 std::string_view data) {
+  if (!url.is_valid() || !url.SchemeIsHTTPOrHTTPS()) {
+    LOG(ERROR) << "Storage: refusing an entry of a non-web address";
+    return false;
+  }
+  if (folder.empty() || !base::CreateDirectory(folder)) {
+    LOG(ERROR) << "Storage: no folder to keep the entry in";
+    return false;
+  }
+  base::Pickle pickle;
+  pickle.WriteString(tag);
+  pickle.WriteString(url.spec());
+  pickle.WriteString(scope);
+  pickle.WriteString(data);
+  return WriteDataFile(
+      folder.Append(HashedFileName(base::NumberToString(scope.size()) + ":" +
+                                   std::string(scope) + url.spec())),
+      PickleBytes(pickle));
+}
 
-int PartitionDiskStore::DeleteCodeCaches(
-    const std::function<bool(const GURL&)>& matches,
-    base::Time begin,
-    base::Time end) {
-  const base::FilePath folder = CodeCacheFolder();
+int DeleteUrlEntries(const base::FilePath& folder,
+                     std::string_view tag,
+                     const std::function<bool(const GURL&)>& matches,
+                     base::Time begin,
+                     base::Time end) {
   if (folder.empty()) {
     return 0;
   }
@@ -631,7 +648,7 @@ int PartitionDiskStore::DeleteCodeCaches(
     if (modified < begin || modified > end) {
       continue;
     }
-    const GURL url = ReadCodeCacheUrl(path);
+    const GURL url = ReadEntryUrl(path, tag);
     if (!url.is_valid() || (matches && !matches(url))) {
       continue;
     }
@@ -642,16 +659,16 @@ int PartitionDiskStore::DeleteCodeCaches(
   return deleted;
 }
 
-std::vector<GURL> PartitionDiskStore::GetCodeCacheUrls() {
+std::vector<GURL> GetEntryUrls(const base::FilePath& folder,
+                               std::string_view tag) {
   std::vector<GURL> urls;
-  const base::FilePath folder = CodeCacheFolder();
   if (folder.empty()) {
     return urls;
   }
   base::FileEnumerator files(folder, /*recursive=*/false,
                              base::FileEnumerator::FILES);
   for (base::FilePath path = files.Next(); !path.empty(); path = files.Next()) {
-    GURL url = ReadCodeCacheUrl(path);
+    GURL url = ReadEntryUrl(path, tag);
     if (url.is_valid()) {
       urls.push_back(std::move(url));
     }
@@ -659,6 +676,32 @@ std::vector<GURL> PartitionDiskStore::GetCodeCacheUrls() {
   std::sort(urls.begin(), urls.end(),
             [](const GURL& a, const GURL& b) { return a.spec() < b.spec(); });
   return urls;
+}
+
+}  // namespace
+
+bool PartitionDiskStore::PutCodeCacheEntry(
+    const GURL& url,
+    const net::SchemefulSite& top_level_site,
+    std::string_view data) {
+  if (top_level_site.opaque()) {
+    LOG(ERROR) << "Storage: refusing cached code of an opaque top level";
+    return false;
+  }
+  return PutUrlEntry(CodeCacheFolder(), kCodeCacheTag, url,
+                     top_level_site.Serialize(), data);
+}
+
+int PartitionDiskStore::DeleteCodeCaches(
+    const std::function<bool(const GURL&)>& matches,
+    base::Time begin,
+    base::Time end) {
+  return DeleteUrlEntries(CodeCacheFolder(), kCodeCacheTag, matches, begin,
+                          end);
+}
+
+std::vector<GURL> PartitionDiskStore::GetCodeCacheUrls() {
+  return GetEntryUrls(CodeCacheFolder(), kCodeCacheTag);
 }
 
 CookieDatabase* PartitionDiskStore::GetCookieDatabase(std::string* error) {

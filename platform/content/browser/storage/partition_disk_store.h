@@ -100,6 +100,9 @@ class PartitionDiskStore
   bool PutCodeCacheEntry(const GURL& url,
                          const net::SchemefulSite& top_level_site,
                          std::string_view data);
+  // Deletes the registration of exactly `scope` with its script; false
+  // when there was none.
+  bool DeleteRegistration(const blink::StorageKey& key, const GURL& scope);
   // Stores `cookie`, replacing an equivalent one; an expired cookie only
   // deletes the equivalent one. False with `*error` when the Cookies
   // database cannot be used.

@@ -8,6 +8,7 @@
 #include "content/public/browser/dom_storage_context.h"
 #include "content/public/browser/indexed_db_control.h"
 #include "content/public/browser/quota_manager.h"
+#include "content/public/browser/service_worker_context.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
 
 namespace content {
@@ -83,7 +84,8 @@ StoragePartition::StoragePartition(base::FilePath path)
       disk_store_(base::MakeRefCounted<PartitionDiskStore>(path_)),
       dom_storage_(std::make_unique<DOMStorageContext>(this)),
       indexed_db_(std::make_unique<storage::mojom::IndexedDBControl>(this)),
-      quota_manager_(std::make_unique<storage::QuotaManager>(this)) {}
+      quota_manager_(std::make_unique<storage::QuotaManager>(this)),
+      service_workers_(std::make_unique<ServiceWorkerContext>(this)) {}
 
 StoragePartition::~StoragePartition() {
   if (browser_process_factory_) {
@@ -132,6 +134,9 @@ void StoragePartition::ClearData(uint32_t remove_mask,
                                  base::Time begin,
                                  base::Time end,
                                  base::OnceClosure callback) {
+  if (remove_mask & REMOVE_DATA_MASK_SERVICE_WORKERS) {
+    service_workers_->StopAllServiceWorkersForStorageKey(storage_key);
+  }
   GetDiskTaskRunner()->PostTaskAndReply(
       FROM_HERE,
       base::BindOnce(&ClearOnDisk, disk_store_, remove_mask, storage_key, begin,

@@ -42,6 +42,7 @@ class IndexedDBControl;
 namespace content {
 
 class DOMStorageContext;
+class ServiceWorkerContext;
 class PartitionDiskStore;
 
 class StoragePartition {
@@ -93,6 +94,8 @@ class StoragePartition {
   // Deletes the data of the kinds in `remove_mask` that `storage_key` kept
   // (every key's when it is opaque) and that changed from `begin` to `end`:
   // a key's store of a kind goes whole when it changed in the range.
+  // Clearing service workers stops the running versions of the key (of
+  // every key when it is opaque) at once.
   // Cookies go by the key's host: those whose domain, without a leading
   // ".", is the host of the key's origin, made in the range (every cookie
   // made in the range for an opaque key). `callback` runs on this sequence
@@ -117,6 +120,9 @@ class StoragePartition {
     return *indexed_db_;
   }
   storage::QuotaManager* GetQuotaManager() { return quota_manager_.get(); }
+  ServiceWorkerContext* GetServiceWorkerContext() {
+    return service_workers_.get();
+  }
 
   // Deletes the stored cookie equivalent to `cookie`; `callback` gets
   // whether one was deleted.
@@ -138,6 +144,7 @@ class StoragePartition {
   std::unique_ptr<DOMStorageContext> dom_storage_;
   std::unique_ptr<storage::mojom::IndexedDBControl> indexed_db_;
   std::unique_ptr<storage::QuotaManager> quota_manager_;
+  std::unique_ptr<ServiceWorkerContext> service_workers_;
 };
 
 }  // namespace content
