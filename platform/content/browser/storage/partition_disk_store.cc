@@ -30,6 +30,7 @@ constexpr char kIndexedDbTag[] = "halvex indexeddb 1";
 constexpr char kCacheEntryTag[] = "halvex cache entry 1";
 constexpr char kRegistrationTag[] = "halvex service worker 1";
 constexpr char kCodeCacheTag[] = "halvex code cache 1";
+constexpr char kHttpCacheTag[] = "halvex http cache 1";
 constexpr char kRegistrationSuffix[] = ".registration";
 constexpr char kScriptSuffix[] = ".js";
 // A stored key is short; anything longer in a "key" file is not one.
@@ -247,6 +248,13 @@ base::FilePath PartitionDiskStore::CodeCacheFolder() const {
     return base::FilePath();
   }
   return root_.Append("Code Cache").Append("js");
+}
+
+base::FilePath PartitionDiskStore::HttpCacheFolder() const {
+  if (root_.empty()) {
+    return base::FilePath();
+  }
+  return root_.Append("Cache");
 }
 
 base::FilePath PartitionDiskStore::EnsureKeyFolder(
@@ -702,6 +710,23 @@ int PartitionDiskStore::DeleteCodeCaches(
 
 std::vector<GURL> PartitionDiskStore::GetCodeCacheUrls() {
   return GetEntryUrls(CodeCacheFolder(), kCodeCacheTag);
+}
+
+bool PartitionDiskStore::PutHttpCacheEntry(const GURL& url,
+                                           std::string_view body) {
+  return PutUrlEntry(HttpCacheFolder(), kHttpCacheTag, url, "", body);
+}
+
+int PartitionDiskStore::DeleteHttpCacheEntries(
+    const std::function<bool(const GURL&)>& matches,
+    base::Time begin,
+    base::Time end) {
+  return DeleteUrlEntries(HttpCacheFolder(), kHttpCacheTag, matches, begin,
+                          end);
+}
+
+std::vector<GURL> PartitionDiskStore::GetHttpCacheUrls() {
+  return GetEntryUrls(HttpCacheFolder(), kHttpCacheTag);
 }
 
 CookieDatabase* PartitionDiskStore::GetCookieDatabase(std::string* error) {

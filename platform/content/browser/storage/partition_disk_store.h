@@ -122,6 +122,13 @@ class PartitionDiskStore
                        base::Time end);
   // The resource URLs with cached code, sorted.
   std::vector<GURL> GetCodeCacheUrls();
+  // A response of `url` as the HTTP cache keeps it, and the same three
+  // operations over the HTTP cache.
+  bool PutHttpCacheEntry(const GURL& url, std::string_view body);
+  int DeleteHttpCacheEntries(const std::function<bool(const GURL&)>& matches,
+                             base::Time begin,
+                             base::Time end);
+  std::vector<GURL> GetHttpCacheUrls();
   // Every service-worker registration, by key, then scope.
   std::vector<StoredRegistration> GetRegistrations();
   // Every cookie in the Cookies database; nullopt with `*error` when it
@@ -152,6 +159,7 @@ class PartitionDiskStore
   base::FilePath KindFolder(StorageKind kind) const;
   base::FilePath CookiesPath() const;
   base::FilePath CodeCacheFolder() const;
+  base::FilePath HttpCacheFolder() const;
 
  private:
   friend class base::RefCountedThreadSafe<PartitionDiskStore>;

@@ -7,6 +7,7 @@
 #include "content/browser/storage/partition_disk_store.h"
 #include "content/public/browser/dom_storage_context.h"
 #include "content/public/browser/indexed_db_control.h"
+#include "content/public/browser/network_context.h"
 #include "content/public/browser/quota_manager.h"
 #include "content/public/browser/service_worker_context.h"
 #include "services/network/public/cpp/shared_url_loader_factory.h"
@@ -85,7 +86,9 @@ StoragePartition::StoragePartition(base::FilePath path)
       dom_storage_(std::make_unique<DOMStorageContext>(this)),
       indexed_db_(std::make_unique<storage::mojom::IndexedDBControl>(this)),
       quota_manager_(std::make_unique<storage::QuotaManager>(this)),
-      service_workers_(std::make_unique<ServiceWorkerContext>(this)) {}
+      service_workers_(std::make_unique<ServiceWorkerContext>(this)),
+      network_context_(std::make_unique<network::mojom::NetworkContext>(this)) {
+}
 
 StoragePartition::~StoragePartition() {
   if (browser_process_factory_) {
@@ -104,8 +107,17 @@ StoragePartition::GetURLLoaderFactoryForBrowserProcess() {
   if (!browser_process_factory_) {
     browser_process_factory_ =
         base::MakeRefCounted<network::SharedURLLoaderFactory>();
+    browser_process_factory_->SetResponseObserver(
+        base::SequencedTaskRunner::GetCurrentDefault(),
+        base::BindRepeating(&network::mojom::NetworkContext::OnResponse,
+                            network_context_->GetWeakPtr()));
   }
   return browser_process_factory_;
+}
+
+network::mojom::CookieManager*
+StoragePartition::GetCookieManagerForBrowserProcess() {
+  return network_context_->GetCookieManager();
 }
 
 const scoped_refptr<base::SequencedTaskRunner>&

@@ -30,7 +30,11 @@ class SequencedTaskRunner;
 
 namespace network {
 class SharedURLLoaderFactory;
-}
+namespace mojom {
+class CookieManager;
+class NetworkContext;
+}  // namespace mojom
+}  // namespace network
 
 namespace storage {
 class QuotaManager;
@@ -120,6 +124,12 @@ class StoragePartition {
     return *indexed_db_;
   }
   storage::QuotaManager* GetQuotaManager() { return quota_manager_.get(); }
+  // The partition's network state; loads through the browser-process
+  // factory tell it of their responses.
+  network::mojom::NetworkContext* GetNetworkContext() {
+    return network_context_.get();
+  }
+  network::mojom::CookieManager* GetCookieManagerForBrowserProcess();
   ServiceWorkerContext* GetServiceWorkerContext() {
     return service_workers_.get();
   }
@@ -145,6 +155,7 @@ class StoragePartition {
   std::unique_ptr<storage::mojom::IndexedDBControl> indexed_db_;
   std::unique_ptr<storage::QuotaManager> quota_manager_;
   std::unique_ptr<ServiceWorkerContext> service_workers_;
+  std::unique_ptr<network::mojom::NetworkContext> network_context_;
 };
 
 }  // namespace content

@@ -119,6 +119,17 @@ bool PageStorageWriter::PutCodeCacheEntry(
                       url, top_level_site, std::string(data)));
 }
 
+bool PageStorageWriter::PutHttpCacheEntry(const GURL& url,
+                                          std::string_view body) {
+  return RunOnStore<bool>(partition_,
+                          base::BindOnce(
+                              [](const GURL& url, const std::string& body,
+                                 PartitionDiskStore* store) {
+                                return store->PutHttpCacheEntry(url, body);
+                              },
+                              url, std::string(body)));
+}
+
 bool PageStorageWriter::SetCookie(
     const GURL& url,
     std::string_view cookie_line,

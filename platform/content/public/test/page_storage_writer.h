@@ -51,6 +51,8 @@ class PageStorageWriter {
   bool PutCodeCacheEntry(const GURL& url,
                          const net::SchemefulSite& top_level_site,
                          std::string_view data);
+  // A response of `url` as the HTTP cache keeps it.
+  bool PutHttpCacheEntry(const GURL& url, std::string_view body);
   // The cookie `cookie_line` sets for `url` now; false when the line is
   // refused or the cookie cannot be stored (`*error` then tells why, when
   // given).

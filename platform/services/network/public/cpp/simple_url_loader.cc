@@ -100,6 +100,10 @@ class SimpleURLLoader::Transfer : public base::RefCountedThreadSafe<Transfer>,
   long status() const { return status_; }
   bool too_large() const { return too_large_; }
   const std::string& mime_type() const { return mime_type_; }
+  const std::string& effective_url() const { return effective_url_; }
+  std::vector<std::string> TakeStrictTransportSecurity() {
+    return std::move(strict_transport_security_);
+  }
   std::string TakeBody() { return std::move(body_); }
 
  private:
@@ -129,15 +133,24 @@ class SimpleURLLoader::Transfer : public base::RefCountedThreadSafe<Transfer>,
       curl.Poll(kPollMilliseconds);
     }
     status_ = curl.ResponseCode();
+    effective_url_ = curl.EffectiveUrl();
   }
 
   // net::CurlTransfer::Delegate:
   void OnHeaderLine(std::string_view line) override {
     if (line.substr(0, 5) == "HTTP/") {
       mime_type_.clear();
+      strict_transport_security_.clear();
       return;
     }
     const size_t colon = line.find(':');
+    if (colon != std::string_view::npos &&
+        base::EqualsCaseInsensitiveASCII(
+            base::TrimWhitespaceASCII(line.substr(0, colon), base::TRIM_ALL),
+            "strict-transport-security")) {
+      strict_transport_security_.emplace_back(
+          base::TrimWhitespaceASCII(line.substr(colon + 1), base::TRIM_ALL));
+    }
     if (colon != std::string_view::npos &&
         base::EqualsCaseInsensitiveASCII(
             base::TrimWhitespaceASCII(line.substr(0, colon), base::TRIM_ALL),
@@ -171,6 +184,9 @@ class SimpleURLLoader::Transfer : public base::RefCountedThreadSafe<Transfer>,
   long status_ = 0;
   bool too_large_ = false;
   std::string mime_type_;
+  std::string effective_url_;
+  // Of the last response only.
+  std::vector<std::string> strict_transport_security_;
   std::string body_;
 };
 
@@ -250,6 +266,7 @@ void SimpleURLLoader::DownloadToString(SharedURLLoaderFactory* factory,
   // Accept any encoding libcurl can decode; the body is handed on decoded.
   request.headers.push_back("Accept-Encoding:");
 
+  factory_ = factory;
   transfer_ = base::MakeRefCounted<Transfer>(std::move(request), max_body_size);
   transfer_->Start(reply_runner,
                    base::BindOnce(&SimpleURLLoader::OnTransferDone,
@@ -271,6 +288,10 @@ void SimpleURLLoader::OnTransferDone(scoped_refptr<Transfer> transfer) {
     return;
   }
   const long status = transfer->status();
+  if (status > 0 && factory_) {
+    factory_->OnResponse(GURL(transfer->effective_url()),
+                         transfer->TakeStrictTransportSecurity());
+  }
   if (status > 0) {
     URLResponseHead head;
     head.status = static_cast<int>(status);

@@ -82,6 +82,8 @@ class SimpleURLLoader {
   bool allow_http_error_results_ = false;
 
   BodyAsStringCallback callback_;
+  // The factory of the running load, told of its response.
+  scoped_refptr<SharedURLLoaderFactory> factory_;
   scoped_refptr<Transfer> transfer_;
   base::OneShotTimer timeout_timer_;
   bool started_ = false;

@@ -6,6 +6,7 @@
 
 #include "base/functional/bind.h"
 #include "base/run_loop.h"
+#include "base/task/sequenced_task_runner.h"
 #include "base/test/task_environment.h"
 #include "base/time/time.h"
 #include "gtest/gtest.h"
@@ -231,6 +232,58 @@ TEST_F(SimpleURLLoaderTest, ARefusedConnectionIsReported) {
   run_loop.Run();
   EXPECT_EQ(outcome.net_error, net::ERR_CONNECTION_REFUSED);
   EXPECT_EQ(outcome.status, -1);
+}
+
+}  // namespace
+}  // namespace network
+
+namespace network {
+namespace {
+
+// The factory hears of each response with the Strict-Transport-Security
+// values of the last response of a redirect chain, on its own sequence.
+TEST_F(SimpleURLLoaderTest, TheFactoryHearsOfEachResponsesSecurityHeaders) {
+  struct Heard {
+    GURL url;
+    std::vector<std::string> values;
+  };
+  std::vector<Heard> heard;
+  factory_->SetResponseObserver(
+      base::SequencedTaskRunner::GetCurrentDefault(),
+      base::BindRepeating(
+          [](std::vector<Heard>* heard, const GURL& url,
+             const std::vector<std::string>& values) {
+            heard->push_back(Heard{url, values});
+          },
+          &heard));
+  LoopbackHttpServer::Resource target;
+  target.body = "ok";
+  target.extra_headers = {"Strict-Transport-Security: max-age=600",
+                          "strict-transport-security:  max-age=1 "};
+  server_.Serve("/target", target);
+  LoopbackHttpServer::Resource hop;
+  hop.redirect_to = "/target";
+  hop.extra_headers = {"Strict-Transport-Security: max-age=999"};
+  server_.Serve("/hop", hop);
+  LoopbackHttpServer::Resource plain;
+  plain.body = "plain";
+  server_.Serve("/plain", plain);
+
+  ASSERT_TRUE(Load("/hop").body);
+  ASSERT_TRUE(Load("/plain").body);
+  base::RunLoop().RunUntilIdle();
+  ASSERT_EQ(2u, heard.size());
+  EXPECT_EQ(server_.GetURL("/target"), heard[0].url);
+  EXPECT_EQ((std::vector<std::string>{"max-age=600", "max-age=1"}),
+            heard[0].values);
+  EXPECT_EQ(server_.GetURL("/plain"), heard[1].url);
+  EXPECT_TRUE(heard[1].values.empty());
+
+  // A factory whose partition went tells nobody.
+  factory_->Disconnect();
+  Load("/plain");
+  base::RunLoop().RunUntilIdle();
+  EXPECT_EQ(2u, heard.size());
 }
 
 }  // namespace
