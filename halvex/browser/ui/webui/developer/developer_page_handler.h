@@ -33,6 +33,7 @@
 #include "mojo/public/cpp/bindings/pending_remote.h"
 #include "mojo/public/cpp/bindings/receiver.h"
 #include "mojo/public/cpp/bindings/remote.h"
+#include "net/cookies/canonical_cookie.h"
 #include "ui/shell_dialogs/select_file_dialog.h"
 
 class Profile;
@@ -151,6 +152,13 @@ class DeveloperPageHandler : public developer::mojom::PageHandler,
   // The top-level window of the page's tab, for dialogs; null when none.
   gfx::NativeWindow OwnerWindow() const;
   base::RepeatingClosure RefreshClosure();
+  // The cookies whose domain without a leading "." is exactly `site`,
+  // deleted, then one refresh.
+  void DeleteCookiesOf(const std::string& site,
+                       const std::vector<net::CanonicalCookie>& cookies);
+  void OnWorkerStartedForInspection(int64_t version_id,
+                                    int process_id,
+                                    int thread_id);
 
   Profile* const profile_;
   content::WebContents* const web_contents_;

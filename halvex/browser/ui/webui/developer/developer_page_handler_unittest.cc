@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/command_line.h"
+#include "base/files/file_util.h"
 #include "base/files/scoped_temp_dir.h"
 #include "base/strings/string_number_conversions.h"
 #include "base/strings/string_util.h"
@@ -22,7 +23,9 @@
 #include "components/flags_ui/pref_service_flags_storage.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/test/testing_pref_service.h"
+#include "content/public/browser/network_context.h"
 #include "content/public/browser/page_navigator.h"
+#include "content/public/browser/service_worker_context.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_delegate.h"
@@ -89,7 +92,9 @@ std::unique_ptr<ext::ExtensionError> RuntimeAt(const std::string& id,
 // A new temporary folder's profile folder.
 base::FilePath ProfileFolderIn(base::ScopedTempDir& temp) {
   CHECK(temp.CreateUniqueTempDir());
-  return temp.GetPath().Append("Default");
+  const base::FilePath folder = temp.GetPath().Append("Default");
+  CHECK(base::CreateDirectory(folder));
+  return folder;
 }
 
 class DeveloperPageHandlerTest : public testing::Test {
@@ -684,6 +689,109 @@ TEST_F(DeveloperPageHandlerTest, SeededSiteDataListsAndClears) {
   }
   EXPECT_EQ(hosts,
             (std::vector<std::string>{"app.example.com", "example.com"}));
+}
+
+// Workers of a local server: listed with their scopes and scripts, started,
+// inspected, all stopped and unregistered; a scope of another origin does
+// nothing.
+TEST_F(DeveloperPageHandlerTest, ServiceWorkerCommandsOnSeededWorkers) {
+  content::StoragePartition* partition = profile_.GetDefaultStoragePartition();
+  content::PageStorageWriter writer(partition);
+  const blink::StorageKey local =
+      content::StorageKeyForTesting("http://localhost:3000");
+  const GURL base("http://localhost:3000/");
+  ASSERT_TRUE(writer.RegisterServiceWorker(local, base.Resolve("/"),
+                                           base.Resolve("/sw.js"), "1"));
+  ASSERT_TRUE(writer.RegisterServiceWorker(local, base.Resolve("/app/"),
+                                           base.Resolve("/app/sw.js"), "2"));
+  MakeHandler();
+  auto workers = [this]() {
+    std::vector<std::string> shown;
+    mojom::SnapshotPtr snapshot = Snapshot();
+    if (snapshot->sites.empty()) {
+      return shown;
+    }
+    for (const auto& worker : snapshot->sites[0]->origins[0]->service_workers) {
+      shown.push_back(worker->scope + " " + worker->script +
+                      (worker->running ? " on" : " off"));
+    }
+    return shown;
+  };
+  EXPECT_EQ(workers(),
+            (std::vector<std::string>{"/ /sw.js off", "/app/ /app/sw.js off"}));
+
+  // Scopes that are no path of this origin start nothing.
+  for (const char* scope : {"//evil/", "https://evil/", "", "../x", "app/"}) {
+    remote_->SetServiceWorkerRunning("localhost", 3000, scope, true);
+    remote_->InspectServiceWorker("localhost", 3000, scope);
+    remote_->UnregisterServiceWorker("localhost", 3000, scope);
+  }
+  remote_->SetServiceWorkerRunning("localhost", 3000,
+                                   "/" + std::string(10 << 20, 'a'), true);
+  env_.RunUntilIdle();
+  EXPECT_TRUE(partition->GetServiceWorkerContext()
+                  ->GetRunningServiceWorkerInfos()
+                  .empty());
+  EXPECT_EQ(workers().size(), 2u);
+
+  page_.pushes.clear();
+  remote_->SetServiceWorkerRunning("localhost", 3000, "/", true);
+  remote_->InspectServiceWorker("localhost", 3000, "/app/");
+  env_.RunUntilIdle();
+  EXPECT_FALSE(page_.pushes.empty());
+  EXPECT_EQ(workers(),
+            (std::vector<std::string>{"/ /sw.js on", "/app/ /app/sw.js on"}));
+  const auto& opened = DevToolsWindow::GetOpenedTargets();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].target.kind, DevToolsTarget::Kind::kServiceWorker);
+  EXPECT_EQ(opened[0].target.url, base.Resolve("/app/sw.js"));
+
+  // Stopping names one scope and stops them all.
+  remote_->SetServiceWorkerRunning("localhost", 3000, "/app/", false);
+  env_.RunUntilIdle();
+  EXPECT_EQ(workers(),
+            (std::vector<std::string>{"/ /sw.js off", "/app/ /app/sw.js off"}));
+  remote_->UnregisterServiceWorker("localhost", 3000, "/app/");
+  env_.RunUntilIdle();
+  EXPECT_EQ(workers(), std::vector<std::string>{"/ /sw.js off"});
+}
+
+// HSTS entries of listed hosts, cleared as the host's dynamic data; a site
+// with only cookies is cleared whole.
+TEST_F(DeveloperPageHandlerTest, HstsAndCookieOnlySites) {
+  content::StoragePartition* partition = profile_.GetDefaultStoragePartition();
+  content::PageStorageWriter writer(partition);
+  std::string error;
+  ASSERT_TRUE(writer.SetCookie(GURL("https://secure.example.org/"),
+                               "a=1; Secure", std::nullopt, &error))
+      << error;
+  ASSERT_TRUE(writer.SetCookie(GURL("https://plain.example.net/"), "b=1"));
+  const base::Time expiry = base::Time::FromSecondsSinceUnixEpoch(1900000000);
+  base::test::TestFuture<void> added;
+  partition->GetNetworkContext()->AddHSTS("secure.example.org", expiry, false,
+                                          added.GetCallback());
+  ASSERT_TRUE(added.Wait());
+  MakeHandler();
+  mojom::SnapshotPtr snapshot = Snapshot();
+  ASSERT_EQ(snapshot->sites.size(), 2u);
+  EXPECT_EQ(snapshot->sites[0]->host, "plain.example.net");
+  EXPECT_EQ(snapshot->sites[0]->hsts_expiry, 0);
+  EXPECT_EQ(snapshot->sites[1]->hsts_expiry, 1900000000.0 * 1000);
+  EXPECT_TRUE(snapshot->sites[1]->origins.empty());
+
+  page_.pushes.clear();
+  remote_->ClearNetworkData("secure.example.org",
+                            mojom::NetworkDataKind::kDynamicData);
+  env_.RunUntilIdle();
+  ASSERT_EQ(page_.pushes.size(), 1u);
+  EXPECT_EQ(page_.pushes[0]->sites[1]->hsts_expiry, 0);
+  EXPECT_EQ(page_.pushes[0]->sites[1]->cookie_count, 1);
+
+  remote_->ClearSiteData("secure.example.org");
+  env_.RunUntilIdle();
+  ASSERT_FALSE(page_.pushes.empty());
+  ASSERT_EQ(page_.pushes.back()->sites.size(), 1u);
+  EXPECT_EQ(page_.pushes.back()->sites[0]->host, "plain.example.net");
 }
 
 }  // namespace

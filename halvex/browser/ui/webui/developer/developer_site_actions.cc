@@ -1,4 +1,5 @@
 // The developer page's commands on the site data of the latest snapshot.
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -6,8 +7,13 @@
 
 #include "base/barrier_closure.h"
 #include "base/functional/bind.h"
+#include "base/functional/callback_helpers.h"
 #include "base/time/time.h"
+#include "chrome/browser/devtools/devtools_window.h"
 #include "chrome/browser/profiles/profile.h"
+#include "content/public/browser/devtools_agent_host.h"
+#include "content/public/browser/network_context.h"
+#include "content/public/browser/service_worker_context.h"
 #include "content/public/browser/storage_partition.h"
 #include "halvex/browser/ui/webui/developer/developer_page_handler.h"
 #include "net/cookies/canonical_cookie.h"
@@ -51,41 +57,45 @@ void DeveloperPageHandler::ClearNetworkData(const std::string& site,
   if (!site_map_.count(site)) {
     return;
   }
-  content::StoragePartition* partition = profile_->GetDefaultStoragePartition();
+  network::mojom::NetworkContext* network =
+      profile_->GetDefaultStoragePartition()->GetNetworkContext();
   if (kind == mojom::NetworkDataKind::kDynamicData) {
-    // The partition keeps no dynamic network state of a host yet: there
-    // is nothing to delete, and the page shows the state as it is.
-    Refresh();
+    network->DeleteDynamicDataForHost(
+        site, base::BindOnce(
+                  [](base::RepeatingClosure refresh, bool) { refresh.Run(); },
+                  RefreshClosure()));
     return;
   }
-  partition->GetStoredData(base::BindOnce(
-      [](base::WeakPtr<DeveloperPageHandler> handler, std::string site,
-         content::StoragePartition::StoredData data) {
-        if (!handler) {
-          return;
-        }
-        std::vector<net::CanonicalCookie> selected;
-        for (net::CanonicalCookie& cookie : data.cookies) {
-          std::string_view domain = cookie.Domain();
-          if (!domain.empty() && domain.front() == '.') {
-            domain.remove_prefix(1);
-          }
-          if (domain == site) {
-            selected.push_back(std::move(cookie));
-          }
-        }
-        base::RepeatingClosure arrived =
-            base::BarrierClosure(selected.size(), handler->RefreshClosure());
-        content::StoragePartition* partition =
-            handler->profile_->GetDefaultStoragePartition();
-        for (const net::CanonicalCookie& cookie : selected) {
-          partition->DeleteCookie(
-              cookie, base::BindOnce([](base::OnceClosure arrived,
-                                        bool) { std::move(arrived).Run(); },
-                                     arrived));
-        }
-      },
-      weak_factory_.GetWeakPtr(), site));
+  network->GetCookieManager()->GetAllCookies(
+      base::BindOnce(&DeveloperPageHandler::DeleteCookiesOf,
+                     weak_factory_.GetWeakPtr(), site));
+}
+
+void DeveloperPageHandler::DeleteCookiesOf(
+    const std::string& site,
+    const std::vector<net::CanonicalCookie>& cookies) {
+  std::vector<const net::CanonicalCookie*> selected;
+  for (const net::CanonicalCookie& cookie : cookies) {
+    std::string_view domain = cookie.Domain();
+    if (!domain.empty() && domain.front() == '.') {
+      domain.remove_prefix(1);
+    }
+    if (domain == site) {
+      selected.push_back(&cookie);
+    }
+  }
+  base::RepeatingClosure arrived =
+      base::BarrierClosure(selected.size(), RefreshClosure());
+  network::mojom::CookieManager* manager =
+      profile_->GetDefaultStoragePartition()
+          ->GetNetworkContext()
+          ->GetCookieManager();
+  for (const net::CanonicalCookie* cookie : selected) {
+    manager->DeleteCanonicalCookie(
+        *cookie, base::BindOnce([](base::RepeatingClosure arrived,
+                                   bool) { arrived.Run(); },
+                                arrived));
+  }
 }
 
 void DeveloperPageHandler::ClearStorage(const std::string& site, int32_t port) {
@@ -95,9 +105,8 @@ void DeveloperPageHandler::ClearStorage(const std::string& site, int32_t port) {
   }
   const url::Origin origin = *found;
   content::StoragePartition* partition = profile_->GetDefaultStoragePartition();
-  // The partition's stores and its code cache. (The profile keeps no HTTP
-  // cache or client hints of its own to clear.)
-  base::RepeatingClosure arrived = base::BarrierClosure(2, RefreshClosure());
+  // The partition's stores, its HTTP cache and its code cache.
+  base::RepeatingClosure arrived = base::BarrierClosure(3, RefreshClosure());
   partition->ClearData(~static_cast<uint32_t>(
                            content::StoragePartition::REMOVE_DATA_MASK_COOKIES),
                        blink::StorageKey::CreateFirstParty(origin),
@@ -149,10 +158,18 @@ void DeveloperPageHandler::UnregisterServiceWorker(const std::string& site,
                                                    int32_t port,
                                                    const std::string& scope) {
   const url::Origin* origin = FindOrigin(site, port);
-  if (!origin || !ResolveServiceWorkerScope(*origin, scope)) {
+  std::optional<GURL> scope_url =
+      origin ? ResolveServiceWorkerScope(*origin, scope) : std::nullopt;
+  if (!scope_url) {
     return;
   }
-  Refresh();
+  profile_->GetDefaultStoragePartition()
+      ->GetServiceWorkerContext()
+      ->UnregisterServiceWorker(
+          *scope_url, blink::StorageKey::CreateFirstParty(*origin),
+          base::BindOnce(
+              [](base::RepeatingClosure refresh, bool) { refresh.Run(); },
+              RefreshClosure()));
 }
 
 void DeveloperPageHandler::SetServiceWorkerRunning(const std::string& site,
@@ -160,19 +177,63 @@ void DeveloperPageHandler::SetServiceWorkerRunning(const std::string& site,
                                                    const std::string& scope,
                                                    bool running) {
   const url::Origin* origin = FindOrigin(site, port);
-  if (!origin || (running && !ResolveServiceWorkerScope(*origin, scope))) {
+  if (!origin) {
     return;
   }
-  Refresh();
+  content::ServiceWorkerContext* workers =
+      profile_->GetDefaultStoragePartition()->GetServiceWorkerContext();
+  const blink::StorageKey key = blink::StorageKey::CreateFirstParty(*origin);
+  if (!running) {
+    // Every worker of the origin, whichever scope was named.
+    workers->StopAllServiceWorkersForStorageKey(key);
+    Refresh();
+    return;
+  }
+  std::optional<GURL> scope_url = ResolveServiceWorkerScope(*origin, scope);
+  if (!scope_url) {
+    return;
+  }
+  workers->StartWorkerForScope(
+      *scope_url, key,
+      base::BindOnce([](base::RepeatingClosure refresh, int64_t, int,
+                        int) { refresh.Run(); },
+                     RefreshClosure()),
+      base::BindOnce([](base::RepeatingClosure refresh, int) { refresh.Run(); },
+                     RefreshClosure()));
 }
 
 void DeveloperPageHandler::InspectServiceWorker(const std::string& site,
                                                 int32_t port,
                                                 const std::string& scope) {
   const url::Origin* origin = FindOrigin(site, port);
-  if (!origin || !ResolveServiceWorkerScope(*origin, scope)) {
+  std::optional<GURL> scope_url =
+      origin ? ResolveServiceWorkerScope(*origin, scope) : std::nullopt;
+  if (!scope_url) {
     return;
   }
+  profile_->GetDefaultStoragePartition()
+      ->GetServiceWorkerContext()
+      ->StartWorkerForScope(
+          *scope_url, blink::StorageKey::CreateFirstParty(*origin),
+          base::BindOnce(&DeveloperPageHandler::OnWorkerStartedForInspection,
+                         weak_factory_.GetWeakPtr()),
+          base::DoNothing());
+}
+
+void DeveloperPageHandler::OnWorkerStartedForInspection(int64_t version_id,
+                                                        int process_id,
+                                                        int thread_id) {
+  scoped_refptr<content::DevToolsAgentHost> agent =
+      profile_->GetDefaultStoragePartition()
+          ->GetServiceWorkerContext()
+          ->GetDevToolsAgentHostForWorker(process_id, thread_id);
+  if (agent) {
+    DevToolsWindow::OpenDevToolsWindowForTarget(
+        profile_,
+        {DevToolsTarget::Kind::kServiceWorker, agent->GetURL(), agent->GetId()},
+        DevToolsOpenedByAction::kInspectLink);
+  }
+  Refresh();
 }
 
 base::RepeatingClosure DeveloperPageHandler::RefreshClosure() {

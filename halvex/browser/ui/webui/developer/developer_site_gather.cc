@@ -1,7 +1,7 @@
 // Gathering the developer page's site table from the profile's default
-// storage partition: its browsing-data model, local storage and IndexedDB,
-// counted by one barrier, then the quota breakdown of every origin,
-// counted by a second one.
+// storage partition: its browsing-data model, local storage, IndexedDB and
+// service workers, counted by one barrier, then the HSTS state of every
+// host and the quota breakdown of every origin, counted by a second one.
 #include <memory>
 #include <utility>
 
@@ -13,7 +13,9 @@
 #include "components/browsing_data/content/browsing_data_model.h"
 #include "content/public/browser/dom_storage_context.h"
 #include "content/public/browser/indexed_db_control.h"
+#include "content/public/browser/network_context.h"
 #include "content/public/browser/quota_manager.h"
+#include "content/public/browser/service_worker_context.h"
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/storage_usage_info.h"
 #include "halvex/browser/ui/webui/developer/developer_site_data.h"
@@ -98,6 +100,38 @@ void AddIndexedDb(scoped_refptr<Gathering> gathering,
   std::move(arrived).Run();
 }
 
+void AddServiceWorkers(
+    scoped_refptr<Gathering> gathering,
+    base::OnceClosure arrived,
+    const std::vector<content::ServiceWorkerRegistrationInfo>& registrations) {
+  for (const content::ServiceWorkerRegistrationInfo& registration :
+       registrations) {
+    if (!IsSameSiteHttpKey(registration.key)) {
+      continue;
+    }
+    auto worker = developer::mojom::ServiceWorker::New();
+    worker->scope = registration.scope.path();
+    worker->script = registration.script_url.path();
+    // The page carries the low 32 bits.
+    worker->version_id = static_cast<int32_t>(
+        static_cast<uint32_t>(registration.version_id & 0xFFFFFFFF));
+    worker->running = false;
+    gathering->table.FindOrAddSiteOrigin(registration.key.origin())
+        .service_workers.push_back(std::move(worker));
+  }
+  std::move(arrived).Run();
+}
+
+void AddHsts(scoped_refptr<Gathering> gathering,
+             std::string host,
+             base::OnceClosure arrived,
+             base::Value::Dict state) {
+  if (std::optional<double> expiry = state.FindDouble("dynamic_sts_expiry")) {
+    gathering->table.hosts[host].hsts_expiry = *expiry * 1000;
+  }
+  std::move(arrived).Run();
+}
+
 void AddQuota(scoped_refptr<Gathering> gathering,
               std::string host,
               int port,
@@ -118,19 +152,24 @@ void Finish(scoped_refptr<Gathering> gathering) {
   std::move(gathering->done).Run(std::move(gathering->table));
 }
 
-// Step 2: the quota breakdown of every origin gathered.
+// Step 2: the HSTS state of every host and the quota breakdown of every
+// origin gathered.
 void QueryUsage(content::StoragePartition* partition,
                 scoped_refptr<Gathering> gathering) {
-  size_t origins = 0;
+  size_t answers = gathering->table.hosts.size();
   for (const auto& [host, entry] : gathering->table.hosts) {
-    origins += entry.ports.size();
+    answers += entry.ports.size();
   }
   base::RepeatingClosure arrived =
-      base::BarrierClosure(origins, base::BindOnce(&Finish, gathering));
-  if (origins == 0) {
+      base::BarrierClosure(answers, base::BindOnce(&Finish, gathering));
+  if (answers == 0) {
     return;
   }
   storage::QuotaManager* quota = partition->GetQuotaManager();
+  for (const auto& [host, entry] : gathering->table.hosts) {
+    partition->GetNetworkContext()->GetHSTSState(
+        host, base::BindOnce(&AddHsts, gathering, host, arrived));
+  }
   for (const auto& [host, entry] : gathering->table.hosts) {
     for (const auto& [port, data] : entry.ports) {
       quota->GetStorageKeyUsageWithBreakdown(
@@ -150,13 +189,20 @@ void GatherDeveloperSiteData(
   gathering->done = std::move(done);
   // Step 1: every source answers once; then step 2.
   base::RepeatingClosure arrived = base::BarrierClosure(
-      3, base::BindOnce(&QueryUsage, partition, gathering));
+      4, base::BindOnce(&QueryUsage, partition, gathering));
   BrowsingDataModel::BuildFromDisk(
       profile, base::BindOnce(&AddModel, gathering, arrived));
   partition->GetDOMStorageContext()->GetLocalStorageUsage(
       base::BindOnce(&AddLocalStorage, gathering, arrived));
   partition->GetIndexedDBControl().GetAllBucketsDetails(
       base::BindOnce(&AddIndexedDb, gathering, arrived));
+  content::ServiceWorkerContext* workers = partition->GetServiceWorkerContext();
+  for (const auto& [version_id, info] :
+       workers->GetRunningServiceWorkerInfos()) {
+    gathering->table.running_versions.insert(version_id);
+  }
+  workers->GetAllRegistrations(
+      base::BindOnce(&AddServiceWorkers, gathering, arrived));
 }
 
 }  // namespace halvex
