@@ -152,6 +152,8 @@ class DeveloperPageHandler : public developer::mojom::PageHandler,
   // The top-level window of the page's tab, for dialogs; null when none.
   gfx::NativeWindow OwnerWindow() const;
   base::RepeatingClosure RefreshClosure();
+  // Removes the client hints stored for the origin.
+  void RemoveClientHints(const url::Origin& origin);
   // The cookies whose domain without a leading "." is exactly `site`,
   // deleted, then one refresh.
   void DeleteCookiesOf(const std::string& site,

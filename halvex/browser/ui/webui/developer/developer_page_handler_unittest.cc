@@ -14,12 +14,14 @@
 #include "base/test/bind.h"
 #include "base/test/task_environment.h"
 #include "base/test/test_future.h"
+#include "chrome/browser/content_settings/host_content_settings_map_factory.h"
 #include "chrome/browser/devtools/devtools_window.h"
 #include "chrome/browser/prefs/browser_prefs.h"
 #include "chrome/browser/profiles/profile_manager.h"
 #include "chrome/test/base/scripted_select_file_dialog.h"
 #include "chrome/test/base/testing_browser_process.h"
 #include "chrome/test/base/testing_profile.h"
+#include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "components/flags_ui/pref_service_flags_storage.h"
 #include "components/prefs/pref_service.h"
 #include "components/prefs/test/testing_pref_service.h"
@@ -792,6 +794,48 @@ TEST_F(DeveloperPageHandlerTest, HstsAndCookieOnlySites) {
   ASSERT_FALSE(page_.pushes.empty());
   ASSERT_EQ(page_.pushes.back()->sites.size(), 1u);
   EXPECT_EQ(page_.pushes.back()->sites[0]->host, "plain.example.net");
+}
+
+// Stored client hints name their known hints per origin and are cleared
+// without waiting for the partition.
+TEST_F(DeveloperPageHandlerTest, ClientHintsListKnownHintsAndClearAtOnce) {
+  HostContentSettingsMap* map =
+      HostContentSettingsMapFactory::GetForProfile(&profile_);
+  base::Value::List hints;
+  hints.Append(13);
+  hints.Append("sec-ch-ua");
+  hints.Append(999);
+  hints.Append(11);
+  base::Value::Dict value;
+  value.Set("client_hints", std::move(hints));
+  const GURL local("http://localhost:3000/");
+  map->SetWebsiteSettingDefaultScope(local, local,
+                                     ContentSettingsType::CLIENT_HINTS,
+                                     base::Value(value.Clone()));
+  // Not a web origin, and a setting without the list.
+  map->SetWebsiteSettingDefaultScope(GURL("file:///x"), GURL(),
+                                     ContentSettingsType::CLIENT_HINTS,
+                                     base::Value(value.Clone()));
+  map->SetWebsiteSettingDefaultScope(GURL("https://other.test/"), GURL(),
+                                     ContentSettingsType::CLIENT_HINTS,
+                                     base::Value(base::Value::Dict()));
+  MakeHandler();
+  mojom::SnapshotPtr snapshot = Snapshot();
+  // The setting without a list and the file one give no site.
+  ASSERT_EQ(snapshot->sites.size(), 1u);
+  EXPECT_EQ(snapshot->sites[0]->host, "localhost");
+  EXPECT_EQ(snapshot->sites[0]->origins[0]->client_hints,
+            (std::vector<std::string>{"sec-ch-ua-platform", "sec-ch-ua"}));
+
+  page_.pushes.clear();
+  handler_->ClearStorageType("localhost", 3000,
+                             mojom::StorageType::kClientHints);
+  // Removed before any answer of the platform.
+  EXPECT_EQ(
+      map->GetSettingsForOneType(ContentSettingsType::CLIENT_HINTS).size(), 2u);
+  env_.RunUntilIdle();
+  ASSERT_EQ(page_.pushes.size(), 1u);
+  EXPECT_TRUE(page_.pushes[0]->sites.empty());
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "base/functional/bind.h"
 #include "base/functional/callback_helpers.h"
 #include "base/time/time.h"
+#include "chrome/browser/content_settings/host_content_settings_map_factory.h"
 #include "chrome/browser/devtools/devtools_window.h"
 #include "chrome/browser/profiles/profile.h"
+#include "components/content_settings/core/browser/host_content_settings_map.h"
 #include "content/public/browser/devtools_agent_host.h"
 #include "content/public/browser/network_context.h"
 #include "content/public/browser/service_worker_context.h"
@@ -105,7 +107,8 @@ void DeveloperPageHandler::ClearStorage(const std::string& site, int32_t port) {
   }
   const url::Origin origin = *found;
   content::StoragePartition* partition = profile_->GetDefaultStoragePartition();
-  // The partition's stores, its HTTP cache and its code cache.
+  // The partition's stores, its HTTP cache and its code cache; the client
+  // hints go at once.
   base::RepeatingClosure arrived = base::BarrierClosure(3, RefreshClosure());
   partition->ClearData(~static_cast<uint32_t>(
                            content::StoragePartition::REMOVE_DATA_MASK_COOKIES),
@@ -119,6 +122,16 @@ void DeveloperPageHandler::ClearStorage(const std::string& site, int32_t port) {
           },
           origin),
       arrived);
+  RemoveClientHints(origin);
+}
+
+void DeveloperPageHandler::RemoveClientHints(const url::Origin& origin) {
+  const GURL url = origin.GetURL();
+  if (HostContentSettingsMap* map =
+          HostContentSettingsMapFactory::GetForProfile(profile_)) {
+    map->SetWebsiteSettingDefaultScope(
+        url, url, ContentSettingsType::CLIENT_HINTS, base::Value());
+  }
 }
 
 void DeveloperPageHandler::ClearStorageType(const std::string& site,
@@ -144,6 +157,7 @@ void DeveloperPageHandler::ClearStorageType(const std::string& site,
       break;
     case mojom::StorageType::kClientHints:
       // Nothing waits on the platform: the page refreshes at once.
+      RemoveClientHints(*origin);
       Refresh();
       return;
   }

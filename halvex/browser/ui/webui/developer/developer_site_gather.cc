@@ -1,6 +1,7 @@
 // Gathering the developer page's site table from the profile's default
 // storage partition: its browsing-data model, local storage, IndexedDB and
-// service workers, counted by one barrier, then the HSTS state of every
+// service workers, and the profile's stored client hints, counted by one
+// barrier, then the HSTS state of every
 // host and the quota breakdown of every origin, counted by a second one.
 #include <memory>
 #include <utility>
@@ -9,8 +10,11 @@
 #include "base/functional/bind.h"
 #include "base/memory/ref_counted.h"
 #include "base/strings/utf_string_conversions.h"
+#include "chrome/browser/content_settings/host_content_settings_map_factory.h"
 #include "chrome/browser/profiles/profile.h"
 #include "components/browsing_data/content/browsing_data_model.h"
+#include "components/content_settings/core/browser/host_content_settings_map.h"
+#include "components/content_settings/core/common/content_settings.h"
 #include "content/public/browser/dom_storage_context.h"
 #include "content/public/browser/indexed_db_control.h"
 #include "content/public/browser/network_context.h"
@@ -19,6 +23,7 @@
 #include "content/public/browser/storage_partition.h"
 #include "content/public/browser/storage_usage_info.h"
 #include "halvex/browser/ui/webui/developer/developer_site_data.h"
+#include "services/network/public/cpp/client_hints.h"
 #include "third_party/blink/public/common/storage_key/storage_key.h"
 
 namespace halvex {
@@ -122,6 +127,41 @@ void AddServiceWorkers(
   std::move(arrived).Run();
 }
 
+// The client hints stored per origin: the header names of the known hint
+// numbers of each setting's "client_hints" list.
+void AddClientHints(Profile* profile, DeveloperSiteTable& table) {
+  HostContentSettingsMap* map =
+      HostContentSettingsMapFactory::GetForProfile(profile);
+  if (!map) {
+    return;
+  }
+  for (const ContentSettingPatternSource& setting :
+       map->GetSettingsForOneType(ContentSettingsType::CLIENT_HINTS)) {
+    const GURL url(setting.primary_pattern.ToString());
+    const base::Value::List* hints =
+        setting.setting_value.is_dict()
+            ? setting.setting_value.GetDict().FindList("client_hints")
+            : nullptr;
+    if (!hints || !url.is_valid()) {
+      continue;
+    }
+    const url::Origin origin = url::Origin::Create(url);
+    if (!IsHttpOrHttps(origin)) {
+      continue;
+    }
+    DeveloperSiteTable::Port& entry = table.FindOrAddSiteOrigin(origin);
+    for (const base::Value& hint : *hints) {
+      if (!hint.is_int()) {
+        continue;
+      }
+      const std::string_view name = network::FindClientHintName(hint.GetInt());
+      if (!name.empty()) {
+        entry.client_hints.emplace_back(name);
+      }
+    }
+  }
+}
+
 void AddHsts(scoped_refptr<Gathering> gathering,
              std::string host,
              base::OnceClosure arrived,
@@ -189,7 +229,7 @@ void GatherDeveloperSiteData(
   gathering->done = std::move(done);
   // Step 1: every source answers once; then step 2.
   base::RepeatingClosure arrived = base::BarrierClosure(
-      4, base::BindOnce(&QueryUsage, partition, gathering));
+      5, base::BindOnce(&QueryUsage, partition, gathering));
   BrowsingDataModel::BuildFromDisk(
       profile, base::BindOnce(&AddModel, gathering, arrived));
   partition->GetDOMStorageContext()->GetLocalStorageUsage(
@@ -203,6 +243,9 @@ void GatherDeveloperSiteData(
   }
   workers->GetAllRegistrations(
       base::BindOnce(&AddServiceWorkers, gathering, arrived));
+  // The fifth source answers at once.
+  AddClientHints(profile, gathering->table);
+  arrived.Run();
 }
 
 }  // namespace halvex
