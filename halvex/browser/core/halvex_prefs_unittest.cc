@@ -55,6 +55,7 @@ std::vector<ExpectedPref> ExpectedLocalState() {
   prefs.push_back({"profile.show_picker_on_startup", base::Value(true)});
   prefs.push_back(
       {"on_device_translation.translate_kit_binary_path", base::Value("")});
+  prefs.push_back({"browser.enabled_labs_experiments", List()});
   prefs.push_back({"halvex.window_frame.enabled", base::Value(true)});
   prefs.push_back({"halvex.window_frame.style", base::Value("hull_rivets")});
   prefs.push_back({"halvex.window_frame.width", base::Value(8)});
@@ -89,6 +90,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"extensions.pinned_by_default", base::Value(false)});
   prefs.push_back({"extensions.pinned_extensions", List()});
   prefs.push_back({"extensions.settings", Dict()});
+  prefs.push_back({"extensions.ui.developer_mode", base::Value(false)});
   prefs.push_back({"extensions.commands", Dict()});
   prefs.push_back({"credentials_enable_service", base::Value(false)});
   prefs.push_back({"credentials_enable_autosignin", base::Value(false)});

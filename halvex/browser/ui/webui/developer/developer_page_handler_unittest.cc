@@ -1,5 +1,6 @@
 #include "halvex/browser/ui/webui/developer/developer_page_handler.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -640,6 +641,7 @@ TEST_F(DeveloperPageHandlerTest, SeededSiteDataListsAndClears) {
   remote_->ClearStorage("localhost", 3001);
   remote_->ClearStorage("localhost", -1);
   remote_->ClearStorage("localhost", 65536);
+  remote_->ClearStorage("localhost", std::numeric_limits<int32_t>::max());
   remote_->ClearStorage("nowhere.test", 3000);
   remote_->ClearSiteData("tracker.test");
   remote_->ClearNetworkData("news.test", mojom::NetworkDataKind::kCookies);
@@ -794,6 +796,36 @@ TEST_F(DeveloperPageHandlerTest, HstsAndCookieOnlySites) {
   ASSERT_FALSE(page_.pushes.empty());
   ASSERT_EQ(page_.pushes.back()->sites.size(), 1u);
   EXPECT_EQ(page_.pushes.back()->sites[0]->host, "plain.example.net");
+}
+
+// The page reloads while cookie, worker and partition answers are pending:
+// the old handler's late answers change nothing.
+TEST_F(DeveloperPageHandlerTest, AnswersPendingAtAReloadChangeNothing) {
+  content::StoragePartition* partition = profile_.GetDefaultStoragePartition();
+  content::PageStorageWriter writer(partition);
+  const blink::StorageKey local =
+      content::StorageKeyForTesting("http://localhost:3000");
+  ASSERT_TRUE(
+      writer.RegisterServiceWorker(local, GURL("http://localhost:3000/"),
+                                   GURL("http://localhost:3000/sw.js"), "1"));
+  ASSERT_TRUE(writer.SetCookie(GURL("http://localhost:3000/"), "a=1"));
+  auto extension = Install(Manifest("Goes"));
+  MakeHandler();
+  ASSERT_EQ(Snapshot()->sites.size(), 1u);
+  handler_->ClearNetworkData("localhost", mojom::NetworkDataKind::kCookies);
+  handler_->InspectServiceWorker("localhost", 3000, "/");
+  handler_->ClearStorage("localhost", 3000);
+  handler_->GetSnapshot(base::BindOnce([](mojom::SnapshotPtr) {
+    ADD_FAILURE() << "answered after the handler went";
+  }));
+  // An extension goes mid-build.
+  ext::ExtensionRegistrar::Get(&profile_)->UninstallExtension(
+      extension->id(), ext::UNINSTALL_REASON_FOR_TESTING);
+  page_.pushes.clear();
+  handler_.reset();
+  env_.RunUntilIdle();
+  EXPECT_TRUE(page_.pushes.empty());
+  EXPECT_TRUE(DevToolsWindow::GetOpenedTargets().empty());
 }
 
 // Stored client hints name their known hints per origin and are cleared
