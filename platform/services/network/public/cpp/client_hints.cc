@@ -37,7 +37,8 @@ constexpr ClientHintName kClientHints[] = {
     {27, "sec-ch-prefers-reduced-transparency"},
 };
 
-static_assert(std::is_sorted(std::begin(kClientHints), std::end(kClientHints),
+static_assert(std::is_sorted(std::begin(kClientHints),
+                             std::end(kClientHints),
                              [](const ClientHintName& a,
                                 const ClientHintName& b) {
                                return a.value < b.value;

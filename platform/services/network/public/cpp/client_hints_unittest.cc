@@ -10,9 +10,13 @@ TEST(ClientHintsTest, NamesKnownHintsOnly) {
     int value;
     std::string_view name;
   } cases[] = {
-      {0, "device-memory"}, {13, "sec-ch-ua-platform"},
+      {0, "device-memory"},
+      {13, "sec-ch-ua-platform"},
       {27, "sec-ch-prefers-reduced-transparency"},
-      {7, ""}, {-1, ""}, {28, ""}, {1 << 30, ""},
+      {7, ""},
+      {-1, ""},
+      {28, ""},
+      {1 << 30, ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindClientHintName(c.value), c.name) << c.value;
