@@ -71,8 +71,8 @@ struct PageFixture {
       for (int port = 0; port < kOriginsPerHost; ++port) {
         const std::string origin = "http://host" + std::to_string(hosts) +
                                    ".test:" + std::to_string(8000 + port);
-        CHECK(writer.SetLocalStorageItem(
-            content::StorageKeyForTesting(origin), "key", "value"));
+        CHECK(writer.SetLocalStorageItem(content::StorageKeyForTesting(origin),
+                                         "key", "value"));
       }
     }
     return true;
@@ -125,8 +125,8 @@ void BM_DeveloperBuildSnapshot(benchmark::State& state) {
       origins += static_cast<int64_t>(site->origins.size());
     }
     CHECK_EQ(origins, int64_t{hosts} * kOriginsPerHost);
-    queries += kSources + static_cast<int64_t>(snapshot->sites.size()) +
-               origins;
+    queries +=
+        kSources + static_cast<int64_t>(snapshot->sites.size()) + origins;
     benchmark::DoNotOptimize(snapshot);
   }
   state.counters["hosts"] = hosts;
