@@ -93,6 +93,7 @@ std::vector<ExpectedPref> ExpectedProfile() {
   prefs.push_back({"extensions.pinned_by_default", base::Value(false)});
   prefs.push_back({"extensions.pinned_extensions", List()});
   prefs.push_back({"extensions.settings", Dict()});
+  prefs.push_back({"extensions.ui.developer_mode", base::Value(false)});
   prefs.push_back({"extensions.commands", Dict()});
   prefs.push_back({"credentials_enable_service", base::Value(false)});
   prefs.push_back({"credentials_enable_autosignin", base::Value(false)});

@@ -19,6 +19,11 @@ constexpr std::string_view GetLastChange() {
          "0000000000000000000000000000000000000000";
 }
 
+// The version of the JavaScript engine the platform build carries.
+constexpr std::string_view GetV8VersionNumber() {
+  return "15.6.75.63";
+}
+
 constexpr bool IsOfficialBuild() {
   return false;
 }

@@ -35,6 +35,7 @@ ExtensionPrefs* ExtensionPrefs::Get(content::BrowserContext* context) {
 void ExtensionPrefs::RegisterProfilePrefs(
     user_prefs::PrefRegistrySyncable* registry) {
   registry->RegisterDictionaryPref(kExtensionsPref);
+  registry->RegisterBooleanPref(kDeveloperModePref, false);
 }
 
 ExtensionPrefs::ExtensionPrefs(PrefService* prefs) : prefs_(prefs) {}

@@ -40,6 +40,8 @@ class ExtensionPrefsObserver : public base::CheckedObserver {
 class ExtensionPrefs : public base::SupportsUserData::Data {
  public:
   static constexpr char kExtensionsPref[] = "extensions.settings";
+  // Whether the extension pages show what developers need.
+  static constexpr char kDeveloperModePref[] = "extensions.ui.developer_mode";
   static constexpr char kGrantedPermissions[] = "granted_permissions";
   static constexpr char kRuntimeGrantedPermissions[] =
       "runtime_granted_permissions";

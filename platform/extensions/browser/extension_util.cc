@@ -1,6 +1,8 @@
 #include "extensions/browser/extension_util.h"
 
 #include "base/command_line.h"
+#include "components/prefs/pref_service.h"
+#include "components/user_prefs/user_prefs.h"
 #include "extensions/browser/extension_prefs.h"
 #include "extensions/browser/extension_registrar.h"
 #include "extensions/common/switches.h"
@@ -30,6 +32,19 @@ bool ShouldDisplayInExtensionSettings(const Extension& extension) {
       extension.location() == mojom::ManifestLocation::kExternalComponent;
   return !component || base::CommandLine::ForCurrentProcess()->HasSwitch(
                            switches::kShowComponentExtensionOptions);
+}
+
+bool IsDeveloperModeEnabled(content::BrowserContext* context) {
+  PrefService* prefs = context ? user_prefs::UserPrefs::Get(context) : nullptr;
+  return prefs && prefs->GetBoolean(ExtensionPrefs::kDeveloperModePref);
+}
+
+void SetDeveloperModeForProfile(content::BrowserContext* context,
+                                bool enabled) {
+  if (PrefService* prefs =
+          context ? user_prefs::UserPrefs::Get(context) : nullptr) {
+    prefs->SetBoolean(ExtensionPrefs::kDeveloperModePref, enabled);
+  }
 }
 
 }  // namespace extensions::util

@@ -20,6 +20,10 @@ void SetAllowFileAccess(const ExtensionId& id,
 // Whether the extensions settings page lists it: the browser's own
 // extensions only with --show-component-extension-options.
 bool ShouldDisplayInExtensionSettings(const Extension& extension);
+// The context's developer mode ("extensions.ui.developer_mode"); false
+// for a context without preferences.
+bool IsDeveloperModeEnabled(content::BrowserContext* context);
+void SetDeveloperModeForProfile(content::BrowserContext* context, bool enabled);
 
 }  // namespace extensions::util
 

@@ -52,6 +52,7 @@
 #include "halvex/browser/library/library_model.h"
 #include "halvex/browser/ui/webui/components/components_page_handler.h"
 #include "halvex/browser/ui/webui/credits/credits_page_handler.h"
+#include "halvex/browser/ui/webui/developer/developer.mojom.h"
 #include "halvex/browser/ui/webui/display_scheme.h"
 #include "halvex/browser/ui/webui/extensions/extensions_page_handler.h"
 #include "halvex/browser/ui/webui/favorites/favorites_page_handler.h"
@@ -1598,6 +1599,140 @@ TEST_F(InternalPagesBrowserTest, WelcomePageShowsTheKeysAndSendsItsRequests) {
   // Without the offer there is nothing to import.
   EXPECT_FALSE(Shows(zh, "导入…"));
   EXPECT_EQ(1u, Sent(zh, "halvex.welcome.mojom.PageHandler").size());
+}
+
+}  // namespace
+}  // namespace halvex
+
+namespace halvex {
+namespace {
+
+// The developer page over a scripted snapshot: a local site with a worker
+// and stored data before a remote one with cookies and HSTS, a developer
+// extension with its errors and another one; names with markup are shown
+// as text, and the buttons send their commands with the site, port and
+// scope they were drawn for.
+TEST_F(InternalPagesBrowserTest, DeveloperPageShowsSitesExtensionsAndVersion) {
+  namespace mojom = developer::mojom;
+  const std::string kHostile = "<img src=x onerror=window.__injected=1>";
+  auto snapshot = mojom::Snapshot::New();
+  {
+    auto local = mojom::Site::New();
+    local->host = "localhost";
+    local->is_local = true;
+    auto origin = mojom::SiteOrigin::New();
+    origin->port = 3000;
+    origin->local_storage_bytes = 2048;
+    origin->indexed_db_names = {kHostile};
+    origin->indexed_db_bytes = 4096;
+    auto worker = mojom::ServiceWorker::New();
+    worker->scope = "/app/";
+    worker->script = "/sw.js";
+    worker->version_id = 3;
+    worker->running = true;
+    origin->service_workers.push_back(std::move(worker));
+    origin->client_hints = {"sec-ch-ua-platform"};
+    local->origins.push_back(std::move(origin));
+    snapshot->sites.push_back(std::move(local));
+    auto remote = mojom::Site::New();
+    remote->host = "news.example";
+    remote->cookie_count = 4;
+    remote->partitioned_cookie_count = 1;
+    remote->hsts_expiry = 1.8e12;
+    snapshot->sites.push_back(std::move(remote));
+  }
+  {
+    auto extension = mojom::DeveloperExtension::New();
+    extension->id = "abcdefghijklmnopabcdefghijklmnop";
+    extension->name = kHostile;
+    extension->version = "1.0";
+    extension->path = "/Users/dev/ext";
+    extension->icon_url = GURL(
+        "data:image/"
+        "png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+"
+        "M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+    extension->enabled = true;
+    auto error = mojom::ExtensionError::New();
+    error->message = "Uncaught TypeError";
+    error->location = "js/bg.js:12";
+    error->occurrences = 3;
+    extension->errors.push_back(std::move(error));
+    snapshot->developer_extensions.push_back(std::move(extension));
+    auto other = mojom::OtherExtension::New();
+    other->id = "ponmlkjihgfedcbaponmlkjihgfedcba";
+    other->name = "Managed helper";
+    other->icon_url = GURL(
+        "data:image/"
+        "png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+"
+        "M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==");
+    other->installed_by = "your administrator";
+    snapshot->other_extensions.push_back(std::move(other));
+  }
+  snapshot->developer_mode = true;
+  for (const auto& [label, value] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"Browser", "Halvex 0.1.0 · Chromium 156.0.8078.114 (arm64)"},
+           {"Command line", "halvex --enable-features=" + kHostile}}) {
+    auto row = mojom::VersionRow::New();
+    row->label = label;
+    row->value = value;
+    snapshot->version_rows.push_back(std::move(row));
+  }
+  snapshot->flags_count = 2;
+  snapshot->components_count = 0;
+  snapshot->credits_count = 40;
+  snapshot->profile = mojom::Profile::New();
+  snapshot->profile->key = "Default";
+  snapshot->profile->name = "Default profile";
+
+  base::Value::Dict page = PageCase("developer", "developer", "developer");
+  {
+    mojom::internal::PageHandler_GetSnapshot_ResponseParams reply;
+    reply.snapshot = std::move(snapshot);
+    base::Value::Dict replies;
+    replies.Set("0", ReplyHex(0, reply));
+    page.FindDict("replies")->Set("halvex.developer.mojom.PageHandler",
+                                  std::move(replies));
+    base::Value::List clicks;
+    clicks.Append(".worker button:nth-of-type(1)");
+    page.Set("clicks", std::move(clicks));
+  }
+  base::Value::List pages;
+  pages.Append(std::move(page));
+  std::optional<base::Value::Dict> results = Run(std::move(pages));
+  ASSERT_TRUE(results);
+  const base::Value::Dict& result = *results->FindDict("developer");
+  EXPECT_FALSE(result.FindString("failure")) << *result.FindString("failure");
+  EXPECT_TRUE(result.FindList("errors")->empty()) << result.DebugString();
+  EXPECT_FALSE(result.FindBool("injected").value_or(true));
+  for (const std::string& text : std::vector<std::string>{
+           kHostile, "localhost", "news.example", "/app/ → /sw.js",
+           "Uncaught TypeError", "js/bg.js:12 ×3", "your administrator",
+           "Halvex 0.1.0 · Chromium 156.0.8078.114 (arm64)", "Cookies: 4",
+           "sec-ch-ua-platform", "2.0 KB"}) {
+    EXPECT_TRUE(Shows(result, text)) << text;
+  }
+  // The local site comes first, as the snapshot has it.
+  const std::string& shown = *result.FindString("text");
+  EXPECT_LT(shown.find("localhost"), shown.find("news.example"));
+  // The snapshot, then the local storage of localhost:3000 cleared.
+  std::vector<uint32_t> ordinals;
+  for (mojo::Message& message :
+       Sent(result, "halvex.developer.mojom.PageHandler")) {
+    ordinals.push_back(OrdinalOf(message));
+    if (OrdinalOf(message) == 4) {
+      mojom::internal::PageHandler_ClearStorageType_Params params;
+      std::string error;
+      ASSERT_TRUE(mojo::internal::DecodeBody(message, &params, &error))
+          << error;
+      EXPECT_EQ(params.site, "localhost");
+      EXPECT_EQ(params.port, 3000);
+      EXPECT_EQ(params.type, mojom::StorageType::kLocalStorage);
+    }
+  }
+  EXPECT_EQ((std::vector<uint32_t>{0, 4}), ordinals);
 }
 
 }  // namespace

@@ -92,36 +92,6 @@ bool ShellPageUIConfigFor<Controller>::IsWebUIEnabled(
   return IsOneWindowEnabled();
 }
 
-// A page handler that answers nothing yet: it holds the page's pipe ends
-// until the page's own handler is built.
-template <typename PageHandler, typename Page = void>
-class PlaceholderPageHandler : public PageHandler {
- public:
-  PlaceholderPageHandler(mojo::PendingRemote<Page> page,
-                         mojo::PendingReceiver<PageHandler> handler)
-      : receiver_(this, std::move(handler)), page_(std::move(page)) {}
-  ~PlaceholderPageHandler() override = default;
-
-  bool is_connected() const { return receiver_.is_connected(); }
-
- private:
-  mojo::Receiver<PageHandler> receiver_;
-  mojo::Remote<Page> page_;
-};
-
-template <typename PageHandler>
-class PlaceholderPageHandler<PageHandler, void> : public PageHandler {
- public:
-  explicit PlaceholderPageHandler(mojo::PendingReceiver<PageHandler> handler)
-      : receiver_(this, std::move(handler)) {}
-  ~PlaceholderPageHandler() override = default;
-
-  bool is_connected() const { return receiver_.is_connected(); }
-
- private:
-  mojo::Receiver<PageHandler> receiver_;
-};
-
 }  // namespace halvex
 
 #endif  // HALVEX_BROWSER_UI_WEBUI_SHELL_PAGE_UI_H_

@@ -21,7 +21,32 @@ std::vector<DevToolsWindow*>& DockedWindows() {
   return *windows;
 }
 
+std::vector<DevToolsWindow::OpenedTarget>& OpenedTargets() {
+  static std::vector<DevToolsWindow::OpenedTarget>* const targets =
+      new std::vector<DevToolsWindow::OpenedTarget>();
+  return *targets;
+}
+
 }  // namespace
+
+// static
+void DevToolsWindow::OpenDevToolsWindowForTarget(
+    Profile* profile,
+    const DevToolsTarget& target,
+    DevToolsOpenedByAction opened_by) {
+  OpenedTargets().push_back({profile, target, opened_by});
+}
+
+// static
+const std::vector<DevToolsWindow::OpenedTarget>&
+DevToolsWindow::GetOpenedTargets() {
+  return OpenedTargets();
+}
+
+// static
+void DevToolsWindow::ClearOpenedTargetsForTesting() {
+  OpenedTargets().clear();
+}
 
 DevToolsWindow::DevToolsWindow(content::WebContents* inspected_web_contents)
     : content::WebContentsObserver(inspected_web_contents) {}

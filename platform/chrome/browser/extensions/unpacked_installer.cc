@@ -22,11 +22,11 @@ struct LoadResult {
   std::string error;
 };
 
-LoadResult LoadOnBackground(const base::FilePath& folder) {
+LoadResult LoadOnBackground(const base::FilePath& folder,
+                            mojom::ManifestLocation location) {
   LoadResult result;
-  result.extension =
-      file_util::LoadExtension(folder, mojom::ManifestLocation::kCommandLine,
-                               Extension::NO_FLAGS, &result.error);
+  result.extension = file_util::LoadExtension(
+      folder, location, Extension::NO_FLAGS, &result.error);
   return result;
 }
 
@@ -56,8 +56,26 @@ void OnLoaded(base::WeakPtr<ExtensionRegistrar> registrar,
 void UnpackedInstaller::Load(Profile* profile,
                              const base::FilePath& folder,
                              Callback callback) {
+  LoadWithLocation(profile, folder, mojom::ManifestLocation::kCommandLine,
+                   std::move(callback));
+}
+
+// static
+void UnpackedInstaller::LoadUnpacked(Profile* profile,
+                                     const base::FilePath& folder,
+                                     Callback callback) {
+  LoadWithLocation(profile, folder, mojom::ManifestLocation::kUnpacked,
+                   std::move(callback));
+}
+
+// static
+void UnpackedInstaller::LoadWithLocation(Profile* profile,
+                                         const base::FilePath& folder,
+                                         mojom::ManifestLocation location,
+                                         Callback callback) {
   base::ThreadPool::PostTaskAndReplyWithResult(
-      FROM_HERE, {base::MayBlock()}, base::BindOnce(&LoadOnBackground, folder),
+      FROM_HERE, {base::MayBlock()},
+      base::BindOnce(&LoadOnBackground, folder, location),
       base::BindOnce(&OnLoaded, ExtensionRegistrar::Get(profile)->GetWeakPtr(),
                      folder, std::move(callback)));
 }

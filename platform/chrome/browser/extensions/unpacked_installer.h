@@ -1,7 +1,7 @@
 // Loads unpacked extensions from folders: those the command line names
-// (--load-extension=DIR[,DIR...]) at start-up. The folder is read on a
-// background sequence; a folder that is not a valid extension is logged
-// and skipped.
+// (--load-extension=DIR[,DIR...]) at start-up and those the user picks. The
+// folder is read on a background sequence; a folder that is not a valid
+// extension is logged and skipped.
 #ifndef CHROME_BROWSER_EXTENSIONS_UNPACKED_INSTALLER_H_
 #define CHROME_BROWSER_EXTENSIONS_UNPACKED_INSTALLER_H_
 
@@ -9,6 +9,7 @@
 
 #include "base/files/file_path.h"
 #include "base/functional/callback.h"
+#include "extensions/common/mojom/manifest.mojom.h"
 
 class Profile;
 
@@ -32,9 +33,19 @@ class UnpackedInstaller {
   static void Load(Profile* profile,
                    const base::FilePath& folder,
                    Callback callback);
+  // Loads the folder the user chose as an unpacked extension.
+  static void LoadUnpacked(Profile* profile,
+                           const base::FilePath& folder,
+                           Callback callback);
   // Loads every folder of --load-extension.
   static void LoadFromCommandLine(Profile* profile,
                                   const base::CommandLine& command_line);
+
+ private:
+  static void LoadWithLocation(Profile* profile,
+                               const base::FilePath& folder,
+                               mojom::ManifestLocation location,
+                               Callback callback);
 };
 
 }  // namespace extensions

@@ -56,5 +56,16 @@ TEST_F(UnpackedInstallerTest, ABadFolderReportsItsError) {
   EXPECT_TRUE(registry()->enabled_extensions().empty());
 }
 
+TEST_F(UnpackedInstallerTest, AChosenFolderLoadsAsAnUnpackedExtension) {
+  TestExtensionDir dir;
+  dir.WriteManifest(MinimalManifest("Chosen"));
+  base::test::TestFuture<const Extension*, const std::string&> done;
+  UnpackedInstaller::LoadUnpacked(env_->profile(), dir.path(),
+                                  done.GetCallback());
+  ASSERT_NE(done.Get<0>(), nullptr);
+  EXPECT_EQ(done.Get<0>()->location(), mojom::ManifestLocation::kUnpacked);
+  EXPECT_TRUE(registry()->enabled_extensions().Contains(done.Get<0>()->id()));
+}
+
 }  // namespace
 }  // namespace extensions

@@ -275,9 +275,61 @@ void HostContentSettingsMap::SetContentSettingCustomScope(
   Notify(primary_pattern, secondary_pattern, type);
 }
 
+// static
+bool HostContentSettingsMap::IsWebsiteSettingType(ContentSettingsType type) {
+  return type == ContentSettingsType::CLIENT_HINTS;
+}
+
+void HostContentSettingsMap::SetWebsiteSettingDefaultScope(
+    const GURL& primary_url,
+    const GURL& secondary_url,
+    ContentSettingsType type,
+    base::Value value) {
+  if (!IsWebsiteSettingType(type)) {
+    LOG(WARNING) << "content settings: type " << TypeKey(type)
+                 << " holds no website setting";
+    return;
+  }
+  const ContentSettingsPattern primary = OriginPattern(primary_url);
+  if (OriginKey(primary_url).empty() || !primary.IsValid()) {
+    return;
+  }
+  const ContentSettingsPattern secondary = ContentSettingsPattern::Wildcard();
+  {
+    ScopedDictPrefUpdate update(prefs_, kExceptionsPref);
+    base::Value::Dict* rules = update->EnsureDict(TypeKey(type));
+    const std::string key = RuleKey(primary, secondary);
+    if (value.is_none()) {
+      rules->Remove(key);
+    } else {
+      rules->Set(key, std::move(value));
+    }
+  }
+  Notify(primary, secondary, type);
+}
+
 ContentSettingsForOneType HostContentSettingsMap::GetSettingsForOneType(
     ContentSettingsType type) const {
   ContentSettingsForOneType list;
+  if (IsWebsiteSettingType(type)) {
+    const base::Value::Dict* stored =
+        prefs_->GetDict(kExceptionsPref).FindDict(TypeKey(type));
+    if (!stored) {
+      return list;
+    }
+    for (const auto [key, value] : *stored) {
+      ContentSettingsPattern primary;
+      ContentSettingsPattern secondary;
+      if (!ParseRuleKey(key, &primary, &secondary)) {
+        LOG(WARNING) << "content settings: stored value \"" << key
+                     << "\" of type " << TypeKey(type) << " skipped";
+        continue;
+      }
+      list.emplace_back(primary, secondary, value.Clone(),
+                        content_settings::ProviderType::kPrefProvider);
+    }
+    return list;
+  }
   auto add_origins = [&](const std::map<Key, ContentSetting>& settings,
                          content_settings::ProviderType provider) {
     for (const auto& [key, setting] : settings) {

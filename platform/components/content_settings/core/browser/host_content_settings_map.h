@@ -88,6 +88,14 @@ class HostContentSettingsMap {
   // grants, the user's rules from the most specific on, then the default.
   ContentSettingsForOneType GetSettingsForOneType(
       ContentSettingsType type) const;
+  // Website settings (CLIENT_HINTS) hold a value instead of a content
+  // setting: stored for the origin of |primary_url| and every embedded
+  // site; a none value removes it. Other types are ignored with a log.
+  void SetWebsiteSettingDefaultScope(const GURL& primary_url,
+                                     const GURL& secondary_url,
+                                     ContentSettingsType type,
+                                     base::Value value);
+  static bool IsWebsiteSettingType(ContentSettingsType type);
   // Ends a one-time grant (its page was left or closed).
   void RevokeOneTimeGrant(const GURL& primary_url, ContentSettingsType type);
   // An administrator's setting for the origin of |primary_url|.

@@ -254,4 +254,41 @@ TEST_F(HostContentSettingsMapTest, ThirdPartyCookieRulesNameTheSite) {
   EXPECT_TRUE(UserRules(ContentSettingsType::COOKIES).empty());
 }
 
+// Client hints are kept as a value per origin, listed with it, removed by
+// a none value, and survive a restart; other types take no value.
+TEST_F(HostContentSettingsMapTest, WebsiteSettingsHoldValuesPerOrigin) {
+  RecordingObserver observer;
+  map_->AddObserver(&observer);
+  base::Value::Dict hints;
+  base::Value::List list;
+  list.Append(13);
+  list.Append("x");
+  hints.Set("client_hints", std::move(list));
+  const GURL url("https://dev.test:8443/page");
+  map_->SetWebsiteSettingDefaultScope(
+      url, url, ContentSettingsType::CLIENT_HINTS, base::Value(hints.Clone()));
+  map_->SetWebsiteSettingDefaultScope(GURL("not a url"), GURL(),
+                                      ContentSettingsType::CLIENT_HINTS,
+                                      base::Value(hints.Clone()));
+  map_->SetWebsiteSettingDefaultScope(url, url, ContentSettingsType::COOKIES,
+                                      base::Value(hints.Clone()));
+  Restart();
+  map_->AddObserver(&observer);
+  ContentSettingsForOneType stored =
+      map_->GetSettingsForOneType(ContentSettingsType::CLIENT_HINTS);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_TRUE(stored[0].primary_pattern.Matches(url));
+  EXPECT_FALSE(stored[0].primary_pattern.Matches(GURL("https://dev.test/")));
+  ASSERT_TRUE(stored[0].setting_value.is_dict());
+  EXPECT_EQ(stored[0].setting_value.GetDict(), hints);
+  EXPECT_TRUE(UserRules(ContentSettingsType::COOKIES).empty());
+
+  map_->SetWebsiteSettingDefaultScope(
+      url, url, ContentSettingsType::CLIENT_HINTS, base::Value());
+  EXPECT_TRUE(
+      map_->GetSettingsForOneType(ContentSettingsType::CLIENT_HINTS).empty());
+  EXPECT_EQ(observer.changes.size(), 2u);
+  map_->RemoveObserver(&observer);
+}
+
 }  // namespace

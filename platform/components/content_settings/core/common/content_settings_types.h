@@ -18,6 +18,9 @@ enum class ContentSettingsType : int32_t {
   MIDI_SYSEX = 14,
   USB_CHOOSER_DATA = 20,
   SOUND = 31,
+  // A website setting: the client hints a site asked to keep getting, as
+  // {"client_hints": [hint numbers]}.
+  CLIENT_HINTS = 32,
   USB_GUARD = 35,
   SERIAL_CHOOSER_DATA = 36,
   HID_CHOOSER_DATA = 41,
