@@ -99,4 +99,13 @@ std::optional<std::string> ExtensionIconSource::ToGrayscalePng(
   return gfx::PNGCodec::EncodeRGBA(image->width, image->height, pixels);
 }
 
+// static
+GURL ExtensionIconSource::GetIconURL(const std::string& extension_id,
+                                     int size,
+                                     bool grayscale) {
+  return GURL(std::string("chrome://") + kHost + "/" + extension_id + "/" +
+              base::NumberToString(size) + "/1" +
+              (grayscale ? "?grayscale=true" : ""));
+}
+
 }  // namespace extensions

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "url/gurl.h"
+
 namespace content {
 class BrowserContext;
 }
@@ -20,6 +22,11 @@ class ExtensionIconSource {
  public:
   static constexpr char kHost[] = "extension-icon";
 
+  // The address of `extension_id`'s icon of `size` pixels or the next
+  // bigger one, grey when `grayscale`.
+  static GURL GetIconURL(const std::string& extension_id,
+                         int size,
+                         bool grayscale);
   // Adds the source to the context's data sources.
   static void Register(content::BrowserContext* context);
   // The PNG for `path` ("<id>/<size>/<match>", then an optional query).

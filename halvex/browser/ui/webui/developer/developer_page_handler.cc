@@ -16,6 +16,7 @@
 #include "components/embedder_support/user_agent_utils.h"
 #include "components/prefs/pref_service.h"
 #include "components/version_info/version_info.h"
+#include "extensions/browser/extension_icon_source.h"
 #include "extensions/browser/extension_prefs.h"
 #include "extensions/browser/extension_set.h"
 #include "extensions/browser/extension_util.h"
@@ -50,8 +51,7 @@ bool IsDeveloperLocation(ManifestLocation location) {
 // The extension's icon at 32 pixels, or the next bigger one; grey when it
 // is not enabled.
 GURL IconUrl(const ext::Extension& extension, bool enabled) {
-  return GURL("chrome://extension-icon/" + extension.id() + "/32/1" +
-              (enabled ? "" : "?grayscale=true"));
+  return ext::ExtensionIconSource::GetIconURL(extension.id(), 32, !enabled);
 }
 
 mojom::ProfilePtr ToMojoProfile(const ProfileInfo& info) {

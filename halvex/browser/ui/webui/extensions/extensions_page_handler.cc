@@ -20,6 +20,7 @@
 #include "content/public/browser/web_contents.h"
 #include "content/public/browser/web_contents_delegate.h"
 #include "extensions/browser/disable_reason.h"
+#include "extensions/browser/extension_icon_source.h"
 #include "extensions/browser/extension_registrar.h"
 #include "extensions/browser/extension_system.h"
 #include "extensions/browser/extension_util.h"
@@ -338,10 +339,8 @@ mojom::ExtensionPtr ExtensionsPageHandler::BuildExtensionRecord(
   } else {
     record->state = mojom::ExtensionState::kDisabled;
   }
-  record->icon_url = GURL("chrome://extension-icon/" + id + "/48/1" +
-                          (record->state == mojom::ExtensionState::kEnabled
-                               ? ""
-                               : "?grayscale=true"));
+  record->icon_url = ext::ExtensionIconSource::GetIconURL(
+      id, 48, record->state != mojom::ExtensionState::kEnabled);
   ToolbarActionsModel* toolbar = ToolbarActionsModel::Get(profile_);
   record->pinned = toolbar && toolbar->IsActionPinned(id);
   record->file_access = ext::util::AllowFileAccess(id, profile_);
